@@ -1,0 +1,303 @@
+#pragma once
+// The archive database layer: databases, recordsets, fields, table and query
+// definitions over SQLCipher, with the numbered errors callers catch.
+//
+// Values are QVariant: an invalid QVariant is Null; Date fields read as
+// QDateTime (QDate and day numbers are accepted on write); Yes/No fields read
+// as bool and are stored as -1/0; Long, Integer and Counter read as int.
+//
+// SQL text is SQLite's. Outside quotes and brackets the layer also accepts the
+// date literal #mm/dd/yyyy# (turned into its day number) and the words True
+// and False (-1 and 0). Values from outside reach SQL as bound parameters:
+// pass them in the QVariantList and write "?" in the text.
+
+#include "platform/errore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace jet {
+
+// Field types, as Field::Type() reports them.
+enum TipoCampo {
+    dbBoolean = 1,
+    dbInteger = 3,
+    dbLong = 4,
+    dbDouble = 7,
+    dbDate = 8,
+    dbText = 10,
+    dbMemo = 12,
+};
+constexpr int dbAutoIncrField = 16;  // FieldInfo::Attributes of a Counter
+
+enum TipoRecordset { dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+enum ModoModifica { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+class Database;
+class Recordset;
+using DatabasePtr = std::shared_ptr<Database>;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// Null test for values read from the layer.
+inline bool IsNull(const QVariant& v) { return !v.isValid(); }
+
+// Jet error numbers the program catches.
+namespace err {
+constexpr long NessunRecordCorrente = 3021;
+constexpr long UpdateSenzaAddNew = 3020;
+constexpr long IndiceNonImpostato = 3019;
+constexpr long Duplicato = 3022;
+constexpr long FileNonTrovato = 3024;
+constexpr long DiscoPieno = 3026;
+constexpr long SolaLettura = 3027;
+constexpr long CodiceErrato = 3031;
+constexpr long CartellaNonTrovata = 3044;
+constexpr long FileBloccato = 3045;
+constexpr long Danneggiato = 3049;
+constexpr long SupportoSolaLettura = 3050;
+constexpr long AccessoNegato = 3051;
+constexpr long NomeNonValido = 3055;
+constexpr long ColonnaSconosciuta = 3061;
+constexpr long SintassiSql = 3075;
+constexpr long TabellaSconosciuta = 3078;
+constexpr long CampoTroppoPiccolo = 3163;
+constexpr long InUsoEliminazione = 3200;
+constexpr long InUsoRiferimento = 3201;
+constexpr long DatabaseEsistente = 3204;
+constexpr long BloccatoInScrittura = 3218;
+constexpr long TipoNonValido = 3251;
+constexpr long ElementoNonTrovato = 3265;
+constexpr long NonUnDatabase = 3343;
+constexpr long Overflow = 3349;
+constexpr long OggettoChiuso = 3420;
+}  // namespace err
+
+// Throws the numbered error with its Italian description.
+[[noreturn]] void Solleva(long numero, const QString& dettaglio = QString());
+
+// Dates as the archive keeps them: days since 30 December 1899, time as the
+// fraction of the day.
+double SerialeDaData(const QDateTime& d);
+double SerialeDaData(const QDate& d);
+QDateTime DataDaSeriale(double seriale);
+// A date from whatever the layer or a caller holds (QDateTime, QDate, number);
+// Null for Null or anything else.
+QVariant ComeData(const QVariant& v);
+
+struct FieldInfo {
+    QString Name;
+    int Type = dbText;
+    int Size = 0;        // characters of a Text field; bytes of the others
+    int Attributes = 0;  // dbAutoIncrField for a Counter
+    bool Required = false;
+};
+
+// A field of a recordset's current row (or of the row being written).
+class Field {
+public:
+    Field(Recordset* rs, int indice) : rs_(rs), i_(indice) {}
+    QVariant Value() const;
+    operator QVariant() const { return Value(); }
+    Field& operator=(const QVariant& valore);
+    Field& operator=(const Field& altro) { return *this = altro.Value(); }
+    QString Name() const;
+    int Type() const;
+    int Size() const;
+
+private:
+    Recordset* rs_;
+    int i_;
+};
+
+class RecordsetImpl;
+class Connessione;
+
+class Recordset {
+public:
+    ~Recordset();
+
+    int Type() const;
+    QString Name() const;  // table, query or SQL text it was opened on
+    bool Updatable() const;
+
+    // Navigation.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    bool Eof() const;
+    bool Bof() const;
+    long RecordCount();  // tables: exact; others: rows reached, exact after MoveLast
+
+    // Table recordsets: the index by name, and Seek on its leading fields
+    // with "=", ">=", ">", "<" or "<=".
+    QString Index() const;
+    void setIndex(const QString& nome);
+    template <class... T>
+    void Seek(const QString& confronto, const T&... chiavi) {
+        SeekV(confronto, QVariantList{QVariant(chiavi)...});
+    }
+    void SeekV(const QString& confronto, const QVariantList& chiavi);
+    bool NoMatch() const;
+
+    // Find by an SQL criterion over the recordset's fields, values bound.
+    void FindFirst(const QString& criterio, const QVariantList& valori = {});
+    void FindNext(const QString& criterio, const QVariantList& valori = {});
+    void FindLast(const QString& criterio, const QVariantList& valori = {});
+    void FindPrevious(const QString& criterio, const QVariantList& valori = {});
+
+    void Requery();
+    void Close();
+    bool IsOpen() const;
+
+    // Fields of the current row, or of the row being written.
+    int FieldCount() const;
+    Field Fields(int indice);
+    Field Fields(const QString& nome);
+    Field operator[](const QString& nome) { return Fields(nome); }
+    const QVector<FieldInfo>& FieldInfos() const;
+    int IndiceCampo(const QString& nome) const;  // -1 when absent
+
+    // Writing.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const;
+
+    // A bookmark names a row; LastModified is the row last added or changed.
+    qint64 Bookmark() const;
+    void setBookmark(qint64 segnalibro);
+    qint64 LastModified() const;
+
+    // The layer's own.
+    explicit Recordset(std::unique_ptr<RecordsetImpl> impl);
+    RecordsetImpl* impl() const { return d_.get(); }
+
+private:
+    friend class Field;
+    std::unique_ptr<RecordsetImpl> d_;
+};
+
+class TableDef;
+class QueryDef;
+
+class Database {
+public:
+    ~Database();
+
+    QString Name() const;
+    bool IsOpen() const;
+    bool Esclusivo() const;
+    bool SolaLettura() const;
+
+    // A table name gives a table recordset (dbOpenTable) or a dynaset over
+    // the table; a query name or SQL text gives a dynaset or a snapshot.
+    RecordsetPtr OpenRecordset(const QString& sorgente, int tipo = dbOpenDynaset,
+                               const QVariantList& valori = {});
+
+    // Runs SQL text, or a saved action query given by its name alone.
+    void Execute(const QString& sql, const QVariantList& valori = {});
+    long RecordsAffected() const;
+
+    // Nested transactions: the outermost is a real one, inner ones savepoints.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int LivelloTransazione() const;
+
+    // Table definitions: existence ignoring case, names, fields.
+    bool EsisteTabella(const QString& nome) const;
+    QStringList TableNames() const;
+    TableDef TableDefs(const QString& nome) const;  // 3265 when absent
+    void Append(const TableDef& tabella);           // creates the table
+
+    // Query definitions: saved select queries (views) and action queries.
+    bool EsisteQuery(const QString& nome) const;
+    QStringList QueryNames() const;
+    QueryDef QueryDefs(const QString& nome) const;  // 3265 when absent
+    void CreateQueryDef(const QString& nome, const QString& sql);
+    void DeleteQueryDef(const QString& nome);
+
+    // Changes the access code: "" removes it, from "" adds it.
+    void NewPassword(const QString& vecchio, const QString& nuovo);
+
+    void Close();
+
+    std::shared_ptr<Connessione> connessione() const { return conn_; }
+
+private:
+    friend DatabasePtr OpenDatabase(const QString&, bool, bool, const QString&);
+    friend DatabasePtr CreateDatabase(const QString&, const QString&);
+    explicit Database(std::shared_ptr<Connessione> c) : conn_(std::move(c)) {}
+    std::shared_ptr<Connessione> conn_;
+};
+
+// Opens an archive. connect is ";pwd=" followed by the access code, or "".
+DatabasePtr OpenDatabase(const QString& nome, bool esclusivo = false, bool solaLettura = false,
+                         const QString& connect = QString());
+// Creates an empty database (3204 when the file exists).
+DatabasePtr CreateDatabase(const QString& nome, const QString& connect = QString());
+// Copies src into a new file dst, compacted, keyed as connect says (the same
+// key as the source when connect names none). Counters keep their values.
+void CompactDatabase(const QString& sorgente, const QString& destinazione,
+                     const QString& connect = QString());
+// Checks and rebuilds the indexes of a closed archive; 3049 when still damaged.
+void RepairDatabase(const QString& nome, const QString& connect = QString());
+
+// The access code inside a connect text (";pwd=..." or "").
+QString CodiceDaConnect(const QString& connect);
+
+class TableDef {
+public:
+    TableDef() = default;
+    explicit TableDef(const QString& nome) : Name(nome) {}
+    QString Name;
+    QVector<FieldInfo> Fields;
+    FieldInfo CreateField(const QString& nome, int tipo, int dimensione = 0) const {
+        FieldInfo f;
+        f.Name = nome;
+        f.Type = tipo;
+        f.Size = dimensione;
+        return f;
+    }
+    void AppendField(const FieldInfo& f) { Fields.push_back(f); }
+};
+
+class QueryDef {
+public:
+    QString Name;
+    QString SQL;
+    bool Azione = false;  // an action query, run by Execute
+};
+
+// Rolls back unless committed: one logical change, one transaction.
+class Transazione {
+public:
+    explicit Transazione(Database& db) : db_(db) { db_.BeginTrans(); }
+    ~Transazione() {
+        if (!fatto_) {
+            try {
+                db_.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void Commit() {
+        db_.CommitTrans();
+        fatto_ = true;
+    }
+    Transazione(const Transazione&) = delete;
+    Transazione& operator=(const Transazione&) = delete;
+
+private:
+    Database& db_;
+    bool fatto_ = false;
+};
+
+}  // namespace jet

@@ -1,0 +1,30 @@
+#pragma once
+// Test surroundings: every test process runs in a temporary folder of its own
+// with HOME and the XDG folders inside it, the Italian locale, and fresh
+// archives copied from the master archive. Tests never touch the user's files.
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+
+namespace zoqtest {
+
+// Called by the test main before and after QApplication exists.
+void PreparaProcesso();
+void PreparaApplicazione();
+
+// The process's temporary folder (HOME lives in it), with a final "/".
+QString CartellaProva();
+// The program folder of the build (build/bin), with a final "/".
+QString CartellaProgramma();
+// The source tree's root, with a final "/".
+QString CartellaSorgenti();
+
+// A new file name inside the test folder, unique in the process.
+QString NuovoPercorso(const QString& estensione = ".zoq");
+// A copy of the master archive at a new path; returns the path.
+QString CopiaMaster();
+// A copy of the master archive, opened.
+jet::DatabasePtr ApriCopiaMaster(bool esclusivo = false);
+
+}  // namespace zoqtest

@@ -1,0 +1,46 @@
+#include "tests/support/registro.h"
+
+#include "tests/support/ambiente.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace zoqtest {
+
+static std::map<std::string, Fabbrica>& classi() {
+    static std::map<std::string, Fabbrica> m;
+    return m;
+}
+
+bool Registra(const char* nome, Fabbrica fabbrica) {
+    classi()[nome] = std::move(fabbrica);
+    return true;
+}
+
+int Esegui(int argc, char** argv) {
+    PreparaProcesso();
+    QApplication app(argc, argv);
+    PreparaApplicazione();
+    std::string scelta;
+    std::vector<char*> argomenti{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (scelta.empty() && argv[i][0] != '-' && classi().count(argv[i]))
+            scelta = argv[i];
+        else
+            argomenti.push_back(argv[i]);
+    }
+    int falliti = 0;
+    for (auto& [nome, fabbrica] : classi()) {
+        if (!scelta.empty() && nome != scelta) continue;
+        auto oggetto = fabbrica();
+        falliti += QTest::qExec(oggetto.get(), int(argomenti.size()), argomenti.data());
+    }
+    return falliti == 0 ? 0 : 1;
+}
+
+}  // namespace zoqtest
+
+int main(int argc, char** argv) { return zoqtest::Esegui(argc, argv); }

@@ -1,0 +1,72 @@
+#include "startup/modGenerale.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+void segnalaSuStderr(long numero, const QString& descrizione, const QString& procedura) {
+    QString testo = TestoGestioneErrore(numero, descrizione, procedura);
+    testo.replace('\r', '\n');
+    std::fputs(testo.toLocal8Bit().constData(), stderr);
+    std::fputs("\n", stderr);
+}
+
+SegnalatoreErrori& segnalatore() {
+    static SegnalatoreErrori s = segnalaSuStderr;
+    return s;
+}
+
+std::function<void()>& primaDelRapporto() {
+    static std::function<void()> a;
+    return a;
+}
+
+}  // namespace
+
+QString TestoGestioneErrore(long numero, const QString& descrizione, const QString& procedura) {
+    const QChar cr('\r');
+    QString t = QStringLiteral("Si è verificato un errore durante l'elaborazione. ");
+    t += cr;
+    t += cr;
+    t += QStringLiteral("Codice errore: ") + QString::number(numero) + cr;
+    t += QStringLiteral("Descrizione: ") + descrizione + cr;
+    if (!procedura.isEmpty()) t += QStringLiteral("Procedura: ") + procedura;
+    return t;
+}
+
+Errore ErroreCorrente() {
+    try {
+        if (std::current_exception()) std::rethrow_exception(std::current_exception());
+    } catch (const Errore& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return Errore(7, QStringLiteral("Memoria esaurita"));
+    } catch (const std::exception& e) {
+        return Errore(51, QStringLiteral("Errore interno: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return Errore(51, QStringLiteral("Errore interno"));
+    }
+    return Errore(0, QString());
+}
+
+void GestioneErrore(const QString& procedura) { GestioneErrore(ErroreCorrente(), procedura); }
+
+void GestioneErrore(const Errore& errore, const QString& procedura) {
+    if (errore.Number == 0) return;
+    try {
+        if (primaDelRapporto()) primaDelRapporto()();
+    } catch (...) {
+    }
+    try {
+        segnalatore()(errore.Number, errore.Description, procedura);
+    } catch (...) {
+    }
+}
+
+void ImpostaSegnalatoreErrori(SegnalatoreErrori s) {
+    segnalatore() = s ? std::move(s) : SegnalatoreErrori(segnalaSuStderr);
+}
+
+void ImpostaPrimaDelRapporto(std::function<void()> azione) { primaDelRapporto() = std::move(azione); }

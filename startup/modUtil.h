@@ -1,0 +1,49 @@
+#pragma once
+// Pure helpers: Null and values, pieces of SQL text, rounding, dates, month
+// and day names, keystroke filters of number boxes, tax codes. None of them
+// touches the archive.
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class QLineEdit;
+
+// Null and values.
+QVariant NzNum(const QVariant& v);   // 0 for Null, else the value
+QString NzStr(const QVariant& v);    // "" for Null, else the value as text
+QVariant NullSeVuoto(const QVariant& v);
+double ValoreNum(const QString& testo);       // 0 unless numeric in the user's locale
+QVariant DataDaTesto(const QString& testo);   // a QDate, or Null
+short Bool2Chk(bool b);
+double ArrotondaImporto(double importo, short decimali);
+QVariant ArrotondaValore(const QVariant& valore, short decimali);
+
+// SQL text.
+QString DataSQL(const QDate& data);
+QString DataSQL(const QVariant& data);
+QString StrSQL(const QString& testo);
+QString CondizioneID(const QString& campo, double id);
+
+// Dates.
+short AnnoQuattroCifre(short anno);
+void NormalizzaData(int& giorno, int& mese, int& anno);
+short UltimoGiornoMese(short mese, short anno);
+QDate FineMese(const QDate& data);
+QString NomeGiorno(const QDate& data);
+QString NomeMese(short mese);
+short NumeroMese(const QString& testo);
+void ControllaData(QLineEdit* casella);
+
+// Number format of the user: the decimal separator, read once at start-up.
+extern QChar SeparatoreDecimale;
+void LeggiSeparatoreDecimale();
+
+// Keystroke filters of number boxes: the key to pass on, 0 to drop it.
+int FiltroInteri(int tasto);
+int FiltroNumeri(int tasto);
+
+// Texts.
+QString RimuoviRitorniACapo(const QString& testo);
+bool ControllaCodiceFiscale(QString& codice);

@@ -1,0 +1,55 @@
+#pragma once
+// The open archive: the one program-wide record through which every window
+// reaches the archive's database and its table recordsets.
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+#include <QVariant>
+
+struct TDatiArchivio {
+    bool StartHP = true;
+    QString NomeArchivio;
+    QString CodiceAccesso;
+    jet::DatabasePtr DbArchivio;
+    short VersioneDB = 0;
+    // One table recordset on index "00i" per table.
+    jet::RecordsetPtr rsRisorse, rsMov, rsGruppi, rsSottogruppi, rsSoggetti, rsModalita, rsTotali,
+        rsCFG, rsDestinazioni, rsDescrizioni, rsValute, rsRaggruppamenti, rsScadenze, rsRubrica,
+        rsAgenda, rsSchedeLibere, rsInvestimenti, rsCont;
+    qint32 NumDecimali = 2;
+    QString FormatoNumeri = QStringLiteral("#,##0.00");
+    qint32 IDValutaPrincipale = 0;
+    bool bMovModificati = false;
+    bool bCaricamentoMese = false;
+    bool AutoSaldo = false;
+    bool SFONDOGRAFICIBIANCO = false;
+    bool bWinRepos = false;
+    short ColonnaOrdine = 0;
+    bool SfondoExcelDefault = true;
+    short ModoMain = -1;
+    bool bMultimediaCDROM = false;
+    QVariant TaskCalcolatrice;  // empty until the calculator was started
+};
+
+TDatiArchivio& DatiArchivio();
+
+// The home-page settings of the open archive.
+struct TImpostazioniHP {
+    QString HPRiga1 = QStringLiteral("Benvenuto!");
+    QString HPRiga2;
+    bool HPSecPerIniziare = true;
+    bool HPSecAvvisiGiorno = true;
+    short HPSecAvvisiGiornoNr = 7;
+    bool HPSecSituazione = true;
+};
+
+TImpostazioniHP& ImpostazioniHP();
+
+// Opens the 18 table recordsets of DatiArchivio on DbArchivio, each on index
+// "00i", in the order the archive opening uses.
+void ApriTabelleArchivio();
+
+// The upgrade of an archive of the previous layout to schema version 51;
+// false when the archive already has it. All or nothing.
+bool AggiornaArchivio51(jet::Database& db);

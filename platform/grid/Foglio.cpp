@@ -11,6 +11,29 @@
 
 namespace grid {
 
+namespace {
+
+// A paint device of 1440 dots per inch: one dot is one twip.
+const QImage& immagineTwips() {
+    static QImage i = [] {
+        QImage x(1, 1, QImage::Format_ARGB32);
+        x.setDotsPerMeterX(56693);
+        x.setDotsPerMeterY(56693);
+        return x;
+    }();
+    return i;
+}
+
+QFont fontTwips(const Formato& f) {
+    QFont font(f.carattere);
+    font.setPointSizeF(f.dimensione);
+    font.setBold(f.grassetto);
+    font.setItalic(f.corsivo);
+    return font;
+}
+
+}  // namespace
+
 size_t qHash(const Formato& f, size_t seed) {
     return ::qHashMulti(seed, f.numero, f.carattere, f.dimensione, f.grassetto, f.corsivo, f.colore,
                         f.motivo, f.coloreMotivo, f.coloreFondo, f.sinistro.stile,
@@ -315,28 +338,32 @@ void Foglio::spostaSinistra(const Area& a) {
     }
 }
 
-double Foglio::larghezzaTesto(const Formato& f, const QString& t) const {
+const std::vector<float>& Foglio::tabellaCaratteri(uint32_t indice) const {
+    if (tabellePerFormato_.size() <= indice) tabellePerFormato_.resize(indice + 1, nullptr);
+    if (!tabellePerFormato_[indice]) tabellePerFormato_[indice] = &tabellaCaratteri(formati_[indice]);
+    return *tabellePerFormato_[indice];
+}
+
+const std::vector<float>& Foglio::tabellaCaratteri(const Formato& f) const {
     // Advances of the first 592 characters per font, measured once in twips.
     const QString chiave = f.carattere + QChar('|') + QString::number(f.dimensione) +
                            (f.grassetto ? "b" : "") + (f.corsivo ? "i" : "");
     auto it = larghezzeCaratteri_.find(chiave);
-    QFont font(f.carattere);
-    font.setPointSizeF(f.dimensione);
-    font.setBold(f.grassetto);
-    font.setItalic(f.corsivo);
-    static QImage twips = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        i.setDotsPerMeterX(56693);  // 1440 dots per inch: one dot is one twip
-        i.setDotsPerMeterY(56693);
-        return i;
-    }();
     if (it == larghezzeCaratteri_.end()) {
-        QFontMetricsF fm(font, &twips);
+        QFontMetricsF fm(fontTwips(f), &immagineTwips());
         std::vector<float> tab(592);
         for (int i = 0; i < 592; ++i) tab[i] = float(fm.horizontalAdvance(QChar(i)));
-        it = larghezzeCaratteri_.insert(chiave, std::move(tab));
+        it = larghezzeCaratteri_.emplace(chiave, std::move(tab)).first;
     }
-    const auto& tab = *it;
+    return it->second;
+}
+
+double Foglio::larghezzaTesto(const Formato& f, const QString& t) const {
+    return larghezzaTesto(f, tabellaCaratteri(f), t);
+}
+
+double Foglio::larghezzaTesto(const Formato& f, const std::vector<float>& tab,
+                              const QString& t) const {
     double w = 0, riga = 0;
     for (QChar ch : t) {
         const ushort u = ch.unicode();
@@ -346,7 +373,7 @@ double Foglio::larghezzaTesto(const Formato& f, const QString& t) const {
         } else if (u < 592) {
             riga += tab[u];
         } else {
-            riga += QFontMetricsF(font, &twips).horizontalAdvance(ch);
+            riga += QFontMetricsF(fontTwips(f), &immagineTwips()).horizontalAdvance(ch);
         }
     }
     return std::max(w, riga);
@@ -360,15 +387,23 @@ double Foglio::altezzaCarattere(const Formato& f) const {
 int Foglio::larghezzaContenuto(int c, int r1, int r2) const {
     double w = 0;
     r2 = std::min(r2, int(celle_.size()));
+    uint32_t ultimo = UINT32_MAX;
+    const std::vector<float>* tab = nullptr;
     for (int r = std::max(r1, 1); r <= r2; ++r) {
         const auto& riga = celle_[r - 1];
         if (c > int(riga.size())) continue;
         const Cella& x = riga[c - 1];
         if (x.tipo == Cella::Vuota) continue;
-        const Formato& f = formatoCella(r, c);
-        const QString t = x.tipo == Cella::Testo ? x.testo
-                                                 : FormattaNumeroCella(x.numero, f.numero);
-        w = std::max(w, larghezzaTesto(f, t));
+        const uint32_t i = x.formato ? x.formato : formatoEreditato(r, c);
+        const Formato& f = formati_[i];
+        if (i != ultimo) {
+            tab = &tabellaCaratteri(i);
+            ultimo = i;
+        }
+        if (x.tipo == Cella::Testo)
+            w = std::max(w, larghezzaTesto(f, *tab, x.testo));
+        else
+            w = std::max(w, larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero)));
     }
     if (w <= 0) return 0;
     return int(std::ceil(w)) + 120;  // a margin of 60 twips on each side

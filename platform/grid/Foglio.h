@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace grid {
@@ -125,6 +126,9 @@ public:
     int altezzaContenuto(int r, int c1, int c2) const;
 
     double larghezzaTesto(const Formato& f, const QString& t) const;  // twips
+    const std::vector<float>& tabellaCaratteri(const Formato& f) const;
+    const std::vector<float>& tabellaCaratteri(uint32_t indiceFormato) const;
+    double larghezzaTesto(const Formato& f, const std::vector<float>& tab, const QString& t) const;
     double altezzaCarattere(const Formato& f) const;                  // twips
 
     // The last row and column holding a cell.
@@ -146,7 +150,9 @@ private:
     QHash<Formato, uint32_t> indici_;
     uint32_t standard_ = 0;
     int altezzaStandard_ = AltezzaStandard;
-    mutable QHash<QString, std::vector<float>> larghezzeCaratteri_;
+    // Node-based: the per-format pointers into it stay valid.
+    mutable std::unordered_map<QString, std::vector<float>> larghezzeCaratteri_;
+    mutable std::vector<const std::vector<float>*> tabellePerFormato_;
 };
 
 }  // namespace grid

@@ -128,24 +128,50 @@ QString raggruppa(const QString& intera, QChar sep) {
     return r;
 }
 
+struct Separatori {
+    QChar decimale, migliaia;
+};
+
+// The locale's separators, read at first use.
+const Separatori& separatori() {
+    static const Separatori s = [] {
+        const QLocale loc;
+        return Separatori{loc.decimalPoint().at(0), loc.groupSeparator().at(0)};
+    }();
+    return s;
+}
+
 QString applica(double v, const Sezione& z) {
     if (!z.numero) return z.prima + z.dopo;
-    const QLocale loc;
     if (z.percento) v *= 100;
-    QString t = QString::number(v, 'f', z.decimaliMax);
-    QString intera = t, dec;
-    const int p = t.indexOf('.');
-    if (p >= 0) {
-        intera = t.left(p);
-        dec = t.mid(p + 1);
+    QString intera, dec;
+    static const double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    const int d = z.decimaliMax;
+    if (d <= 10 && std::fabs(v) * potenze[d] < 4e15) {
+        // Rounded as shown with 15 significant digits: 2.345 to two decimals is 2.35.
+        double x = v * potenze[d];
+        x += std::fabs(x) * 4e-16;
+        const long long n = std::llround(std::floor(x + 0.5));
+        const long long p = (long long)potenze[d];
+        intera = QString::number(n / p);
+        if (d > 0) dec = QString::number(n % p).rightJustified(d, '0');
+    } else {
+        const QString t = QString::number(v, 'f', d);
+        intera = t;
+        const int punto = t.indexOf('.');
+        if (punto >= 0) {
+            intera = t.left(punto);
+            dec = t.mid(punto + 1);
+        }
     }
     while (dec.size() > z.decimaliMin && dec.endsWith('0')) dec.chop(1);
     if (intera == "0" && z.cifreMinime == 0) intera.clear();
     while (intera.size() < z.cifreMinime) intera.prepend('0');
-    if (z.migliaia) intera = raggruppa(intera, loc.groupSeparator().at(0));
+    const Separatori& sep = separatori();
+    if (z.migliaia) intera = raggruppa(intera, sep.migliaia);
     QString r = z.prima + intera;
-    if (z.decimaliMax > 0) {
-        r += loc.decimalPoint();
+    if (d > 0) {
+        r += sep.decimale;
         r += dec;
     }
     return r + z.dopo;
@@ -156,6 +182,8 @@ QString applica(double v, const Sezione& z) {
 QString NumeroGenerale(double valore) {
     if (valore == 0) return QStringLiteral("0");
     if (!std::isfinite(valore)) return QStringLiteral("#NUM!");
+    if (std::fabs(valore) < 1e15 && valore == std::trunc(valore))
+        return QString::number((long long)valore);
     QString t = QString::number(valore, 'g', 15);
     if (t.contains('e')) {
         // Very large or small numbers: plain digits when they fit in 15.
@@ -166,16 +194,25 @@ QString NumeroGenerale(double valore) {
             if (t.endsWith('.')) t.chop(1);
         }
     }
-    t.replace('.', QLocale().decimalPoint());
+    t.replace('.', separatori().decimale);
     t.replace('e', 'E');
     return t;
 }
 
 QString FormattaNumeroCella(double valore, const QString& formato, long* colore) {
     if (colore) *colore = -1;
-    if (formato.isEmpty() || formato.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+    if (formato.isEmpty() ||
+        (formato.size() == 7 && formato.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0))
         return NumeroGenerale(valore);
-    const auto c = compila(formato);
+    // The same format as the last call (cells of one column): no lookup.
+    thread_local QString ultimoFormato;
+    thread_local std::shared_ptr<const Compilato> ultimo;
+    if (!ultimo || formato.constData() != ultimoFormato.constData() ||
+        formato.size() != ultimoFormato.size()) {
+        ultimo = compila(formato);
+        ultimoFormato = formato;
+    }
+    const auto c = ultimo;
     const auto& s = c->sezioni;
     const Sezione* z = &s[0];
     bool segno = false;

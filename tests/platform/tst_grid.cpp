@@ -1,0 +1,364 @@
+// The grid: cells and formats, events from scripted keys and clicks, zoom,
+// drawn buttons, batched repaint.
+#include "platform/errore.h"
+#include "platform/grid/F1Book.h"
+#include "tests/support/registro.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+struct Evento {
+    QString nome;
+    QString testo;
+    int riga = 0, colonna = 0;
+};
+
+// A grid on screen whose handlers record every event and answer as told.
+struct Banco {
+    F1Book g;
+    QVector<Evento> eventi;
+    bool annullaStart = false, annullaEnd = false;
+    QString modificaEnd;  // replaces EditString in EndEdit when not empty
+    bool azzeraKeyDown = false;
+
+    Banco() {
+        g.resize(800, 500);
+        g.UltimaRiga(20);
+        g.UltimaColonna(8);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QObject::connect(&g, &F1Book::StartEdit, [this](QString& s, bool& c) {
+            eventi << Evento{"StartEdit", s, g.RigaAttiva(), g.ColonnaAttiva()};
+            c = annullaStart;
+        });
+        QObject::connect(&g, &F1Book::EndEdit, [this](QString& s, bool& c) {
+            eventi << Evento{"EndEdit", s, g.RigaAttiva(), g.ColonnaAttiva()};
+            c = annullaEnd;
+            if (!modificaEnd.isEmpty()) s = modificaEnd;
+        });
+        QObject::connect(&g, &F1Book::CancelEdit, [this] { eventi << Evento{"CancelEdit"}; });
+        QObject::connect(&g, &F1Book::SelChange, [this] {
+            eventi << Evento{"SelChange", {}, g.RigaAttiva(), g.ColonnaAttiva()};
+        });
+        QObject::connect(&g, &F1Book::KeyDown, [this](int& k, int) {
+            eventi << Evento{"KeyDown", QString::number(k)};
+            if (azzeraKeyDown) k = 0;
+        });
+        QObject::connect(&g, &F1Book::KeyPress,
+                         [this](int& a) { eventi << Evento{"KeyPress", QString(QChar(a))}; });
+    }
+    QWidget* bersaglio() { return g.Editor() ? static_cast<QWidget*>(g.Editor()) : &g; }
+    void tasto(Qt::Key k, const QString& testo = {}) {
+        QTest::keyClick(bersaglio(), k, Qt::NoModifier);
+        Q_UNUSED(testo);
+    }
+    void scrivi(const QString& s) { QTest::keyClicks(bersaglio(), s); }
+    int conta(const QString& nome) const {
+        int n = 0;
+        for (const auto& e : eventi) n += e.nome == nome;
+        return n;
+    }
+    QPoint centroCella(int r, int c) {
+        long x, y, w, h;
+        bool v;
+        g.RettangoloSchermo(c - 1, r - 1, c, r, x, y, w, h, v);
+        return QPoint(int((x + w / 2) / 15), int((y + h / 2) / 15)) - g.viewport()->pos();
+    }
+};
+
+}  // namespace
+
+class tst_grid : public QObject {
+    Q_OBJECT
+private slots:
+    void formatiNumerici_data() {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("migliaia") << 1234.5 << "#,##0.00" << "1.234,50";
+        QTest::newRow("negativo") << -1234.5 << "#,##0.00" << "-1.234,50";
+        QTest::newRow("sezione negativa") << -1234.5 << "#,##0.00;[RED]-#,##0.00" << "-1.234,50";
+        QTest::newRow("intero") << 1234567.0 << "#,##0" << "1.234.567";
+        QTest::newRow("arrotonda") << 2.345 << "0.0" << "2,3";
+        QTest::newRow("zero senza cifre") << 0.0 << "#,##0" << "0";
+        QTest::newRow("meno zero") << -0.001 << "#,##0.00" << "0,00";
+        QTest::newRow("generale") << 0.1 + 0.2 << "" << "0,3";
+        QTest::newRow("generale grande") << 123456789012.0 << "" << "123456789012";
+    }
+    void formatiNumerici() {
+        QFETCH(double, valore);
+        QFETCH(QString, formato);
+        QFETCH(QString, atteso);
+        F1Book g;
+        g.NumeroCella(1, 1, valore);
+        g.SelezionaArea(1, 1, 1, 1);
+        g.FormatoNumeroSelezione(formato);
+        QCOMPARE(g.TestoCella(1, 1), atteso);
+        QCOMPARE(g.NumeroCella(1, 1), valore);
+    }
+
+    void negativiRossi() {
+        F1Book g;
+        g.resize(300, 200);
+        g.NumeroCella(1, 1, -5);
+        g.NumeroCella(2, 1, 5);
+        g.SelezionaArea(-1, 1, -1, 1);
+        g.FormatoNumeroSelezione("#,##0.00;[RED]-#,##0.00");
+        g.ModoSelezione(0);
+        g.ZoomFoglio(400);
+        QImage img(g.viewport()->size(), QImage::Format_RGB32);
+        g.viewport()->render(&img);
+        auto rossi = [&](int r) {
+            long x, y, w, h;
+            bool v;
+            g.RettangoloSchermo(0, r - 1, 1, r, x, y, w, h, v);
+            int n = 0;
+            for (int i = x / 15; i < (x + w) / 15; ++i)
+                for (int j = y / 15; j < (y + h) / 15; ++j) {
+                    const QColor c = img.pixelColor(i - g.viewport()->x(), j - g.viewport()->y());
+                    n += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+                }
+            return n;
+        };
+        QVERIFY(rossi(1) > 0);
+        QCOMPARE(rossi(2), 0);
+    }
+
+    void eliminaCancella() {
+        F1Book g;
+        for (int r = 1; r <= 5; ++r) g.TestoCella(r, 1, QString("riga %1").arg(r));
+        g.SelezionaArea(2, -1, 2, -1);
+        g.Grassetto(true);
+        g.SelezionaArea(3, 1, 3, 1);
+        g.Corsivo(true);
+        g.SelezionaArea(2, -1, 2, -1);
+        g.EliminaArea(3);
+        QCOMPARE(g.TestoCella(2, 1), QString("riga 3"));
+        QCOMPARE(g.TestoCella(4, 1), QString("riga 5"));
+        QCOMPARE(g.TestoCella(5, 1), QString());
+        QCOMPARE(g.UltimaRiga(), 5);
+        g.SelezionaArea(2, 1, 2, 1);
+        QVERIFY(g.Corsivo());  // the format moved with its row
+        QVERIFY(!g.Grassetto());
+
+        g.SelezionaArea(2, -1, 3, -1);
+        g.CancellaArea(3);
+        QCOMPARE(g.TestoCella(2, 1), QString());
+        QCOMPARE(g.TestoCella(3, 1), QString());
+        QCOMPARE(g.TestoCella(4, 1), QString("riga 5"));
+        g.SelezionaArea(2, 1, 2, 1);
+        QVERIFY(!g.Corsivo());
+
+        g.EliminaIntervallo(1, -1, 1, -1, 3);
+        QCOMPARE(g.TestoCella(3, 1), QString("riga 5"));
+        g.UltimaRiga(2);
+        g.UltimaRiga(5);
+        QCOMPARE(g.TestoCella(3, 1), QString());  // beyond a smaller extent cells go
+    }
+
+    void formatiDiColonnaERiga() {
+        F1Book g;
+        g.UltimaColonna(3);
+        g.UltimaRiga(3);
+        g.SelezionaArea(-1, 2, -1, 2);
+        g.FormatoNumeroSelezione("#,##0.00");
+        g.NumeroCella(3, 2, 7);  // written after: takes the column's format
+        QCOMPARE(g.TestoCella(3, 2), QString("7,00"));
+        g.SelezionaArea(3, -1, 3, -1);
+        g.ColoreCarattere(255);
+        g.SelezionaArea(3, 2, 3, 2);
+        QCOMPARE(g.ColoreCarattere(), 255L);
+        QCOMPARE(g.FormatoNumeroSelezione(), QString("#,##0.00"));  // the column's stays
+        g.SelezionaArea(-1, -1, -1, -1);
+        g.Grassetto(true);
+        g.SelezionaArea(1, 3, 1, 3);
+        QVERIFY(g.Grassetto());
+    }
+
+    void estensioneETitoli() {
+        F1Book g;
+        g.TitoloColonna(2, "Dispon. in valuta \r\ndella risorsa");
+        QCOMPARE(g.TitoloColonna(2), QString("Dispon. in valuta \r\ndella risorsa"));
+        QCOMPARE(g.TitoloColonna(1), QString("A"));
+        g.TestoCella(30, 4, "x");
+        QCOMPARE(g.UltimaRiga(), 30);
+        QCOMPARE(g.UltimaColonna(), 4);
+        g.LarghezzaColonna(1, 256 * 10);
+        QVERIFY(std::abs(g.LarghezzaColonna(1) - 2560) < 30);
+        g.ImpostaLarghezzaColonne(3, 3, 0, false);
+        QVERIFY(g.ColonnaNascosta(3));
+        g.TestoCella(1, 3, "testo abbastanza lungo");
+        g.AdattaColonne(-1, 3, -1, 3, false);
+        QVERIFY(!g.ColonnaNascosta(3));
+        QVERIFY(g.LarghezzaColonnaTwip(3) > g.LarghezzaColonnaTwip(1) / 2);
+        QVERIFY_THROWS_EXCEPTION(Errore, g.ZoomFoglio(5));
+        QCOMPARE(g.ZoomFoglio(), 100);
+    }
+
+    // Scripted keys and clicks, and what the handlers see.
+    void eventi_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("carattere avvia") << "carattere";
+        QTest::newRow("start annullato") << "startAnnullato";
+        QTest::newRow("end annullato") << "endAnnullato";
+        QTest::newRow("end modificato") << "endModificato";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("keycode zero") << "keycodeZero";
+        QTest::newRow("selchange freccia") << "freccia";
+        QTest::newRow("selchange clic") << "clic";
+        QTest::newRow("selchange codice") << "codice";
+        QTest::newRow("modifica da codice") << "daCodice";
+        QTest::newRow("freccia chiude editor") << "frecciaEditor";
+    }
+    void eventi() {
+        QFETCH(QString, caso);
+        Banco b;
+        F1Book& g = b.g;
+        g.TestoCella(2, 2, "vecchio");
+        g.SelezionaArea(2, 2, 2, 2);
+        if (caso == "carattere") {
+            b.tasto(Qt::Key_5);
+            QCOMPARE(b.eventi.value(0).nome, QString("KeyDown"));
+            QCOMPARE(b.eventi.value(1).nome, QString("KeyPress"));
+            QCOMPARE(b.eventi.value(2).nome, QString("StartEdit"));
+            QCOMPARE(b.eventi.value(2).testo, QString("5"));
+            QVERIFY(g.InModifica());
+            b.scrivi("0");
+            b.tasto(Qt::Key_Return);
+            QCOMPARE(g.NumeroCella(2, 2), 50.0);
+            QVERIFY(!g.InModifica());
+        } else if (caso == "startAnnullato") {
+            b.annullaStart = true;
+            b.tasto(Qt::Key_5);
+            QVERIFY(!g.InModifica());
+            QCOMPARE(g.TestoCella(2, 2), QString("vecchio"));
+        } else if (caso == "endAnnullato") {
+            b.tasto(Qt::Key_A);
+            b.annullaEnd = true;
+            b.tasto(Qt::Key_Down);
+            QVERIFY(g.InModifica());
+            QCOMPARE(g.Editor()->text(), QString("a"));
+            QCOMPARE(g.RigaAttiva(), 2);
+            QCOMPARE(b.conta("SelChange"), 0);
+            QCOMPARE(g.TestoCella(2, 2), QString("vecchio"));
+        } else if (caso == "endModificato") {
+            b.modificaEnd = "corretto";
+            b.tasto(Qt::Key_A);
+            b.tasto(Qt::Key_Return);
+            QCOMPARE(g.TestoCella(2, 2), QString("corretto"));
+        } else if (caso == "escape") {
+            b.tasto(Qt::Key_A);
+            b.tasto(Qt::Key_Escape);
+            QVERIFY(!g.InModifica());
+            QCOMPARE(g.TestoCella(2, 2), QString("vecchio"));
+            QCOMPARE(b.conta("CancelEdit"), 1);
+            QCOMPARE(b.conta("EndEdit"), 0);
+        } else if (caso == "keycodeZero") {
+            b.azzeraKeyDown = true;
+            b.tasto(Qt::Key_A);
+            b.tasto(Qt::Key_Down);
+            QCOMPARE(b.conta("KeyPress"), 0);
+            QCOMPARE(b.conta("StartEdit"), 0);
+            QCOMPARE(g.RigaAttiva(), 2);
+        } else if (caso == "freccia") {
+            b.tasto(Qt::Key_Down);
+            QCOMPARE(b.conta("SelChange"), 1);
+            QCOMPARE(b.eventi.last().riga, 3);
+            b.tasto(Qt::Key_Tab);
+            QCOMPARE(b.conta("SelChange"), 2);
+            QCOMPARE(b.eventi.last().colonna, 3);
+        } else if (caso == "clic") {
+            QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, b.centroCella(4, 3));
+            QCOMPARE(b.conta("SelChange"), 1);
+            QCOMPARE(b.eventi.last().riga, 4);
+            QCOMPARE(b.eventi.last().colonna, 3);
+        } else if (caso == "codice") {
+            g.SelezionaArea(1, 1, 3, 3);
+            QCOMPARE(b.conta("SelChange"), 0);
+            g.RigaAttiva(5);
+            QCOMPARE(b.conta("SelChange"), 1);
+            QCOMPARE(b.eventi.last().riga, 5);
+        } else if (caso == "daCodice") {
+            g.IniziaModifica(false, true, false);
+            QCOMPARE(b.eventi.value(0).testo, QString("vecchio"));
+            QVERIFY(g.InModifica());
+            b.tasto(Qt::Key_Left);  // moves the caret, the editor stays
+            QVERIFY(g.InModifica());
+            g.Editor()->setText("nuovo");
+            QVERIFY(g.TerminaModifica());
+            QCOMPARE(g.TestoCella(2, 2), QString("nuovo"));
+            g.IniziaModifica(false, true, false);
+            g.AnnullaModifica();
+            QCOMPARE(g.TestoCella(2, 2), QString("nuovo"));
+        } else if (caso == "frecciaEditor") {
+            b.tasto(Qt::Key_X);
+            b.tasto(Qt::Key_Right);
+            QCOMPARE(g.TestoCella(2, 2), QString("x"));
+            QCOMPARE(g.ColonnaAttiva(), 3);
+            QCOMPARE(b.conta("SelChange"), 1);
+            QVERIFY(!g.InModifica());
+        }
+    }
+
+    void zoomEBottoni() {
+        Banco b;
+        F1Book& g = b.g;
+        long x, y, w100, h100, w150, h150;
+        bool v;
+        g.RettangoloSchermo(1, 1, 2, 2, x, y, w100, h100, v);
+        QVERIFY(v);
+        g.ZoomFoglio(150);
+        g.RettangoloSchermo(1, 1, 2, 2, x, y, w150, h150, v);
+        QVERIFY(std::abs(w150 - w100 * 1.5) <= 2);
+        QVERIFY(std::abs(h150 - h100 * 1.5) <= 2);
+        g.ZoomFoglio(100);
+        long yPrima, yDopo;
+        g.RettangoloSchermo(1, 3, 2, 4, x, yPrima, w100, h100, v);
+        g.PrimaRigaVisibile(2);
+        g.RettangoloSchermo(1, 3, 2, 4, x, yDopo, w100, h100, v);
+        QCOMPARE(yPrima - yDopo, h100);  // follows scrolling
+        g.PrimaRigaVisibile(1);
+
+        const int r = 3, c = 4;
+        long id = 0;
+        g.CreaOggetto(7, c - 0.15, r - 1, c - 0.001, r, id);
+        g.TestoOggetto(id, "...");
+        QList<long> clic;
+        QObject::connect(&g, &F1Book::ObjClick, [&](const QString&, long i) { clic << i; });
+        g.RettangoloSchermo(c - 0.15, r - 1, c - 0.001, r, x, y, w100, h100, v);
+        const QPoint dentro = QPoint(int((x + w100 / 2) / 15), int((y + h100 / 2) / 15)) -
+                              g.viewport()->pos();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, dentro);
+        QCOMPARE(clic, QList<long>{id});
+        QCOMPARE(b.conta("SelChange"), 0);
+        g.OggettoVisibile(id, false);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, dentro);
+        QCOMPARE(clic.size(), 1);
+        QCOMPARE(g.RigaAttiva(), r);
+        QCOMPARE(g.ColonnaAttiva(), c);
+    }
+
+    void ridisegnoSospeso() {
+        Banco b;
+        F1Book& g = b.g;
+        QTest::qWait(50);
+        const int prima = g.NumeroDisegni();
+        g.Ridisegno(false);
+        g.UltimaRiga(3000);
+        g.UltimaColonna(23);
+        for (int r = 1; r <= 3000; ++r)
+            for (int c = 1; c <= 23; ++c) g.NumeroCella(r, c, r * c);
+        g.SelezionaArea(-1, 5, -1, 5);
+        g.FormatoNumeroSelezione("#,##0.00");
+        QTest::qWait(50);
+        QCOMPARE(g.NumeroDisegni(), prima);
+        g.Ridisegno(true);
+        QTest::qWait(50);
+        QCOMPARE(g.NumeroDisegni(), prima + 1);
+    }
+};
+
+ZOQ_TEST(tst_grid)
+#include "tst_grid.moc"

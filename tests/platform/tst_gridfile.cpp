@@ -1,0 +1,191 @@
+// The grid's spreadsheet file and its paged print.
+#include "platform/grid/F1Book.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/registro.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTest>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+QByteArray voceZip(const QString& file, const char* voce) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+    if (!z) return {};
+    QByteArray r;
+    zip_stat_t st;
+    if (zip_stat(z, voce, 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(z, voce, 0);
+        r.resize(qsizetype(st.size));
+        zip_fread(f, r.data(), st.size);
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return r;
+}
+
+// 200 rows of two columns, the second red amounts.
+void riempi(F1Book& g, int righe) {
+    g.Ridisegno(false);
+    g.UltimaColonna(2);
+    g.UltimaRiga(righe);
+    for (int r = 1; r <= righe; ++r) {
+        g.TestoCella(r, 1, QString("Movimento %1").arg(r));
+        g.NumeroCella(r, 2, -r * 10.5);
+    }
+    g.SelezionaArea(-1, 2, -1, 2);
+    g.FormatoNumeroSelezione("#,##0.00;[RED]-#,##0.00");
+    g.SelezionaArea(1, 1, righe, 2);
+    g.AreaStampaDaSelezione();
+    g.Ridisegno(true);
+}
+
+QImage pagina(F1Book& g, int indice, const QDateTime& quando = QDateTime::currentDateTime()) {
+    const QSizeF a4(8.27 * 1440, 11.69 * 1440);
+    grid::ImpaginazioneFoglio imp(g.Foglio(), g.ImpostazioniStampa(), a4, g.ColoreSfondoFoglio());
+    QImage img(int(a4.width() / 15), int(a4.height() / 15), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    imp.disegna(p, indice, 1.0 / 15, quando);
+    return img;
+}
+
+bool haColori(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+class tst_gridfile : public QObject {
+    Q_OBJECT
+private slots:
+    void salvaXlsx() {
+        F1Book g;
+        g.TestoCella(1, 1, " =A1");
+        g.NumeroCella(1, 2, 12.5);
+        g.SelezionaArea(1, 2, 1, 2);
+        g.FormatoNumeroSelezione("#,##0.00");
+        g.UltimaColonna(3);
+        g.ColonnaNascosta(3, true);
+        const QString file = zoqtest::NuovoPercorso(".xlsx");
+        g.SalvaFoglio(file, 4);
+        const QString foglio = QString::fromUtf8(voceZip(file, "xl/worksheets/sheet1.xml"));
+        const QString stringhe = QString::fromUtf8(voceZip(file, "xl/sharedStrings.xml"));
+        const QString stili = QString::fromUtf8(voceZip(file, "xl/styles.xml"));
+        QVERIFY(!foglio.isEmpty());
+        QVERIFY(stringhe.contains("> =A1<") || stringhe.contains("\"> =A1<"));
+        QVERIFY(!foglio.contains("<f>"));
+        QVERIFY(foglio.contains(QRegularExpression("<c r=\"A1\"[^>]*t=\"s\"")));
+        QVERIFY(foglio.contains(QRegularExpression("<c r=\"B1\" s=\"\\d+\"><v>12.5</v>")));
+        QVERIFY(stili.contains("formatCode=\"#,##0.00\""));
+        QVERIFY(foglio.contains(QRegularExpression("<col min=\"3\" max=\"3\"[^>]*hidden=\"1\"")));
+        QVERIFY(!QFile::exists(file + ".tmp"));
+    }
+
+    void salvaNonScrivibile() {
+        F1Book g;
+        g.TestoCella(1, 1, "x");
+        const QString file = zoqtest::NuovoPercorso(".xlsx");
+        const QString blocco = QFileInfo(file).absolutePath() + "/.~lock." +
+                               QFileInfo(file).fileName() + "#";
+        QFile(blocco).open(QIODevice::WriteOnly);
+        try {
+            g.SalvaFoglio(file, 4);
+            QFAIL("no error");
+        } catch (const Errore& e) {
+            QCOMPARE(e.Number, 20011L);
+        }
+        QFile::remove(blocco);
+        try {
+            g.SalvaFoglio(zoqtest::CartellaProva() + "manca/f.xlsx", 4);
+            QFAIL("no error");
+        } catch (const Errore& e) {
+            QCOMPARE(e.Number, 20011L);
+        }
+    }
+
+    void intestazioni_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("sinistra");
+        QTest::addColumn<QString>("centro");
+        QTest::addColumn<QString>("destra");
+        QTest::newRow("intestazione") << "&LVobra Fintello&R&D &T" << "Vobra Fintello" << ""
+                                      << "05/03/2024 09:07";
+        QTest::newRow("piede") << "&C Pagina &P/&N" << "" << " Pagina 2/7" << "";
+        QTest::newRow("e commerciale") << "A && B" << "" << "A & B" << "";
+    }
+    void intestazioni() {
+        QFETCH(QString, testo);
+        const auto p = grid::EspandiIntestazione(testo, 2, 7, QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+        QTEST(p.sinistra, "sinistra");
+        QTEST(p.centro, "centro");
+        QTEST(p.destra, "destra");
+    }
+
+    void pagineEPdf() {
+        F1Book g;
+        riempi(g, 200);
+        g.PiePaginaStampa("&C Pagina &P/&N");
+        g.IntestazioneStampa("&L&D");
+        g.ScalaStampa(100, true, 1, 1);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = zoqtest::NuovoPercorso(".pdf");
+        pdf.setOutputFileName(file);
+        QCOMPARE(g.StampaSu(pdf), 1);
+        QVERIFY(QFileInfo(file).size() > 0);
+
+        g.ScalaStampa(100, false, 1, 1);
+        QPrinter pdf2(QPrinter::HighResolution);
+        pdf2.setOutputFormat(QPrinter::PdfFormat);
+        pdf2.setOutputFileName(zoqtest::NuovoPercorso(".pdf"));
+        const int n = g.StampaSu(pdf2);
+        QVERIFY(n >= 3);
+        const QSizeF a4(8.27 * 1440, 11.69 * 1440);
+        grid::ImpaginazioneFoglio imp(g.Foglio(), g.ImpostazioniStampa(), a4, 16777215);
+        QCOMPARE(imp.pagine(), n);
+        // Every row on exactly one page, in order.
+        g.ScalaStampa(10, false, 1, 1);
+        QCOMPARE(grid::ImpaginazioneFoglio(g.Foglio(), g.ImpostazioniStampa(), a4, 0).pagine(), 1);
+        g.ScalaStampa(400, false, 1, 1);
+        QVERIFY(grid::ImpaginazioneFoglio(g.Foglio(), g.ImpostazioniStampa(), a4, 0).pagine() > n);
+    }
+
+    void biancoNeroETitoli() {
+        F1Book g;
+        riempi(g, 20);
+        g.SelezionaArea(1, 1, 1, 1);
+        g.ImpostaRiempimento(1, 0x00FF00, 0);
+        g.ScalaStampa(100, false, 1, 1);
+        QVERIFY(haColori(pagina(g, 0)));
+        g.StampaBiancoNero(true);
+        QVERIFY(!haColori(pagina(g, 0)));
+
+        const QImage senza = pagina(g, 0);
+        g.StampaIntestazioniColonne(true);
+        g.StampaIntestazioniRighe(true);
+        const QImage con = pagina(g, 0);
+        // The heading fill (light grey) prints only with the headings.
+        auto grigi = [](const QImage& img) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(220, 220, 220);
+            return n;
+        };
+        QVERIFY(grigi(con) > 10 * (grigi(senza) + 10));
+        QVERIFY(grigi(con) > 100);
+    }
+};
+
+ZOQ_TEST(tst_gridfile)
+#include "tst_gridfile.moc"

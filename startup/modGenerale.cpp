@@ -1,8 +1,10 @@
 #include "startup/modGenerale.h"
 
-#include <QTextStream>
+#include <QApplication>
 #include <cstdio>
 #include <new>
+
+#include "platform/win/Interfaccia.h"
 
 namespace {
 
@@ -13,8 +15,18 @@ void segnalaSuStderr(long numero, const QString& descrizione, const QString& pro
     std::fputs("\n", stderr);
 }
 
+// The critical box, brought to the front; standard error without windows.
+void segnalaConBox(long numero, const QString& descrizione, const QString& procedura) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        segnalaSuStderr(numero, descrizione, procedura);
+        return;
+    }
+    win::Interfaccia::Corrente().MsgBox(TestoGestioneErrore(numero, descrizione, procedura),
+                                        TitoloProgramma, win::Icona::Critica, win::Pulsanti::OK);
+}
+
 SegnalatoreErrori& segnalatore() {
-    static SegnalatoreErrori s = segnalaSuStderr;
+    static SegnalatoreErrori s = segnalaConBox;
     return s;
 }
 
@@ -54,6 +66,9 @@ Errore ErroreCorrente() {
 void GestioneErrore(const QString& procedura) { GestioneErrore(ErroreCorrente(), procedura); }
 
 void GestioneErrore(const Errore& errore, const QString& procedura) {
+    // The caller may have left the hourglass on.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (errore.Number == 0) return;
     try {
         if (primaDelRapporto()) primaDelRapporto()();
@@ -66,7 +81,9 @@ void GestioneErrore(const Errore& errore, const QString& procedura) {
 }
 
 void ImpostaSegnalatoreErrori(SegnalatoreErrori s) {
-    segnalatore() = s ? std::move(s) : SegnalatoreErrori(segnalaSuStderr);
+    segnalatore() = s ? std::move(s) : SegnalatoreErrori(segnalaConBox);
 }
 
-void ImpostaPrimaDelRapporto(std::function<void()> azione) { primaDelRapporto() = std::move(azione); }
+void ImpostaPrimaDelRapporto(std::function<void()> azione) {
+    primaDelRapporto() = std::move(azione);
+}

@@ -1,10 +1,11 @@
 #pragma once
-// General procedures every window and module uses: the error report.
-
-#include "platform/errore.h"
+// General procedures every window and module uses: the error report, the
+// message boxes and the input box.
 
 #include <QString>
 #include <functional>
+
+#include "platform/errore.h"
 
 // The error report, called first in every error handler (a catch block): it
 // reads the exception being handled, as the pending error, and shows it with
@@ -20,9 +21,23 @@ Errore ErroreCorrente();
 // The text of the report, CR standing for one carriage return.
 QString TestoGestioneErrore(long numero, const QString& descrizione, const QString& procedura);
 
-// Who shows the report: by default the text goes to standard error.
+// Who shows the report: by default the critical box "Vobra Fintello 5"
+// through the seam (standard error when the program has no windows).
 using SegnalatoreErrori =
     std::function<void(long numero, const QString& descrizione, const QString& procedura)>;
 void ImpostaSegnalatoreErrori(SegnalatoreErrori segnalatore);  // empty restores the default
 // Run before the report is shown (start-up closes its splash window here).
 void ImpostaPrimaDelRapporto(std::function<void()> azione);
+
+// The program's title, on boxes without a title of their own.
+inline const QString TitoloProgramma = QStringLiteral("Vobra Fintello 5");
+
+// A box of one of the kinds 0 (exclamation, OK), 1 (question, Yes/No/Cancel),
+// 2 (question, Yes/No), any other (no icon, OK), titled "Attenzione!". The
+// answer: 1 Yes, 0 No, 2 Cancel, -1 OK.
+short Messaggio(const QString& testo, short tipo);
+// The plain warning: Messaggio of kind 0.
+void Avviso(const QString& testo);
+// The one-line input box frmAsk: the text when confirmed, "" when cancelled
+// or closed. lunghezza is the most characters the box accepts.
+QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza);

@@ -1,0 +1,197 @@
+#include "platform/grid/DisegnoFoglio.h"
+
+#include <QFont>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+namespace grid {
+
+QColor ColoreDa(long colore, bool grigio) {
+    const int r = int(colore & 0xFF), g = int((colore >> 8) & 0xFF), b = int((colore >> 16) & 0xFF);
+    if (grigio) {
+        const int y = qGray(r, g, b);
+        return QColor(y, y, y);
+    }
+    return QColor(r, g, b);
+}
+
+QString LettereColonna(int c) {
+    QString s;
+    while (c > 0) {
+        const int resto = (c - 1) % 26;
+        s.prepend(QChar('A' + resto));
+        c = (c - 1) / 26;
+    }
+    return s;
+}
+
+namespace {
+
+QFont fontDi(const Formato& f, const QPainter& p, double pxPerTwip) {
+    QFont font(f.carattere);
+    // Points on the device: the size in twips (20 a point) in device pixels.
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    font.setPointSizeF(std::max(0.5, f.dimensione * 20 * pxPerTwip * 72.0 / dpi));
+    font.setBold(f.grassetto);
+    font.setItalic(f.corsivo);
+    return font;
+}
+
+void lineaBordo(QPainter& p, const Bordo& b, QPointF a, QPointF z, double px, bool grigio) {
+    if (b.stile <= 0) return;
+    QPen pen(ColoreDa(b.colore, grigio));
+    const double unita = std::max(1.0, px * 15);  // a thin line: one screen pixel
+    pen.setWidthF(b.stile == 2 ? 2 * unita : (b.stile == 5 ? 3 * unita : unita));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    if (b.stile == 6) {
+        const bool orizzontale = a.y() == z.y();
+        const QPointF d = orizzontale ? QPointF(0, unita) : QPointF(unita, 0);
+        p.drawLine(a - d, z - d);
+        p.drawLine(a + d, z + d);
+    } else {
+        p.drawLine(a, z);
+    }
+}
+
+}  // namespace
+
+void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, QPointF origine,
+                  const OpzioniDisegno& o, int limiteColonna) {
+    if (r2 < r1 || c2 < c1) return;
+    const double k = o.pxPerTwip;
+    std::vector<double> xs(c2 - c1 + 2), ys(r2 - r1 + 2);
+    xs[0] = origine.x();
+    for (int c = c1; c <= c2; ++c) xs[c - c1 + 1] = xs[c - c1] + f.larghezza(c) * k;
+    ys[0] = origine.y();
+    for (int r = r1; r <= r2; ++r) ys[r - r1 + 1] = ys[r - r1] + f.altezza(r) * k;
+    const QRectF tutto(xs.front(), ys.front(), xs.back() - xs.front(), ys.back() - ys.front());
+    p.fillRect(tutto, ColoreDa(o.sfondo, o.biancoNero));
+
+    // Fills.
+    for (int r = r1; r <= r2; ++r) {
+        if (f.altezza(r) <= 0) continue;
+        for (int c = c1; c <= c2; ++c) {
+            if (f.larghezza(c) <= 0) continue;
+            const Formato& fm = f.formatoCella(r, c);
+            if (fm.motivo <= 0) continue;
+            const QRectF q(xs[c - c1], ys[r - r1], xs[c - c1 + 1] - xs[c - c1],
+                           ys[r - r1 + 1] - ys[r - r1]);
+            p.fillRect(q, ColoreDa(fm.coloreMotivo, o.biancoNero));
+        }
+    }
+    if (o.lineeGriglia) {
+        QPen pen(ColoreDa(o.coloreLinee, o.biancoNero));
+        pen.setWidth(0);
+        p.setPen(pen);
+        for (double x : xs) p.drawLine(QPointF(x, tutto.top()), QPointF(x, tutto.bottom()));
+        for (double y : ys) p.drawLine(QPointF(tutto.left(), y), QPointF(tutto.right(), y));
+    }
+
+    // Texts.
+    const int ultimaColonna = std::max(c2, limiteColonna);
+    for (int r = r1; r <= r2; ++r) {
+        if (f.altezza(r) <= 0) continue;
+        const double y0 = ys[r - r1], y1 = ys[r - r1 + 1];
+        for (int c = c1; c <= c2; ++c) {
+            const Cella* x = f.cella(r, c);
+            if (!x || x->tipo == Cella::Vuota || f.larghezza(c) <= 0) continue;
+            const Formato& fm = f.formatoCella(r, c);
+            long coloreNumero = -1;
+            const QString t = f.testoMostrato(r, c, &coloreNumero);
+            const bool numero = x->tipo == Cella::Numero;
+            int h = fm.orizzontale;
+            if (h == 1) h = numero ? 4 : 2;
+            const double margine = 30 * k;
+            QRectF cella(xs[c - c1], y0, xs[c - c1 + 1] - xs[c - c1], y1 - y0);
+            QRectF clip = cella;
+            const QFont font = fontDi(fm, p, k);
+            p.setFont(font);
+            if (!numero && !fm.aCapo && h == 2 && !t.contains('\n') && !t.contains('\r')) {
+                // Run over the empty cells to the right.
+                const double serve = p.fontMetrics().horizontalAdvance(t) + 2 * margine;
+                double destra = cella.right();
+                for (int d = c + 1; d <= ultimaColonna && destra - cella.left() < serve; ++d) {
+                    const Cella* v = f.cella(r, d);
+                    if (v && v->tipo != Cella::Vuota) break;
+                    destra += f.larghezza(d) * k;
+                }
+                clip.setRight(destra);
+            }
+            int flags = 0;
+            flags |= h == 3 ? Qt::AlignHCenter : (h == 4 ? Qt::AlignRight : Qt::AlignLeft);
+            flags |= fm.verticale == 1 ? Qt::AlignTop
+                                       : (fm.verticale == 2 ? Qt::AlignVCenter : Qt::AlignBottom);
+            if (fm.aCapo) flags |= Qt::TextWordWrap;
+            const long colore = coloreNumero >= 0 ? coloreNumero : fm.colore;
+            p.setPen(ColoreDa(colore, o.biancoNero));
+            p.save();
+            p.setClipRect(clip.intersected(QRectF(tutto.left(), tutto.top(), 1e9, tutto.height())));
+            QString mostrato = t;
+            mostrato.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+            const QRectF dentro = (h == 2 ? clip : cella).adjusted(margine, 0, -margine, 0);
+            p.drawText(dentro, flags, mostrato);
+            p.restore();
+        }
+    }
+
+    // Borders, drawn last so that fills and texts do not cover them.
+    for (int r = r1; r <= r2; ++r) {
+        if (f.altezza(r) <= 0) continue;
+        for (int c = c1; c <= c2; ++c) {
+            if (f.larghezza(c) <= 0) continue;
+            const Formato& fm = f.formatoCella(r, c);
+            if (!fm.sinistro.stile && !fm.destro.stile && !fm.sopra.stile && !fm.sotto.stile)
+                continue;
+            const double a = xs[c - c1], b = xs[c - c1 + 1], t = ys[r - r1], g = ys[r - r1 + 1];
+            lineaBordo(p, fm.sopra, {a, t}, {b, t}, k, o.biancoNero);
+            lineaBordo(p, fm.sotto, {a, g}, {b, g}, k, o.biancoNero);
+            lineaBordo(p, fm.sinistro, {a, t}, {a, g}, k, o.biancoNero);
+            lineaBordo(p, fm.destro, {b, t}, {b, g}, k, o.biancoNero);
+        }
+    }
+}
+
+void DisegnaTitoliColonne(QPainter& p, const Foglio& f, int c1, int c2, QPointF origine,
+                          double altezza, const OpzioniDisegno& o) {
+    const double k = o.pxPerTwip;
+    Formato fm;
+    p.setFont(fontDi(fm, p, k));
+    double x = origine.x();
+    for (int c = c1; c <= c2; ++c) {
+        const double w = f.larghezza(c) * k;
+        if (w <= 0) continue;
+        const QRectF q(x, origine.y(), w, altezza);
+        p.fillRect(q, o.biancoNero ? QColor(220, 220, 220) : QColor(230, 230, 230));
+        p.setPen(ColoreDa(0x808080, o.biancoNero));
+        p.drawRect(q);
+        p.setPen(Qt::black);
+        QString t = f.colonna(c).titolo;
+        if (t.isEmpty()) t = LettereColonna(c);
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+        p.drawText(q, Qt::AlignCenter, t);
+        x += w;
+    }
+}
+
+void DisegnaTitoliRighe(QPainter& p, const Foglio& f, int r1, int r2, QPointF origine,
+                        double larghezza, const OpzioniDisegno& o) {
+    const double k = o.pxPerTwip;
+    Formato fm;
+    p.setFont(fontDi(fm, p, k));
+    double y = origine.y();
+    for (int r = r1; r <= r2; ++r) {
+        const double h = f.altezza(r) * k;
+        if (h <= 0) continue;
+        const QRectF q(origine.x(), y, larghezza, h);
+        p.fillRect(q, o.biancoNero ? QColor(220, 220, 220) : QColor(230, 230, 230));
+        p.setPen(ColoreDa(0x808080, o.biancoNero));
+        p.drawRect(q);
+        p.setPen(Qt::black);
+        p.drawText(q, Qt::AlignCenter, QString::number(r));
+        y += h;
+    }
+}
+
+}  // namespace grid

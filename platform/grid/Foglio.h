@@ -1,0 +1,152 @@
+#pragma once
+// The sheet behind a grid: sparse cells with their formats, column widths and
+// headings, row heights, drawn objects. Sizes are in twips (1/1440 inch).
+// Rows and columns count from 1. Formats are pooled: a cell, a row or a
+// column holds the index of its format, 0 meaning "inherited" (cell from row,
+// row from column, column from the sheet's standard format).
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace grid {
+
+// Colours are whole numbers as the program writes them: red + green * 256 +
+// blue * 65536 (255 is red, 16777215 white).
+struct Bordo {
+    short stile = 0;  // 0 none, 1 thin, 2 medium, 6 double (others drawn thin)
+    long colore = 0;
+    bool operator==(const Bordo&) const = default;
+};
+
+struct Formato {
+    QString numero;  // number format; empty = general
+    QString carattere = QStringLiteral("Arial");
+    double dimensione = 10;
+    bool grassetto = false;
+    bool corsivo = false;
+    long colore = 0;
+    short motivo = 0;  // fill pattern: 0 none, 1 solid
+    long coloreMotivo = 16777215;
+    long coloreFondo = 16777215;
+    Bordo sinistro, destro, sopra, sotto;
+    short orizzontale = 1;  // 1 general, 2 left, 3 centre, 4 right
+    short verticale = 3;    // 1 top, 2 centre, 3 bottom
+    bool aCapo = false;
+    short orientamento = 0;
+    bool operator==(const Formato&) const = default;
+};
+size_t qHash(const Formato& f, size_t seed = 0);
+
+struct Cella {
+    enum Tipo : uint8_t { Vuota, Testo, Numero };
+    Tipo tipo = Vuota;
+    uint32_t formato = 0;
+    double numero = 0;
+    QString testo;
+};
+
+struct Colonna {
+    int larghezza = -1;  // twips; -1 standard width
+    bool nascosta = false;
+    QString titolo;  // empty: the letter heading
+    uint32_t formato = 0;
+};
+
+struct InfoRiga {
+    int altezza = -1;  // twips; -1 standard height
+    uint32_t formato = 0;
+};
+
+// A range; -1 for both rows means whole columns, -1 for both columns whole
+// rows.
+struct Area {
+    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    bool colonneIntere() const { return r1 == -1 && r2 == -1; }
+    bool righeIntere() const { return c1 == -1 && c2 == -1; }
+};
+
+class Foglio {
+public:
+    static constexpr int LarghezzaStandard = 960;  // twips
+    static constexpr int AltezzaStandard = 255;     // twips
+    static constexpr int MaxRighe = 65536;
+    static constexpr int MaxColonne = 256;
+
+    Foglio();
+
+    int righe() const { return righe_; }
+    int colonne() const { return int(colonne_.size()); }
+    void impostaRighe(int n);
+    void impostaColonne(int n);
+
+    // Cells. A write beyond the extent widens it.
+    const Cella* cella(int r, int c) const;
+    Cella& cellaScrivibile(int r, int c);
+    void scriviTesto(int r, int c, const QString& t);
+    void scriviNumero(int r, int c, double v);
+    QString testoMostrato(int r, int c, long* coloreNumero = nullptr) const;
+    // The text of one cell as the in-cell editor starts it.
+    QString testoModifica(int r, int c) const;
+
+    // Formats.
+    const Formato& formato(uint32_t indice) const { return formati_[indice]; }
+    const Formato& formatoCella(int r, int c) const;
+    uint32_t indiceFormatoCella(int r, int c) const;
+    uint32_t registra(const Formato& f);
+    const Formato& standard() const { return formati_[standard_]; }
+    void modificaFormato(const Area& a, const std::function<void(Formato&)>& modifica);
+    // Border edits that depend on the cell's place in the range.
+    void modificaBordi(const Area& a, const std::function<void(Formato&, bool sx, bool dx, bool su,
+                                                              bool giu)>& modifica);
+
+    // Columns and rows.
+    const Colonna& colonna(int c) const { return colonne_[c - 1]; }
+    Colonna& colonnaScrivibile(int c) { return colonne_[c - 1]; }
+    int larghezza(int c) const;  // 0 when hidden
+    int larghezzaImpostata(int c) const;
+    int altezza(int r) const;
+    void impostaAltezza(int r, int twips);
+    int altezzaStandard() const { return altezzaStandard_; }
+
+    // Ranges resolved on the extent: 1-based inclusive bounds.
+    void risolvi(const Area& a, int& r1, int& c1, int& r2, int& c2) const;
+
+    void cancella(const Area& a, bool contenuti, bool formati);
+    void eliminaRighe(int r1, int r2);
+    void eliminaColonne(int c1, int c2);
+    void spostaSu(const Area& a);
+    void spostaSinistra(const Area& a);
+
+    // Widths and heights fitted to the content, in twips.
+    int larghezzaContenuto(int c, int r1, int r2) const;
+    int altezzaContenuto(int r, int c1, int c2) const;
+
+    double larghezzaTesto(const Formato& f, const QString& t) const;  // twips
+    double altezzaCarattere(const Formato& f) const;                  // twips
+
+    // The last row and column holding a cell.
+    int ultimaRigaUsata() const;
+    int ultimaColonnaUsata() const;
+
+    std::vector<std::vector<Cella>>& righeCelle() { return celle_; }
+    const std::vector<std::vector<Cella>>& righeCelle() const { return celle_; }
+
+private:
+    void allarga(int r, int c);
+    uint32_t formatoEreditato(int r, int c) const;
+
+    int righe_ = 1;
+    std::vector<Colonna> colonne_;
+    std::vector<InfoRiga> infoRighe_;
+    std::vector<std::vector<Cella>> celle_;
+    std::vector<Formato> formati_;
+    QHash<Formato, uint32_t> indici_;
+    uint32_t standard_ = 0;
+    int altezzaStandard_ = AltezzaStandard;
+    mutable QHash<QString, std::vector<float>> larghezzeCaratteri_;
+};
+
+}  // namespace grid

@@ -1,0 +1,14 @@
+#pragma once
+// Key codes as the program's key handlers know them (the virtual-key numbers:
+// 13 Enter, 27 Escape, 37-40 arrows, 112 F1 ...) and the Shift argument
+// (1 Shift, 2 Ctrl, 4 Alt).
+
+class QKeyEvent;
+
+namespace grid {
+int CodiceTasto(const QKeyEvent* e);
+int StatoMaiuscole(const QKeyEvent* e);
+// The character of a key for KeyPress (8 Backspace, 13 Enter, 27 Escape,
+// printable characters), 0 when the key gives none.
+int CarattereTasto(const QKeyEvent* e);
+}  // namespace grid

@@ -1,0 +1,22 @@
+#pragma once
+// Folders the program finds on the system.
+
+#include <QString>
+
+namespace win {
+
+// The program folder (where zoq5, zoq.ini and hklm.ini lie), without a final
+// "/". Tests set it to the build's program folder.
+QString CartellaProgramma();
+void ImpostaCartellaProgramma(const QString& cartella);  // "" goes back to the executable's
+
+// Special folders by their numbers: 5 the user's Documents, 26 the generic
+// per-user data folder; with a final "/", "" for an unknown number.
+QString CartellaDiSistema(int numero);
+
+// The program's private temporary folder, with a final "/": $XDG_RUNTIME_DIR/
+// zoq5, else <temp>/zoq5-<uid>, created with mode 0700. "" when it cannot be
+// made, or is a symbolic link, not a folder, or not the user's own.
+QString CartellaTemporanea();
+
+}  // namespace win

@@ -1,0 +1,113 @@
+#pragma once
+// The one way out to the user and the desktop: every message box, input box,
+// file dialog, "open with the associated program", "open address", the clock,
+// the beep and the clipboard text go through the current Interfaccia. The
+// program runs on InterfacciaQt; tests install a script (tests/support/
+// copione.h) that answers from a queue and records every call, so no modal box
+// ever waits for a person during a test run.
+//
+// Adding an operation: declare it here as a pure virtual, give it its real
+// body in InterfacciaQt (InterfacciaQt.cpp or a file of its own), and its
+// scripted body in Copione, going through Copione::Risposta so the call is
+// recorded and fails the test when no answer was queued.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace win {
+
+enum class Icona { Nessuna, Critica, Domanda, Esclamazione, Informazione };
+enum class Pulsanti { OK, OKAnnulla, SiNo, SiNoAnnulla };
+enum class Pulsante { OK, Annulla, Si, No };
+
+// A file dialog: title, starting folder, proposed name, filters in the form
+// "Descrizione|*.zoq|Tutti i file|*.*" and the 1-based filter shown first.
+struct DialogoFile {
+    QString Titolo;
+    QString Cartella;
+    QString NomeFile;
+    QString Filtri;
+    int IndiceFiltro = 1;
+};
+
+// Result codes of ApriDocumento, as a shell reports them: above 32 is
+// success, the rest name the failure.
+namespace apertura {
+constexpr int Riuscita = 33;
+constexpr int FileNonTrovato = 2;
+constexpr int AccessoNegato = 5;
+constexpr int NessunaAssociazione = 31;
+constexpr int Fallita = 0;
+}  // namespace apertura
+
+// Result of ApriIndirizzo.
+enum class EsitoIndirizzo { Aperto, NessunProgramma, Fallito };
+
+class Interfaccia {
+public:
+    virtual ~Interfaccia() = default;
+
+    // The interface in use: the one installed last, else the real one.
+    static Interfaccia& Corrente();
+    // Installs an interface (not owned); nullptr goes back to the real one.
+    // Returns the one that was installed before.
+    static Interfaccia* Installa(Interfaccia* nuova);
+
+    // A modal message box; CR, CR LF and LF in the text are line breaks.
+    // The box comes to the front and takes the focus.
+    virtual Pulsante MsgBox(const QString& testo, const QString& titolo, Icona icona,
+                            Pulsanti pulsanti) = 0;
+
+    // The one-line input box. `finestra` shows the program's own input window
+    // and returns its text; a script answers in its place.
+    virtual QString ChiediTesto(const QString& domanda, const QString& proposta, int lunghezza,
+                                const std::function<QString()>& finestra) = 0;
+
+    // File dialogs: the chosen path, "" when cancelled.
+    virtual QString ApriFile(const DialogoFile& dialogo) = 0;
+    virtual QString SalvaFile(const DialogoFile& dialogo) = 0;
+
+    // Opens a document with the program associated with its type; one of
+    // the apertura codes.
+    virtual int ApriDocumento(const QString& percorso) = 0;
+    // Opens an address (http, https, mailto, tel) with the desktop's program.
+    virtual EsitoIndirizzo ApriIndirizzo(const QUrl& indirizzo) = 0;
+
+    // The clock: today's date and time.
+    virtual QDateTime Adesso() = 0;
+    QDate Oggi() { return Adesso().date(); }
+
+    virtual void Beep() = 0;
+
+    virtual QString TestoAppunti() = 0;
+    virtual void ImpostaTestoAppunti(const QString& testo) = 0;
+};
+
+// The real interface: Qt boxes and dialogs, the desktop, the system clock.
+class InterfacciaQt : public Interfaccia {
+public:
+    Pulsante MsgBox(const QString& testo, const QString& titolo, Icona icona,
+                    Pulsanti pulsanti) override;
+    QString ChiediTesto(const QString& domanda, const QString& proposta, int lunghezza,
+                        const std::function<QString()>& finestra) override;
+    QString ApriFile(const DialogoFile& dialogo) override;
+    QString SalvaFile(const DialogoFile& dialogo) override;
+    int ApriDocumento(const QString& percorso) override;
+    EsitoIndirizzo ApriIndirizzo(const QUrl& indirizzo) override;
+    QDateTime Adesso() override;
+    void Beep() override;
+    QString TestoAppunti() override;
+    void ImpostaTestoAppunti(const QString& testo) override;
+};
+
+// Text as a box shows it: CR LF and lone CR become line breaks.
+QString ACapo(const QString& testo);
+
+// "Desc|*.a;*.b|Tutti|*.*" as Qt's filter list ("Desc (*.a *.b)").
+QStringList FiltriQt(const QString& filtri);
+
+}  // namespace win

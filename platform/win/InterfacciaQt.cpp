@@ -1,0 +1,189 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "platform/win/Interfaccia.h"
+
+namespace win {
+
+namespace {
+
+InterfacciaQt& reale() {
+    static InterfacciaQt r;
+    return r;
+}
+
+Interfaccia*& installata() {
+    static Interfaccia* i = nullptr;
+    return i;
+}
+
+QMessageBox::Icon iconaQt(Icona i) {
+    switch (i) {
+        case Icona::Critica:
+            return QMessageBox::Critical;
+        case Icona::Domanda:
+            return QMessageBox::Question;
+        case Icona::Esclamazione:
+            return QMessageBox::Warning;
+        case Icona::Informazione:
+            return QMessageBox::Information;
+        case Icona::Nessuna:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The program whose desktop entry opens files of this type, "" when none.
+QString programmaPerTipo(const QString& xdgMime, const QString& tipo) {
+    QProcess p;
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), tipo});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+Interfaccia& Interfaccia::Corrente() {
+    Interfaccia* i = installata();
+    return i ? *i : reale();
+}
+
+Interfaccia* Interfaccia::Installa(Interfaccia* nuova) {
+    Interfaccia* prima = installata();
+    installata() = nuova;
+    return prima;
+}
+
+QString ACapo(const QString& testo) {
+    QString t = testo;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QStringList FiltriQt(const QString& filtri) {
+    QStringList risultato;
+    const QStringList parti = filtri.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parti.size(); i += 2) {
+        QString modelli = parti[i + 1];
+        modelli.replace(QLatin1Char(';'), QLatin1Char(' '));
+        risultato << parti[i].trimmed() + QStringLiteral(" (") + modelli.simplified() +
+                         QStringLiteral(")");
+    }
+    return risultato;
+}
+
+Pulsante InterfacciaQt::MsgBox(const QString& testo, const QString& titolo, Icona icona,
+                               Pulsanti pulsanti) {
+    QMessageBox box(iconaQt(icona), titolo, ACapo(testo), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QAbstractButton* si = nullptr;
+    QAbstractButton* no = nullptr;
+    QAbstractButton* annulla = nullptr;
+    QAbstractButton* ok = nullptr;
+    switch (pulsanti) {
+        case Pulsanti::OK:
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.setEscapeButton(ok);
+            break;
+        case Pulsanti::OKAnnulla:
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            annulla = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+            box.setEscapeButton(annulla);
+            break;
+        case Pulsanti::SiNo:
+            si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+            no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+            break;
+        case Pulsanti::SiNoAnnulla:
+            si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+            no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+            annulla = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+            box.setEscapeButton(annulla);
+            break;
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(si ? si : ok));
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    QAbstractButton* premuto = box.clickedButton();
+    if (premuto && premuto == si) return Pulsante::Si;
+    if (premuto && premuto == no) return Pulsante::No;
+    if (premuto && premuto == ok) return Pulsante::OK;
+    if (annulla) return Pulsante::Annulla;
+    return no ? Pulsante::No : Pulsante::OK;
+}
+
+QString InterfacciaQt::ChiediTesto(const QString&, const QString&, int,
+                                   const std::function<QString()>& finestra) {
+    return finestra ? finestra() : QString();
+}
+
+static QString dialogoFile(const DialogoFile& d, bool salva) {
+    const QStringList filtri = FiltriQt(d.Filtri);
+    QString scelto;
+    if (d.IndiceFiltro >= 1 && d.IndiceFiltro <= filtri.size()) scelto = filtri[d.IndiceFiltro - 1];
+    QString inizio = d.Cartella;
+    if (!d.NomeFile.isEmpty())
+        inizio = inizio.isEmpty() ? d.NomeFile : QDir(inizio).filePath(d.NomeFile);
+    const QString elenco = filtri.join(QStringLiteral(";;"));
+    QWidget* padre = QApplication::activeWindow();
+    return salva ? QFileDialog::getSaveFileName(padre, d.Titolo, inizio, elenco, &scelto)
+                 : QFileDialog::getOpenFileName(padre, d.Titolo, inizio, elenco, &scelto);
+}
+
+QString InterfacciaQt::ApriFile(const DialogoFile& dialogo) { return dialogoFile(dialogo, false); }
+
+QString InterfacciaQt::SalvaFile(const DialogoFile& dialogo) { return dialogoFile(dialogo, true); }
+
+int InterfacciaQt::ApriDocumento(const QString& percorso) {
+    const QFileInfo info(percorso);
+    if (percorso.isEmpty() || !info.exists()) return apertura::FileNonTrovato;
+    if (!info.isReadable()) return apertura::AccessoNegato;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return apertura::NessunaAssociazione;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty()) {
+        const QString tipo = QMimeDatabase().mimeTypeForFile(info).name();
+        if (programmaPerTipo(xdgMime, tipo).isEmpty()) return apertura::NessunaAssociazione;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
+               ? apertura::Riuscita
+               : apertura::Fallita;
+}
+
+EsitoIndirizzo InterfacciaQt::ApriIndirizzo(const QUrl& indirizzo) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return EsitoIndirizzo::NessunProgramma;
+    return QDesktopServices::openUrl(indirizzo) ? EsitoIndirizzo::Aperto : EsitoIndirizzo::Fallito;
+}
+
+QDateTime InterfacciaQt::Adesso() { return QDateTime::currentDateTime(); }
+
+void InterfacciaQt::Beep() { QApplication::beep(); }
+
+QString InterfacciaQt::TestoAppunti() {
+    QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->text() : QString();
+}
+
+void InterfacciaQt::ImpostaTestoAppunti(const QString& testo) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(testo);
+}
+
+}  // namespace win

@@ -1,0 +1,56 @@
+// Messaggio, Avviso and ChiediTesto: the program's boxes, through the seam.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/win/Interfaccia.h"
+#include "startup/frmAsk.h"
+#include "startup/modGenerale.h"
+
+short Messaggio(const QString& testo, short tipo) {
+    if (qApp)
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    win::Icona icona = win::Icona::Nessuna;
+    win::Pulsanti pulsanti = win::Pulsanti::OK;
+    switch (tipo) {
+        case 0:
+            icona = win::Icona::Esclamazione;
+            break;
+        case 1:
+            icona = win::Icona::Domanda;
+            pulsanti = win::Pulsanti::SiNoAnnulla;
+            break;
+        case 2:
+            icona = win::Icona::Domanda;
+            pulsanti = win::Pulsanti::SiNo;
+            break;
+        default:
+            break;
+    }
+    switch (win::Interfaccia::Corrente().MsgBox(testo, QStringLiteral("Attenzione!"), icona,
+                                                pulsanti)) {
+        case win::Pulsante::Si:
+            return 1;
+        case win::Pulsante::No:
+            return 0;
+        case win::Pulsante::Annulla:
+            return 2;
+        case win::Pulsante::OK:
+            break;
+    }
+    return -1;
+}
+
+void Avviso(const QString& testo) { Messaggio(testo, 0); }
+
+QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza) {
+    return win::Interfaccia::Corrente().ChiediTesto(domanda, proposta, lunghezza, [&] {
+        frmAsk finestra(QApplication::activeWindow());
+        finestra.lblAsk->setText(domanda);
+        finestra.txtAsk->setText(proposta);
+        // 0 or less: no limit of our own, only the box's.
+        finestra.txtAsk->setMaxLength(lunghezza > 0 ? lunghezza : 32767);
+        finestra.exec();
+        return finestra.txtAsk->text();
+    });
+}

@@ -1,0 +1,124 @@
+// The seam: the script answers and records; the real boxes show our texts.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/win/Interfaccia.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+namespace {
+
+// Reads the modal box as soon as it is up, then presses the button captioned `premi`.
+struct LetturaBox {
+    QString testo;
+    QStringList pulsanti;
+    QString titolo;
+};
+
+void PremiQuandoAppare(const QString& premi, LetturaBox* lettura) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        lettura->testo = box->text();
+        lettura->titolo = box->windowTitle();
+        for (auto* b : box->buttons()) lettura->pulsanti << b->text();
+        for (auto* b : box->buttons())
+            if (b->text() == premi) b->click();
+    });
+}
+
+}  // namespace
+
+class tst_interfaccia : public QObject {
+    Q_OBJECT
+private slots:
+    void copioneRispondeERegistra() {
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        c.Rispondi("ApriFile", "/tmp/a.zoq");
+        auto& ui = win::Interfaccia::Corrente();
+        QCOMPARE(ui.MsgBox("Domanda?", "T", win::Icona::Domanda, win::Pulsanti::SiNo),
+                 win::Pulsante::Si);
+        win::DialogoFile d;
+        d.Filtri = "Archivi|*.zoq";
+        QCOMPARE(ui.ApriFile(d), QString("/tmp/a.zoq"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Domanda?"));
+        QCOMPARE(c.Ultima("ApriFile").Argomenti["filtri"].toString(), QString("Archivi|*.zoq"));
+        QCOMPARE(c.RisposteRimaste(), 0);
+
+        c.Ora = QDateTime(QDate(2004, 2, 29), QTime(10, 0));
+        QCOMPARE(ui.Oggi(), QDate(2004, 2, 29));
+        c.Appunti = "ZOQ_MOV";
+        QCOMPARE(ui.TestoAppunti(), QString("ZOQ_MOV"));
+    }
+
+    void copioneSenzaRispostaFallisceSubito() {
+        zoqtest::Copione c;
+        QEXPECT_FAIL("", "no answer queued: the test is failed, no box shown", Continue);
+        const auto r = win::Interfaccia::Corrente().MsgBox("x", "T", win::Icona::Domanda,
+                                                           win::Pulsanti::SiNoAnnulla);
+        QCOMPARE(r, win::Pulsante::Annulla);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+    }
+
+    void copioneRestituisceQuellaDiPrima() {
+        auto* reale = &win::Interfaccia::Corrente();
+        {
+            zoqtest::Copione esterno;
+            {
+                zoqtest::Copione interno;
+                QCOMPARE(&win::Interfaccia::Corrente(), static_cast<win::Interfaccia*>(&interno));
+            }
+            QCOMPARE(&win::Interfaccia::Corrente(), static_cast<win::Interfaccia*>(&esterno));
+        }
+        QCOMPARE(&win::Interfaccia::Corrente(), reale);
+    }
+
+    void boxVeroEtichetteEACapo_data() {
+        QTest::addColumn<int>("pulsanti");
+        QTest::addColumn<QString>("premi");
+        QTest::addColumn<QStringList>("etichette");
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("ok") << int(win::Pulsanti::OK) << "OK" << QStringList{"OK"}
+                            << int(win::Pulsante::OK);
+        QTest::newRow("si-no") << int(win::Pulsanti::SiNo) << "No" << QStringList{"Sì", "No"}
+                               << int(win::Pulsante::No);
+        QTest::newRow("si-no-annulla")
+            << int(win::Pulsanti::SiNoAnnulla) << "Annulla" << QStringList{"Sì", "No", "Annulla"}
+            << int(win::Pulsante::Annulla);
+        QTest::newRow("si") << int(win::Pulsanti::SiNoAnnulla) << "Sì"
+                            << QStringList{"Sì", "No", "Annulla"} << int(win::Pulsante::Si);
+    }
+    void boxVeroEtichetteEACapo() {
+        QFETCH(int, pulsanti);
+        QFETCH(QString, premi);
+        QFETCH(QStringList, etichette);
+        QFETCH(int, risposta);
+        LetturaBox l;
+        PremiQuandoAppare(premi, &l);
+        const auto r = win::InterfacciaQt().MsgBox("uno\r\rdue\r\ntre", "Attenzione!",
+                                                   win::Icona::Esclamazione,
+                                                   static_cast<win::Pulsanti>(pulsanti));
+        QCOMPARE(int(r), risposta);
+        QCOMPARE(l.testo, QString("uno\n\ndue\ntre"));
+        QCOMPARE(l.titolo, QString("Attenzione!"));
+        QStringList ordinati = l.pulsanti, attesi = etichette;
+        ordinati.sort();
+        attesi.sort();
+        QCOMPARE(ordinati, attesi);
+    }
+
+    void filtriDelDialogo() {
+        QCOMPARE(win::FiltriQt("Archivi|*.zoq|Tutti i file|*.*"),
+                 (QStringList{"Archivi (*.zoq)", "Tutti i file (*.*)"}));
+        QCOMPARE(win::FiltriQt("Fogli|*.xls;*.xlsx"), QStringList{"Fogli (*.xls *.xlsx)"});
+    }
+};
+
+ZOQ_TEST(tst_interfaccia)
+#include "tst_interfaccia.moc"

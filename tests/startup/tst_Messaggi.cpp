@@ -1,0 +1,152 @@
+// The error report, the message boxes and the input box.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/errore.h"
+#include "startup/frmAsk.h"
+#include "startup/modGenerale.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+namespace {
+
+// Drives frmAsk once it is up: types `tasti`, then runs `fine` on the window.
+void GuidaFrmAsk(const QString& tasti, std::function<void(frmAsk*)> fine, QString* proposta) {
+    QTimer::singleShot(0, [=] {
+        auto* f = qobject_cast<frmAsk*>(QApplication::activeModalWidget());
+        if (!f) return;
+        *proposta = f->txtAsk->text();
+        f->txtAsk->clear();
+        QTest::keyClicks(f->txtAsk, tasti);
+        fine(f);
+    });
+}
+
+}  // namespace
+
+class tst_Messaggi : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ImpostaPrimaDelRapporto({}); }
+
+    void rapportoDiErrore() {
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        ImpostaPrimaDelRapporto([&] { c.Registra("chiusura splash", {}); });
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            throw Errore(3022, "X");
+        } catch (...) {
+            GestioneErrore("modMov!SalvaRec");
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(c.Chiamate().size(), 2);
+        QCOMPARE(c.Chiamate()[0].Operazione, QString("chiusura splash"));
+        const auto a = c.Chiamate()[1].Argomenti;
+        QCOMPARE(a["testo"].toString(),
+                 QString("Si è verificato un errore durante l'elaborazione. \r\rCodice errore: 3022"
+                         "\rDescrizione: X\rProcedura: modMov!SalvaRec"));
+        QCOMPARE(a["titolo"].toString(), QString("Vobra Fintello 5"));
+        QCOMPARE(a["icona"].toInt(), int(win::Icona::Critica));
+        QCOMPARE(a["pulsanti"].toInt(), int(win::Pulsanti::OK));
+    }
+
+    void rapportoSenzaProceduraONumero() {
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        try {
+            throw Errore(5, "X");
+        } catch (...) {
+            GestioneErrore();
+        }
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().endsWith("\rDescrizione: X\r"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            throw Errore(0, "niente");
+        } catch (...) {
+            GestioneErrore("modX!Y");
+        }
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void messaggio_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("premuto");
+        QTest::addColumn<int>("icona");
+        QTest::addColumn<int>("pulsanti");
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("0 OK") << 0 << int(win::Pulsante::OK) << int(win::Icona::Esclamazione)
+                              << int(win::Pulsanti::OK) << -1;
+        QTest::newRow("1 Annulla") << 1 << int(win::Pulsante::Annulla) << int(win::Icona::Domanda)
+                                   << int(win::Pulsanti::SiNoAnnulla) << 2;
+        QTest::newRow("1 No") << 1 << int(win::Pulsante::No) << int(win::Icona::Domanda)
+                              << int(win::Pulsanti::SiNoAnnulla) << 0;
+        QTest::newRow("2 Sì") << 2 << int(win::Pulsante::Si) << int(win::Icona::Domanda)
+                              << int(win::Pulsanti::SiNo) << 1;
+        QTest::newRow("3 senza icona") << 3 << int(win::Pulsante::OK) << int(win::Icona::Nessuna)
+                                       << int(win::Pulsanti::OK) << -1;
+    }
+    void messaggio() {
+        QFETCH(int, tipo);
+        QFETCH(int, premuto);
+        QFETCH(int, icona);
+        QFETCH(int, pulsanti);
+        QFETCH(int, risposta);
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", static_cast<win::Pulsante>(premuto));
+        QCOMPARE(int(Messaggio("Testo", short(tipo))), risposta);
+        const auto a = c.Ultima("MsgBox").Argomenti;
+        QCOMPARE(a["titolo"].toString(), QString("Attenzione!"));
+        QCOMPARE(a["icona"].toInt(), icona);
+        QCOMPARE(a["pulsanti"].toInt(), pulsanti);
+    }
+
+    void chiediTestoConCopione() {
+        zoqtest::Copione c;
+        c.Rispondi("ChiediTesto", "Casa");
+        QCOMPARE(ChiediTesto("Nome archivio:", "Nuovo", 30), QString("Casa"));
+        const auto a = c.Ultima("ChiediTesto").Argomenti;
+        QCOMPARE(a["domanda"].toString(), QString("Nome archivio:"));
+        QCOMPARE(a["proposta"].toString(), QString("Nuovo"));
+        QCOMPARE(a["lunghezza"].toInt(), 30);
+    }
+
+    void chiediTestoFinestraVera_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("conferma") << "cmdConferma"
+                                  << "123";
+        QTest::newRow("annulla") << "cmdAnnulla"
+                                 << "";
+        QTest::newRow("chiusura") << "close"
+                                  << "";
+        QTest::newRow("esc") << "esc"
+                             << "";
+    }
+    void chiediTestoFinestraVera() {
+        QFETCH(QString, comando);
+        QFETCH(QString, atteso);
+        QString proposta;
+        GuidaFrmAsk(
+            "12345",
+            [comando](frmAsk* f) {
+                if (comando == "close")
+                    f->close();
+                else if (comando == "esc")
+                    QTest::keyClick(f->txtAsk, Qt::Key_Escape);
+                else
+                    f->findChild<QPushButton*>(comando)->click();
+            },
+            &proposta);
+        QCOMPARE(ChiediTesto("Righe vuote da stampare:", "30", 3), atteso);
+        QCOMPARE(proposta, QString("30"));
+    }
+};
+
+ZOQ_TEST(tst_Messaggi)
+#include "tst_Messaggi.moc"

@@ -80,13 +80,18 @@ constexpr long OggettoChiuso = 3420;
 [[noreturn]] void Solleva(long numero, const QString& dettaglio = QString());
 
 // Dates as the archive keeps them: days since 30 December 1899, time as the
-// fraction of the day.
+// fraction of the day. Dates read from the archive are QDateTime values in
+// Qt::UTC, which here stands for "no time zone": a calendar day and a clock
+// time. Compare their date() and time(), never with local date-times.
 double SerialeDaData(const QDateTime& d);
 double SerialeDaData(const QDate& d);
 QDateTime DataDaSeriale(double seriale);
 // A date from whatever the layer or a caller holds (QDateTime, QDate, number);
 // Null for Null or anything else.
 QVariant ComeData(const QVariant& v);
+// A Double as the program writes one in text: up to 15 significant digits,
+// the locale's decimal separator, no grouping ("1936,27").
+QString TestoNumero(double d);
 
 struct FieldInfo {
     QString Name;
@@ -158,6 +163,8 @@ public:
     int FieldCount() const;
     Field Fields(int indice);
     Field Fields(const QString& nome);
+    Field Fields(const char* nome);  // fast for literals
+    Field operator[](const char* nome) { return Fields(nome); }
     Field operator[](const QString& nome) { return Fields(nome); }
     const QVector<FieldInfo>& FieldInfos() const;
     int IndiceCampo(const QString& nome) const;  // -1 when absent
@@ -198,7 +205,8 @@ public:
 
     // A table name gives a table recordset (dbOpenTable) or a dynaset over
     // the table; a query name or SQL text gives a dynaset or a snapshot.
-    RecordsetPtr OpenRecordset(const QString& sorgente, int tipo = dbOpenDynaset,
+    // tipo 0: a table recordset for a table name, else a dynaset.
+    RecordsetPtr OpenRecordset(const QString& sorgente, int tipo = 0,
                                const QVariantList& valori = {});
 
     // Runs SQL text, or a saved action query given by its name alone.

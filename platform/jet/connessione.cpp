@@ -1,0 +1,268 @@
+// The connection to one archive file: prepared statements (kept in a cache),
+// running SQL, and the descriptions of its tables and indexes.
+
+#include "platform/jet/interno.h"
+
+#include <unistd.h>
+
+namespace jet {
+
+// --- Istruzione --------------------------------------------------------------
+
+Istruzione& Istruzione::operator=(Istruzione&& o) noexcept {
+    if (this != &o) {
+        rilascia();
+        c_ = o.c_;
+        s_ = o.s_;
+        cache_ = o.cache_;
+        o.s_ = nullptr;
+    }
+    return *this;
+}
+
+void Istruzione::rilascia() {
+    if (!s_) return;
+    if (cache_ && c_)
+        c_->restituisci(s_);
+    else
+        sqlite3_finalize(s_);
+    s_ = nullptr;
+}
+
+void Istruzione::lega(const QVariantList& valori, int primo) {
+    for (int i = 0; i < valori.size(); ++i) LegaValore(s_, primo + i, valori[i]);
+}
+
+void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, posizione, valore); }
+
+bool Istruzione::passo(Operazione op) {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    // The statement is reset when it is released; the message stays readable.
+    const int estesa = sqlite3_extended_errcode(c_->db);
+    c_->errore(estesa ? estesa : rc, op);
+}
+
+void Istruzione::azzera() {
+    if (s_) {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+}
+
+QVariant Istruzione::valore(int i) const { return ValoreColonna(s_, i, 0); }
+
+// --- Connessione -------------------------------------------------------------
+
+Connessione::~Connessione() { chiudi(); }
+
+void Connessione::verifica() const {
+    if (!db) Solleva(err::OggettoChiuso);
+}
+
+void Connessione::restituisci(sqlite3_stmt* s) {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    const std::string chiave = sqlite3_sql(s);
+    auto it = cache.find(chiave);
+    if (it != cache.end() && it->second.s == s) {
+        it->second.inUso = false;
+        return;
+    }
+    sqlite3_finalize(s);
+}
+
+Istruzione Connessione::preparaTradotto(const QByteArray& sql, bool usaCache) {
+    verifica();
+    const std::string chiave(sql.constData(), size_t(sql.size()));
+    if (usaCache) {
+        auto it = cache.find(chiave);
+        if (it != cache.end() && !it->second.inUso) {
+            it->second.inUso = true;
+            return Istruzione(this, it->second.s, true);
+        }
+    }
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        errore(sqlite3_extended_errcode(db), Operazione::Altro);
+    }
+    if (!s) Solleva(err::SintassiSql, QStringLiteral("istruzione vuota"));
+    // sqlite3_sql gives the text as prepared: the cache key must be the same.
+    if (usaCache && sqlite3_sql(s) == chiave && cache.find(chiave) == cache.end()) {
+        if (cache.size() > 256) {
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (!it->second.inUso) {
+                    sqlite3_finalize(it->second.s);
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        cache[chiave] = InCache{s, true};
+        return Istruzione(this, s, true);
+    }
+    return Istruzione(this, s, false);
+}
+
+Istruzione Connessione::prepara(const QString& sql, bool usaCache) {
+    return preparaTradotto(TraduciSql(sql), usaCache);
+}
+
+void Connessione::esegui(const QString& sql, const QVariantList& valori, Operazione op) {
+    Istruzione s = prepara(sql, false);
+    s.lega(valori);
+    const bool scrive = !sqlite3_stmt_readonly(s.get());
+    if (scrive && solaLettura) Solleva(err::SolaLettura);
+    while (s.passo(op)) {
+    }
+    righeModificate = sqlite3_changes(db);
+    if (scrive) {
+        scritto();
+        const QString p = PrimaParola(sql);
+        if (p == QLatin1String("CREATE") || p == QLatin1String("DROP") || p == QLatin1String("ALTER"))
+            schemaCambiato();
+    }
+}
+
+void Connessione::schemaCambiato() {
+    tabelle_.clear();
+    liberaIstruzioni();
+    ++generazione;
+}
+
+QString Connessione::nomeTabellaReale(const QString& nome) {
+    const InfoTabella* t = tabella(nome);
+    return t ? t->nome : QString();
+}
+
+const InfoTabella* Connessione::tabella(const QString& nomeRichiesto) {
+    verifica();
+    QString nome = nomeRichiesto.trimmed();
+    if (nome.startsWith('[') && nome.endsWith(']')) nome = nome.mid(1, nome.size() - 2);
+    const QString chiave = nome.toLower();
+    auto it = tabelle_.constFind(chiave);
+    if (it != tabelle_.constEnd()) return it->get();
+
+    auto info = std::make_shared<InfoTabella>();
+    {
+        Istruzione s = prepara(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+        s.lega(1, nome);
+        if (!s.passo()) return nullptr;
+        info->nome = s.valore(0).toString();
+        info->autoincremento = s.valore(1).toString().contains(QLatin1String("AUTOINCREMENT"),
+                                                              Qt::CaseInsensitive);
+    }
+    int chiavi = 0, ultimaChiave = -1;
+    {
+        Istruzione s = prepara(QStringLiteral("PRAGMA table_info(") + Citato(info->nome) + ")", false);
+        while (s.passo()) {
+            Colonna c;
+            const QByteArray tipo = s.valore(2).toString().toUtf8();
+            c.info = InfoDaTipoDichiarato(s.valore(1).toString(), tipo.constData());
+            c.info.Required = s.valore(3).toInt() != 0;
+            c.tabellaOrigine = info->nome;
+            c.colonnaOrigine = c.info.Name;
+            if (s.valore(5).toInt() > 0) {
+                ++chiavi;
+                if (tipo.trimmed().toUpper() == "INTEGER") ultimaChiave = int(info->colonne.size());
+            }
+            info->colonne.push_back(c);
+        }
+    }
+    if (chiavi == 1 && ultimaChiave >= 0) {
+        info->colonnaChiave = ultimaChiave;
+        auto& c = info->colonne[ultimaChiave];
+        c.chiave = true;
+        if (info->autoincremento) c.info.Attributes = dbAutoIncrField;
+    }
+    {
+        Istruzione s = prepara(QStringLiteral("PRAGMA index_list(") + Citato(info->nome) + ")", false);
+        QVector<InfoIndice> indici;
+        while (s.passo()) {
+            InfoIndice ix;
+            ix.nomeSqlite = s.valore(1).toString();
+            ix.unico = s.valore(2).toInt() != 0;
+            const QString prefisso = info->nome + QStringLiteral("__");
+            if (ix.nomeSqlite.startsWith(prefisso, Qt::CaseInsensitive))
+                ix.nomi = ix.nomeSqlite.mid(prefisso.size()).split(QStringLiteral("__"));
+            indici.push_back(ix);
+        }
+        for (auto& ix : indici) {
+            Istruzione c = prepara(QStringLiteral("PRAGMA index_info(") + Citato(ix.nomeSqlite) + ")",
+                                   false);
+            while (c.passo()) ix.colonne.push_back(c.valore(2).toString());
+        }
+        info->indici = indici;
+    }
+    tabelle_.insert(chiave, info);
+    return info.get();
+}
+
+void Connessione::liberaIstruzioni() {
+    for (RecordsetImpl* r : recordset) r->liberaIstruzioni();
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (!it->second.inUso) {
+            sqlite3_finalize(it->second.s);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Connessione::chiudi() {
+    if (!db) return;
+    const auto tutti = recordset;
+    for (RecordsetImpl* r : tutti) r->chiudi();
+    recordset.clear();
+    for (auto& [k, v] : cache) sqlite3_finalize(v.s);
+    cache.clear();
+    tabelle_.clear();
+    if (livelloTransazione > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    livelloTransazione = 0;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    if (fdBlocco >= 0) {
+        ::close(fdBlocco);
+        fdBlocco = -1;
+    }
+    codice.fill('\0');
+    codice.clear();
+}
+
+// --- result columns ----------------------------------------------------------
+
+QVector<Colonna> ColonneRisultato(Connessione& c, sqlite3_stmt* s) {
+    QVector<Colonna> out;
+    const int n = sqlite3_column_count(s);
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Colonna col;
+        col.info = InfoDaTipoDichiarato(QString::fromUtf8(sqlite3_column_name(s, i)),
+                                        sqlite3_column_decltype(s, i));
+        if (const char* t = sqlite3_column_table_name(s, i)) {
+            col.tabellaOrigine = QString::fromUtf8(t);
+            col.colonnaOrigine = QString::fromUtf8(sqlite3_column_origin_name(s, i));
+            if (const InfoTabella* info = c.tabella(col.tabellaOrigine)) {
+                for (const Colonna& tc : info->colonne) {
+                    if (tc.info.Name.compare(col.colonnaOrigine, Qt::CaseInsensitive) == 0) {
+                        col.chiave = tc.chiave;
+                        col.info.Size = tc.info.Size;
+                        col.info.Attributes = tc.info.Attributes;
+                        col.info.Required = tc.info.Required;
+                        break;
+                    }
+                }
+            }
+        }
+        out.push_back(col);
+    }
+    return out;
+}
+
+}  // namespace jet

@@ -1,0 +1,262 @@
+// Databases: opening a file with its access code, running SQL and saved
+// queries, transactions, table and query definitions, and closing.
+
+#include "platform/jet/interno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace jet {
+
+namespace {
+
+const char kIntestazione[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+bool IntestazioneSqlite(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray b = f.read(16);
+    return b.size() == 16 && memcmp(b.constData(), kIntestazione, 16) == 0;
+}
+
+int Pragma(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+void PreparaConnessione(Connessione& c, bool crea) {
+    Pragma(c.db, "PRAGMA foreign_keys=ON");
+    Pragma(c.db, "PRAGMA cache_size=-16000");
+    if (!c.solaLettura) {
+        Pragma(c.db, "PRAGMA journal_mode=DELETE");
+        Pragma(c.db, "PRAGMA synchronous=FULL");
+    }
+    sqlite3_busy_timeout(c.db, 250);
+    RegistraFunzioni(c);
+    (void)crea;
+}
+
+// Opens the handle and checks that the file can be read with the code.
+int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
+         bool crea) {
+    const QByteArray p = QFile::encodeName(percorso);
+    int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (crea) flag |= SQLITE_OPEN_CREATE;
+    flag |= SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(p.constData(), &c.db, flag, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(c.db, 1);
+    if (!codice.isEmpty()) sqlite3_key(c.db, codice.constData(), int(codice.size()));
+    c.percorso = percorso;
+    c.solaLettura = solaLettura;
+    c.cifrato = !codice.isEmpty();
+    c.codice = codice;
+    sqlite3_busy_timeout(c.db, 250);
+    return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void Blocca(Connessione& c, bool esclusivo) {
+    const int fd = ::open(QFile::encodeName(c.percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        Solleva(err::FileBloccato);
+    }
+    c.fdBlocco = fd;
+}
+
+void ChiudiHandle(Connessione& c) {
+    if (c.db) sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    if (c.fdBlocco >= 0) ::close(c.fdBlocco);
+    c.fdBlocco = -1;
+}
+
+// Archive opening, with the numbered errors of each failure.
+std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
+                                          const QString& connect) {
+    if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
+    const QFileInfo fi(nome);
+    if (fi.isDir()) Solleva(err::NomeNonValido, nome);
+    if (!fi.exists()) {
+        if (!fi.absoluteDir().exists()) Solleva(err::CartellaNonTrovata, nome);
+        Solleva(err::FileNonTrovato, nome);
+    }
+    const QByteArray file = QFile::encodeName(fi.absoluteFilePath());
+    const QByteArray cartella = QFile::encodeName(fi.absolutePath());
+    if (::access(file.constData(), R_OK) != 0) Solleva(err::AccessoNegato, nome);
+    if (!solaLettura) {
+        struct statvfs sv {};
+        if (::statvfs(cartella.constData(), &sv) == 0 && (sv.f_flag & ST_RDONLY))
+            Solleva(err::SupportoSolaLettura, nome);
+        if (::access(file.constData(), W_OK) != 0 || ::access(cartella.constData(), W_OK) != 0)
+            Solleva(err::AccessoNegato, nome);
+    }
+    const bool chiaro = IntestazioneSqlite(nome);
+    QByteArray codice = CodiceDaConnect(connect).toUtf8();
+    if (!chiaro) {
+        if (fi.size() == 0 || fi.size() % 1024 != 0) Solleva(err::NonUnDatabase, nome);
+        if (codice.isEmpty()) Solleva(err::CodiceErrato);
+    } else {
+        codice.clear();  // an archive without code opens whatever code is given
+    }
+
+    auto c = std::make_shared<Connessione>();
+    c->percorso = fi.absoluteFilePath();
+    Blocca(*c, esclusivo);
+    const int rc = Apri(*c, c->percorso, solaLettura, codice, false);
+    if (rc != SQLITE_OK) {
+        const int base = rc & 0xff;
+        ChiudiHandle(*c);
+        codice.fill('\0');
+        if (base == SQLITE_NOTADB) Solleva(chiaro ? err::NonUnDatabase : err::CodiceErrato);
+        if (base == SQLITE_BUSY || base == SQLITE_LOCKED) Solleva(err::FileBloccato);
+        if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
+        if (base == SQLITE_CANTOPEN) Solleva(err::AccessoNegato);
+        Solleva(3000, QString::number(rc));
+    }
+    codice.fill('\0');
+    c->esclusivo = esclusivo;
+    PreparaConnessione(*c, false);
+    if (esclusivo && !solaLettura) {
+        Pragma(c->db, "PRAGMA locking_mode=EXCLUSIVE");
+        if (Pragma(c->db, "BEGIN EXCLUSIVE") == SQLITE_OK)
+            Pragma(c->db, "COMMIT");
+        else {
+            c->chiudi();
+            Solleva(err::FileBloccato);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+QString CodiceDaConnect(const QString& connect) {
+    const int i = int(connect.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive));
+    return i < 0 ? QString() : connect.mid(i + 4);
+}
+
+DatabasePtr OpenDatabase(const QString& nome, bool esclusivo, bool solaLettura,
+                         const QString& connect) {
+    return DatabasePtr(new Database(ApriArchivio(nome, esclusivo, solaLettura, connect)));
+}
+
+DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
+    if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
+    const QFileInfo fi(nome);
+    if (fi.exists()) Solleva(err::DatabaseEsistente, nome);
+    if (!fi.absoluteDir().exists()) Solleva(err::CartellaNonTrovata, nome);
+    auto c = std::make_shared<Connessione>();
+    QByteArray codice = CodiceDaConnect(connect).toUtf8();
+    const int rc = Apri(*c, fi.absoluteFilePath(), false, codice, true);
+    codice.fill('\0');
+    if (rc != SQLITE_OK) {
+        ChiudiHandle(*c);
+        QFile::remove(nome);
+        Solleva(err::AccessoNegato, nome);
+    }
+    PreparaConnessione(*c, true);
+    // Write the first page now, so that the file is a database from the start.
+    Pragma(c->db, "BEGIN; CREATE TABLE zoq__nuovo(x); DROP TABLE zoq__nuovo; COMMIT");
+    Blocca(*c, false);
+    return DatabasePtr(new Database(c));
+}
+
+Database::~Database() {
+    if (conn_) conn_->chiudi();
+}
+
+QString Database::Name() const { return conn_->percorso; }
+bool Database::IsOpen() const { return conn_ && conn_->aperta(); }
+bool Database::Esclusivo() const { return conn_->esclusivo; }
+bool Database::SolaLettura() const { return conn_->solaLettura; }
+
+RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo, const QVariantList& valori) {
+    conn_->verifica();
+    const bool nome = SoloNome(sorgente);
+    const QString tabella = nome ? conn_->nomeTabellaReale(sorgente) : QString();
+    if (tipo == 0) tipo = tabella.isEmpty() ? dbOpenDynaset : dbOpenTable;
+    if (tipo == dbOpenTable) {
+        if (!nome) Solleva(3219);
+        if (tabella.isEmpty()) {
+            if (EsisteQuery(sorgente)) Solleva(3219);
+            Solleva(err::TabellaSconosciuta, sorgente);
+        }
+        return std::make_shared<Recordset>(CreaTabella(conn_, tabella));
+    }
+    QString sql = sorgente;
+    if (nome) {
+        QString n = sorgente.trimmed();
+        if (n.startsWith('[')) n = n.mid(1, n.size() - 2);
+        sql = QStringLiteral("SELECT * FROM ") + Citato(n);
+    }
+    if (tipo == dbOpenSnapshot) return std::make_shared<Recordset>(CreaSnapshot(conn_, sql, valori));
+    if (tipo == dbOpenDynaset) return std::make_shared<Recordset>(CreaDynaset(conn_, sql, valori));
+    Solleva(3001, QString::number(tipo));
+}
+
+static Operazione OperazioneDi(const QString& sql) {
+    const QString p = PrimaParola(sql);
+    if (p == QLatin1String("DELETE")) return Operazione::Eliminazione;
+    if (p == QLatin1String("INSERT") || p == QLatin1String("REPLACE")) return Operazione::Inserimento;
+    if (p == QLatin1String("UPDATE")) return Operazione::Modifica;
+    return Operazione::Altro;
+}
+
+void Database::Execute(const QString& sql, const QVariantList& valori) {
+    conn_->verifica();
+    if (SoloNome(sql)) {
+        const QueryDef q = QueryDefs(sql);
+        if (!q.Azione) Solleva(3065, q.Name);
+        conn_->esegui(q.SQL, valori, OperazioneDi(q.SQL));
+        return;
+    }
+    conn_->esegui(sql, valori, OperazioneDi(sql));
+}
+
+long Database::RecordsAffected() const { return conn_->righeModificate; }
+
+void Database::BeginTrans() {
+    conn_->verifica();
+    const int l = conn_->livelloTransazione;
+    conn_->esegui(l == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                         : QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
+    ++conn_->livelloTransazione;
+}
+
+void Database::CommitTrans() {
+    conn_->verifica();
+    const int l = conn_->livelloTransazione;
+    if (l == 0) Solleva(3034);
+    conn_->esegui(l == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zoq_livello%1").arg(l));
+    --conn_->livelloTransazione;
+}
+
+void Database::Rollback() {
+    conn_->verifica();
+    const int l = conn_->livelloTransazione;
+    if (l == 0) Solleva(3034);
+    if (l == 1) {
+        conn_->esegui(QStringLiteral("ROLLBACK"));
+    } else {
+        conn_->esegui(QStringLiteral("ROLLBACK TO zoq_livello%1").arg(l));
+        conn_->esegui(QStringLiteral("RELEASE zoq_livello%1").arg(l));
+    }
+    --conn_->livelloTransazione;
+    // Rows and the schema may be what they were before: read everything again.
+    conn_->schemaCambiato();
+}
+
+int Database::LivelloTransazione() const { return conn_->livelloTransazione; }
+
+void Database::Close() {
+    if (conn_) conn_->chiudi();
+}
+
+}  // namespace jet

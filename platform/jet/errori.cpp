@@ -1,0 +1,134 @@
+// Numbered errors of the database layer, with their Italian descriptions, and
+// the translation of SQLite's result codes into them.
+
+#include "platform/jet/interno.h"
+
+#include <QHash>
+
+namespace jet {
+
+static QString Descrizione(long n) {
+    static const QHash<long, QString> testi = {
+        {3000, "Errore riservato del motore di database."},
+        {3019, "Operazione non valida senza un indice corrente."},
+        {3020, "Update o CancelUpdate senza AddNew o Edit."},
+        {3021, "Nessun record corrente."},
+        {3022, "Impossibile apportare le modifiche richieste alla tabella perché creerebbero "
+               "valori duplicati nell'indice, nella chiave primaria o nella relazione."},
+        {3024, "Impossibile trovare il file."},
+        {3026, "Spazio su disco insufficiente."},
+        {3027, "Impossibile aggiornare. Database o oggetto di sola lettura."},
+        {3031, "Password non valida."},
+        {3034, "Tentativo di eseguire il commit o il rollback di una transazione senza averla "
+               "avviata."},
+        {3043, "Errore del disco o della rete."},
+        {3044, "Percorso non valido."},
+        {3045, "Impossibile utilizzare il file: già in uso."},
+        {3049, "Impossibile aprire il database: potrebbe essere danneggiato."},
+        {3050, "Impossibile bloccare il file: il supporto è di sola lettura."},
+        {3051, "Impossibile aprire il file: accesso negato o file di sola lettura."},
+        {3055, "Nome di file non valido."},
+        {3061, "Parametri insufficienti: nome di campo sconosciuto."},
+        {3065, "Impossibile eseguire una query di selezione."},
+        {3075, "Errore di sintassi nell'espressione della query."},
+        {3078, "Impossibile trovare la tabella o la query di input."},
+        {3085, "Funzione non definita nell'espressione."},
+        {3163, "Il campo è troppo piccolo per accettare la quantità di dati che si è tentato "
+               "di aggiungere."},
+        {3167, "Il record è stato eliminato."},
+        {3200, "Impossibile eliminare o modificare il record perché la tabella contiene record "
+               "correlati."},
+        {3201, "Impossibile aggiungere o modificare il record: è necessario un record correlato "
+               "nella tabella collegata."},
+        {3204, "Il database esiste già."},
+        {3218, "Impossibile aggiornare: il record è bloccato."},
+        {3251, "Operazione non supportata per questo tipo di oggetto."},
+        {3265, "Elemento non trovato nell'insieme."},
+        {3314, "Il campo non può contenere un valore Null."},
+        {3317, "Uno o più valori non sono consentiti dalla regola di convalida."},
+        {3343, "Formato di database non riconosciuto."},
+        {3349, "Overflow del campo numerico."},
+        {3420, "Oggetto non valido o non più impostato."},
+        {3421, "Errore di conversione del tipo di dati."},
+        {3464, "Tipo di dati non corrispondente nell'espressione."},
+        {3621, "Impossibile cambiare la password di un database aperto in modalità condivisa."},
+        {3800, "Il nome non corrisponde a un indice di questa tabella."},
+        {7, "Memoria esaurita."},
+    };
+    return testi.value(n, QStringLiteral("Errore del motore di database."));
+}
+
+void Solleva(long numero, const QString& dettaglio) {
+    QString d = Descrizione(numero);
+    if (!dettaglio.isEmpty()) d += QStringLiteral(" (") + dettaglio + QStringLiteral(")");
+    throw Errore(numero, d);
+}
+
+void Connessione::errore(int rc, Operazione op, const QString& dettaglio) const {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const int base = rc & 0xff;
+    switch (rc) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            Solleva(err::Duplicato, dettaglio);
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            Solleva(op == Operazione::Eliminazione ? err::InUsoEliminazione : err::InUsoRiferimento,
+                    dettaglio);
+        case SQLITE_CONSTRAINT_CHECK:
+            if (msg.contains(QLatin1String("len_"))) Solleva(err::CampoTroppoPiccolo, msg.section(':', 1).trimmed().mid(4));
+            if (msg.contains(QLatin1String("rng_"))) Solleva(err::Overflow, msg.section(':', 1).trimmed().mid(4));
+            Solleva(3317, msg);
+        case SQLITE_CONSTRAINT_NOTNULL:
+            Solleva(3314, msg);
+        default:
+            break;
+    }
+    switch (base) {
+        case SQLITE_CONSTRAINT:
+            // A foreign key failing at the end of a statement reports the base code.
+            if (msg.contains(QLatin1String("FOREIGN KEY")))
+                Solleva(op == Operazione::Eliminazione ? err::InUsoEliminazione
+                                                        : err::InUsoRiferimento,
+                        dettaglio);
+            if (msg.contains(QLatin1String("UNIQUE"))) Solleva(err::Duplicato, dettaglio);
+            Solleva(3317, msg);
+        case SQLITE_READONLY:
+            Solleva(err::SolaLettura);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            Solleva(err::BloccatoInScrittura);
+        case SQLITE_FULL:
+            Solleva(err::DiscoPieno);
+        case SQLITE_CORRUPT:
+            Solleva(err::Danneggiato);
+        case SQLITE_NOTADB:
+            Solleva(err::NonUnDatabase);
+        case SQLITE_IOERR:
+            Solleva(3043, msg);
+        case SQLITE_CANTOPEN:
+            Solleva(err::FileNonTrovato);
+        case SQLITE_NOMEM:
+            Solleva(7);
+        case SQLITE_MISMATCH:
+            Solleva(3464);
+        case SQLITE_TOOBIG:
+            Solleva(err::CampoTroppoPiccolo);
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            Solleva(err::AccessoNegato);
+        case SQLITE_ERROR:
+            if (msg.startsWith(QLatin1String("no such table")) ||
+                msg.startsWith(QLatin1String("no such view")))
+                Solleva(err::TabellaSconosciuta, msg.section(':', 1).trimmed());
+            if (msg.startsWith(QLatin1String("no such column")))
+                Solleva(err::ColonnaSconosciuta, msg.section(':', 1).trimmed());
+            if (msg.startsWith(QLatin1String("no such function")) ||
+                msg.startsWith(QLatin1String("wrong number of arguments")))
+                Solleva(3085, msg);
+            Solleva(err::SintassiSql, msg);
+        default:
+            Solleva(3000, msg);
+    }
+}
+
+}  // namespace jet

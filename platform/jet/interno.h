@@ -1,0 +1,234 @@
+#pragma once
+// Inside the database layer: the connection, prepared statements, table
+// descriptions and the recordset implementations' common base.
+
+#include "platform/jet/jet.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCollator>
+#include <QHash>
+#include <QList>
+#include <memory>
+#include <unordered_map>
+
+namespace jet {
+
+// What a failing statement was doing, to tell the foreign-key errors apart.
+enum class Operazione { Lettura, Inserimento, Modifica, Eliminazione, Altro };
+
+// Column of a table or of a result: its field description and where it
+// comes from.
+struct Colonna {
+    FieldInfo info;
+    QString tabellaOrigine;  // table the value comes from, "" for expressions
+    QString colonnaOrigine;
+    bool chiave = false;     // the origin is its table's Counter (rowid alias)
+};
+
+struct InfoIndice {
+    QString nomeSqlite;
+    QStringList nomi;     // names it answers to ("00i", "1u")
+    QStringList colonne;
+    bool unico = false;
+};
+
+struct InfoTabella {
+    QString nome;                 // as stored
+    QVector<Colonna> colonne;
+    int colonnaChiave = -1;       // the Counter (rowid alias), -1 when none
+    QVector<InfoIndice> indici;
+    bool autoincremento = false;
+};
+
+// Field description from a declared type ("TEXT(30)", "SMALLINT", ...).
+FieldInfo InfoDaTipoDichiarato(const QString& nome, const char* tipo);
+
+// A prepared statement; resets itself when released.
+class Istruzione {
+public:
+    Istruzione() = default;
+    Istruzione(class Connessione* c, sqlite3_stmt* s, bool daCache) : c_(c), s_(s), cache_(daCache) {}
+    Istruzione(Istruzione&& o) noexcept { *this = std::move(o); }
+    Istruzione& operator=(Istruzione&& o) noexcept;
+    ~Istruzione() { rilascia(); }
+
+    sqlite3_stmt* get() const { return s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+    void lega(const QVariantList& valori, int primo = 1);
+    void lega(int posizione, const QVariant& valore);
+    // Steps; true on a row, false when done; throws the mapped error.
+    bool passo(Operazione op = Operazione::Lettura);
+    void azzera();
+    void rilascia();
+    int colonne() const { return sqlite3_column_count(s_); }
+    QVariant valore(int i) const;  // by storage class, no field type applied
+
+private:
+    class Connessione* c_ = nullptr;
+    sqlite3_stmt* s_ = nullptr;
+    bool cache_ = false;
+};
+
+class RecordsetImpl;
+
+class Connessione : public std::enable_shared_from_this<Connessione> {
+public:
+    ~Connessione();
+
+    sqlite3* db = nullptr;
+    QString percorso;
+    bool esclusivo = false;
+    bool solaLettura = false;
+    bool cifrato = false;
+    QByteArray codice;  // kept only in memory, for re-opening after a change of code
+    int fdBlocco = -1;  // our advisory lock on the file (flock)
+    quint64 generazione = 1;  // moves at every write: cached rows go stale
+    int livelloTransazione = 0;
+    long righeModificate = 0;
+    QList<RecordsetImpl*> recordset;
+    QCollator collatore;
+
+    bool aperta() const { return db != nullptr; }
+    void verifica() const;  // 3420 when closed
+
+    // Prepares SQL text (translated from the Jet forms); cached ones are
+    // reused when free.
+    Istruzione prepara(const QString& sql, bool cache = true);
+    Istruzione preparaTradotto(const QByteArray& sql, bool cache);
+    void esegui(const QString& sql, const QVariantList& valori = {},
+                Operazione op = Operazione::Altro);
+    [[noreturn]] void errore(int rc, Operazione op, const QString& dettaglio = QString()) const;
+    void scritto() { ++generazione; }
+
+    const InfoTabella* tabella(const QString& nome);  // nullptr when absent
+    void schemaCambiato();
+    QString nomeTabellaReale(const QString& nome);   // "" when absent
+
+    // Finalizes every statement (recordsets rebuild theirs on next use).
+    void liberaIstruzioni();
+    void chiudi();
+
+    // Statements kept prepared, by text.
+    struct InCache {
+        sqlite3_stmt* s = nullptr;
+        bool inUso = false;
+    };
+    std::unordered_map<std::string, InCache> cache;
+    void restituisci(sqlite3_stmt* s);
+
+private:
+    QHash<QString, std::shared_ptr<InfoTabella>> tabelle_;  // key: lower-case name
+};
+
+// Opens a handle on a file with the pragmas, functions and collation of
+// every connection; fills c (db, cifrato).
+void ApriConnessione(Connessione& c, const QString& percorso, bool solaLettura,
+                     const QByteArray& codice, bool crea);
+void RegistraFunzioni(Connessione& c);
+
+// SQL text with the Jet forms (#mm/dd/yyyy#, True, False) turned into SQLite's.
+QByteArray TraduciSql(const QString& sql);
+// Is it a plain identifier (a saved query's name)?
+bool SoloNome(const QString& sql);
+// The statement's first keyword, upper-case.
+QString PrimaParola(const QString& sql);
+// Position of a top-level ORDER BY, -1 when none; whether it has a top-level
+// LIMIT, GROUP BY, DISTINCT, UNION or JOIN.
+int PosizioneOrderBy(const QString& sql);
+bool HaParola(const QString& sql, const char* parola);
+
+// Value of a column as the field type says (dates, Yes/No, numbers).
+QVariant ValoreColonna(sqlite3_stmt* s, int i, int tipoCampo);
+// A value made fit for a field of the given type (3421 when it can't be).
+QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f);
+void LegaValore(sqlite3_stmt* s, int posizione, const QVariant& v);
+
+QString Citato(const QString& identificatore);  // [name]
+
+// Common part of the three recordset kinds.
+class RecordsetImpl {
+public:
+    RecordsetImpl(std::shared_ptr<Connessione> c, int tipo, const QString& nome);
+    virtual ~RecordsetImpl();
+
+    std::shared_ptr<Connessione> conn;
+    int tipo;
+    QString nome;
+    QVector<Colonna> colonne;
+    QVector<FieldInfo> campi;
+    QHash<QString, int> perNome;  // lower-case name -> index
+    bool chiuso = false;
+    bool noMatch = false;
+    int modo = dbEditNone;
+    QVector<QVariant> buffer;
+    QVector<bool> scritto;
+    qint64 ultimoModificato = 0;
+
+    // Fast name lookup for literals.
+    struct Ricordo {
+        const char* p = nullptr;
+        QByteArray testo;
+        int indice = -1;
+    };
+    Ricordo ricordi[8];
+    int prossimoRicordo = 0;
+    int indiceDaLetterale(const char* nome);
+    int indiceCampo(const QString& nome) const;
+    int indiceObbligatorio(const QString& nome) const;  // 3265 when absent
+
+    void impostaColonne(QVector<Colonna> c);
+    void verificaAperto() const;
+
+    // Reading.
+    QVariant leggi(int i);
+    void scrivi(int i, const QVariant& v);
+
+    // Navigation, by kind.
+    virtual void primo() = 0;
+    virtual void ultimo() = 0;
+    virtual void successivo() = 0;
+    virtual void precedente() = 0;
+    virtual bool bof() const = 0;
+    virtual bool eof() const = 0;
+    virtual long conteggio() = 0;
+    virtual bool rigaCorrente() const = 0;  // positioned on a row that exists
+    virtual QVariant valore(int i) = 0;     // current row, field type applied
+    virtual qint64 segnalibro() const = 0;
+    virtual void vaiA(qint64 s) = 0;
+    virtual void riesegui() = 0;
+    virtual void trova(const QString& criterio, const QVariantList& valori, bool avanti,
+                       bool daCapo);
+    virtual void cercaIndice(const QString& confronto, const QVariantList& chiavi);
+    virtual QString indice() const { return QString(); }
+    virtual void impostaIndice(const QString&);
+    virtual void liberaIstruzioni() {}
+
+    // Writing: what the kind allows, and how.
+    virtual bool aggiornabile() const { return false; }
+    virtual void inserisci();
+    virtual void modifica();
+    virtual void elimina();
+    virtual QVariant valoreNuovoContatore() { return QVariant(); }
+
+    void chiudi();
+
+protected:
+    // INSERT/UPDATE of the written buffer fields into a table; returns rowid.
+    qint64 inserisciInTabella(const QString& tabella, const QVector<int>& campiBuffer,
+                              const QVector<QString>& colonneTabella);
+    void aggiornaInTabella(const QString& tabella, const QString& chiave, qint64 valoreChiave,
+                           const QVector<int>& campiBuffer, const QVector<QString>& colonneTabella);
+    void eliminaDaTabella(const QString& tabella, const QString& chiave, qint64 valoreChiave);
+};
+
+std::unique_ptr<RecordsetImpl> CreaTabella(std::shared_ptr<Connessione> c, const QString& nome);
+std::unique_ptr<RecordsetImpl> CreaDynaset(std::shared_ptr<Connessione> c, const QString& sql,
+                                           const QVariantList& valori);
+std::unique_ptr<RecordsetImpl> CreaSnapshot(std::shared_ptr<Connessione> c, const QString& sql,
+                                            const QVariantList& valori);
+
+// The result columns of a prepared statement, with origins.
+QVector<Colonna> ColonneRisultato(Connessione& c, sqlite3_stmt* s);
+
+}  // namespace jet

@@ -1,0 +1,299 @@
+// Table and query definitions of a database, and the operations on whole
+// files: compaction, repair and change of access code.
+
+#include "platform/jet/interno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace jet {
+
+namespace {
+
+const QString kAzioni = QStringLiteral("Z_QueryAzioni");
+
+bool TabellaInterna(const QString& n) {
+    return n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           n.compare(kAzioni, Qt::CaseInsensitive) == 0;
+}
+
+QString TipoSql(const FieldInfo& f) {
+    const QString n = Citato(f.Name);
+    switch (f.Type) {
+        case dbBoolean:
+            return QStringLiteral("YESNO INTEGER DEFAULT 0");
+        case dbInteger:
+            return QStringLiteral("SMALLINT CONSTRAINT rng_%1 CHECK(%2 BETWEEN -32768 AND 32767)")
+                .arg(f.Name, n);
+        case dbLong:
+            if (f.Attributes & dbAutoIncrField) return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+            return QStringLiteral("INTEGER");
+        case dbDouble:
+            return QStringLiteral("DOUBLE");
+        case dbDate:
+            return QStringLiteral("DATETIME REAL");
+        case dbMemo:
+            return QStringLiteral("MEMO TEXT");
+        case dbText:
+        default: {
+            const int l = f.Size > 0 ? f.Size : 255;
+            return QStringLiteral("TEXT(%1) COLLATE NOCASE CONSTRAINT len_%2 CHECK(length(%3)<=%1)")
+                .arg(l)
+                .arg(f.Name, n);
+        }
+    }
+}
+
+void Sincronizza(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a copy of the open database c into file, keyed with codice ("" =
+// none), through SQLCipher's export; counters keep their values.
+void Esporta(Connessione& c, const QString& file, const QByteArray& codice) {
+    QFile::remove(file);
+    {
+        Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS zoq_copia KEY ?"), false);
+        a.lega(1, file);
+        sqlite3_bind_text(a.get(), 2, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
+        a.passo();
+    }
+    sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(c.db, "SELECT sqlcipher_export('zoq_copia')", nullptr, nullptr, nullptr);
+    const int estesa = sqlite3_extended_errcode(c.db);
+    sqlite3_exec(c.db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(c.db, "DETACH DATABASE zoq_copia", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QFile::remove(file);
+        c.errore(estesa, Operazione::Altro);
+    }
+    Sincronizza(file);
+}
+
+QString FileTemporaneoAccanto(const QString& percorso) {
+    const QFileInfo fi(percorso);
+    QString t;
+    int n = 0;
+    do {
+        t = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".zoqtmp%1").arg(n++);
+    } while (QFileInfo::exists(t));
+    return t;
+}
+
+}  // namespace
+
+bool Database::EsisteTabella(const QString& nome) const {
+    return !TabellaInterna(nome) && conn_->tabella(nome) != nullptr;
+}
+
+QStringList Database::TableNames() const {
+    QStringList out;
+    Istruzione s = conn_->prepara(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"), false);
+    while (s.passo()) {
+        const QString n = s.valore(0).toString();
+        if (!TabellaInterna(n)) out << n;
+    }
+    return out;
+}
+
+TableDef Database::TableDefs(const QString& nome) const {
+    if (TabellaInterna(nome)) Solleva(err::ElementoNonTrovato, nome);
+    const InfoTabella* t = conn_->tabella(nome);
+    if (!t) Solleva(err::ElementoNonTrovato, nome);
+    TableDef d(t->nome);
+    for (const Colonna& c : t->colonne) d.Fields.push_back(c.info);
+    return d;
+}
+
+void Database::Append(const TableDef& tabella) {
+    conn_->verifica();
+    if (EsisteTabella(tabella.Name)) Solleva(3010, tabella.Name);
+    QStringList campi;
+    for (const FieldInfo& f : tabella.Fields) campi << Citato(f.Name) + QLatin1Char(' ') + TipoSql(f);
+    conn_->esegui(QStringLiteral("CREATE TABLE ") + Citato(tabella.Name) + QStringLiteral(" (") +
+                  campi.join(QStringLiteral(", ")) + QStringLiteral(")"));
+}
+
+bool Database::EsisteQuery(const QString& nome) const {
+    try {
+        QueryDefs(nome);
+        return true;
+    } catch (const Errore& e) {
+        if (e.Number == err::ElementoNonTrovato) return false;
+        throw;
+    }
+}
+
+QStringList Database::QueryNames() const {
+    QStringList out;
+    {
+        Istruzione s = conn_->prepara(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' ORDER BY name"), false);
+        while (s.passo()) out << s.valore(0).toString();
+    }
+    if (conn_->tabella(kAzioni)) {
+        Istruzione s = conn_->prepara(QStringLiteral("SELECT Nome FROM Z_QueryAzioni ORDER BY Nome"), false);
+        while (s.passo()) out << s.valore(0).toString();
+    }
+    return out;
+}
+
+QueryDef Database::QueryDefs(const QString& nomeRichiesto) const {
+    conn_->verifica();
+    QString nome = nomeRichiesto.trimmed();
+    if (nome.startsWith('[') && nome.endsWith(']')) nome = nome.mid(1, nome.size() - 2);
+    {
+        Istruzione s = conn_->prepara(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type='view' AND name=? COLLATE NOCASE"));
+        s.lega(1, nome);
+        if (s.passo()) {
+            QueryDef q;
+            q.Name = s.valore(0).toString();
+            const QString testo = s.valore(1).toString();
+            const int as = int(testo.indexOf(QLatin1String(" AS "), 0, Qt::CaseInsensitive));
+            q.SQL = as < 0 ? testo : testo.mid(as + 4).trimmed();
+            return q;
+        }
+    }
+    if (conn_->tabella(kAzioni)) {
+        Istruzione s =
+            conn_->prepara(QStringLiteral("SELECT Nome, SQL FROM Z_QueryAzioni WHERE Nome=? COLLATE NOCASE"));
+        s.lega(1, nome);
+        if (s.passo()) {
+            QueryDef q;
+            q.Name = s.valore(0).toString();
+            q.SQL = s.valore(1).toString();
+            q.Azione = true;
+            return q;
+        }
+    }
+    Solleva(err::ElementoNonTrovato, nome);
+}
+
+void Database::CreateQueryDef(const QString& nome, const QString& sql) {
+    conn_->verifica();
+    if (EsisteQuery(nome) || EsisteTabella(nome)) Solleva(3012, nome);
+    if (PrimaParola(sql) == QLatin1String("SELECT")) {
+        // A saved select query is a view; its text holds no parameters.
+        conn_->esegui(QStringLiteral("CREATE VIEW ") + Citato(nome) + QStringLiteral(" AS ") +
+                      QString::fromUtf8(TraduciSql(sql)));
+        return;
+    }
+    if (!conn_->tabella(kAzioni))
+        conn_->esegui(QStringLiteral(
+            "CREATE TABLE Z_QueryAzioni (Nome TEXT(64) COLLATE NOCASE NOT NULL UNIQUE, SQL TEXT)"));
+    conn_->esegui(QStringLiteral("INSERT INTO Z_QueryAzioni (Nome, SQL) VALUES (?, ?)"), {nome, sql},
+                  Operazione::Inserimento);
+}
+
+void Database::DeleteQueryDef(const QString& nome) {
+    const QueryDef q = QueryDefs(nome);
+    if (q.Azione)
+        conn_->esegui(QStringLiteral("DELETE FROM Z_QueryAzioni WHERE Nome=? COLLATE NOCASE"), {q.Name},
+                      Operazione::Eliminazione);
+    else
+        conn_->esegui(QStringLiteral("DROP VIEW ") + Citato(q.Name));
+}
+
+void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
+    conn_->verifica();
+    if (conn_->solaLettura) Solleva(err::SolaLettura);
+    if (!conn_->esclusivo) Solleva(3621);
+    const QByteArray v = vecchio.toUtf8(), n = nuovo.toUtf8();
+    if (conn_->cifrato ? v != conn_->codice : !v.isEmpty()) Solleva(err::CodiceErrato);
+    if (conn_->livelloTransazione > 0) Solleva(3000, QStringLiteral("transazione in corso"));
+    conn_->liberaIstruzioni();
+    if (conn_->cifrato && !n.isEmpty()) {
+        const int rc = sqlite3_rekey(conn_->db, n.constData(), int(n.size()));
+        if (rc != SQLITE_OK) conn_->errore(sqlite3_extended_errcode(conn_->db), Operazione::Altro);
+        conn_->codice = n;
+        conn_->scritto();
+        return;
+    }
+    if (!conn_->cifrato && n.isEmpty()) return;
+    // To or from no code: a copy beside the file, keyed anew, takes its place.
+    const QString temp = FileTemporaneoAccanto(conn_->percorso);
+    Esporta(*conn_, temp, n);
+    QFile::setPermissions(temp, QFile(conn_->percorso).permissions());
+    const QString percorso = conn_->percorso;
+    const auto recordset = conn_->recordset;
+    sqlite3_close_v2(conn_->db);
+    conn_->db = nullptr;
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(percorso).constData()) != 0) {
+        QFile::remove(temp);
+        // Reopen the untouched file with its old code.
+        sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        if (conn_->cifrato) sqlite3_key(conn_->db, conn_->codice.constData(), int(conn_->codice.size()));
+        Solleva(err::AccessoNegato, percorso);
+    }
+    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_extended_result_codes(conn_->db, 1);
+    if (!n.isEmpty()) sqlite3_key(conn_->db, n.constData(), int(n.size()));
+    conn_->cifrato = !n.isEmpty();
+    conn_->codice = n;
+    // The lock follows the new file.
+    if (conn_->fdBlocco >= 0) ::close(conn_->fdBlocco);
+    conn_->fdBlocco = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (conn_->fdBlocco >= 0) ::flock(conn_->fdBlocco, LOCK_EX | LOCK_NB);
+    sqlite3_exec(conn_->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(conn_->db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(conn_->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(conn_->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_exec(conn_->db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(conn_->db, 250);
+    RegistraFunzioni(*conn_);
+    conn_->schemaCambiato();
+    (void)recordset;
+}
+
+void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect) {
+    if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
+    if (!QFileInfo(destinazione).absoluteDir().exists()) Solleva(err::CartellaNonTrovata, destinazione);
+    DatabasePtr db = OpenDatabase(sorgente, true, true, connect);
+    Connessione& c = *db->connessione();
+    const QString temp = FileTemporaneoAccanto(destinazione);
+    Esporta(c, temp, c.cifrato ? c.codice : QByteArray());
+    db->Close();
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destinazione).constData()) != 0) {
+        QFile::remove(temp);
+        Solleva(err::AccessoNegato, destinazione);
+    }
+}
+
+void RepairDatabase(const QString& nome, const QString& connect) {
+    DatabasePtr db;
+    try {
+        db = OpenDatabase(nome, true, false, connect);
+    } catch (const Errore& e) {
+        if (e.Number == 3000) Solleva(err::Danneggiato, nome);
+        throw;
+    }
+    Connessione& c = *db->connessione();
+    auto integro = [&c]() {
+        Istruzione s = c.prepara(QStringLiteral("PRAGMA integrity_check"), false);
+        return s.passo() && s.valore(0).toString() == QLatin1String("ok");
+    };
+    bool ok = false;
+    try {
+        ok = integro();
+        if (!ok) {
+            c.esegui(QStringLiteral("REINDEX"));
+            ok = integro();
+        }
+    } catch (const Errore&) {
+        ok = false;
+    }
+    db->Close();
+    if (!ok) Solleva(err::Danneggiato, nome);
+}
+
+}  // namespace jet

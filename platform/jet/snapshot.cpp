@@ -1,0 +1,193 @@
+// Snapshots: read-only results streamed from one statement. Moving backwards
+// runs the query again and keeps a small block of rows, so memory does not
+// grow with the result.
+
+#include "platform/jet/interno.h"
+
+namespace jet {
+
+namespace {
+
+constexpr int kBlocco = 256;
+
+class Snapshot : public RecordsetImpl {
+public:
+    Snapshot(std::shared_ptr<Connessione> c, const QString& sql, const QVariantList& valori)
+        : RecordsetImpl(std::move(c), dbOpenSnapshot, sql), sql_(sql), valori_(valori) {
+        Istruzione s = conn->prepara(sql_, false);
+        impostaColonne(ColonneRisultato(*conn, s.get()));
+        primo();
+    }
+
+    void primo() override {
+        riapri();
+        pos_ = -1;
+        vuoto_ = false;
+        passo();
+        if (pos_ >= n_ && n_ == 0) vuoto_ = true;
+    }
+
+    void ultimo() override {
+        const long tot = conteggio();
+        if (tot == 0) {
+            pos_ = 0;
+            vuoto_ = true;
+            return;
+        }
+        vaiAIndice(tot - 1);
+    }
+
+    void successivo() override {
+        if (pos_ < 0) return primo();
+        if (sullaRiga_) return passo();
+        vaiAIndice(pos_ + 1);
+    }
+
+    void precedente() override {
+        if (pos_ <= 0) {
+            pos_ = -1;
+            sullaRiga_ = false;
+            return;
+        }
+        const long voluto = pos_ - 1;
+        if (!nelBlocco(voluto)) caricaBlocco(std::max(0L, voluto - kBlocco + 1), voluto);
+        pos_ = voluto;
+        sullaRiga_ = false;
+    }
+
+    bool bof() const override { return pos_ < 0 || vuoto_; }
+    bool eof() const override { return (n_ >= 0 && pos_ >= n_) || vuoto_; }
+    bool rigaCorrente() const override { return pos_ >= 0 && !eof(); }
+
+    long conteggio() override {
+        if (n_ < 0) {
+            Istruzione s = conn->prepara(QStringLiteral("SELECT count(*) FROM (") + sql_ +
+                                             QStringLiteral(")"),
+                                         false);
+            s.lega(valori_);
+            s.passo();
+            n_ = long(sqlite3_column_int64(s.get(), 0));
+        }
+        return n_;
+    }
+
+    QVariant valore(int i) override {
+        if (!rigaCorrente()) Solleva(err::NessunRecordCorrente);
+        if (sullaRiga_ && s_) return ValoreColonna(s_.get(), i, campi[i].Type);
+        if (!nelBlocco(pos_)) caricaBlocco(pos_, std::min(pos_ + kBlocco - 1, conteggio() - 1));
+        return blocco_[pos_ - inizioBlocco_][i];
+    }
+
+    qint64 segnalibro() const override { return pos_; }
+    void vaiA(qint64 s) override {
+        if (s < 0 || s >= conteggio()) Solleva(3159);
+        vaiAIndice(long(s));
+    }
+
+    void riesegui() override {
+        n_ = -1;
+        blocco_.clear();
+        primo();
+    }
+
+    void liberaIstruzioni() override {
+        s_ = Istruzione();
+        sullaRiga_ = false;
+    }
+
+    void trova(const QString& criterio, const QVariantList& valori, bool avanti,
+               bool daCapo) override {
+        if (criterio != criterio_ || valori != valoriCriterio_) {
+            esito_.clear();
+            Istruzione s = conn->prepara(QStringLiteral("SELECT (") + criterio +
+                                             QStringLiteral(") FROM (") + sql_ + QStringLiteral(")"),
+                                         false);
+            s.lega(valori_);
+            s.lega(valori, int(valori_.size()) + 1);
+            while (s.passo()) esito_.push_back(sqlite3_column_int(s.get(), 0) != 0);
+            criterio_ = criterio;
+            valoriCriterio_ = valori;
+        }
+        long i = daCapo ? (avanti ? 0 : long(esito_.size()) - 1) : pos_ + (avanti ? 1 : -1);
+        for (; i >= 0 && i < esito_.size(); i += avanti ? 1 : -1)
+            if (esito_[i]) {
+                vaiAIndice(i);
+                noMatch = false;
+                return;
+            }
+        noMatch = true;
+    }
+
+private:
+    QString sql_;
+    QVariantList valori_;
+    Istruzione s_;
+    long pos_ = -1;
+    long n_ = -1;  // rows, once known
+    bool sullaRiga_ = false;
+    bool vuoto_ = false;
+    QVector<QVector<QVariant>> blocco_;
+    long inizioBlocco_ = 0;
+    QString criterio_;
+    QVariantList valoriCriterio_;
+    QVector<bool> esito_;
+
+    void riapri() {
+        s_ = conn->prepara(sql_, false);
+        s_.lega(valori_);
+        sullaRiga_ = false;
+    }
+
+    void passo() {
+        if (s_.passo()) {
+            ++pos_;
+            sullaRiga_ = true;
+        } else {
+            ++pos_;
+            n_ = pos_;
+            sullaRiga_ = false;
+            s_ = Istruzione();
+        }
+    }
+
+    void vaiAIndice(long voluto) {
+        if (!(s_ && sullaRiga_ && pos_ <= voluto)) {
+            riapri();
+            pos_ = -1;
+        }
+        while (pos_ < voluto) {
+            passo();
+            if (!sullaRiga_) return;
+        }
+    }
+
+    bool nelBlocco(long r) const {
+        return r >= inizioBlocco_ && r < inizioBlocco_ + blocco_.size();
+    }
+
+    void caricaBlocco(long da, long a) {
+        Istruzione s = conn->prepara(sql_, false);
+        s.lega(valori_);
+        blocco_.clear();
+        inizioBlocco_ = da;
+        long i = 0;
+        while (i <= a && s.passo()) {
+            if (i >= da) {
+                QVector<QVariant> v(campi.size());
+                for (int k = 0; k < campi.size(); ++k) v[k] = ValoreColonna(s.get(), k, campi[k].Type);
+                blocco_.push_back(v);
+            }
+            ++i;
+        }
+        s_ = Istruzione();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<RecordsetImpl> CreaSnapshot(std::shared_ptr<Connessione> c, const QString& sql,
+                                            const QVariantList& valori) {
+    return std::make_unique<Snapshot>(std::move(c), sql, valori);
+}
+
+}  // namespace jet

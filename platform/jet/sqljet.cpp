@@ -1,0 +1,292 @@
+// SQL text: the Jet forms the program writes (#mm/dd/yyyy#, True, False),
+// simple scans of statements, and the functions and collation every
+// connection registers (Year, Month, Day, JETLIKE, ITALIANO).
+
+#include "platform/jet/interno.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace jet {
+
+namespace {
+
+// Calls f(start, end) for each stretch of code outside quotes, brackets and
+// comments; depth gives the parenthesis depth at each code character.
+template <class F>
+void PerOgniCodice(const QString& s, F f) {
+    const int n = int(s.size());
+    int i = 0, inizio = 0;
+    auto chiudi = [&](int fine) {
+        if (fine > inizio) f(inizio, fine);
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        QChar fineQ;
+        if (c == '\'' || c == '"' || c == '`')
+            fineQ = c;
+        else if (c == '[')
+            fineQ = ']';
+        if (!fineQ.isNull()) {
+            chiudi(i);
+            ++i;
+            while (i < n) {
+                if (s[i] == fineQ) {
+                    if (fineQ != ']' && i + 1 < n && s[i + 1] == fineQ) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+            inizio = i;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            chiudi(i);
+            while (i < n && s[i] != '\n') ++i;
+            inizio = i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            chiudi(i);
+            const int e = int(s.indexOf(QLatin1String("*/"), i + 2));
+            i = e < 0 ? n : e + 2;
+            inizio = i;
+            continue;
+        }
+        ++i;
+    }
+    chiudi(n);
+}
+
+bool CarattereNome(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+
+bool ParolaA(const QString& s, int i, int fine, QLatin1String parola) {
+    const int l = int(parola.size());
+    if (i + l > fine) return false;
+    if (QStringView(s).mid(i, l).compare(parola, Qt::CaseInsensitive) != 0) return false;
+    if (i > 0 && (CarattereNome(s[i - 1]) || s[i - 1] == '.')) return false;
+    if (i + l < int(s.size()) && CarattereNome(s[i + l])) return false;
+    return true;
+}
+
+const QRegularExpression& DataJet() {
+    static const QRegularExpression re(
+        QStringLiteral("^#(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?#"));
+    return re;
+}
+
+}  // namespace
+
+QByteArray TraduciSql(const QString& sql) {
+    if (!sql.contains(QLatin1Char('#')) && !sql.contains(QLatin1String("true"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("false"), Qt::CaseInsensitive))
+        return sql.toUtf8();
+    QString out;
+    out.reserve(sql.size());
+    int copiato = 0;
+    PerOgniCodice(sql, [&](int inizio, int fine) {
+        for (int i = inizio; i < fine; ++i) {
+            const QChar c = sql[i];
+            if (c == '#') {
+                const auto m = DataJet().match(QStringView(sql).mid(i, fine - i));
+                if (!m.hasMatch()) continue;
+                int anno = m.captured(3).toInt();
+                const QDate d(anno, m.captured(1).toInt(), m.captured(2).toInt());
+                if (!d.isValid()) continue;
+                const QTime t(m.captured(4).isEmpty() ? 0 : m.captured(4).toInt(),
+                              m.captured(5).isEmpty() ? 0 : m.captured(5).toInt(),
+                              m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
+                out += QStringView(sql).mid(copiato, i - copiato);
+                out += QString::number(SerialeDaData(QDateTime(d, t, Qt::UTC)), 'g', 17);
+                i += int(m.capturedLength()) - 1;
+                copiato = i + 1;
+            } else if (c == 't' || c == 'T' || c == 'f' || c == 'F') {
+                const bool vero = ParolaA(sql, i, fine, QLatin1String("true"));
+                const bool falso = !vero && ParolaA(sql, i, fine, QLatin1String("false"));
+                if (!vero && !falso) continue;
+                out += QStringView(sql).mid(copiato, i - copiato);
+                out += vero ? QLatin1String("-1") : QLatin1String("0");
+                i += vero ? 3 : 4;
+                copiato = i + 1;
+            }
+        }
+    });
+    out += QStringView(sql).mid(copiato);
+    return out.toUtf8();
+}
+
+bool SoloNome(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*\\[?[A-Za-z_][A-Za-z0-9_ ]*\\]?\\s*$"));
+    const QString t = sql.trimmed();
+    if (!re.match(t).hasMatch()) return false;
+    return !t.contains(QLatin1Char(' ')) || (t.startsWith('[') && t.endsWith(']'));
+}
+
+QString PrimaParola(const QString& sql) {
+    const QString t = sql.trimmed();
+    int i = 0;
+    while (i < t.size() && (t[i].isLetter() || t[i] == '_')) ++i;
+    return t.left(i).toUpper();
+}
+
+int PosizioneOrderBy(const QString& sql) {
+    int trovato = -1;
+    int profondita = 0;
+    PerOgniCodice(sql, [&](int inizio, int fine) {
+        for (int i = inizio; i < fine; ++i) {
+            if (sql[i] == '(') ++profondita;
+            else if (sql[i] == ')') --profondita;
+            else if (profondita == 0 && ParolaA(sql, i, fine, QLatin1String("order"))) {
+                int j = i + 5;
+                while (j < fine && sql[j].isSpace()) ++j;
+                if (ParolaA(sql, j, fine, QLatin1String("by"))) trovato = i;
+            }
+        }
+    });
+    return trovato;
+}
+
+bool HaParola(const QString& sql, const char* parola) {
+    bool trovato = false;
+    const QLatin1String p(parola);
+    PerOgniCodice(sql, [&](int inizio, int fine) {
+        for (int i = inizio; i < fine && !trovato; ++i)
+            if (ParolaA(sql, i, fine, p)) trovato = true;
+    });
+    return trovato;
+}
+
+// --- functions -----------------------------------------------------------
+
+namespace {
+
+bool DataArgomento(sqlite3_value* v, QDate* d) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            *d = DataDaSeriale(sqlite3_value_double(v)).date();
+            return true;
+        case SQLITE_TEXT: {
+            const QVariant x = ComeData(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+            if (!x.isValid()) return false;
+            *d = x.toDateTime().date();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+template <int Parte>
+void ParteData(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    QDate d;
+    if (!DataArgomento(argv[0], &d)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, Parte == 0 ? d.year() : Parte == 1 ? d.month() : d.day());
+}
+
+QString Testo(sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+}
+
+// One character of a pattern against one of the text; p points at it and is
+// moved past it (a [...] class takes several).
+bool UnoCombacia(const QString& pat, int& p, QChar c) {
+    const QChar x = pat[p];
+    if (x == '?') {
+        ++p;
+        return true;
+    }
+    if (x == '#') {
+        ++p;
+        return c.isDigit();
+    }
+    if (x == '[') {
+        const int chiusa = int(pat.indexOf(QLatin1Char(']'), p + 1));
+        if (chiusa < 0) {  // a lone "[" stands for itself
+            ++p;
+            return c == '[';
+        }
+        QString classe = pat.mid(p + 1, chiusa - p - 1);
+        p = chiusa + 1;
+        bool nega = classe.startsWith('!');
+        if (nega) classe.remove(0, 1);
+        const QChar cc = c.toCaseFolded();
+        bool dentro = false;
+        for (int k = 0; k < classe.size(); ++k) {
+            if (k + 2 < classe.size() && classe[k + 1] == '-') {
+                const QChar a = classe[k].toCaseFolded(), b = classe[k + 2].toCaseFolded();
+                if (cc >= a && cc <= b) dentro = true;
+                k += 2;
+            } else if (classe[k].toCaseFolded() == cc) {
+                dentro = true;
+            }
+        }
+        return dentro != nega;
+    }
+    ++p;
+    return x.toCaseFolded() == c.toCaseFolded();
+}
+
+bool Combacia(const QString& t, const QString& pat) {
+    int i = 0, p = 0, stellaP = -1, stellaI = 0;
+    while (i < t.size()) {
+        if (p < pat.size() && pat[p] == '*') {
+            stellaP = ++p;
+            stellaI = i;
+            continue;
+        }
+        int q = p;
+        if (p < pat.size() && UnoCombacia(pat, q, t[i])) {
+            p = q;
+            ++i;
+            continue;
+        }
+        if (stellaP < 0) return false;
+        p = stellaP;
+        i = ++stellaI;
+    }
+    while (p < pat.size() && pat[p] == '*') ++p;
+    return p == pat.size();
+}
+
+void JetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, Combacia(Testo(argv[0]), Testo(argv[1])) ? 1 : 0);
+}
+
+int Italiano(void* dati, int n1, const void* s1, int n2, const void* s2) {
+    auto* c = static_cast<QCollator*>(dati);
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    const int r = c->compare(a, b);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void RegistraFunzioni(Connessione& c) {
+    c.collatore = QCollator(QLocale(QLocale::Italian, QLocale::Italy));
+    c.collatore.setCaseSensitivity(Qt::CaseInsensitive);
+    c.collatore.setNumericMode(false);
+    const int flag = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(c.db, "Year", 1, flag, nullptr, ParteData<0>, nullptr, nullptr);
+    sqlite3_create_function(c.db, "Month", 1, flag, nullptr, ParteData<1>, nullptr, nullptr);
+    sqlite3_create_function(c.db, "Day", 1, flag, nullptr, ParteData<2>, nullptr, nullptr);
+    sqlite3_create_function(c.db, "JETLIKE", 2, flag, nullptr, JetLike, nullptr, nullptr);
+    sqlite3_create_collation(c.db, "ITALIANO", SQLITE_UTF8, &c.collatore, Italiano);
+}
+
+}  // namespace jet

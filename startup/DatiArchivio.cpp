@@ -1,0 +1,38 @@
+#include "startup/DatiArchivio.h"
+
+TDatiArchivio& DatiArchivio() {
+    static TDatiArchivio d;
+    return d;
+}
+
+TImpostazioniHP& ImpostazioniHP() {
+    static TImpostazioniHP h;
+    return h;
+}
+
+void ApriTabelleArchivio() {
+    TDatiArchivio& d = DatiArchivio();
+    jet::Database& db = *d.DbArchivio;
+    auto apri = [&db](jet::RecordsetPtr& rs, const char* tabella) {
+        rs = db.OpenRecordset(QString::fromLatin1(tabella), jet::dbOpenTable);
+        rs->setIndex(QStringLiteral("00i"));
+    };
+    apri(d.rsRisorse, "T_Risorse");
+    apri(d.rsMov, "T_Mov");
+    apri(d.rsGruppi, "T_Gruppi");
+    apri(d.rsSottogruppi, "T_Sottogruppi");
+    apri(d.rsSoggetti, "T_Soggetti");
+    apri(d.rsTotali, "T_Totali");
+    apri(d.rsCFG, "CFG");
+    apri(d.rsDestinazioni, "T_Destinazioni");
+    apri(d.rsModalita, "T_Modalita");
+    apri(d.rsDescrizioni, "T_Descrizioni");
+    apri(d.rsValute, "T_Valute");
+    apri(d.rsRaggruppamenti, "T_Raggruppamenti");
+    apri(d.rsScadenze, "T_Scadenze");
+    apri(d.rsRubrica, "T_Rubrica");
+    apri(d.rsAgenda, "T_Agenda");
+    apri(d.rsSchedeLibere, "T_SchedeLibere");
+    apri(d.rsInvestimenti, "T_Investimenti");
+    apri(d.rsCont, "T_Cont");
+}

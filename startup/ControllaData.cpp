@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/win/Interfaccia.h"
+#include "startup/TestiUtili.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -43,7 +44,7 @@ void ControllaData(QLineEdit* casella) {
     if (!casella) return;
     QString t = senzaSpazi(casella->text());
     if (t.isEmpty()) return;
-    for (QChar c : {QChar('/'), QChar('\\'), QChar('.')}) t.replace(c, QLatin1Char('-'));
+    for (QChar c : {QChar('/'), QChar('\\'), QChar('.')}) t = SostituisciCarattere(t, c, '-');
     if (t.contains('-')) {
         const qsizetype ultimo = t.lastIndexOf('-');
         t = t.left(ultimo + 1) + annoIntero(t.mid(ultimo + 1));

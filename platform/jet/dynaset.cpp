@@ -86,6 +86,7 @@ public:
     }
 
     bool aggiornabile() const override { return conChiave() && !conn->solaLettura; }
+    bool campoScrivibile(int i) const override { return daBase(i); }
 
     QVariant valoreNuovoContatore() override {
         Istruzione s = conn->prepara(

@@ -206,6 +206,7 @@ public:
 
     // Writing: what the kind allows, and how.
     virtual bool aggiornabile() const { return false; }
+    virtual bool campoScrivibile(int) const { return true; }
     virtual void inserisci();
     virtual void modifica();
     virtual void elimina();

@@ -73,6 +73,7 @@ void RecordsetImpl::scrivi(int i, const QVariant& v) {
     verificaAperto();
     if (i < 0 || i >= campi.size()) Solleva(err::ElementoNonTrovato);
     if (modo == dbEditNone) Solleva(err::UpdateSenzaAddNew);
+    if (!campoScrivibile(i)) Solleva(err::SolaLettura, campi[i].Name);
     if (colonne[i].info.Attributes & dbAutoIncrField && modo == dbEditInProgress)
         Solleva(3164, campi[i].Name);  // a Counter cannot change
     buffer[i] = ConvertiPerCampo(v, campi[i]);

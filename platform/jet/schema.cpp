@@ -59,6 +59,12 @@ void Sincronizza(const QString& percorso) {
 // none), through SQLCipher's export; counters keep their values.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice) {
     QFile::remove(file);
+    // The connection may not create files: ATTACH opens an empty one.
+    {
+        QFile vuoto(file);
+        if (!vuoto.open(QIODevice::WriteOnly)) Solleva(err::AccessoNegato, file);
+        vuoto.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     {
         Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS zoq_copia KEY ?"), false);
         a.lega(1, file);
@@ -68,11 +74,13 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice) {
     sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     const int rc = sqlite3_exec(c.db, "SELECT sqlcipher_export('zoq_copia')", nullptr, nullptr, nullptr);
     const int estesa = sqlite3_extended_errcode(c.db);
+    const QString messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
     sqlite3_exec(c.db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "DETACH DATABASE zoq_copia", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         QFile::remove(file);
-        c.errore(estesa, Operazione::Altro);
+        if ((estesa & 0xff) == SQLITE_FULL) Solleva(err::DiscoPieno, file);
+        Solleva(3043, messaggio);
     }
     Sincronizza(file);
 }
@@ -258,7 +266,9 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
 void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect) {
     if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
     if (!QFileInfo(destinazione).absoluteDir().exists()) Solleva(err::CartellaNonTrovata, destinazione);
-    DatabasePtr db = OpenDatabase(sorgente, true, true, connect);
+    // Exclusive: nobody else may have it open. Not read-only: the copy is
+    // attached to this connection and would take its read-only state.
+    DatabasePtr db = OpenDatabase(sorgente, true, false, connect);
     Connessione& c = *db->connessione();
     const QString temp = FileTemporaneoAccanto(destinazione);
     Esporta(c, temp, c.cifrato ? c.codice : QByteArray());

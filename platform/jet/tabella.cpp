@@ -28,6 +28,8 @@ public:
 
     void impostaIndice(const QString& nome) override {
         const QString n = nome.trimmed();
+        // The index in use again: the position stays.
+        if (n.compare(nomeIndice_, Qt::CaseInsensitive) == 0) return;
         if (n.isEmpty()) {
             nomeIndice_.clear();
             impostaOrdine(QStringList(), QVector<int>());

@@ -1,0 +1,415 @@
+// The database layer on real archives: opening and codes, constraint errors,
+// table cursors, dynasets, snapshots, transactions and SQL forms.
+
+#include "platform/jet/jet.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/registro.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <functional>
+
+using namespace jet;
+
+namespace {
+
+long NumeroErrore(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Errore& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+QVariant Uno(Database& db, const QString& sql, const QVariantList& v = {}) {
+    auto rs = db.OpenRecordset(sql, dbOpenSnapshot, v);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+// A master copy with two accounts, a category with a sub-category, a payee.
+DatabasePtr ArchivioDiProva() {
+    DatabasePtr db = zoqtest::ApriCopiaMaster();
+    db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES ('Cassa',0,1,0,0)");
+    db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES ('Banca',10,1,0,0)");
+    db->Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Casa',1)");
+    db->Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES ('Affitto',1)");
+    db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Rossi')");
+    return db;
+}
+
+}  // namespace
+
+class tst_jet : public QObject {
+    Q_OBJECT
+private slots:
+    void codiceCifraIlFile() {
+        const QString p = zoqtest::CopiaMaster();
+        {
+            DatabasePtr db = OpenDatabase(p, true);
+            db->NewPassword("", "ABC");
+            QCOMPARE(Uno(*db, "SELECT sVal FROM CFG WHERE dsc='DB_APPLICATION'").toString(), "KTV");
+        }
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+        f.close();
+        // The sqlcipher tool reads it with the code.
+        QProcess tool;
+        tool.start("sqlcipher", {p});
+        tool.write("PRAGMA key='ABC';\nSELECT nVal FROM CFG WHERE dsc='DB_VERSION';\n");
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished());
+        QVERIFY2(tool.readAllStandardOutput().contains("51"), "sqlcipher could not read");
+
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ""); }), err::CodiceErrato);
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ";pwd=abc"); }), err::CodiceErrato);
+        DatabasePtr db = OpenDatabase(p, true, false, ";pwd=ABC");
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Valute").toInt(), 1);
+        // Changing the code and removing it.
+        db->NewPassword("ABC", "xyz");
+        QCOMPARE(NumeroErrore([&] { db->NewPassword("ABC", "q"); }), err::CodiceErrato);
+        db->NewPassword("xyz", "");
+        db->Close();
+        DatabasePtr chiaro = OpenDatabase(p, false, false, ";pwd=qualsiasi");
+        QCOMPARE(Uno(*chiaro, "SELECT count(*) FROM T_Valute").toInt(), 1);
+    }
+
+    void erroriDiApertura() {
+        const QString testo = zoqtest::NuovoPercorso(".zoq");
+        QFile f(testo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("questo non è un archivio\n");
+        f.close();
+        struct Caso {
+            QString percorso;
+            long atteso;
+        } casi[] = {
+            {testo, err::NonUnDatabase},
+            {zoqtest::CartellaProva() + "manca.zoq", err::FileNonTrovato},
+            {zoqtest::CartellaProva() + "nessuna/manca.zoq", err::CartellaNonTrovata},
+            {"", err::NomeNonValido},
+            {zoqtest::CartellaProva(), err::NomeNonValido},
+        };
+        for (const Caso& c : casi) QCOMPARE(NumeroErrore([&] { OpenDatabase(c.percorso); }), c.atteso);
+
+        const QString p = zoqtest::CopiaMaster();
+        DatabasePtr primo = OpenDatabase(p, true);
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, true); }), err::FileBloccato);
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false); }), err::FileBloccato);
+        primo->Close();
+        DatabasePtr condiviso = OpenDatabase(p);
+        DatabasePtr altro = OpenDatabase(p);
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, true); }), err::FileBloccato);
+    }
+
+    void vincoliRifiutanoSenzaScrivere() {
+        DatabasePtr db = ArchivioDiProva();
+        db->Execute("INSERT INTO T_Scadenze (Desc, Tipo, SoggettoID) VALUES ('Affitto mensile','M',1)");
+        const QString lunga(81, 'x');
+        struct Caso {
+            const char* nome;
+            QString sql;
+            QVariantList valori;
+            long atteso;
+        } casi[] = {
+            {"sigla in altra forma", "INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('euro2','eur',1)", {}, err::Duplicato},
+            {"sottogruppo doppio", "INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES ('affitto',1)", {}, err::Duplicato},
+            {"valuta in uso", "DELETE FROM T_Valute WHERE ValutaID=1", {}, err::InUsoEliminazione},
+            {"soggetto in una scadenza", "DELETE FROM T_Soggetti WHERE SoggettoID=1", {}, err::InUsoEliminazione},
+            {"descrizione troppo lunga", "INSERT INTO T_Mov (dtA, RisorsaID, Desc) VALUES (38412,1,?)", {lunga}, err::CampoTroppoPiccolo},
+            {"tipo fuori dai 16 bit", "UPDATE T_Risorse SET Tipo=40000 WHERE RisorsaID=1", {}, err::Overflow},
+            {"riferimento a zero", "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID) VALUES (38412,1,0)", {}, err::InUsoRiferimento},
+        };
+        for (const Caso& c : casi) {
+            QCOMPARE_EQ(NumeroErrore([&] { db->Execute(c.sql, c.valori); }), c.atteso);
+        }
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Valute").toInt(), 1);
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Sottogruppi").toInt(), 1);
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Mov").toInt(), 0);
+        QCOMPARE(Uno(*db, "SELECT Tipo FROM T_Risorse WHERE RisorsaID=1").toInt(), 0);
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Soggetti").toInt(), 1);
+        // The same sub-category name in another category is fine.
+        db->Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Auto',1)");
+        db->Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES ('Affitto',2)");
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Sottogruppi").toInt(), 2);
+        // Through a recordset the errors are the same.
+        auto rs = db->OpenRecordset("T_Valute", dbOpenTable);
+        rs->AddNew();
+        rs->Fields("Desc") = "Dollaro";
+        rs->Fields("Valuta") = "EUR";
+        QCOMPARE(NumeroErrore([&] { rs->Update(); }), err::Duplicato);
+        // The buffer stays: correct it and store.
+        rs->Fields("Valuta") = "USD";
+        rs->Update();
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Valute").toInt(), 2);
+    }
+
+    void seekSuIndiciECamminata() {
+        DatabasePtr db = ArchivioDiProva();
+        struct Riga {
+            int risorsa;
+            QDate data;
+            bool giro;
+            double ent;
+        } righe[] = {{1, {2005, 3, 1}, false, 10}, {1, {2005, 3, 1}, true, 20}, {2, {2005, 3, 1}, false, 30},
+                     {1, {2005, 4, 1}, false, 40}, {1, {2005, 12, 31}, false, 50}};
+        for (const Riga& r : righe)
+            db->Execute("INSERT INTO T_Totali (dtA, RisorsaID, Giroconto, Ent, Usc) VALUES (?,?,?,?,0)",
+                        {r.data, r.risorsa, r.giro, r.ent});
+        auto rs = db->OpenRecordset("T_Totali", dbOpenTable);
+        QCOMPARE(NumeroErrore([&] { rs->Seek("=", 1); }), err::IndiceNonImpostato);
+        rs->setIndex("00i");
+        rs->Seek("=", 1, QDate(2005, 3, 1), true);
+        QVERIFY(!rs->NoMatch());
+        QCOMPARE(rs->Fields("Ent").Value().toDouble(), 20.0);
+        QCOMPARE(rs->Fields("dtA").Value().toDateTime().date(), QDate(2005, 3, 1));
+        rs->Seek("=", 2, QDate(2005, 4, 1), false);
+        QVERIFY(rs->NoMatch());
+        QCOMPARE(rs->Fields("Ent").Value().toDouble(), 20.0);  // a failed Seek leaves the position
+
+        rs->setIndex("01i");
+        rs->Seek(">=", QDate(2005, 3, 15));
+        QVERIFY(!rs->NoMatch());
+        QList<double> visti;
+        while (!rs->Eof()) {
+            visti << rs->Fields("Ent").Value().toDouble();
+            rs->MoveNext();
+        }
+        QCOMPARE(visti, (QList<double>{40, 50}));
+        QCOMPARE(NumeroErrore([&] { rs->MoveNext(); }), err::NessunRecordCorrente);
+        rs->MovePrevious();
+        QCOMPARE(rs->Fields("Ent").Value().toDouble(), 50.0);
+        QCOMPARE(rs->RecordCount(), 5L);
+        auto dyn = db->OpenRecordset("SELECT * FROM T_Totali");
+        QCOMPARE(NumeroErrore([&] { dyn->Seek("=", 1); }), err::TipoNonValido);
+    }
+
+    void recordsetCondividonoIDati() {
+        DatabasePtr db = ArchivioDiProva();
+        auto a = db->OpenRecordset("T_Risorse", dbOpenTable);
+        auto b = db->OpenRecordset("T_Risorse", dbOpenTable);
+        a->setIndex("00i");
+        b->setIndex("00i");
+        a->Seek("=", 2);
+        b->Seek("=", 2);
+        a->Edit();
+        a->Fields("Saldo") = 125.5;
+        a->Update();
+        QCOMPARE(b->Fields("Saldo").Value().toDouble(), 125.5);
+        QCOMPARE(a->Fields("Desc").Value().toString(), "Banca");
+
+        // A new row: the current one stays, LastModified reaches the new one.
+        a->AddNew();
+        const int previsto = a->Fields("RisorsaID").Value().toInt();
+        a->Fields("Desc") = "Posta";
+        a->Fields("Tipo") = 20;
+        a->Fields("ValutaID") = 1;
+        a->Update();
+        QCOMPARE(a->Fields("Desc").Value().toString(), "Banca");
+        a->setBookmark(a->LastModified());
+        QCOMPARE(a->Fields("Desc").Value().toString(), "Posta");
+        QCOMPARE(a->Fields("RisorsaID").Value().toInt(), previsto);
+        QCOMPARE(a->Fields("InUso").Value(), QVariant(true));  // the column's default
+
+        // Deleted keys are never issued again, also after compaction.
+        a->Delete();
+        QCOMPARE(NumeroErrore([&] { a->Fields("Desc").Value(); }), err::NessunRecordCorrente);
+        db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Nuova',0,1)");
+        QCOMPARE(Uno(*db, "SELECT max(RisorsaID) FROM T_Risorse").toInt(), previsto + 1);
+        const QString origine = db->Name();
+        db->Close();
+        QCOMPARE(NumeroErrore([&] { a->MoveFirst(); }), err::OggettoChiuso);
+        QCOMPARE(NumeroErrore([&] { db->Execute("DELETE FROM T_Cont"); }), err::OggettoChiuso);
+        const QString compatto = zoqtest::NuovoPercorso();
+        CompactDatabase(origine, compatto);
+        DatabasePtr c = OpenDatabase(compatto);
+        c->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Dopo',0,1)");
+        QCOMPARE(Uno(*c, "SELECT RisorsaID FROM T_Risorse WHERE Desc='Dopo'").toInt(), previsto + 2);
+        QVERIFY(c->EsisteQuery("Q_Mov"));
+        QCOMPARE(NumeroErrore([&] { CompactDatabase(origine, compatto); }), err::DatabaseEsistente);
+    }
+
+    void camminataDopoScritture() {
+        DatabasePtr db = ArchivioDiProva();
+        for (int i = 1; i <= 50; ++i)
+            db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, Usc, sal) VALUES (?,1,?,'*')",
+                        {QDate(2005, 1, 1).addDays(i), i});
+        auto rs = db->OpenRecordset("T_Mov", dbOpenTable);
+        rs->setIndex("00i");
+        int n = 0;
+        double somma = 0;
+        while (!rs->Eof()) {
+            somma += rs->Fields("Usc").Value().toDouble();
+            if (n % 3 == 0) {  // writes in the middle of a walk
+                rs->Edit();
+                rs->Fields("Rif") = QString::number(n);
+                rs->Update();
+            }
+            if (n % 7 == 0) rs->Delete();
+            ++n;
+            rs->MoveNext();
+        }
+        QCOMPARE(n, 50);
+        QCOMPARE(somma, 50.0 * 51 / 2);
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Mov").toInt(), 50 - 8);
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Mov WHERE Rif IS NOT NULL").toInt(), 17 - 3);
+    }
+
+    void dynasetSuVistaEAggregati() {
+        DatabasePtr db = ArchivioDiProva();
+        db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, sal) VALUES (#03/01/2005#,1,1,10,'*')");
+        // A transfer leg has no category.
+        db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, Usc, Giroconto) VALUES (#03/02/2005#,1,5,7)");
+        auto rs = db->OpenRecordset("SELECT * FROM Q_Mov WHERE RisorsaID=? ORDER BY dtA", dbOpenDynaset, {1});
+        QCOMPARE(rs->RecordCount(), 2L);
+        QVERIFY(rs->Updatable());
+        rs->FindFirst("Giroconto=?", {7});
+        QVERIFY(!rs->NoMatch());
+        QCOMPARE(NzOrEmpty(rs->Fields("Gruppo").Value()), QString());
+        rs->Edit();
+        rs->Fields("Desc") = "Giro";
+        QCOMPARE(NumeroErrore([&] { rs->Fields("Gruppo") = "X"; }), err::SolaLettura);
+        rs->Update();
+        QCOMPARE(rs->Fields("Desc").Value().toString(), "Giro");
+        QCOMPARE(Uno(*db, "SELECT Desc FROM T_Mov WHERE Giroconto=7").toString(), "Giro");
+        rs->FindFirst("sal = ?", {"*"});
+        QCOMPARE(rs->Fields("Gruppo").Value().toString(), "Casa");
+        rs->Delete();
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Mov").toInt(), 1);
+
+        auto agg = db->OpenRecordset("SELECT RisorsaID, sum(Usc) AS tot FROM T_Mov GROUP BY RisorsaID");
+        QVERIFY(!agg->Updatable());
+        QCOMPARE(agg->Fields("tot").Value().toDouble(), 5.0);
+        QCOMPARE(NumeroErrore([&] { agg->Edit(); }), err::SolaLettura);
+
+        // A table without a Counter is updatable through its rowid.
+        auto cfg = db->OpenRecordset("SELECT * FROM CFG WHERE dsc='DB_APPLICATION'");
+        cfg->Edit();
+        cfg->Fields("nVal") = 3;
+        cfg->Update();
+        QCOMPARE(Uno(*db, "SELECT nVal FROM CFG WHERE dsc='db_application'").toInt(), 3);
+    }
+
+    void snapshotAvantiEIndietro() {
+        DatabasePtr db = ArchivioDiProva();
+        db->BeginTrans();
+        for (int i = 0; i < 600; ++i) db->Execute("INSERT INTO T_Descrizioni (Desc) VALUES (?)", {QString("d%1").arg(i, 4, 10, QChar('0'))});
+        db->CommitTrans();
+        auto rs = db->OpenRecordset("SELECT Desc FROM T_Descrizioni ORDER BY Desc", dbOpenSnapshot);
+        QVERIFY(!rs->Updatable());
+        rs->MoveLast();
+        QCOMPARE(rs->RecordCount(), 600L);
+        QCOMPARE(rs->Fields("Desc").Value().toString(), "d0599");
+        int n = 0;
+        while (!rs->Bof()) {
+            QCOMPARE(rs->Fields(0).Value().toString(), QString("d%1").arg(599 - n, 4, 10, QChar('0')));
+            ++n;
+            rs->MovePrevious();
+        }
+        QCOMPARE(n, 600);
+        rs->FindFirst("Desc > ?", {"d0300"});
+        QCOMPARE(rs->Fields(0).Value().toString(), "d0301");
+        rs->FindNext("Desc > ?", {"d0300"});
+        QCOMPARE(rs->Fields(0).Value().toString(), "d0302");
+        auto vuoto = db->OpenRecordset("SELECT * FROM T_Mov", dbOpenSnapshot);
+        QVERIFY(vuoto->Eof() && vuoto->Bof());
+        QCOMPARE(vuoto->RecordCount(), 0L);
+    }
+
+    void transazioniAnnidate() {
+        DatabasePtr db = ArchivioDiProva();
+        db->BeginTrans();
+        db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Esterno')");
+        {
+            Transazione interna(*db);
+            db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Interno')");
+        }  // not committed: rolled back
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Soggetti").toInt(), 2);
+        db->CommitTrans();
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Soggetti WHERE Desc='Esterno'").toInt(), 1);
+        db->BeginTrans();
+        db->Execute("DELETE FROM T_Soggetti WHERE Desc='Esterno'");
+        db->BeginTrans();
+        db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Altro')");
+        db->CommitTrans();
+        db->Rollback();
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Soggetti").toInt(), 2);
+        QCOMPARE(NumeroErrore([&] { db->CommitTrans(); }), 3034L);
+    }
+
+    void formeJetEFunzioni() {
+        DatabasePtr db = ArchivioDiProva();
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Valute WHERE Principale=True").toInt(), 1);
+        QCOMPARE(Uno(*db, "SELECT #03/01/2005#").toInt(), 38412);
+        QCOMPARE(Uno(*db, "SELECT '#03/01/2005#'").toString(), "#03/01/2005#");
+        QCOMPARE(Uno(*db, "SELECT Year(#03/01/2005#)*100+Month(#03/01/2005#)").toInt(), 200503);
+        for (const char* p : {"zucca", "ape", "Èrba"}) db->Execute("INSERT INTO T_Destinazioni (Desc) VALUES (?)", {QString::fromUtf8(p)});
+        auto rs = db->OpenRecordset("SELECT Desc FROM T_Destinazioni ORDER BY Desc COLLATE ITALIANO", dbOpenSnapshot);
+        QStringList ordine;
+        for (; !rs->Eof(); rs->MoveNext()) ordine << rs->Fields(0).Value().toString();
+        QCOMPARE(ordine, (QStringList{"ape", QString::fromUtf8("Èrba"), "zucca"}));
+        struct Caso {
+            const char* testo;
+            const char* modello;
+            int atteso;
+        } casi[] = {{"Affitto", "aff*", 1}, {"Affitto", "?ffitto", 1}, {"Rata 3", "Rata #", 1},
+                    {"Rata x", "Rata #", 0}, {"Banca", "[a-c]*", 1}, {"Banca", "[!a-c]*", 0},
+                    {"x", "*", 1}, {"abc", "a*c*", 1}, {"ab", "a*c", 0}};
+        for (const Caso& c : casi)
+            QCOMPARE(Uno(*db, "SELECT JETLIKE(?, ?)", {c.testo, c.modello}).toInt(), c.atteso);
+        QCOMPARE(NumeroErrore([&] { db->Execute("SELECT * FROM T_Nessuna"); }), err::TabellaSconosciuta);
+        QCOMPARE(NumeroErrore([&] { db->Execute("SELECT Nessuno FROM T_Mov"); }), err::ColonnaSconosciuta);
+        QCOMPARE(NumeroErrore([&] { db->Execute("SELEC x"); }), err::SintassiSql);
+        QCOMPARE(NumeroErrore([&] { db->TableDefs("T_Nessuna"); }), err::ElementoNonTrovato);
+        QVERIFY(db->EsisteTabella("t_mov"));
+        QVERIFY(!db->EsisteTabella("Z_QueryAzioni"));
+    }
+
+    void queryDiAzionePerNome() {
+        DatabasePtr db = ArchivioDiProva();
+        db->Execute("INSERT INTO T_MovBuffer (dtA, RisorsaID) VALUES (1,1)");
+        db->Execute("Q_CancellaMovBuffer");
+        QCOMPARE(Uno(*db, "SELECT count(*) FROM T_MovBuffer").toInt(), 0);
+        QCOMPARE(NumeroErrore([&] { db->Execute("Q_Mov"); }), 3065L);
+        QCOMPARE(NumeroErrore([&] { db->Execute("Q_Inesistente"); }), err::ElementoNonTrovato);
+        db->CreateQueryDef("Q_Prova", "SELECT * FROM T_Mov WHERE dtA > #01/01/2000#");
+        QVERIFY(db->QueryDefs("q_prova").SQL.contains("36526"));
+        db->DeleteQueryDef("Q_Prova");
+        QVERIFY(!db->EsisteQuery("Q_Prova"));
+    }
+
+    void tipiDeiCampi() {
+        DatabasePtr db = ArchivioDiProva();
+        auto rs = db->OpenRecordset("T_Mov", dbOpenTable);
+        struct Caso {
+            const char* campo;
+            int tipo;
+            int dimensione;
+        } casi[] = {{"MovID", dbLong, 4}, {"dtA", dbDate, 8}, {"Desc", dbText, 80}, {"Ent", dbDouble, 8},
+                    {"ImportQZ", dbText, 15}, {"Giroconto", dbLong, 4}};
+        for (const Caso& c : casi) {
+            QCOMPARE(rs->Fields(c.campo).Type(), c.tipo);
+            QCOMPARE(rs->Fields(c.campo).Size(), c.dimensione);
+        }
+        QVERIFY(rs->FieldInfos()[0].Attributes & dbAutoIncrField);
+        QCOMPARE(db->OpenRecordset("T_Risorse", dbOpenTable)->Fields("Tipo").Type(), int(dbInteger));
+        QCOMPARE(db->OpenRecordset("T_Risorse", dbOpenTable)->Fields("InUso").Type(), int(dbBoolean));
+        QCOMPARE(NumeroErrore([&] { rs->Fields("Nessuno"); }), err::ElementoNonTrovato);
+        QCOMPARE(NumeroErrore([&] { rs->Fields("Desc") = "x"; }), err::UpdateSenzaAddNew);
+        QCOMPARE(NumeroErrore([&] { rs->Update(); }), err::UpdateSenzaAddNew);
+        // Yes/No values are stored as -1.
+        db->Execute("UPDATE T_Risorse SET LimiteAttivo=? WHERE RisorsaID=1", {true});
+        QCOMPARE(Uno(*db, "SELECT LimiteAttivo*1 FROM T_Risorse WHERE RisorsaID=1").toInt(), -1);
+        QCOMPARE(DataDaSeriale(38412.5).time(), QTime(12, 0));
+        QCOMPARE(SerialeDaData(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+        QCOMPARE(DataDaSeriale(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+    }
+
+private:
+    static QString NzOrEmpty(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
+};
+
+ZOQ_TEST(tst_jet)
+#include "tst_jet.moc"

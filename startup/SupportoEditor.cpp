@@ -1,0 +1,123 @@
+#include "startup/SupportoEditor.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QShortcut>
+#include <QWidget>
+
+#include "platform/win/Interfaccia.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+
+void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
+               const QString& condizione) {
+    try {
+        lista.Clear();
+        if (!primaVoce.isEmpty()) AggiungiVoce(lista, primaVoce, 0);
+        const jet::DatabasePtr archivio = DatiArchivio().DbArchivio;
+        if (!archivio) jet::Solleva(jet::err::OggettoChiuso);
+        jet::Database& db = *archivio;
+        if (tabella.contains(']') || !db.EsisteTabella(tabella))
+            jet::Solleva(jet::err::TabellaSconosciuta, tabella);
+        QString sql = QStringLiteral("SELECT * FROM [") + tabella + ']';
+        if (!condizione.isEmpty()) sql += QStringLiteral(" WHERE ") + condizione;
+        sql += QStringLiteral(" ORDER BY [Desc] COLLATE ITALIANO");
+        jet::RecordsetPtr rs = db.OpenRecordset(sql, jet::dbOpenSnapshot);
+        const bool gruppi = tabella == QLatin1String("T_GRUPPI");
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVariant d = rs->Fields(QStringLiteral("Desc")).Value();
+            QString testo = d.isValid() ? d.toString() : QString();
+            if (testo.isEmpty()) continue;
+            if (gruppi) {
+                const QVariant tpo = rs->Fields(QStringLiteral("tpo")).Value();
+                if (tpo.isValid() && tpo.toInt() == 0)
+                    testo.prepend(QStringLiteral("+ "));
+                else if (tpo.isValid() && tpo.toInt() == 1)
+                    testo.prepend(QStringLiteral("- "));
+                else
+                    testo.prepend(QStringLiteral("\u00B1 "));
+            }
+            AggiungiVoce(lista, testo, rs->Fields(0).Value().toInt());
+        }
+        rs->Close();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("modUtilKTVCaricaCTR"));
+    }
+}
+
+namespace {
+
+// Esc presses the window's cancel button: one shortcut per window, aimed at
+// the button of the current mode.
+void pulsanteAnnulla(QWidget* finestra, QPushButton* pulsante) {
+    auto* esc =
+        finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"), Qt::FindDirectChildrenOnly);
+    if (!esc) {
+        esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
+        esc->setObjectName(QStringLiteral("EscAnnulla"));
+        esc->setContext(Qt::WindowShortcut);
+        QObject::connect(esc, &QShortcut::activated, esc, [esc] {
+            auto* p = qobject_cast<QPushButton*>(esc->property("pulsante").value<QObject*>());
+            if (p && p->isEnabled()) p->click();
+        });
+    }
+    esc->setProperty("pulsante", QVariant::fromValue<QObject*>(pulsante));
+}
+
+bool controlloDellaFinestra(const QObject* o) {
+    const QString n = o->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_")) &&
+           !n.startsWith(QLatin1String("_q_"));
+}
+
+bool nelPannello(const QString& contenitore) {
+    return contenitore.left(12) == QLatin1String("panModifiche");
+}
+
+}  // namespace
+
+void ImpostaModifica(QWidget* finestra, bool modifica) {
+    if (!finestra) return;
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!controlloDellaFinestra(w) || w->isWindow()) continue;
+        if (w->property("Tag").toString() == QLatin1String("NODISABLE")) continue;
+        const QWidget* contenitore = w->parentWidget();
+        const bool dentro = contenitore && nelPannello(contenitore->objectName());
+        w->setEnabled(dentro ? modifica : !modifica);
+    }
+    // Menu entries and other actions lie outside any panel.
+    for (QAction* a : finestra->findChildren<QAction*>()) {
+        if (!controlloDellaFinestra(a)) continue;
+        if (a->property("Tag").toString() == QLatin1String("NODISABLE")) continue;
+        a->setEnabled(!modifica);
+    }
+    if (!modifica) {
+        if (auto* esci = finestra->findChild<QPushButton*>(QStringLiteral("cmdEsci")))
+            pulsanteAnnulla(finestra, esci);
+    } else {
+        if (auto* conferma = finestra->findChild<QPushButton*>(QStringLiteral("cmdConferma")))
+            conferma->setDefault(true);
+        if (auto* annulla = finestra->findChild<QPushButton*>(QStringLiteral("cmdAnnulla")))
+            pulsanteAnnulla(finestra, annulla);
+        if (auto* pannello = finestra->findChild<QWidget*>(QStringLiteral("panModifiche")))
+            pannello->setEnabled(true);
+    }
+    if (auto* aiuto = finestra->findChild<QWidget*>(QStringLiteral("cmdAiuto")))
+        aiuto->setEnabled(true);
+}
+
+void AbilitaMenuModifica(QWidget* finestra, bool abilita) {
+    if (!finestra) return;
+    const auto imposta = [finestra](const char* nome, bool valore) {
+        const QString n = QString::fromLatin1(nome);
+        for (QObject* o : finestra->findChildren<QObject*>(n))
+            if (qobject_cast<QAction*>(o) || qobject_cast<QWidget*>(o))
+                o->setProperty("enabled", valore);
+    };
+    for (const char* nome : {"mnuElimina", "mnuRiordina", "mnuInvSaldo", "cmdPosNuovoMov",
+                             "mnuDupMov", "mnuSpostaMov", "mnuModificaCopia"})
+        imposta(nome, abilita);
+    imposta("mnuModificaIncolla",
+            abilita && win::Interfaccia::Corrente().TestoAppunti() == QLatin1String("ZOQ_MOV"));
+    imposta("mnuModificaTaglia", abilita);
+}

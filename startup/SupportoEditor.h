@@ -1,0 +1,32 @@
+#pragma once
+// What the master-data editors share: filling a list from a master table,
+// deleting the selected row after confirmation, switching between browsing
+// and editing, and the main window's Edit-menu entries.
+//
+// Editor layout: the controls that edit the current row lie directly in a
+// panel whose object name begins with "panModifiche"; cmdConferma and
+// cmdAnnulla confirm or cancel an edit, cmdEsci closes the window, cmdAiuto
+// opens help. A control whose dynamic property "Tag" is "NODISABLE" keeps
+// its enabled state in both modes.
+
+#include <QString>
+
+#include "platform/jet/jet.h"
+#include "startup/Liste.h"
+
+class QWidget;
+
+// Fills the box with the table's rows in Italian order of Desc, each with its
+// key as item data, after an optional first entry with item data 0. The
+// condition is program text (numeric IDs only). For "T_GRUPPI" each name
+// carries its type: "+ ", "- " or "± ".
+void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
+               const QString& condizione);
+// Deletes the row selected in the list after asking; a row still named by
+// other rows gives the message (or the standard one) and stays.
+void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio = QString());
+// Browse (false) or edit (true) mode of an editor window.
+void ImpostaModifica(QWidget* finestra, bool modifica);
+// The Edit-menu entries of the window holding them (the main window); paste
+// also needs the clipboard marker of copied transactions.
+void AbilitaMenuModifica(QWidget* finestra, bool abilita);

@@ -1,0 +1,31 @@
+#include <QWidget>
+
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtilKTV.h"
+
+void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio) {
+    try {
+        const qint32 id = LeggiID(lista);
+        if (id == 0 || !TrovaID(rs, id)) return;
+        if (Messaggio(
+                QStringLiteral("Vuoi cancellare la voce ") + lista.Text() + QStringLiteral(" ?"),
+                2) != 1)
+            return;
+        try {
+            rs->Delete();
+        } catch (const Errore& e) {
+            if (e.Number != jet::err::InUsoEliminazione && e.Number != 3396) throw;
+            Messaggio(messaggio.isEmpty() ? QStringLiteral("Impossibile cancellare una voce "
+                                                           "utilizzata nei movimenti o nello "
+                                                           "scadenzario!")
+                                          : messaggio,
+                      0);
+            return;
+        }
+        RimuoviSelezionato(lista);
+        if (lista.Controllo()) lista.Controllo()->setFocus();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("modUtilKTV.TABCancella"));
+    }
+}

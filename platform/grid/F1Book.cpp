@@ -3,6 +3,7 @@
 #include "platform/errore.h"
 #include "platform/grid/DisegnoFoglio.h"
 #include "platform/grid/TastiVB.h"
+#include "platform/win/Interfaccia.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,29 +24,6 @@ using grid::Formato;
 
 namespace {
 
-std::function<QDateTime()>& orologio() {
-    static std::function<QDateTime()> o = [] { return QDateTime::currentDateTime(); };
-    return o;
-}
-
-std::function<QPrinter*()>& stampante() {
-    static std::function<QPrinter*()> s = [] {
-        static QPrinter p(QPrinter::HighResolution);
-        return &p;
-    };
-    return s;
-}
-
-std::function<void(QPrinter&, std::function<void(QPrinter*)>)>& anteprima() {
-    static std::function<void(QPrinter&, std::function<void(QPrinter*)>)> a =
-        [](QPrinter& p, std::function<void(QPrinter*)> disegna) {
-            QPrintPreviewDialog d(&p);
-            QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, disegna);
-            d.exec();
-        };
-    return a;
-}
-
 [[noreturn]] void valoreNonValido() { throw Errore(380, QStringLiteral("Valore della proprietà non valido")); }
 
 bool eNumero(const QVariant& v) {
@@ -63,16 +41,6 @@ bool eNumero(const QVariant& v) {
 }
 
 }  // namespace
-
-void F1Book::ImpostaOrologio(std::function<QDateTime()> o) {
-    orologio() = o ? std::move(o) : [] { return QDateTime::currentDateTime(); };
-}
-void F1Book::ImpostaStampante(std::function<QPrinter*()> s) {
-    if (s) stampante() = std::move(s);
-}
-void F1Book::ImpostaAnteprima(std::function<void(QPrinter&, std::function<void(QPrinter*)>)> a) {
-    if (a) anteprima() = std::move(a);
-}
 
 F1Book::F1Book(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -1122,17 +1090,23 @@ void F1Book::AreaStampaDaSelezione() {
 }
 
 int F1Book::StampaSu(QPrinter& p) {
-    return grid::StampaSuStampante(foglio_, stampa_, sfondo_, p, nomeDocumento_, orologio()());
+    return grid::StampaSuStampante(foglio_, stampa_, sfondo_, p, nomeDocumento_,
+                                   win::Interfaccia::Corrente().Adesso());
+}
+
+QPrinter* F1Book::stampanteCorrente() {
+    QString motivo;
+    QPrinter* p = win::Interfaccia::Corrente().StampanteCorrente(motivo);
+    if (!p) throw Errore(482, motivo);
+    return p;
 }
 
 void F1Book::AnteprimaStampa() {
-    QPrinter* p = stampante()();
-    if (!p) throw Errore(482, QStringLiteral("Errore della stampante"));
-    anteprima()(*p, [this](QPrinter* q) { StampaSu(*q); });
+    QPrinter* p = stampanteCorrente();
+    win::Interfaccia::Corrente().AnteprimaStampa(*p, [this](QPrinter* q) { StampaSu(*q); });
 }
 
 void F1Book::StampaFoglio(bool) {
-    QPrinter* p = stampante()();
-    if (!p || !p->isValid()) throw Errore(482, QStringLiteral("Errore della stampante"));
+    QPrinter* p = stampanteCorrente();
     if (StampaSu(*p) == 0) throw Errore(482, QStringLiteral("Errore della stampante"));
 }

@@ -194,9 +194,9 @@ public:
     void ScalaStampa(int percento, bool adatta, int pagineAltezza, int pagineLarghezza);
     void AreaStampaDaSelezione();
     const grid::ImpostazioniStampa& ImpostazioniStampa() const { return stampa_; }
-    // Print preview and print on the current printer (of the seam's
-    // printer set-up); StampaSu prints on the given printer and returns the
-    // number of pages.
+    // Print preview and print on the seam's current printer, with the seam's
+    // clock for &D and &T (error 482 without a printer); StampaSu prints on
+    // the given printer and returns the number of pages.
     void AnteprimaStampa();
     void StampaFoglio(bool chiedi);
     int StampaSu(QPrinter& stampante);
@@ -211,11 +211,6 @@ public:
     const grid::Foglio& Foglio() const { return foglio_; }
     int NumeroDisegni() const { return disegni_; }
     QLineEdit* Editor() const { return editor_; }
-
-    // Where the clock and the printers come from (the seam sets these).
-    static void ImpostaOrologio(std::function<QDateTime()> orologio);
-    static void ImpostaStampante(std::function<QPrinter*()> stampante);
-    static void ImpostaAnteprima(std::function<void(QPrinter&, std::function<void(QPrinter*)>)> a);
 
 signals:
     void StartEdit(QString& EditString, bool& Cancel);
@@ -279,6 +274,7 @@ private:
     int colonneVisibili() const;
     int larghezzaCifra() const;  // twips
     void focusCambiato(QWidget* prima, QWidget* dopo);
+    QPrinter* stampanteCorrente();
 
     grid::Foglio foglio_;
     grid::Area selezione_;

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <functional>
 
+class QPrinter;
+
 namespace win {
 
 enum class Icona { Nessuna, Critica, Domanda, Esclamazione, Informazione };
@@ -85,6 +87,17 @@ public:
 
     virtual QString TestoAppunti() = 0;
     virtual void ImpostaTestoAppunti(const QString& testo) = 0;
+
+    // Printing. The current printer that previews and prints use (the
+    // system's default until the set-up dialog chooses another); nullptr,
+    // with the reason in motivo, when there is none.
+    virtual QPrinter* StampanteCorrente(QString& motivo) = 0;
+    // The printer set-up dialog; true when a printer was chosen.
+    virtual bool ImpostaStampante() = 0;
+    // The print preview of a document on a printer; disegna draws every
+    // page on the printer it is given. Returns when the preview is closed.
+    virtual void AnteprimaStampa(QPrinter& stampante,
+                                 const std::function<void(QPrinter*)>& disegna) = 0;
 };
 
 // The real interface: Qt boxes and dialogs, the desktop, the system clock.
@@ -102,6 +115,10 @@ public:
     void Beep() override;
     QString TestoAppunti() override;
     void ImpostaTestoAppunti(const QString& testo) override;
+    QPrinter* StampanteCorrente(QString& motivo) override;
+    bool ImpostaStampante() override;
+    void AnteprimaStampa(QPrinter& stampante,
+                         const std::function<void(QPrinter*)>& disegna) override;
 };
 
 // Text as a box shows it: CR LF and lone CR become line breaks.

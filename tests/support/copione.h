@@ -20,10 +20,17 @@
 //   ApriIndirizzo  indirizzo; answer: a win::EsitoIndirizzo
 //   Beep           recorded, no answer needed
 //   ImpostaTestoAppunti  testo; recorded, no answer needed
+//   ImpostaStampante     answer: true when a printer was chosen
+//   StampanteCorrente    recorded; the printer is Stampante (a PDF printer
+//                        into the test folder), none when it is nullptr, with
+//                        MotivoNessunaStampante
+//   AnteprimaStampa      recorded; the pages are drawn on the printer and
+//                        their count kept in PagineAnteprima
 // The clock reads Ora when it is set, else the real time; the clipboard text
 // is Appunti.
 
 #include <QMap>
+#include <QPrinter>
 #include <QTest>
 #include <QVariant>
 #include <QVector>
@@ -168,6 +175,22 @@ public:
     void ImpostaTestoAppunti(const QString& testo) override {
         Registra("ImpostaTestoAppunti", {{"testo", testo}});
         Appunti = testo;
+    }
+
+    QPrinter* Stampante = nullptr;
+    QString MotivoNessunaStampante = QStringLiteral("Nessuna stampante predefinita");
+    int PagineAnteprima = 0;
+
+    QPrinter* StampanteCorrente(QString& motivo) override {
+        Registra("StampanteCorrente", {});
+        if (!Stampante) motivo = MotivoNessunaStampante;
+        return Stampante;
+    }
+    bool ImpostaStampante() override { return Risposta("ImpostaStampante", {}).toBool(); }
+    void AnteprimaStampa(QPrinter& stampante,
+                         const std::function<void(QPrinter*)>& disegna) override {
+        Registra("AnteprimaStampa", {});
+        if (disegna) disegna(&stampante);
     }
 
 private:

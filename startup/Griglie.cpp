@@ -1,0 +1,68 @@
+#include "startup/Griglie.h"
+
+#include "platform/grid/F1Book.h"
+#include "startup/modUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString TestoFormulaSicuro(const QString& testo) {
+    return testo.startsWith('=') ? QStringLiteral(" ") + testo : testo;
+}
+
+int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna) {
+    if (testo.size() < 256) {
+        grd->TestoCella(riga, colonna, testo);
+        return riga;
+    }
+    const QString t = RimuoviRitorniACapo(testo);
+    const QString blanks(50, ' ');
+    QString linea;
+    int contatore = 0;
+    int prossima = riga, ultima = riga;
+    for (QChar ch : t) {
+        ++contatore;
+        if (ch == '\r' || contatore == 200) {
+            grd->TestoCella(prossima, colonna, linea + blanks);
+            ultima = prossima++;
+            linea.clear();
+            contatore = 0;
+        }
+        if (ch != '\r') linea += ch;
+    }
+    if (!linea.trimmed().isEmpty()) {
+        grd->TestoCella(prossima, colonna, linea + blanks);
+        ultima = prossima;
+    }
+    return ultima;
+}
+
+void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto) {
+    qint64 somma = 0;
+    for (int c = 1; c <= grd->UltimaColonna(); ++c) somma += grd->LarghezzaColonnaTwip(c);
+    const double tpp = 1440.0 / (grd->logicalDpiX() > 0 ? grd->logicalDpiX() : 96);
+    const qint64 libero = qint64(std::lround(grd->width() * tpp)) - margine - somma;
+    if (libero < 0 && soloSeStretto) return;
+    const qint64 nuova = grd->LarghezzaColonnaTwip(colonna) + libero;
+    grd->LarghezzaColonnaTwip(colonna, int(std::clamp<qint64>(nuova, 0, 0x7FFFFFFF)));
+}
+
+void AutoLarghezzaColonne(F1Book* grd) { grd->AdattaColonne(-1, -1, -1, -1, true); }
+
+void AutoLarghezzaColonnaGrd(F1Book* grd, short colonna) {
+    if (colonna == -1) {
+        for (int i = 1; i <= grd->UltimaColonna(); ++i)
+            if (!grd->ColonnaNascosta(i)) grd->AdattaColonne(-1, i, -1, i, true);
+    } else {
+        grd->AdattaColonne(-1, colonna, -1, colonna, true);
+    }
+}
+
+void InizializzaGriglia(F1Book* grd) {
+    grd->Ridisegno(false);
+    grd->ImpostazioneFoglio(280);
+    grd->OpzioniFoglio(true, false, false);
+    grd->Grassetto(false);
+    grd->DimensioneCarattere(9);
+    grd->Ridisegno(true);
+}

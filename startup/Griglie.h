@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the windows with spreadsheet grids and progress bars: formatted
+// cells, long texts over several rows, fitting and widening columns, amounts
+// in labels and boxes, progress bars, and sending a grid to the spreadsheet
+// program.
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class F1Book;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+// Cells and texts.
+QString TestoFormulaSicuro(const QString& testo);  // " =..." for a text starting with "="
+QString FormattaNumero(const QVariant& valore);   // DatiArchivio().FormatoNumeri, trimmed
+void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, short allineamento,
+                 bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore);
+int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna);
+void MostraImportoLabel(QLabel* lbl, double importo);
+// The text of a label, box or button, in red when 0 or less.
+void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimali = std::nullopt);
+
+// Columns and sheets.
+void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto);
+void AutoLarghezzaColonne(F1Book* grd);
+void AutoLarghezzaColonnaGrd(F1Book* grd, short colonna);  // -1: every column not hidden
+void InizializzaGriglia(F1Book* grd);
+
+// Progress bars.
+void ImpostaProgresso(QProgressBar* bar, const jet::RecordsetPtr& rs);
+void AvanzaProgresso(QProgressBar* bar);
+
+// The spreadsheet program.
+void EsportaGrigliaExcel(F1Book* grd);
+void ApriInExcel(const QString& percorso, bool sfondoBianco);

@@ -1,0 +1,93 @@
+// Amounts in cells, labels and boxes, in the archive's number format.
+#include "platform/grid/F1Book.h"
+#include "platform/grid/FormatoNumero.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+
+namespace {
+
+// A number, or a text that reads as one in the user's locale.
+std::optional<double> comeNumero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: return v.toDouble();
+    case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::QString: {
+        bool ok = false;
+        const double d = QLocale().toDouble(v.toString().trimmed(), &ok);
+        if (ok) return d;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+void coloreTesto(QWidget* w, bool rosso) {
+    QPalette p = w->palette();
+    const QColor c = rosso ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+QString FormattaNumero(const QVariant& valore) {
+    const double v = comeNumero(valore).value_or(0);
+    return grid::FormattaNumeroCella(v, DatiArchivio().FormatoNumeri).trimmed();
+}
+
+void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, short allineamento,
+                 bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore) {
+    const auto numero = comeNumero(valore);
+    if (bRossoSeNegativo) colore = numero && *numero < 0 ? 255 : 0;
+    grd->SelezionaArea(riga, colonna, riga, colonna);
+    if (numero) {
+        grd->NumeroCella(riga, colonna, *numero);
+        grd->FormatoNumeroSelezione(DatiArchivio().FormatoNumeri);
+    } else {
+        grd->TestoCella(riga, colonna, valore.toString());
+    }
+    grd->Grassetto(bGrassetto);
+    grd->Corsivo(bCorsivo);
+    grd->ColoreCarattere(colore);
+    short h, v, o;
+    bool aCapo;
+    grd->LeggiAllineamento(h, aCapo, v, o);
+    grd->ImpostaAllineamento(allineamento, aCapo, v, o);
+}
+
+void MostraImportoLabel(QLabel* lbl, double importo) {
+    lbl->setText(FormattaNumero(importo));
+    coloreTesto(lbl, importo <= 0);
+}
+
+void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimali) {
+    QString formato = DatiArchivio().FormatoNumeri;
+    if (decimali) {
+        formato = QStringLiteral("#,##0");
+        if (*decimali > 0) formato += '.' + QString(*decimali, '0');
+    }
+    const QString t = grid::FormattaNumeroCella(importo, formato).trimmed();
+    if (auto* l = qobject_cast<QLabel*>(ctl))
+        l->setText(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(ctl))
+        e->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(ctl))
+        b->setText(t);
+    coloreTesto(ctl, importo <= 0);
+}
+

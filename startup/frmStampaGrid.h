@@ -1,0 +1,59 @@
+#pragma once
+// The one page set-up, preview and print dialog of every grid: one page
+// layout per print type, kept in the archive's settings rows
+// "GRIDPRINT_" + code + "_" + setting, written only by "Salva impost.".
+
+#include <QDialog>
+#include <QPointer>
+
+class F1Book;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+// No Q_OBJECT: its handlers are connected by member pointer, so the window is
+// linked only into the programs that use it.
+class frmStampaGrid : public QDialog {
+public:
+    // The window, created on first use; closing it unloads it.
+    static frmStampaGrid& Istanza();
+    static bool Caricata();
+
+    bool AggiornaStampante();
+    void ControlliProporzioni();
+    void Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco);
+    void PreparaStampa();
+
+    QTabWidget* SSTab1;
+    QCheckBox *chkCentraVert, *chkCentraOrizz, *chkLineeGriglia, *chkBiancoNero;
+    QRadioButton *optPropImposta, *optPropAdatta, *optOrizz, *optVert;
+    QLineEdit *txtScala, *txtNrPagLar, *txtNrPagAlt;
+    QSpinBox *BuddyScala, *BuddyAdatta[2];
+    QLineEdit *txtSuperiore, *txtInferiore, *txtSinistro, *txtDestro;
+    QLineEdit *txtIntestazione, *txtPie, *txtMargineIntestazione, *txtMarginePie;
+    QLabel* lblPrinter;
+    QPushButton *cmdStampante, *cmdAnteprima, *cmdStampa, *cmdSalva, *cmdEsci, *cmdAiuto;
+
+    // Handlers.
+    void cmdAnteprima_Click();
+    void cmdStampa_Click();
+    void cmdStampante_Click();
+    void cmdSalva_Click();
+    void cmdEsci_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    explicit frmStampaGrid(QWidget* parent = nullptr);
+    void carica();
+
+    QPointer<F1Book> grid_;
+    QString prefisso_;
+    bool sfondoBianco_ = false;
+};

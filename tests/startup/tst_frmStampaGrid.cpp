@@ -1,0 +1,228 @@
+// The grid print dialog on an archive copy: print types, default and saved
+// page layouts, the settings applied to the grid, pages printed to PDF, no
+// printer, the white background.
+//
+// It needs the archive's settings rows (ConfWrite, ConfReadNum, ConfReadStr)
+// and the open-archive record, which come with the database layer: define
+// ZOQ_ARCHIVIO_PRONTO for the tests (tests/CMakeLists.txt) once they exist.
+#include "tests/support/registro.h"
+
+#include <QTest>
+
+#ifdef ZOQ_ARCHIVIO_PRONTO
+
+#include "platform/grid/F1Book.h"
+#include "startup/DatiArchivio.h"
+#include "startup/frmStampaGrid.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtilKTV.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs azione on the dialog while Mostra holds it open, then closes it.
+void conDialogo(F1Book* g, const QString& tipo, bool bianco,
+                const std::function<void(frmStampaGrid&)>& azione) {
+    QTimer::singleShot(0, [azione] {
+        if (!frmStampaGrid::Caricata()) return;
+        frmStampaGrid& f = frmStampaGrid::Istanza();
+        azione(f);
+        f.cmdEsci_Click();
+    });
+    frmStampaGrid::Istanza().Mostra(g, tipo, bianco);
+    QTest::qWait(1);
+}
+
+int righeCfg(const QString& prefisso) {
+    auto rs = DatiArchivio().DbArchivio->OpenRecordset(
+        "select count(*) from CFG where dsc like ?", jet::dbOpenSnapshot, {prefisso + "%"});
+    return rs->Fields(0).Value().toInt();
+}
+
+}  // namespace
+
+class tst_frmStampaGrid : public QObject {
+    Q_OBJECT
+    zoqtest::Copione* c = nullptr;
+    QPrinter* pdf = nullptr;
+    F1Book* g = nullptr;
+
+private slots:
+    void init() {
+        DatiArchivio().DbArchivio = zoqtest::ApriCopiaMaster();
+        ApriTabelleArchivio();
+        c = new zoqtest::Copione;
+        pdf = new QPrinter(QPrinter::HighResolution);
+        pdf->setOutputFormat(QPrinter::PdfFormat);
+        pdf->setOutputFileName(zoqtest::NuovoPercorso(".pdf"));
+        c->Stampante = pdf;
+        c->Ora = QDateTime(QDate(2024, 3, 5), QTime(9, 7));
+        g = new F1Book;
+        g->UltimaColonna(2);
+        g->UltimaRiga(200);
+        for (int r = 1; r <= 200; ++r) g->TestoCella(r, 1, QString("riga %1").arg(r));
+    }
+    void cleanup() {
+        delete g;
+        delete c;
+        delete pdf;
+        DatiArchivio().DbArchivio.reset();
+    }
+
+    void tipoSconosciuto() {
+        c->Rispondi("MsgBox", win::Pulsante::OK);
+        frmStampaGrid::Istanza().Mostra(g, "Rubrica4", true);
+        QCOMPARE(c->Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Rubrica4: tipo stampa sconosciuto!"));
+        QCOMPARE(c->Ultima("MsgBox").Argomenti["icona"].toInt(), int(win::Icona::Nessuna));
+        QCOMPARE(righeCfg("GRIDPRINT_"), 0);
+    }
+
+    void titoli() {
+        for (const char* k : {"riepiloghi", "RIEPILOGHI"})
+            conDialogo(g, k, true, [](frmStampaGrid& f) {
+                QCOMPARE(f.windowTitle(), QString("Impostazioni di pagina per stampa riepiloghi"));
+            });
+        conDialogo(g, "Gruppi", true, [](frmStampaGrid& f) {
+            QCOMPARE(f.windowTitle(), QString("Impostazioni di pagina per stampa elenco movimenti"));
+            f.cmdSalva_Click();
+        });
+        QCOMPARE(righeCfg("GRIDPRINT_GR_"), 17);
+        QCOMPARE(righeCfg("GRIDPRINT_SE_"), 0);
+    }
+
+    void predefiniti() {
+        conDialogo(g, "Mese", true, [](frmStampaGrid& f) {
+            for (QLineEdit* t : {f.txtSuperiore, f.txtInferiore, f.txtSinistro, f.txtDestro})
+                QCOMPARE(t->text(), QString("2,5"));
+            QCOMPARE(f.txtMargineIntestazione->text(), QString("1"));
+            QCOMPARE(f.txtMarginePie->text(), QString("1"));
+            QCOMPARE(f.txtIntestazione->text(), QString("&LVobra Fintello&R&D &T"));
+            QCOMPARE(f.txtPie->text(), QString("&C Pagina &P/&N"));
+            QVERIFY(f.optPropImposta->isChecked());
+            QCOMPARE(f.txtScala->text(), QString("100"));
+            QCOMPARE(f.txtNrPagLar->text(), QString("1"));
+            QCOMPARE(f.txtNrPagAlt->text(), QString("1"));
+            QVERIFY(f.chkCentraVert->isChecked() && f.chkCentraOrizz->isChecked());
+            QVERIFY(f.chkBiancoNero->isChecked() && !f.chkLineeGriglia->isChecked());
+            QVERIFY(f.optVert->isChecked());
+            QVERIFY(!f.txtNrPagLar->isEnabled() && f.txtScala->isEnabled());
+        });
+    }
+
+    void salva() {
+        conDialogo(g, "MESE", true, [](frmStampaGrid& f) {
+            f.optPropAdatta->setChecked(true);
+            f.txtIntestazione->clear();
+            f.cmdSalva_Click();
+        });
+        QCOMPARE(righeCfg("GRIDPRINT_ME_"), 17);
+        QCOMPARE(righeCfg("GRIDPRINT_RI_"), 0);
+        double v = 0;
+        QString s;
+        QVERIFY(ConfReadNum("GRIDPRINT_ME_COMPR", v));
+        QCOMPARE(v, -1.0);
+        QVERIFY(ConfReadNum("GRIDPRINT_ME_ORIVERT", v));
+        QCOMPARE(v, -1.0);
+        QVERIFY(ConfReadNum("GRIDPRINT_ME_CENTVER", v));
+        QCOMPARE(v, 1.0);
+        QVERIFY(ConfReadStr("GRIDPRINT_ME_CENTVER", s));
+        QCOMPARE(s, QString());
+        QVERIFY(ConfReadStr("GRIDPRINT_ME_MARSUP", s));
+        QCOMPARE(s, QString("2,5"));
+        QVERIFY(ConfReadNum("GRIDPRINT_ME_MARSUP", v));
+        QCOMPARE(v, 0.0);
+        conDialogo(g, "MESE", true, [](frmStampaGrid& f) {
+            QCOMPARE(f.txtIntestazione->text(), QString());
+            QVERIFY(f.optPropAdatta->isChecked());
+        });
+    }
+
+    void applicati() {
+        conDialogo(g, "MESE", true, [this](frmStampaGrid& f) {
+            f.txtSuperiore->setText("2,5");
+            f.txtInferiore->setText("3");
+            f.txtSinistro->setText("abc");
+            f.txtDestro->setText("-1");
+            g->MargineSinistro(0.33);
+            f.txtScala->setText("5");
+            f.txtNrPagAlt->setText("7");  // inactive: ignored
+            f.PreparaStampa();
+            QVERIFY(std::abs(g->MargineSuperiore() - 0.98425) < 1e-5);
+            QVERIFY(std::abs(g->MargineInferiore() - 1.18110) < 1e-5);
+            QCOMPARE(g->MargineSinistro(), 0.33);
+            QVERIFY(g->MargineDestro() < 0);
+            QCOMPARE(g->ImpostazioniStampa().scala, 10);
+            QVERIFY(!g->ImpostazioniStampa().adatta);
+            f.txtScala->setText("900");
+            f.PreparaStampa();
+            QCOMPARE(g->ImpostazioniStampa().scala, 400);
+            f.txtScala->clear();
+            f.PreparaStampa();
+            QCOMPARE(g->ImpostazioniStampa().scala, 100);
+            f.optPropAdatta->setChecked(true);
+            f.txtScala->setText("5");
+            f.txtNrPagAlt->setText("0");
+            f.txtNrPagLar->clear();
+            f.PreparaStampa();
+            QVERIFY(g->ImpostazioniStampa().adatta);
+            QCOMPARE(g->ImpostazioniStampa().pagineAltezza, 1);
+            QCOMPARE(g->ImpostazioniStampa().pagineLarghezza, 1);
+            QCOMPARE(g->ImpostazioniStampa().scala, 100);
+            QCOMPARE(g->NomeDocumento(), QString("Vobra Fintello"));
+        });
+    }
+
+    void sfondoBianco() {
+        g->ColoreSfondoFoglio(0xC0FFFF);
+        conDialogo(g, "MESE", true, [this](frmStampaGrid& f) {
+            f.cmdAnteprima_Click();
+            QCOMPARE(c->Conta("AnteprimaStampa"), 1);
+            f.cmdStampa_Click();
+        });
+        QCOMPARE(g->ColoreSfondoFoglio(), 0xC0FFFFL);
+        c->Stampante = nullptr;  // the print fails
+        int errori = 0;
+        ImpostaSegnalatoreErrori([&](long, const QString&, const QString& p) {
+            errori += p == "frmStampaGrid!Stampa";
+        });
+        c->Stampante = pdf;
+        conDialogo(g, "SELEZIONI", false, [this](frmStampaGrid& f) {
+            c->Stampante = nullptr;
+            f.cmdStampa_Click();
+        });
+        ImpostaSegnalatoreErrori({});
+        QCOMPARE(errori, 1);
+        QCOMPARE(g->ColoreSfondoFoglio(), 0xC0FFFFL);
+    }
+
+    void nessunaStampante() {
+        c->Stampante = nullptr;
+        c->Rispondi("MsgBox", win::Pulsante::OK);
+        frmStampaGrid::Istanza().Mostra(g, "MESE", true);
+        QCOMPARE(c->Ultima("MsgBox").Argomenti["testo"].toString(),
+                 c->MotivoNessunaStampante + "\r\n" +
+                     "E' probabile che non sia stata installata alcuna stampante nel sistema!");
+    }
+};
+
+#else
+
+class tst_frmStampaGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void inAttesaDellArchivio() { QSKIP("needs the archive's settings rows"); }
+};
+
+#endif
+
+ZOQ_TEST(tst_frmStampaGrid)
+#include "tst_frmStampaGrid.moc"

@@ -1,0 +1,109 @@
+#include "platform/help/cHtmlHelp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/win/Cartelle.h"
+#include "startup/AperturaProgrammi.h"
+
+namespace {
+
+// The viewer window: a browser that opens nothing by itself.
+class Visualizzatore : public QWidget {
+public:
+    Visualizzatore() {
+        setObjectName(QStringLiteral("frmGuida"));
+        setWindowTitle(QStringLiteral("Guida di Vobra Fintello 5"));
+        browser = new QTextBrowser(this);
+        browser->setObjectName(QStringLiteral("txtGuida"));
+        browser->setOpenLinks(false);
+        browser->setOpenExternalLinks(false);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(browser);
+        resize(720, 560);
+        QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
+                         [this](const QUrl& u) { segui(u); });
+    }
+
+    void mostra(const QString& file) {
+        cartella = QFileInfo(file).absolutePath();
+        browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+        show();
+        raise();
+        activateWindow();
+    }
+
+    QTextBrowser* browser;
+    QString cartella;
+
+private:
+    void segui(const QUrl& u) {
+        const QString schema = u.scheme().toLower();
+        if (schema == QLatin1String("http") || schema == QLatin1String("https") ||
+            schema == QLatin1String("mailto") || schema == QLatin1String("tel")) {
+            ApriURL(u.toString());
+            return;
+        }
+        if (!u.scheme().isEmpty() && !u.isLocalFile()) return;
+        if (u.path().isEmpty() && u.hasFragment()) {
+            browser->scrollToAnchor(u.fragment());
+            return;
+        }
+        const QUrl destinazione = browser->source().resolved(u);
+        const QString file = QFileInfo(destinazione.toLocalFile()).canonicalFilePath();
+        const QString radice = QFileInfo(cartella).canonicalFilePath();
+        if (file.isEmpty() || !file.startsWith(radice + '/')) return;  // pages of the help only
+        browser->setSource(destinazione);
+    }
+};
+
+Visualizzatore*& visualizzatore() {
+    static Visualizzatore* v = nullptr;
+    return v;
+}
+
+}  // namespace
+
+QString cHtmlHelp::BaseHelpFile() const {
+    if (HelpFilePath.trimmed().isEmpty())  // until start-up binds it
+        return win::CartellaProgramma() + QStringLiteral("/help/index.html");
+    const qsizetype fine = HelpFilePath.indexOf(QLatin1String("::/"));
+    return (fine < 0 ? HelpFilePath : HelpFilePath.left(fine)).trimmed();
+}
+
+qint32 cHtmlHelp::mostra(const QString& file) {
+    const QString indice = BaseHelpFile();
+    const QString pagina = QFileInfo(file).isFile() ? file : indice;
+    if (pagina.isEmpty()) return 0;
+    if (!visualizzatore()) visualizzatore() = new Visualizzatore;
+    visualizzatore()->mostra(pagina);
+    return 1;
+}
+
+qint32 cHtmlHelp::DisplayContext(qint32 argomento) {
+    const QString cartella = QFileInfo(BaseHelpFile()).absolutePath();
+    return mostra(QDir(cartella).filePath(QString::number(argomento) + QStringLiteral(".html")));
+}
+
+qint32 cHtmlHelp::DisplayTopic(const QString& pagina) {
+    if (pagina.isEmpty() || pagina.contains(QLatin1String(".."))) return mostra(BaseHelpFile());
+    const QString cartella = QFileInfo(BaseHelpFile()).absolutePath();
+    return mostra(QDir(cartella).filePath(pagina));
+}
+
+qint32 cHtmlHelp::DisplayTOC() { return mostra(BaseHelpFile()); }
+
+QWidget* cHtmlHelp::Finestra() const { return visualizzatore(); }
+
+QTextBrowser* cHtmlHelp::Browser() const {
+    return visualizzatore() ? visualizzatore()->browser : nullptr;
+}
+
+cHtmlHelp& GuidaHtml() {
+    static cHtmlHelp g;
+    return g;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The help viewer: the program's help is a folder of HTML pages, "index.html"
+// (the contents) and "N.html" for topic N. Pages show in one modeless viewer
+// window; links between pages stay inside the help folder, web and mail
+// links go to the desktop's programs.
+
+#include <QPointer>
+#include <QString>
+
+class QTextBrowser;
+class QWidget;
+
+class cHtmlHelp {
+public:
+    // The window help was last asked from; the viewer opens beside it.
+    QPointer<QWidget> OwnerHwnd;
+    // The path of "index.html", possibly followed by "::/" and a page;
+    // empty: "help/index.html" in the program folder.
+    QString HelpFilePath;
+
+    // Each shows a page and returns 1 (0 when there is no page to show).
+    // The page of a topic number; the contents when that page is missing.
+    qint32 DisplayContext(qint32 argomento);
+    // A page by its path inside the help folder; the contents when empty
+    // or missing.
+    qint32 DisplayTopic(const QString& pagina);
+    qint32 DisplayTOC();
+
+    // The viewer (created on first display), for windows and tests.
+    QWidget* Finestra() const;
+    QTextBrowser* Browser() const;
+
+private:
+    QString BaseHelpFile() const;
+    qint32 mostra(const QString& file);
+};
+
+// The program's one help object.
+cHtmlHelp& GuidaHtml();

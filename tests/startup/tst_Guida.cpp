@@ -1,0 +1,116 @@
+// Context help: F1 and the help viewer.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "platform/help/cHtmlHelp.h"
+#include "platform/win/Cartelle.h"
+#include "startup/Guida.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+namespace {
+
+QString cartellaGuida() { return zoqtest::CartellaProva() + "guida"; }
+
+void pagina(const QString& nome, const QByteArray& corpo) {
+    QDir().mkpath(cartellaGuida());
+    QFile f(cartellaGuida() + "/" + nome);
+    f.open(QIODevice::WriteOnly);
+    f.write("<html><body>" + corpo + "</body></html>");
+}
+
+QString mostrata() {
+    auto* b = GuidaHtml().Browser();
+    return b ? QFileInfo(b->source().toLocalFile()).fileName() : QString();
+}
+
+}  // namespace
+
+class tst_Guida : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        pagina("index.html", "Sommario <a href=\"22.html\">stampa</a>");
+        pagina("22.html",
+               "Stampa <a href=\"https://www.vobra.it/\">sito</a> "
+               "<a href=\"../fuori.html\">fuori</a>");
+        QFile f(zoqtest::CartellaProva() + "fuori.html");
+        f.open(QIODevice::WriteOnly);
+        f.write("<html>fuori</html>");
+    }
+
+    void sommarioPrimaDiOgniF1() {
+        win::ImpostaCartellaProgramma(zoqtest::CartellaProgramma());
+        GuidaHtml().HelpFilePath.clear();  // start-up has not bound it yet
+        QVERIFY(GuidaHtml().OwnerHwnd.isNull());
+        QCOMPARE(GuidaHtml().DisplayTOC(), 1);
+        QVERIFY(GuidaHtml().Finestra()->isVisible());
+        QCOMPARE(GuidaHtml().Browser()->source().toLocalFile(),
+                 zoqtest::CartellaProgramma() + "help/index.html");
+        win::ImpostaCartellaProgramma(QString());
+    }
+
+    void f1ApreLaPaginaDellaFinestra_data() {
+        QTest::addColumn<QVariant>("argomento");
+        QTest::addColumn<QString>("attesa");
+        QTest::newRow("con pagina") << QVariant(22) << "22.html";
+        QTest::newRow("senza pagina") << QVariant(51) << "index.html";
+        QTest::newRow("senza argomento") << QVariant() << "index.html";
+    }
+    void f1ApreLaPaginaDellaFinestra() {
+        QFETCH(QVariant, argomento);
+        QFETCH(QString, attesa);
+        GuidaHtml().HelpFilePath = cartellaGuida() + "/index.html";
+        QWidget finestra;
+        finestra.setObjectName("frmStampaGrid");
+        if (argomento.isValid()) finestra.setProperty("HelpContextID", argomento);
+        auto* casella = new QLineEdit(&finestra);
+        AttivaAiutoF1(&finestra);
+        AttivaAiutoF1(&finestra);  // once is enough
+        finestra.show();
+        finestra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        casella->setFocus();
+        GuidaHtml().DisplayContext(0);
+        QTest::keyPress(casella, Qt::Key_F1);
+        QCOMPARE(mostrata(), QString("index.html"));  // nothing on the press
+        QTest::keyRelease(casella, Qt::Key_F1);
+        QCOMPARE(mostrata(), attesa);
+        QCOMPARE(GuidaHtml().OwnerHwnd.data(), &finestra);
+    }
+
+    void fileBaseDavantiAlSegnaposto() {
+        GuidaHtml().HelpFilePath = "  " + cartellaGuida() + "/index.html::/x.htm ";
+        GuidaHtml().DisplayContext(22);
+        QCOMPARE(mostrata(), QString("22.html"));
+        GuidaHtml().DisplayTOC();
+        QCOMPARE(mostrata(), QString("index.html"));
+        GuidaHtml().DisplayTopic("22.html");
+        QCOMPARE(mostrata(), QString("22.html"));
+        GuidaHtml().DisplayTopic("../fuori.html");
+        QCOMPARE(mostrata(), QString("index.html"));
+    }
+
+    void collegamenti() {
+        GuidaHtml().HelpFilePath = cartellaGuida() + "/index.html";
+        GuidaHtml().DisplayContext(22);
+        auto* b = GuidaHtml().Browser();
+        zoqtest::Copione c;
+        c.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
+        emit b->anchorClicked(QUrl("https://www.vobra.it/"));
+        QCOMPARE(c.Ultima("ApriIndirizzo").Argomenti["indirizzo"].toString(),
+                 QString("https://www.vobra.it/"));
+        emit b->anchorClicked(QUrl("../fuori.html"));
+        QCOMPARE(mostrata(), QString("22.html"));  // outside the help: ignored
+        emit b->anchorClicked(QUrl("index.html"));
+        QCOMPARE(mostrata(), QString("index.html"));
+    }
+};
+
+ZOQ_TEST(tst_Guida)
+#include "tst_Guida.moc"

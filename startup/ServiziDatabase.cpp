@@ -1,0 +1,31 @@
+#include "startup/ServiziDatabase.h"
+
+bool RicreaQueryDef(const QString& nome, const QString& sql, jet::Database& db) {
+    try {
+        db.DeleteQueryDef(nome);
+    } catch (...) {
+    }
+    try {
+        db.CreateQueryDef(nome, sql);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void SvuotaTabella(jet::Database& db, const QString& tabella) {
+    // A table name is a program constant; one that could close the brackets
+    // is not a table of ours.
+    if (tabella.isEmpty() || tabella.contains(']')) return;
+    try {
+        db.Execute(QStringLiteral("DELETE FROM [") + tabella + ']');
+    } catch (...) {
+    }
+}
+
+void MuoviPrimo(const jet::RecordsetPtr& rs) {
+    try {
+        if (rs) rs->MoveFirst();
+    } catch (...) {
+    }
+}

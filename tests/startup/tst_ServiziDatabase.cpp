@@ -1,0 +1,45 @@
+// The three database chores keep their errors to themselves.
+#include <QTest>
+
+#include "startup/ServiziDatabase.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/registro.h"
+
+class tst_ServiziDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void ricreaQueryDef() {
+        auto db = zoqtest::ApriCopiaMaster();
+        QVERIFY(RicreaQueryDef("Q_Prova", "SELECT GruppoID FROM T_Gruppi", *db));
+        QVERIFY(RicreaQueryDef("Q_Prova", "SELECT GruppoID, \"Desc\" FROM T_Gruppi", *db));
+        QCOMPARE(db->OpenRecordset("Q_Prova", jet::dbOpenSnapshot)->FieldCount(), 2);
+        QVERIFY(!RicreaQueryDef("Q_Prova", "SELECT FROM WHERE", *db));
+    }
+
+    void svuotaTabellaEMuoviPrimo() {
+        auto db = zoqtest::ApriCopiaMaster();
+        db->Execute("INSERT INTO T_Descrizioni (\"Desc\") VALUES ('a')");
+        db->Execute("INSERT INTO T_Descrizioni (\"Desc\") VALUES ('b')");
+        auto rs =
+            db->OpenRecordset("SELECT * FROM T_Descrizioni ORDER BY \"Desc\"", jet::dbOpenDynaset);
+        rs->MoveLast();
+        MuoviPrimo(rs);
+        QCOMPARE(rs->Fields("Desc").Value().toString(), QString("a"));
+
+        SvuotaTabella(*db, "T_Nessuna");
+        SvuotaTabella(*db, "T_Descrizioni] ; DELETE FROM [T_Valute");
+        QCOMPARE(db->OpenRecordset("SELECT COUNT(*) FROM T_Valute", jet::dbOpenSnapshot)
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
+                 1);
+        SvuotaTabella(*db, "T_Descrizioni");
+        auto vuota = db->OpenRecordset("SELECT * FROM T_Descrizioni", jet::dbOpenSnapshot);
+        QVERIFY(vuota->Eof());
+        MuoviPrimo(vuota);
+        MuoviPrimo(nullptr);
+    }
+};
+
+ZOQ_TEST(tst_ServiziDatabase)
+#include "tst_ServiziDatabase.moc"

@@ -171,7 +171,7 @@ public:
         QByteArray testo;
         int indice = -1;
     };
-    Ricordo ricordi[8];
+    Ricordo ricordi[32];
     int prossimoRicordo = 0;
     int indiceDaLetterale(const char* nome);
     int indiceCampo(const QString& nome) const;

@@ -55,7 +55,7 @@ int RecordsetImpl::indiceDaLetterale(const char* n) {
         if (r.p == n && std::strcmp(r.testo.constData(), n) == 0) return r.indice;
     const int i = indiceObbligatorio(QString::fromUtf8(n));
     Ricordo& r = ricordi[prossimoRicordo];
-    prossimoRicordo = (prossimoRicordo + 1) % 8;
+    prossimoRicordo = (prossimoRicordo + 1) % 32;
     r.p = n;
     r.testo = QByteArray(n);
     r.indice = i;

@@ -1,6 +1,7 @@
 #include "startup/SupportoEditor.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QWidget>
@@ -79,8 +80,13 @@ bool nelPannello(const QString& contenitore) {
 void ImpostaModifica(QWidget* finestra, bool modifica) {
     if (!finestra) return;
     for (QWidget* w : finestra->findChildren<QWidget*>()) {
-        if (!controlloDellaFinestra(w) || w->isWindow()) continue;
+        if (!controlloDellaFinestra(w)) continue;
         if (w->property("Tag").toString() == QLatin1String("NODISABLE")) continue;
+        if (auto* menu = qobject_cast<QMenu*>(w)) {  // a menu is its entry in the menu bar
+            menu->menuAction()->setEnabled(!modifica);
+            continue;
+        }
+        if (w->isWindow()) continue;
         const QWidget* contenitore = w->parentWidget();
         const bool dentro = contenitore && nelPannello(contenitore->objectName());
         w->setEnabled(dentro ? modifica : !modifica);

@@ -78,9 +78,12 @@ QStringList FiltriQt(const QString& filtri) {
     QStringList risultato;
     const QStringList parti = filtri.split(QLatin1Char('|'));
     for (int i = 0; i + 1 < parti.size(); i += 2) {
-        QString modelli = parti[i + 1];
-        modelli.replace(QLatin1Char(';'), QLatin1Char(' '));
-        risultato << parti[i].trimmed() + QStringLiteral(" (") + modelli.simplified() +
+        QStringList modelli = parti[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& m : modelli) {
+            m = m.trimmed();
+            if (m == QLatin1String("*.*")) m = QStringLiteral("*");  // names without a dot too
+        }
+        risultato << parti[i].trimmed() + QStringLiteral(" (") + modelli.join(QLatin1Char(' ')) +
                          QStringLiteral(")");
     }
     return risultato;

@@ -115,7 +115,7 @@ private slots:
 
     void filtriDelDialogo() {
         QCOMPARE(win::FiltriQt("Archivi|*.zoq|Tutti i file|*.*"),
-                 (QStringList{"Archivi (*.zoq)", "Tutti i file (*.*)"}));
+                 (QStringList{"Archivi (*.zoq)", "Tutti i file (*)"}));
         QCOMPARE(win::FiltriQt("Fogli|*.xls;*.xlsx"), QStringList{"Fogli (*.xls *.xlsx)"});
     }
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,7 @@ struct Editor {
     QLineEdit* txtOpzione;
     QLabel* lblFisso;
     QPushButton *cmdConferma, *cmdAnnulla, *cmdEsci, *cmdAiuto;
+    QMenu* mnuFile;
     QAction* mnuStampa;
     int annullati = 0, usciti = 0;
 
@@ -52,7 +54,9 @@ struct Editor {
         cmdAnnulla = crea<QPushButton>(panModifiche, "cmdAnnulla");
         cmdEsci = crea<QPushButton>(&finestra, "cmdEsci");
         cmdAiuto = crea<QPushButton>(panModifiche, "cmdAiuto");
-        mnuStampa = new QAction("Stampa", &finestra);
+        mnuFile = new QMenu("&File", &finestra);
+        mnuFile->setObjectName("mnuFile");
+        mnuStampa = mnuFile->addAction("Stampa");
         mnuStampa->setObjectName("mnuStampa");
         QObject::connect(cmdAnnulla, &QPushButton::clicked, [this] { ++annullati; });
         QObject::connect(cmdEsci, &QPushButton::clicked, [this] { ++usciti; });
@@ -133,6 +137,7 @@ private slots:
         QVERIFY(!e.txtOpzione->isEnabled());  // its container is the frame
         QVERIFY(!e.lblFisso->isEnabled());    // NODISABLE: as it was
         QVERIFY(!e.mnuStampa->isEnabled());
+        QVERIFY(!e.mnuFile->menuAction()->isEnabled());
         QVERIFY(e.cmdAiuto->isEnabled());
         QVERIFY(e.cmdConferma->isDefault());
         e.txtDesc->setFocus();
@@ -149,6 +154,7 @@ private slots:
         QVERIFY(e.txtOpzione->isEnabledTo(e.fraOpzioni));  // enabled, inside a disabled frame
         QVERIFY(!e.lblFisso->isEnabled());
         QVERIFY(e.mnuStampa->isEnabled());
+        QVERIFY(e.mnuFile->menuAction()->isEnabled());
         QVERIFY(e.cmdAiuto->isEnabled());
         e.lstElenco->setFocus();
         QTest::keyClick(e.lstElenco, Qt::Key_Escape);

@@ -4,6 +4,7 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
+#include "platform/win/Numeri.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -50,10 +51,8 @@ QVariant NullSeVuoto(const QVariant& v) {
 }
 
 double ValoreNum(const QString& testo) {
-    const QString t = testo.trimmed();
-    bool ok = false;
-    const double d = QLocale().toDouble(t, &ok);
-    return ok ? d : 0.0;
+    double d = 0;
+    return win::TestoNumerico(testo, &d) ? d : 0.0;
 }
 
 QVariant DataDaTesto(const QString& testo) {

@@ -1,5 +1,7 @@
 #include "tests/support/ambiente.h"
 
+#include "platform/win/Cartelle.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,11 @@ void PreparaProcesso() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
-void PreparaApplicazione() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+void PreparaApplicazione() {
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Tests run from build/tests: the program folder is build/bin.
+    win::ImpostaCartellaProgramma(CartellaProgramma());
+}
 
 QString CartellaProva() { return cartella->path() + "/"; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/Guida.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -243,6 +244,8 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     connect(cmdStampante, &QPushButton::clicked, this, &frmStampaGrid::cmdStampante_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmStampaGrid::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmStampaGrid::cmdEsci_Click);
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
+    AttivaAiutoF1(this);
     connect(optPropAdatta, &QRadioButton::toggled, this, &frmStampaGrid::ControlliProporzioni);
     connect(optPropImposta, &QRadioButton::toggled, this, &frmStampaGrid::ControlliProporzioni);
 

@@ -1,15 +1,9 @@
 // The grid print dialog on an archive copy: print types, default and saved
 // page layouts, the settings applied to the grid, pages printed to PDF, no
 // printer, the white background.
-//
-// It needs the archive's settings rows (ConfWrite, ConfReadNum, ConfReadStr)
-// and the open-archive record, which come with the database layer: define
-// ZOQ_ARCHIVIO_PRONTO for the tests (tests/CMakeLists.txt) once they exist.
 #include "tests/support/registro.h"
 
 #include <QTest>
-
-#ifdef ZOQ_ARCHIVIO_PRONTO
 
 #include "platform/grid/F1Book.h"
 #include "startup/DatiArchivio.h"
@@ -214,15 +208,6 @@ private slots:
     }
 };
 
-#else
-
-class tst_frmStampaGrid : public QObject {
-    Q_OBJECT
-private slots:
-    void inAttesaDellArchivio() { QSKIP("needs the archive's settings rows"); }
-};
-
-#endif
 
 ZOQ_TEST(tst_frmStampaGrid)
 #include "tst_frmStampaGrid.moc"

@@ -1,6 +1,7 @@
 // Amounts in cells, labels and boxes, in the archive's number format.
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
+#include "platform/win/Numeri.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 
@@ -25,9 +26,8 @@ std::optional<double> comeNumero(const QVariant& v) {
     case QMetaType::Long: return v.toDouble();
     case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
     case QMetaType::QString: {
-        bool ok = false;
-        const double d = QLocale().toDouble(v.toString().trimmed(), &ok);
-        if (ok) return d;
+        double d = 0;
+        if (win::TestoNumerico(v.toString(), &d)) return d;
         return std::nullopt;
     }
     default: return std::nullopt;

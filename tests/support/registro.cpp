@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,9 +28,13 @@ int Esegui(int argc, char** argv) {
     std::string scelta;
     std::vector<char*> argomenti{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (scelta.empty() && argv[i][0] != '-' && classi().count(argv[i]))
+        if (scelta.empty() && std::strncmp(argv[i], "tst_", 4) == 0) {
+            if (!classi().count(argv[i])) {
+                std::fprintf(stderr, "Test class not found: %s\n", argv[i]);
+                return 1;
+            }
             scelta = argv[i];
-        else
+        } else
             argomenti.push_back(argv[i]);
     }
     int falliti = 0;

@@ -1,0 +1,12 @@
+#pragma once
+// CFG rows on a table recordset whose index is on dsc, raising their errors:
+// for callers that keep several writes in one transaction.
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+
+bool LeggiConfManArc(const jet::RecordsetPtr& rs, const QString& chiave, QString& testo,
+                     double& numero);
+void ScriviConfManArc(const jet::RecordsetPtr& rs, const QString& chiave, const QString& testo,
+                      double numero);

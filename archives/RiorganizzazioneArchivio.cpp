@@ -1,0 +1,109 @@
+#include "archives/RiorganizzazioneArchivio.h"
+
+#include <QDate>
+#include <QHash>
+#include <map>
+#include <tuple>
+
+#include "register/RegolaTotali.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+constexpr long kPasso = 1000;
+
+// A row of T_Totali: account, date (day number), transfer flag.
+using ChiaveTotali = std::tuple<qint64, qint64, bool>;
+
+struct Somme {
+    double Ent = 0;
+    double Usc = 0;
+};
+
+void Aggiungi(std::map<ChiaveTotali, Somme>& totali, qint64 risorsa, const QDate& data,
+              bool giroconto, double e, double u) {
+    Somme& s = totali[ChiaveTotali{risorsa, data.toJulianDay(), giroconto}];
+    s.Ent += e;
+    s.Usc += u;
+}
+
+}  // namespace
+
+void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanzamento) {
+    TDatiArchivio& d = DatiArchivio();
+    jet::Database& db = *d.DbArchivio;
+    jet::Transazione transazione(db);
+
+    // Opening balances from the balances as they stand, before they are reset.
+    if (fin2Ini) {
+        auto q = db.OpenRecordset(QStringLiteral("Q_RiorganizzazioneTotMovPerRisorsa"),
+                                  jet::dbOpenSnapshot);
+        for (; !q->Eof(); q->MoveNext()) {
+            if (!TrovaID(d.rsRisorse, q->Fields("RisorsaID").Value())) continue;
+            const double saldoIni = NzNum(d.rsRisorse->Fields("Saldo").Value()).toDouble() -
+                                    NzNum(q->Fields("totEnt").Value()).toDouble() +
+                                    NzNum(q->Fields("totUsc").Value()).toDouble();
+            d.rsRisorse->Edit();
+            d.rsRisorse->Fields("SaldoIni") = saldoIni;
+            d.rsRisorse->Update();
+        }
+        q->Close();
+    }
+    db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraSaldi"));
+    db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraTotali"));
+
+    long numero = 0;
+    {
+        auto n = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov"), jet::dbOpenSnapshot);
+        numero = n->Fields(0).Value().toLongLong();
+    }
+    if (avanzamento.Inizio) avanzamento.Inizio(numero + 1);
+
+    // The accounts that exist, with their balances as just reset.
+    QHash<qint64, double> saldi;
+    QHash<qint64, bool> cambiati;
+    {
+        auto r = db.OpenRecordset(QStringLiteral("SELECT RisorsaID, Saldo FROM T_Risorse"),
+                                  jet::dbOpenSnapshot);
+        for (; !r->Eof(); r->MoveNext())
+            saldi.insert(r->Fields(0).Value().toLongLong(), NzNum(r->Fields(1).Value()).toDouble());
+    }
+
+    // Every transaction once, in MovID order, added up as the transaction
+    // store would add it.
+    std::map<ChiaveTotali, Somme> totali;
+    {
+        auto m = db.OpenRecordset(
+            QStringLiteral("SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov ORDER BY MovID"),
+            jet::dbOpenSnapshot);
+        long fatte = 0;
+        for (; !m->Eof(); m->MoveNext()) {
+            const EffettoTotali e =
+                RegolaTotali(m->Fields(0).Value(), m->Fields(1).Value(), m->Fields(2).Value(),
+                             m->Fields(3).Value(), m->Fields(4).Value(), m->Fields(5).Value(), 0);
+            if (e.Conta && !jet::IsNull(e.RisorsaID)) {
+                const qint64 risorsa = e.RisorsaID.toLongLong();
+                Aggiungi(totali, risorsa, e.DataMese, e.Giroconto, e.E, e.U);
+                Aggiungi(totali, risorsa, e.DataAnno, e.Giroconto, e.E, e.U);
+                auto s = saldi.find(risorsa);
+                if (s != saldi.end()) {
+                    *s = e.Saldo(*s);
+                    cambiati.insert(risorsa, true);
+                }
+            }
+            if (++fatte % kPasso == 0 && avanzamento.Passo) avanzamento.Passo(fatte);
+        }
+    }
+
+    const QString inserisci = QStringLiteral(
+        "INSERT INTO T_Totali (dtA, RisorsaID, Giroconto, Ent, Usc) VALUES (?,?,?,?,?)");
+    for (const auto& [chiave, somme] : totali)
+        db.Execute(inserisci, {QDate::fromJulianDay(std::get<1>(chiave)), std::get<0>(chiave),
+                               std::get<2>(chiave), somme.Ent, somme.Usc});
+    const QString saldo = QStringLiteral("UPDATE T_Risorse SET Saldo=? WHERE RisorsaID=?");
+    for (auto it = cambiati.constBegin(); it != cambiati.constEnd(); ++it)
+        db.Execute(saldo, {saldi.value(it.key()), it.key()});
+    transazione.Commit();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The rebuild of every account balance and of T_Totali from all the
+// transactions of the open archive, in one transaction.
+
+#include <functional>
+
+struct AvanzamentoRiorganizzazione {
+    std::function<void(long massimo)> Inizio;  // the transactions' count + 1
+    std::function<void(long fatte)> Passo;     // every 1000 transactions
+};
+
+// fin2Ini: keep each account's current balance and compute its opening
+// balance back from it first; else keep the opening balances. Raises the
+// first error, with the archive as it was (inside a caller's transaction only
+// this rebuild is undone).
+void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanzamento = {});

@@ -1,0 +1,275 @@
+// Opening an archive: which file, its access code, the errors users can
+// cause, the check that it is an archive of this program, and the upkeep rows
+// (clean close, opens, opens since the last compaction).
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+#include "archives/ConfManArc.h"
+#include "archives/ScegliArchivio.h"
+#include "archives/frmManArcAskPwd.h"
+#include "archives/frmManArcRecupero.h"
+#include "archives/modManArc.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/FileCartelle.h"
+#include "startup/frmMsgBoxHelp.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+constexpr short kVersioneProgramma = 51;
+const QString kApplicazione = QStringLiteral("KTV");
+
+// Error numbers of the open that get their own handling.
+constexpr long kCodiceErrato = 3031;
+constexpr long kInUso = 3045;
+constexpr long kBloccato = 3356;
+constexpr long kAccessoNegato = 3051;
+constexpr long kNomeNonValido = 3055;
+constexpr long kMotoreAssente = 3445;  // up to 3447: the engine's own components
+
+QString Connect(const QString& codice) {
+    return codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice;
+}
+
+// A file that begins with the plain database header has no access code.
+bool ArchivioInChiaro(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Opens the file; without the encryption engine the archive cannot be read.
+jet::DatabasePtr Apri(const QString& percorso, const QString& codice) {
+    jet::DatabasePtr db =
+        jet::OpenDatabase(percorso, ManArcConfig().db_Exclusive, false, Connect(codice));
+    bool cifratura = false;
+    try {
+        auto rs = db->OpenRecordset(QStringLiteral("PRAGMA cipher_version"), jet::dbOpenSnapshot);
+        cifratura = !rs->Eof() && !rs->Fields(0).Value().toString().isEmpty();
+    } catch (const Errore&) {
+        cifratura = false;
+    }
+    if (!cifratura) {
+        db->Close();
+        throw Errore(kMotoreAssente, QStringLiteral("Modulo di cifratura non disponibile."));
+    }
+    return db;
+}
+
+void Chiudi(jet::RecordsetPtr& rs, jet::DatabasePtr& db) {
+    try {
+        if (rs) rs->Close();
+    } catch (...) {
+    }
+    rs.reset();
+    try {
+        if (db) db->Close();
+    } catch (...) {
+    }
+    db.reset();
+}
+
+short Intero16(double n) {
+    const double r = std::nearbyint(n);
+    if (!(r >= -32768 && r <= 32767)) throw Errore(6, QStringLiteral("Overflow"));
+    return short(r);
+}
+
+qint32 Intero32(double n) {
+    const double r = std::nearbyint(n);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw Errore(6, QStringLiteral("Overflow"));
+    return qint32(r);
+}
+
+void MostraRecupero(long numero, const QString& descrizione, const QString& percorso,
+                    const QString& codice) {
+    frmManArcRecupero& f = frmManArcRecupero::Istanza();
+    f.lblDsc->setText(QStringLiteral("Errore nr.") + QString::number(numero) + ':' + descrizione +
+                      QStringLiteral(" durante apertura ") + percorso);
+    f.lblio->setText(percorso);
+    f.Connect = Connect(codice);
+    f.exec();
+    frmManArcRecupero::Scarica();
+}
+
+}  // namespace
+
+QString RichiediPWD(const QString& percorso) {
+    try {
+        frmManArcAskPwd& f = frmManArcAskPwd::Istanza();
+        f.lblDesc->setText(QStringLiteral("Digitare codice di accesso dell'archivio: ") +
+                           NomeFile(percorso) + QLatin1Char(' '));
+        f.txtCodice->clear();
+        f.exec();
+        const QString codice = frmManArcAskPwd::Caricata() ? f.txtCodice->text().toUpper() : QString();
+        frmManArcAskPwd::Scarica();
+        return codice;
+    } catch (...) {
+        GestioneErrore(QStringLiteral("modManArc!RichiediPWD"));
+        frmManArcAskPwd::Scarica();
+        return QString();
+    }
+}
+
+bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione,
+             QString& codice, bool bEstraneo) {
+    TManArcConfig& cfg = ManArcConfig();
+    if (modo != 2) percorso.clear();
+    if (modo == 0) {
+        if (cfg.db_OpenAuto == 1)
+            percorso = cfg.db_LastArc;
+        else if (cfg.db_OpenAuto == 2)
+            percorso = cfg.db_DefaultArc;
+    }
+
+    short codiciDigitati = 0;
+    bool riuscito = false;
+    bool compattato = false;  // at most one compaction per call
+    for (;;) {
+        if (riuscito) {
+            cfg.db_LastArc = percorso;
+            return true;
+        }
+        const bool trovato = !percorso.isEmpty() && QFileInfo(percorso).isFile();
+        if (!trovato) {
+            if (cfg.MostraGestioneArchivi) percorso = ScegliArchivio();
+            if (percorso.isEmpty()) return false;
+        }
+        QCoreApplication::processEvents();
+        riuscito = true;
+
+        long numero = 0;
+        QString descrizione;
+        db.reset();
+        try {
+            db = Apri(percorso, codice);
+        } catch (const Errore& e) {
+            numero = e.Number;
+            descrizione = e.Description;
+            db.reset();
+        }
+
+        switch (numero) {
+            case 0:
+                break;
+            case kCodiceErrato:
+                riuscito = false;
+                if (codiciDigitati >= 3) {
+                    codiciDigitati = 0;
+                    percorso.clear();
+                } else {
+                    if (codiciDigitati > 0) Messaggio(QStringLiteral("Password errata!"), 0);
+                    codice = RichiediPWD(percorso);
+                    ++codiciDigitati;
+                }
+                continue;
+            case kInUso:
+            case kBloccato:
+                Messaggio(QStringLiteral("Impossibile aprire un archivio già in uso da parte di un "
+                                         "altro programma o utente!"),
+                          0);
+                percorso.clear();
+                riuscito = false;
+                continue;
+            case kAccessoNegato:
+                frmMsgBoxHelp::Carica(QStringLiteral("Errore 3051"),
+                                      QStringLiteral("Errore 3051: impossibile accedere "
+                                                     "all'archivio in modalità 'scrittura'."),
+                                      1116);
+                percorso.clear();
+                riuscito = false;
+                continue;
+            case kNomeNonValido:
+                percorso.clear();
+                riuscito = false;
+                continue;
+            case kMotoreAssente:
+            case kMotoreAssente + 1:
+            case kMotoreAssente + 2: {
+                const QString n = QString::number(numero);
+                frmMsgBoxHelp::Carica(QStringLiteral("Errore ") + n,
+                                      QStringLiteral("Errore ") + n +
+                                          QStringLiteral(": problemi nel modulo JET di accesso ai "
+                                                         "dati."),
+                                      1117);
+                percorso.clear();
+                riuscito = false;
+                continue;
+            }
+            default:
+                MostraRecupero(numero, descrizione, percorso, codice);
+                return false;
+        }
+
+        // An archive without a code opens with any: it has none.
+        if (ArchivioInChiaro(percorso)) codice.clear();
+
+        jet::RecordsetPtr rs;
+        try {
+            rs = db->OpenRecordset(QStringLiteral("CFG"), jet::dbOpenTable);
+            rs->setIndex(QStringLiteral("1u"));
+            QString testo;
+            double numeroCfg = 0;
+            if (LeggiConfManArc(rs, QStringLiteral("DB_VERSION"), testo, numeroCfg))
+                versione = Intero16(numeroCfg);
+            QString marcatore;
+            LeggiConfManArc(rs, QStringLiteral("DB_APPLICATION"), marcatore, numeroCfg);
+            if (versione > kVersioneProgramma || marcatore != kApplicazione) {
+                Chiudi(rs, db);
+                win::Interfaccia::Corrente().MsgBox(
+                    QStringLiteral("Archivio ") + percorso +
+                        QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
+                        QStringLiteral("E' necessario utilizzare una revisione più recente del "
+                                       "programma per poter accedere all'archivio.\r\n\r\n") +
+                        QStringLiteral("Database Vers.") + QString::number(versione) + '/' +
+                        marcatore + QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
+                        QString::number(kVersioneProgramma) + '/' + kApplicazione,
+                    TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+                riuscito = false;
+                percorso.clear();
+                continue;
+            }
+            if (bEstraneo) {
+                rs->Close();
+                continue;
+            }
+
+            // Upkeep: each branch writes its rows in one transaction.
+            QString chiusura;
+            if (!LeggiConfManArc(rs, QStringLiteral("ChiusuraEseguita"), chiusura, numeroCfg))
+                chiusura = QStringLiteral("OK");
+            const bool chiusuraPulita = chiusura == QLatin1String("OK");
+            jet::Transazione t(*db);
+            ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
+            LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numeroCfg);
+            const qint32 aperture = Intero32(numeroCfg) + 1;
+            const bool compattare =
+                !compattato &&
+                (!chiusuraPulita ||
+                 (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
+            if (!compattare) {
+                LeggiConfManArc(rs, QStringLiteral("Accessi"), testo, numeroCfg);
+                ScriviConfManArc(rs, QStringLiteral("Accessi"), QString(), numeroCfg + 1);
+                ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), aperture);
+                ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("NO"), 0);
+                t.Commit();
+                rs->Close();
+                continue;
+            }
+            ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), 0);
+            t.Commit();
+        } catch (...) {
+            GestioneErrore(QStringLiteral("modManArc!bManArc"));
+            Chiudi(rs, db);
+            return false;
+        }
+        Chiudi(rs, db);
+        ComprimiRipara(percorso, false, Connect(codice));
+        compattato = true;
+        riuscito = false;
+    }
+}

@@ -1,0 +1,116 @@
+#include "archives/frmManArcRecupero.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/jet/jet.h"
+#include "startup/Guida.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QPointer<frmManArcRecupero>& istanza() {
+    static QPointer<frmManArcRecupero> f;
+    return f;
+}
+
+}  // namespace
+
+frmManArcRecupero& frmManArcRecupero::Istanza() {
+    if (!istanza()) istanza() = new frmManArcRecupero();
+    return *istanza();
+}
+
+bool frmManArcRecupero::Caricata() { return !istanza().isNull(); }
+
+void frmManArcRecupero::Scarica() {
+    if (!istanza()) return;
+    frmManArcRecupero* f = istanza();
+    istanza() = nullptr;
+    f->Connect.fill(QChar(0));
+    f->Connect.clear();
+    f->hide();
+    f->deleteLater();
+}
+
+frmManArcRecupero::frmManArcRecupero(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmManArcRecupero"));
+    setWindowTitle(QStringLiteral("Recupero archivio"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setProperty("HelpContextID", 1000);
+
+    lblDsc = new QLabel(QStringLiteral("Descrizione del problema"), this);
+    lblDsc->setObjectName(QStringLiteral("lblDsc"));
+    lblDsc->setWordWrap(true);
+    lblio = new QLabel(this);
+    lblio->setObjectName(QStringLiteral("lblio"));
+    lblio->setVisible(false);
+    lblCons = new QLabel(QStringLiteral("Consiglio:"), this);
+    lblCons->setObjectName(QStringLiteral("lblCons"));
+    lblCons->setWordWrap(true);
+    cmdRecupero =
+        new QPushButton(QStringLiteral("&Tentativo di recupero automatico dell'archivio"), this);
+    cmdRecupero->setObjectName(QStringLiteral("cmdRecupero"));
+    cmdUscita = new QPushButton(QStringLiteral("&Uscita dal programma"), this);
+    cmdUscita->setObjectName(QStringLiteral("cmdUscita"));
+    cmdUscita->setDefault(true);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdRecupero);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdUscita);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblDsc);
+    layout->addWidget(lblio);
+    layout->addWidget(lblCons);
+    layout->addLayout(pulsanti);
+    setMinimumWidth(520);
+
+    connect(cmdRecupero, &QPushButton::clicked, this, &frmManArcRecupero::cmdRecupero_Click);
+    connect(cmdUscita, &QPushButton::clicked, this, &frmManArcRecupero::cmdUscita_Click);
+    AttivaAiutoF1(this);
+}
+
+void frmManArcRecupero::scriviConsiglio() {
+    lblCons->setText(QStringLiteral(
+        "A causa di un problema esterno non è possibile leggere un file di archivio."
+        " Per recuperare il file, seguire le seguenti procedure:\n"
+        " 1 - Premere il pulsante 'USCITA DA PROGRAMMA' e riavviare Windows\n"
+        " Se il problema persiste...\n"
+        " 2 - Premere il pulsante 'TENTATIVO DI RECUPERO...'\n"
+        " Se il problema persiste...\n"
+        " 3 - Ripristinare una copia di sicurezza dell'archivio\n"
+        " Se il problema persiste...\n"
+        " 4 - Installare nuovamente il programma"));
+}
+
+bool frmManArcRecupero::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) scriviConsiglio();
+    return QDialog::event(e);
+}
+
+void frmManArcRecupero::showEvent(QShowEvent* e) {
+    scriviConsiglio();
+    QDialog::showEvent(e);
+}
+
+void frmManArcRecupero::cmdRecupero_Click() {
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        jet::RepairDatabase(lblio->text(), Connect);
+        QApplication::restoreOverrideCursor();
+        Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."), 0);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
+    }
+    close();
+}
+
+void frmManArcRecupero::cmdUscita_Click() { close(); }

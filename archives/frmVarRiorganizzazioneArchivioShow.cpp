@@ -1,0 +1,106 @@
+#include "archives/frmVarRiorganizzazioneArchivioShow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+#include "archives/RiorganizzazioneArchivio.h"
+#include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QPointer<frmVarRiorganizzazioneArchivioShow>& istanza() {
+    static QPointer<frmVarRiorganizzazioneArchivioShow> f;
+    return f;
+}
+
+}  // namespace
+
+frmVarRiorganizzazioneArchivioShow& frmVarRiorganizzazioneArchivioShow::Istanza() {
+    if (!istanza()) istanza() = new frmVarRiorganizzazioneArchivioShow();
+    return *istanza();
+}
+
+bool frmVarRiorganizzazioneArchivioShow::Caricata() { return !istanza().isNull(); }
+
+void frmVarRiorganizzazioneArchivioShow::Scarica() {
+    if (!istanza()) return;
+    frmVarRiorganizzazioneArchivioShow* f = istanza();
+    istanza() = nullptr;
+    f->hide();
+    f->deleteLater();
+}
+
+frmVarRiorganizzazioneArchivioShow::frmVarRiorganizzazioneArchivioShow(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("frmVarRiorganizzazioneArchivioShow"));
+    setWindowTitle(TitoloProgramma);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+    Label1 = new QLabel(QStringLiteral("Riorganizzazione archivio in corso..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Progress);
+    setMinimumWidth(380);
+}
+
+void frmVarRiorganizzazioneArchivioShow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentraForm(this);
+    if (fatto_ || inCorso_) return;
+    QTimer::singleShot(0, this, [this] { RiorganizzazioneArchivi(); });
+}
+
+void frmVarRiorganizzazioneArchivioShow::RiorganizzazioneArchivi() {
+    if (fatto_ || inCorso_) return;
+    inCorso_ = true;
+    Riuscita = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Progress->setValue(0);
+    Progress->setVisible(true);
+    QCoreApplication::processEvents();
+    try {
+        AvanzamentoRiorganizzazione a;
+        a.Inizio = [this](long massimo) {
+            Progress->setMinimum(0);
+            Progress->setMaximum(int(std::min<long>(massimo, INT_MAX)));
+            Progress->setValue(0);
+            Progress->setVisible(true);
+        };
+        a.Passo = [this](long fatte) {
+            Progress->setValue(int(std::min<long>(fatte, Progress->maximum())));
+            QCoreApplication::processEvents();
+        };
+        RiorganizzaArchivio(Fin2Ini, a);
+        Riuscita = true;
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    inCorso_ = false;
+    fatto_ = true;
+    QDialog::reject();
+}
+
+void frmVarRiorganizzazioneArchivioShow::closeEvent(QCloseEvent* e) {
+    if (inCorso_) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmVarRiorganizzazioneArchivioShow::reject() {
+    if (inCorso_) return;  // Esc does not stop the rebuild
+    QDialog::reject();
+}

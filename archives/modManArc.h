@@ -1,0 +1,69 @@
+#pragma once
+// The archive manager's module: its settings record, the opening of an
+// archive with its access code and upkeep rows, repair and compaction, the
+// settings rows read and written on a CFG recordset of its own, the name of a
+// new archive and the change of the access code.
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+
+// The archive-manager settings (section "ManArc" of the settings store).
+struct TManArcConfig {
+    QString FileImpostazioni;  // the settings file, zoq.ini of the program folder
+    QString Sezione;           // "ManArc"
+    qint32 HelpID = 0;
+    QString Icon;
+    bool db_Exclusive = false;
+    QString db_Ext = QStringLiteral(".mdb");
+    QString db_BackupExt = QStringLiteral(".zip");
+    qint32 db_TimesDelayRepair = 0;
+    QString db_master;
+    QString DirCorrente;       // the archive folder of this run
+    QString db_DirArcDefault;  // with a final "/"
+    QString db_DirCopie;       // with a final "/"; this run's, possibly the program folder
+    qint32 db_OpenAuto = 0;    // 0 ask, 1 last archive, 2 fixed archive
+    QString db_LastArc;
+    QString db_DefaultArc;
+    bool MostraGestioneArchivi = true;
+    // The backup folder as the settings give it, which is what gets saved:
+    // this run's fallback to the program folder is never stored.
+    QString DirCopieImpostata;
+};
+
+TManArcConfig& ManArcConfig();
+
+// Fills ManArcConfig from the settings file and section, moving the delivered
+// archives and backups into the user's Documents on the first run. Leaves
+// the settings store pointed at that file and section.
+void InizializzaManArc(const QString& fileImpostazioni, const QString& sezione);
+// Writes db_DirArcDefault, db_DirCopie, db_OpenAuto, db_DefaultArc, db_LastArc.
+void SalvaManArcConfig();
+
+// Asks the file name of a new archive in the folder: the name with the
+// extension, "" when the user gave up.
+QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
+                           const QString& proposta, const QString& estensione);
+
+// Opens an archive: modo 0 automatic, 2 the given path, any other the user
+// chooses. On True db is open, percorso the path opened, versione its
+// DB_VERSION (unchanged when the row is absent) and codice the access code
+// it opened with. bEstraneo: check the archive but keep none of its upkeep
+// rows.
+bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione,
+             QString& codice, bool bEstraneo);
+
+// Asks the access code of the archive; upper case.
+QString RichiediPWD(const QString& percorso);
+
+// Repairs and compacts a closed archive in place. connect is "" or ";pwd="
+// and the code; the codes the user types on a refusal are not handed back.
+void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connect);
+
+// One CFG row through a table recordset whose index is on dsc.
+bool bConfRead(const jet::RecordsetPtr& rs, const QString& chiave, QString& testo, double& numero);
+void ConfWriteManArc(const jet::RecordsetPtr& rs, const QString& chiave, const QString& testo,
+                     double numero);
+
+// Sets, changes or removes the access code of the open archive.
+void ModificaCodiceAccesso(jet::DatabasePtr& db, QString& percorso, QString& codice);

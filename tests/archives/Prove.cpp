@@ -1,0 +1,119 @@
+#include "tests/archives/Prove.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+
+#include "archives/modManArc.h"
+#include "platform/jet/jet.h"
+#include "tests/support/ambiente.h"
+
+namespace zoqtest {
+
+QString NuovaCartella() {
+    static std::atomic<int> n{0};
+    const QString c = CartellaProva() + QString("cartella%1/").arg(++n);
+    QDir().mkpath(c);
+    return c;
+}
+
+QString ArchivioCon(const QString& nome, const QString& codice) {
+    const QString p = NuovaCartella() + nome;
+    QFile::copy(CartellaProgramma() + "master.db", p);
+    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!codice.isEmpty()) {
+        jet::DatabasePtr db = jet::OpenDatabase(p, true);
+        db->NewPassword("", codice);
+        db->Close();
+    }
+    return p;
+}
+
+QVariant ValoreDi(const QString& percorso, const QString& sql, const QString& codice) {
+    jet::DatabasePtr db =
+        jet::OpenDatabase(percorso, false, false, codice.isEmpty() ? QString() : ";pwd=" + codice);
+    auto rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+    const QVariant v = rs->Eof() ? QVariant() : rs->Fields(0).Value();
+    rs->Close();
+    db->Close();
+    return v;
+}
+
+QVariant CfgDi(const QString& percorso, const QString& dsc, const char* campo, const QString& codice) {
+    return ValoreDi(percorso, QString("SELECT %1 FROM CFG WHERE dsc='%2'").arg(campo, dsc), codice);
+}
+
+void EseguiSu(const QString& percorso, const QString& sql, const QString& codice) {
+    jet::DatabasePtr db =
+        jet::OpenDatabase(percorso, false, false, codice.isEmpty() ? QString() : ";pwd=" + codice);
+    db->Execute(sql);
+    db->Close();
+}
+
+qint64 Inode(const QString& percorso) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(percorso).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool InChiaro(const QString& percorso) {
+    return Contenuto(percorso).startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+void ManArcDiProva(const QString& cartella) {
+    TManArcConfig& c = ManArcConfig();
+    c = TManArcConfig();
+    c.db_Ext = ".zoq";
+    c.db_BackupExt = ".zoz";
+    c.DirCorrente = cartella;
+    c.db_DirArcDefault = cartella;
+    c.MostraGestioneArchivi = true;
+}
+
+SolaLettura::SolaLettura(const QString& percorso) : percorso_(percorso) {
+    const QByteArray p = QFile::encodeName(percorso);
+    ::chmod(p.constData(), 0444);
+    if (::access(p.constData(), W_OK) != 0) {
+        riuscito_ = true;
+        return;
+    }
+    // Root writes anything that is not immutable.
+    const int fd = ::open(p.constData(), O_RDONLY);
+    if (fd >= 0) {
+        int flag = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0) {
+            flag |= FS_IMMUTABLE_FL;
+            immutabile_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
+        }
+        ::close(fd);
+    }
+    riuscito_ = ::access(p.constData(), W_OK) != 0;
+}
+
+SolaLettura::~SolaLettura() {
+    const QByteArray p = QFile::encodeName(percorso_);
+    if (immutabile_) {
+        const int fd = ::open(p.constData(), O_RDONLY);
+        if (fd >= 0) {
+            int flag = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0) {
+                flag &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flag);
+            }
+            ::close(fd);
+        }
+    }
+    ::chmod(p.constData(), 0600);
+}
+
+}  // namespace zoqtest

@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers of the archive tests: archives in folders of their own,
+// reading CFG rows, file identity and contents, really read-only files.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace zoqtest {
+
+// A copy of the master archive named `nome` in a new folder of the test
+// folder; returns its path.
+QString ArchivioCon(const QString& nome = QStringLiteral("Casa.zoq"), const QString& codice = {});
+// A new empty folder of the test folder, with a final "/".
+QString NuovaCartella();
+// One value of a closed archive (opened, read, closed again).
+QVariant ValoreDi(const QString& percorso, const QString& sql, const QString& codice = {});
+QVariant CfgDi(const QString& percorso, const QString& dsc, const char* campo = "nVal",
+               const QString& codice = {});
+// Runs SQL on a closed archive.
+void EseguiSu(const QString& percorso, const QString& sql, const QString& codice = {});
+qint64 Inode(const QString& percorso);
+QByteArray Contenuto(const QString& percorso);
+bool InChiaro(const QString& percorso);
+// ManArcConfig as a test starts it: extension ".zoq", the manager shown,
+// the folder of the archive current, no compaction by count.
+void ManArcDiProva(const QString& cartella);
+
+// Makes a file really read-only for this process while it lives (for root
+// too, through the immutable flag); Riuscito() tells whether it could.
+class SolaLettura {
+public:
+    explicit SolaLettura(const QString& percorso);
+    ~SolaLettura();
+    bool Riuscito() const { return riuscito_; }
+
+private:
+    QString percorso_;
+    bool immutabile_ = false;
+    bool riuscito_ = false;
+};
+
+}  // namespace zoqtest

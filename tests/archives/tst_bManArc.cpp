@@ -1,0 +1,325 @@
+// Opening an archive: upkeep rows and compaction, access-code prompts,
+// version checks, open errors and the recovery window.
+#include <QAbstractButton>
+#include <QFile>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "archives/modManArc.h"
+#include "platform/help/cHtmlHelp.h"
+#include "platform/jet/jet.h"
+#include "tests/archives/Finestre.h"
+#include "tests/archives/Prove.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+struct Apertura {
+    bool esito = false;
+    jet::DatabasePtr db;
+    QString percorso;
+    short versione = 0;
+    QString codice;
+};
+
+Apertura Apri(short modo, const QString& percorso, const QString& codice = {}, bool estraneo = false,
+              short versione = 0) {
+    Apertura a;
+    a.percorso = percorso;
+    a.codice = codice;
+    a.versione = versione;
+    a.esito = bManArc(modo, a.db, a.percorso, a.versione, a.codice, estraneo);
+    return a;
+}
+
+// The clean close of the program: "OK" and the database closed.
+void ChiudiBene(Apertura& a) {
+    auto rs = a.db->OpenRecordset("CFG", jet::dbOpenTable);
+    rs->setIndex("1u");
+    ConfWriteManArc(rs, "ChiusuraEseguita", "OK", 0);
+    rs->Close();
+    a.db->Close();
+}
+
+}  // namespace
+
+class tst_bManArc : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ManArcDiProva(CartellaProva()); }
+
+    void manutenzioneECompattazione() {
+        Copione c;
+        const QString p = ArchivioCon();
+        const qint64 prima = Inode(p);
+        Apertura a = Apri(2, p);
+        QVERIFY(a.esito);
+        QCOMPARE(a.percorso, p);
+        QCOMPARE(a.versione, short(51));
+        QCOMPARE(ManArcConfig().db_LastArc, p);
+        a.db->Close();
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 1);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+        QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("NO"));
+        QCOMPARE(CfgDi(p, "Accessi", "sVal").toString(), QString(""));
+        QCOMPARE(Inode(p), prima);  // no compaction
+
+        // After "NO" (the program was killed): exactly one compaction.
+        Apertura b = Apri(2, p);
+        QVERIFY(b.esito);
+        b.db->Close();
+        QVERIFY(Inode(p) != prima);
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 2);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+        QCOMPARE(c.Chiamate().size(), 0);  // silently
+    }
+
+    void compattazioneOgniTreAperture() {
+        Copione c;
+        ManArcConfig().db_TimesDelayRepair = 3;
+        const QString p = ArchivioCon();
+        QList<int> conti;
+        QList<bool> compattate;
+        for (int i = 0; i < 3; ++i) {
+            const qint64 prima = Inode(p);
+            Apertura a = Apri(2, p);
+            QVERIFY(a.esito);
+            ChiudiBene(a);
+            conti << CfgDi(p, "TimesDelayRepair").toInt();
+            compattate << (Inode(p) != prima);
+        }
+        QCOMPARE(conti, (QList<int>{1, 2, 1}));
+        QCOMPARE(compattate, (QList<bool>{false, false, true}));
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 3);
+
+        // With 1 every open is due: one compaction, then the open ends.
+        ManArcConfig().db_TimesDelayRepair = 1;
+        const qint64 prima = Inode(p);
+        Apertura a = Apri(2, p);
+        QVERIFY(a.esito);
+        a.db->Close();
+        QVERIFY(Inode(p) != prima);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 4);
+    }
+
+    void codiciDAccesso() {
+        Copione c;
+        Finestre f;
+        const QString p = ArchivioCon("Casa.zoq", "ABC");
+        // Three wrong codes, then the chooser (cancelled).
+        f.Codice("x");
+        f.Codice("y");
+        f.Codice("z");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("ApriFile", "");
+        Apertura a = Apri(2, p);
+        QVERIFY(!a.esito);
+        QCOMPARE(f.Nomi(), (QStringList{"frmManArcAskPwd", "frmManArcAskPwd", "frmManArcAskPwd"}));
+        QCOMPARE(f.Viste()[0].Testi["lblDesc"].toString(),
+                 QString("Digitare codice di accesso dell'archivio: Casa.zoq "));
+        QCOMPARE(f.Viste()[0].Titolo, QString("Codice d'accesso"));
+        QStringList operazioni;
+        for (const auto& ch : c.Chiamate()) operazioni << ch.Operazione;
+        QCOMPARE(operazioni, (QStringList{"MsgBox", "MsgBox", "ApriFile"}));
+        QCOMPARE(c.Chiamate()[0].Argomenti["testo"].toString(), QString("Password errata!"));
+        QCOMPARE(c.Ultima("ApriFile").Argomenti["filtri"].toString(),
+                 QString("Archivi Vobra Fintello|*.zoq"));
+        QCOMPARE(c.Ultima("ApriFile").Argomenti["cartella"].toString(), CartellaProva());
+        QCOMPARE(f.Rimaste(), 0);
+
+        // Without the manager: False after the third wrong code.
+        c.Azzera();
+        ManArcConfig().MostraGestioneArchivi = false;
+        f.Codice("x");
+        f.Codice("y");
+        f.Codice("z");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Conta("ApriFile"), 0);
+
+        // Typed codes are upper-cased; the first refusal asks without a message.
+        c.Azzera();
+        f.Codice("abc");
+        Apertura b = Apri(2, p, "SBAGLIATO");
+        QVERIFY(b.esito);
+        QCOMPARE(b.codice, QString("ABC"));
+        QCOMPARE(c.Chiamate().size(), 0);
+        b.db->Close();
+        QCOMPARE(CfgDi(p, "Accessi", "nVal", "ABC").toInt(), 1);
+
+        // The caller's right code opens without a prompt.
+        Apertura d = Apri(2, p, "ABC");
+        QVERIFY(d.esito);
+        d.db->Close();
+        QCOMPARE(f.Viste().size(), 7);
+    }
+
+    void codiceDiUnArchivioInChiaro() {
+        // A code left from another archive does not stick to one without code.
+        Copione c;
+        const QString p = ArchivioCon();
+        Apertura a = Apri(2, p, "VECCHIO");
+        QVERIFY(a.esito);
+        QCOMPARE(a.codice, QString());
+        a.db->Close();
+    }
+
+    void controlliDiVersione_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("accettato");
+        QTest::addColumn<QString>("riga");
+        QTest::newRow("52") << "UPDATE CFG SET nVal=52 WHERE dsc='DB_VERSION'" << false
+                            << "Database Vers.52/KTV - Application Vers. 51/KTV";
+        QTest::newRow("ktv") << "UPDATE CFG SET sVal='ktv' WHERE dsc='DB_APPLICATION'" << false
+                             << "Database Vers.51/ktv - Application Vers. 51/KTV";
+        QTest::newRow("senza marcatore") << "DELETE FROM CFG WHERE dsc='DB_APPLICATION'" << false
+                                         << "Database Vers.51/ - Application Vers. 51/KTV";
+        QTest::newRow("45") << "UPDATE CFG SET nVal=45 WHERE dsc='DB_VERSION'" << true << "";
+    }
+
+    void controlliDiVersione() {
+        QFETCH(QString, sql);
+        QFETCH(bool, accettato);
+        QFETCH(QString, riga);
+        Copione c;
+        ManArcConfig().MostraGestioneArchivi = false;
+        const QString p = ArchivioCon();
+        EseguiSu(p, sql);
+        const QByteArray prima = Contenuto(p);
+        if (!accettato) c.Rispondi("MsgBox", win::Pulsante::OK);
+        Apertura a = Apri(2, p);
+        QCOMPARE(a.esito, accettato);
+        if (accettato) {
+            QCOMPARE(a.versione, short(45));
+            a.db->Close();
+            return;
+        }
+        const auto box = c.Ultima("MsgBox").Argomenti;
+        QCOMPARE(box["testo"].toString(),
+                 "Archivio " + p +
+                     " non compatibile con la versione richiesta.\r\nE' necessario utilizzare una "
+                     "revisione più recente del programma per poter accedere all'archivio.\r\n\r\n" +
+                     riga);
+        QCOMPARE(box["titolo"].toString(), QString("Vobra Fintello 5"));
+        QCOMPARE(box["icona"].toInt(), int(win::Icona::Nessuna));
+        QVERIFY(!a.db);
+        QCOMPARE(Contenuto(p), prima);
+    }
+
+    void archivioEstraneoEVersioneAssente() {
+        Copione c;
+        const QString p = ArchivioCon();
+        EseguiSu(p, "DELETE FROM CFG WHERE dsc='DB_VERSION'");
+        const QByteArray prima = Contenuto(p);
+        Apertura a = Apri(2, p, {}, true, 33);
+        QVERIFY(a.esito);
+        QCOMPARE(a.versione, short(33));
+        QCOMPARE(ManArcConfig().db_LastArc, p);
+        a.db->Close();
+        QCOMPARE(Contenuto(p), prima);
+        QVERIFY(!CfgDi(p, "Accessi").isValid());
+        QVERIFY(!CfgDi(p, "ChiusuraEseguita", "sVal").isValid());
+    }
+
+    void archivioInUso() {
+        Copione c;
+        const QString p = ArchivioCon();
+        jet::DatabasePtr altro = jet::OpenDatabase(p, true);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("ApriFile", "");
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Chiamate()[0].Argomenti["testo"].toString(),
+                 QString("Impossibile aprire un archivio già in uso da parte di un altro "
+                         "programma o utente!"));
+        QCOMPARE(c.Chiamate()[1].Operazione, QString("ApriFile"));
+    }
+
+    void fileDiSolaLettura() {
+        Copione c;
+        Finestre f;
+        const QString p = ArchivioCon();
+        SolaLettura sl(p);
+        if (!sl.Riuscito()) QSKIP("the file cannot be made read-only here");
+        ManArcConfig().MostraGestioneArchivi = false;
+        f.Quando("frmMsgBoxHelp", [](QWidget* w) {
+            w->findChild<QAbstractButton*>("cmdAiuto")->click();
+            w->findChild<QAbstractButton*>("cmdEsci")->click();
+        });
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(f.Nomi(), QStringList{"frmMsgBoxHelp"});
+        QCOMPARE(f.Viste()[0].Titolo, QString("Errore 3051"));
+        QCOMPARE(f.Viste()[0].Testi["lblMessaggio"].toString(),
+                 QString("Errore 3051: impossibile accedere all'archivio in modalità 'scrittura'."));
+        QCOMPARE(f.Viste()[0].Argomento.toInt(), 1116);
+        QVERIFY(GuidaHtml().Browser());
+        QVERIFY(GuidaHtml().Browser()->source().toString().endsWith("1116.html"));
+        GuidaHtml().Finestra()->close();
+    }
+
+    void fileDiTestoERecupero() {
+        Copione c;
+        Finestre f;
+        const QString p = NuovaCartella() + "Testo.zoq";
+        QFile t(p);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("non un archivio\n");
+        t.close();
+        // Recovery tried: the repair fails and is reported, not praised.
+        f.Quando("frmManArcRecupero",
+                 [](QWidget* w) { w->findChild<QAbstractButton*>("cmdRecupero")->click(); });
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
+        const FinestraVista& v = f.Viste()[0];
+        QCOMPARE(v.Titolo, QString("Recupero archivio"));
+        QVERIFY(v.Testi["lblDsc"].toString().startsWith("Errore nr.3343:"));
+        QVERIFY(v.Testi["lblDsc"].toString().endsWith(" durante apertura " + p));
+        QCOMPARE(v.Testi["lblio"].toString(), p);
+        QVERIFY(v.Testi["lblCons"].toString().startsWith(
+            "A causa di un problema esterno non è possibile leggere un file di archivio. Per "
+            "recuperare il file, seguire le seguenti procedure:\n 1 - Premere"));
+        QCOMPARE(v.Argomento.toInt(), 1000);
+        const auto box = c.Ultima("MsgBox").Argomenti;
+        QVERIFY(box["testo"].toString().contains("Codice errore: 3343"));
+        QVERIFY(box["testo"].toString().endsWith("Procedura: frmManArcRecupero!cmdRecupero"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+
+        // Leaving with "Uscita dal programma".
+        c.Azzera();
+        f.Quando("frmManArcRecupero",
+                 [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void ultimoArchivioSparito() {
+        Copione c;
+        const QString p = ArchivioCon();
+        QFile::remove(p);
+        ManArcConfig().db_OpenAuto = 1;
+        ManArcConfig().db_LastArc = p;
+        const QString altro = ArchivioCon("Altro.zoq");
+        c.Rispondi("ApriFile", altro);
+        Apertura a = Apri(0, "ignorato");
+        QVERIFY(a.esito);
+        QCOMPARE(a.percorso, altro);
+        QCOMPARE(c.Chiamate().size(), 1);  // the chooser, no message
+        a.db->Close();
+
+        // Mode 1 always asks; a missing file without the manager is an error.
+        c.Azzera();
+        c.Rispondi("ApriFile", "");
+        QVERIFY(!Apri(1, altro).esito);
+        QCOMPARE(c.Conta("ApriFile"), 1);
+    }
+};
+
+ZOQ_TEST(tst_bManArc)
+#include "tst_bManArc.moc"

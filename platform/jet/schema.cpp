@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jet {
@@ -230,7 +231,10 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     // To or from no code: a copy beside the file, keyed anew, takes its place.
     const QString temp = FileTemporaneoAccanto(conn_->percorso);
     Esporta(*conn_, temp, n);
-    QFile::setPermissions(temp, QFile(conn_->percorso).permissions());
+    // The new file takes the original's mode bits.
+    struct stat st {};
+    if (::stat(QFile::encodeName(conn_->percorso).constData(), &st) == 0)
+        ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
     const QString percorso = conn_->percorso;
     const auto recordset = conn_->recordset;
     sqlite3_close_v2(conn_->db);
@@ -243,7 +247,10 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
         if (conn_->cifrato) sqlite3_key(conn_->db, conn_->codice.constData(), int(conn_->codice.size()));
         Solleva(err::AccessoNegato, percorso);
     }
-    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db, SQLITE_OPEN_READWRITE, nullptr);
+    // The rename reaches the disk before the archive is used under its new code.
+    Sincronizza(QFileInfo(percorso).absolutePath());
+    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_extended_result_codes(conn_->db, 1);
     if (!n.isEmpty()) sqlite3_key(conn_->db, n.constData(), int(n.size()));
     conn_->cifrato = !n.isEmpty();
@@ -253,6 +260,7 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     conn_->fdBlocco = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (conn_->fdBlocco >= 0) ::flock(conn_->fdBlocco, LOCK_EX | LOCK_NB);
     sqlite3_exec(conn_->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(conn_->db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
     sqlite3_exec(conn_->db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_exec(conn_->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_exec(conn_->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -261,6 +269,10 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     RegistraFunzioni(*conn_);
     conn_->schemaCambiato();
     (void)recordset;
+    // The file must read under the new code, or nothing may go on.
+    if (sqlite3_exec(conn_->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        conn_->errore(sqlite3_extended_errcode(conn_->db), Operazione::Altro);
 }
 
 void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect) {

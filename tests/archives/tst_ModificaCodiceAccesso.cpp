@@ -1,0 +1,238 @@
+// Setting, changing and removing the access code of the open archive.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <functional>
+#include <QTest>
+
+#include "archives/modManArc.h"
+#include "platform/jet/jet.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modUtilKTV.h"
+#include "tests/support/ambiente.h"
+#include "tests/archives/Finestre.h"
+#include "tests/archives/Prove.h"
+#include "tests/support/archivio.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QString kAvvertenza =
+    "Ora sarà richiesto di inserire per due volte il nuovo codice d'accesso (rappresentato da una "
+    "sequenza di asterischi per motivi di sicurezza). Se alla prima richiesta si inserisce un "
+    "codice vuoto, si disabilita il controllo di ingresso.\r\rATTENZIONE: SE SI DIMENTICA IL "
+    "CODICE D'ACCESSO IL CORRENTE ARCHIVIO DIVENTA INUTILIZZABILE! VUOI VERAMENTE MODIFICARLO?";
+
+void Modifica() {
+    TDatiArchivio& d = DatiArchivio();
+    ModificaCodiceAccesso(d.DbArchivio, d.NomeArchivio, d.CodiceAccesso);
+}
+
+QStringList Testi(const Copione& c) {
+    QStringList r;
+    for (const auto& m : c.Chiamate("MsgBox")) r << m.Argomenti["testo"].toString();
+    return r;
+}
+
+int Modo(const QString& p) {
+    struct stat st {};
+    ::stat(QFile::encodeName(p).constData(), &st);
+    return int(st.st_mode & 07777);
+}
+
+}  // namespace
+
+class tst_ModificaCodiceAccesso : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ManArcDiProva(CartellaProva()); }
+
+    void nuovoCodiceCifraIlFile() {
+        const QString p = ArchivioCon("Casa.zoq");
+        ::chmod(QFile::encodeName(p).constData(), 0640);
+        ArchivioAperto a(p);
+        TDatiArchivio& d = DatiArchivio();
+        Copione c;
+        Finestre f;
+        for (const char* n : {"Uno", "Due", "Tre"})
+            a.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {QString(n)});
+        auto soggetti = a.db().OpenRecordset("SELECT Desc FROM T_Soggetti ORDER BY SoggettoID",
+                                             jet::dbOpenSnapshot);
+        auto dinamico = a.db().OpenRecordset("SELECT * FROM T_Soggetti ORDER BY SoggettoID",
+                                             jet::dbOpenDynaset);
+        dinamico->MoveNext();
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("abc");
+        f.Codice("ABC");
+        Modifica();
+        QCOMPARE(f.Nomi().size(), 2);
+        // Recordsets in the middle of a walk go on; the file stays locked.
+        soggetti->MoveNext();
+        QCOMPARE(soggetti->Fields(0).Value().toString(), QString("Due"));
+        dinamico->Edit();
+        dinamico->Fields("Desc") = "Duetto";
+        dinamico->Update();
+        dinamico->MoveNext();
+        QCOMPARE(dinamico->Fields("Desc").Value().toString(), QString("Tre"));
+        long bloccato = 0;
+        try {
+            jet::OpenDatabase(p, false, false, ";pwd=ABC");
+        } catch (const Errore& e) {
+            bloccato = e.Number;
+        }
+        QCOMPARE(bloccato, 3045L);
+        QCOMPARE(f.Viste()[0].Testi["lblDesc"].toString(),
+                 QString("Digitare il nuovo codice d'accesso dell'archivio Casa.zoq"));
+        QCOMPARE(f.Viste()[1].Testi["lblDesc"].toString(), QString("Ridigitare il codice per confermare"));
+        QCOMPARE(Testi(c), QStringList{kAvvertenza});
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["pulsanti"].toInt(), int(win::Pulsanti::SiNo));
+        QCOMPARE(d.CodiceAccesso, QString("ABC"));
+        QVERIFY(!InChiaro(p));
+        QCOMPARE(Modo(p), 0640);
+
+        // The recordsets opened before go on reading and writing.
+        d.rsRisorse->AddNew();
+        d.rsRisorse->Fields("Desc") = "Cassa";
+        d.rsRisorse->Fields("Tipo") = 0;
+        d.rsRisorse->Fields("ValutaID") = 1;
+        d.rsRisorse->Update();
+        QVERIFY(TrovaID(d.rsRisorse, 1));
+        d.rsCFG->Seek("=", "DB_VERSION");
+        QVERIFY(!d.rsCFG->NoMatch());
+        QCOMPARE(d.rsCFG->Fields("nVal").Value().toInt(), 51);
+        d.rsValute->MoveFirst();
+        QVERIFY(!d.rsValute->Eof());
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Risorse").toInt(), 1);
+        d.DbArchivio->Close();
+
+        // The next open needs the code.
+        long numero = 0;
+        try {
+            jet::OpenDatabase(p);
+        } catch (const Errore& e) {
+            numero = e.Number;
+        }
+        QCOMPARE(numero, 3031L);
+        f.Codice("abc");
+        jet::DatabasePtr db;
+        QString percorso = p, codice;
+        short versione = 0;
+        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QCOMPARE(codice, QString("ABC"));
+        QCOMPARE(f.Viste().last().Testi["lblDesc"].toString(),
+                 QString("Digitare codice di accesso dell'archivio: Casa.zoq "));
+        QCOMPARE(db->OpenRecordset("SELECT count(*) FROM T_Risorse", jet::dbOpenSnapshot)->Fields(0).Value().toInt(), 1);
+        db->Close();
+    }
+
+    void rifiutiEChiusure() {
+        const QString p = ArchivioCon("Casa.zoq");
+        ArchivioAperto a(p);
+        TDatiArchivio& d = DatiArchivio();
+        Copione c;
+        Finestre f;
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("abc");
+        f.Codice("abc");
+        Modifica();
+        const QByteArray cifrato = Contenuto(p);
+        QCOMPARE(d.CodiceAccesso, QString("ABC"));
+
+        const QString errato = "Codice d'accesso errato!";
+        const QString diversi = "I due codici non coincidono: codice d'accesso non modificato!";
+        const auto ok = [&] { c.Rispondi("MsgBox", win::Pulsante::OK); };
+        const auto avvertenza = [&](win::Pulsante p) { c.Rispondi("MsgBox", p); };
+        struct Caso {
+            const char* nome;
+            std::function<void()> prepara;
+            QStringList messaggi;
+        };
+        const QVector<Caso> casi = {
+            {"attuale sbagliato", [&] { f.Codice("xyz"); ok(); }, {errato}},
+            {"attuale chiuso", [&] { f.Chiudi("frmManArcAskPwd"); ok(); }, {errato}},
+            {"no all'avvertenza", [&] { f.Codice("abc"); avvertenza(win::Pulsante::No); }, {kAvvertenza}},
+            {"conferma diversa",
+             [&] {
+                 f.Codice("abc");
+                 avvertenza(win::Pulsante::Si);
+                 f.Codice("nuovo");
+                 f.Codice("nuova");
+                 ok();
+             },
+             {kAvvertenza, diversi}},
+            {"conferma chiusa",
+             [&] {
+                 f.Codice("abc");
+                 avvertenza(win::Pulsante::Si);
+                 f.Codice("nuovo");
+                 f.Chiudi("frmManArcAskPwd");
+                 ok();
+             },
+             {kAvvertenza, diversi}},
+            {"nuovo codice chiuso",
+             [&] {
+                 f.Codice("abc");
+                 avvertenza(win::Pulsante::Si);
+                 f.Chiudi("frmManArcAskPwd");
+             },
+             {kAvvertenza}},
+        };
+        for (const Caso& caso : casi) {
+            c.Azzera();
+            caso.prepara();
+            Modifica();
+            QVERIFY2(Testi(c) == caso.messaggi, caso.nome);
+            QVERIFY2(c.RisposteRimaste() == 0, caso.nome);
+            QVERIFY2(f.Rimaste() == 0, caso.nome);
+            QVERIFY2(d.CodiceAccesso == "ABC", caso.nome);
+            QVERIFY2(Contenuto(p) == cifrato, caso.nome);
+        }
+    }
+
+    void codiceTolto() {
+        const QString p = ArchivioCon("Casa.zoq");
+        ArchivioAperto a(p);
+        TDatiArchivio& d = DatiArchivio();
+        Copione c;
+        Finestre f;
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("a';b");
+        f.Codice("A';B");
+        Modifica();
+        QCOMPARE(d.CodiceAccesso, QString("A';B"));
+        QVERIFY(!InChiaro(p));
+
+        // An empty code confirmed removes it; the message comes after.
+        c.Azzera();
+        f.Codice("a';b");
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Modifica();
+        QCOMPARE(Testi(c), (QStringList{kAvvertenza, "Codice d'accesso disabilitato!"}));
+        QCOMPARE(f.Viste()[2].Testi["lblDesc"].toString(),
+                 QString("Digitare il codice di accesso attualmente in uso per l'archivio Casa.zoq"));
+        QCOMPARE(d.CodiceAccesso, QString());
+        QVERIFY(InChiaro(p));
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Valute").toInt(), 1);
+    }
+
+    void codiceConApiciAllApertura() {
+        const QString p = ArchivioCon("Casa.zoq", "A';B");
+        Copione c;
+        Finestre f;
+        f.Codice("a';b");
+        jet::DatabasePtr db;
+        QString percorso = p, codice;
+        short versione = 0;
+        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QCOMPARE(codice, QString("A';B"));
+        db->Close();
+    }
+};
+
+ZOQ_TEST(tst_ModificaCodiceAccesso)
+#include "tst_ModificaCodiceAccesso.moc"

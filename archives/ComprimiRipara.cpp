@@ -1,15 +1,15 @@
 // Repair and compaction of a closed archive. The compacted copy is written
 // beside the archive under a private name and renamed over it: at every
 // moment the archive's path holds either the old file or the new one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "archives/modManArc.h"
@@ -34,8 +34,9 @@ QString NomeTemporaneoAccanto(const QString& percorso) {
     const QFileInfo fi(percorso);
     QTemporaryFile t(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
                      QStringLiteral(".compatto-XXXXXX"));
-    if (!t.open()) throw Errore(3051, QStringLiteral("Impossibile scrivere nella cartella ") +
-                                          fi.absolutePath());
+    if (!t.open())
+        throw Errore(3051,
+                     QStringLiteral("Impossibile scrivere nella cartella ") + fi.absolutePath());
     const QString nome = t.fileName();
     t.close();
     t.remove();
@@ -54,8 +55,8 @@ void CompattaAccanto(const QString& percorso, const QString& connect) {
             ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
         if (!Sincronizza(temp))
             throw Errore(3043, QStringLiteral("Errore del disco o della rete."));
-        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(archivio).constData()) !=
-            0)
+        if (::rename(QFile::encodeName(temp).constData(),
+                     QFile::encodeName(archivio).constData()) != 0)
             throw Errore(3051, QStringLiteral("Impossibile sostituire l'archivio ") + archivio);
     } catch (...) {
         QFile::remove(temp);

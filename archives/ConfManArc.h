@@ -2,9 +2,9 @@
 // CFG rows on a table recordset whose index is on dsc, raising their errors:
 // for callers that keep several writes in one transaction.
 
-#include "platform/jet/jet.h"
-
 #include <QString>
+
+#include "platform/jet/jet.h"
 
 bool LeggiConfManArc(const jet::RecordsetPtr& rs, const QString& chiave, QString& testo,
                      double& numero);

@@ -88,14 +88,18 @@ void SpostamentoIniziale(const QString& documenti, const QString& sezione) {
     if (avvii > 5) {
         const QString testo =
             QStringLiteral("Avvertenza!\r\n\r\n") +
-            QStringLiteral("Al fine di garantire la conformità del programma con le specifiche di "
-                           "Windows Vista") +
+            QStringLiteral(
+                "Al fine di garantire la conformità del programma con le specifiche di "
+                "Windows Vista") +
             QStringLiteral(" gli archivi e le copie di sicurezza memorizzati nella cartella '") +
-            programma + QStringLiteral("/archivi' sono stati copiati nella cartella DOCUMENTI "
-                                       "dell'utente.") +
-            QStringLiteral(" Dal punto di vista pratico non cambierà nulla. Si consiglia di usare "
-                           "questa nuova impostazione e di non fare più riferimento alla vecchia "
-                           "cartella in '") +
+            programma +
+            QStringLiteral(
+                "/archivi' sono stati copiati nella cartella DOCUMENTI "
+                "dell'utente.") +
+            QStringLiteral(
+                " Dal punto di vista pratico non cambierà nulla. Si consiglia di usare "
+                "questa nuova impostazione e di non fare più riferimento alla vecchia "
+                "cartella in '") +
             programma + QStringLiteral("/archivi'.");
         win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Informazione,
                                             win::Pulsanti::OK);

@@ -56,7 +56,8 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
 
     long numero = 0;
     {
-        auto n = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov"), jet::dbOpenSnapshot);
+        auto n =
+            db.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov"), jet::dbOpenSnapshot);
         numero = n->Fields(0).Value().toLongLong();
     }
     if (avanzamento.Inizio) avanzamento.Inizio(numero + 1);
@@ -76,7 +77,8 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
     std::map<ChiaveTotali, Somme> totali;
     {
         auto m = db.OpenRecordset(
-            QStringLiteral("SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov ORDER BY MovID"),
+            QStringLiteral(
+                "SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov ORDER BY MovID"),
             jet::dbOpenSnapshot);
         long fatte = 0;
         for (; !m->Eof(); m->MoveNext()) {

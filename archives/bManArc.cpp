@@ -105,7 +105,8 @@ QString RichiediPWD(const QString& percorso) {
                            NomeFile(percorso) + QLatin1Char(' '));
         f.txtCodice->clear();
         f.exec();
-        const QString codice = frmManArcAskPwd::Caricata() ? f.txtCodice->text().toUpper() : QString();
+        const QString codice =
+            frmManArcAskPwd::Caricata() ? f.txtCodice->text().toUpper() : QString();
         frmManArcAskPwd::Scarica();
         return codice;
     } catch (...) {
@@ -115,8 +116,8 @@ QString RichiediPWD(const QString& percorso) {
     }
 }
 
-bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione,
-             QString& codice, bool bEstraneo) {
+bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione, QString& codice,
+             bool bEstraneo) {
     TManArcConfig& cfg = ManArcConfig();
     if (modo != 2) percorso.clear();
     if (modo == 0) {
@@ -248,9 +249,8 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
             LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numeroCfg);
             const qint32 aperture = Intero32(numeroCfg) + 1;
             const bool compattare =
-                !compattato &&
-                (!chiusuraPulita ||
-                 (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
+                !compattato && (!chiusuraPulita || (cfg.db_TimesDelayRepair > 0 &&
+                                                    aperture >= cfg.db_TimesDelayRepair));
             if (!compattare) {
                 LeggiConfManArc(rs, QStringLiteral("Accessi"), testo, numeroCfg);
                 ScriviConfManArc(rs, QStringLiteral("Accessi"), QString(), numeroCfg + 1);

@@ -85,7 +85,8 @@ frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     avvio->addWidget(cboArc, 2, 1);
 
     chkModPos = new QCheckBox(
-        QStringLiteral("Modificare la posizione degli archivi (funzione consigliata ad utenti esperti)"),
+        QStringLiteral(
+            "Modificare la posizione degli archivi (funzione consigliata ad utenti esperti)"),
         this);
     chkModPos->setObjectName(QStringLiteral("chkModPos"));
 
@@ -105,11 +106,13 @@ frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     cmdDirCopie->setObjectName(QStringLiteral("cmdDirCopie"));
     cmdDirCopie->setAutoDefault(false);
     auto* pos = new QGridLayout(frmPos);
-    pos->addWidget(new QLabel(QStringLiteral("Posizione predefinita degli archivi"), frmPos), 0, 0, 1, 2);
+    pos->addWidget(new QLabel(QStringLiteral("Posizione predefinita degli archivi"), frmPos), 0, 0,
+                   1, 2);
     pos->addWidget(txtDirArc, 1, 0);
     pos->addWidget(cmdDirArc, 1, 1);
-    pos->addWidget(new QLabel(QStringLiteral("Posizione predefinita delle copie di sicurezza"), frmPos),
-                   2, 0, 1, 2);
+    pos->addWidget(
+        new QLabel(QStringLiteral("Posizione predefinita delle copie di sicurezza"), frmPos), 2, 0,
+        1, 2);
     pos->addWidget(txtDirCopie, 3, 0);
     pos->addWidget(cmdDirCopie, 3, 1);
 
@@ -171,8 +174,8 @@ void frmManArcCfg::CaricaArchivi() {
     try {
         cboArc->clear();
         const QString estensione = ManArcConfig().db_Ext;
-        const QFileInfoList voci = QDir(txtDirArc->text())
-                                       .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        const QFileInfoList voci =
+            QDir(txtDirArc->text()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& f : voci)
             if (f.isFile() && f.fileName().endsWith(estensione, Qt::CaseInsensitive) &&
                 f.fileName().size() > estensione.size())
@@ -198,12 +201,15 @@ void frmManArcCfg::cmdDirArc_Click() {
     CaricaArchivi();
 }
 
-void frmManArcCfg::cmdDirCopie_Click() { txtDirCopie->setText(ScegliCartella(txtDirCopie->text())); }
+void frmManArcCfg::cmdDirCopie_Click() {
+    txtDirCopie->setText(ScegliCartella(txtDirCopie->text()));
+}
 
 void frmManArcCfg::cmdConferma_Click() {
     if (optApri->isChecked() && cboArc->currentIndex() < 0) {
         win::Interfaccia::Corrente().MsgBox(QStringLiteral("Selezionare l'archivio da aprire!"),
-                                            TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+                                            TitoloProgramma, win::Icona::Nessuna,
+                                            win::Pulsanti::OK);
         cboArc->setFocus();
         return;
     }

@@ -79,16 +79,16 @@ frmManArcRecupero::frmManArcRecupero(QWidget* parent) : QDialog(parent) {
 }
 
 void frmManArcRecupero::scriviConsiglio() {
-    lblCons->setText(QStringLiteral(
-        "A causa di un problema esterno non è possibile leggere un file di archivio."
-        " Per recuperare il file, seguire le seguenti procedure:\n"
-        " 1 - Premere il pulsante 'USCITA DA PROGRAMMA' e riavviare Windows\n"
-        " Se il problema persiste...\n"
-        " 2 - Premere il pulsante 'TENTATIVO DI RECUPERO...'\n"
-        " Se il problema persiste...\n"
-        " 3 - Ripristinare una copia di sicurezza dell'archivio\n"
-        " Se il problema persiste...\n"
-        " 4 - Installare nuovamente il programma"));
+    lblCons->setText(
+        QStringLiteral("A causa di un problema esterno non è possibile leggere un file di archivio."
+                       " Per recuperare il file, seguire le seguenti procedure:\n"
+                       " 1 - Premere il pulsante 'USCITA DA PROGRAMMA' e riavviare Windows\n"
+                       " Se il problema persiste...\n"
+                       " 2 - Premere il pulsante 'TENTATIVO DI RECUPERO...'\n"
+                       " Se il problema persiste...\n"
+                       " 3 - Ripristinare una copia di sicurezza dell'archivio\n"
+                       " Se il problema persiste...\n"
+                       " 4 - Installare nuovamente il programma"));
 }
 
 bool frmManArcRecupero::event(QEvent* e) {
@@ -106,7 +106,8 @@ void frmManArcRecupero::cmdRecupero_Click() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         jet::RepairDatabase(lblio->text(), Connect);
         QApplication::restoreOverrideCursor();
-        Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."), 0);
+        Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
+                  0);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     }

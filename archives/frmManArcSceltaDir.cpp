@@ -131,9 +131,8 @@ void frmManArcSceltaDir::cboDrive_Click() {
 
 void frmManArcSceltaDir::lstDir_DblClick(QListWidgetItem* voce) {
     if (!voce || cartella_.isEmpty()) return;
-    const QString destinazione = voce->text() == kSu
-                                     ? QFileInfo(cartella_).absolutePath()
-                                     : QDir(cartella_).filePath(voce->text());
+    const QString destinazione = voce->text() == kSu ? QFileInfo(cartella_).absolutePath()
+                                                     : QDir(cartella_).filePath(voce->text());
     MostraCartella(destinazione);
 }
 

@@ -56,11 +56,12 @@ frmVarRiorganizzazione::frmVarRiorganizzazione(QWidget* parent) : QDialog(parent
         "nell'archivio corrente."));
     Frame3D1 = new QGroupBox(this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
-    optIni2Fin =
-        new QRadioButton(QStringLiteral("Ricalcola saldo iniziale risorse dal saldo finale"), Frame3D1);
+    optIni2Fin = new QRadioButton(
+        QStringLiteral("Ricalcola saldo iniziale risorse dal saldo finale"), Frame3D1);
     optIni2Fin->setObjectName(QStringLiteral("optIni2Fin"));
     optFin2Ini = new QRadioButton(
-        QStringLiteral("Ricalcola saldo finale risorse dal saldo iniziale (consigliato)"), Frame3D1);
+        QStringLiteral("Ricalcola saldo finale risorse dal saldo iniziale (consigliato)"),
+        Frame3D1);
     optFin2Ini->setObjectName(QStringLiteral("optFin2Ini"));
     optFin2Ini->setChecked(true);
     auto* opzioni = new QVBoxLayout(Frame3D1);

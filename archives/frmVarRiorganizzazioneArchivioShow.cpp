@@ -84,7 +84,8 @@ void frmVarRiorganizzazioneArchivioShow::RiorganizzazioneArchivi() {
         RiorganizzaArchivio(Fin2Ini, a);
         Riuscita = true;
     } catch (...) {
-        GestioneErrore(QStringLiteral("frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
+        GestioneErrore(
+            QStringLiteral("frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     inCorso_ = false;

@@ -4,9 +4,9 @@
 // settings rows read and written on a CFG recordset of its own, the name of a
 // new archive and the change of the access code.
 
-#include "platform/jet/jet.h"
-
 #include <QString>
+
+#include "platform/jet/jet.h"
 
 // The archive-manager settings (section "ManArc" of the settings store).
 struct TManArcConfig {
@@ -50,8 +50,8 @@ QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
 // DB_VERSION (unchanged when the row is absent) and codice the access code
 // it opened with. bEstraneo: check the archive but keep none of its upkeep
 // rows.
-bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione,
-             QString& codice, bool bEstraneo);
+bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione, QString& codice,
+             bool bEstraneo);
 
 // Asks the access code of the archive; upper case.
 QString RichiediPWD(const QString& percorso);

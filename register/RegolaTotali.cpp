@@ -6,7 +6,9 @@
 
 namespace {
 
-[[noreturn]] void UsoNonValidoDiNull() { throw Errore(94, QStringLiteral("Uso non valido di Null")); }
+[[noreturn]] void UsoNonValidoDiNull() {
+    throw Errore(94, QStringLiteral("Uso non valido di Null"));
+}
 
 }  // namespace
 

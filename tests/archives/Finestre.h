@@ -20,7 +20,7 @@ namespace zoqtest {
 struct FinestraVista {
     QString Nome;
     QString Titolo;
-    QVariantMap Testi;  // text of every named label
+    QVariantMap Testi;   // text of every named label
     QVariant Argomento;  // its HelpContextID
 };
 

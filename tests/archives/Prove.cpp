@@ -45,7 +45,8 @@ QVariant ValoreDi(const QString& percorso, const QString& sql, const QString& co
     return v;
 }
 
-QVariant CfgDi(const QString& percorso, const QString& dsc, const char* campo, const QString& codice) {
+QVariant CfgDi(const QString& percorso, const QString& dsc, const char* campo,
+               const QString& codice) {
     return ValoreDi(percorso, QString("SELECT %1 FROM CFG WHERE dsc='%2'").arg(campo, dsc), codice);
 }
 

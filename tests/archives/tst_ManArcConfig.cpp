@@ -114,7 +114,8 @@ private slots:
         const auto box = c.Ultima("MsgBox").Argomenti;
         QVERIFY(box["testo"].toString().startsWith(
             "Avvertenza!\r\n\r\nAl fine di garantire la conformità del programma"));
-        QVERIFY(box["testo"].toString().contains("nella cartella '" + programma + "/archivi' sono"));
+        QVERIFY(
+            box["testo"].toString().contains("nella cartella '" + programma + "/archivi' sono"));
         QCOMPARE(box["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(box["icona"].toInt(), int(win::Icona::Informazione));
         QCOMPARE(SezioneIni, QString("ManArc"));
@@ -202,18 +203,19 @@ private slots:
         const QString nonValido =
             "Nome dell'archivio non valido: può contenere solo lettere e numeri. L'estensione "
             "'.zoq' viene aggiunta automaticamente.";
-        QTest::newRow("nome e blank") << QStringList{"Casa 2024"} << "Casa 2024.zoq" << QStringList{};
-        QTest::newRow("con estensione") << QStringList{"  Casa 2024.zoq "} << "Casa 2024.zoq"
-                                        << QStringList{};
+        QTest::newRow("nome e blank")
+            << QStringList{"Casa 2024"} << "Casa 2024.zoq" << QStringList{};
+        QTest::newRow("con estensione")
+            << QStringList{"  Casa 2024.zoq "} << "Casa 2024.zoq" << QStringList{};
         QTest::newRow("segni ammessi") << QStringList{"Conto (vecchio) [2]-a_b+c"}
                                        << "Conto (vecchio) [2]-a_b+c.zoq" << QStringList{};
-        QTest::newRow("estensione maiuscola") << QStringList{"Casa.ZOQ", ""} << ""
-                                              << QStringList{nonValido};
+        QTest::newRow("estensione maiuscola")
+            << QStringList{"Casa.ZOQ", ""} << "" << QStringList{nonValido};
         QTest::newRow("accento") << QStringList{"Città", "Citta"} << "Citta.zoq"
                                  << QStringList{nonValido};
         QTest::newRow("solo estensione") << QStringList{".zoq", ""} << "" << QStringList{nonValido};
-        QTest::newRow("esistente") << QStringList{"Esiste", ""} << ""
-                                   << QStringList{"Nome archivio già esistente!"};
+        QTest::newRow("esistente")
+            << QStringList{"Esiste", ""} << "" << QStringList{"Nome archivio già esistente!"};
         QTest::newRow("annullato") << QStringList{""} << "" << QStringList{};
     }
 

@@ -2,16 +2,16 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <functional>
 #include <QTest>
+#include <functional>
 
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
-#include "tests/support/ambiente.h"
 #include "tests/archives/Finestre.h"
 #include "tests/archives/Prove.h"
+#include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
@@ -86,7 +86,8 @@ private slots:
         QCOMPARE(bloccato, 3045L);
         QCOMPARE(f.Viste()[0].Testi["lblDesc"].toString(),
                  QString("Digitare il nuovo codice d'accesso dell'archivio Casa.zoq"));
-        QCOMPARE(f.Viste()[1].Testi["lblDesc"].toString(), QString("Ridigitare il codice per confermare"));
+        QCOMPARE(f.Viste()[1].Testi["lblDesc"].toString(),
+                 QString("Ridigitare il codice per confermare"));
         QCOMPARE(Testi(c), QStringList{kAvvertenza});
         QCOMPARE(c.Ultima("MsgBox").Argomenti["pulsanti"].toInt(), int(win::Pulsanti::SiNo));
         QCOMPARE(d.CodiceAccesso, QString("ABC"));
@@ -124,7 +125,11 @@ private slots:
         QCOMPARE(codice, QString("ABC"));
         QCOMPARE(f.Viste().last().Testi["lblDesc"].toString(),
                  QString("Digitare codice di accesso dell'archivio: Casa.zoq "));
-        QCOMPARE(db->OpenRecordset("SELECT count(*) FROM T_Risorse", jet::dbOpenSnapshot)->Fields(0).Value().toInt(), 1);
+        QCOMPARE(db->OpenRecordset("SELECT count(*) FROM T_Risorse", jet::dbOpenSnapshot)
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
+                 1);
         db->Close();
     }
 
@@ -151,9 +156,24 @@ private slots:
             QStringList messaggi;
         };
         const QVector<Caso> casi = {
-            {"attuale sbagliato", [&] { f.Codice("xyz"); ok(); }, {errato}},
-            {"attuale chiuso", [&] { f.Chiudi("frmManArcAskPwd"); ok(); }, {errato}},
-            {"no all'avvertenza", [&] { f.Codice("abc"); avvertenza(win::Pulsante::No); }, {kAvvertenza}},
+            {"attuale sbagliato",
+             [&] {
+                 f.Codice("xyz");
+                 ok();
+             },
+             {errato}},
+            {"attuale chiuso",
+             [&] {
+                 f.Chiudi("frmManArcAskPwd");
+                 ok();
+             },
+             {errato}},
+            {"no all'avvertenza",
+             [&] {
+                 f.Codice("abc");
+                 avvertenza(win::Pulsante::No);
+             },
+             {kAvvertenza}},
             {"conferma diversa",
              [&] {
                  f.Codice("abc");
@@ -213,8 +233,9 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         Modifica();
         QCOMPARE(Testi(c), (QStringList{kAvvertenza, "Codice d'accesso disabilitato!"}));
-        QCOMPARE(f.Viste()[2].Testi["lblDesc"].toString(),
-                 QString("Digitare il codice di accesso attualmente in uso per l'archivio Casa.zoq"));
+        QCOMPARE(
+            f.Viste()[2].Testi["lblDesc"].toString(),
+            QString("Digitare il codice di accesso attualmente in uso per l'archivio Casa.zoq"));
         QCOMPARE(d.CodiceAccesso, QString());
         QVERIFY(InChiaro(p));
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Valute").toInt(), 1);

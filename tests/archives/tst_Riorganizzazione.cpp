@@ -28,7 +28,8 @@ void Movimento(jet::Database& db, int risorsa, const QDate& d, QVariant ent, QVa
 QStringList Totali(ArchivioAperto& a) {
     QStringList r;
     auto rs = a.db().OpenRecordset(
-        "SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Totali ORDER BY RisorsaID, dtA, Giroconto",
+        "SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Totali ORDER BY RisorsaID, dtA, "
+        "Giroconto",
         jet::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext())
         r << QString("%1 %2 %3 %4 %5")
@@ -49,7 +50,9 @@ double Campo(ArchivioAperto& a, const char* campo, int risorsa = 1) {
 // unsettled +30, a wrong balance 999 and a stray totals row.
 void Prepara(ArchivioAperto& a) {
     jet::Database& db = a.db();
-    db.Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES ('Cassa',0,1,100,999)");
+    db.Execute(
+        "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES "
+        "('Cassa',0,1,100,999)");
     Movimento(db, 1, QDate(2024, 3, 10), 50, 0, "*");
     Movimento(db, 1, QDate(2024, 4, 2), 30, 0, QVariant());
     db.Execute("INSERT INTO T_Totali (dtA, RisorsaID, Giroconto, Ent, Usc) VALUES (?,1,0,7,7)",
@@ -89,7 +92,9 @@ private slots:
         ArchivioAperto a;
         Prepara(a);
         // An account without settled rows keeps its opening balance.
-        a.db().Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES ('Banca',10,1,5,80)");
+        a.db().Execute(
+            "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES "
+            "('Banca',10,1,5,80)");
         Avvia(true);
         QCOMPARE(Campo(a, "SaldoIni"), 949.0);
         QCOMPARE(Campo(a, "Saldo"), 999.0);
@@ -100,8 +105,12 @@ private slots:
     void girocontiESaldiArrotondati() {
         ArchivioAperto a;
         jet::Database& db = a.db();
-        db.Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES ('Cassa',0,1,0,0)");
-        db.Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES ('Banca',10,1,0.1,0)");
+        db.Execute(
+            "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES "
+            "('Cassa',0,1,0,0)");
+        db.Execute(
+            "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES "
+            "('Banca',10,1,0.1,0)");
         Movimento(db, 1, QDate(2023, 12, 31), 0, 40, "*", 7);
         Movimento(db, 2, QDate(2023, 12, 31), 40, 0, "*", 7);
         Movimento(db, 2, QDate(2024, 1, 1), 0.2, 0, "*");
@@ -119,8 +128,9 @@ private slots:
         ArchivioAperto a;
         jet::Database& db = a.db();
         for (int r = 0; r < 3; ++r)
-            db.Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES (?,0,1,?,0)",
-                       {QString("R%1").arg(r), r * 10});
+            db.Execute(
+                "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES (?,0,1,?,0)",
+                {QString("R%1").arg(r), r * 10});
         {
             jet::Transazione t(db);
             for (int i = 0; i < 2500; ++i)
@@ -130,44 +140,53 @@ private slots:
         }
         QVERIFY(AvviaRiorganizzazione(false));
         // Every month row (the 1st) and year row (31 December) as SQL adds them up.
-        for (const QString& riga : {QString("date(Year(dtA) || '-' || substr('0' || Month(dtA), -2) || '-01')"),
-                                   QString("date(Year(dtA) || '-12-31')")}) {
-            const QString gruppi =
-                "SELECT RisorsaID, " + riga + " AS d, Giroconto<>0 AS g, sum(Ent) AS e, sum(Usc) AS u "
-                "FROM T_Mov WHERE sal='*' GROUP BY 1,2,3";
+        for (const QString& riga :
+             {QString("date(Year(dtA) || '-' || substr('0' || Month(dtA), -2) || '-01')"),
+              QString("date(Year(dtA) || '-12-31')")}) {
+            const QString gruppi = "SELECT RisorsaID, " + riga +
+                                   " AS d, Giroconto<>0 AS g, sum(Ent) AS e, sum(Usc) AS u "
+                                   "FROM T_Mov WHERE sal='*' GROUP BY 1,2,3";
             QVERIFY(a.Valore("SELECT count(*) FROM (" + gruppi + ")").toInt() > 10);
-            QCOMPARE(a.Valore("SELECT count(*) FROM (" + gruppi + ") AS x WHERE NOT EXISTS (SELECT 1 "
-                              "FROM T_Totali AS t WHERE t.RisorsaID=x.RisorsaID AND date(Year(t.dtA) "
-                              "|| '-' || substr('0' || Month(t.dtA), -2) || '-' || substr('0' || "
-                              "Day(t.dtA), -2))=x.d AND (t.Giroconto<>0)=x.g AND t.Ent=x.e AND t.Usc=x.u)")
-                         .toInt(),
-                     0);
+            QCOMPARE(
+                a.Valore(
+                     "SELECT count(*) FROM (" + gruppi +
+                     ") AS x WHERE NOT EXISTS (SELECT 1 "
+                     "FROM T_Totali AS t WHERE t.RisorsaID=x.RisorsaID AND date(Year(t.dtA) "
+                     "|| '-' || substr('0' || Month(t.dtA), -2) || '-' || substr('0' || "
+                     "Day(t.dtA), -2))=x.d AND (t.Giroconto<>0)=x.g AND t.Ent=x.e AND t.Usc=x.u)")
+                    .toInt(),
+                0);
         }
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Totali").toInt(),
                  a.Valore("SELECT count(*) FROM (SELECT DISTINCT RisorsaID, Year(dtA), Month(dtA), "
-                          "Giroconto<>0 FROM T_Mov WHERE sal='*')").toInt() +
+                          "Giroconto<>0 FROM T_Mov WHERE sal='*')")
+                         .toInt() +
                      a.Valore("SELECT count(*) FROM (SELECT DISTINCT RisorsaID, Year(dtA), "
-                              "Giroconto<>0 FROM T_Mov WHERE sal='*')").toInt());
+                              "Giroconto<>0 FROM T_Mov WHERE sal='*')")
+                         .toInt());
         for (int r = 1; r <= 3; ++r)
-            QCOMPARE(Campo(a, "Saldo", r),
-                     a.Valore("SELECT R.SaldoIni + sum(M.Ent) - sum(M.Usc) FROM T_Risorse R JOIN "
-                              "T_Mov M ON M.RisorsaID=R.RisorsaID WHERE M.sal='*' AND R.RisorsaID=?",
-                              {r})
-                         .toDouble());
+            QCOMPARE(
+                Campo(a, "Saldo", r),
+                a.Valore("SELECT R.SaldoIni + sum(M.Ent) - sum(M.Usc) FROM T_Risorse R JOIN "
+                         "T_Mov M ON M.RisorsaID=R.RisorsaID WHERE M.sal='*' AND R.RisorsaID=?",
+                         {r})
+                    .toDouble());
     }
 
     void unErroreNonCambiaNulla() {
         ArchivioAperto a;
         Copione c;
         Prepara(a);
-        Movimento(a.db(), 1, QDate(2024, 5, 1), QVariant(), 3, "*");  // a settled row without amount
+        Movimento(a.db(), 1, QDate(2024, 5, 1), QVariant(), 3,
+                  "*");  // a settled row without amount
         Movimento(a.db(), 1, QDate(2024, 6, 1), 1, 0, "*");
         const QStringList prima = Totali(a);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!AvviaRiorganizzazione(false));
         const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
-        QVERIFY2(testo.endsWith("Procedura: frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"),
-                 qPrintable(testo));
+        QVERIFY2(
+            testo.endsWith("Procedura: frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"),
+            qPrintable(testo));
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(Totali(a), prima);
         QCOMPARE(Campo(a, "Saldo"), 999.0);

@@ -26,8 +26,8 @@ struct Apertura {
     QString codice;
 };
 
-Apertura Apri(short modo, const QString& percorso, const QString& codice = {}, bool estraneo = false,
-              short versione = 0) {
+Apertura Apri(short modo, const QString& percorso, const QString& codice = {},
+              bool estraneo = false, short versione = 0) {
     Apertura a;
     a.percorso = percorso;
     a.codice = codice;
@@ -202,11 +202,12 @@ private slots:
             return;
         }
         const auto box = c.Ultima("MsgBox").Argomenti;
-        QCOMPARE(box["testo"].toString(),
-                 "Archivio " + p +
-                     " non compatibile con la versione richiesta.\r\nE' necessario utilizzare una "
-                     "revisione più recente del programma per poter accedere all'archivio.\r\n\r\n" +
-                     riga);
+        QCOMPARE(
+            box["testo"].toString(),
+            "Archivio " + p +
+                " non compatibile con la versione richiesta.\r\nE' necessario utilizzare una "
+                "revisione più recente del programma per poter accedere all'archivio.\r\n\r\n" +
+                riga);
         QCOMPARE(box["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(box["icona"].toInt(), int(win::Icona::Nessuna));
         QVERIFY(!a.db);
@@ -255,8 +256,9 @@ private slots:
         QVERIFY(!Apri(2, p).esito);
         QCOMPARE(f.Nomi(), QStringList{"frmMsgBoxHelp"});
         QCOMPARE(f.Viste()[0].Titolo, QString("Errore 3051"));
-        QCOMPARE(f.Viste()[0].Testi["lblMessaggio"].toString(),
-                 QString("Errore 3051: impossibile accedere all'archivio in modalità 'scrittura'."));
+        QCOMPARE(
+            f.Viste()[0].Testi["lblMessaggio"].toString(),
+            QString("Errore 3051: impossibile accedere all'archivio in modalità 'scrittura'."));
         QCOMPARE(f.Viste()[0].Argomento.toInt(), 1116);
         QVERIFY(GuidaHtml().Browser());
         QVERIFY(GuidaHtml().Browser()->source().toString().endsWith("1116.html"));

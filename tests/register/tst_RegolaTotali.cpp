@@ -30,8 +30,9 @@ private slots:
         QFETCH(bool, conta);
         QFETCH(bool, flag);
         QFETCH(double, e);
-        const EffettoTotali r = RegolaTotali(sal, 12.5, 2.0, 3, QDateTime(QDate(2024, 2, 29), QTime(9, 30), Qt::UTC),
-                                             giroconto, short(modo));
+        const EffettoTotali r =
+            RegolaTotali(sal, 12.5, 2.0, 3, QDateTime(QDate(2024, 2, 29), QTime(9, 30), Qt::UTC),
+                         giroconto, short(modo));
         QCOMPARE(r.Conta, conta);
         if (!conta) return;
         QCOMPARE(r.RisorsaID.toInt(), 3);
@@ -49,8 +50,8 @@ private slots:
     }
 
     void nullSuUnSaldato() {
-        for (const auto& [ent, data] : {std::pair<QVariant, QVariant>{QVariant(), QDate(2024, 1, 1)},
-                                        {1.0, QVariant()}}) {
+        for (const auto& [ent, data] :
+             {std::pair<QVariant, QVariant>{QVariant(), QDate(2024, 1, 1)}, {1.0, QVariant()}}) {
             long numero = 0;
             try {
                 RegolaTotali("*", ent, 0.0, 1, data, 0, 0);
@@ -60,7 +61,9 @@ private slots:
             QCOMPARE(numero, 94L);
         }
         // An unsettled row is never read.
-        QVERIFY(!RegolaTotali(QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0).Conta);
+        QVERIFY(
+            !RegolaTotali(QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0)
+                 .Conta);
     }
 };
 

@@ -1,0 +1,139 @@
+// The archive's upkeep on the archive of 1 million transactions: the
+// reorganisation against a plain SQLite sum of the same rows, compaction in
+// place, and the first access code; each with its peak memory.
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "archives/RiorganizzazioneArchivio.h"
+#include "archives/modManArc.h"
+#include "bench/GeneraArchivio.h"
+#include "platform/jet/jet.h"
+#include "startup/DatiArchivio.h"
+
+namespace {
+
+// Peak resident memory since the last AzzeraPicco, in MB.
+void AzzeraPicco() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+double PiccoMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// A working copy of a generated archive, beside it; the generated one stays as it is.
+QString Copia(const bench::ArchivioGenerato& a, const QString& nome) {
+    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-") + nome;
+    QFile::remove(p);
+    QFile::copy(a.percorso, p);
+    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return p;
+}
+
+QString copiaRiorganizzazione;
+
+const QString& CopiaRiorganizzazione() {
+    if (copiaRiorganizzazione.isEmpty())
+        copiaRiorganizzazione =
+            Copia(bench::Archivio(1000000), QStringLiteral("riorganizzazione.zoq"));
+    return copiaRiorganizzazione;
+}
+
+void Riorganizzazione(benchmark::State& st) {
+    const QString p = CopiaRiorganizzazione();
+    TDatiArchivio& d = DatiArchivio();
+    d.DbArchivio = jet::OpenDatabase(p, true);
+    ApriTabelleArchivio();
+    AzzeraPicco();
+    long massimo = 0;
+    for (auto _ : st) {
+        AvanzamentoRiorganizzazione a;
+        a.Inizio = [&](long m) { massimo = m; };
+        RiorganizzaArchivio(false, a);
+    }
+    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["righe"] = double(massimo - 1);
+    d.DbArchivio->Close();
+    d = TDatiArchivio();
+}
+
+// The baseline: the settled sums per account, straight from SQLite.
+void SommaGrezza(benchmark::State& st) {
+    const QString p = CopiaRiorganizzazione();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
+    double somma = 0;
+    for (auto _ : st) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT RisorsaID, SUM(Ent), SUM(Usc) FROM T_Mov WHERE sal='*' GROUP BY "
+                           "RisorsaID",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) somma += sqlite3_column_double(s, 1);
+        sqlite3_finalize(s);
+    }
+    benchmark::DoNotOptimize(somma);
+    sqlite3_close(db);
+}
+
+void Compattazione(benchmark::State& st) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000, QStringLiteral("Codice di prova"));
+    const QString p = Copia(a, QStringLiteral("compattazione.zoq"));
+    AzzeraPicco();
+    for (auto _ : st) ComprimiRipara(p, false, QStringLiteral(";pwd=") + a.codice);
+    st.counters["memoria_MB"] = PiccoMB();
+    QFile::remove(p);
+}
+
+void PrimoCodice(benchmark::State& st) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    double picco = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const QString p = Copia(a, QStringLiteral("codice.zoq"));
+        TDatiArchivio& d = DatiArchivio();
+        d.DbArchivio = jet::OpenDatabase(p, true);
+        ApriTabelleArchivio();
+        AzzeraPicco();
+        st.ResumeTiming();
+        d.DbArchivio->NewPassword(QString(), QStringLiteral("ABC"));
+        st.PauseTiming();
+        picco = std::max(picco, PiccoMB());
+        d.DbArchivio->Close();
+        d = TDatiArchivio();
+        QFile::remove(p);
+        st.ResumeTiming();
+    }
+    st.counters["memoria_MB"] = picco;
+}
+
+}  // namespace
+
+BENCHMARK(SommaGrezza)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Riorganizzazione)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Compattazione)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!copiaRiorganizzazione.isEmpty()) QFile::remove(copiaRiorganizzazione);
+    return 0;
+}

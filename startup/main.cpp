@@ -1,11 +1,18 @@
-// Entry point of zoq5.
+// Entry point of zoq5: the start-up sequence, then the main window's events.
 #include <sqlcipher/sqlite3.h>
 
-#include <cstdio>
+#include <QApplication>
+#include <QStringList>
 
-int main() {
+#include "startup/modMain.h"
+
+int main(int argc, char** argv) {
     // The archive engine must be the SQLCipher build the program was made with.
     if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) return 2;
-    std::fputs("Avvio del programma non ancora disponibile.\n", stderr);
-    return 1;
+    // The arguments as given, before the toolkit takes its own options out.
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
+    QApplication app(argc, argv);
+    if (!modMain::main(argomenti)) return 0;
+    return app.exec();
 }

@@ -1,0 +1,5 @@
+#include "register/StatoRegistro.h"
+
+short MeseCorrente = 1;
+short AnnoCorrente = 1980;
+qint32 RisorsaCorrente = 0;

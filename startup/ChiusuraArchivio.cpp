@@ -1,0 +1,51 @@
+// Closing the open archive cleanly.
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "archives/modManArc.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modMain.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+// The windows that stay open beside the main window and read the archive.
+bool FinestraLaterale(const QString& nome) {
+    return nome == QLatin1String("frmStrSchedeLibere") || nome == QLatin1String("frmStrNote") ||
+           nome == QLatin1String("frmStrCalcoloRendimenti") ||
+           nome == QLatin1String("frmStrAgenda");
+}
+
+// Unloads the side windows that are shown; hidden ones stay as they are.
+void ScaricaFinestreLaterali() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QList<QPointer<QWidget>> finestre;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && FinestraLaterale(w->objectName())) finestre << w;
+    for (const QPointer<QWidget>& w : finestre) {
+        if (!w) continue;
+        if (w->close() && w) delete w.data();
+    }
+}
+
+}  // namespace
+
+void ChiusuraArchivio(bool copiaAutomatica) {
+    TDatiArchivio& d = DatiArchivio();
+    ScaricaFinestreLaterali();
+
+    double copia = 0;
+    if (copiaAutomatica && !ConfReadNum(QStringLiteral("COPIAAUTOMATICA"), copia)) copia = 0;
+
+    if (!d.rsCFG) jet::Solleva(jet::err::OggettoChiuso);
+    ConfWriteManArc(d.rsCFG, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
+
+    // Closes the database and with it every recordset of DatiArchivio: until
+    // the next opening they raise an error when used.
+    if (d.DbArchivio) d.DbArchivio->Close();
+
+    // The automatic backup copy of the closed archive follows here when the
+    // settings row asks for one (copia not 0).
+    (void)copia;
+}

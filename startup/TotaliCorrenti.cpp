@@ -1,0 +1,6 @@
+#include "startup/TotaliCorrenti.h"
+
+TTotaliCorrenti& TotaliCorrenti() {
+    static TTotaliCorrenti t;
+    return t;
+}

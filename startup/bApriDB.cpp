@@ -1,0 +1,135 @@
+// Opening an archive as the open archive.
+#include <QCoreApplication>
+
+#include "archives/modManArc.h"
+#include "platform/win/Interfaccia.h"
+#include "register/frmMain.h"
+#include "startup/AvviaRiorganizzazione.h"
+#include "startup/DatiArchivio.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/frmAbout.h"
+#include "startup/modGenerale.h"
+#include "startup/modMain.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+constexpr short kVersioneRichiesta = 51;
+
+// A number as the program writes it after text: a blank before a positive one.
+QString ConSegno(long n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); }
+
+template <class T>
+T LeggiNum(const char* chiave, T predefinito) {
+    T v = predefinito;
+    if (!ConfReadNum(QString::fromLatin1(chiave), v)) v = predefinito;
+    return v;
+}
+
+QString LeggiStr(const char* chiave, const QString& predefinito) {
+    QString v;
+    if (!ConfReadStr(QString::fromLatin1(chiave), v)) v = predefinito;
+    return v;
+}
+
+void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura) {
+    TDatiArchivio& d = DatiArchivio();
+    d.NumDecimali = LeggiNum<qint32>("Decimals", 2);
+    d.AutoSaldo = LeggiNum("AutoSaldo", false);
+    d.SFONDOGRAFICIBIANCO = LeggiNum("SFONDOGRAFICIBIANCO", false);
+    d.SfondoExcelDefault = LeggiNum("SfondoExcelDefault", true);
+    d.StartHP = LeggiNum("StartHP", true);
+
+    TImpostazioniHP& hp = ImpostazioniHP();
+    hp.HPRiga1 = LeggiStr("HPRiga1", QStringLiteral("Benvenuto!"));
+    hp.HPRiga2 = LeggiStr("HPRiga2", QString());
+    hp.HPSecPerIniziare = LeggiNum("HPSecPerIniziare", true);
+    hp.HPSecAvvisiGiorno = LeggiNum("HPSecAvvisiGiorno", true);
+    hp.HPSecAvvisiGiornoNr = LeggiNum<short>("HPSecAvvisiGiornoNr", 7);
+    hp.HPSecSituazione = LeggiNum("HPSecSituazione", true);
+
+    ritardoRiparazione = LeggiNum("TimesDelayRepair", 0.0);
+    meseApertura = LeggiNum("MESEAPERTURA", 0.0);
+
+    d.FormatoNumeri = QStringLiteral("#,##0");
+    if (d.NumDecimali > 0)
+        d.FormatoNumeri += QLatin1Char('.') + QString(d.NumDecimali, QLatin1Char('0'));
+}
+
+void ChiudiDatabase() {
+    TDatiArchivio& d = DatiArchivio();
+    try {
+        if (d.DbArchivio) d.DbArchivio->Close();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool bApriDB(short modo, const QString& percorso) {
+    TDatiArchivio& d = DatiArchivio();
+    bool dbAperto = false;
+    try {
+        d.NomeArchivio = percorso;
+        if (!bManArc(modo, d.DbArchivio, d.NomeArchivio, d.VersioneDB, d.CodiceAccesso, false))
+            return false;
+        dbAperto = true;
+
+        // An archive of the previous layout: all five changes or none.
+        if (AggiornaArchivio51(*d.DbArchivio)) d.VersioneDB = kVersioneRichiesta;
+
+        if (d.VersioneDB != kVersioneRichiesta) {
+            Avviso(QStringLiteral("Archivio ") +
+                   QStringLiteral(" non compatibile con la versione richiesta.") +
+                   QStringLiteral("\r\n") + QStringLiteral("Viene richiesto un database V.") +
+                   ConSegno(kVersioneRichiesta) +
+                   QStringLiteral(" mentre il database aperto è: V.") + ConSegno(d.VersioneDB) +
+                   QStringLiteral(" Per aprire questo archivio bisogna installare l'ultima "
+                                  "revisione di aggiornamento del programma."));
+            // A refused archive is not left open beside the next one.
+            ChiudiDatabase();
+            return false;
+        }
+
+        SalvaManArcConfig();
+        QCoreApplication::processEvents();
+
+        ApriTabelleArchivio();
+
+        // A new, empty archive: its balances and totals are built once.
+        if (d.rsRisorse->RecordCount() == 0) AvviaRiorganizzazione(false);
+
+        d.IDValutaPrincipale = ValutaPrincipale();
+        const QVariant simbolo =
+            LeggiCampoID(d.rsValute, d.IDValutaPrincipale, QStringLiteral("Valuta"));
+        if (!simbolo.isValid()) throw Errore(94, QStringLiteral("Utilizzo non valido di Null"));
+        TotaliCorrenti().ValutaCorrente = simbolo.toString();
+
+        double ritardoRiparazione = 0;
+        double meseApertura = 0;
+        LeggiImpostazioniArchivio(ritardoRiparazione, meseApertura);
+
+        // The first opening after a compaction, or of an archive that never had one.
+        if (ritardoRiparazione == 1) AvviaRiorganizzazione(false);
+
+        d.ColonnaOrdine = 0;
+
+        frmMain& f = frmMain::Istanza();
+        f.Aggiorna();
+        if (meseApertura != 0)
+            f.MostraData(jet::DataDaSeriale(meseApertura).date());
+        else
+            f.MostraData(win::Interfaccia::Corrente().Oggi());
+
+        RicaricaListe();
+
+        d.ModoMain = -1;
+        f.ModalitaMain(d.StartHP ? 0 : 1);
+        return true;
+    } catch (...) {
+        frmAbout::Scarica();
+        GestioneErrore(QStringLiteral("modMain!bApriDB"));
+        if (dbAperto) ChiudiDatabase();
+        return false;
+    }
+}

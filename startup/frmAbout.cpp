@@ -1,0 +1,83 @@
+#include "startup/frmAbout.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "startup/CaricaImmagine.h"
+#include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QPointer<frmAbout>& istanza() {
+    static QPointer<frmAbout> f;
+    return f;
+}
+
+}  // namespace
+
+frmAbout& frmAbout::Istanza() {
+    if (!istanza()) {
+        auto* f = new frmAbout;
+        try {
+            f->Form_Load();
+        } catch (...) {
+            delete f;
+            throw;
+        }
+        istanza() = f;
+    }
+    return *istanza();
+}
+
+bool frmAbout::Caricata() { return !istanza().isNull(); }
+
+void frmAbout::Scarica() {
+    if (!istanza()) return;
+    frmAbout* f = istanza();
+    istanza() = nullptr;
+    f->hide();
+    f->deleteLater();
+}
+
+frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(TitoloProgramma);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(0, 0);
+    panVersione = new QLabel(this);
+    panVersione->setObjectName(QStringLiteral("panVersione"));
+    panVersione->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Picture1->installEventFilter(this);
+    panVersione->installEventFilter(this);
+}
+
+void frmAbout::Form_Load() {
+    CaricaImmagine(Picture1, QStringLiteral("about.jpg"));
+    Picture1->adjustSize();
+    // The window is the picture.
+    setFixedSize(Picture1->size());
+    panVersione->setText(QStringLiteral("Versione ") + QStringLiteral("5.0") +
+                         QStringLiteral(" Revisione ") + QStringLiteral("18"));
+    panVersione->adjustSize();
+    panVersione->move(width() - panVersione->width() - 12, height() - panVersione->height() - 8);
+    CentraForm(this);
+}
+
+void frmAbout::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    if (istanza() == this) istanza() = nullptr;
+    close();
+}
+
+bool frmAbout::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) {
+        mousePressEvent(static_cast<QMouseEvent*>(e));
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}

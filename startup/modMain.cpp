@@ -1,0 +1,150 @@
+// The start-up sequence of zoq5.
+#include "startup/modMain.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+
+#include "archives/modManArc.h"
+#include "platform/help/cHtmlHelp.h"
+#include "platform/win/Cartelle.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/PrevInstance.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/FileCartelle.h"
+#include "startup/basRegistry.h"
+#include "startup/frmAbout.h"
+#include "startup/frmMsgBoxHelp.h"
+#include "startup/modGenerale.h"
+#include "startup/modIni.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+const QString kChiaveVobra = QStringLiteral("Software\\Vobra");
+const QString kChiaveProgramma = QStringLiteral("Software\\Vobra\\Fintello5");
+const QString kChiaveMacchina = QStringLiteral("Software\\Vobra\\Fintello 5");
+
+QString FileImpostazioni() {
+    return PercorsoConBarra(win::CartellaProgramma()) + QStringLiteral("zoq.ini");
+}
+
+void Attendi() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+// The program ends here: its windows go without their unload steps.
+bool Fine() {
+    frmAbout::Scarica();
+    frmMain::Distruggi();
+    return false;
+}
+
+bool AltraIstanzaAccettata() {
+    if (!win::PrevInstance()) return true;
+    const QString testo =
+        QStringLiteral(
+            "Attenzione: una istanza del programma Vobra Fintello è già in esecuzione!") +
+        QStringLiteral(
+            " Si consiglia di usare cautela quando, contemporaneamente, si lanciano più "
+            "esecuzioni dello stesso programma.") +
+        QStringLiteral(
+            " I problemi potrebbero verificarsi se più esecuzioni accedono "
+            "contemporaneamente allo stesso archivio.") +
+        QStringLiteral(
+            " Se non appare alcun Vobra Fintello già in esecuzione, controlla meglio: "
+            "probabilmente si trova ridotto nel desktop di Windows o dietro ad altre "
+            "finestre.") +
+        QStringLiteral(" Vuoi procedere lo stesso?");
+    return win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
+                                               win::Pulsanti::SiNo) == win::Pulsante::Si;
+}
+
+bool DataDiSistemaValida() {
+    const QDate oggi = win::Interfaccia::Corrente().Oggi();
+    if (oggi.year() >= 1980 && oggi.year() <= 2030) return true;
+    Messaggio(QStringLiteral("La data di oggi impostata nel computer è: ") +
+                  oggi.toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral(". Poichè KTV funziona solo se la data è compresa tra il 1980 e "
+                                 "il 2030 è necessario cambiare la data di sistema prima di "
+                                 "continuare!"),
+              0);
+    return false;
+}
+
+}  // namespace
+
+QString RigaDiComando(const QStringList& argomenti) {
+    QString riga = argomenti.mid(1).join(QLatin1Char(' '));
+    riga.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return riga.trimmed();
+}
+
+void LeggiImpostazioniAvvio() {
+    TDatiArchivio& d = DatiArchivio();
+    IniFile(FileImpostazioni());
+    IniSezione(QStringLiteral("Application"));
+    const qint32 avvii = IniLeggiLong(QStringLiteral("NrAvvii"), 0) + 1;
+    IniScrivi(QStringLiteral("NrAvvii"), QString::number(avvii));
+    d.bWinRepos = IniLeggiBool(QStringLiteral("WINREPOS"), false);
+    const QVariant cd =
+        RegLeggiValore(HKEY_LOCAL_MACHINE, kChiaveMacchina, QStringLiteral("MultimediaCDROM"));
+    d.bMultimediaCDROM = cd.isValid() && cd.toString() == QLatin1String("1");
+}
+
+bool modMain::main(const QStringList& argomenti) {
+    try {
+        std::srand(unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
+        // Any error report takes the splash window down first.
+        ImpostaPrimaDelRapporto([] { frmAbout::Scarica(); });
+
+        GuidaHtml().HelpFilePath = PercorsoCompleto(QStringLiteral("help/index.html"));
+
+        if (!RegEsisteChiave(HKEY_CURRENT_USER, kChiaveVobra))
+            RegCreaChiave(HKEY_CURRENT_USER, kChiaveVobra);
+        if (!RegEsisteChiave(HKEY_CURRENT_USER, kChiaveProgramma))
+            RegCreaChiave(HKEY_CURRENT_USER, kChiaveProgramma);
+
+        QString percorso = RigaDiComando(argomenti);
+
+        if (!AltraIstanzaAccettata()) return Fine();
+        if (!DataDiSistemaValida()) return Fine();
+
+        LeggiSeparatoreDecimale();
+        // Before the archive manager: its first-run notice reads the start count.
+        LeggiImpostazioniAvvio();
+        InizializzaManArc(FileImpostazioni(), QStringLiteral("ManArc"));
+
+        // A backup copy is restored through the archive manager, never opened.
+        TManArcConfig& cfg = ManArcConfig();
+        if (!percorso.isEmpty() &&
+            DividiPercorso(percorso, 3).toUpper() == cfg.db_BackupExt.toUpper()) {
+            frmMsgBoxHelp::Carica(QStringLiteral("Vobra Fintello"),
+                                  QStringLiteral("Si sta cercando di aprire una copia di sicurezza "
+                                                 "in modo non corretto: usare la 'Gestione "
+                                                 "Archivi' per recuperare le copie di sicurezza!"),
+                                  55);
+            cfg.db_OpenAuto = 0;
+            percorso.clear();
+        }
+
+        frmAbout& splash = frmAbout::Istanza();
+        splash.show();
+        splash.repaint();
+        Attendi();
+
+        const bool aperto = percorso.isEmpty() ? bApriDB(0, QString()) : bApriDB(2, percorso);
+        if (!aperto) return Fine();
+
+        frmMain::Istanza().show();
+        Attendi();
+        frmAbout::Scarica();
+        Attendi();
+        return true;
+    } catch (...) {
+        frmAbout::Scarica();
+        GestioneErrore(QStringLiteral("modMain!main"));
+        return Fine();
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Start-up and the open archive: the start-up sequence, opening an archive
+// into DatiArchivio and the main window, and closing it cleanly.
+
+#include <QString>
+#include <QStringList>
+
+namespace modMain {
+
+// The start-up sequence, from the process's arguments (the program name
+// first). True when the main window is shown and the program goes on in its
+// events; false when the program ends here (a refused second instance, a
+// system date outside 1980-2030, no archive opened, an error reported).
+// Never ends the process itself.
+bool main(const QStringList& argomenti);
+
+}  // namespace modMain
+
+// The archive path of the command line: the arguments after the program
+// name joined by single blanks (a shell splits a path with blanks), every
+// double quote made a blank, trimmed.
+QString RigaDiComando(const QStringList& argomenti);
+
+// The start-up settings: the start count, WINREPOS and the video lessons'
+// CD flag of the machine's hive.
+void LeggiImpostazioniAvvio();
+
+// Opens an archive (modo 0 the automatic choice, 1 the archive manager, 2
+// the given path), brings it to version 51, fills DatiArchivio and
+// ImpostazioniHP and shows it in the main window (loaded, not shown). False
+// when no archive was opened or the opening failed (already reported); a
+// database opened on the way is closed again.
+bool bApriDB(short modo, const QString& percorso);
+
+// Closes the open archive: the side windows that are visible, the clean-close
+// mark, the database. copiaAutomatica: the caller allows the automatic backup
+// copy. No handler of its own: errors reach the caller's.
+void ChiusuraArchivio(bool copiaAutomatica);
+
+// Refills the register's pick lists.
+void RicaricaListe();

@@ -1,0 +1,376 @@
+// The start-up sequence run in-process: the road to the main window, the
+// three stops (second instance refused, system date, no archive), the
+// command-line forms, the refused backup copy, the start count, the CD flag
+// of the machine's hive and the splash window.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "platform/help/cHtmlHelp.h"
+#include "platform/win/Cartelle.h"
+#include "platform/win/PrevInstance.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/basRegistry.h"
+#include "startup/frmAbout.h"
+#include "startup/modIni.h"
+#include "startup/modMain.h"
+#include "tests/startup/Apertura.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+bool Avvia(const QStringList& argomenti = {}) {
+    return modMain::main(QStringList{"zoq5"} + argomenti);
+}
+
+QVariant Impostazione(const QString& valore) {
+    return RegLeggiValore(HKEY_CURRENT_USER, "Software\\Vobra\\Fintello5", valore);
+}
+
+int Avvii() { return Impostazione("Application.NrAvvii").toInt(); }
+
+QWidget* Visibile(const QString& nome) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The main window closed as a user closes it: the program ends.
+void ChiudiProgramma() {
+    if (!frmMain::Caricata()) return;
+    QVERIFY(frmMain::Istanza().isVisible());
+    frmMain::Istanza().close();
+    QVERIFY(!frmMain::Caricata());
+}
+
+// Acts on the program's own modal window with that name when it comes up.
+class AllaFinestra {
+public:
+    AllaFinestra(const QString& nome, std::function<void(QWidget*)> azione) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, nome, azione] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w->objectName() != nome || !w->isVisible()) return;
+            timer_.stop();
+            ++Viste;
+            azione(w);
+        });
+        timer_.start(5);
+    }
+    int Viste = 0;
+
+private:
+    QTimer timer_;
+};
+
+const QString kAltraIstanza =
+    "Attenzione: una istanza del programma Vobra Fintello è già in esecuzione! Si consiglia di "
+    "usare cautela quando, contemporaneamente, si lanciano più esecuzioni dello stesso "
+    "programma. I problemi potrebbero verificarsi se più esecuzioni accedono contemporaneamente "
+    "allo stesso archivio. Se non appare alcun Vobra Fintello già in esecuzione, controlla "
+    "meglio: probabilmente si trova ridotto nel desktop di Windows o dietro ad altre finestre. "
+    "Vuoi procedere lo stesso?";
+
+}  // namespace
+
+class tst_modMain : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        // Every start from a fresh settings store.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      "/Vobra/hkcu.ini");
+        win::ImpostaCartellaProgramma(CartellaProgramma());
+    }
+
+    void cleanup() {
+        frmMain::Distruggi();
+        frmAbout::Scarica();
+    }
+
+    void rigaDiComando_data() {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QString>("percorso");
+        QTest::newRow("nessuno") << QStringList{"zoq5"} << "";
+        QTest::newRow("virgolette e spazi") << QStringList{"zoq5", "  ", "\"\""} << "";
+        QTest::newRow("tra virgolette") << QStringList{"zoq5", "\"/a b/c.zoq\""} << "/a b/c.zoq";
+        QTest::newRow("diviso dalla shell") << QStringList{"zoq5", "/a", "b/c.zoq"} << "/a b/c.zoq";
+        QTest::newRow("virgolette dentro") << QStringList{"zoq5", "/a\"b.zoq"} << "/a b.zoq";
+    }
+
+    void rigaDiComando() {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QString, percorso);
+        QCOMPARE(RigaDiComando(argomenti), percorso);
+    }
+
+    void avvioConPercorso() {
+        Copione c;
+        const QString cartella = CartellaProva() + "x y/";
+        QDir().mkpath(cartella);
+        const QString p = cartella + "conti.zoq";
+        QFile::copy(CartellaProgramma() + "master.db", p);
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(Avvia({"\"" + CartellaProva() + "x", "y/conti.zoq\""}));
+        QCOMPARE(DatiArchivio().NomeArchivio, p);
+        QCOMPARE(c.Conta("ApriFile"), 0);
+        QVERIFY(Visibile("frmMain"));
+        QCOMPARE(Avvii(), 1);
+        ChiudiProgramma();
+        QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("OK"));
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void rigaVuotaSceltaAutomatica() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        c.Rispondi("ApriFile", p);  // no last archive: the archive manager
+        QVERIFY(Avvia({" ", "\"", " \" "}));
+        QCOMPARE(c.Conta("ApriFile"), 1);
+        QCOMPARE(DatiArchivio().NomeArchivio, p);
+        ChiudiProgramma();
+    }
+
+    void copiaDiSicurezzaRifiutata() {
+        Copione c;
+        // The last archive would otherwise open by itself.
+        const QString ultimo = NuovoArchivio("Ultimo.zoq");
+        IniSezione("ManArc");
+        IniScrivi("db_OpenAuto", "1");
+        IniScrivi("db_LastArc", ultimo);
+        const QString scelto = NuovoArchivio("Scelto.zoq");
+        c.Rispondi("ApriFile", scelto);
+
+        QString titolo, testo;
+        int argomento = 0;
+        QString pagina;
+        AllaFinestra f("frmMsgBoxHelp", [&](QWidget* w) {
+            titolo = w->windowTitle();
+            testo = w->findChild<QLabel*>("lblMessaggio")->text();
+            argomento = w->property("HelpContextID").toInt();
+            w->findChild<QAbstractButton*>("cmdAiuto")->click();
+            if (GuidaHtml().Browser())
+                pagina = QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName();
+            w->findChild<QAbstractButton*>("cmdEsci")->click();
+        });
+        QVERIFY(Avvia({"/x/conti.ZOZ"}));
+        QCOMPARE(f.Viste, 1);
+        QCOMPARE(titolo, QString("Vobra Fintello"));
+        QCOMPARE(testo, QString("Si sta cercando di aprire una copia di sicurezza in modo non "
+                                "corretto: usare la 'Gestione Archivi' per recuperare le copie "
+                                "di sicurezza!"));
+        QCOMPARE(argomento, 55);
+        QCOMPARE(pagina, QString("55.html"));
+        QCOMPARE(c.Conta("ApriFile"), 1);
+        QCOMPARE(DatiArchivio().NomeArchivio, scelto);
+        QCOMPARE(Impostazione("ManArc.db_OpenAuto").toInt(), 0);
+        if (GuidaHtml().Finestra()) GuidaHtml().Finestra()->close();
+        ChiudiProgramma();
+    }
+
+    void dataDiSistema_data() {
+        QTest::addColumn<QDate>("oggi");
+        QTest::addColumn<bool>("avvia");
+        QTest::newRow("01/01/2031") << QDate(2031, 1, 1) << false;
+        QTest::newRow("31/12/1979") << QDate(1979, 12, 31) << false;
+        QTest::newRow("31/12/2030") << QDate(2030, 12, 31) << true;
+        QTest::newRow("01/01/1980") << QDate(1980, 1, 1) << true;
+    }
+
+    void dataDiSistema() {
+        QFETCH(QDate, oggi);
+        QFETCH(bool, avvia);
+        Copione c;
+        c.Ora = QDateTime(oggi, QTime(12, 0));
+        if (!avvia) c.Rispondi("MsgBox", win::Pulsante::OK);
+        QCOMPARE(Avvia({NuovoArchivio()}), avvia);
+        if (avvia) {
+            QVERIFY(Visibile("frmMain"));
+            ChiudiProgramma();
+            return;
+        }
+        const Chiamata box = c.Ultima("MsgBox");
+        QCOMPARE(box.Argomenti["titolo"].toString(), QString("Attenzione!"));
+        QCOMPARE(box.Argomenti["icona"].toInt(), int(win::Icona::Esclamazione));
+        QCOMPARE(box.Argomenti["testo"].toString(),
+                 "La data di oggi impostata nel computer è: " + oggi.toString("dd/MM/yyyy") +
+                     ". Poichè KTV funziona solo se la data è compresa tra il 1980 e il 2030 è "
+                     "necessario cambiare la data di sistema prima di continuare!");
+        QCOMPARE(Avvii(), 0);
+        QVERIFY(!frmAbout::Caricata() && !frmMain::Caricata());
+    }
+
+    void secondaIstanza_data() {
+        QTest::addColumn<bool>("procedi");
+        QTest::newRow("No") << false;
+        QTest::newRow("Sì") << true;
+    }
+
+    void secondaIstanza() {
+        QFETCH(bool, procedi);
+        Copione c;
+        win::RilasciaIstanza();
+        QLockFile altra(win::FileIstanza());
+        QVERIFY(altra.tryLock(0));
+        c.Rispondi("MsgBox", procedi ? win::Pulsante::Si : win::Pulsante::No);
+        QCOMPARE(Avvia({NuovoArchivio()}), procedi);
+        const Chiamata box = c.Ultima("MsgBox");
+        QCOMPARE(box.Argomenti["testo"].toString(), kAltraIstanza);
+        QCOMPARE(box.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
+        QCOMPARE(box.Argomenti["icona"].toInt(), int(win::Icona::Nessuna));
+        QCOMPARE(box.Argomenti["pulsanti"].toInt(), int(win::Pulsanti::SiNo));
+        QCOMPARE(Avvii(), procedi ? 1 : 0);
+        ChiudiProgramma();
+        altra.unlock();
+    }
+
+    void bloccoDiUnProcessoMorto() {
+        win::RilasciaIstanza();
+        QLockFile l(win::FileIstanza());
+        QVERIFY(l.tryLock(0));
+        QFile f(win::FileIstanza());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> righe = f.readAll().split('\n');
+        f.close();
+        l.unlock();
+        QProcess morto;
+        morto.start("true");
+        QVERIFY(morto.waitForFinished());
+        righe[0] = QByteArray::number(morto.processId() ? morto.processId() : 999999);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(righe.join('\n'));
+        f.close();
+        QVERIFY(!win::PrevInstance());
+        QVERIFY(!win::PrevInstance());  // held now
+    }
+
+    void ogniAvvioContaUnaVolta() {
+        Copione c;
+        c.Rispondi("ApriFile", "");  // the archive choice given up
+        QVERIFY(!Avvia());
+        QCOMPARE(Avvii(), 1);
+        QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
+        const QString p = NuovoArchivio();
+        QVERIFY(Avvia({p}));
+        QCOMPARE(Avvii(), 2);
+        ChiudiProgramma();
+    }
+
+    void cdMultimediale_data() {
+        QTest::addColumn<QByteArray>("hklm");
+        QTest::addColumn<bool>("cd");
+        const QByteArray chiave = "[Software\\Vobra\\Fintello 5]\n";
+        QTest::newRow("1") << chiave + "MultimediaCDROM=sz:1\n" << true;
+        QTest::newRow("0") << chiave + "MultimediaCDROM=sz:0\n" << false;
+        QTest::newRow("altro testo") << chiave + "MultimediaCDROM=sz:si\n" << false;
+        QTest::newRow("altra chiave") << QByteArray(
+                                             "[Software\\Vobra\\Fintello5]\n"
+                                             "MultimediaCDROM=sz:1\n")
+                                      << false;
+        QTest::newRow("nessun file") << QByteArray() << false;
+    }
+
+    void cdMultimediale() {
+        QFETCH(QByteArray, hklm);
+        QFETCH(bool, cd);
+        const QString programma = CartellaProva() + "programma-cd";
+        QDir().mkpath(programma);
+        QFile::remove(programma + "/hklm.ini");
+        if (!hklm.isEmpty()) {
+            QFile f(programma + "/hklm.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(hklm);
+        }
+        win::ImpostaCartellaProgramma(programma);
+        DatiArchivio().bMultimediaCDROM = !cd;
+        LeggiImpostazioniAvvio();
+        QCOMPARE(DatiArchivio().bMultimediaCDROM, cd);
+        win::ImpostaCartellaProgramma(CartellaProgramma());
+    }
+
+    void splashDuranteLApertura() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        bool splashVisto = false;
+        c.RispondiCon("ApriFile", [&](const QVariantMap&) {
+            splashVisto = Visibile("frmAbout") != nullptr;
+            return QVariant(p);
+        });
+        QVERIFY(Avvia());
+        QVERIFY(splashVisto);
+        QVERIFY(!frmAbout::Caricata());
+        QVERIFY(!Visibile("frmAbout"));
+        QVERIFY(Visibile("frmMain"));
+        ChiudiProgramma();
+    }
+
+    void erroreDiAperturaChiudeLoSplash() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        EseguiSu(p, "UPDATE T_Valute SET principale=0");
+        bool splashAlRapporto = true;
+        QString rapporto;
+        c.RispondiCon("MsgBox", [&](const QVariantMap& a) {
+            splashAlRapporto = Visibile("frmAbout") != nullptr;
+            rapporto = a["testo"].toString();
+            return QVariant(int(win::Pulsante::OK));
+        });
+        QVERIFY(!Avvia({p}));
+        QVERIFY(!splashAlRapporto);
+        QVERIFY(rapporto.contains("Procedura: modMain!bApriDB"));
+        QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
+        QCOMPARE(Avvii(), 1);
+    }
+
+    void erroreInattesoDellAvvio() {
+        Copione c;
+        IniSezione("Application");
+        IniScrivi("NrAvvii", "tanti");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Avvia({NuovoArchivio()}));
+        QVERIFY(
+            c.Ultima("MsgBox").Argomenti["testo"].toString().contains("Procedura: modMain!main"));
+        QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
+    }
+
+    void immagineMancante() {
+        const QString programma = CartellaProva() + "programma-vuoto";
+        QDir().mkpath(programma);
+        win::ImpostaCartellaProgramma(programma);
+        bool errore = false;
+        try {
+            frmAbout::Istanza();
+        } catch (const Errore& e) {
+            errore = e.Number == 53 && e.Description.contains(programma + "/img/about.jpg");
+        }
+        win::ImpostaCartellaProgramma(CartellaProgramma());
+        QVERIFY(errore);
+        QVERIFY(!frmAbout::Caricata());
+    }
+
+    void finestraAbout() {
+        frmAbout& f = frmAbout::Istanza();
+        QCOMPARE(f.findChild<QLabel*>("panVersione")->text(), QString("Versione 5.0 Revisione 18"));
+        const QSize immagine = QImage(CartellaProgramma() + "img/about.jpg").size();
+        QCOMPARE(f.size(), immagine);
+        f.show();
+        QTest::mouseClick(f.Picture1, Qt::LeftButton);
+        QVERIFY(!frmAbout::Caricata());
+    }
+};
+
+ZOQ_TEST(tst_modMain)
+#include "tst_modMain.moc"

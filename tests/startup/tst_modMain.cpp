@@ -129,7 +129,14 @@ private slots:
         QCOMPARE(c.Conta("ApriFile"), 0);
         QVERIFY(Visibile("frmMain"));
         QCOMPARE(Avvii(), 1);
-        ChiudiProgramma();
+        // The program lives in the main window's events and ends with it.
+        QTimer::singleShot(0, [] { frmMain::Istanza().close(); });
+        QTimer scaduto;
+        scaduto.setSingleShot(true);
+        QObject::connect(&scaduto, &QTimer::timeout, [] { QApplication::exit(1); });
+        scaduto.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!frmMain::Caricata());
         QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("OK"));
         QCOMPARE(c.Chiamate().size(), 0);
     }

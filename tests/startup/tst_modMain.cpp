@@ -353,18 +353,37 @@ private slots:
         QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
     }
 
-    void immagineMancante() {
-        const QString programma = CartellaProva() + "programma-vuoto";
-        QDir().mkpath(programma);
+    void immagineIllegibile_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("mancante") << QByteArray() << 53;
+        QTest::newRow("non un'immagine") << QByteArray("non sono un jpeg") << 481;
+    }
+
+    void immagineIllegibile() {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(int, numero);
+        const QString programma = CartellaProva() + "programma-img";
+        QDir().mkpath(programma + "/img");
+        const QString file = programma + "/img/about.jpg";
+        QFile::remove(file);
+        if (!contenuto.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenuto);
+        }
         win::ImpostaCartellaProgramma(programma);
-        bool errore = false;
+        long errore = 0;
+        QString descrizione;
         try {
             frmAbout::Istanza();
         } catch (const Errore& e) {
-            errore = e.Number == 53 && e.Description.contains(programma + "/img/about.jpg");
+            errore = e.Number;
+            descrizione = e.Description;
         }
         win::ImpostaCartellaProgramma(CartellaProgramma());
-        QVERIFY(errore);
+        QCOMPARE(errore, long(numero));
+        QVERIFY(descrizione.contains(file));
         QVERIFY(!frmAbout::Caricata());
     }
 

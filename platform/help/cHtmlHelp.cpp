@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -61,8 +62,9 @@ private:
     }
 };
 
-Visualizzatore*& visualizzatore() {
-    static Visualizzatore* v = nullptr;
+// Guarded: closing or destroying the viewer window leaves no dangling pointer.
+QPointer<Visualizzatore>& visualizzatore() {
+    static QPointer<Visualizzatore> v;
     return v;
 }
 

@@ -258,6 +258,13 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione,
 // Checks and rebuilds the indexes of a closed archive; 3049 when still damaged.
 void RepairDatabase(const QString& nome, const QString& connect = QString());
 
+// True when another connection holds the archive: opened exclusively, or in
+// the middle of a write. Users who opened it shared hold nothing between
+// their writes. The probe is an open without access code, which also rolls
+// back a journal left by a writer that died; a journal that cannot be rolled
+// back makes the archive count as in use. A missing file is not in use.
+bool ArchivioInUso(const QString& nome);
+
 // The access code inside a connect text (";pwd=..." or "").
 QString CodiceDaConnect(const QString& connect);
 

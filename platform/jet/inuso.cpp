@@ -1,0 +1,76 @@
+// Is an archive held by another connection? The probe opens the file without
+// access code: the layer's own lock shows an exclusive open, SQLite's locks
+// show an exclusive open or a write in progress. Opening also rolls back a
+// journal left by a writer that died, which needs no code: the journal holds
+// the pages as they lay on disk.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/jet/interno.h"
+
+namespace jet {
+
+namespace {
+
+// A journal whose header is still there: the archive was left half-written.
+bool JournalDaRipristinare(const QString& percorso) {
+    QFile j(percorso + QStringLiteral("-journal"));
+    if (!j.open(QIODevice::ReadOnly)) return false;
+    const QByteArray b = j.read(1);
+    return !b.isEmpty() && b.at(0) != '\0';
+}
+
+// The layer's exclusive open holds an exclusive flock on the file.
+bool BloccoEsclusivo(const QByteArray& file) {
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool bloccato = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return bloccato;
+}
+
+// SQLite's probe: a read needs the shared lock (refused while a writer
+// commits or an exclusive user holds the file), then the reserved lock
+// tells a write in progress.
+bool BloccoSqlite(const QByteArray& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 250);
+    bool inUso = false;
+    const int rc =
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        inUso = true;
+    } else {
+        sqlite3_file* f = nullptr;
+        int riservato = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f &&
+            f->pMethods && f->pMethods->xCheckReservedLock(f, &riservato) == SQLITE_OK)
+            inUso = riservato != 0;
+    }
+    sqlite3_close_v2(db);
+    return inUso;
+}
+
+}  // namespace
+
+bool ArchivioInUso(const QString& nome) {
+    const QFileInfo fi(nome);
+    if (!fi.isFile()) return false;
+    const QString percorso = fi.absoluteFilePath();
+    const QByteArray file = QFile::encodeName(percorso);
+    if (BloccoEsclusivo(file)) return true;
+    if (BloccoSqlite(file)) return true;
+    return JournalDaRipristinare(percorso);
+}
+
+}  // namespace jet

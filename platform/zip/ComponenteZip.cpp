@@ -1,0 +1,219 @@
+#include "platform/zip/ComponenteZip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr zip_uint64_t kBlocco = 1 << 20;
+
+QString Unisci(const QString& cartella, const QString& nome) {
+    if (cartella.isEmpty()) return nome;
+    return cartella.endsWith('/') ? cartella + nome : cartella + '/' + nome;
+}
+
+void Avanzamento(zip_t*, double quota, void* dati) {
+    emit static_cast<ComponenteZip*>(dati)->FileStatus(quota * 100.0);
+}
+
+bool Corrisponde(const QString& filtro, const QString& nome) {
+    if (filtro.isEmpty() || filtro == QLatin1String("*")) return true;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(filtro),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(nome).hasMatch();
+}
+
+// A private file of the folder (0600), removed when it goes.
+class FileTemporaneo {
+public:
+    explicit FileTemporaneo(const QString& cartella) {
+        QByteArray modello =
+            QFile::encodeName(Unisci(cartella, QStringLiteral(".zoq-estratto-XXXXXX")));
+        fd_ = ::mkostemp(modello.data(), O_CLOEXEC);
+        errore_ = fd_ < 0 ? errno : 0;
+        if (fd_ >= 0) percorso_ = modello;
+    }
+    ~FileTemporaneo() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!percorso_.isEmpty()) ::unlink(percorso_.constData());
+    }
+    int fd() const { return fd_; }
+    int errore() const { return errore_; }
+    QString percorso() const { return QFile::decodeName(percorso_); }
+    // Writes everything; false with errno on failure.
+    bool Scrivi(const char* dati, zip_int64_t n) {
+        while (n > 0) {
+            const ssize_t w = ::write(fd_, dati, size_t(n));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            dati += w;
+            n -= w;
+        }
+        return true;
+    }
+    // Synced and closed: complete on disk.
+    bool Chiudi() {
+        const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_ = -1;
+    int errore_ = 0;
+    QByteArray percorso_;
+};
+
+}  // namespace
+
+bool ComponenteZip::NomeVoceSicuro(const QString& nome) {
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) return false;
+    if (nome.contains('/') || nome.contains('\\') || nome.contains(QChar(0))) return false;
+    if (nome.size() >= 2 && nome.at(1) == ':') return false;  // a drive
+    return !nome.contains(QLatin1String(".."));
+}
+
+int ComponenteZip::ComprimiZip() {
+    erroreSistema_ = 0;
+    const QString sorgente = Unisci(CartellaBaseZip, FiltroFileZip);
+    const QString voce = NomeVoceZip.isEmpty() ? FiltroFileZip : NomeVoceZip;
+    const bool nuovo = !QFileInfo::exists(FileZip);
+
+    zip_error_t errore;
+    zip_error_init(&errore);
+    zip_source_t* destinazione =
+        zip_source_file_create(QFile::encodeName(FileZip).constData(), 0, -1, &errore);
+    zip_t* za = destinazione
+                    ? zip_open_from_source(destinazione, ZIP_CREATE | ZIP_TRUNCATE, &errore)
+                    : nullptr;
+    auto fallito = [this](zip_error_t* e) {
+        const int codice = zip_error_code_zip(e);
+        erroreSistema_ = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+        return codice == ZIP_ER_OK ? ZIP_ER_INTERNAL : codice;
+    };
+    if (!za) {
+        if (destinazione) zip_source_free(destinazione);
+        const int r = fallito(&errore);
+        zip_error_fini(&errore);
+        return r;
+    }
+    zip_error_fini(&errore);
+
+    zip_source_t* file = zip_source_file(za, QFile::encodeName(sorgente).constData(), 0, -1);
+    zip_int64_t indice = -1;
+    if (file) {
+        indice =
+            zip_file_add(za, voce.toUtf8().constData(), file, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (indice < 0) zip_source_free(file);
+    }
+    if (indice < 0 || zip_set_file_compression(za, zip_uint64_t(indice), ZIP_CM_DEFLATE, 6) < 0) {
+        const int r = fallito(zip_get_error(za));
+        zip_discard(za);
+        return r;
+    }
+    zip_register_progress_callback_with_state(za, 0.01, Avanzamento, nullptr, this);
+    if (zip_close(za) < 0) {
+        const int r = fallito(zip_get_error(za));
+        zip_discard(za);
+        return r;
+    }
+    // A backup holds the whole archive: a new one is for its owner only.
+    if (nuovo) ::chmod(QFile::encodeName(FileZip).constData(), 0600);
+    emit FileStatus(100.0);
+    return ZIP_ER_OK;
+}
+
+int ComponenteZip::EstraiZip() {
+    erroreSistema_ = 0;
+    zip_error_t errore;
+    zip_error_init(&errore);
+    auto fallito = [this](zip_error_t* e) {
+        const int codice = zip_error_code_zip(e);
+        erroreSistema_ = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+        return codice == ZIP_ER_OK ? ZIP_ER_INTERNAL : codice;
+    };
+    zip_source_t* sorgente =
+        zip_source_file_create(QFile::encodeName(FileZip).constData(), 0, -1, &errore);
+    zip_t* za =
+        sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
+    if (!za) {
+        if (sorgente) zip_source_free(sorgente);
+        const int r = fallito(&errore);
+        zip_error_fini(&errore);
+        return r;
+    }
+    zip_error_fini(&errore);
+    std::unique_ptr<zip_t, void (*)(zip_t*)> archivio(za, [](zip_t* z) { zip_discard(z); });
+
+    std::vector<char> blocco(kBlocco);
+    int estratte = 0;
+    const zip_int64_t voci = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < voci; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) < 0) return fallito(zip_get_error(za));
+        const char* grezzo = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!grezzo) continue;
+        const QString nome = QString::fromUtf8(grezzo);
+        if (nome.endsWith('/') || !NomeVoceSicuro(nome) || !Corrisponde(FiltroFileZip, nome))
+            continue;
+        if (!(st.valid & ZIP_STAT_SIZE)) return ZIP_ER_INCONS;
+
+        const QStorageInfo volume(CartellaEstrazioneZip);
+        if (volume.isValid() && volume.bytesAvailable() >= 0 &&
+            zip_uint64_t(volume.bytesAvailable()) < st.size) {
+            erroreSistema_ = ENOSPC;
+            return ZIP_ER_WRITE;
+        }
+        FileTemporaneo t(CartellaEstrazioneZip);
+        if (t.fd() < 0) {
+            erroreSistema_ = t.errore();
+            return ZIP_ER_TMPOPEN;
+        }
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!zf) return fallito(zip_get_error(za));
+        zip_uint64_t scritti = 0;
+        int esito = ZIP_ER_OK;
+        for (;;) {
+            const zip_int64_t n = zip_fread(zf, blocco.data(), kBlocco);
+            if (n < 0) {
+                esito = fallito(zip_file_get_error(zf));
+                break;
+            }
+            if (n == 0) break;
+            scritti += zip_uint64_t(n);
+            if (scritti > st.size) {
+                esito = ZIP_ER_INCONS;
+                break;
+            }
+            if (!t.Scrivi(blocco.data(), n)) {
+                erroreSistema_ = errno;
+                esito = ZIP_ER_WRITE;
+                break;
+            }
+        }
+        zip_fclose(zf);
+        if (esito == ZIP_ER_OK && scritti != st.size) esito = ZIP_ER_INCONS;
+        if (esito == ZIP_ER_OK && !t.Chiudi()) {
+            erroreSistema_ = errno;
+            esito = ZIP_ER_WRITE;
+        }
+        if (esito != ZIP_ER_OK) return esito;
+        emit FileInfo(nome, t.percorso());
+        ++estratte;
+    }
+    // Nothing that could be restored: not a backup copy.
+    return estratte > 0 ? ZIP_ER_OK : ZIP_ER_INCONS;
+}

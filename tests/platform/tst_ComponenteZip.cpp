@@ -1,0 +1,218 @@
+// The zip component: one entry with the given name, deflated, replacing an
+// older zip only when complete; extraction one entry at a time into private
+// files, entries that would leave the folder skipped, sizes checked.
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "platform/zip/ComponenteZip.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+QString NuovaCartella() {
+    static int n = 0;
+    const QString c = CartellaProva() + QString("zip%1/").arg(++n);
+    QDir().mkpath(c);
+    return c;
+}
+
+QByteArray Dati(int n) {
+    QByteArray b;
+    for (int i = 0; i < n; ++i) b.append(char('a' + (i * 7 + i / 13) % 26));
+    return b;
+}
+
+void Scrivi(const QString& p, const QByteArray& b) {
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+QByteArray Leggi(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A zip made directly with libzip: name and content per entry; a name that
+// ends with "/" is a folder entry.
+void FaiZip(const QString& p, const QList<std::pair<QByteArray, QByteArray>>& voci) {
+    int e = 0;
+    zip_t* za = zip_open(QFile::encodeName(p).constData(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+    QVERIFY(za);
+    for (const auto& [nome, dati] : voci) {
+        if (nome.endsWith('/')) {
+            zip_dir_add(za, nome.constData(), 0);
+            continue;
+        }
+        void* copia = malloc(size_t(dati.size()));
+        memcpy(copia, dati.constData(), size_t(dati.size()));
+        zip_source_t* s = zip_source_buffer(za, copia, zip_uint64_t(dati.size()), 1);
+        QVERIFY(zip_file_add(za, nome.constData(), s, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QVERIFY(zip_close(za) == 0);
+}
+
+struct Estrazione {
+    int risultato = -1;
+    QStringList nomi;
+    QList<QByteArray> contenuti;
+    QList<int> modi;
+};
+
+Estrazione Estrai(const QString& zipFile, const QString& cartella) {
+    Estrazione r;
+    ComponenteZip z;
+    z.FiltroFileZip = "*";
+    z.CartellaEstrazioneZip = cartella;
+    z.FileZip = zipFile;
+    QObject::connect(&z, &ComponenteZip::FileInfo, [&](const QString& nome, const QString& f) {
+        r.nomi << nome;
+        r.contenuti << Leggi(f);
+        struct stat st {};
+        ::stat(QFile::encodeName(f).constData(), &st);
+        r.modi << int(st.st_mode & 0777);
+    });
+    r.risultato = z.EstraiZip();
+    return r;
+}
+
+QStringList Voci(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+}
+
+}  // namespace
+
+class tst_ComponenteZip : public QObject {
+    Q_OBJECT
+private slots:
+    void unaVoceCompressa() {
+        const QString cartella = NuovaCartella();
+        const QByteArray dati = Dati(300000);
+        Scrivi(cartella + "Casa.zoq", dati);
+        ComponenteZip z;
+        QList<double> avanzamento;
+        connect(&z, &ComponenteZip::FileStatus, [&](double p) { avanzamento << p; });
+        z.FiltroFileZip = "Casa.zoq";
+        z.CartellaBaseZip = cartella;
+        z.NomeVoceZip = "Casa";
+        z.FileZip = cartella + "Casa.zoz";
+        QCOMPARE(z.ComprimiZip(), 0);
+        QVERIFY(!avanzamento.isEmpty());
+        QCOMPARE(avanzamento.last(), 100.0);
+        QVERIFY(std::is_sorted(avanzamento.begin(), avanzamento.end()));
+        QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
+        struct stat st {};
+        ::stat(QFile::encodeName(cartella + "Casa.zoz").constData(), &st);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+
+        int e = 0;
+        zip_t* za = zip_open(QFile::encodeName(cartella + "Casa.zoz").constData(), ZIP_RDONLY, &e);
+        QVERIFY(za);
+        QCOMPARE(zip_get_num_entries(za, 0), zip_int64_t(1));
+        zip_stat_t voce;
+        zip_stat_index(za, 0, 0, &voce);
+        QCOMPARE(QByteArray(voce.name), QByteArray("Casa"));
+        QCOMPARE(int(voce.comp_method), ZIP_CM_DEFLATE);
+        QVERIFY(voce.comp_size < voce.size);
+        zip_discard(za);
+        const Estrazione r = Estrai(cartella + "Casa.zoz", NuovaCartella());
+        QCOMPARE(r.risultato, 0);
+        QCOMPARE(r.contenuti, (QList<QByteArray>{dati}));
+    }
+
+    void unaCopiaVecchiaRestaFinoAllaNuova() {
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", Dati(1000));
+        Scrivi(cartella + "Casa.zoz", "vecchia");
+        ComponenteZip z;
+        z.FiltroFileZip = "Casa.zoq";
+        z.CartellaBaseZip = cartella;
+        z.NomeVoceZip = "Casa";
+        z.FileZip = cartella + "Casa.zoz";
+        if (QProcess::execute("chattr", {"+i", cartella}) != 0) QSKIP("chattr not available");
+        const int risultato = z.ComprimiZip();
+        QProcess::execute("chattr", {"-i", cartella});
+        QCOMPARE(risultato, ZIP_ER_TMPOPEN);
+        QVERIFY(z.ErroreSistema() == EPERM || z.ErroreSistema() == EACCES);
+        QCOMPARE(Leggi(cartella + "Casa.zoz"), QByteArray("vecchia"));
+
+        QCOMPARE(z.ComprimiZip(), 0);  // now replaced, nothing left beside it
+        QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
+        QVERIFY(Leggi(cartella + "Casa.zoz").startsWith("PK"));
+    }
+
+    void vociCheUscirebberoDallaCartella() {
+        const QString base = NuovaCartella();
+        const QString cartella = base + "dentro/";
+        QDir().mkpath(cartella);
+        const QString zipFile = NuovaCartella() + "misto.zoz";
+        FaiZip(zipFile, {{"../evil", "x"},
+                         {"/assoluto", "x"},
+                         {"sotto/file", "x"},
+                         {"a\\b", "x"},
+                         {"C:dati", "x"},
+                         {"..", "x"},
+                         {"cartella/", ""},
+                         {"Casa", "contenuto"}});
+        const Estrazione r = Estrai(zipFile, cartella);
+        QCOMPARE(r.risultato, 0);
+        QCOMPARE(r.nomi, (QStringList{"Casa"}));
+        QCOMPARE(r.contenuti, (QList<QByteArray>{"contenuto"}));
+        QCOMPARE(r.modi, (QList<int>{0600}));
+        // The private file is gone once handed over; nothing outside.
+        QCOMPARE(Voci(cartella), QStringList());
+        QCOMPARE(Voci(base), (QStringList{"dentro"}));
+    }
+
+    void nonCopieDiSicurezza_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<int>("atteso");
+        QTest::newRow("testo") << QByteArray("non sono uno zip") << int(ZIP_ER_NOZIP);
+        QTest::newRow("nessuna voce utile") << QByteArray() << int(ZIP_ER_INCONS);
+    }
+    void nonCopieDiSicurezza() {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(int, atteso);
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        if (contenuto.isEmpty())
+            FaiZip(zipFile, {{"../evil", "x"}, {"vuota/", ""}});
+        else
+            Scrivi(zipFile, contenuto);
+        const QString cartella = NuovaCartella();
+        const Estrazione r = Estrai(zipFile, cartella);
+        QCOMPARE(r.risultato, atteso);
+        QVERIFY(r.nomi.isEmpty());
+        QCOMPARE(Voci(cartella), QStringList());
+    }
+
+    void piuDatiDelDichiarato() {
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        FaiZip(zipFile, {{"Casa", QByteArray(5000, 'a')}});
+        // The declared size, in the entry's header and in the directory: 10.
+        QByteArray b = Leggi(zipFile);
+        const auto dieci = [](QByteArray& z, qsizetype pos) {
+            z[pos] = 10;
+            z[pos + 1] = z[pos + 2] = z[pos + 3] = 0;
+        };
+        dieci(b, b.indexOf("PK\x03\x04") + 22);
+        dieci(b, b.indexOf("PK\x01\x02") + 24);
+        Scrivi(zipFile, b);
+        const QString cartella = NuovaCartella();
+        const Estrazione r = Estrai(zipFile, cartella);
+        QCOMPARE(r.risultato, int(ZIP_ER_INCONS));
+        QVERIFY(r.nomi.isEmpty());
+        QCOMPARE(Voci(cartella), QStringList());
+    }
+};
+
+ZOQ_TEST(tst_ComponenteZip)
+#include "tst_ComponenteZip.moc"

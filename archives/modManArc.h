@@ -40,6 +40,11 @@ void InizializzaManArc(const QString& fileImpostazioni, const QString& sezione);
 // Writes db_DirArcDefault, db_DirCopie, db_OpenAuto, db_DefaultArc, db_LastArc.
 void SalvaManArcConfig();
 
+// False, after telling the user, when another program or user holds the
+// archive (ArchivioInUso); a journal left by a writer that died is rolled
+// back on the way.
+bool bArchivioLibero(const QString& percorso);
+
 // Asks the file name of a new archive in the folder: the name with the
 // extension, "" when the user gave up.
 QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,

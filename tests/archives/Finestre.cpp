@@ -51,7 +51,10 @@ QStringList Finestre::Nomi() const {
 
 void Finestre::controlla() {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w->objectName() == "frmVarRiorganizzazioneArchivioShow") return;
+    // Progress windows do their work and close themselves.
+    if (!w || !w->isVisible() || w->objectName() == "frmVarRiorganizzazioneArchivioShow" ||
+        w->objectName() == "frmManArcCopieSicEsegui")
+        return;
     FinestraVista v;
     v.Nome = w->objectName();
     v.Titolo = w->windowTitle();

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,31 @@ bool InChiaro(const QString& percorso) {
     return Contenuto(percorso).startsWith(QByteArray("SQLite format 3\0", 16));
 }
 
+QList<std::pair<QString, QByteArray>> VociZip(const QString& percorso) {
+    QList<std::pair<QString, QByteArray>> r;
+    int e = 0;
+    zip_t* za = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &e);
+    if (!za) return r;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray dati(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (f) {
+            dati.resize(qsizetype(zip_fread(f, dati.data(), st.size)));
+            zip_fclose(f);
+        }
+        r.push_back({QString::fromUtf8(st.name), dati});
+    }
+    zip_discard(za);
+    return r;
+}
+
+QStringList FileDi(const QString& cartella) {
+    return QDir(cartella).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 void ManArcDiProva(const QString& cartella) {
     TManArcConfig& c = ManArcConfig();
     c = TManArcConfig();
@@ -83,7 +109,9 @@ void ManArcDiProva(const QString& cartella) {
 
 SolaLettura::SolaLettura(const QString& percorso) : percorso_(percorso) {
     const QByteArray p = QFile::encodeName(percorso);
-    ::chmod(p.constData(), 0444);
+    struct stat st {};
+    cartella_ = ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    ::chmod(p.constData(), cartella_ ? 0555 : 0444);
     if (::access(p.constData(), W_OK) != 0) {
         riuscito_ = true;
         return;
@@ -114,7 +142,7 @@ SolaLettura::~SolaLettura() {
             ::close(fd);
         }
     }
-    ::chmod(p.constData(), 0600);
+    ::chmod(p.constData(), cartella_ ? 0700 : 0600);
 }
 
 }  // namespace zoqtest

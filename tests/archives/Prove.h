@@ -3,8 +3,11 @@
 // reading CFG rows, file identity and contents, really read-only files.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <utility>
 
 namespace zoqtest {
 
@@ -22,11 +25,16 @@ void EseguiSu(const QString& percorso, const QString& sql, const QString& codice
 qint64 Inode(const QString& percorso);
 QByteArray Contenuto(const QString& percorso);
 bool InChiaro(const QString& percorso);
+// The entries of a zip file, in order: name and content.
+QList<std::pair<QString, QByteArray>> VociZip(const QString& percorso);
+// The files of a folder, hidden ones too, sorted by name.
+QStringList FileDi(const QString& cartella);
+
 // ManArcConfig as a test starts it: extension ".zoq", the manager shown,
 // the folder of the archive current, no compaction by count.
 void ManArcDiProva(const QString& cartella);
 
-// Makes a file really read-only for this process while it lives (for root
+// Makes a file or a folder really read-only for this process while it lives (for root
 // too, through the immutable flag); Riuscito() tells whether it could.
 class SolaLettura {
 public:
@@ -37,6 +45,7 @@ public:
 private:
     QString percorso_;
     bool immutabile_ = false;
+    bool cartella_ = false;
     bool riuscito_ = false;
 };
 

@@ -1,0 +1,109 @@
+// Backup copies into the backup folder or to a chosen destination, and the
+// date of the last copy recorded in the archive that was copied.
+#include "archives/CopieSicurezza.h"
+
+#include <zip.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "archives/ConfManArc.h"
+#include "archives/frmManArcCopieSicEsegui.h"
+#include "archives/modManArc.h"
+#include "platform/jet/jet.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/FileCartelle.h"
+#include "startup/modGenerale.h"
+
+void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice) {
+    const TManArcConfig& c = ManArcConfig();
+    const QString nome = DividiPercorso(DividiPercorso(percorso, 1), 4);
+    if (!QFileInfo(c.db_DirCopie).isDir()) QDir().mkdir(c.db_DirCopie);
+    CopiaArchivio(percorso, PercorsoConBarra(c.db_DirCopie) + nome + c.db_BackupExt, bChiedi,
+                  codice);
+}
+
+void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData, bool bChiedi,
+                   const QString& codice) {
+    const QString sorgente = sorgenteData.trimmed();
+    const QString destinazione = destinazioneData.trimmed();
+    if (sorgente.isEmpty() || destinazione.isEmpty()) return;
+    if (StessoFile(destinazione, sorgente)) {
+        Avviso(QStringLiteral("Destinazione uguale all'originale!"));
+        return;
+    }
+    // Zipping a file another user is writing would copy it half-written.
+    if (!bArchivioLibero(sorgente)) return;
+    const bool riuscita = frmManArcCopieSicEsegui::Avvia(sorgente, destinazione);
+    if (!riuscita) return;
+    if (bChiedi) Avviso(QStringLiteral("Copia di sicurezza eseguita!"));
+    frmManArcCopieSicEsegui::Scarica();
+    RegistraDataCopia(sorgente, codice);
+}
+
+void RegistraDataCopia(const QString& percorso, const QString& codice) {
+    QCoreApplication::processEvents();
+    jet::DatabasePtr db;
+    try {
+        db = jet::OpenDatabase(percorso, false, false,
+                               codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice);
+        jet::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("CFG"), jet::dbOpenTable);
+        rs->setIndex(QStringLiteral("1u"));
+        const QDateTime ora = win::Interfaccia::Corrente().Adesso();
+        ScriviConfManArc(rs, QStringLiteral("DataUltimaCopia"),
+                         ora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                         jet::SerialeDaData(ora.date()));
+        rs->Close();
+    } catch (...) {
+        // A coded archive copied without its code, a read-only file: the
+        // copy stands, only its date is not recorded.
+    }
+    try {
+        if (db) db->Close();
+    } catch (...) {
+    }
+}
+
+QString TestoErroreCopia(int risultato, int erroreSistema) {
+    switch (erroreSistema) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("Disco pieno!");
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return QStringLiteral(
+                "Impossibile salvare il file: il disco potrebbe essere protetto da scrittura!");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("Disco o percorso di salvataggio non trovato!");
+        default:
+            break;
+    }
+    switch (risultato) {
+        case ZIP_ER_WRITE:
+        case ZIP_ER_CLOSE:
+        case ZIP_ER_TMPOPEN:
+        case ZIP_ER_RENAME:
+        case ZIP_ER_REMOVE:
+            return QStringLiteral("Errore durante la scrittura del file!");
+        default:
+            return QStringLiteral("Errore in creazione copia di sicurezza!");
+    }
+}
+
+QString TestoErroreRecupero(int risultato, int erroreSistema) {
+    if (risultato == ZIP_ER_NOZIP || risultato == ZIP_ER_INCONS)
+        return QStringLiteral(
+            "Formato file non valido: il file potrebbe essere danneggiato oppure potrebbe non "
+            "essere una copia di sicurezza!");
+    if (erroreSistema == ENOSPC || erroreSistema == EDQUOT) return QStringLiteral("Disco pieno!");
+    if (risultato == ZIP_ER_OPEN && (erroreSistema == EACCES || erroreSistema == EPERM))
+        return QStringLiteral(
+            "Impossibile aprire il file: il file potrebbe essere protetto da lettura!");
+    if (risultato == ZIP_ER_READ || risultato == ZIP_ER_SEEK || risultato == ZIP_ER_TELL)
+        return QStringLiteral("Errore durante la lettura del file!");
+    return QStringLiteral("Errore durante la lettura della copia di sicurezza!");
+}

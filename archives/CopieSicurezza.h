@@ -1,0 +1,21 @@
+#pragma once
+// Backup copies: a zip file with one entry, the archive under its name
+// without extension. Made into the backup folder or to any destination, with
+// the date of the copy recorded in the archive that was copied.
+
+#include <QString>
+
+// The copy of the closed archive into db_DirCopie (created when missing) as
+// its name without extension followed by db_BackupExt. With bChiedi False
+// nothing is asked and success is not announced; failures are.
+void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice);
+// The copy of the archive sorgente into the zip file destinazione.
+void CopiaArchivio(const QString& sorgente, const QString& destinazione, bool bChiedi,
+                   const QString& codice);
+// Writes DataUltimaCopia into the archive; silently nothing when it cannot.
+void RegistraDataCopia(const QString& percorso, const QString& codice);
+
+// The texts of the zip component's failures, from its result and the errno
+// behind it.
+QString TestoErroreCopia(int risultato, int erroreSistema);
+QString TestoErroreRecupero(int risultato, int erroreSistema);

@@ -1,0 +1,197 @@
+#include "archives/FileArchivi.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/errore.h"
+
+namespace {
+
+QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso); }
+
+QString Cartella(const QString& percorso) { return QFileInfo(percorso).absolutePath(); }
+
+// errno as a numbered file error of the program.
+[[noreturn]] void Solleva(int numero, const QString& percorso) {
+    long n = 75;  // path or file access error
+    switch (numero) {
+        case ENOENT:
+            n = 53;
+            break;
+        case ENOTDIR:
+            n = 76;
+            break;
+        case EEXIST:
+            n = 58;
+            break;
+        case ENOSPC:
+        case EDQUOT:
+            n = 61;
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            n = 70;
+            break;
+        case EIO:
+            n = 57;
+            break;
+        default:
+            break;
+    }
+    throw Errore(n, DescrizioneErrno(numero) + QStringLiteral(": ") + percorso);
+}
+
+void SincronizzaCartella(const QString& cartella) {
+    const int fd = ::open(Nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int Chiudi(int& fd) {
+    if (fd < 0) return 0;
+    const int r = ::close(fd);
+    fd = -1;
+    return r;
+}
+
+}  // namespace
+
+QString DescrizioneErrno(int numero) {
+    switch (numero) {
+        case ENOENT:
+            return QStringLiteral("File o cartella inesistente");
+        case ENOTDIR:
+            return QStringLiteral("Non è una cartella");
+        case EISDIR:
+            return QStringLiteral("È una cartella");
+        case EEXIST:
+            return QStringLiteral("Il file esiste già");
+        case ENOSPC:
+            return QStringLiteral("Spazio esaurito sul disco");
+        case EDQUOT:
+            return QStringLiteral("Quota disco superata");
+        case EACCES:
+            return QStringLiteral("Permesso negato");
+        case EPERM:
+            return QStringLiteral("Operazione non permessa");
+        case EROFS:
+            return QStringLiteral("Disco di sola lettura");
+        case EIO:
+            return QStringLiteral("Errore di input/output");
+        case ENAMETOOLONG:
+            return QStringLiteral("Nome di file troppo lungo");
+        case EBUSY:
+            return QStringLiteral("File o dispositivo occupato");
+        case EMLINK:
+            return QStringLiteral("Troppi collegamenti");
+        default:
+            return QString::fromLocal8Bit(std::strerror(numero));
+    }
+}
+
+namespace {
+
+int Collega(const QByteArray& da, const QByteArray& a, const QString& nome) {
+    if (::link(da.constData(), a.constData()) == 0) return 0;
+    const int e = errno;
+    if (e != EPERM && e != EOPNOTSUPP && e != ENOSYS && e != EMLINK) return e;
+    // A file system without hard links: a move that refuses a taken name.
+    if (::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) return EEXIST;
+    return ::rename(da.constData(), a.constData()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int CollegaNome(const QString& file, const QString& nome) {
+    const int e = Collega(Nativo(file), Nativo(nome), nome);
+    if (e == 0) SincronizzaCartella(Cartella(nome));
+    return e;
+}
+
+mode_t ModoCopia(const QString& sorgente) {
+    struct stat st {};
+    if (::stat(Nativo(sorgente).constData(), &st) != 0) return 0600;
+    return (st.st_mode & 07777) | S_IWUSR;
+}
+
+void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
+    int in = ::open(Nativo(sorgente).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) Solleva(errno, sorgente);
+    struct stat st {};
+    const bool letto = ::fstat(in, &st) == 0;
+    if (!letto || !S_ISREG(st.st_mode)) {
+        const int e = !letto ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        Chiudi(in);
+        Solleva(e, sorgente);
+    }
+    QByteArray modello = Nativo(Cartella(destinazione) + QStringLiteral("/.zoq-copia-XXXXXX"));
+    int out = ::mkostemp(modello.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        Chiudi(in);
+        Solleva(e, destinazione);
+    }
+    int errore = 0;
+    std::vector<char> blocco(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, blocco.data(), blocco.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            errore = errno;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t fatto = 0; fatto < n;) {
+            const ssize_t w = ::write(out, blocco.data() + fatto, size_t(n - fatto));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                errore = errno;
+                break;
+            }
+            fatto += w;
+        }
+        if (errore) break;
+    }
+    Chiudi(in);
+    if (!errore && ::fchmod(out, modo) != 0) errore = errno;
+    if (!errore && ::fsync(out) != 0) errore = errno;
+    if (Chiudi(out) != 0 && !errore) errore = errno;
+    if (!errore) errore = CollegaNome(QFile::decodeName(modello), destinazione);
+    ::unlink(modello.constData());
+    if (errore) Solleva(errore, destinazione);
+}
+
+void RinominaArchivio(const QString& da, const QString& a) {
+    const QByteArray vecchio = Nativo(da);
+    const QByteArray nuovo = Nativo(a);
+    if (::renameat2(AT_FDCWD, vecchio.constData(), AT_FDCWD, nuovo.constData(), RENAME_NOREPLACE) !=
+        0) {
+        const int e = errno;
+        if (e != EINVAL && e != ENOSYS) Solleva(e, da);
+        if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) Solleva(EEXIST, a);
+        if (::rename(vecchio.constData(), nuovo.constData()) != 0) Solleva(errno, da);
+    }
+    // A journal left under the old name would belong to no archive.
+    ::unlink((vecchio + "-journal").constData());
+    SincronizzaCartella(Cartella(a));
+}
+
+void EliminaArchivio(const QString& percorso) {
+    const QByteArray p = Nativo(percorso);
+    if (::unlink(p.constData()) != 0) Solleva(errno, percorso);
+    ::unlink((p + "-journal").constData());
+    SincronizzaCartella(Cartella(percorso));
+}

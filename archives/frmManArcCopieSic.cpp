@@ -1,0 +1,163 @@
+#include "archives/frmManArcCopieSic.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "archives/CopieSicurezza.h"
+#include "archives/modManArc.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/FileCartelle.h"
+#include "startup/Guida.h"
+#include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QPointer<frmManArcCopieSic>& istanza() {
+    static QPointer<frmManArcCopieSic> f;
+    return f;
+}
+
+const QString kProgramma = QStringLiteral("Vobra Fintello");
+
+}  // namespace
+
+frmManArcCopieSic& frmManArcCopieSic::Istanza(QWidget* proprietario) {
+    if (!istanza()) istanza() = new frmManArcCopieSic(proprietario);
+    return *istanza();
+}
+
+bool frmManArcCopieSic::Caricata() { return !istanza().isNull(); }
+
+void frmManArcCopieSic::Scarica() {
+    if (!istanza()) return;
+    frmManArcCopieSic* f = istanza();
+    istanza() = nullptr;
+    f->hide();
+    f->deleteLater();
+}
+
+frmManArcCopieSic::frmManArcCopieSic(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmManArcCopieSic"));
+    setWindowTitle(QStringLiteral("Copie di sicurezza"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setProperty("HelpContextID", 55);
+
+    Frame1 = new QGroupBox(QStringLiteral(" Dove copiare? "), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    optDirectory = new QRadioButton(QStringLiteral("Sulla cartella del disco fisso predefinita dal "
+                                                   "programma per le copie di sicurezza: ") +
+                                        ManArcConfig().db_DirCopie,
+                                    Frame1);
+    optDirectory->setObjectName(QStringLiteral("optDirectory"));
+    optDisco = new QRadioButton(QStringLiteral("Sulla cartella principale di una unità di "
+                                               "memorizzazione (dischetti, Zip, Jaz, HD, ...)"),
+                                Frame1);
+    optDisco->setObjectName(QStringLiteral("optDisco"));
+    cboDrive = new QComboBox(Frame1);
+    cboDrive->setObjectName(QStringLiteral("cboDrive"));
+    optManuale = new QRadioButton(QStringLiteral("Su una posizione scelta manualmente"), Frame1);
+    optManuale->setObjectName(QStringLiteral("optManuale"));
+    auto* dove = new QVBoxLayout(Frame1);
+    dove->addWidget(optDirectory);
+    dove->addWidget(optDisco);
+    auto* unita = new QHBoxLayout;
+    unita->addSpacing(24);
+    unita->addWidget(cboDrive, 1);
+    dove->addLayout(unita);
+    dove->addWidget(optManuale);
+
+    cmdEseguiCopia = new QPushButton(QStringLiteral("&Esegui copia"), this);
+    cmdEseguiCopia->setObjectName(QStringLiteral("cmdEseguiCopia"));
+    cmdEseguiCopia->setDefault(true);
+    cmdAiuto = new QPushButton(QStringLiteral("Guida in linea"), this);
+    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
+    cmdAiuto->setAutoDefault(false);
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    cmdEsci->setAutoDefault(false);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdEseguiCopia);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdAiuto);
+    pulsanti->addWidget(cmdEsci);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(pulsanti);
+    setMinimumWidth(520);
+
+    CaricaUnita();
+    optDirectory->setChecked(true);
+    AbilitaControlli();
+
+    for (QRadioButton* o : {optDirectory, optDisco, optManuale})
+        connect(o, &QRadioButton::clicked, this, [this] { AbilitaControlli(); });
+    connect(cmdEseguiCopia, &QPushButton::clicked, this, &frmManArcCopieSic::cmdEseguiCopia_Click);
+    connect(cmdAiuto, &QPushButton::clicked, this, &frmManArcCopieSic::cmdAiuto_Click);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmManArcCopieSic::cmdEsci_Click);
+    AttivaAiutoF1(this);
+    CentraForm(this);
+}
+
+void frmManArcCopieSic::CaricaUnita() {
+    QStringList radici;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !v.isReadOnly() && QFileInfo(v.rootPath()).isWritable())
+            radici << v.rootPath();
+    std::sort(radici.begin(), radici.end());
+    radici.removeDuplicates();
+    cboDrive->clear();
+    cboDrive->addItems(radici);
+    cboDrive->setCurrentIndex(-1);
+}
+
+void frmManArcCopieSic::AbilitaControlli() { cboDrive->setEnabled(optDisco->isChecked()); }
+
+void frmManArcCopieSic::cmdEseguiCopia_Click() {
+    try {
+        const TManArcConfig& c = ManArcConfig();
+        const QString nome = DividiPercorso(DividiPercorso(NomeArchivio, 1), 4);
+        if (optDisco->isChecked()) {
+            const QString unita = cboDrive->currentText().trimmed();
+            if (unita.isEmpty()) {
+                Avviso(QStringLiteral("Specificare l'unità!"));
+                cboDrive->setFocus();
+                return;
+            }
+            CopiaArchivio(NomeArchivio, PercorsoConBarra(unita) + nome + c.db_BackupExt, true,
+                          CodiceAccesso);
+        } else if (optDirectory->isChecked()) {
+            CopiaSicurezza(NomeArchivio, true, CodiceAccesso);
+        } else if (optManuale->isChecked()) {
+            win::DialogoFile d;
+            d.Cartella = CartellaSpeciale(5);
+            d.NomeFile = nome + c.db_BackupExt;
+            d.Filtri = QStringLiteral("Tutti i file (*.*)|*.*|Copie sicurezza ") + kProgramma +
+                       QStringLiteral(" (*") + c.db_BackupExt + QStringLiteral(")|*") +
+                       c.db_BackupExt;
+            d.IndiceFiltro = 2;
+            const QString scelto = win::Interfaccia::Corrente().SalvaFile(d);
+            if (scelto.trimmed().isEmpty()) return;
+            CopiaArchivio(NomeArchivio, scelto, true, CodiceAccesso);
+        } else {
+            return;
+        }
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmManArcCopieSic!cmdEseguiCopia"));
+    }
+    close();
+}
+
+void frmManArcCopieSic::cmdAiuto_Click() { AiutoContestuale(this); }
+
+void frmManArcCopieSic::cmdEsci_Click() { close(); }

@@ -1,0 +1,39 @@
+#pragma once
+// The backup dialog: where the copy of the archive NomeArchivio goes (the
+// backup folder, the top folder of a mounted volume, or a file chosen by
+// hand). Callers set NomeArchivio and CodiceAccesso, show it modally and
+// unload it; it closes itself after a copy.
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+class frmManArcCopieSic : public QDialog {
+public:
+    static frmManArcCopieSic& Istanza(QWidget* proprietario = nullptr);
+    static bool Caricata();
+    static void Scarica();
+
+    QString NomeArchivio;
+    QString CodiceAccesso;
+
+    QGroupBox* Frame1;
+    QRadioButton *optDirectory, *optDisco, *optManuale;
+    QComboBox* cboDrive;
+    QPushButton *cmdEseguiCopia, *cmdAiuto, *cmdEsci;
+
+    // cboDrive is usable exactly while optDisco is chosen.
+    void AbilitaControlli();
+    // The mounted, ready, writable volumes, by their top folder.
+    void CaricaUnita();
+
+    void cmdEseguiCopia_Click();
+    void cmdAiuto_Click();
+    void cmdEsci_Click();
+
+private:
+    explicit frmManArcCopieSic(QWidget* parent);
+};

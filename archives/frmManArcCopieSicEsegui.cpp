@@ -1,0 +1,181 @@
+#include "archives/frmManArcCopieSicEsegui.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include "archives/CopieSicurezza.h"
+#include "archives/FileArchivi.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/zip/ComponenteZip.h"
+#include "startup/FileCartelle.h"
+#include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QPointer<frmManArcCopieSicEsegui>& istanza() {
+    static QPointer<frmManArcCopieSicEsegui> f;
+    return f;
+}
+
+// 0 when the file can be read, else errno.
+int Leggibile(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+}  // namespace
+
+frmManArcCopieSicEsegui& frmManArcCopieSicEsegui::Istanza() {
+    if (!istanza()) istanza() = new frmManArcCopieSicEsegui();
+    return *istanza();
+}
+
+bool frmManArcCopieSicEsegui::Caricata() { return !istanza().isNull(); }
+
+void frmManArcCopieSicEsegui::Scarica() {
+    if (!istanza()) return;
+    frmManArcCopieSicEsegui* f = istanza();
+    istanza() = nullptr;
+    f->hide();
+    f->deleteLater();
+}
+
+bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& destinazione) {
+    frmManArcCopieSicEsegui& f = Istanza();
+    f.sorgente_ = sorgente;
+    f.destinazione_ = destinazione;
+    f.riuscita_ = false;
+    f.fatto_ = false;
+    f.exec();
+    // The window unloads itself when it is done; the result outlives it.
+    const bool riuscita = Caricata() && f.riuscita_;
+    if (!riuscita) Scarica();
+    return riuscita;
+}
+
+frmManArcCopieSicEsegui::frmManArcCopieSicEsegui(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmManArcCopieSicEsegui"));
+    setWindowTitle(TitoloProgramma);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+
+    auto* immagine = new QLabel(this);
+    immagine->setObjectName(QStringLiteral("Image1"));
+    immagine->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    auto* da = new QLabel(QStringLiteral("Copia dal file"), this);
+    da->setObjectName(QStringLiteral("Label1"));
+    lblSource = new QLabel(this);
+    lblSource->setObjectName(QStringLiteral("lblSource"));
+    auto* a = new QLabel(QStringLiteral("al file"), this);
+    a->setObjectName(QStringLiteral("Label2"));
+    lblDest = new QLabel(this);
+    lblDest->setObjectName(QStringLiteral("lblDest"));
+    auto* attendere = new QLabel(QStringLiteral("Attendere, copia in corso..."), this);
+    attendere->setObjectName(QStringLiteral("Label3"));
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setRange(0, 100);
+    Progress->setTextVisible(false);
+    zip = new ComponenteZip(this);
+    zip->setObjectName(QStringLiteral("zip"));
+    connect(zip, &ComponenteZip::FileStatus, this, [this](double p) { zip_FileStatus(p); });
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(immagine, 0, 0, 4, 1, Qt::AlignTop);
+    layout->addWidget(da, 0, 1);
+    layout->addWidget(lblSource, 0, 2);
+    layout->addWidget(a, 1, 1);
+    layout->addWidget(lblDest, 1, 2);
+    layout->addWidget(attendere, 2, 1, 1, 2);
+    layout->addWidget(Progress, 3, 1, 1, 2);
+    layout->setColumnStretch(2, 1);
+    setMinimumWidth(460);
+}
+
+void frmManArcCopieSicEsegui::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentraForm(this);
+    if (fatto_ || inCorso_) return;
+    QTimer::singleShot(0, this, [this] { EseguiCopia(); });
+}
+
+void frmManArcCopieSicEsegui::zip_FileStatus(double percento) {
+    const double p = std::clamp(std::round(percento), 0.0, 100.0);
+    Progress->setValue(int(p));
+    QCoreApplication::processEvents();
+}
+
+void frmManArcCopieSicEsegui::EseguiCopia() {
+    if (fatto_ || inCorso_) return;
+    inCorso_ = true;
+    riuscita_ = false;
+    lblSource->setText(sorgente_);
+    lblDest->setText(destinazione_);
+    bool clessidra = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto normale = [&clessidra] {
+        if (clessidra) QApplication::restoreOverrideCursor();
+        clessidra = false;
+    };
+    QCoreApplication::processEvents();
+    try {
+        // The archive itself is zipped: no copy of it is made beside the
+        // destination, and an older backup is replaced only by a complete one.
+        if (const int e = Leggibile(sorgente_)) {
+            normale();
+            Avviso(QStringLiteral("Errore impreviso, impossibile ricopiare ") + sorgente_ +
+                   QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +
+                   DescrizioneErrno(e));
+        } else {
+            zip->FiltroFileZip = DividiPercorso(sorgente_, 1);
+            zip->CartellaBaseZip = DividiPercorso(sorgente_, 2);
+            zip->NomeVoceZip = DividiPercorso(zip->FiltroFileZip, 4);
+            zip->FileZip = destinazione_;
+            const int risultato = zip->ComprimiZip();
+            if (risultato == 0) {
+                riuscita_ = true;
+            } else {
+                normale();
+                win::Interfaccia::Corrente().MsgBox(
+                    QStringLiteral("Errore ZIP: ") + QString::number(risultato) +
+                        QStringLiteral("\r\n") + TestoErroreCopia(risultato, zip->ErroreSistema()),
+                    TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+            }
+        }
+    } catch (...) {
+        riuscita_ = false;
+    }
+    QCoreApplication::processEvents();
+    normale();
+    inCorso_ = false;
+    fatto_ = true;
+    QDialog::reject();
+}
+
+void frmManArcCopieSicEsegui::closeEvent(QCloseEvent* e) {
+    if (inCorso_) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmManArcCopieSicEsegui::reject() {
+    if (inCorso_) return;
+    QDialog::reject();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The archive manager: the archives of the current archive folder, the one
+// to open handed back in FileName, and the upkeep of those files (new from
+// the master archive, duplicate, rename, delete, repair, backup copy and
+// restore). Shown modally by bManArc, which reads FileName and unloads it.
+
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+
+class ComponenteZip;
+
+class frmManarc : public QDialog {
+public:
+    static frmManarc& Istanza();
+    static bool Caricata();
+    // Saves the placement and releases the window.
+    static void Scarica();
+
+    // The path chosen: the list's folder and the file name; "" when none.
+    QString FileName() const { return fileName_; }
+    // The file name of the archive the last restore produced.
+    QString NomeRecuperato;
+
+    QLabel *Label1, *panDir, *panFileInfo;
+    QPushButton* cmdDirectory;
+    QListWidget* lstFile;
+    QPushButton *cmdCreare, *cmdDuplica, *cmdEliminare, *cmdRinominare, *cmdCorreggere,
+        *cmdEseguiCopie, *cmdRecupero, *cmdImpostazioni, *cmdAiuto, *cmdEsci;
+    QFrame* panApri;
+    QPushButton* cmdAprire;
+    ComponenteZip* zip;
+    QList<QIcon> imgList;
+    QMenu* mnuFile;
+    QAction *mnuApri, *mnuDuplica, *mnuElimina, *mnuRinomina, *mnuOttimizza, *mnuS1, *mnuCopiaSic;
+
+    void AbilitazionePulsanti();
+    void MostraInfoFile();
+    void RicaricaFiles();
+    void SelezionaFile(const QString& nome);
+    void CreaNuovo();
+
+    void cmdAprire_Click();
+    void cmdEsci_Click();
+    void cmdDuplica_Click();
+    void cmdEliminare_Click();
+    void cmdRinominare_Click();
+    void cmdCorreggere_Click();
+    void cmdDirectory_Click();
+    void cmdImpostazioni_Click();
+    void cmdEseguiCopie_Click();
+    void cmdRecupero_Click();
+    void cmdAiuto_Click();
+    // One restored entry: the extracted file takes the first free name.
+    void zip_FileInfo(const QString& nome, const QString& fileEstratto);
+
+    void reject() override;  // Esc: as cmdEsci
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit frmManarc(QWidget* parent = nullptr);
+    void Form_Load();
+    void lstFile_MouseUp(const QPoint& punto);
+    // The list's folder, with a final "/"; the selected entry's path.
+    QString Cartella() const;
+    QString Selezionato() const;
+    bool VuotaLista() const;
+
+    QString fileName_;
+};

@@ -1,0 +1,257 @@
+// Backup copies: one zip file with the archive as its one entry, the date of
+// the copy in the archive copied, the refusals that keep the archive and an
+// older copy safe, and the backup dialog's destinations.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "archives/CopieSicurezza.h"
+#include "archives/frmManArcCopieSic.h"
+#include "archives/modManArc.h"
+#include "platform/jet/jet.h"
+#include "startup/FileCartelle.h"
+#include "tests/archives/Finestre.h"
+#include "tests/archives/Prove.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/interrotto.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QString kEseguita = "Copia di sicurezza eseguita!";
+
+// The entry of a backup written out as an archive file of its own.
+QString VoceComeArchivio(const QString& zip) {
+    const auto voci = VociZip(zip);
+    if (voci.size() != 1) return QString();
+    const QString p = NuovoPercorso();
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(voci.first().second);
+    return p;
+}
+
+QStringList Testi(const Copione& c) {
+    QStringList r;
+    for (const auto& ch : c.Chiamate("MsgBox")) r << ch.Argomenti["testo"].toString();
+    return r;
+}
+
+}  // namespace
+
+class tst_CopieSicurezza : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ManArcDiProva(CartellaProva());
+        ManArcConfig().db_DirCopie = NuovaCartella();
+    }
+    void cleanup() { frmManArcCopieSic::Scarica(); }
+
+    void dueCopieNellaCartellaDelleCopie() {
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = ManArcConfig().db_DirCopie;
+        const QString zoz = copie + "Casa.zoz";
+
+        c.Ora = QDateTime(QDate(2025, 1, 1), QTime(10, 0, 5));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QByteArray prima = Contenuto(p);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(Testi(c), QStringList{kEseguita});
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        const auto voci = VociZip(zoz);
+        QCOMPARE(voci.size(), 1);
+        QCOMPARE(voci.first().first, QString("Casa"));
+        QVERIFY(voci.first().second == prima);
+        QCOMPARE(CfgDi(p, "DataUltimaCopia").toDouble(), 45658.0);
+        QCOMPARE(CfgDi(p, "DataUltimaCopia", "sVal").toString(), QString("01/01/2025 10:00:05"));
+        QVERIFY(CfgDi(VoceComeArchivio(zoz), "DataUltimaCopia").isNull());
+
+        // The second copy replaces the first; inside, the previous date.
+        c.Ora = QDateTime(QDate(2025, 1, 2), QTime(9, 0));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        QCOMPARE(CfgDi(VoceComeArchivio(zoz), "DataUltimaCopia").toDouble(), 45658.0);
+        QCOMPARE(CfgDi(p, "DataUltimaCopia").toDouble(), 45659.0);
+    }
+
+    void cartellaMancanteEFileAccanto() {
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = CartellaProva() + "copie nuove/";
+        ManArcConfig().db_DirCopie = copie;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        QCOMPARE(Testi(c), QStringList{kEseguita});
+
+        // A file named like the archive without extension is no copy of ours.
+        QFile altro(copie + "Casa");
+        QVERIFY(altro.open(QIODevice::WriteOnly));
+        altro.write("mio");
+        altro.close();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(Contenuto(copie + "Casa"), QByteArray("mio"));
+        QCOMPARE(FileDi(copie), (QStringList{"Casa", "Casa.zoz"}));
+    }
+
+    void destinazioneUgualeAllOriginale() {
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString collegamento = NuovaCartella() + "Casa.zoz";
+        QVERIFY(QFile::link(p, collegamento));
+        const QByteArray prima = Contenuto(p);
+        for (const QString& destinazione : {p, collegamento, " " + p + " "}) {
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            CopiaArchivio(p, destinazione, true, QString());
+        }
+        QCOMPARE(Testi(c), QStringList(3, "Destinazione uguale all'originale!"));
+        QVERIFY(Contenuto(p) == prima);
+        QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+    }
+
+    void cartellaSolaLettura() {
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString cartella = NuovaCartella();
+        QFile vecchia(cartella + "Casa.zoz");
+        QVERIFY(vecchia.open(QIODevice::WriteOnly));
+        vecchia.write("copia precedente");
+        vecchia.close();
+        SolaLettura protetta(cartella);
+        if (!protetta.Riuscito()) QSKIP("cannot make a folder read-only here");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaArchivio(p, cartella + "Casa.zoz", true, QString());
+        const Chiamata m = c.Ultima("MsgBox");
+        QCOMPARE(m.Argomenti["testo"].toString(),
+                 QString("Errore ZIP: 12\r\nImpossibile salvare il file: il disco potrebbe essere "
+                         "protetto da scrittura!"));
+        QCOMPARE(m.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
+        QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Nessuna));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(Contenuto(cartella + "Casa.zoz"), QByteArray("copia precedente"));
+        QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+    }
+
+    void archivioConCodice() {
+        Copione c;
+        const QString p = ArchivioCon("Casa.zoq", "ABC");
+        // From the archive manager the code is not known: copied, no date.
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(Testi(c), QStringList{kEseguita});
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
+        QVERIFY(VociZip(zoz).first().second == Contenuto(p));
+        QVERIFY(CfgDi(p, "DataUltimaCopia", "nVal", "ABC").isNull());
+        // With its code (the main window's copy, the automatic one): recorded.
+        c.Ora = QDateTime(QDate(2025, 1, 1), QTime(8, 0));
+        CopiaSicurezza(p, false, "ABC");
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(CfgDi(p, "DataUltimaCopia", "nVal", "ABC").toDouble(), 45658.0);
+        QCOMPARE(Integrita(VoceComeArchivio(zoz), "ABC"), QString("ok"));
+    }
+
+    void archivioInUsoOSorgenteMancante() {
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = ManArcConfig().db_DirCopie;
+        {
+            jet::DatabasePtr altro = jet::OpenDatabase(p, true);
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            CopiaSicurezza(p, false, QString());
+        }
+        QCOMPARE(Testi(c), QStringList{"Impossibile aprire un archivio già in uso da parte di un "
+                                       "altro programma o utente!"});
+        QCOMPARE(FileDi(copie), QStringList());
+
+        c.Azzera();
+        const QString mancante = NuovaCartella() + "Sparito.zoq";
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(mancante, true, QString());
+        QCOMPARE(Testi(c), QStringList{"Errore impreviso, impossibile ricopiare " + mancante +
+                                       "\r\n2 - File o cartella inesistente"});
+        QCOMPARE(FileDi(copie), QStringList());
+    }
+
+    void journalLasciatoDaUnoScrittoreInterrotto() {
+        Copione c;
+        const QString p = NuovaCartella() + "Casa.zoq";
+        ArchivioInterrotto(p, "ABC");
+        CopiaSicurezza(p, false, QString());  // nothing asked, nothing said
+        QCOMPARE(c.Chiamate().size(), 0);
+        const QString voce = VoceComeArchivio(ManArcConfig().db_DirCopie + "Casa.zoz");
+        QCOMPARE(Integrita(voce, "ABC"), QString("ok"));
+        QCOMPARE(ValoreDi(voce, "SELECT COUNT(*) FROM T_Agenda", "ABC").toInt(), 3000);
+    }
+
+    void finestraDestinazioni() {
+        Copione c;
+        const QString p = ArchivioCon();
+        frmManArcCopieSic& f = frmManArcCopieSic::Istanza();
+        f.NomeArchivio = p;
+        f.show();
+        QVERIFY(f.optDirectory->isChecked());
+        QVERIFY(f.optDirectory->text().endsWith(": " + ManArcConfig().db_DirCopie));
+        QCOMPARE(f.property("HelpContextID").toInt(), 55);
+        QVERIFY(!f.cboDrive->isEnabled());
+        f.optDisco->click();
+        QVERIFY(f.cboDrive->isEnabled());
+        f.optManuale->click();
+        QVERIFY(!f.cboDrive->isEnabled());
+
+        // A volume: none chosen, then a folder standing for one.
+        f.optDisco->click();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdEseguiCopia->click();
+        QCOMPARE(Testi(c), QStringList{"Specificare l'unità!"});
+        QVERIFY(f.isVisible());
+        const QString volume = NuovaCartella();
+        f.cboDrive->addItem(volume);
+        f.cboDrive->setCurrentIndex(f.cboDrive->count() - 1);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdEseguiCopia->click();
+        QCOMPARE(FileDi(volume), QStringList{"Casa.zoz"});
+        QVERIFY(!f.isVisible());
+    }
+
+    void posizioneSceltaAMano() {
+        Copione c;
+        const QString p = ArchivioCon();
+        frmManArcCopieSic& f = frmManArcCopieSic::Istanza();
+        f.NomeArchivio = p;
+        f.show();
+        f.optManuale->click();
+        c.Rispondi("SalvaFile", "");
+        f.cmdEseguiCopia->click();
+        QVERIFY(f.isVisible());  // cancelled: still open, nothing written
+        const Chiamata d = c.Ultima("SalvaFile");
+        QCOMPARE(d.Argomenti["cartella"].toString(), CartellaSpeciale(5));
+        QCOMPARE(d.Argomenti["nome"].toString(), QString("Casa.zoz"));
+        QCOMPARE(d.Argomenti["filtri"].toString(),
+                 QString("Tutti i file (*.*)|*.*|Copie sicurezza Vobra Fintello (*.zoz)|*.zoz"));
+        QCOMPARE(d.Argomenti["indice"].toInt(), 2);
+
+        // A name without extension: the zip is written under it.
+        const QString scelto = NuovaCartella() + "copia";
+        c.Rispondi("SalvaFile", scelto);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdEseguiCopia->click();
+        QCOMPARE(Testi(c), QStringList{kEseguita});
+        QCOMPARE(VociZip(scelto).size(), 1);
+        QCOMPARE(VociZip(scelto).first().first, QString("Casa"));
+        QVERIFY(!f.isVisible());
+    }
+};
+
+ZOQ_TEST(tst_CopieSicurezza)
+#include "tst_CopieSicurezza.moc"

@@ -1,0 +1,189 @@
+// Restoring a backup copy into the archive manager's folder: a free name,
+// never over an existing file; the texts of the failures; entries that would
+// leave the folder.
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "archives/CopieSicurezza.h"
+#include "archives/frmManarc.h"
+#include "archives/modManArc.h"
+#include "tests/archives/Prove.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QString kFormato =
+    "Formato file non valido: il file potrebbe essere danneggiato oppure potrebbe non essere una "
+    "copia di sicurezza!";
+
+void Scrivi(const QString& p, const QByteArray& b) {
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(b);
+}
+
+// A zip of the given entries, made directly with libzip.
+QString Zip(const QList<std::pair<QByteArray, QByteArray>>& voci) {
+    const QString p = NuovaCartella() + "copia.zoz";
+    int e = 0;
+    zip_t* za = zip_open(QFile::encodeName(p).constData(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+    for (const auto& [nome, dati] : voci) {
+        void* copia = malloc(size_t(dati.size()));
+        memcpy(copia, dati.constData(), size_t(dati.size()));
+        zip_file_add(za, nome.constData(),
+                     zip_source_buffer(za, copia, zip_uint64_t(dati.size()), 1), 0);
+    }
+    zip_close(za);
+    return p;
+}
+
+frmManarc& Manager(const QString& cartella) {
+    ManArcConfig().DirCorrente = cartella;
+    frmManarc& f = frmManarc::Istanza();
+    f.show();
+    return f;
+}
+
+QString Selezione(const frmManarc& f) {
+    return f.lstFile->currentItem() ? f.lstFile->currentItem()->text() : QString();
+}
+
+}  // namespace
+
+class tst_RecuperoCopia : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ManArcDiProva(CartellaProva());
+        ManArcConfig().db_DirCopie = NuovaCartella();
+    }
+    void cleanup() { frmManarc::Scarica(); }
+
+    void nomeLiberoAccantoAgliArchivi() {
+        Copione c;
+        // A real backup of an archive Casa.zoq.
+        const QString originale = ArchivioCon();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(originale, true, QString());
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
+        const QByteArray archivio = VociZip(zoz).first().second;
+
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", "primo");
+        Scrivi(cartella + "Casa (1).zoq", "secondo");
+        frmManarc& f = Manager(cartella);
+        c.Azzera();
+        c.Rispondi("ApriFile", zoz);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRecupero->click();
+        const Chiamata d = c.Ultima("ApriFile");
+        QCOMPARE(d.Argomenti["cartella"].toString(), ManArcConfig().db_DirCopie);
+        QCOMPARE(d.Argomenti["filtri"].toString(),
+                 QString("Tutti i file (*.*)|*.*|Archivi Vobra Fintello (*.zoz)|*.zoz"));
+        QCOMPARE(d.Argomenti["indice"].toInt(), 2);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Copia recuperata!"));
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa (1).zoq", "Casa (2).zoq", "Casa.zoq"}));
+        QVERIFY(Contenuto(cartella + "Casa (2).zoq") == archivio);
+        QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("primo"));
+        QCOMPARE(Contenuto(cartella + "Casa (1).zoq"), QByteArray("secondo"));
+        QCOMPARE(f.NomeRecuperato, QString("Casa (2).zoq"));
+        QCOMPARE(Selezione(f), QString("Casa (2).zoq"));
+        QCOMPARE(CfgDi(cartella + "Casa (2).zoq", "DB_VERSION").toInt(), 51);
+    }
+
+    void vociChiamateComeFileEsistenti() {
+        Copione c;
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", "esistente");
+        // Several entries: each gets the extension; the last one is selected.
+        const QString zoz = Zip({{"Casa.zoq", "voce uno"}, {"Banca", "voce due"}});
+        frmManarc& f = Manager(cartella);
+        c.Rispondi("ApriFile", zoz);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRecupero->click();
+        QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("esistente"));
+        QCOMPARE(Contenuto(cartella + "Casa.zoq.zoq"), QByteArray("voce uno"));
+        QCOMPARE(Contenuto(cartella + "Banca.zoq"), QByteArray("voce due"));
+        QCOMPARE(FileDi(cartella), (QStringList{"Banca.zoq", "Casa.zoq", "Casa.zoq.zoq"}));
+        QCOMPARE(Selezione(f), QString("Banca.zoq"));
+    }
+
+    void tuttiINomiOccupati() {
+        Copione c;
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", "x");
+        for (int n = 1; n < 10000; ++n) Scrivi(cartella + QString("Casa (%1).zoq").arg(n), "x");
+        const QString zoz = Zip({{"Casa", "copia"}});
+        frmManarc& f = Manager(cartella);
+        // The bare name, when free; no archive name was taken: no message.
+        c.Rispondi("ApriFile", zoz);
+        f.cmdRecupero->click();
+        QCOMPARE(Contenuto(cartella + "Casa"), QByteArray("copia"));
+        QCOMPARE(f.NomeRecuperato, QString());
+        // Then it is dropped; nothing is left behind.
+        c.Rispondi("ApriFile", zoz);
+        f.cmdRecupero->click();
+        QCOMPARE(FileDi(cartella).size(), 10001);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    void annullatoOFallito_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("annullato") << "annullato" << QString();
+        QTest::newRow("nome vuoto") << "vuoto" << QString();
+        QTest::newRow("non zip") << "testo"
+                                 << "Errore 19\r\n" + kFormato;
+        QTest::newRow("fuori cartella") << "evasione"
+                                        << "Errore 21\r\n" + kFormato;
+        QTest::newRow("mancante") << "mancante"
+                                  << QString(
+                                         "Errore 9\r\nErrore durante la lettura della copia "
+                                         "di sicurezza!");
+    }
+    void annullatoOFallito() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, messaggio);
+        Copione c;
+        const QString base = NuovaCartella();
+        const QString cartella = base + "archivi/";
+        QDir().mkpath(cartella);
+        Scrivi(cartella + "Casa.zoq", "esistente");
+        QString scelto;
+        if (tipo == "vuoto") scelto = "   ";
+        if (tipo == "testo") {
+            scelto = NuovaCartella() + "x.zoz";
+            Scrivi(scelto, "non sono una copia");
+        }
+        if (tipo == "evasione") scelto = Zip({{"../evil", "x"}, {"../../evil.zoq", "x"}});
+        if (tipo == "mancante") scelto = NuovaCartella() + "sparita.zoz";
+        frmManarc& f = Manager(cartella);
+        c.Rispondi("ApriFile", scelto);
+        if (!messaggio.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRecupero->click();
+        QCOMPARE(c.Conta("MsgBox"), messaggio.isEmpty() ? 0 : 1);
+        if (!messaggio.isEmpty()) {
+            const Chiamata m = c.Ultima("MsgBox");
+            QCOMPARE(m.Argomenti["testo"].toString(), messaggio);
+            QCOMPARE(m.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
+            QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Nessuna));
+        }
+        QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
+        QCOMPARE(FileDi(base), QStringList{"archivi"});
+        QVERIFY(!QFile::exists(CartellaProva() + "evil.zoq"));
+        QVERIFY(!QFile::exists(CartellaProva() + "evil"));
+        QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("esistente"));
+    }
+};
+
+ZOQ_TEST(tst_RecuperoCopia)
+#include "tst_RecuperoCopia.moc"

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/grid/F1Book.h"
@@ -12,6 +17,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
 #include "startup/PosizioneForm.h"
+#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modMain.h"
 
@@ -52,11 +58,75 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     centro->setObjectName(QStringLiteral("panMain"));
     grd = new F1Book(centro);
     grd->setObjectName(QStringLiteral("grd"));
+    CreaPannelloSaldi(centro);
     auto* layout = new QVBoxLayout(centro);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grd);
+    layout->addWidget(panDisp);
     setCentralWidget(centro);
+    CreaStop();
     resize(960, 640);
+}
+
+void frmMain::CreaPannelloSaldi(QWidget* contenitore) {
+    panDisp = new QWidget(contenitore);
+    panDisp->setObjectName(QStringLiteral("panDisp"));
+    auto etichetta = [this](const char* nome, const char* suggerimento = nullptr) {
+        auto* l = new QLabel(panDisp);
+        l->setObjectName(QString::fromLatin1(nome));
+        if (suggerimento) l->setToolTip(QString::fromUtf8(suggerimento));
+        return l;
+    };
+    cmdDisp = new QPushButton(QStringLiteral("Disponibilità ..."), panDisp);
+    cmdDisp->setObjectName(QStringLiteral("cmdDisp"));
+    // Opens the day-by-day availability, which is not built yet.
+    cmdDisp->setEnabled(false);
+    lblDtaSaldoIni = etichetta("lblDtaSaldoIni");
+    lblSaldoIni = etichetta("lblSaldoIni", "Saldo fine mese precedente per la risorsa corrente");
+    lblDtaSaldoFin = etichetta("lblDtaSaldoFin");
+    lblSaldoFin = etichetta("lblSaldoFin", "Saldo di fine mese per la risorsa corrente");
+    lblDataOggi = etichetta("lblDataOggi");
+    lblSaldo = etichetta("lblSaldo", "Saldo complessivo per la risorsa corrente");
+    for (QLabel* l : {lblSaldoIni, lblSaldoFin, lblSaldo})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* riga = new QHBoxLayout(panDisp);
+    riga->setContentsMargins(4, 2, 4, 2);
+    riga->addWidget(cmdDisp);
+    riga->addStretch();
+    for (QLabel* l :
+         {lblDtaSaldoIni, lblSaldoIni, lblDtaSaldoFin, lblSaldoFin, lblDataOggi, lblSaldo})
+        riga->addWidget(l);
+}
+
+void frmMain::CreaStop() {
+    picStop = new QFrame(this);
+    picStop->setObjectName(QStringLiteral("picStop"));
+    picStop->setFrameShape(QFrame::Box);
+    picStop->setAutoFillBackground(true);
+    QPalette p = picStop->palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 225));
+    p.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    picStop->setPalette(p);
+    lblStop = new QLabel(QStringLiteral("STOP"), picStop);
+    lblStop->setObjectName(QStringLiteral("lblStop"));
+    QFont f = lblStop->font();
+    f.setBold(true);
+    lblStop->setFont(f);
+    auto* l = new QHBoxLayout(picStop);
+    l->setContentsMargins(6, 3, 6, 3);
+    l->addWidget(lblStop);
+    picStop->hide();
+
+    Tempo = new QTimer(this);
+    Tempo->setObjectName(QStringLiteral("Tempo"));
+    Tempo->setInterval(60000);
+    connect(Tempo, &QTimer::timeout, this, &frmMain::Tempo_Timer);
+    Tempo->start();
+}
+
+void frmMain::Tempo_Timer() {
+    // Only the stop bubble's own interval ends it.
+    if (Tempo->interval() == 3000) MostraStop(false, QString());
 }
 
 void frmMain::Form_Load() {

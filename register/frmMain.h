@@ -5,6 +5,10 @@
 #include <QMainWindow>
 
 class F1Book;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
 
 class frmMain : public QMainWindow {
 public:
@@ -15,6 +19,22 @@ public:
     static void Distruggi();
 
     F1Book* grd;
+
+    // The balance panel under the grid; AggiornaTotali writes it.
+    QWidget* panDisp;
+    QPushButton* cmdDisp;  // the day-by-day availability: not reachable yet
+    QLabel* lblDtaSaldoIni;
+    QLabel* lblSaldoIni;
+    QLabel* lblDtaSaldoFin;
+    QLabel* lblSaldoFin;
+    QLabel* lblDataOggi;
+    QLabel* lblSaldo;
+
+    // The stop bubble over the grid (MostraStop) and the timer that hides it.
+    QFrame* picStop;
+    QLabel* lblStop;
+    QTimer* Tempo;
+    void Tempo_Timer();
 
     // The caption with the open archive's name.
     void Aggiorna();
@@ -29,6 +49,8 @@ protected:
 
 private:
     frmMain();
+    void CreaPannelloSaldi(QWidget* contenitore);
+    void CreaStop();
     void Form_Load();
     void Form_Unload();
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The figures of the shown period and account, in the currency ValutaCorrente
-// (the main currency when all accounts are shown).
+// (the main currency when all accounts are shown), and where they are shown:
+// the balance panel under the register grid and the floating totals panel.
 
 #include <QString>
 
@@ -13,6 +14,20 @@ struct TTotaliCorrenti {
     double SaldoInizioMese = 0;
     double SaldoFineMese = 0;
     QString ValutaCorrente;
+
+    bool operator==(const TTotaliCorrenti&) const = default;
 };
 
 TTotaliCorrenti& TotaliCorrenti();
+
+// Recomputes every amount for MeseCorrente, AnnoCorrente and RisorsaCorrente
+// from T_Totali and the balances, then AggiornaTotali. No handler of its own.
+void RicalcolaTotali();
+// ValutaCorrente := the currency symbol of RisorsaCorrente.
+void CaricaValutaCorrente();
+// Shows TotaliCorrenti in frmAnaTotali (loaded hidden on first use) and in
+// the balance panel of frmMain. No handler of its own.
+void AggiornaTotali();
+// Shows the stop bubble over the register's active cell for about three
+// seconds, or hides it. Errors are ignored.
+void MostraStop(bool mostra, const QString& testo);

@@ -3,6 +3,7 @@
 
 #include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
+#include "register/ColonneGriglia.h"
 #include "register/frmMain.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
@@ -113,6 +114,7 @@ bool bApriDB(short modo, const QString& percorso) {
         if (ritardoRiparazione == 1) AvviaRiorganizzazione(false);
 
         d.ColonnaOrdine = 0;
+        CaricaConfigGriglia();
 
         frmMain& f = frmMain::Istanza();
         f.Aggiorna();

@@ -1,0 +1,46 @@
+#pragma once
+// The floating totals panel: income, expense and total of the register's
+// month and year for the shown account (or all accounts). AggiornaTotali
+// writes its labels; closing it by the user only hides it.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class frmAnaTotali : public QWidget {
+public:
+    // The panel, loaded hidden on first use. The instance is registered
+    // before its load runs AggiornaTotali, which so writes into it.
+    static frmAnaTotali& Istanza();
+    static bool Caricata();
+
+    QLabel* lblMese;
+    QLabel* lblAnno;
+    QLabel* lblEntrate;
+    QLabel* lblUscite;
+    QLabel* lblTotale;
+    QLabel* lblEntrateMese;
+    QLabel* lblUsciteMese;
+    QLabel* lblTotaleMese;
+    QLabel* lblEntrateAnno;
+    QLabel* lblUsciteAnno;
+    QLabel* lblTotaleAnno;
+    QToolButton* cmdUp;  // stays on top of every window
+    QToolButton* cmdDn;  // an ordinary window
+    QPushButton* cmdEsci;
+
+    void cmdUp_Click();
+    void cmdDn_Click();
+    void cmdEsci_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    frmAnaTotali();
+    void Form_Load();
+    void Form_Unload();
+    void ImpostaInPrimoPiano(bool sempre);
+};

@@ -1,0 +1,44 @@
+// Deleting the transaction of the register's active row.
+#include "platform/grid/F1Book.h"
+#include "register/CelleRegistro.h"
+#include "register/ScritturaMovimenti.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+
+void CancellaRec() {
+    try {
+        F1Book* grd = frmMain::Istanza().grd;
+        const int riga = grd->RigaAttiva();
+        if (riga > NrRigheMese) return;
+
+        bool trovato = false;
+        {
+            ScritturaMovimenti scrittura;
+            jet::Recordset& mov = *DatiArchivio().rsMov;
+            if (TrovaMov(IDRiga(grd, riga))) {
+                trovato = true;
+                TotaliADD(mov, 1, true);
+                // The account's limits without this transaction.
+                ControllaLimitiSaldo(NzNum(mov["RisorsaID"].Value()).toInt());
+                mov.Delete();
+                scrittura.Commit();
+            }
+        }
+        if (!trovato) {
+            Messaggio(QStringLiteral("Errore durante la cancellazione!"), 0);
+            return;
+        }
+
+        grd->SelezionaArea(riga, -1, riga, -1);
+        grd->EliminaArea(3);
+        grd->SelezionaArea(riga, 1, riga, 1);
+        --NrRigheMese;
+        grd->UltimaRiga(NrRigheMese + 1);
+    } catch (...) {
+        SegnalaErroreMovimenti(QStringLiteral("modMov!CancellaRec"));
+    }
+}

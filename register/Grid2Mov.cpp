@@ -1,0 +1,84 @@
+// From a register row to its T_Mov record, and finding the record again.
+#include <QDate>
+#include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "register/CelleRegistro.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+enum class Valore { Giorno, ID, Numero, Testo };
+
+struct Campo {
+    const char* chiave;
+    const char* campo;
+    Valore valore;
+};
+
+// In the order they are written.
+constexpr Campo kCampi[] = {
+    {"GIORNO", "dtA", Valore::Giorno},
+    {"GRUPPOID", "GruppoID", Valore::ID},
+    {"SOTTOGRUPPOID", "SottogruppoID", Valore::ID},
+    {"ENTRATA", "Ent", Valore::Numero},
+    {"USCITA", "Usc", Valore::Numero},
+    {"RISORSAID", "RisorsaID", Valore::ID},
+    {"SALDO", "sal", Valore::Testo},
+    {"DESCRIZIONE", "Desc", Valore::Testo},
+    {"SOGGETTOID", "SoggettoID", Valore::ID},
+    {"DESTINAZIONEID", "DestinazioneID", Valore::ID},
+    {"MODALITAID", "ModalitaID", Valore::ID},
+    {"CHECK", "check", Valore::Testo},
+    {"RIF", "Rif", Valore::Testo},
+    {"GIROCONTO", "Giroconto", Valore::Numero},
+};
+
+}  // namespace
+
+double NumeroColonna(F1Book* grd, int riga, const QString& chiave) {
+    const short c = NumColonna(chiave);
+    return c < 1 ? 0.0 : grd->NumeroCella(riga, c);
+}
+
+qint32 IDRiga(F1Book* grd, int riga) {
+    return qint32(std::llround(NumeroColonna(grd, riga, QStringLiteral("ID"))));
+}
+
+int GiornoDaNumero(double numero) {
+    if (!std::isfinite(numero) || std::fabs(numero) > 1e6) return 0;
+    return int(std::nearbyint(numero));
+}
+
+void Grid2Mov(short riga) {
+    F1Book* grd = frmMain::Istanza().grd;
+    jet::Recordset& mov = *DatiArchivio().rsMov;
+    // A key the layout lacks leaves its field as it is.
+    for (const Campo& c : kCampi) {
+        const short colonna = NumColonna(QString::fromLatin1(c.chiave));
+        if (colonna < 1) continue;
+        switch (c.valore) {
+            case Valore::Giorno:
+                mov[c.campo] = QDate(AnnoCorrente, MeseCorrente,
+                                     GiornoDaNumero(grd->NumeroCella(riga, colonna)));
+                break;
+            case Valore::ID:
+                mov[c.campo] = NullSeVuoto(grd->NumeroCella(riga, colonna));
+                break;
+            case Valore::Numero:
+                mov[c.campo] = grd->NumeroCella(riga, colonna);
+                break;
+            case Valore::Testo:
+                mov[c.campo] = grd->TestoCella(riga, colonna);
+                break;
+        }
+    }
+}
+
+bool TrovaMov(qint32 movID) { return TrovaID(DatiArchivio().rsMov, movID); }

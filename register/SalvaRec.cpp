@@ -1,0 +1,151 @@
+// Committing the register row being edited.
+#include "platform/grid/F1Book.h"
+#include "register/CelleRegistro.h"
+#include "register/ColonneGriglia.h"
+#include "register/ScritturaMovimenti.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+// More than one visible cell, the settled mark apart, holds something other
+// than blanks or "0".
+bool DaConservare(F1Book* grd, short riga) {
+    int piene = 0;
+    for (short i = 0; i <= NrColonne; ++i) {
+        const ColonnaGriglia& c = ColonneGriglia[i];
+        if (!c.visible || c.Column < 1 ||
+            c.name.compare(QLatin1String("SALDO"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString t = grd->TestoCella(riga, c.Column).trimmed();
+        if (!t.isEmpty() && t != QLatin1String("0")) ++piene;
+    }
+    return piene > 1;
+}
+
+bool Chiave(const ColonnaGriglia& c, const char* chiave) {
+    return c.name.compare(QLatin1String(chiave), Qt::CaseInsensitive) == 0;
+}
+
+// The day must lie in the shown month and the row needs an account, whatever
+// the layout's flags; the other columns when they are mandatory. At the
+// first one missing: that cell becomes active, the stop shows, false.
+bool ControllaObbligatori(F1Book* grd, short riga) {
+    const short colonnaRisorsa = NumColonna(QStringLiteral("RISORSA"));
+    const short colonnaRisorsaID = NumColonna(QStringLiteral("RISORSAID"));
+    const bool senzaRisorsa =
+        colonnaRisorsaID < 1 || NumeroColonna(grd, riga, QStringLiteral("RISORSAID")) == 0;
+    for (short i = 0; i <= NrColonne; ++i) {
+        const ColonnaGriglia& c = ColonneGriglia[i];
+        const QString testo = c.Column >= 1 ? grd->TestoCella(riga, c.Column) : QString();
+        bool manca = false;
+        QString nome = c.name.toLower();
+        if (Chiave(c, "GIORNO")) {
+            const int giorno = GiornoDaNumero(grd->NumeroCella(riga, c.Column));
+            manca = testo.isEmpty() || giorno < 1 ||
+                    giorno > UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+        } else if (Chiave(c, "RISORSA") || (Chiave(c, "RISORSAID") && colonnaRisorsa < 1)) {
+            manca = (c.obb && testo.isEmpty()) || senzaRisorsa;
+            nome = QStringLiteral("risorsa");
+        } else {
+            manca = c.obb && testo.isEmpty();
+        }
+        if (!manca) continue;
+        if (c.Column >= 1) {
+            grd->RigaAttiva(riga);
+            grd->ColonnaAttiva(c.Column);
+        }
+        MostraStop(true, QStringLiteral("Inserire ") + nome);
+        return false;
+    }
+    // A layout without day or account column cannot give either.
+    if (NumColonna(QStringLiteral("GIORNO")) < 1 || senzaRisorsa) {
+        MostraStop(true, QStringLiteral("Inserire ") + (NumColonna(QStringLiteral("GIORNO")) < 1
+                                                            ? QStringLiteral("giorno")
+                                                            : QStringLiteral("risorsa")));
+        return false;
+    }
+    return true;
+}
+
+void AbbandonaRecord() {
+    try {
+        const jet::RecordsetPtr& rs = DatiArchivio().rsMov;
+        if (rs && rs->IsOpen() && rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void SalvaRec() {
+    if (RigaInModifica == 0) return;
+    try {
+        F1Book* grd = frmMain::Istanza().grd;
+        grd->TerminaModifica();
+        const short riga = RigaInModifica;
+        const bool nuova = riga == NrRigheMese + 1;
+
+        if (!DaConservare(grd, riga)) {
+            if (nuova) {
+                grd->EliminaIntervallo(riga, -1, riga, -1, 3);
+                grd->UltimaRiga(NrRigheMese + 1);
+                RigaInModifica = 0;
+            } else {
+                grd->RigaAttiva(riga);
+                RigaInModifica = 0;
+                CancellaRec();
+            }
+            return;
+        }
+        if (!ControllaObbligatori(grd, riga)) return;
+
+        // The write transaction begins before the stored row is read, so
+        // that nothing can change it between the take-out and the edit.
+        bool trovato = true;
+        QVariant movID;
+        try {
+            ScritturaMovimenti scrittura;
+            jet::Recordset& mov = *DatiArchivio().rsMov;
+            if (nuova) {
+                mov.AddNew();
+            } else if (TrovaMov(IDRiga(grd, riga))) {
+                TotaliADD(mov, 1, true);
+                mov.Edit();
+            } else {
+                trovato = false;
+            }
+            if (trovato) {
+                Grid2Mov(riga);
+                mov.Update();
+                mov.setBookmark(mov.LastModified());
+                TotaliADD(mov, 0, true);
+                ControllaLimitiSaldo(NzNum(mov["RisorsaID"].Value()).toInt());
+                movID = mov["MovID"].Value();
+                scrittura.Commit();
+            }
+        } catch (...) {
+            AbbandonaRecord();
+            throw;
+        }
+        if (!trovato) {
+            Avviso(QStringLiteral("Errore: movimento da modificare non trovato!"));
+            return;
+        }
+
+        // The sheet follows the archive only once the row is stored.
+        if (nuova) {
+            const short colonnaID = NumColonna(QStringLiteral("ID"));
+            if (colonnaID >= 1) grd->NumeroCella(riga, colonnaID, movID.toDouble());
+            ++NrRigheMese;
+        }
+        RigaInModifica = 0;
+    } catch (...) {
+        SegnalaErroreMovimenti(QStringLiteral("modMov!SalvaRec"));
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// One write of transactions (a save, a deletion, a transfer, a paste, an
+// import): a database transaction on the open archive with the shown totals
+// as they were before it and the messages to show once it is committed.
+//
+//   try {
+//       ScritturaMovimenti s;
+//       ... AddNew/Edit/Delete, TotaliADD, ControllaLimitiSaldo ...
+//       s.Commit();  // then the queued warnings are shown
+//   } catch (...) {
+//       SegnalaErroreMovimenti("modulo!Procedura");  // after the rollback
+//   }
+//
+// Leaving the scope without Commit rolls back: the archive, TotaliCorrenti
+// (redrawn) and the queue of warnings are as they were. No message box is
+// ever up while the write transaction is open.
+
+#include <QString>
+
+#include "platform/errore.h"
+#include "startup/TotaliCorrenti.h"
+
+class ScritturaMovimenti {
+public:
+    ScritturaMovimenti();
+    ~ScritturaMovimenti();
+    ScritturaMovimenti(const ScritturaMovimenti&) = delete;
+    ScritturaMovimenti& operator=(const ScritturaMovimenti&) = delete;
+
+    // Commits; when no outer transaction stays open, shows the warnings
+    // queued meanwhile, one Avviso each.
+    void Commit();
+    // Rolls back now (nothing when already committed or rolled back).
+    void Annulla();
+
+private:
+    TTotaliCorrenti prima_;
+    int livello_ = 0;  // transaction level of this write
+    bool chiusa_ = false;
+};
+
+// A warning for the user: inside a write transaction it waits for the
+// commit (and goes with a rollback), otherwise it is shown at once.
+void AvvisoDopoCommit(const QString& testo);
+
+// An error of TotaliADD, raised to its caller; its report names
+// "modMov!TotaliADD".
+class ErroreTotali : public Errore {
+public:
+    using Errore::Errore;
+};
+
+// In a catch block: reports the error being handled once, as
+// "modMov!TotaliADD" when TotaliADD raised it, else under procedura.
+void SegnalaErroreMovimenti(const QString& procedura);

@@ -1,0 +1,93 @@
+// Showing the shown period's figures: the totals panel and the balance
+// panel under the register grid.
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include "analyses/frmAnaTotali.h"
+#include "platform/win/Interfaccia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+QString AlData(const QDate& d) {
+    return QStringLiteral("al ") + d.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(':');
+}
+
+QString DataLunga(const QDate& d) { return QLocale().toString(d, QLocale::LongFormat); }
+
+// The later of today and the last settled transaction's date; none: invalid.
+QDate DataSaldo() {
+    QString sql = QStringLiteral("SELECT dtA FROM T_Mov WHERE sal='*'");
+    QVariantList valori;
+    if (RisorsaCorrente != 0) {
+        sql += QStringLiteral(" AND RisorsaID=?");
+        valori << RisorsaCorrente;
+    }
+    sql += QStringLiteral(" ORDER BY dtA DESC LIMIT 1");
+    jet::RecordsetPtr rs =
+        DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    QDate d;
+    if (!rs->Eof()) {
+        const QDate oggi = win::Interfaccia::Corrente().Oggi();
+        const QVariant v = rs->Fields(0).Value();
+        d = v.isValid() ? std::max(v.toDateTime().date(), oggi) : oggi;
+    }
+    rs->Close();
+    return d;
+}
+
+}  // namespace
+
+void AggiornaTotali() {
+    static qint32 risorsaValuta = 0;
+    static bool valutaCaricata = false;
+    if (!valutaCaricata || risorsaValuta != RisorsaCorrente) {
+        risorsaValuta = RisorsaCorrente;
+        valutaCaricata = true;
+        CaricaValutaCorrente();
+    }
+    const TTotaliCorrenti& t = TotaliCorrenti();
+    const QString& valuta = t.ValutaCorrente;
+
+    frmAnaTotali& p = frmAnaTotali::Istanza();
+    p.lblMese->setText(NomeMese(MeseCorrente) + QLatin1Char(' ') + QString::number(AnnoCorrente));
+    p.lblAnno->setText(QStringLiteral("Anno ") + QString::number(AnnoCorrente));
+    p.lblEntrate->setText(QStringLiteral("Entrate ") + valuta);
+    p.lblUscite->setText(QStringLiteral("Uscite ") + valuta);
+    p.lblTotale->setText(QStringLiteral("Totale ") + valuta);
+    MostraImportoLabel(p.lblEntrateMese, t.EntrateMese);
+    MostraImportoLabel(p.lblUsciteMese, -t.UsciteMese);
+    MostraImportoLabel(p.lblTotaleMese, t.EntrateMese - t.UsciteMese);
+    MostraImportoLabel(p.lblEntrateAnno, t.EntrateAnno);
+    MostraImportoLabel(p.lblUsciteAnno, -t.UsciteAnno);
+    MostraImportoLabel(p.lblTotaleAnno, t.EntrateAnno - t.UsciteAnno);
+
+    frmMain& m = frmMain::Istanza();
+    m.cmdDisp->setText(QStringLiteral("Disponibilità ") + valuta + QStringLiteral(" ..."));
+    const QDate primo(AnnoCorrente, MeseCorrente, 1);
+    const QDate inizio = primo.addDays(-1);
+    m.lblDtaSaldoIni->setText(AlData(inizio));
+    m.lblDtaSaldoIni->setToolTip(DataLunga(inizio));
+    MostraImportoLabel(m.lblSaldoIni, t.SaldoInizioMese);
+    const QDate fine(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente));
+    m.lblDtaSaldoFin->setText(AlData(fine));
+    m.lblDtaSaldoFin->setToolTip(DataLunga(fine));
+    MostraImportoLabel(m.lblSaldoFin, t.SaldoFineMese);
+
+    const QDate saldo = DataSaldo();
+    if (saldo.isValid()) {
+        m.lblDataOggi->setText(AlData(saldo));
+        m.lblDataOggi->setToolTip(DataLunga(saldo));
+    } else {
+        m.lblDataOggi->setText(QStringLiteral("oggi:"));
+        m.lblDataOggi->setToolTip(DataLunga(win::Interfaccia::Corrente().Oggi()));
+    }
+    MostraImportoLabel(m.lblSaldo, t.Disponibilita);
+}

@@ -1,0 +1,26 @@
+// The figures of the shown period, from the totals table and the balances.
+#include "register/StatoRegistro.h"
+#include "register/modMov.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/modUtilKTV.h"
+
+void RicalcolaTotali() {
+    TTotaliCorrenti& t = TotaliCorrenti();
+    const QDate primo(AnnoCorrente, MeseCorrente, 1);
+    TotaliRead(primo, RisorsaCorrente, false, false, t.EntrateMese, t.UsciteMese);
+    TotaliRead(primo, RisorsaCorrente, true, false, t.EntrateAnno, t.UsciteAnno);
+    // All accounts: the month's transfers stay out of its income and
+    // expense but count in its closing balance.
+    double entrateGiroconti = 0;
+    double usciteGiroconti = 0;
+    if (RisorsaCorrente == 0) TotaliRead(primo, 0, false, true, entrateGiroconti, usciteGiroconti);
+    t.SaldoInizioMese = SaldiRead(primo.addMonths(-1), RisorsaCorrente);
+    t.SaldoFineMese =
+        t.SaldoInizioMese + t.EntrateMese - t.UsciteMese + entrateGiroconti - usciteGiroconti;
+    t.Disponibilita = SaldoRisREAD(RisorsaCorrente);
+    AggiornaTotali();
+}
+
+void CaricaValutaCorrente() {
+    TotaliCorrenti().ValutaCorrente = DescValutaRisorsa(RisorsaCorrente);
+}

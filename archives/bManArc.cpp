@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "archives/ConfManArc.h"
-#include "archives/ScegliArchivio.h"
 #include "archives/frmManArcAskPwd.h"
 #include "archives/frmManArcRecupero.h"
+#include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
@@ -96,6 +96,15 @@ void MostraRecupero(long numero, const QString& descrizione, const QString& perc
     frmManArcRecupero::Scarica();
 }
 
+// The archive manager, shown modally: the path the user chose, "" when none.
+QString GestioneArchivi() {
+    frmManarc& f = frmManarc::Istanza();
+    f.exec();
+    const QString scelto = frmManarc::Caricata() ? f.FileName() : QString();
+    frmManarc::Scarica();
+    return scelto;
+}
+
 }  // namespace
 
 QString RichiediPWD(const QString& percorso) {
@@ -137,7 +146,7 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
         }
         const bool trovato = !percorso.isEmpty() && QFileInfo(percorso).isFile();
         if (!trovato) {
-            if (cfg.MostraGestioneArchivi) percorso = ScegliArchivio();
+            if (cfg.MostraGestioneArchivi) percorso = GestioneArchivi();
             if (percorso.isEmpty()) return false;
         }
         QCoreApplication::processEvents();

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "tests/support/gestione.h"
+
 namespace zoqtest {
 
 Finestre::Finestre() {
@@ -55,6 +57,7 @@ void Finestre::controlla() {
     if (!w || !w->isVisible() || w->objectName() == "frmVarRiorganizzazioneArchivioShow" ||
         w->objectName() == "frmManArcCopieSicEsegui")
         return;
+    if (w->objectName() == "frmManarc" && GestioneArchivi::Attiva()) return;
     FinestraVista v;
     v.Nome = w->objectName();
     v.Titolo = w->windowTitle();

@@ -92,7 +92,8 @@ private slots:
         QCOMPARE(m.db_BackupExt, QString(".zoz"));
         QCOMPARE(m.db_master, QString("master.db"));
         QCOMPARE(m.HelpID, 56);
-        QCOMPARE(m.Icon, QString("archivio.png"));
+        QCOMPARE(m.Icon, QString("img/archivio.png"));
+        QVERIFY(QFileInfo(CartellaProgramma() + m.Icon).isFile());  // the picture shipped
         QCOMPARE(m.db_OpenAuto, 0);
         QCOMPARE(m.db_Exclusive, false);
         QVERIFY(m.MostraGestioneArchivi);

@@ -2,9 +2,12 @@
 // version checks, open errors and the recovery window.
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 
+#include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/jet/jet.h"
@@ -12,6 +15,7 @@
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/gestione.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -110,14 +114,19 @@ private slots:
     void codiciDAccesso() {
         Copione c;
         Finestre f;
+        GestioneArchivi g;
         const QString p = ArchivioCon("Casa.zoq", "ABC");
-        // Three wrong codes, then the chooser (cancelled).
+        // Three wrong codes, then the archive manager (left).
         f.Codice("x");
         f.Codice("y");
         f.Codice("z");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        c.Rispondi("ApriFile", "");
+        QString cartellaMostrata;
+        g.Quando([&](frmManarc& m) {
+            cartellaMostrata = m.panDir->text();
+            m.cmdEsci->click();
+        });
         Apertura a = Apri(2, p);
         QVERIFY(!a.esito);
         QCOMPARE(f.Nomi(), (QStringList{"frmManArcAskPwd", "frmManArcAskPwd", "frmManArcAskPwd"}));
@@ -126,11 +135,10 @@ private slots:
         QCOMPARE(f.Viste()[0].Titolo, QString("Codice d'accesso"));
         QStringList operazioni;
         for (const auto& ch : c.Chiamate()) operazioni << ch.Operazione;
-        QCOMPARE(operazioni, (QStringList{"MsgBox", "MsgBox", "ApriFile"}));
+        QCOMPARE(operazioni, (QStringList{"MsgBox", "MsgBox"}));
         QCOMPARE(c.Chiamate()[0].Argomenti["testo"].toString(), QString("Password errata!"));
-        QCOMPARE(c.Ultima("ApriFile").Argomenti["filtri"].toString(),
-                 QString("Archivi Vobra Fintello|*.zoq"));
-        QCOMPARE(c.Ultima("ApriFile").Argomenti["cartella"].toString(), CartellaProva());
+        QCOMPARE(g.Viste, 1);
+        QCOMPARE(cartellaMostrata, " " + CartellaProva());
         QCOMPARE(f.Rimaste(), 0);
 
         // Without the manager: False after the third wrong code.
@@ -142,7 +150,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!Apri(2, p).esito);
-        QCOMPARE(c.Conta("ApriFile"), 0);
+        QCOMPARE(g.Viste, 1);
 
         // Typed codes are upper-cased; the first refusal asks without a message.
         c.Azzera();
@@ -232,14 +240,16 @@ private slots:
     void archivioInUso() {
         Copione c;
         const QString p = ArchivioCon();
+        GestioneArchivi g;
         jet::DatabasePtr altro = jet::OpenDatabase(p, true);
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        c.Rispondi("ApriFile", "");
+        g.Esci();
         QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Chiamate().size(), 1);
         QCOMPARE(c.Chiamate()[0].Argomenti["testo"].toString(),
                  QString("Impossibile aprire un archivio già in uso da parte di un altro "
                          "programma o utente!"));
-        QCOMPARE(c.Chiamate()[1].Operazione, QString("ApriFile"));
+        QCOMPARE(g.Viste, 1);
     }
 
     void fileDiSolaLettura() {
@@ -308,18 +318,19 @@ private slots:
         ManArcConfig().db_OpenAuto = 1;
         ManArcConfig().db_LastArc = p;
         const QString altro = ArchivioCon("Altro.zoq");
-        c.Rispondi("ApriFile", altro);
+        GestioneArchivi g;
+        g.Apri(altro);
         Apertura a = Apri(0, "ignorato");
         QVERIFY(a.esito);
         QCOMPARE(a.percorso, altro);
-        QCOMPARE(c.Chiamate().size(), 1);  // the chooser, no message
+        QCOMPARE(g.Viste, 1);  // the archive manager, no message
+        QCOMPARE(c.Chiamate().size(), 0);
         a.db->Close();
 
-        // Mode 1 always asks; a missing file without the manager is an error.
-        c.Azzera();
-        c.Rispondi("ApriFile", "");
+        // Mode 1 always asks.
+        g.Esci();
         QVERIFY(!Apri(1, altro).esito);
-        QCOMPARE(c.Conta("ApriFile"), 1);
+        QCOMPARE(g.Viste, 2);
     }
 };
 

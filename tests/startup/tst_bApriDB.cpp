@@ -14,6 +14,7 @@
 #include "tests/startup/Apertura.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/gestione.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -247,9 +248,11 @@ private slots:
 
     void sceltaAnnullata() {
         Copione c;
-        c.Rispondi("ApriFile", "");
+        GestioneArchivi g;
+        g.Esci();
         QVERIFY(!bApriDB(0, QString()));
-        QCOMPARE(c.Chiamate().size(), 1);
+        QCOMPARE(g.Viste, 1);
+        QCOMPARE(c.Chiamate().size(), 0);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "archives/frmManarc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/PrevInstance.h"
@@ -27,6 +28,7 @@
 #include "tests/startup/Apertura.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/gestione.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -124,9 +126,10 @@ private slots:
         const QString p = cartella + "conti.zoq";
         QFile::copy(CartellaProgramma() + "master.db", p);
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GestioneArchivi g;
         QVERIFY(Avvia({"\"" + CartellaProva() + "x", "y/conti.zoq\""}));
         QCOMPARE(DatiArchivio().NomeArchivio, p);
-        QCOMPARE(c.Conta("ApriFile"), 0);
+        QCOMPARE(g.Viste, 0);
         QVERIFY(Visibile("frmMain"));
         QCOMPARE(Avvii(), 1);
         // The program lives in the main window's events and ends with it.
@@ -144,9 +147,10 @@ private slots:
     void rigaVuotaSceltaAutomatica() {
         Copione c;
         const QString p = NuovoArchivio();
-        c.Rispondi("ApriFile", p);  // no last archive: the archive manager
+        GestioneArchivi g;
+        g.Apri(p);  // no last archive: the archive manager
         QVERIFY(Avvia({" ", "\"", " \" "}));
-        QCOMPARE(c.Conta("ApriFile"), 1);
+        QCOMPARE(g.Viste, 1);
         QCOMPARE(DatiArchivio().NomeArchivio, p);
         ChiudiProgramma();
     }
@@ -159,7 +163,8 @@ private slots:
         IniScrivi("db_OpenAuto", "1");
         IniScrivi("db_LastArc", ultimo);
         const QString scelto = NuovoArchivio("Scelto.zoq");
-        c.Rispondi("ApriFile", scelto);
+        GestioneArchivi g;
+        g.Apri(scelto);
 
         QString titolo, testo;
         int argomento = 0;
@@ -181,7 +186,7 @@ private slots:
                                 "di sicurezza!"));
         QCOMPARE(argomento, 55);
         QCOMPARE(pagina, QString("55.html"));
-        QCOMPARE(c.Conta("ApriFile"), 1);
+        QCOMPARE(g.Viste, 1);
         QCOMPARE(DatiArchivio().NomeArchivio, scelto);
         QCOMPARE(Impostazione("ManArc.db_OpenAuto").toInt(), 0);
         if (GuidaHtml().Finestra()) GuidaHtml().Finestra()->close();
@@ -266,7 +271,8 @@ private slots:
 
     void ogniAvvioContaUnaVolta() {
         Copione c;
-        c.Rispondi("ApriFile", "");  // the archive choice given up
+        GestioneArchivi g;
+        g.Esci();  // the archive choice given up
         QVERIFY(!Avvia());
         QCOMPARE(Avvii(), 1);
         QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
@@ -312,9 +318,10 @@ private slots:
         Copione c;
         const QString p = NuovoArchivio();
         bool splashVisto = false;
-        c.RispondiCon("ApriFile", [&](const QVariantMap&) {
+        GestioneArchivi g;
+        g.Quando([&](frmManarc& f) {
             splashVisto = Visibile("frmAbout") != nullptr;
-            return QVariant(p);
+            GestioneArchivi::Scegli(f, p);
         });
         QVERIFY(Avvia());
         QVERIFY(splashVisto);

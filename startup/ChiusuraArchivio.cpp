@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "archives/CopieSicurezza.h"
 #include "archives/modManArc.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modMain.h"
@@ -45,7 +46,6 @@ void ChiusuraArchivio(bool copiaAutomatica) {
     // the next opening they raise an error when used.
     if (d.DbArchivio) d.DbArchivio->Close();
 
-    // The automatic backup copy of the closed archive follows here when the
-    // settings row asks for one (copia not 0).
-    (void)copia;
+    // The automatic backup copy, of the archive as it now lies on disk.
+    if (copia != 0) CopiaSicurezza(d.NomeArchivio, false, d.CodiceAccesso);
 }

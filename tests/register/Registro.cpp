@@ -1,5 +1,6 @@
 #include "tests/register/Registro.h"
 
+#include <QRandomGenerator>
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
@@ -7,6 +8,7 @@
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "register/modMov.h"
+#include "startup/DatiArchivio.h"
 #include "startup/TotaliCorrenti.h"
 
 namespace zoqtest {
@@ -17,6 +19,9 @@ Registro::Registro(const QString& percorso) : archivio(percorso) {
     RigaInModifica = 0;
     NrRigheMese = 0;
     TotaliCorrenti() = TTotaliCorrenti();
+    if (archivio.Valore("SELECT count(*) FROM T_Gruppi WHERE Desc='Varie'").toInt() == 0)
+        archivio.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Varie', 2)");
+    gruppo_ = archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
 }
 
 Registro::~Registro() {
@@ -111,6 +116,7 @@ QVariantMap Registro::Movimento(int giorno, int risorsa, double ent, double usc,
         archivio.Valore("SELECT Desc FROM T_Risorse WHERE RisorsaID=?", {risorsa}).toString();
     QVariantMap m{{"GIORNO", giorno},
                   {"GRUPPO", QString("Varie")},
+                  {"GRUPPOID", gruppo_},
                   {"RISORSA", nome},
                   {"RISORSAID", risorsa},
                   {"ENTRATA", ent},
@@ -121,6 +127,39 @@ QVariantMap Registro::Movimento(int giorno, int risorsa, double ent, double usc,
     return m;
 }
 
+void Registro::OperazioneACaso(QRandomGenerator& g, const QList<int>& risorse) {
+    const auto importo = [&] { return g.bounded(1, 100000) / 100.0; };
+    const auto rigaACaso = [&] { return 1 + int(g.bounded(quint32(NrRigheMese))); };
+    const auto risorsaACaso = [&] { return risorse[int(g.bounded(quint32(risorse.size())))]; };
+    const int scelta = NrRigheMese == 0 ? 0 : int(g.bounded(7));
+    if (scelta <= 1) {
+        const int risorsa =
+            RisorsaCorrente != 0 && g.bounded(3) != 0 ? RisorsaCorrente : risorsaACaso();
+        const bool entrata = g.bounded(2) == 0;
+        Nuovo(Movimento(1 + int(g.bounded(28)), risorsa, entrata ? importo() : 0,
+                        entrata ? 0 : importo(), g.bounded(10) < 7,
+                        g.bounded(7) == 0 ? 1 + int(g.bounded(5)) : 0));
+    } else if (scelta == 2) {
+        const int riga = rigaACaso();
+        const bool entrata = grd->NumeroCella(riga, NumColonna("ENTRATA")) != 0;
+        Modifica(riga, {{entrata ? "ENTRATA" : "USCITA", importo()}});
+    } else if (scelta == 3) {
+        const int riga = rigaACaso();
+        const bool saldato = grd->TestoCella(riga, NumColonna("SALDO")) == "*";
+        Modifica(riga, {{"SALDO", saldato ? QVariant() : QVariant("*")}});
+    } else if (scelta == 4) {
+        const int riga = rigaACaso();
+        const int risorsa = risorsaACaso();
+        Modifica(riga, {{"RISORSA", Movimento(1, risorsa, 0, 0, false)["RISORSA"]},
+                        {"RISORSAID", risorsa}});
+    } else if (scelta == 5) {
+        grd->RigaAttiva(rigaACaso());
+        CancellaRec();
+    } else {
+        Modifica(rigaACaso(), {{"GIORNO", 1 + int(g.bounded(28))}});
+    }
+}
+
 QStringList Registro::Totali(bool senzaZeri) {
     QStringList r;
     auto rs = archivio.db().OpenRecordset(
@@ -128,8 +167,10 @@ QStringList Registro::Totali(bool senzaZeri) {
         "Giroconto",
         jet::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const double e = rs->Fields(3).Value().toDouble(), u = rs->Fields(4).Value().toDouble();
-        if (senzaZeri && std::fabs(e) < 1e-9 && std::fabs(u) < 1e-9) continue;
+        double e = rs->Fields(3).Value().toDouble(), u = rs->Fields(4).Value().toDouble();
+        if (std::fabs(e) < 1e-9) e = 0;
+        if (std::fabs(u) < 1e-9) u = 0;
+        if (senzaZeri && e == 0 && u == 0) continue;
         // Sums compared to nine decimals: rebuilt sums may differ in the last bits.
         r << QString("%1 %2 %3 %4 %5")
                  .arg(rs->Fields(0).Value().toInt())

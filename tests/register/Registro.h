@@ -10,6 +10,7 @@
 #include "tests/support/archivio.h"
 
 class F1Book;
+class QRandomGenerator;
 
 namespace zoqtest {
 
@@ -42,6 +43,11 @@ public:
     QVariantMap Movimento(int giorno, int risorsa, double ent, double usc, bool saldato,
                           int giroconto = 0);
 
+    // One random change of the shown month: a new row (settled or not, at
+    // times a transfer leg), a new amount, settled or unsettled, another
+    // account or day, or a deletion.
+    void OperazioneACaso(QRandomGenerator& g, const QList<int>& risorse);
+
     // T_Totali as "account dd/mm/yyyy G|- Ent Usc" lines in key order,
     // without rows whose sums are zero (within 1e-9) when senzaZeri.
     QStringList Totali(bool senzaZeri = false);
@@ -51,6 +57,9 @@ public:
     // One row of T_Totali: Ent and Usc (0 and 0 when missing).
     QPair<double, double> Totale(int risorsa, const QDate& data, bool giroconto = false);
     int NumeroMovimenti();
+
+private:
+    int gruppo_ = 0;  // the category "Varie" of every transaction written here
 };
 
 }  // namespace zoqtest

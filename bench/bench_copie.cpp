@@ -1,0 +1,188 @@
+// Backup copies of the archive of 1 million transactions: the backup against
+// `zip -6` of the same file, the restore of that backup through the archive
+// manager, and the statistics window on the archive; each with its peak
+// memory.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "archives/CopieSicurezza.h"
+#include "archives/frmFileStat.h"
+#include "archives/frmManarc.h"
+#include "archives/modManArc.h"
+#include "bench/GeneraArchivio.h"
+#include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/DatiArchivio.h"
+
+namespace {
+
+void AzzeraPicco() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+double PiccoMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The real interface with the restore's file dialog answered and every box
+// passed over, so that the benchmark runs unattended.
+class Senzabox : public win::InterfacciaQt {
+public:
+    QString Scelto;
+    QStringList Messaggi;
+    win::Pulsante MsgBox(const QString& testo, const QString&, win::Icona, win::Pulsanti) override {
+        Messaggi << testo;
+        return win::Pulsante::OK;
+    }
+    QString ApriFile(const win::DialogoFile&) override { return Scelto; }
+};
+
+Senzabox interfaccia;
+double secondiZip = 0;  // one run of zip -6, for the ratio
+
+// Folders of this run beside the generated archives, emptied first.
+QString Cartella(const QString& nome) {
+    const QString c = QFileInfo(bench::Archivio(1000000).percorso).absolutePath() +
+                      QStringLiteral("/copie-") + nome + QLatin1Char('/');
+    QDir(c).removeRecursively();
+    QDir().mkpath(c);
+    return c;
+}
+
+// A working copy of the 1 million archive, named Casa.zoq.
+QString Lavoro() {
+    static QString p;
+    if (p.isEmpty()) {
+        p = Cartella(QStringLiteral("archivio")) + QStringLiteral("Casa.zoq");
+        QFile::copy(bench::Archivio(1000000).percorso, p);
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return p;
+}
+
+void ManArc(const QString& copie, const QString& archivi) {
+    TManArcConfig& c = ManArcConfig();
+    c.db_Ext = QStringLiteral(".zoq");
+    c.db_BackupExt = QStringLiteral(".zoz");
+    c.db_DirCopie = copie;
+    c.DirCorrente = archivi;
+    c.db_DirArcDefault = archivi;
+}
+
+// The baseline: the zip program at level 6 on the same file.
+void ZipMeno6(benchmark::State& st) {
+    const QString p = Lavoro();
+    const QString dest = Cartella(QStringLiteral("zip")) + QStringLiteral("Casa.zip");
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : st) {
+        QFile::remove(dest);
+        QProcess zip;
+        zip.start(QStringLiteral("zip"),
+                  {QStringLiteral("-6"), QStringLiteral("-j"), QStringLiteral("-q"), dest, p});
+        if (!zip.waitForFinished(-1) || zip.exitCode() != 0) {
+            st.SkipWithError("zip not available");
+            return;
+        }
+    }
+    secondiZip = double(t.nsecsElapsed()) / 1e9 / double(st.iterations());
+    st.counters["MB_archivio"] = double(QFileInfo(p).size()) / 1e6;
+    st.counters["MB_zip"] = double(QFileInfo(dest).size()) / 1e6;
+}
+
+void CopiaDiSicurezza(benchmark::State& st) {
+    const QString p = Lavoro();
+    const QString copie = Cartella(QStringLiteral("zoz"));
+    ManArc(copie, QFileInfo(p).absolutePath());
+    AzzeraPicco();
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : st) CopiaSicurezza(p, false, QString());
+    const double secondi = double(t.nsecsElapsed()) / 1e9 / double(st.iterations());
+    st.counters["memoria_MB"] = PiccoMB();
+    if (secondiZip > 0) st.counters["rispetto_a_zip"] = secondi / secondiZip;
+    st.counters["MB_zoz"] = double(QFileInfo(copie + QStringLiteral("Casa.zoz")).size()) / 1e6;
+    if (!interfaccia.Messaggi.isEmpty())
+        st.SkipWithError(interfaccia.Messaggi.join(' ').toUtf8().constData());
+}
+
+void Recupero(benchmark::State& st) {
+    const QString copie = Cartella(QStringLiteral("recupero-zoz"));
+    const QString archivi = Cartella(QStringLiteral("recupero"));
+    ManArc(copie, archivi);
+    CopiaSicurezza(Lavoro(), false, QString());
+    interfaccia.Scelto = copie + QStringLiteral("Casa.zoz");
+    frmManarc& f = frmManarc::Istanza();
+    AzzeraPicco();
+    for (auto _ : st) {
+        f.cmdRecupero_Click();
+        st.PauseTiming();
+        const bool riuscito = f.NomeRecuperato == QLatin1String("Casa.zoq");
+        QFile::remove(archivi + QStringLiteral("Casa.zoq"));
+        st.ResumeTiming();
+        if (!riuscito) {
+            st.SkipWithError("restore failed");
+            break;
+        }
+    }
+    st.counters["memoria_MB"] = PiccoMB();
+    frmManarc::Scarica();
+    interfaccia.Messaggi.clear();
+}
+
+void Statistiche(benchmark::State& st) {
+    const QString p = Lavoro();
+    TDatiArchivio& d = DatiArchivio();
+    d.NomeArchivio = p;
+    d.DbArchivio = jet::OpenDatabase(p, true);
+    ApriTabelleArchivio();
+    AzzeraPicco();
+    double movimenti = 0;
+    for (auto _ : st) {
+        frmFileStat f;
+        movimenti = f.grd->NumeroCella(4, 2);
+    }
+    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["movimenti"] = movimenti;
+    d.DbArchivio->Close();
+    d = TDatiArchivio();
+}
+
+}  // namespace
+
+BENCHMARK(ZipMeno6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CopiaDiSicurezza)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Recupero)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Statistiche)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The manager saves its placement: into a settings folder of this run,
+    // never the user's.
+    QTemporaryDir impostazioni;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(impostazioni.path()));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::Interfaccia::Installa(&interfaccia);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    win::Interfaccia::Installa(nullptr);
+    return 0;
+}

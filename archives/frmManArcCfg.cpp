@@ -173,13 +173,7 @@ void frmManArcCfg::carica() {
 void frmManArcCfg::CaricaArchivi() {
     try {
         cboArc->clear();
-        const QString estensione = ManArcConfig().db_Ext;
-        const QFileInfoList voci =
-            QDir(txtDirArc->text()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& f : voci)
-            if (f.isFile() && f.fileName().endsWith(estensione, Qt::CaseInsensitive) &&
-                f.fileName().size() > estensione.size())
-                cboArc->addItem(f.fileName());
+        cboArc->addItems(ElencoArchivi(txtDirArc->text(), ManArcConfig().db_Ext));
         SelezionaPrimo(Lista(cboArc));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmManArcCfg!CaricaArchivi"));

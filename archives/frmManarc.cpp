@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -68,19 +67,6 @@ QIcon ImmagineArchivio() {
     g.setBrush(cima);
     g.drawEllipse(QRectF(5, 4, 22, 8));
     return QIcon(p);
-}
-
-// The archive files of the folder: regular, not hidden, ending with the
-// extension (letter case ignored), sorted by name.
-QStringList ElencoArchivi(const QString& cartella, const QString& estensione) {
-    QStringList r;
-    const QFileInfoList voci =
-        QDir(cartella).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& f : voci)
-        if (f.isFile() && f.fileName().endsWith(estensione, Qt::CaseInsensitive) &&
-            f.fileName().size() > estensione.size())
-            r << f.fileName();
-    return r;
 }
 
 QPushButton* Pulsante(const QString& nome, const QString& testo, QWidget* padre) {

@@ -5,6 +5,7 @@
 // new archive and the change of the access code.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/jet/jet.h"
 
@@ -39,6 +40,10 @@ TManArcConfig& ManArcConfig();
 void InizializzaManArc(const QString& fileImpostazioni, const QString& sezione);
 // Writes db_DirArcDefault, db_DirCopie, db_OpenAuto, db_DefaultArc, db_LastArc.
 void SalvaManArcConfig();
+
+// The archive files of the folder: regular, not hidden, their names ending
+// with the extension (letter case ignored), sorted by name.
+QStringList ElencoArchivi(const QString& cartella, const QString& estensione);
 
 // False, after telling the user, when another program or user holds the
 // archive (ArchivioInUso); a journal left by a writer that died is rolled

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -112,7 +113,6 @@ frmAnaTotali::frmAnaTotali() : QWidget(nullptr, Qt::Tool) {
     // Outside the visible area: Esc hides the panel.
     cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    cmdEsci->setShortcut(QKeySequence(Qt::Key_Escape));
     cmdEsci->setFocusPolicy(Qt::NoFocus);
     cmdEsci->setGeometry(-200, -200, 80, 24);
 
@@ -160,6 +160,15 @@ void frmAnaTotali::cmdUp_Click() { ImpostaInPrimoPiano(true); }
 void frmAnaTotali::cmdDn_Click() { ImpostaInPrimoPiano(false); }
 
 void frmAnaTotali::cmdEsci_Click() { hide(); }
+
+void frmAnaTotali::keyPressEvent(QKeyEvent* e) {
+    // cmdEsci is the cancel button.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdEsci->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 void frmAnaTotali::closeEvent(QCloseEvent* e) {
     // The user's close box hides the panel; the program's own close (at its

@@ -23,22 +23,22 @@ QString AlData(const QDate& d) {
 QString DataLunga(const QDate& d) { return QLocale().toString(d, QLocale::LongFormat); }
 
 // The later of today and the last settled transaction's date; none: invalid.
+// The latest date as max(dtA), which the date indexes of T_Mov answer with
+// one probe (an ORDER BY dtA DESC LIMIT 1 over all accounts would sort the
+// whole table).
 QDate DataSaldo() {
-    QString sql = QStringLiteral("SELECT dtA FROM T_Mov WHERE sal='*'");
+    QString sql = QStringLiteral("SELECT max(dtA) FROM T_Mov WHERE sal='*'");
     QVariantList valori;
     if (RisorsaCorrente != 0) {
         sql += QStringLiteral(" AND RisorsaID=?");
         valori << RisorsaCorrente;
     }
-    sql += QStringLiteral(" ORDER BY dtA DESC LIMIT 1");
     jet::RecordsetPtr rs =
         DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
     QDate d;
-    if (!rs->Eof()) {
-        const QDate oggi = win::Interfaccia::Corrente().Oggi();
-        const QVariant v = rs->Fields(0).Value();
-        d = v.isValid() ? std::max(v.toDateTime().date(), oggi) : oggi;
-    }
+    const QVariant ultima = rs->Eof() ? QVariant() : jet::ComeData(rs->Fields(0).Value());
+    if (ultima.isValid())
+        d = std::max(ultima.toDateTime().date(), win::Interfaccia::Corrente().Oggi());
     rs->Close();
     return d;
 }

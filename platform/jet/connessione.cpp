@@ -227,10 +227,7 @@ void Connessione::chiudi() {
     livelloTransazione = 0;
     sqlite3_close_v2(db);
     db = nullptr;
-    if (fdBlocco >= 0) {
-        ::close(fdBlocco);
-        fdBlocco = -1;
-    }
+    blocco.reset();
     codice.fill('\0');
     codice.clear();
 }

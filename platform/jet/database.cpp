@@ -20,10 +20,7 @@ namespace {
 const char kIntestazione[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
-bool IntestazioneSqlite(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.read(16);
+bool IntestazioneSqlite(const QByteArray& b) {
     return b.size() == 16 && memcmp(b.constData(), kIntestazione, 16) == 0;
 }
 
@@ -60,21 +57,10 @@ int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteA
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
-void Blocca(Connessione& c, bool esclusivo) {
-    const int fd = ::open(QFile::encodeName(c.percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::flock(fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        ::close(fd);
-        Solleva(err::FileBloccato);
-    }
-    c.fdBlocco = fd;
-}
-
 void ChiudiHandle(Connessione& c) {
     if (c.db) sqlite3_close_v2(c.db);
     c.db = nullptr;
-    if (c.fdBlocco >= 0) ::close(c.fdBlocco);
-    c.fdBlocco = -1;
+    c.blocco.reset();
 }
 
 // Archive opening, with the numbered errors of each failure.
@@ -97,18 +83,21 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
         if (::access(file.constData(), W_OK) != 0 || ::access(cartella.constData(), W_OK) != 0)
             Solleva(err::AccessoNegato, nome);
     }
-    const bool chiaro = IntestazioneSqlite(nome);
+    auto c = std::make_shared<Connessione>();
+    c->percorso = fi.absoluteFilePath();
+    // The lock first: its descriptor also serves to read the header.
+    c->blocco = BloccaFile(c->percorso, esclusivo);
+    QByteArray inizio;
+    qint64 dimensione = 0;
+    if (!LeggiInizioFile(c->percorso, 16, &inizio, &dimensione)) Solleva(err::AccessoNegato, nome);
+    const bool chiaro = IntestazioneSqlite(inizio);
     QByteArray codice = CodiceDaConnect(connect).toUtf8();
     if (!chiaro) {
-        if (fi.size() == 0 || fi.size() % 1024 != 0) Solleva(err::NonUnDatabase, nome);
+        if (dimensione == 0 || dimensione % 1024 != 0) Solleva(err::NonUnDatabase, nome);
         if (codice.isEmpty()) Solleva(err::CodiceErrato);
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }
-
-    auto c = std::make_shared<Connessione>();
-    c->percorso = fi.absoluteFilePath();
-    Blocca(*c, esclusivo);
     const int rc = Apri(*c, c->percorso, solaLettura, codice, false);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
@@ -164,7 +153,7 @@ DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
     PreparaConnessione(*c, true);
     // Write the first page now, so that the file is a database from the start.
     Pragma(c->db, "BEGIN; CREATE TABLE zoq__nuovo(x); DROP TABLE zoq__nuovo; COMMIT");
-    Blocca(*c, false);
+    c->blocco = BloccaFile(c->percorso, false);
     return DatabasePtr(new Database(c));
 }
 

@@ -2,6 +2,7 @@
 // Inside the database layer: the connection, prepared statements, table
 // descriptions and the recordset implementations' common base.
 
+#include "platform/jet/blocchi.h"
 #include "platform/jet/jet.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -82,7 +83,7 @@ public:
     bool solaLettura = false;
     bool cifrato = false;
     QByteArray codice;  // kept only in memory, for re-opening after a change of code
-    int fdBlocco = -1;  // our advisory lock on the file (flock)
+    BloccoPtr blocco;  // our advisory lock on the file
     quint64 generazione = 1;  // moves at every write: cached rows go stale
     int livelloTransazione = 0;
     long righeModificate = 0;

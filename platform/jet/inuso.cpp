@@ -25,15 +25,6 @@ bool JournalDaRipristinare(const QString& percorso) {
     return !b.isEmpty() && b.at(0) != '\0';
 }
 
-// The layer's exclusive open holds an exclusive flock on the file.
-bool BloccoEsclusivo(const QByteArray& file) {
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool bloccato = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return bloccato;
-}
-
 // SQLite's probe: a read needs the shared lock (refused while a writer
 // commits or an exclusive user holds the file), then the reserved lock
 // tells a write in progress.
@@ -68,7 +59,7 @@ bool ArchivioInUso(const QString& nome) {
     if (!fi.isFile()) return false;
     const QString percorso = fi.absoluteFilePath();
     const QByteArray file = QFile::encodeName(percorso);
-    if (BloccoEsclusivo(file)) return true;
+    if (BloccatoEsclusivo(percorso)) return true;
     if (BloccoSqlite(file)) return true;
     return JournalDaRipristinare(percorso);
 }

@@ -255,10 +255,8 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (!n.isEmpty()) sqlite3_key(conn_->db, n.constData(), int(n.size()));
     conn_->cifrato = !n.isEmpty();
     conn_->codice = n;
-    // The lock follows the new file.
-    if (conn_->fdBlocco >= 0) ::close(conn_->fdBlocco);
-    conn_->fdBlocco = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (conn_->fdBlocco >= 0) ::flock(conn_->fdBlocco, LOCK_EX | LOCK_NB);
+    // The lock follows the new file (the old one is gone, and so are its locks).
+    conn_->blocco = BloccaFile(percorso, true);
     sqlite3_exec(conn_->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_exec(conn_->db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
     sqlite3_exec(conn_->db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);

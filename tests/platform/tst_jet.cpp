@@ -98,6 +98,12 @@ private slots:
         DatabasePtr primo = OpenDatabase(p, true);
         QCOMPARE(NumeroErrore([&] { OpenDatabase(p, true); }), err::FileBloccato);
         QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false); }), err::FileBloccato);
+        // A refused second open must not drop the first one's locks: another
+        // program still finds the file locked.
+        QProcess tool;
+        tool.start("sqlcipher", {p, "SELECT count(*) FROM CFG;"});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY2(tool.readAllStandardError().contains("locked"), "the exclusive lock was lost");
         primo->Close();
         DatabasePtr condiviso = OpenDatabase(p);
         DatabasePtr altro = OpenDatabase(p);

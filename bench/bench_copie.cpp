@@ -19,26 +19,13 @@
 #include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/DatiArchivio.h"
 
 namespace {
-
-void AzzeraPicco() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-double PiccoMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 // The real interface with the restore's file dialog answered and every box
 // passed over, so that the benchmark runs unattended.
@@ -110,12 +97,12 @@ void CopiaDiSicurezza(benchmark::State& st) {
     const QString p = Lavoro();
     const QString copie = Cartella(QStringLiteral("zoz"));
     ManArc(copie, QFileInfo(p).absolutePath());
-    AzzeraPicco();
+    bench::AzzeraPicco();
     QElapsedTimer t;
     t.start();
     for (auto _ : st) CopiaSicurezza(p, false, QString());
     const double secondi = double(t.nsecsElapsed()) / 1e9 / double(st.iterations());
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     if (secondiZip > 0) st.counters["rispetto_a_zip"] = secondi / secondiZip;
     st.counters["MB_zoz"] = double(QFileInfo(copie + QStringLiteral("Casa.zoz")).size()) / 1e6;
     if (!interfaccia.Messaggi.isEmpty())
@@ -129,7 +116,7 @@ void Recupero(benchmark::State& st) {
     CopiaSicurezza(Lavoro(), false, QString());
     interfaccia.Scelto = copie + QStringLiteral("Casa.zoz");
     frmManarc& f = frmManarc::Istanza();
-    AzzeraPicco();
+    bench::AzzeraPicco();
     for (auto _ : st) {
         f.cmdRecupero_Click();
         st.PauseTiming();
@@ -141,7 +128,7 @@ void Recupero(benchmark::State& st) {
             break;
         }
     }
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     frmManarc::Scarica();
     interfaccia.Messaggi.clear();
 }
@@ -152,13 +139,13 @@ void Statistiche(benchmark::State& st) {
     d.NomeArchivio = p;
     d.DbArchivio = jet::OpenDatabase(p, true);
     ApriTabelleArchivio();
-    AzzeraPicco();
+    bench::AzzeraPicco();
     double movimenti = 0;
     for (auto _ : st) {
         frmFileStat f;
         movimenti = f.grd->NumeroCella(4, 2);
     }
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     st.counters["movimenti"] = movimenti;
     d.DbArchivio->Close();
     d = TDatiArchivio();

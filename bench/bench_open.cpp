@@ -14,6 +14,7 @@
 
 #include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
@@ -24,36 +25,7 @@
 
 namespace {
 
-void AzzeraPicco() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-double PiccoMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-// No box may wait for a person: any message stops the benchmark.
-class SenzaFinestre : public win::InterfacciaQt {
-public:
-    win::Pulsante MsgBox(const QString& testo, const QString&, win::Icona, win::Pulsanti) override {
-        std::fprintf(stderr, "bench_open: %s\n", testo.toLocal8Bit().constData());
-        Messaggi = true;
-        return win::Pulsante::OK;
-    }
-    QString ApriFile(const win::DialogoFile&) override {
-        Messaggi = true;
-        return QString();
-    }
-    bool Messaggi = false;
-};
-
-SenzaFinestre interfaccia;
+bench::SenzaFinestre interfaccia("bench_open");
 
 // A working copy of the generated archive, opened before and closed cleanly.
 QString Copia() {
@@ -81,7 +53,7 @@ void ApriArchivio(benchmark::State& st) {
     cfg.db_BackupExt = QStringLiteral(".zoz");
     cfg.db_TimesDelayRepair = 0;
     cfg.DirCorrente = QFileInfo(p).absolutePath();
-    AzzeraPicco();
+    bench::AzzeraPicco();
     for (auto _ : st) {
         if (!bApriDB(2, p) || interfaccia.Messaggi) {
             st.SkipWithError("apertura non riuscita");
@@ -91,7 +63,7 @@ void ApriArchivio(benchmark::State& st) {
         ChiusuraArchivio(false);
         st.ResumeTiming();
     }
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     frmMain::Distruggi();
     QFile::remove(p);
 }

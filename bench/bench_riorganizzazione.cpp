@@ -13,25 +13,11 @@
 #include "archives/RiorganizzazioneArchivio.h"
 #include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 
 namespace {
-
-// Peak resident memory since the last AzzeraPicco, in MB.
-void AzzeraPicco() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-double PiccoMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 // A working copy of a generated archive, beside it; the generated one stays as it is.
 QString Copia(const bench::ArchivioGenerato& a, const QString& nome) {
@@ -56,14 +42,14 @@ void Riorganizzazione(benchmark::State& st) {
     TDatiArchivio& d = DatiArchivio();
     d.DbArchivio = jet::OpenDatabase(p, true);
     ApriTabelleArchivio();
-    AzzeraPicco();
+    bench::AzzeraPicco();
     long massimo = 0;
     for (auto _ : st) {
         AvanzamentoRiorganizzazione a;
         a.Inizio = [&](long m) { massimo = m; };
         RiorganizzaArchivio(false, a);
     }
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     st.counters["righe"] = double(massimo - 1);
     d.DbArchivio->Close();
     d = TDatiArchivio();
@@ -92,9 +78,9 @@ void SommaGrezza(benchmark::State& st) {
 void Compattazione(benchmark::State& st) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000, QStringLiteral("Codice di prova"));
     const QString p = Copia(a, QStringLiteral("compattazione.zoq"));
-    AzzeraPicco();
+    bench::AzzeraPicco();
     for (auto _ : st) ComprimiRipara(p, false, QStringLiteral(";pwd=") + a.codice);
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     QFile::remove(p);
 }
 
@@ -107,11 +93,11 @@ void PrimoCodice(benchmark::State& st) {
         TDatiArchivio& d = DatiArchivio();
         d.DbArchivio = jet::OpenDatabase(p, true);
         ApriTabelleArchivio();
-        AzzeraPicco();
+        bench::AzzeraPicco();
         st.ResumeTiming();
         d.DbArchivio->NewPassword(QString(), QStringLiteral("ABC"));
         st.PauseTiming();
-        picco = std::max(picco, PiccoMB());
+        picco = std::max(picco, bench::PiccoMB());
         d.DbArchivio->Close();
         d = TDatiArchivio();
         QFile::remove(p);

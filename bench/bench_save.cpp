@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
@@ -27,32 +28,7 @@
 
 namespace {
 
-void AzzeraPicco() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-double PiccoMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-// No box may wait for a person: any message stops the benchmark.
-class SenzaFinestre : public win::InterfacciaQt {
-public:
-    win::Pulsante MsgBox(const QString& testo, const QString&, win::Icona, win::Pulsanti) override {
-        std::fprintf(stderr, "bench_save: %s\n", testo.toLocal8Bit().constData());
-        Messaggi = true;
-        return win::Pulsante::OK;
-    }
-    bool Messaggi = false;
-};
-
-SenzaFinestre interfaccia;
+bench::SenzaFinestre interfaccia("bench_save");
 bench::ArchivioGenerato generato;
 
 // A working copy of the 1 million archive as the open archive, the
@@ -128,7 +104,7 @@ void SalvaMovimentoModificato(benchmark::State& st) {
     RicalcolaTotali();
     const short uscita = NumColonna(QStringLiteral("USCITA"));
     bool pari = false;
-    AzzeraPicco();
+    bench::AzzeraPicco();
     for (auto _ : st) {
         g->NumeroCella(1, uscita, (pari = !pari) ? 12.34 : 56.78);
         RigaInModifica = 1;
@@ -138,7 +114,7 @@ void SalvaMovimentoModificato(benchmark::State& st) {
             break;
         }
     }
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
 void SalvaMovimentoNuovo(benchmark::State& st) {
@@ -156,7 +132,7 @@ void SalvaMovimentoNuovo(benchmark::State& st) {
     NrRigheMese = 0;
     g->UltimaRiga(1);
     RicalcolaTotali();
-    AzzeraPicco();
+    bench::AzzeraPicco();
     for (auto _ : st) {
         if (NrRigheMese >= 3000) {
             st.PauseTiming();
@@ -181,16 +157,16 @@ void SalvaMovimentoNuovo(benchmark::State& st) {
             break;
         }
     }
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
 // range(0): 1 the month's account, 0 all accounts.
 void RicalcolaTotaliMese(benchmark::State& st) {
     ApriCopia();
     RisorsaCorrente = st.range(0) ? generato.risorsaMese : 0;
-    AzzeraPicco();
+    bench::AzzeraPicco();
     for (auto _ : st) RicalcolaTotali();
-    st.counters["memoria_MB"] = PiccoMB();
+    st.counters["memoria_MB"] = bench::PiccoMB();
     RisorsaCorrente = generato.risorsaMese;
 }
 

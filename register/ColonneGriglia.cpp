@@ -6,6 +6,7 @@
 
 ColonnaGriglia ColonneGriglia[MaxColonneGriglia];
 short NrColonne = -1;
+short UltimaColonnaVisibile = 1;
 
 namespace {
 
@@ -60,4 +61,16 @@ short IndiceColonna(const QString& chiave) {
 short NumColonna(const QString& chiave) {
     const short i = IndiceColonna(chiave);
     return i < 0 ? short(-1) : ColonneGriglia[i].Column;
+}
+
+short IndiceDaNumColonna(short colonna) {
+    for (short i = 0; i <= NrColonne; ++i)
+        if (ColonneGriglia[i].Column == colonna) return i;
+    return -1;
+}
+
+QString NomeColonna(short colonna) {
+    const short i = IndiceDaNumColonna(colonna);
+    if (i < 0) throw Errore(9, QStringLiteral("Indice non incluso nell'intervallo"));
+    return ColonneGriglia[i].name;
 }

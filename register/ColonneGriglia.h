@@ -4,6 +4,7 @@
 // register routine uses to find a column by its key.
 
 #include <QString>
+#include <QVariant>
 
 struct ColonnaGriglia {
     QString name;      // column key ("GIORNO", "RISORSAID", ...)
@@ -26,15 +27,43 @@ constexpr int MaxColonneGriglia = 31;
 extern ColonnaGriglia ColonneGriglia[MaxColonneGriglia];
 // Index of the last loaded descriptor (-1 before the first load).
 extern short NrColonne;
+// The highest grid column of a visible descriptor, at least 1; set by
+// ApplicaConfigGriglia.
+extern short UltimaColonnaVisibile;
 
 // Fills ColonneGriglia from T_GRID of the open archive and sets NrColonne.
 // A Null key, field or type, or a 32nd row, is an error (raised), and then
 // nothing of the loaded layout changes. Entries above NrColonne keep what
 // they held.
 void CaricaConfigGriglia();
+// Writes Caption, Column, visible and width of the configurable descriptors
+// (userconfig, index 1 on) back to their T_GRID rows, in one transaction.
+// No handler of its own.
+void SalvaConfigGriglia();
+// Gives the register grid the descriptors' headings, hidden columns and
+// column count, and rebuilds the sort menu: one element per visible column,
+// at its grid number, its Tag the descriptor index. No handler of its own.
+void ApplicaConfigGriglia();
 
 // The grid column of the descriptor with that key (case ignored, first
 // match), -1 when none.
 short NumColonna(const QString& chiave);
 // The index of that descriptor, -1 when none.
 short IndiceColonna(const QString& chiave);
+// The index of the first descriptor in that grid column, -1 when none.
+short IndiceDaNumColonna(short colonna);
+// The key of the descriptor in that grid column; Errore 9 when none.
+QString NomeColonna(short colonna);
+
+// The ORDER BY terms that sort the month by the descriptor with that index.
+// Day, category and amounts have fixed terms; any other key sorts by its
+// Field, which must be a column of Q_Mov (quoted as an identifier): another
+// value raises Errore 3061 and nothing reaches SQL. Errore 9 for an index
+// outside the layout.
+QString OrdinamentoColonna(short indice);
+
+// Makes active the first register row, from row 1 (dallInizio) or from the
+// active row to the last, whose cell in that grid column equals the value:
+// as text for a text value, as a number otherwise. Nothing changes when no
+// row matches.
+void TrovaValoreColonna(const QVariant& valore, short colonna, bool dallInizio);

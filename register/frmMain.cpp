@@ -1,24 +1,44 @@
+// The main window: its controls, loading, activation, keys and unloading.
 #include "register/frmMain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/grid/F1Book.h"
+#include "platform/grid/TastiVB.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/Interfaccia.h"
+#include "register/Aperture.h"
 #include "register/StatoRegistro.h"
+#include "register/modMov.h"
+#include "register/modWheelMouse.h"
+#include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
+#include "startup/Guida.h"
+#include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
+#include "startup/modIni.h"
 #include "startup/modMain.h"
 
 namespace {
@@ -30,6 +50,59 @@ QPointer<frmMain>& istanza() {
 
 QString FileImpostazioni() {
     return PercorsoConBarra(win::CartellaProgramma()) + QStringLiteral("zoq.ini");
+}
+
+constexpr int kTastoF2 = 113;
+constexpr int kTastoF8 = 119;
+
+// The window's key preview: every key meant for the window or one of its
+// controls reaches Form_KeyDown (and, for a character, Form_KeyPress)
+// first, once, where it first arrives: the control with the focus, or the
+// window itself. A key code or character set to 0 goes no further.
+class AnteprimaTasti : public QObject {
+public:
+    explicit AnteprimaTasti(frmMain* f) : QObject(f), f_(f) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease) gestito_ = nullptr;
+        if (e->type() != QEvent::KeyPress || e == gestito_) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != f_) return false;
+        if (w != QApplication::focusWidget() && w != f_) return false;
+        gestito_ = e;
+        auto* k = static_cast<QKeyEvent*>(e);
+        int codice = grid::CodiceTasto(k);
+        if (codice == 0) return false;
+        f_->Form_KeyDown(codice, grid::StatoMaiuscole(k));
+        if (codice == 0) {
+            e->accept();
+            return true;
+        }
+        int carattere = grid::CarattereTasto(k);
+        if (carattere != 0) {
+            f_->Form_KeyPress(carattere);
+            if (carattere == 0) {
+                e->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    frmMain* f_;
+    const QEvent* gestito_ = nullptr;  // the key press seen last, as it climbs to the window
+};
+
+QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, QStyle::StandardPixmap icona,
+                              const QString& suggerimento) {
+    auto* b = new QToolButton(genitore);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setIcon(genitore->style()->standardIcon(icona));
+    b->setToolTip(suggerimento);
+    b->setAutoRaise(true);
+    return b;
 }
 
 }  // namespace
@@ -48,24 +121,132 @@ void frmMain::Distruggi() {
     if (!istanza()) return;
     frmMain* f = istanza();
     istanza() = nullptr;
+    SganciaRotella();
     delete f;
 }
 
 frmMain::frmMain() : QMainWindow(nullptr) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
+
     auto* centro = new QWidget(this);
-    centro->setObjectName(QStringLiteral("panMain"));
-    grd = new F1Book(centro);
+    centro->setObjectName(QStringLiteral("panCentro"));
+    auto* colonna = new QVBoxLayout(centro);
+    colonna->setContentsMargins(2, 2, 2, 0);
+    colonna->setSpacing(2);
+    CreaBarra(centro);
+
+    // The two panels share one place; ModalitaMain shows one of them.
+    auto* pagine = new QWidget(centro);
+    pagine->setObjectName(QStringLiteral("panPagine"));
+    auto* posto = new QGridLayout(pagine);
+    posto->setContentsMargins(0, 0, 0, 0);
+
+    panStart = new QWidget(pagine);
+    panStart->setObjectName(QStringLiteral("panStart"));
+    imgHPSfondo = new QLabel(panStart);
+    imgHPSfondo->setObjectName(QStringLiteral("imgHPSfondo"));
+    imgHPSfondo->setScaledContents(true);
+    imgHPSfondo->setFixedHeight(PixelDaTwipsY(3870));
+    imgHPSfondo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* home = new QVBoxLayout(panStart);
+    home->setContentsMargins(3, 3, 3, 3);
+    home->addWidget(imgHPSfondo);
+    home->addStretch();
+
+    panMain = new QWidget(pagine);
+    panMain->setObjectName(QStringLiteral("panMain"));
+    auto* registro = new QVBoxLayout(panMain);
+    registro->setContentsMargins(0, 0, 0, 0);
+    registro->setSpacing(2);
+    CreaNavigazione(panMain);
+    grd = new F1Book(panMain);
     grd->setObjectName(QStringLiteral("grd"));
-    CreaPannelloSaldi(centro);
-    auto* layout = new QVBoxLayout(centro);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grd);
-    layout->addWidget(panDisp);
+    CreaPannelloSaldi(panMain);
+    registro->addWidget(grd, 1);
+    registro->addWidget(panDisp);
+
+    posto->addWidget(panStart, 0, 0);
+    posto->addWidget(panMain, 0, 0);
+    // Until ModalitaMain chooses, the register is the panel in place.
+    panStart->hide();
+    colonna->addWidget(pagine, 1);
+
+    CreaStato(centro);
+    colonna->addWidget(panHelp);
+
+    // Where the focus waits while a toolbar command runs: out of sight, but
+    // able to take it.
+    cmdNull = new QPushButton(centro);
+    cmdNull->setObjectName(QStringLiteral("cmdNull"));
+    cmdNull->setFixedSize(0, 0);
+    cmdNull->setFocusPolicy(Qt::StrongFocus);
+    cmdNull->move(0, 0);
+
     setCentralWidget(centro);
+    CreaMenu();
     CreaStop();
+    new AnteprimaTasti(this);
+    AttivaAiutoF1(this);
     resize(960, 640);
+}
+
+void frmMain::CreaNavigazione(QWidget* contenitore) {
+    auto* riga = new QHBoxLayout;
+    riga->setSpacing(2);
+    cboAnno = new QComboBox(contenitore);
+    cboAnno->setObjectName(QStringLiteral("cboAnno"));
+    riga->addWidget(cboAnno);
+
+    cmdPrecMese = PulsanteImmagine(contenitore, "cmdPrecMese", QStyle::SP_ArrowLeft,
+                                   QStringLiteral("Mese precedente"));
+    riga->addWidget(cmdPrecMese);
+    static const char* const mesi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
+                                       "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
+    gruppoMesi_ = new QButtonGroup(this);
+    gruppoMesi_->setExclusive(true);
+    cmdMese[0] = nullptr;
+    for (short i = 1; i <= 12; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(mesi[i - 1]), contenitore);
+        b->setObjectName(QStringLiteral("cmdMese_") + QString::number(i));
+        b->setCheckable(true);
+        b->setMinimumWidth(34);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        gruppoMesi_->addButton(b, i);
+        cmdMese[i] = b;
+        riga->addWidget(b);
+    }
+    cmdProssMese = PulsanteImmagine(contenitore, "cmdProssMese", QStyle::SP_ArrowRight,
+                                    QStringLiteral("Mese successivo"));
+    riga->addWidget(cmdProssMese);
+    riga->addSpacing(8);
+
+    cmdRisorsa = new QPushButton(QStringLiteral("Risorsa"), contenitore);
+    cmdRisorsa->setObjectName(QStringLiteral("cmdRisorsa"));
+    // Runs the availability command of the Analyses menu, not built yet.
+    cmdRisorsa->setEnabled(false);
+    riga->addWidget(cmdRisorsa);
+    cboRisorsa = new QComboBox(contenitore);
+    cboRisorsa->setObjectName(QStringLiteral("cboRisorsa"));
+    cboRisorsa->setMinimumWidth(160);
+    riga->addWidget(cboRisorsa, 1);
+    cmdGridConfig = PulsanteImmagine(contenitore, "cmdGridConfig", QStyle::SP_FileDialogListView,
+                                     QStringLiteral("Configurazione colonne"));
+    cmdOrdinaColonne = PulsanteImmagine(contenitore, "cmdOrdinaColonne", QStyle::SP_ArrowDown,
+                                        QStringLiteral("Ordinamento movimenti"));
+    riga->addWidget(cmdGridConfig);
+    riga->addWidget(cmdOrdinaColonne);
+    static_cast<QVBoxLayout*>(contenitore->layout())->addLayout(riga);
+
+    connect(cboAnno, &QComboBox::currentIndexChanged, this, [this] { cboAnno_Click(); });
+    connect(cboRisorsa, &QComboBox::currentIndexChanged, this, [this] { cboRisorsa_Click(); });
+    for (short i = 1; i <= 12; ++i)
+        connect(cmdMese[i], &QPushButton::toggled, this,
+                [this, i](bool premuto) { cmdMese_Click(i, premuto); });
+    connect(cmdPrecMese, &QToolButton::clicked, this, [this] { cmdPrecMese_Click(); });
+    connect(cmdProssMese, &QToolButton::clicked, this, [this] { cmdProssMese_Click(); });
+    connect(cmdGridConfig, &QToolButton::clicked, this, [this] { cmdGridConfig_Click(); });
+    connect(cmdOrdinaColonne, &QToolButton::clicked, this, [this] { cmdOrdinaColonne_Click(); });
 }
 
 void frmMain::CreaPannelloSaldi(QWidget* contenitore) {
@@ -79,8 +260,9 @@ void frmMain::CreaPannelloSaldi(QWidget* contenitore) {
     };
     cmdDisp = new QPushButton(QStringLiteral("Disponibilità ..."), panDisp);
     cmdDisp->setObjectName(QStringLiteral("cmdDisp"));
-    // Opens the day-by-day availability, which is not built yet.
-    cmdDisp->setEnabled(false);
+    // Opens the day-by-day availability, once that window exists.
+    cmdDisp->setEnabled(aperture::frmAnaDispGiornaliera.Disponibile());
+    connect(cmdDisp, &QPushButton::clicked, this, [this] { cmdDisp_Click(); });
     lblDtaSaldoIni = etichetta("lblDtaSaldoIni");
     lblSaldoIni = etichetta("lblSaldoIni", "Saldo fine mese precedente per la risorsa corrente");
     lblDtaSaldoFin = etichetta("lblDtaSaldoFin");
@@ -96,6 +278,25 @@ void frmMain::CreaPannelloSaldi(QWidget* contenitore) {
     for (QLabel* l :
          {lblDtaSaldoIni, lblSaldoIni, lblDtaSaldoFin, lblSaldoFin, lblDataOggi, lblSaldo})
         riga->addWidget(l);
+}
+
+void frmMain::CreaStato(QWidget* contenitore) {
+    panHelp = new QFrame(contenitore);
+    panHelp->setObjectName(QStringLiteral("panHelp"));
+    static_cast<QFrame*>(panHelp)->setFrameShape(QFrame::StyledPanel);
+    lblHelp = new QLabel(panHelp);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    lblDay = new QLabel(panHelp);
+    lblDay->setObjectName(QStringLiteral("lblDay"));
+    Progress = new QProgressBar(panHelp);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setTextVisible(false);
+    Progress->hide();
+    auto* riga = new QHBoxLayout(panHelp);
+    riga->setContentsMargins(4, 1, 4, 1);
+    riga->addWidget(lblHelp, 1);
+    riga->addWidget(Progress, 1);
+    riga->addWidget(lblDay);
 }
 
 void frmMain::CreaStop() {
@@ -131,55 +332,110 @@ void frmMain::Tempo_Timer() {
 
 void frmMain::Form_Load() {
     try {
+        CaricaImmagine(imgHPSfondo, QStringLiteral("HPback.jpg"));
+        DataAvvisi = win::Interfaccia::Corrente().Oggi();
+        // Filling the combo selects its first entry: not a choice of the user.
+        bCambioLista = true;
+        CaricaAnni(Lista(cboAnno));
+        bCambioLista = false;
         InizializzaGriglia(grd);
         CaricaPosizioneForm(this, FileImpostazioni(), !DatiArchivio().bWinRepos);
+
+        // The zoom of the last session; a value the register does not take
+        // (or cannot read) leaves it as it is.
+        try {
+            IniSezione(QStringLiteral("Application"));
+            const qint32 scala = IniLeggiLong(QStringLiteral("Scale"), 100);
+            if (scala >= 25 && scala <= 400) grd->ZoomFoglio(scala);
+        } catch (...) {
+        }
+
+        // The drawn button of the pick-list columns; the grid editing places
+        // and shows it.
+        grd->CreaOggetto(7, 0, 0, 1, 1, IDPulsante);
+        grd->NomeOggetto(IDPulsante, QStringLiteral("Pulsante"));
+        grd->TestoOggetto(IDPulsante, QStringLiteral(" "));
+        grd->OggettoVisibile(IDPulsante, false);
     } catch (...) {
+        bCambioLista = false;
         GestioneErrore(QStringLiteral("frmMain!Load"));
     }
 }
 
+bool frmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void frmMain::Form_Activate() {
+    if (panMain->isVisible()) grd->setFocus();
+    if (!bRotellaAgganciata) {
+        AgganciaRotella(this);
+        bRotellaAgganciata = true;
+    }
+}
+
+void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
+    if (DatiArchivio().ModoMain == 1) {
+        // While a cell is being edited in place F2 belongs to the editor.
+        // The grid's key map takes the other keys once the grid editing
+        // connects it here.
+        if (KeyCode == kTastoF2 && bModificaInCorso) KeyCode = 0;
+    }
+    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4))
+        win::Interfaccia::Corrente().MsgBox(QStringLiteral("F5"), TitoloProgramma,
+                                            win::Icona::Nessuna, win::Pulsanti::OK);
+}
+
+void frmMain::Form_KeyPress(int& KeyAscii) {
+    // The in-place editor's characters go to the grid's character handler,
+    // which the grid editing connects here.
+    if (DatiArchivio().ModoMain == 1 && bModificaInCorso) (void)KeyAscii;
+}
+
 void frmMain::closeEvent(QCloseEvent* e) {
-    Form_Unload();
+    if (!Form_Unload()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (istanza() == this) istanza() = nullptr;
 }
 
-void frmMain::Form_Unload() {
+bool frmMain::Form_Unload() {
     try {
+        if (isMinimized()) showNormal();
+
+        // A row that cannot be stored keeps the window open; SalvaRec has
+        // said why.
+        SalvaRec();
+        if (RigaInModifica != 0) return false;
+
+        SganciaRotella();
+        bRotellaAgganciata = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+
         SalvaPosizioneForm(this, FileImpostazioni());
+        IniSezione(QStringLiteral("Application"));
+        const int scala = grd->ZoomFoglio();
+        IniScrivi(QStringLiteral("Scale"),
+                  (scala >= 0 ? QStringLiteral(" ") : QString()) + QString::number(scala));
+
         ChiusuraArchivio(true);
 
         // The program ends with this window: every other one goes first.
         hide();
         QList<QPointer<QWidget>> altre;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this) altre << w;
+            if (w != this && !w->isAncestorOf(this)) altre << w;
         for (const QPointer<QWidget>& w : altre) {
             QCoreApplication::processEvents();
             if (w) w->close();
         }
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!unload"));
     }
-}
-
-void frmMain::Aggiorna() {
-    setWindowTitle(QStringLiteral("Vobra Fintello") + QLatin1Char(' ') + QStringLiteral("5.0") +
-                   QStringLiteral(" Rev. ") + QStringLiteral("18") +
-                   QStringLiteral(" - Archivio in uso: ") + NomeFile(DatiArchivio().NomeArchivio));
-}
-
-void frmMain::MostraData(const QDate& data) {
-    if (!data.isValid()) throw Errore(6, QStringLiteral("Overflow"));
-    MeseCorrente = short(data.month());
-    int anno = data.year();
-    if (anno < 1980 || anno > 2030) anno = 1980;
-    AnnoCorrente = short(anno);
-}
-
-void frmMain::ModalitaMain(short modo) {
-    TDatiArchivio& d = DatiArchivio();
-    if (modo == d.ModoMain) return;
-    d.ModoMain = modo;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return true;
 }

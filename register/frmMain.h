@@ -1,14 +1,28 @@
 #pragma once
-// The main window: the register of the open archive.
+// The main window, hub of the program: the home page and the register of the
+// shown month in one place, the toolbar and the two panel buttons, the
+// navigation of the shown period and account, the status area with its
+// progress bar, the balance panel and the column and zoom menus.
+//
+// Control arrays are named with an underscore and the index: cmdMese_3,
+// cmdTB_9, mnuColonna_0.
 
 #include <QDate>
 #include <QMainWindow>
+#include <QMap>
+#include <functional>
 
 class F1Book;
+class QAction;
+class QButtonGroup;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 class frmMain : public QMainWindow {
 public:
@@ -18,7 +32,17 @@ public:
     // Destroys the window without its unload steps: the program is ending.
     static void Distruggi();
 
+    // The register panel.
+    QWidget* panMain;
     F1Book* grd;
+    QComboBox* cboAnno;
+    QPushButton* cmdMese[13];  // 1 to 12 ("Gen" ... "Dic"); element 0 is not used
+    QToolButton* cmdPrecMese;
+    QToolButton* cmdProssMese;
+    QComboBox* cboRisorsa;
+    QPushButton* cmdRisorsa;  // the availability command: not reachable yet
+    QToolButton* cmdGridConfig;
+    QToolButton* cmdOrdinaColonne;
 
     // The balance panel under the grid; AggiornaTotali writes it.
     QWidget* panDisp;
@@ -30,27 +54,121 @@ public:
     QLabel* lblDataOggi;
     QLabel* lblSaldo;
 
+    // The home page panel, in the register's place; it holds its background
+    // picture until the home page's own controls are added to its layout.
+    QWidget* panStart;
+    QLabel* imgHPSfondo;
+
+    // The toolbar: cmdTB(index) for the indexes of the toolbar table, nullptr
+    // for any other; the two panel buttons; the hidden button that parks the
+    // focus.
+    QToolButton* cmdTB(short indice) const;
+    QToolButton* cmdHP;
+    QToolButton* cmdMov;
+    QPushButton* cmdNull;
+
+    // The status area.
+    QWidget* panHelp;
+    QLabel* lblHelp;
+    QLabel* lblDay;
+    QProgressBar* Progress;
+
     // The stop bubble over the grid (MostraStop) and the timer that hides it.
     QFrame* picStop;
     QLabel* lblStop;
     QTimer* Tempo;
     void Tempo_Timer();
 
-    // The caption with the open archive's name.
+    // Menus: "&Modifica" with the sort submenu and the column set-up, "&Varie"
+    // with the zoom submenu.
+    QMenu* mnuModifica;
+    QMenu* mnuOrdinamentoColonne;
+    QAction* mnuConfigColonne;
+    QMenu* mnuVarie;
+    QMenu* mnuScala;
+    QAction* mnuScala75;
+    QAction* mnuScala100;
+    QAction* mnuScala125;
+    QAction* mnuScala150;
+    QAction* mnuScalaS;
+    QAction* mnuScalaPers;
+    // The sort menu's item array: element 0 ("Colonna") always exists; the
+    // others are loaded and unloaded by ApplicaConfigGriglia. Each carries
+    // its Tag as the dynamic property "Tag".
+    QAction* mnuColonna(short indice) const;  // nullptr when not loaded
+    QList<short> IndiciMnuColonna() const;    // in index order
+    QAction* CaricaMnuColonna(short indice);
+    void ScaricaMnuColonna(short indice);
+
+    // State kept for the grid editing and the home page.
+    bool bModificaInCorso = false;  // an in-place edit of a grid cell is open
+    long IDPulsante = 0;            // the grid's drawn button "Pulsante"
+    QDate DataAvvisi;               // the day whose alerts the home page shows
+
+    // Public operations.
+    void FiltraLettura();
     void Aggiorna();
-    // Makes that date's month and year the shown period (a year outside
-    // 1980-2030 becomes 1980).
-    void MostraData(const QDate& data);
-    // Shows the home page (0) or the register (1).
+    void CambiaRisorsa();
+    void MeseCorrenteBold();
     void ModalitaMain(short modo);
+    void MostraData(const QDate& data);
+    void MostraImpostazioni(short scheda);
+    void ProgressShow(bool visibile);
+    void ProgressInc();
+    // The home page's: enabling the commands that make no sense on it, and
+    // rebuilding it. Their bodies come with the home page.
+    void HPComandiAbilitati(bool abilita);
+    void HPRefresh();
+    void NoFocus();
+
+    // The action a toolbar button runs (cmdTB_Click adds the steps around it).
+    // A button without an action is disabled; setting one enables it.
+    void ImpostaAzioneTB(short indice, std::function<void()> azione);
+    bool AzioneTB(short indice) const;
+
+    // Event handlers.
+    void cboAnno_Click();
+    void cboRisorsa_Click();
+    void cmdMese_Click(short indice, bool premuto);
+    void cmdPrecMese_Click();
+    void cmdProssMese_Click();
+    void cmdDisp_Click();
+    void cmdTB_Click(short indice);
+    void cmdHP_Click();
+    void cmdMov_Click();
+    void cmdGridConfig_Click();
+    void mnuConfigColonne_Click();
+    void cmdOrdinaColonne_Click();
+    void mnuColonna_Click(short indice);
+    void mnuAnaTotaliMese_Click();
+    void mnuScala_Click(int percento);
+    void mnuScalaPers_Click();
+    // Keys as the window sees them before its controls: the key code and
+    // the Shift argument of the grid's events; a key code or character set
+    // to 0 goes no further.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     frmMain();
+    void CreaBarra(QWidget* contenitore);
+    void CreaNavigazione(QWidget* contenitore);
     void CreaPannelloSaldi(QWidget* contenitore);
+    void CreaStato(QWidget* contenitore);
+    void CreaMenu();
     void CreaStop();
     void Form_Load();
-    void Form_Unload();
+    void Form_Activate();
+    bool Form_Unload();  // false: the window stays open
+
+    bool bIgnoraEvento = false;
+    bool bRotellaAgganciata = false;
+    QButtonGroup* gruppoMesi_ = nullptr;
+    QMap<short, QToolButton*> cmdTB_;
+    QMap<short, std::function<void()>> azioniTB_;
+    QMap<short, QAction*> mnuColonna_;
 };

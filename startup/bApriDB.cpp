@@ -4,6 +4,7 @@
 #include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
 #include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
 #include "register/frmMain.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
@@ -115,6 +116,8 @@ bool bApriDB(short modo, const QString& percorso) {
 
         d.ColonnaOrdine = 0;
         CaricaConfigGriglia();
+        ApplicaConfigGriglia();
+        PulisciFoglio();
 
         frmMain& f = frmMain::Istanza();
         f.Aggiorna();

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(f.Tempo->interval(), 3000);
         QVERIFY(f.Tempo->isActive());
         const QPoint prima = f.picStop->pos();
-        QVERIFY(g->geometry().contains(prima));
+        QVERIFY(QRect(g->mapTo(&f, QPoint(0, 0)), g->size()).contains(prima));
 
         // Two rows down and one column right, it follows the active cell.
         g->RigaAttiva(5);

@@ -1,0 +1,169 @@
+// Loading the shown month into the register grid: one query, the rows into
+// MatriceMese, one block write with repaint off, styles per unsettled or
+// transfer row and formats per column.
+#include <QVector>
+
+#include "platform/grid/F1Book.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+using Matrice = QVector<QVector<QVariant>>;
+
+// The month's rows by grid row and grid column, both from 1 (row and column
+// 0 are not used). Filled afresh at each load.
+Matrice MatriceMese;
+
+bool Numerica(const ColonnaGriglia& c) {
+    return c.type.compare(QLatin1String("NUM"), Qt::CaseInsensitive) == 0;
+}
+
+// The recordset position of each descriptor's Field: a field Q_Mov lacks
+// fails the load as the layer does.
+QVector<int> PosizioniCampi(const jet::Recordset& rs) {
+    QVector<int> posizioni(NrColonne + 1);
+    for (short i = 0; i <= NrColonne; ++i) {
+        const ColonnaGriglia& c = ColonneGriglia[i];
+        if (c.Column < 1 || c.Column > MaxColonneMese)
+            throw Errore(9, QStringLiteral("Indice non incluso nell'intervallo"));
+        posizioni[i] = rs.IndiceCampo(c.Field);
+        if (posizioni[i] < 0) jet::Solleva(jet::err::ElementoNonTrovato, c.Field);
+    }
+    return posizioni;
+}
+
+void Rec2Matrice(jet::Recordset& rs, const QVector<int>& posizioni, int riga) {
+    QVector<QVariant>& r = MatriceMese[riga];
+    r.fill(QVariant(), MaxColonneMese + 1);
+    const short gruppo = IndiceColonna(QStringLiteral("GRUPPO"));
+    for (short i = 0; i <= NrColonne; ++i) {
+        const ColonnaGriglia& c = ColonneGriglia[i];
+        const QVariant v = rs.Fields(posizioni[i]).Value();
+        if (Numerica(c))
+            r[c.Column] = NzNum(v).toDouble();
+        else
+            r[c.Column] = TestoFormulaSicuro(NzStr(v));
+    }
+    if (gruppo >= 0 && NzNum(rs["Giroconto"].Value()).toDouble() != 0)
+        r[ColonneGriglia[gruppo].Column] = QStringLiteral("< Giroconto >");
+}
+
+void MatriceInGriglia() {
+    F1Book* g = frmMain::Istanza().grd;
+    g->Ridisegno(false);
+    g->UltimaRiga(NrRigheMese + 1);
+    if (NrRigheMese == 0) return;
+
+    const int colonne = g->UltimaColonna();
+    Matrice blocco(NrRigheMese);
+    for (int r = 1; r <= NrRigheMese; ++r) blocco[r - 1] = MatriceMese[r].mid(1, colonne);
+    g->ScriviBlocco(1, 1, blocco);
+
+    const short saldo = NumColonna(QStringLiteral("SALDO"));
+    const short giroconto = NumColonna(QStringLiteral("GIROCONTO"));
+    for (int r = 1; r <= NrRigheMese; ++r) {
+        const QVector<QVariant>& riga = MatriceMese[r];
+        if (saldo >= 1 && riga[saldo].toString() != QLatin1String("*")) ColoraRigaSaldata(false, r);
+        if (giroconto >= 1 && riga[giroconto].toDouble() != 0) CorsivoGiroconto(true, r);
+    }
+
+    const int rigaAttiva = g->RigaAttiva(), colonnaAttiva = g->ColonnaAttiva();
+    for (const char* importo : {"ENTRATA", "USCITA"}) {
+        const short c = NumColonna(QLatin1String(importo));
+        if (c < 1) continue;
+        g->SelezionaArea(-1, c, -1, c);
+        g->FormatoNumeroSelezione(DatiArchivio().FormatoNumeri);
+    }
+    for (const char* testo : {"DESCRIZIONE", "RIF"}) {
+        const short c = NumColonna(QLatin1String(testo));
+        if (c < 1) continue;
+        g->SelezionaArea(-1, c, -1, c);
+        g->ImpostaAllineamento(2, false, 3, 0);
+    }
+    g->Ridisegno(true);
+    g->SelezionaArea(rigaAttiva, colonnaAttiva, rigaAttiva, colonnaAttiva);
+}
+
+}  // namespace
+
+void GrdRefresh() {
+    F1Book* g = nullptr;
+    try {
+        g = frmMain::Istanza().grd;
+        RigaInModifica = 0;
+        NrRigheMese = 0;
+
+        // The sort terms first: a layout that names no known column stops
+        // here, before anything reaches the archive.
+        const QString ordine = OrdinamentoColonna(DatiArchivio().ColonnaOrdine);
+        const QDate primo(AnnoCorrente, MeseCorrente, 1);
+        const QDate ultimo(AnnoCorrente, MeseCorrente,
+                           UltimoGiornoMese(MeseCorrente, AnnoCorrente));
+        QString sql = QStringLiteral("SELECT * FROM [Q_Mov] WHERE [dta] BETWEEN ? AND ?");
+        QVariantList valori{primo, ultimo};
+        if (RisorsaCorrente != 0) {
+            sql += QStringLiteral(" AND [RisorsaID]=?");
+            valori << RisorsaCorrente;
+        } else {
+            sql += QStringLiteral(" AND [giroconto]=0");
+        }
+        // One row more than the grid takes tells that the month is too long.
+        sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(",dta,MovID LIMIT ") +
+               QString::number(MaxRigheMese + 1);
+
+        for (short i = 0; i <= NrColonne; ++i) {
+            const ColonnaGriglia& c = ColonneGriglia[i];
+            if (c.Column < 1) continue;
+            g->TitoloColonna(c.Column, i == DatiArchivio().ColonnaOrdine
+                                           ? c.Caption + QLatin1Char('*')
+                                           : c.Caption);
+        }
+
+        jet::RecordsetPtr rsMese =
+            DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+        const QVector<int> posizioni = PosizioniCampi(*rsMese);
+        MatriceMese.resize(MaxRigheMese + 1);
+        bool troppi = false;
+        while (!rsMese->Eof() && !rsMese->Bof()) {
+            if (NrRigheMese == MaxRigheMese) {
+                troppi = true;
+                break;
+            }
+            ++NrRigheMese;
+            Rec2Matrice(*rsMese, posizioni, NrRigheMese);
+            rsMese->MoveNext();
+        }
+        rsMese->Close();
+        if (troppi)
+            Avviso(QStringLiteral("Memoria esaurita: superato il limite di ") +
+                   QString::number(MaxRigheMese) + QStringLiteral(" movimenti nello stesso mese"));
+
+        PulisciFoglio();
+        MatriceInGriglia();
+        g->Ridisegno(false);
+        ScriviNuovoMov(true);
+        AutoLarghezzaColonnaGrd(g, -1);
+        g->Ridisegno(true);
+    } catch (...) {
+        // No row of another month may stay under the new period: the sheet
+        // is left empty, with its new-transaction line.
+        try {
+            NrRigheMese = 0;
+            if (g) {
+                g->UltimaRiga(0);
+                g->UltimaRiga(1);
+                ScriviNuovoMov(true);
+                g->Ridisegno(true);
+            }
+        } catch (...) {
+        }
+        GestioneErrore(QStringLiteral("modMov!GrdRefresh"));
+    }
+}

@@ -1,0 +1,200 @@
+// The main window's toolbar, its two panel buttons, the status area's
+// progress bar and the availability button of the balance panel.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analyses/frmAnaTotali.h"
+#include "platform/grid/F1Book.h"
+#include "register/Aperture.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+struct PulsanteBarra {
+    short indice;
+    const char* suggerimento;
+    bool nonDisabilitare;  // stays usable on the home page
+    QStyle::StandardPixmap icona;
+};
+
+// Left to right.
+constexpr PulsanteBarra kBarra[] = {
+    {0, "Apertura / Gestione archivi", true, QStyle::SP_DirOpenIcon},
+    {10, "Stampa del mese corrente", false, QStyle::SP_FileDialogDetailedView},
+    {15, "Aggiunta di un movimento", false, QStyle::SP_FileIcon},
+    {19, "Cancellazione dei movimenti selezionati", false, QStyle::SP_TrashIcon},
+    {3, "Gestione giroconti", false, QStyle::SP_BrowserReload},
+    {7, "Trova", false, QStyle::SP_FileDialogContentsView},
+    {2, "Elenco di movimenti filtrati", true, QStyle::SP_FileDialogListView},
+    {9, "Visualizzazione totali del mese", true, QStyle::SP_FileDialogInfoView},
+    {13, "Riepiloghi", true, QStyle::SP_FileDialogToParent},
+    {18, "Grafici", true, QStyle::SP_ComputerIcon},
+    {20, "Analizza su Microsoft Excel", false, QStyle::SP_DialogSaveButton},
+    {14, "Conversioni valute", true, QStyle::SP_BrowserStop},
+    {1, "Agenda", true, QStyle::SP_FileDialogNewFolder},
+    {17, "Schede libere", true, QStyle::SP_DirIcon},
+    {8, "Rubrica", true, QStyle::SP_DriveNetIcon},
+    {6, "Calcolatrice", true, QStyle::SP_DesktopIcon},
+};
+
+constexpr short kEsportaMese = 20;
+
+}  // namespace
+
+void frmMain::CreaBarra(QWidget* contenitore) {
+    auto* barra = new QWidget(contenitore);
+    barra->setObjectName(QStringLiteral("panBarra"));
+    auto* riga = new QHBoxLayout(barra);
+    riga->setContentsMargins(0, 0, 0, 0);
+    riga->setSpacing(1);
+
+    const auto pannello = [&](const char* nome, const char* testo, QStyle::StandardPixmap icona) {
+        auto* b = new QToolButton(barra);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(QString::fromUtf8(testo));
+        b->setIcon(style()->standardIcon(icona));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        riga->addWidget(b);
+        return b;
+    };
+    cmdHP = pannello("cmdHP", "Pagina d'avvio", QStyle::SP_DirHomeIcon);
+    cmdMov = pannello("cmdMov", "Elenco movimenti", QStyle::SP_FileDialogDetailedView);
+    auto* pannelli = new QButtonGroup(this);
+    pannelli->setExclusive(true);
+    pannelli->addButton(cmdHP);
+    pannelli->addButton(cmdMov);
+    connect(cmdHP, &QToolButton::toggled, this, [this](bool premuto) {
+        if (premuto) cmdHP_Click();
+    });
+    connect(cmdMov, &QToolButton::toggled, this, [this](bool premuto) {
+        if (premuto) cmdMov_Click();
+    });
+    riga->addSpacing(10);
+
+    for (const PulsanteBarra& p : kBarra) {
+        auto* b = new QToolButton(barra);
+        b->setObjectName(QStringLiteral("cmdTB_") + QString::number(p.indice));
+        b->setToolTip(QString::fromUtf8(p.suggerimento));
+        b->setIcon(style()->standardIcon(p.icona));
+        b->setAutoRaise(true);
+        if (p.nonDisabilitare) b->setProperty("Tag", QStringLiteral("NODISABLE"));
+        // A button is usable once its command exists.
+        b->setEnabled(false);
+        const short indice = p.indice;
+        connect(b, &QToolButton::clicked, this, [this, indice] { cmdTB_Click(indice); });
+        cmdTB_.insert(p.indice, b);
+        riga->addWidget(b);
+    }
+    riga->addStretch();
+    static_cast<QVBoxLayout*>(contenitore->layout())->addWidget(barra);
+
+    ImpostaAzioneTB(9, [this] { mnuAnaTotaliMese_Click(); });
+    if (aperture::EsportaMovimenti.Disponibile()) {
+        // The export of the shown month, after the edited row is stored
+        // (cmdTB_Click).
+        ImpostaAzioneTB(kEsportaMese, [] {
+            const QDate primo(AnnoCorrente, MeseCorrente, 1);
+            const QDate ultimo(AnnoCorrente, MeseCorrente,
+                               UltimoGiornoMese(MeseCorrente, AnnoCorrente));
+            aperture::EsportaMovimenti(primo, ultimo, 0, QString(), true);
+        });
+    }
+}
+
+QToolButton* frmMain::cmdTB(short indice) const { return cmdTB_.value(indice, nullptr); }
+
+void frmMain::ImpostaAzioneTB(short indice, std::function<void()> azione) {
+    QToolButton* b = cmdTB(indice);
+    if (!b) return;
+    const bool disponibile = bool(azione);
+    if (disponibile)
+        azioniTB_.insert(indice, std::move(azione));
+    else
+        azioniTB_.remove(indice);
+    b->setEnabled(disponibile);
+}
+
+bool frmMain::AzioneTB(short indice) const { return azioniTB_.contains(indice); }
+
+void frmMain::cmdTB_Click(short indice) {
+    QToolButton* b = cmdTB(indice);
+    try {
+        NoFocus();
+        if (b) b->setEnabled(false);
+        const std::function<void()> azione = azioniTB_.value(indice);
+        if (azione) {
+            if (indice == kEsportaMese) {
+                SalvaRec();
+                if (RigaInModifica == 0) azione();
+            } else {
+                azione();
+            }
+            if (indice == 15 || indice == 19) grd->setFocus();
+            if (indice == 1 && DatiArchivio().ModoMain == 0) HPRefresh();
+        }
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!cmdTB_Click"));
+    }
+    // Enabled again after every action, also one that did not run; a button
+    // whose command does not exist stays disabled.
+    if (b) b->setEnabled(AzioneTB(indice));
+}
+
+void frmMain::cmdHP_Click() {
+    if (bCambioLista) return;
+    ModalitaMain(0);
+}
+
+void frmMain::cmdMov_Click() {
+    if (bCambioLista) return;
+    ModalitaMain(1);
+}
+
+void frmMain::NoFocus() {
+    if (cmdNull->isVisible()) cmdNull->setFocus();
+}
+
+void frmMain::mnuAnaTotaliMese_Click() { frmAnaTotali::Istanza().show(); }
+
+void frmMain::ProgressShow(bool visibile) {
+    lblDay->setVisible(!visibile);
+    lblHelp->setVisible(!visibile);
+    Progress->setVisible(visibile);
+    Progress->setValue(Progress->minimum());
+    QCoreApplication::processEvents();
+}
+
+void frmMain::ProgressInc() {
+    if (Progress->maximum() <= Progress->value())
+        Progress->setValue(Progress->minimum());
+    else
+        Progress->setValue(Progress->value() + 1);
+    QCoreApplication::processEvents();
+}
+
+void frmMain::cmdDisp_Click() {
+    try {
+        if (!aperture::frmAnaDispGiornaliera.Disponibile()) return;
+        SalvaRec();
+        if (RigaInModifica != 0) return;
+        MostraModale(aperture::frmAnaDispGiornaliera(), this);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!cmdDisp_Click"));
+    }
+}

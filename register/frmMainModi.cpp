@@ -1,0 +1,67 @@
+// The two panels of the main window (home page and register) and the entry
+// to the per-archive settings.
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
+#include "register/Aperture.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/modUtil.h"
+
+void frmMain::ModalitaMain(short modo) {
+    TDatiArchivio& d = DatiArchivio();
+    if (modo == d.ModoMain) return;
+    d.ModoMain = modo;
+    if (modo != 0 && modo != 1) return;
+
+    bCambioLista = true;
+    if (modo == 0) {
+        const QDate oggi = win::Interfaccia::Corrente().Oggi();
+        lblDay->setText(NomeGiorno(oggi).left(3) + QLatin1Char(' ') +
+                        QLocale(QLocale::Italian, QLocale::Italy)
+                            .toString(oggi, QStringLiteral("dd MMM yyyy")));
+        lblHelp->clear();
+        HPComandiAbilitati(false);
+        if (!cmdHP->isChecked()) cmdHP->setChecked(true);
+        panMain->hide();
+        HPRefresh();
+        panStart->show();
+        if (auto* b = findChild<QWidget*>(QStringLiteral("cmdHPToMov"))) b->setFocus();
+    } else {
+        HPComandiAbilitati(true);
+        if (!cmdMov->isChecked()) cmdMov->setChecked(true);
+        panStart->hide();
+        panMain->show();
+        FiltraLettura();
+        grd->setFocus();
+    }
+    bCambioLista = false;
+}
+
+void frmMain::HPComandiAbilitati(bool) {
+    // The home page sets here which commands it leaves usable.
+}
+
+void frmMain::HPRefresh() {
+    // The home page builds itself here.
+}
+
+void frmMain::MostraImpostazioni(short scheda) {
+    // The settings window comes with the program settings; until then its
+    // callers are disabled.
+    if (!aperture::frmVarImpostazioni.Disponibile()) return;
+    QDialog* f = aperture::frmVarImpostazioni();
+    if (!f) return;
+    if (auto* tab = f->findChild<QTabWidget*>(QStringLiteral("tab"))) tab->setCurrentIndex(scheda);
+    MostraModale(f, this);
+    CaricaValutaCorrente();
+    FiltraLettura();
+    HPRefresh();
+}

@@ -57,20 +57,22 @@ constexpr int kTastoF8 = 119;
 
 // The window's key preview: every key meant for the window or one of its
 // controls reaches Form_KeyDown (and, for a character, Form_KeyPress)
-// first, once, where it first arrives: the control with the focus, or the
-// window itself. A key code or character set to 0 goes no further.
+// first, once, where it first arrives (the control with the focus, or the
+// window itself), not again as it climbs to the parents that Qt offers it
+// to. A key code or character set to 0 goes no further.
 class AnteprimaTasti : public QObject {
 public:
     explicit AnteprimaTasti(frmMain* f) : QObject(f), f_(f) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyRelease) gestito_ = nullptr;
-        if (e->type() != QEvent::KeyPress || e == gestito_) return false;
+        if (e->type() == QEvent::KeyRelease) ultimo_ = nullptr;
+        if (e->type() != QEvent::KeyPress) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->window() != f_) return false;
-        if (w != QApplication::focusWidget() && w != f_) return false;
-        gestito_ = e;
+        if (e == ultimo_ && primo_ && w != primo_ && w->isAncestorOf(primo_)) return false;
+        ultimo_ = e;
+        primo_ = w;
         auto* k = static_cast<QKeyEvent*>(e);
         int codice = grid::CodiceTasto(k);
         if (codice == 0) return false;
@@ -92,7 +94,9 @@ protected:
 
 private:
     frmMain* f_;
-    const QEvent* gestito_ = nullptr;  // the key press seen last, as it climbs to the window
+    // The key press seen last and where it first arrived.
+    const QEvent* ultimo_ = nullptr;
+    QPointer<QWidget> primo_;
 };
 
 QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, QStyle::StandardPixmap icona,

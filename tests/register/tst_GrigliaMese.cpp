@@ -1,0 +1,298 @@
+// The month in the register grid: what a load shows and how, the row limit,
+// the sort column and its menu, an unsafe layout, a failing reload, one row
+// written by ID and a name column refreshed from its master table.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/grid/F1Book.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+#include "tests/register/Mese.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+constexpr long kNero = 0;
+constexpr long kGrigio = 100 + 100 * 256 + 100 * 65536;
+constexpr long kRosso = 255;
+
+// The error reports shown meanwhile, by procedure.
+struct Rapporti {
+    QStringList procedure;
+    Rapporti() {
+        ImpostaSegnalatoreErrori(
+            [this](long, const QString&, const QString& procedura) { procedure << procedura; });
+    }
+    ~Rapporti() { ImpostaSegnalatoreErrori({}); }
+};
+
+const QDate kMarzo(2005, 3, 1);
+
+QDate Marzo(int giorno) { return QDate(2005, 3, giorno); }
+
+// Sorts the register by the column with that key, as its menu item does.
+void OrdinaPer(const char* chiave) { frmMain::Istanza().mnuColonna(NumColonna(chiave))->trigger(); }
+
+}  // namespace
+
+class tst_GrigliaMese : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { frmMain::Distruggi(); }
+
+    void meseVuoto() {
+        Mese m;
+        Copione c;
+        m.Vedi(3, 2005, 0);
+        QCOMPARE(NrRigheMese, short(0));
+        QCOMPARE(m.grd->UltimaRiga(), 1);
+        QCOMPARE(m.Testo(1, "GRUPPO"), "<< nuovo mov. >>");
+        QCOMPARE(m.grd->TitoloColonna(NumColonna("GIORNO")), "Giorno*");
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void righeEStili() {
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        const int cassa = m.Risorsa("Cassa");
+        const int saldata = m.Mov(banca, Marzo(3), 0, 40, true, 0, "=SOMMA(A1)");
+        const int aperta = m.Mov(banca, Marzo(4), 0, 25, false);
+        const int gamba = m.Mov(banca, Marzo(5), 0, 70, true, 7);
+        m.Mov(cassa, Marzo(5), 70, 0, true, 7);
+        m.Mov(cassa, Marzo(6), 12.5, 0, true);
+
+        // One account: its transfer leg, in italics, named as a transfer.
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.IDs(), QList<int>({saldata, aperta, gamba}));
+        QCOMPARE(m.Testo(1, "DESCRIZIONE"), " =SOMMA(A1)");
+        QCOMPARE(m.Testo(3, "GRUPPO"), "< Giroconto >");
+        QVERIFY(m.Stile(3, "DESCRIZIONE").corsivo && m.Stile(3, "GIORNO").corsivo);
+        QVERIFY(!m.Stile(1, "DESCRIZIONE").corsivo);
+        QCOMPARE(m.Testo(4, "GRUPPO"), "<< nuovo mov. >>");
+        QCOMPARE(m.grd->UltimaRiga(), 4);
+
+        // Settled: black, expense red; unsettled: all grey.
+        QCOMPARE(m.Stile(1, "DESCRIZIONE").colore, kNero);
+        QCOMPARE(m.Stile(1, "USCITA").colore, kRosso);
+        for (const char* chiave : {"GIORNO", "DESCRIZIONE", "ENTRATA", "USCITA"})
+            QCOMPARE(m.Stile(2, chiave).colore, kGrigio);
+        QCOMPARE(m.Testo(1, "USCITA"), "40,00");
+        QCOMPARE(m.Stile(1, "DESCRIZIONE").orizzontale, short(2));
+
+        // All accounts: no transfer rows.
+        m.Vedi(3, 2005, 0);
+        QCOMPARE(NrRigheMese, short(3));
+        for (int r = 1; r <= NrRigheMese; ++r) {
+            QVERIFY(m.Numero(r, "GIROCONTO") == 0);
+            QVERIFY(!m.Stile(r, "GRUPPO").corsivo);
+        }
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void limiteDelMese_data() {
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<bool>("messaggio");
+        QTest::newRow("3000") << 3000 << false;
+        QTest::newRow("3001") << 3001 << true;
+    }
+    void limiteDelMese() {
+        QFETCH(int, righe);
+        QFETCH(bool, messaggio);
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        m.Righe(banca, Marzo(10), righe);
+        if (messaggio) c.Rispondi("MsgBox", win::Pulsante::OK);
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(int(NrRigheMese), 3000);
+        QCOMPARE(m.grd->UltimaRiga(), 3001);
+        QCOMPARE(m.Testo(3001, "GRUPPO"), "<< nuovo mov. >>");
+        QCOMPARE(c.Conta("MsgBox"), messaggio ? 1 : 0);
+        if (messaggio)
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     "Memoria esaurita: superato il limite di 3000 movimenti nello stesso mese");
+    }
+
+    void ordinamento() {
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        const int a = m.Mov(banca, Marzo(5), 100, 0);
+        const int b = m.Mov(banca, Marzo(2), 0, 30);
+        const int d = m.Mov(banca, Marzo(8), 50, 0);
+        const int e = m.Mov(banca, Marzo(1), 0, 10);
+        const int f = m.Mov(banca, Marzo(9), 50, 0);
+        const int g = m.Mov(banca, Marzo(8), 50, 0);
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.IDs(), QList<int>({e, b, a, d, g, f}));
+
+        // Income first by amount, ties by day and then by ID; expense after.
+        OrdinaPer("ENTRATA");
+        QCOMPARE(m.IDs(), QList<int>({d, g, f, a, e, b}));
+        QCOMPARE(m.grd->TitoloColonna(NumColonna("ENTRATA")), "Entrate*");
+        QCOMPARE(m.grd->TitoloColonna(NumColonna("GIORNO")), "Giorno");
+        QVERIFY(frmMain::Istanza().mnuColonna(NumColonna("ENTRATA"))->isChecked());
+        QVERIFY(!frmMain::Istanza().mnuColonna(NumColonna("GIORNO"))->isChecked());
+        QCOMPARE(m.grd->ColonnaAttiva(), int(NumColonna("ENTRATA")));
+
+        OrdinaPer("USCITA");
+        QCOMPARE(m.IDs(), QList<int>({e, b, d, g, f, a}));
+
+        // Any other column sorts by its field.
+        OrdinaPer("DESCRIZIONE");
+        QCOMPARE(m.grd->TitoloColonna(NumColonna("DESCRIZIONE")), "Descrizione*");
+
+        // A hidden sort column gives way to descriptor 0.
+        ColonneGriglia[IndiceColonna("DESCRIZIONE")].visible = false;
+        ApplicaConfigGriglia();
+        frmMain::Istanza().FiltraLettura();
+        QCOMPARE(DatiArchivio().ColonnaOrdine, short(0));
+        QCOMPARE(m.grd->TitoloColonna(NumColonna("GIORNO")), "Giorno*");
+        QVERIFY(frmMain::Istanza().mnuColonna(NumColonna("GIORNO"))->isChecked());
+        QVERIFY(!frmMain::Istanza().mnuColonna(NumColonna("DESCRIZIONE")));
+        QCOMPARE(m.IDs(), QList<int>({e, b, a, d, g, f}));
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void menuDiOrdinamento() {
+        Mese m;
+        m.archivio.db().Execute("UPDATE T_GRID SET Desc=NULL WHERE name='RIF'");
+        CaricaConfigGriglia();
+        ApplicaConfigGriglia();
+        frmMain& f = frmMain::Istanza();
+        QCOMPARE(f.mnuColonna(NumColonna("RIF"))->text(), "0");
+        // The visible columns in grid order, each pointing at its descriptor.
+        QStringList voci;
+        for (QAction* a : f.mnuOrdinamentoColonne->actions())
+            if (a->isVisible()) voci << a->property("Tag").toString();
+        QStringList attese;
+        for (short c = 1; c <= UltimaColonnaVisibile; ++c)
+            if (IndiceDaNumColonna(c) >= 0 && ColonneGriglia[IndiceDaNumColonna(c)].visible)
+                attese << QString::number(IndiceDaNumColonna(c));
+        QCOMPARE(voci, attese);
+        QVERIFY(!f.mnuColonna(0)->isVisible());
+        QVERIFY(!f.mnuColonna(NumColonna("ID")));
+        QVERIFY(m.grd->ColonnaNascosta(NumColonna("ID")));
+        QCOMPARE(m.grd->UltimaColonna(), int(NumColonna("ID")));
+    }
+
+    void campoNonSicuro() {
+        Mese m;
+        Copione c;
+        Rapporti r;
+        const int banca = m.Risorsa("Banca");
+        m.Mov(banca, Marzo(5), 100, 0);
+        m.archivio.db().Execute("UPDATE T_GRID SET Field=? WHERE name='RIF'",
+                                {"dta]; DROP TABLE T_Mov; --"});
+        CaricaConfigGriglia();
+        ApplicaConfigGriglia();
+        DatiArchivio().ColonnaOrdine = IndiceColonna("RIF");
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(r.procedure, QStringList{"modMov!GrdRefresh"});
+        QVERIFY(m.archivio.db().EsisteTabella("T_Mov"));
+        QCOMPARE(m.NumeroMovimenti(), 1);
+        // Nothing of another month stays under the period: an empty month.
+        QCOMPARE(NrRigheMese, short(0));
+        QCOMPARE(m.grd->UltimaRiga(), 1);
+        QVERIFY(!DatiArchivio().bCaricamentoMese);
+    }
+
+    void ricaricaFallita() {
+        Mese m;
+        Copione c;
+        Rapporti r;
+        frmMain& f = frmMain::Istanza();
+        const int banca = m.Risorsa("Banca");
+        f.MostraData(QDate(2005, 2, 1));
+        RisorsaCorrente = banca;
+        // The archive is gone: the reload reports its own error too...
+        TDatiArchivio& d = DatiArchivio();
+        d.DbArchivio->Close();
+        f.FiltraLettura();
+        QCOMPARE(r.procedure.first(), "modMov!GrdRefresh");
+        QCOMPARE(r.procedure.last(), "frmMain!FiltraLettura");
+        QVERIFY(!d.bCaricamentoMese);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(m.grd->Ridisegno());
+        // ...and the month buttons work again.
+        r.procedure.clear();
+        d.DbArchivio = jet::OpenDatabase(m.archivio.percorso(), true);
+        ApriTabelleArchivio();
+        m.Mov(banca, QDate(2005, 3, 4), 1, 0);
+        f.cmdMese[3]->click();
+        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(NrRigheMese, short(1));
+        QCOMPARE(r.procedure, QStringList());
+    }
+
+    void mov2Grid() {
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        m.Mov(banca, Marzo(5), 100, 0);
+        m.Vedi(3, 2005, banca);
+        const int nuovo = m.Mov(banca, Marzo(1), 0, 8, false, 0, "Pane");
+        short riga = 9;
+        Mov2Grid(riga, nuovo);
+        QCOMPARE(riga, short(2));
+        QCOMPARE(NrRigheMese, short(2));
+        QCOMPARE(m.grd->UltimaRiga(), 3);
+        QCOMPARE(m.Testo(2, "DESCRIZIONE"), "Pane");
+        QCOMPARE(m.Numero(2, "ID"), double(nuovo));
+        QCOMPARE(m.Stile(2, "USCITA").colore, kGrigio);
+        QCOMPARE(m.Testo(3, "GRUPPO"), "<< nuovo mov. >>");
+
+        // An ID that is gone: the appended row stays empty.
+        riga = 3;
+        Mov2Grid(riga, 999999);
+        QCOMPARE(riga, short(3));
+        QCOMPARE(m.Testo(3, "GRUPPO"), QString());
+        QCOMPARE(m.Testo(4, "GRUPPO"), "<< nuovo mov. >>");
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void colonneDeiNomi() {
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        m.archivio.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Casa', 1)");
+        const int casa = m.archivio.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        m.Mov(banca, Marzo(2), 0, 5, true, 0, QString(), casa);
+        m.Mov(banca, Marzo(3), 0, 6, true, 0, QString(), casa);
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.Testo(1, "GRUPPO"), "Casa");
+
+        m.archivio.db().Execute("UPDATE T_Gruppi SET Desc='Abitazione' WHERE GruppoID=?", {casa});
+        m.grd->NumeroCella(2, NumColonna("GRUPPOID"), 424242);  // a row deleted meanwhile
+        AggiornaColonnaDesc(IndiceColonna("GRUPPO"));
+        QCOMPARE(m.Testo(1, "GRUPPO"), "Abitazione");
+        QCOMPARE(m.Testo(2, "GRUPPO"), QString());
+        QCOMPARE(m.Numero(2, "GRUPPOID"), 0.0);
+        QCOMPARE(m.Testo(3, "GRUPPO"), "<< nuovo mov. >>");
+
+        QCOMPARE(m.Testo(1, "VALUTA"), "EUR");
+        m.archivio.db().Execute("UPDATE T_Valute SET Valuta='€' WHERE ValutaID=1");
+        AggiornaColonnaDesc(IndiceColonna("VALUTA"));
+        QCOMPARE(m.Testo(1, "VALUTA"), "€");
+
+        // A column without a master table is left alone.
+        const QString prima = m.Testo(1, "DESCRIZIONE");
+        AggiornaColonnaDesc(IndiceColonna("DESCRIZIONE"));
+        QCOMPARE(m.Testo(1, "DESCRIZIONE"), prima);
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+};
+
+ZOQ_TEST(tst_GrigliaMese)
+#include "tst_GrigliaMese.moc"

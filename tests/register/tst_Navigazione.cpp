@@ -1,0 +1,247 @@
+// The main window's shown period and account: the caption and account list
+// of an opened archive, the year combo, month buttons, previous and next
+// month, the account combo, the two panels, and every change refused while
+// the edited row cannot be stored.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "archives/modManArc.h"
+#include "platform/grid/F1Book.h"
+#include "platform/win/Cartelle.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
+#include "startup/modMain.h"
+#include "tests/register/Mese.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+QStringList Voci(QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+}
+
+bool Grassetto(QPushButton* b) { return b->font().bold(); }
+
+// The month buttons pressed, as numbers.
+QList<int> Premuti(frmMain& f) {
+    QList<int> r;
+    for (int i = 1; i <= 12; ++i)
+        if (f.cmdMese[i]->isChecked()) r << i;
+    return r;
+}
+
+// A new row with a description and an amount but no day: SalvaRec refuses it.
+void RigaSenzaGiorno(Mese& m) {
+    const int riga = NrRigheMese + 1;
+    m.grd->UltimaRiga(riga + 1);
+    m.Scrivi(riga, {{"DESCRIZIONE", QString("Senza giorno")}, {"USCITA", 5}});
+    RigaInModifica = short(riga);
+}
+
+}  // namespace
+
+class tst_Navigazione : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        RigaInModifica = 0;
+        frmMain::Distruggi();
+    }
+
+    void aperturaDiUnArchivio() {
+        Copione c;
+        c.Ora = QDateTime(QDate(2005, 4, 20), QTime(9, 0));
+        TManArcConfig& cfg = ManArcConfig();
+        cfg = TManArcConfig();
+        cfg.db_Ext = ".zoq";
+        cfg.db_BackupExt = ".zoz";
+        const QString cartella = CartellaProva() + "navigazione/";
+        QDir().mkpath(cartella);
+        const QString p = cartella + "conti.zoq";
+        QFile::copy(CartellaProgramma() + "master.db", p);
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            jet::DatabasePtr db = jet::OpenDatabase(p, true);
+            for (const char* nome : {"Zeta", "alfa", "Chiuso"})
+                db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, InUso) VALUES (?,0,1,?)",
+                            {QString(nome), QString(nome) == "Chiuso" ? 0 : -1});
+            db->Close();
+        }
+        QVERIFY(bApriDB(2, p));
+        frmMain& f = frmMain::Istanza();
+        QCOMPARE(f.windowTitle(), "Vobra Fintello 5.0 Rev. 18 - Archivio in uso: conti.zoq");
+        QCOMPARE(Voci(f.cboRisorsa), QStringList({" << Tutte >> ", "alfa", "Zeta"}));
+        QCOMPARE(f.cboRisorsa->currentIndex(), 0);
+        QCOMPARE(f.cboRisorsa->itemData(0).toInt(), 0);
+        QCOMPARE(RisorsaCorrente, 0);
+        // Today's month, its button pressed and bold; the home page first.
+        QCOMPARE(f.cboAnno->currentText(), "2005");
+        QCOMPARE(Premuti(f), QList<int>{4});
+        QVERIFY(Grassetto(f.cmdMese[4]) && !Grassetto(f.cmdMese[3]));
+        QCOMPARE(DatiArchivio().ModoMain, short(0));
+        QVERIFY(f.cmdHP->isChecked());
+        QVERIFY(!f.panStart->isHidden() && f.panMain->isHidden());
+        // The layout applied, the sheet cleared, the month loaded.
+        QCOMPARE(f.grd->TitoloColonna(1), "Giorno*");
+        QCOMPARE(f.grd->UltimaRiga(), 1);
+        ChiusuraArchivio(false);
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void mesePrecedenteESuccessivo_data() {
+        QTest::addColumn<QDate>("da");
+        QTest::addColumn<bool>("precedente");
+        QTest::addColumn<QDate>("a");
+        QTest::newRow("gennaio") << QDate(2005, 1, 15) << true << QDate(2004, 12, 1);
+        QTest::newRow("marzo") << QDate(2005, 3, 15) << true << QDate(2005, 2, 1);
+        QTest::newRow("dicembre") << QDate(2004, 12, 1) << false << QDate(2005, 1, 1);
+        QTest::newRow("gennaio 1980") << QDate(1980, 1, 1) << true << QDate(1980, 12, 1);
+        QTest::newRow("dicembre 2030") << QDate(2030, 12, 31) << false << QDate(2030, 1, 1);
+    }
+    void mesePrecedenteESuccessivo() {
+        QFETCH(QDate, da);
+        QFETCH(bool, precedente);
+        QFETCH(QDate, a);
+        Mese m;
+        Copione c;
+        frmMain& f = frmMain::Istanza();
+        const int banca = m.Risorsa("Banca");
+        f.Aggiorna();
+        f.MostraData(da);
+        // One row too many in the month reached: each load of it says so once.
+        m.Righe(banca, a, 3001);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        (precedente ? f.cmdPrecMese : f.cmdProssMese)->click();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(MeseCorrente, short(a.month()));
+        QCOMPARE(AnnoCorrente, short(a.year()));
+        QCOMPARE(f.cboAnno->currentText(), QString::number(a.year()));
+        QCOMPARE(Premuti(f), QList<int>{a.month()});
+        QVERIFY(Grassetto(f.cmdMese[a.month()]));
+        QCOMPARE(int(NrRigheMese), 3000);
+    }
+
+    void mostraData() {
+        Mese m;
+        Copione c;
+        frmMain& f = frmMain::Istanza();
+        f.Aggiorna();
+        f.MostraData(QDate(2031, 3, 15));
+        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(AnnoCorrente, short(1980));
+        QCOMPARE(f.cboAnno->currentText(), "1980");
+        QCOMPARE(Premuti(f), QList<int>{3});
+
+        // A year and a month chosen by the user.
+        f.cboAnno->setCurrentIndex(2006 - 1980);
+        QCOMPARE(AnnoCorrente, short(2006));
+        f.cmdMese[7]->click();
+        QCOMPARE(MeseCorrente, short(7));
+        QVERIFY(Grassetto(f.cmdMese[7]) && !Grassetto(f.cmdMese[3]));
+
+        // The account combo; a refill selects all accounts but keeps the
+        // shown account until the next change.
+        const int banca = m.Risorsa("Banca");
+        f.Aggiorna();
+        f.cboRisorsa->setCurrentIndex(1);
+        QCOMPARE(RisorsaCorrente, banca);
+        f.Aggiorna();
+        QCOMPARE(f.cboRisorsa->currentIndex(), 0);
+        QCOMPARE(RisorsaCorrente, banca);
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void rigaNonSalvabile() {
+        Mese m;
+        Copione c;
+        frmMain& f = frmMain::Istanza();
+        const int banca = m.Risorsa("Banca");
+        f.Aggiorna();
+        f.MostraData(QDate(2005, 2, 10));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        RigaSenzaGiorno(m);
+
+        const auto rifiutato = [&](const char* cosa) {
+            QVERIFY2(f.lblStop->text() == "Inserire giorno", cosa);
+            QVERIFY2(!f.picStop->isHidden(), cosa);
+            QVERIFY2(f.focusWidget() == m.grd, cosa);
+            QVERIFY2(MeseCorrente == 2 && AnnoCorrente == 2005 && RisorsaCorrente == 0, cosa);
+            QVERIFY2(Premuti(f) == QList<int>{2}, cosa);
+            QVERIFY2(f.cboAnno->currentText() == "2005", cosa);
+            QVERIFY2(f.cboRisorsa->currentIndex() == 0, cosa);
+            QVERIFY2(RigaInModifica == NrRigheMese + 1, cosa);
+            f.lblStop->clear();
+            f.cboAnno->setFocus();
+        };
+        f.cboAnno->setFocus();
+        f.cmdMese[3]->click();
+        rifiutato("Mar");
+        f.cboAnno->setCurrentIndex(2006 - 1980);
+        rifiutato("anno");
+        f.cboRisorsa->setCurrentIndex(1);
+        rifiutato("risorsa");
+        f.cmdProssMese->click();
+        rifiutato("mese successivo");
+        f.cmdPrecMese->click();
+        rifiutato("mese precedente");
+
+        // Nor does the window close.
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+
+        // Once the row has its day, the next click goes through.
+        m.Scrivi(RigaInModifica,
+                 {{"GIORNO", 3}, {"RISORSA", QString("Banca")}, {"RISORSAID", banca}});
+        f.cmdMese[3]->click();
+        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(m.NumeroMovimenti(), 1);
+        f.hide();
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void pannelli() {
+        Mese m;
+        Copione c;
+        c.Ora = QDateTime(QDate(2004, 3, 15), QTime(9, 0));
+        frmMain& f = frmMain::Istanza();
+        DatiArchivio().ModoMain = -1;
+        f.ModalitaMain(0);
+        QCOMPARE(f.lblDay->text(), "Lun 15 mar 2004");
+        QVERIFY(f.cmdHP->isChecked() && !f.cmdMov->isChecked());
+        QVERIFY(f.panMain->isHidden() && !f.panStart->isHidden());
+        QVERIFY(!bCambioLista);
+
+        // The panel buttons switch; the register reloads its month.
+        MeseCorrente = 3;
+        AnnoCorrente = 2005;
+        DatiArchivio().bMovModificati = true;
+        f.cmdMov->click();
+        QCOMPARE(DatiArchivio().ModoMain, short(1));
+        QVERIFY(!f.panMain->isHidden() && f.panStart->isHidden());
+        QVERIFY(!DatiArchivio().bMovModificati);
+        QCOMPARE(m.Testo(1, "GRUPPO"), "<< nuovo mov. >>");
+        f.cmdHP->click();
+        QCOMPARE(DatiArchivio().ModoMain, short(0));
+        QVERIFY(f.panMain->isHidden());
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+};
+
+ZOQ_TEST(tst_Navigazione)
+#include "tst_Navigazione.moc"

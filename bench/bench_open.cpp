@@ -1,7 +1,9 @@
 // Opening an archive as the program does at start-up, on the archive of 1
-// million transactions: bApriDB up to the main window ready to be shown,
-// with peak memory. The archive is past its first opening and closed
-// cleanly after each round, so neither compaction nor reorganisation runs.
+// million transactions: bApriDB up to the main window ready to be shown, on
+// the home page and on the register (CFG StartHP 0, which loads the month a
+// second time), with peak memory. The archive is past its first opening and
+// closed cleanly after each round, so neither compaction nor reorganisation
+// runs.
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +29,10 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_open");
 
-// A working copy of the generated archive, opened before and closed cleanly.
-QString Copia() {
+// A working copy of the generated archive, opened before and closed cleanly,
+// opening on the home page or on the register, on the month after the one
+// of 3000 transactions (all accounts: about 2200 rows).
+QString Copia(bool registro) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
     const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-apertura.zoq");
     QFile::remove(p);
@@ -41,12 +45,19 @@ QString Copia() {
         QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('TimesDelayRepair', 2, '')"));
     db->Execute(
         QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('ChiusuraEseguita', 0, 'OK')"));
+    // The opening month is one full of transactions of every account.
+    db->Execute(QStringLiteral("DELETE FROM CFG WHERE dsc IN ('StartHP','MESEAPERTURA')"));
+    db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('MESEAPERTURA', ?, '')"),
+                {jet::SerialeDaData(a.inizioMese.addMonths(1))});
+    if (registro)
+        db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('StartHP', 0, '')"));
     db->Close();
     return p;
 }
 
+// range(0): 1 the register first, 0 the home page.
 void ApriArchivio(benchmark::State& st) {
-    const QString p = Copia();
+    const QString p = Copia(st.range(0) != 0);
     TManArcConfig& cfg = ManArcConfig();
     cfg = TManArcConfig();
     cfg.db_Ext = QStringLiteral(".zoq");
@@ -70,7 +81,7 @@ void ApriArchivio(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ApriArchivio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
     // The settings store and the runtime folder of a throw-away user.

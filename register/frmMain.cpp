@@ -227,8 +227,9 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
 
     cmdRisorsa = new QPushButton(QStringLiteral("Risorsa"), contenitore);
     cmdRisorsa->setObjectName(QStringLiteral("cmdRisorsa"));
-    // Runs the availability command of the Analyses menu, not built yet.
+    // Usable once the availability command exists.
     cmdRisorsa->setEnabled(false);
+    connect(cmdRisorsa, &QPushButton::clicked, this, [this] { cmdRisorsa_Click(); });
     riga->addWidget(cmdRisorsa);
     cboRisorsa = new QComboBox(contenitore);
     cboRisorsa->setObjectName(QStringLiteral("cboRisorsa"));

@@ -40,7 +40,7 @@ public:
     QToolButton* cmdPrecMese;
     QToolButton* cmdProssMese;
     QComboBox* cboRisorsa;
-    QPushButton* cmdRisorsa;  // the availability command: not reachable yet
+    QPushButton* cmdRisorsa;  // the availability command of the Analyses menu
     QToolButton* cmdGridConfig;
     QToolButton* cmdOrdinaColonne;
 
@@ -125,6 +125,8 @@ public:
     // A button without an action is disabled; setting one enables it.
     void ImpostaAzioneTB(short indice, std::function<void()> azione);
     bool AzioneTB(short indice) const;
+    // The availability command that cmdRisorsa runs; disabled without one.
+    void ImpostaAzioneRisorsa(std::function<void()> azione);
 
     // Event handlers.
     void cboAnno_Click();
@@ -133,6 +135,7 @@ public:
     void cmdPrecMese_Click();
     void cmdProssMese_Click();
     void cmdDisp_Click();
+    void cmdRisorsa_Click();
     void cmdTB_Click(short indice);
     void cmdHP_Click();
     void cmdMov_Click();
@@ -170,5 +173,6 @@ private:
     QButtonGroup* gruppoMesi_ = nullptr;
     QMap<short, QToolButton*> cmdTB_;
     QMap<short, std::function<void()>> azioniTB_;
+    std::function<void()> azioneRisorsa_;
     QMap<short, QAction*> mnuColonna_;
 };

@@ -1,5 +1,5 @@
 // The main window's toolbar, its two panel buttons, the status area's
-// progress bar and the availability button of the balance panel.
+// progress bar and the two availability buttons.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -154,6 +154,19 @@ void frmMain::cmdTB_Click(short indice) {
     // Enabled again after every action, also one that did not run; a button
     // whose command does not exist stays disabled.
     if (b) b->setEnabled(AzioneTB(indice));
+}
+
+void frmMain::ImpostaAzioneRisorsa(std::function<void()> azione) {
+    azioneRisorsa_ = std::move(azione);
+    cmdRisorsa->setEnabled(bool(azioneRisorsa_));
+}
+
+void frmMain::cmdRisorsa_Click() {
+    try {
+        if (azioneRisorsa_) azioneRisorsa_();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!cmdRisorsa_Click"));
+    }
 }
 
 void frmMain::cmdHP_Click() {

@@ -97,6 +97,11 @@ private slots:
         QVERIFY(f.cmdTB(7)->isEnabled());
         f.ImpostaAzioneTB(7, nullptr);
         QVERIFY(!f.cmdTB(7)->isEnabled());
+
+        int disponibilita = 0;
+        f.ImpostaAzioneRisorsa([&] { ++disponibilita; });
+        f.cmdRisorsa->click();
+        QCOMPARE(disponibilita, 1);
         f.hide();
         QCOMPARE(c.Chiamate().size(), 0);
     }

@@ -262,6 +262,40 @@ private slots:
         QCOMPARE(c.Chiamate().size(), 0);
     }
 
+    void ricercaNellaColonna() {
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        const int primo = m.Mov(banca, Marzo(2), 10, 0, true, 0, "Affitto");
+        m.Mov(banca, Marzo(3), 20, 0, true, 0, "Spesa");
+        const int terzo = m.Mov(banca, Marzo(4), 10, 0, true, 0, "Affitto");
+        m.Vedi(3, 2005, banca);
+        const short id = NumColonna("ID");
+        TrovaValoreColonna(terzo, id, true);
+        QCOMPARE(m.grd->RigaAttiva(), 3);
+        // By text from the active row on, by number from row 1.
+        m.grd->RigaAttiva(2);
+        TrovaValoreColonna(QString("Affitto"), NumColonna("DESCRIZIONE"), false);
+        QCOMPARE(m.grd->RigaAttiva(), 3);
+        TrovaValoreColonna(10.0, NumColonna("ENTRATA"), true);
+        QCOMPARE(m.grd->RigaAttiva(), 1);
+        QCOMPARE(m.Numero(1, "ID"), double(primo));
+        // No match: the active row stays.
+        TrovaValoreColonna(QString("Nulla"), NumColonna("DESCRIZIONE"), true);
+        QCOMPARE(m.grd->RigaAttiva(), 1);
+
+        QCOMPARE(NomeColonna(id), "ID");
+        QCOMPARE(IndiceDaNumColonna(id), IndiceColonna("ID"));
+        QCOMPARE(IndiceDaNumColonna(99), short(-1));
+        bool errore = false;
+        try {
+            NomeColonna(99);
+        } catch (const Errore& e) {
+            errore = e.Number == 9;
+        }
+        QVERIFY(errore);
+    }
+
     void colonneDeiNomi() {
         Mese m;
         Copione c;

@@ -575,7 +575,15 @@ void F1Book::AdattaColonne(int r1, int c1, int r2, int c2, bool standard) {
     int a, b, y, z;
     foglio_.risolvi({r1, c1, r2, c2}, a, b, y, z);
     for (int c = b; c <= std::min(z, foglio_.colonne()); ++c) {
-        const int w = foglio_.larghezzaContenuto(c, a, y);
+        int w = foglio_.larghezzaContenuto(c, a, y);
+        // A shown heading stays readable: the column is never narrower than it.
+        if (w > 0 && titoliColonne_) {
+            QString t = foglio_.colonna(c).titolo;
+            t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+            for (const QString& riga : t.split('\n'))
+                if (!riga.isEmpty())
+                    w = std::max(w, int(std::ceil(foglio_.larghezzaTesto(grid::Formato(), riga))) + 120);
+        }
         auto& col = foglio_.colonnaScrivibile(c);
         if (w > 0) {
             col.larghezza = w;

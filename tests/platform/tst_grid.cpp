@@ -177,6 +177,20 @@ private slots:
         QVERIFY(g.Grassetto());
     }
 
+    void adattaNonTagliaITitoli() {
+        F1Book g;
+        g.UltimaRiga(3);
+        g.UltimaColonna(2);
+        g.TestoCella(1, 1, "7");
+        g.TestoCella(1, 2, "7");
+        g.TitoloColonna(1, "Giorno");
+        g.AdattaColonne(-1, 1, -1, 2, true);
+        QVERIFY(g.LarghezzaColonnaTwip(1) > g.LarghezzaColonnaTwip(2));
+        g.MostraIntestazioniColonne(false);
+        g.AdattaColonne(-1, 1, -1, 2, true);
+        QCOMPARE(g.LarghezzaColonnaTwip(1), g.LarghezzaColonnaTwip(2));
+    }
+
     void estensioneETitoli() {
         F1Book g;
         g.TitoloColonna(2, "Dispon. in valuta \r\ndella risorsa");

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class QDialog;
@@ -38,6 +39,27 @@ extern Apertura<QDialog*()> frmAnaDispGiornaliera;
 // the file afterwards.
 extern Apertura<void(const QDate& dal, const QDate& al, short tipo, const QString& file, bool apri)>
     EsportaMovimenti;
+
+// The transfer editor: ModificaGiroconto with the transfer number, modal;
+// it sets DatiArchivio().bMovModificati when it changed transactions.
+extern Apertura<void(qint32 giroconto)> frmGirocontiEdit;
+
+// The master-data editors behind the pick list's editor button: Carica with
+// the row to show (0 none), modal; the result is the editor's IDSelezionato
+// once it is closed. Its exit has refilled the pick list of its kind.
+extern Apertura<qint32(qint32 id)> frmTabRisorse;
+extern Apertura<qint32(qint32 id)> frmTabSoggetti;
+extern Apertura<qint32(qint32 id)> frmTabDescrizioni;
+extern Apertura<qint32(qint32 id)> frmTabDestinazioni;
+// The payment modes of one account: Carica with the mode and the account.
+extern Apertura<qint32(qint32 id, qint32 risorsaID)> frmTabModalita;
+// Categories: Carica with the category; afterwards both IDSelezionato and
+// IDSottogruppoSelezionato.
+struct SceltaGruppo {
+    qint32 IDSelezionato = 0;
+    qint32 IDSottogruppoSelezionato = 0;
+};
+extern Apertura<SceltaGruppo(qint32 id)> frmTabGruppi;
 
 }  // namespace aperture
 

@@ -9,6 +9,25 @@
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
+bool EliminaMov(qint32 movID) {
+    jet::Recordset& mov = *DatiArchivio().rsMov;
+    if (!TrovaMov(movID)) return false;
+    TotaliADD(mov, 1, true);
+    // The account's limits without this transaction.
+    ControllaLimitiSaldo(NzNum(mov["RisorsaID"].Value()).toInt());
+    mov.Delete();
+    return true;
+}
+
+void RimuoviRigaMese(int riga) {
+    F1Book* grd = frmMain::Istanza().grd;
+    grd->SelezionaArea(riga, -1, riga, -1);
+    grd->EliminaArea(3);
+    grd->SelezionaArea(riga, 1, riga, 1);
+    --NrRigheMese;
+    grd->UltimaRiga(NrRigheMese + 1);
+}
+
 void CancellaRec() {
     try {
         F1Book* grd = frmMain::Istanza().grd;
@@ -18,26 +37,14 @@ void CancellaRec() {
         bool trovato = false;
         {
             ScritturaMovimenti scrittura;
-            jet::Recordset& mov = *DatiArchivio().rsMov;
-            if (TrovaMov(IDRiga(grd, riga))) {
-                trovato = true;
-                TotaliADD(mov, 1, true);
-                // The account's limits without this transaction.
-                ControllaLimitiSaldo(NzNum(mov["RisorsaID"].Value()).toInt());
-                mov.Delete();
-                scrittura.Commit();
-            }
+            trovato = EliminaMov(IDRiga(grd, riga));
+            if (trovato) scrittura.Commit();
         }
         if (!trovato) {
             Messaggio(QStringLiteral("Errore durante la cancellazione!"), 0);
             return;
         }
-
-        grd->SelezionaArea(riga, -1, riga, -1);
-        grd->EliminaArea(3);
-        grd->SelezionaArea(riga, 1, riga, 1);
-        --NrRigheMese;
-        grd->UltimaRiga(NrRigheMese + 1);
+        RimuoviRigaMese(riga);
     } catch (...) {
         SegnalaErroreMovimenti(QStringLiteral("modMov!CancellaRec"));
     }

@@ -59,7 +59,8 @@ constexpr int kTastoF8 = 119;
 // controls reaches Form_KeyDown (and, for a character, Form_KeyPress)
 // first, once, where it first arrives (the control with the focus, or the
 // window itself), not again as it climbs to the parents that Qt offers it
-// to. A key code or character set to 0 goes no further.
+// to. A key code or character set to 0 goes no further; a character
+// replaced by another reaches the control as that other character.
 class AnteprimaTasti : public QObject {
 public:
     explicit AnteprimaTasti(frmMain* f) : QObject(f), f_(f) { qApp->installEventFilter(this); }
@@ -67,7 +68,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::KeyRelease) ultimo_ = nullptr;
-        if (e->type() != QEvent::KeyPress) return false;
+        if (e->type() != QEvent::KeyPress || sostituto_) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->window() != f_) return false;
         if (e == ultimo_ && primo_ && w != primo_ && w->isAncestorOf(primo_)) return false;
@@ -76,15 +77,26 @@ protected:
         auto* k = static_cast<QKeyEvent*>(e);
         int codice = grid::CodiceTasto(k);
         if (codice == 0) return false;
+        QPointer<QWidget> destinatario(w);
         f_->Form_KeyDown(codice, grid::StatoMaiuscole(k));
-        if (codice == 0) {
+        if (codice == 0 || !destinatario) {
             e->accept();
             return true;
         }
-        int carattere = grid::CarattereTasto(k);
+        const int originale = grid::CarattereTasto(k);
+        int carattere = originale;
         if (carattere != 0) {
             f_->Form_KeyPress(carattere);
-            if (carattere == 0) {
+            if (carattere == 0 || !destinatario) {
+                e->accept();
+                return true;
+            }
+            if (carattere != originale) {
+                const QChar c = QChar(char16_t(carattere));
+                QKeyEvent altro(QEvent::KeyPress, c.toUpper().unicode(), k->modifiers(), QString(c));
+                sostituto_ = true;
+                QCoreApplication::sendEvent(destinatario, &altro);
+                sostituto_ = false;
                 e->accept();
                 return true;
             }
@@ -97,6 +109,7 @@ private:
     // The key press seen last and where it first arrived.
     const QEvent* ultimo_ = nullptr;
     QPointer<QWidget> primo_;
+    bool sostituto_ = false;  // a replaced character on its way to the control
 };
 
 QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, QStyle::StandardPixmap icona,
@@ -190,6 +203,7 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     setCentralWidget(centro);
     CreaMenu();
     CreaStop();
+    CollegaGriglia();
     new AnteprimaTasti(this);
     AttivaAiutoF1(this);
     resize(960, 640);
@@ -383,9 +397,10 @@ void frmMain::Form_Activate() {
 void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
     if (DatiArchivio().ModoMain == 1) {
         // While a cell is being edited in place F2 belongs to the editor.
-        // The grid's key map takes the other keys once the grid editing
-        // connects it here.
-        if (KeyCode == kTastoF2 && bModificaInCorso) KeyCode = 0;
+        if (KeyCode == kTastoF2 && bModificaInCorso)
+            KeyCode = 0;
+        else
+            grd_KeyDown(KeyCode, Shift);
     }
     if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4))
         win::Interfaccia::Corrente().MsgBox(QStringLiteral("F5"), TitoloProgramma,
@@ -393,9 +408,12 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {
-    // The in-place editor's characters go to the grid's character handler,
-    // which the grid editing connects here.
-    if (DatiArchivio().ModoMain == 1 && bModificaInCorso) (void)KeyAscii;
+    // The characters typed in the in-place editor; the grid itself hands
+    // the others to grd_KeyPress.
+    if (DatiArchivio().ModoMain == 1 && bModificaInCorso) {
+        grd_KeyPress(KeyAscii);
+        if (KeyAscii == 0) bAnnullaInizioModifica = false;
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {

@@ -6,6 +6,12 @@
 //
 // Control arrays are named with an underscore and the index: cmdMese_3,
 // cmdTB_9, mnuColonna_0.
+//
+// The register grid is edited in place (frmMainTasti.cpp, frmMainCella.cpp,
+// frmMainScelte.cpp, frmMainRiga.cpp): while the register is shown, the key
+// preview passes every key to grd_KeyDown and, while a cell is being edited,
+// every character to grd_KeyPress; the grid's own events reach the other
+// handlers. Whole rows are read and deleted in frmMainSelezione.cpp.
 
 #include <QDate>
 #include <QMainWindow>
@@ -82,6 +88,7 @@ public:
     // Menus: "&Modifica" with the sort submenu and the column set-up, "&Varie"
     // with the zoom submenu.
     QMenu* mnuModifica;
+    QAction* cmdPosNuovoMov;  // "&Posiziona su nuovo movimento", F12
     QMenu* mnuOrdinamentoColonne;
     QAction* mnuConfigColonne;
     QMenu* mnuVarie;
@@ -120,6 +127,34 @@ public:
     void HPComandiAbilitati(bool abilita);
     void HPRefresh();
     void NoFocus();
+
+    // The grid editing: marks the row as the one being edited (the
+    // new-transaction line takes its defaults and gets the next line below
+    // it), the active column's hint in lblHelp, and a pop-up placed next to
+    // the in-grid button.
+    void CambiaRiga(short riga);
+    void MostraHelp();
+    void CentraFormSuObj(QWidget* frm);
+
+    // Row selection: the selected transaction rows, whole, after the
+    // question (none when empty); the deletion of those that are not
+    // transfer legs; the new-transaction line made active.
+    bool MostraSelezione(const QString& domanda, qint32& riga1, qint32& riga2);
+    void CancellaMovSelezionati(const QString& domanda);
+    void cmdPosNuovoMov_Click();
+
+    // The grid's events.
+    void grd_KeyDown(int& KeyCode, int Shift);
+    void grd_KeyPress(int& KeyAscii);
+    void grd_StartEdit(QString& EditString, bool& Cancel);
+    void grd_EndEdit(QString& EditString, bool& Cancel);
+    void grd_CancelEdit();
+    void grd_SelChange();
+    void grd_DblClick(int nRow, int nCol);
+    void grd_ObjClick(const QString& ObjName, long ObjID);
+    void grd_MouseUp(int Button, int Shift, long x, long y);
+    void grd_GotFocus();
+    void grd_lostfocus();
 
     // The action a toolbar button runs (cmdTB_Click adds the steps around it).
     // A button without an action is disabled; setting one enables it.
@@ -167,8 +202,22 @@ private:
     void Form_Load();
     void Form_Activate();
     bool Form_Unload();  // false: the window stays open
+    void CollegaGriglia();
+    // F2 in the active cell: the action of its column.
+    void TastoF2();
+    void CancellaCella(int riga, int colonna);
+    void ApriGiroconto(qint32 giroconto);
+    void Calendario(int riga, int colonna);
+    void Calcolatrice(int riga, int colonna);
+    qint32 Scegli(short tipo, qint32 id);
+    void ModalitaPredefinita(int riga, qint32 risorsaID);
 
     bool bIgnoraEvento = false;
+    // The character that opened the pick list, its first type-ahead
+    // character; 0 after every pick.
+    int TastoRicerca = 0;
+    // Refuse the next in-cell edit start.
+    bool bAnnullaInizioModifica = false;
     bool bRotellaAgganciata = false;
     QButtonGroup* gruppoMesi_ = nullptr;
     QMap<short, QToolButton*> cmdTB_;

@@ -105,6 +105,7 @@ void frmMain::CreaBarra(QWidget* contenitore) {
     static_cast<QVBoxLayout*>(contenitore->layout())->addWidget(barra);
 
     ImpostaAzioneTB(9, [this] { mnuAnaTotaliMese_Click(); });
+    ImpostaAzioneTB(15, [this] { cmdPosNuovoMov_Click(); });
     if (aperture::EsportaMovimenti.Disponibile()) {
         // The export of the shown month, after the edited row is stored
         // (cmdTB_Click).

@@ -1,5 +1,5 @@
-// The main window's menus of this register: "&Modifica" with the sort
-// submenu and the column set-up, "&Varie" with the zoom submenu, and the
+// The main window's menus of this register: "&Modifica" with the
+// new-transaction line, the sort submenu and the column set-up, "&Varie" with the zoom submenu, and the
 // zoom commands.
 #include <QAction>
 #include <QMenu>
@@ -13,6 +13,11 @@
 void frmMain::CreaMenu() {
     mnuModifica = menuBar()->addMenu(QStringLiteral("&Modifica"));
     mnuModifica->setObjectName(QStringLiteral("mnuModifica"));
+    cmdPosNuovoMov = mnuModifica->addAction(QStringLiteral("&Posiziona su nuovo movimento"));
+    cmdPosNuovoMov->setObjectName(QStringLiteral("cmdPosNuovoMov"));
+    cmdPosNuovoMov->setShortcut(QKeySequence(Qt::Key_F12));
+    cmdPosNuovoMov->setProperty("HelpContextID", 47);
+    connect(cmdPosNuovoMov, &QAction::triggered, this, [this] { cmdPosNuovoMov_Click(); });
     mnuOrdinamentoColonne = mnuModifica->addMenu(QStringLiteral("Ordinamento colonne"));
     mnuOrdinamentoColonne->setObjectName(QStringLiteral("mnuOrdinamentoColonne"));
     // The design element of the sort items; ApplicaConfigGriglia builds the

@@ -16,6 +16,13 @@
 void SalvaRec();
 // Deletes the transaction of the grid's active row and removes the row.
 void CancellaRec();
+// CancellaRec's two halves for a caller that deletes several rows in one
+// write. In the caller's ScritturaMovimenti: takes the transaction out of
+// the totals and its account's balance, checks the limits and deletes it;
+// false when the archive has no such transaction; errors are raised.
+bool EliminaMov(qint32 movID);
+// Removes the register row of a deleted transaction: the rows below move up.
+void RimuoviRigaMese(int riga);
 // Writes the cells of a register row into the current record of
 // DatiArchivio().rsMov, which must be in add or edit state.
 void Grid2Mov(short riga);

@@ -1,4 +1,7 @@
+#include "register/frmLST.h"
 #include "startup/modMain.h"
 
-// The pick lists are filled here once the register has them.
-void RicaricaListe() {}
+void RicaricaListe() {
+    frmLST& f = frmLST::Istanza();
+    for (short tipo : {0, 2, 3, 4, 6, 7}) f.Carica(tipo, 0);
+}

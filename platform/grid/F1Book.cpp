@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -1074,6 +1076,12 @@ bool F1Book::eventFilter(QObject* o, QEvent* e) {
 
 void F1Book::focusCambiato(QWidget* prima, QWidget* dopo) {
     auto mio = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    // As a control of its window counts it: the focus leaving for a menu,
+    // another window or none (the window deactivated) is no loss, and
+    // coming back from there no gain.
+    if (!dopo || dopo->window() != window() || qobject_cast<QMenuBar*>(dopo) ||
+        qobject_cast<QMenu*>(dopo))
+        return;
     const bool ora = mio(dopo);
     if (ora == dentro_) return;
     dentro_ = ora;

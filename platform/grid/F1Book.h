@@ -10,7 +10,9 @@
 // Events are signals delivered at once; reference arguments may be changed
 // by the handler (KeyCode 0 ends a key, KeyAscii 0 drops a character, Cancel
 // refuses an edit). Every key raises KeyDown and then, for a character,
-// KeyPress, also while the in-cell editor is open.
+// KeyPress, also while the in-cell editor is open. GotFocus and LostFocus
+// follow the focus among the controls of the grid's window: a menu, another
+// window or the window's deactivation taking it is no loss.
 
 #include "platform/grid/Foglio.h"
 #include "platform/grid/StampaFoglio.h"

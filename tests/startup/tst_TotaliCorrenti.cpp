@@ -159,6 +159,8 @@ private slots:
         F1Book* g = f.grd;
         g->UltimaRiga(10);
         g->UltimaColonna(5);
+        // Nine transaction rows: the register keeps the active row on them.
+        NrRigheMese = 9;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         g->RigaAttiva(3);
@@ -187,6 +189,7 @@ private slots:
         QCOMPARE(f.Tempo->interval(), 60000);
         QVERIFY(f.Tempo->isActive());
         f.hide();
+        NrRigheMese = 0;
     }
 };
 

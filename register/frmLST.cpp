@@ -1,0 +1,388 @@
+#include "register/frmLST.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "platform/grid/F1Book.h"
+#include "platform/grid/TastiVB.h"
+#include "register/Aperture.h"
+#include "register/CelleRegistro.h"
+#include "register/frmMain.h"
+#include "startup/Liste.h"
+#include "startup/PosizioneForm.h"
+#include "startup/SupportoEditor.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QPointer<frmLST>& istanza() {
+    static QPointer<frmLST> f;
+    return f;
+}
+
+constexpr int kInvio = 13;
+constexpr int kEsc = 27;
+constexpr int kTab = 9;
+constexpr int kCanc = 46;
+constexpr int kF2 = 113;
+constexpr int kF4 = 115;
+
+constexpr short kGruppi = 0;
+constexpr short kSottogruppi = 1;
+constexpr short kRisorse = 2;
+constexpr short kSoggetti = 3;
+constexpr short kDescrizioni = 4;
+constexpr short kDestinazioni = 6;
+constexpr short kModalita = 7;
+
+bool TipoValido(short tipo) { return tipo >= 0 && tipo < frmLST::NrListe && tipo != 5; }
+
+// The register's active row: its cell under the key, as a whole number.
+qint32 CellaRigaAttiva(const char* chiave) {
+    if (!frmMain::Caricata()) return 0;
+    F1Book* g = frmMain::Istanza().grd;
+    return qint32(NumeroColonna(g, g->RigaAttiva(), QString::fromLatin1(chiave)));
+}
+
+}  // namespace
+
+frmLST& frmLST::Istanza() {
+    if (!istanza()) istanza() = new frmLST;
+    return *istanza();
+}
+
+bool frmLST::Caricata() { return !istanza().isNull(); }
+
+frmLST::frmLST() : QWidget(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    setObjectName(QStringLiteral("frmLST"));
+    setWindowTitle(QStringLiteral("Lista"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    pan = new QWidget(this);
+    pan->setObjectName(QStringLiteral("pan"));
+    lblParola = new QLabel(pan);
+    lblParola->setObjectName(QStringLiteral("lblParola"));
+    lblParola->setFrameShape(QFrame::StyledPanel);
+    cmdTabelle = new QPushButton(pan);
+    cmdTabelle->setObjectName(QStringLiteral("cmdTabelle"));
+    cmdTabelle->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdTabelle->setToolTip(QStringLiteral("Aggiungi, modifica, cancella voci in elenco"));
+    cmdAnnulla = new QPushButton(pan);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cmdAnnulla->setToolTip(QStringLiteral("Esci"));
+
+    auto* testa = new QHBoxLayout;
+    testa->setSpacing(2);
+    testa->addWidget(lblParola, 1);
+    testa->addWidget(cmdTabelle);
+    testa->addWidget(cmdAnnulla);
+    auto* colonna = new QVBoxLayout(pan);
+    colonna->setContentsMargins(2, 2, 2, 2);
+    colonna->setSpacing(2);
+    colonna->addLayout(testa);
+    for (short i = 0; i < NrListe; ++i) {
+        auto* l = new QListWidget(pan);
+        l->setObjectName(QStringLiteral("lst_") + QString::number(i));
+        l->setFixedHeight(220);
+        l->hide();
+        lst[i] = l;
+        colonna->addWidget(l);
+        l->installEventFilter(this);
+        connect(l, &QListWidget::itemClicked, this,
+                [this, i, l](QListWidgetItem* voce) { lst_Click(i, l->row(voce)); });
+    }
+    for (QPushButton* b : {cmdTabelle, cmdAnnulla}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    connect(cmdTabelle, &QPushButton::clicked, this, [this] { cmdTabelle_Click(); });
+
+    auto* tutto = new QVBoxLayout(this);
+    tutto->setContentsMargins(0, 0, 0, 0);
+    tutto->addWidget(pan);
+    // The window takes the height of its panel.
+    lst[0]->show();
+    setFixedSize(280, pan->sizeHint().height());
+    lst[0]->hide();
+}
+
+void frmLST::Carica(short tipo, qint32 parentID) {
+    const QString inUso = QStringLiteral("InUso=-1");
+    switch (tipo) {
+        case kGruppi:
+            CaricaCTR(QStringLiteral("T_GRUPPI"), lst[tipo], QString(), inUso);
+            break;
+        case kSottogruppi:
+            CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lst[tipo], QString(),
+                      QStringLiteral("[GruppoID]=") + QString::number(parentID) +
+                          QStringLiteral(" and ") + inUso);
+            break;
+        case kRisorse:
+            CaricaCTR(QStringLiteral("T_RISORSE"), lst[tipo], QString(), inUso);
+            break;
+        case kSoggetti:
+            CaricaCTR(QStringLiteral("T_SOGGETTI"), lst[tipo], QString(), inUso);
+            break;
+        case kDescrizioni:
+            CaricaCTR(QStringLiteral("T_DESCRIZIONI"), lst[tipo], QString(), QString());
+            break;
+        case kDestinazioni:
+            CaricaCTR(QStringLiteral("T_DESTINAZIONI"), lst[tipo], QString(), inUso);
+            break;
+        case kModalita:
+            CaricaCTR(QStringLiteral("T_MODALITA"), lst[tipo], QString(),
+                      QStringLiteral("[RisorsaID]=") + QString::number(parentID));
+            break;
+        default:
+            break;
+    }
+}
+
+bool frmLST::EditorDisponibile(short tipo) const {
+    switch (tipo) {
+        case kGruppi:
+        case kSottogruppi:
+            return aperture::frmTabGruppi.Disponibile();
+        case kRisorse:
+            return aperture::frmTabRisorse.Disponibile();
+        case kSoggetti:
+            return aperture::frmTabSoggetti.Disponibile();
+        case kDescrizioni:
+            return aperture::frmTabDescrizioni.Disponibile();
+        case kDestinazioni:
+            return aperture::frmTabDestinazioni.Disponibile();
+        case kModalita:
+            return aperture::frmTabModalita.Disponibile();
+        default:
+            return false;
+    }
+}
+
+qint32 frmLST::IDSelezionatoLista() const { return LeggiID(Lista(lst[TipoListaCorrente])); }
+
+qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
+    if (sceltaInCorso_ || !TipoValido(tipo)) return ID;
+    sceltaInCorso_ = true;
+    QPointer<frmLST> questa(this);
+    try {
+        TipoListaCorrente = tipo;
+        IDScelto = ID;
+        for (short i = 0; i < NrListe; ++i) lst[i]->setVisible(i == tipo);
+        cmdTabelle->setEnabled(EditorDisponibile(tipo));
+
+        Lista lista(lst[tipo]);
+        if (ID != 0) {
+            SelezionaID(lista, ID);
+            if (lista.ListIndex() < 0) SelezionaPrimo(lista);
+        } else {
+            SelezionaPrimo(lista);
+        }
+
+        MostraStop(false, QString());
+        QCoreApplication::processEvents();
+        if (!questa) return ID;
+        bCambioLista = false;
+        bFineScelta = false;
+        UscitaConTab = false;
+        lblParola->clear();
+
+        show();
+        raise();
+        activateWindow();
+        lst[tipo]->setFocus();
+        if (KeyAscii != 0 && KeyAscii != ' ') Form_KeyPress(KeyAscii);
+
+        if (!bFineScelta) {
+            QEventLoop ciclo;
+            ciclo_ = &ciclo;
+            ciclo.exec();
+            if (!questa) return ID;
+            ciclo_ = nullptr;
+        }
+    } catch (...) {
+        ciclo_ = nullptr;
+        GestioneErrore(QStringLiteral("frmLST!Mostra"));
+    }
+    if (!questa) return ID;
+    bCambioLista = false;
+    bFineScelta = true;
+    sceltaInCorso_ = false;
+    hide();
+    if (frmMain::Caricata()) RiattivaForm(&frmMain::Istanza());
+    return IDScelto;
+}
+
+void frmLST::FineScelta() {
+    bFineScelta = true;
+    if (ciclo_) ciclo_->quit();
+}
+
+void frmLST::lst_Click(short indice, int riga) {
+    if (bCambioLista || !sceltaInCorso_ || indice != TipoListaCorrente) return;
+    IDScelto = Lista(lst[indice]).ItemData(riga);
+    FineScelta();
+}
+
+void frmLST::cmdAnnulla_Click() {
+    if (sceltaInCorso_) FineScelta();
+}
+
+void frmLST::cmdTabelle_Click() {
+    if (!sceltaInCorso_ || editorAperto_ || !EditorDisponibile(TipoListaCorrente)) return;
+    try {
+        const qint32 id = IDSelezionatoLista();
+        qint32 nuovo = 0;
+        bool aperto = true;
+        editorAperto_ = true;
+        switch (TipoListaCorrente) {
+            case kGruppi:
+                nuovo = aperture::frmTabGruppi(id).IDSelezionato;
+                break;
+            case kSottogruppi: {
+                const qint32 gruppo = CellaRigaAttiva("GRUPPOID");
+                if (gruppo == 0) {
+                    aperto = false;
+                    break;
+                }
+                nuovo = aperture::frmTabGruppi(gruppo).IDSottogruppoSelezionato;
+                Carica(kSottogruppi, gruppo);
+                break;
+            }
+            case kRisorse:
+                nuovo = aperture::frmTabRisorse(id);
+                break;
+            case kSoggetti:
+                nuovo = aperture::frmTabSoggetti(id);
+                break;
+            case kDescrizioni:
+                nuovo = aperture::frmTabDescrizioni(id);
+                break;
+            case kDestinazioni:
+                nuovo = aperture::frmTabDestinazioni(id);
+                break;
+            case kModalita: {
+                const qint32 risorsa = CellaRigaAttiva("RISORSAID");
+                if (risorsa == 0) {
+                    aperto = false;
+                    break;
+                }
+                nuovo = aperture::frmTabModalita(id, risorsa);
+                break;
+            }
+            default:
+                aperto = false;
+                break;
+        }
+        editorAperto_ = false;
+        if (!aperto) return;
+        SelezionaID(Lista(lst[TipoListaCorrente]), nuovo);
+        // The pick goes on here.
+        activateWindow();
+        lst[TipoListaCorrente]->setFocus();
+    } catch (...) {
+        editorAperto_ = false;
+        GestioneErrore(QStringLiteral("frmLST!cmdTabelle_Click"));
+    }
+}
+
+bool frmLST::Form_KeyDown(int KeyCode) {
+    switch (KeyCode) {
+        case kCanc:
+            lblParola->clear();
+            return true;
+        case kF2:
+        case kF4:
+            if (cmdTabelle->isEnabled()) cmdTabelle_Click();
+            bCambioLista = false;
+            return true;
+        case kInvio: {
+            // Only a selected entry ends the pick.
+            const qint32 id = IDSelezionatoLista();
+            if (id != 0) {
+                IDScelto = id;
+                FineScelta();
+            }
+            return true;
+        }
+        case kTab:
+            IDScelto = IDSelezionatoLista();
+            UscitaConTab = true;
+            FineScelta();
+            return true;
+        case kEsc:
+            cmdAnnulla_Click();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmLST::Form_KeyPress(int KeyAscii) {
+    if (KeyAscii == kInvio) return;
+    QString parola = lblParola->text();
+    if (KeyAscii >= 32)
+        parola += QChar(char16_t(KeyAscii));
+    else if (KeyAscii == 8 && !parola.isEmpty())
+        parola.chop(1);
+
+    Lista lista(lst[TipoListaCorrente]);
+    // Categories are matched past their type prefix.
+    const int inizio = TipoListaCorrente == kGruppi ? 2 : 0;
+    bool trovata = false;
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        if (lista.List(i).mid(inizio).startsWith(parola, Qt::CaseInsensitive)) {
+            bCambioLista = true;
+            lista.setListIndex(i);
+            bCambioLista = false;
+            trovata = true;
+            break;
+        }
+    }
+    if (!trovata && !parola.isEmpty()) parola.chop(1);
+    lblParola->setText(parola);
+}
+
+bool frmLST::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && sceltaInCorso_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Tab ends the pick here, before Qt moves the focus.
+        if (Form_KeyDown(grid::CodiceTasto(k))) return true;
+        const int carattere = grid::CarattereTasto(k);
+        if (carattere >= 32 || carattere == 8) {
+            Form_KeyPress(carattere);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool frmLST::event(QEvent* e) {
+    // Another window became active: the pick is over.
+    if (e->type() == QEvent::WindowDeactivate && sceltaInCorso_ && !editorAperto_ && !bFineScelta)
+        FineScelta();
+    return QWidget::event(e);
+}
+
+void frmLST::closeEvent(QCloseEvent* e) {
+    // The close box cancels the pick; a close by the program hides the window.
+    if (e->spontaneous()) {
+        e->ignore();
+        cmdAnnulla_Click();
+        return;
+    }
+    if (sceltaInCorso_) FineScelta();
+    e->accept();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// "Lista": the register's pick lists of master data, one list box per kind,
+// filled once and kept, shown one at a time next to the active cell.
+//
+//   0 categories (with their type prefix), 1 sub-categories of a category,
+//   2 accounts, 3 payees, 4 descriptions, 6 destinations, 7 payment modes of
+//   an account; 5 is not used.
+//
+// A pick (Mostra) is modeless: it waits in a loop that yields to the message
+// loop until an entry is clicked, Enter chooses a selected entry, Tab
+// chooses the highlighted one, the window is cancelled (cmdAnnulla, Escape,
+// its close box) or another window becomes active. Typing narrows the list
+// (type-ahead); the editor button opens the master-data editor of the shown
+// list through its slot (register/Aperture.h) and is disabled while that
+// slot is empty. The list array is named with an underscore: lst_0 ... lst_7.
+
+#include <QWidget>
+
+class QEventLoop;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class frmLST : public QWidget {
+public:
+    // The window, created (hidden) on first use.
+    static frmLST& Istanza();
+    static bool Caricata();
+
+    static constexpr short NrListe = 8;
+    QListWidget* lst[NrListe];
+    QLabel* lblParola;  // the type-ahead word
+    QPushButton* cmdAnnulla;
+    QPushButton* cmdTabelle;
+    QWidget* pan;
+
+    // The last pick ended with Tab; the register resets it after reading it.
+    bool UscitaConTab = false;
+
+    // Fills the list of that kind again from its table; parentID is the
+    // category (kind 1) or the account (kind 7). Other kinds do nothing.
+    void Carica(short tipo, qint32 parentID);
+    // One pick on the list of that kind with the ID preselected (the first
+    // entry when the list has no such ID) and KeyAscii as the first typed
+    // character (0 or a blank: none). Returns the chosen ID, or ID itself
+    // when the pick ends without a choice. A Mostra while one is running
+    // returns ID at once.
+    qint32 Mostra(short tipo, qint32 ID, int KeyAscii);
+    bool SceltaInCorso() const { return sceltaInCorso_; }
+
+    // Handlers.
+    void lst_Click(short indice, int riga);
+    void cmdAnnulla_Click();
+    void cmdTabelle_Click();
+    // Keys seen by the window before the list (false: the list gets it).
+    bool Form_KeyDown(int KeyCode);
+    // Type-ahead: the character typed, consumed.
+    void Form_KeyPress(int KeyAscii);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    frmLST();
+    void FineScelta();
+    bool EditorDisponibile(short tipo) const;
+    qint32 IDSelezionatoLista() const;
+
+    short TipoListaCorrente = 0;
+    bool bFineScelta = true;
+    qint32 IDScelto = 0;
+    bool sceltaInCorso_ = false;
+    bool editorAperto_ = false;  // the editor button's window is up: not a change of window
+    QEventLoop* ciclo_ = nullptr;
+};

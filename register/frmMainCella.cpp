@@ -1,0 +1,115 @@
+// Editing one register cell in place: which cells may be typed into, and the
+// check and cleaning of the typed text when the edit ends.
+#include <QLabel>
+#include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "platform/grid/FormatoNumero.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/Numeri.h"
+#include "register/CelleRegistro.h"
+#include "register/CelleRiga.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+bool Importo(const QString& chiave) {
+    return chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA");
+}
+
+// The category's type of the row, 2 (both) without one.
+short TipoRiga(F1Book* grd, int riga) {
+    return TipoGruppo(qint32(NumeroColonna(grd, riga, QStringLiteral("GRUPPOID"))));
+}
+
+}  // namespace
+
+void frmMain::grd_StartEdit(QString&, bool& Cancel) {
+    if (bAnnullaInizioModifica) {
+        bAnnullaInizioModifica = false;
+        Cancel = true;
+        return;
+    }
+    const int riga = grd->RigaAttiva(), colonna = grd->ColonnaAttiva();
+    const short indice = IndiceDaNumColonna(short(colonna));
+    if (indice < 0 || !ColonneGriglia[indice].editallowed) {
+        Cancel = true;
+        return;
+    }
+    const QString chiave = ColonneGriglia[indice].name.toUpper();
+    static const QStringList modificabili{"ENTRATA", "USCITA", "DESCRIZIONE",
+                                          "CHECK",   "GIORNO", "RIF"};
+    bool rifiuta = !modificabili.contains(chiave);
+    if (!rifiuta) {
+        lblHelp->setText(QStringLiteral("Premi ESC per annullare le modifiche"));
+        if (Importo(chiave)) {
+            // Only the amount the category's type allows.
+            const short tipo = TipoRiga(grd, riga);
+            rifiuta = tipo == 0   ? chiave == QLatin1String("USCITA")
+                      : tipo == 1 ? chiave == QLatin1String("ENTRATA")
+                                  : tipo != 2;
+        }
+    }
+    if (rifiuta) {
+        Cancel = true;
+        win::Interfaccia::Corrente().Beep();
+        return;
+    }
+    CambiaRiga(short(riga));
+    bModificaInCorso = true;
+}
+
+void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
+    MostraHelp();
+    const int colonna = grd->ColonnaAttiva();
+    const QString chiave = ChiaveColonna(colonna);
+    QString margine = QStringLiteral("++");
+    bool rifiuta = false;
+    if (!EditString.trimmed().isEmpty()) {
+        if (chiave == QLatin1String("GIORNO")) {
+            double giorno = 0;
+            const bool numero = win::TestoNumerico(EditString, &giorno);
+            if (!numero || giorno != std::floor(giorno) || giorno < 1 ||
+                giorno > UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
+                Avviso(QStringLiteral("Numero giorno non valido!"));
+                rifiuta = true;
+            }
+        } else if (chiave == QLatin1String("DESCRIZIONE") || chiave == QLatin1String("CHECK") ||
+                   chiave == QLatin1String("RIF")) {
+            // A date or a number stays a text.
+            if (DataDaTesto(EditString).isValid() ||
+                (chiave != QLatin1String("CHECK") && win::TestoNumerico(EditString)))
+                EditString.prepend(QStringLiteral("* "));
+            const int massimo = chiave == QLatin1String("DESCRIZIONE") ? 80
+                                : chiave == QLatin1String("CHECK")     ? 1
+                                                                       : 30;
+            EditString = EditString.left(massimo);
+            EditString.replace(QChar(10), QChar(' '));
+            EditString.replace(QChar(13), QChar(' '));
+        } else if (Importo(chiave)) {
+            const short decimali = short(DatiArchivio().NumDecimali);
+            margine = QString(decimali + 1, QChar('8'));
+            // The amount as it is stored and added up.
+            EditString = grid::NumeroGenerale(ArrotondaImporto(ValoreNum(EditString), decimali));
+        }
+    }
+    if (!rifiuta) {
+        // The column fits the text with its slack; the grid then keeps the text.
+        grd->TestoCella(grd->RigaAttiva(), colonna, EditString + margine);
+        AutoLarghezzaColonnaGrd(grd, short(colonna));
+    }
+    Cancel = rifiuta;
+    bModificaInCorso = rifiuta;
+}
+
+void frmMain::grd_CancelEdit() {
+    bModificaInCorso = false;
+    MostraHelp();
+}

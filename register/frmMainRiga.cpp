@@ -1,0 +1,204 @@
+// The register row being edited and the active cell: saving the row when
+// another one becomes active, the day caption, the in-grid button and the
+// hints, the defaults of the new-transaction line, and the grid's mouse and
+// focus events.
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
+#include "register/CelleRegistro.h"
+#include "register/CelleRiga.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+constexpr int kF2 = 113;
+
+}  // namespace
+
+void frmMain::CollegaGriglia() {
+    // Keys reach grd_KeyDown through the key preview only; characters of the
+    // open editor too (Form_KeyPress), the others come from the grid.
+    connect(grd, &F1Book::KeyPress, this, [this](int& KeyAscii) {
+        if (bModificaInCorso) return;
+        grd_KeyPress(KeyAscii);
+        // This grid starts no edit from a dropped character.
+        if (KeyAscii == 0) bAnnullaInizioModifica = false;
+    });
+    connect(grd, &F1Book::StartEdit, this,
+            [this](QString& testo, bool& annulla) { grd_StartEdit(testo, annulla); });
+    connect(grd, &F1Book::EndEdit, this,
+            [this](QString& testo, bool& annulla) { grd_EndEdit(testo, annulla); });
+    connect(grd, &F1Book::CancelEdit, this, [this] { grd_CancelEdit(); });
+    connect(grd, &F1Book::SelChange, this, [this] { grd_SelChange(); });
+    connect(grd, &F1Book::DblClick, this, [this](int r, int c) { grd_DblClick(r, c); });
+    connect(grd, &F1Book::ObjClick, this,
+            [this](const QString& nome, long id) { grd_ObjClick(nome, id); });
+    connect(grd, &F1Book::MouseUp, this,
+            [this](int b, int s, long x, long y) { grd_MouseUp(b, s, x, y); });
+    connect(grd, &F1Book::GotFocus, this, [this] { grd_GotFocus(); });
+    connect(grd, &F1Book::LostFocus, this, [this] { grd_lostfocus(); });
+}
+
+void frmMain::grd_SelChange() {
+    try {
+        if (RigaInModifica != 0 && RigaInModifica != grd->RigaAttiva()) SalvaRec();
+        // A save that fails makes its missing cell active.
+        int riga = grd->RigaAttiva();
+        if (riga > NrRigheMese + 1) {
+            grd->RigaAttiva(NrRigheMese + 1);
+            return;
+        }
+        const int colonna = grd->ColonnaAttiva();
+        const QString chiave = ChiaveColonna(colonna);
+
+        if (DatiArchivio().ModoMain == 1) {
+            const double numero = NumeroColonna(grd, riga, QStringLiteral("GIORNO"));
+            const int giorno = GiornoDaNumero(numero);
+            if (numero > 0 && giorno >= 1 &&
+                giorno <= UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
+                const QDate data(AnnoCorrente, MeseCorrente, giorno);
+                lblDay->setText(NomeGiorno(data).left(3) + QLatin1Char(' ') +
+                                QString::number(giorno) + QLatin1Char(' ') +
+                                NomeMese(MeseCorrente).left(3) + QLatin1Char(' ') +
+                                QString::number(AnnoCorrente).right(2));
+            } else {
+                lblDay->clear();
+            }
+        }
+
+        grd->OggettoVisibile(IDPulsante, false);
+        if (NumeroColonna(grd, riga, QStringLiteral("GIROCONTO")) != 0) {
+            grd->SelezionaArea(riga, -1, riga, -1);
+            lblHelp->setText(
+                QStringLiteral("Movimento di giroconto (trasferimento di denaro da o verso altre "
+                               "risorse): premere F2 per modificare"));
+            return;
+        }
+
+        double da = colonna - 0.15, a = colonna - 0.001;
+        if (chiave == QLatin1String("GIORNO")) {
+            da = colonna - 0.95;
+            a = colonna - 0.701;
+        } else if (chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA")) {
+            da = colonna - 1;
+            a = colonna - 0.851;
+        } else if (chiave == QLatin1String("DESCRIZIONE")) {
+            da = colonna - 0.05;
+        }
+        const short indice = IndiceDaNumColonna(short(colonna));
+        if (indice >= 0 && ColonneGriglia[indice].Showbutton &&
+            !(chiave == QLatin1String("RISORSA") && RisorsaCorrente != 0)) {
+            grd->PosizionaOggetto(IDPulsante, da, riga - 1, a, riga);
+            grd->OggettoVisibile(IDPulsante, true);
+        }
+        MostraHelp();
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!grd_SelChange"));
+    }
+}
+
+void frmMain::CambiaRiga(short riga) {
+    RigaInModifica = riga;
+    if (riga != grd->UltimaRiga()) return;
+
+    // The new-transaction line: its defaults, and the next line below it.
+    TDatiArchivio& d = DatiArchivio();
+    ScriviTestoColonna(grd, riga, QStringLiteral("SALDO"),
+                       d.AutoSaldo ? QStringLiteral("*") : QString());
+    ColoraRigaSaldata(d.AutoSaldo, riga);
+    if (RisorsaCorrente != 0 &&
+        TestoColonna(grd, riga, QStringLiteral("RISORSA")).trimmed().isEmpty()) {
+        ScriviTestoColonna(grd, riga, QStringLiteral("RISORSA"),
+                           LeggiDescID(d.rsRisorse, RisorsaCorrente));
+        ScriviNumeroColonna(grd, riga, QStringLiteral("RISORSAID"), RisorsaCorrente);
+        ScriviTestoColonna(grd, riga, QStringLiteral("VALUTA"), DescValutaRisorsa(RisorsaCorrente));
+        const short colonna = NumColonna(QStringLiteral("RISORSA"));
+        if (colonna >= 1) AutoLarghezzaColonnaGrd(grd, colonna);
+        ModalitaPredefinita(riga, RisorsaCorrente);
+    }
+    ScriviNuovoMov(false);
+    grd->UltimaRiga(grd->UltimaRiga() + 1);
+    ScriviNuovoMov(true);
+}
+
+void frmMain::MostraHelp() {
+    const QString chiave = ChiaveColonna(grd->ColonnaAttiva());
+    const auto elenco = [](const char* cosa) {
+        return QStringLiteral("Premere F2 od un tasto alfanumerico per richiamare l'elenco ") +
+               QString::fromUtf8(cosa);
+    };
+    QString testo;
+    if (chiave == QLatin1String("GIORNO"))
+        testo = QStringLiteral(
+                    "Digitare il giorno del mese o premere F2 per attivare il "
+                    "calendario - Data odierna: ") +
+                QLocale().toString(win::Interfaccia::Corrente().Oggi(), QLocale::LongFormat);
+    else if (chiave == QLatin1String("GRUPPO"))
+        testo = elenco("dei gruppi");
+    else if (chiave == QLatin1String("SOTTOGRUPPO"))
+        testo = elenco("dei sottogruppi");
+    else if (chiave == QLatin1String("RISORSA"))
+        testo = RisorsaCorrente != 0 ? QString() : elenco("delle risorse");
+    else if (chiave == QLatin1String("VALUTA"))
+        testo = QStringLiteral("Valuta associata alla risorsa");
+    else if (chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA"))
+        testo = QStringLiteral(
+            "Digitare l'importo o premere F2 per attivare la calcolatrice o "
+            "premere F4 per modificare");
+    else if (chiave == QLatin1String("SALDO"))
+        testo = QStringLiteral("Premere F2 per invertire lo stato del saldo");
+    else if (chiave == QLatin1String("DESTINAZIONE"))
+        testo = elenco("delle destinazioni");
+    else if (chiave == QLatin1String("DESCRIZIONE"))
+        testo = QStringLiteral(
+            "Digitare la descrizione o premere F2 per richiamare l'elenco o "
+            "premere F4 per modificare");
+    else if (chiave == QLatin1String("SOGGETTO"))
+        testo = elenco("dei soggetti");
+    else if (chiave == QLatin1String("MODALITA"))
+        testo = elenco("delle modalità");
+    else if (chiave == QLatin1String("RIF"))
+        testo = QStringLiteral("Digitare il riferimento o premere F4 per modificare");
+    else if (chiave == QLatin1String("CHECK"))
+        testo = QStringLiteral("Digitare un carattere alfanumerico");
+    else
+        return;
+    lblHelp->setText(testo);
+}
+
+void frmMain::grd_DblClick(int, int) {
+    int tasto = kF2;
+    grd_KeyDown(tasto, 0);
+}
+
+void frmMain::grd_ObjClick(const QString&, long) {
+    int tasto = kF2;
+    grd_KeyDown(tasto, 0);
+}
+
+void frmMain::grd_MouseUp(int Button, int, long x, long y) {
+    if (Button != 2) return;
+    const double pixelPerTwip = (grd->logicalDpiX() > 0 ? grd->logicalDpiX() : 96) / 1440.0;
+    mnuModifica->popup(grd->mapToGlobal(
+        QPoint(int(std::lround(x * pixelPerTwip)), int(std::lround(y * pixelPerTwip)))));
+}
+
+void frmMain::grd_GotFocus() {
+    if (grd->ModificaInCella()) AbilitaMenuModifica(this, true);
+}
+
+void frmMain::grd_lostfocus() { AbilitaMenuModifica(this, false); }

@@ -1,0 +1,238 @@
+// F2 in the register grid: the pick list of a name column, the calendar of
+// the day, the calculator of an amount, the settled mark; and the placement
+// of those pop-ups next to the in-grid button.
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/Numeri.h"
+#include "register/CelleRegistro.h"
+#include "register/CelleRiga.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "register/StatoRegistro.h"
+#include "register/frmLST.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/PosizioneForm.h"
+#include "startup/frmCalc.h"
+#include "startup/frmCalendario.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+qint32 IDCella(F1Book* grd, int riga, const QString& chiave) {
+    return qint32(std::llround(NumeroColonna(grd, riga, chiave)));
+}
+
+// The shown period and the active cell of the moment a pick began: a pick
+// whose cell moved, or whose month was reloaded, writes nothing.
+struct Posto {
+    int riga, colonna;
+    short mese, anno;
+    qint32 risorsa;
+    short righe;
+    bool operator==(const Posto&) const = default;
+};
+
+Posto PostoAttuale(F1Book* grd) {
+    return {grd->RigaAttiva(), grd->ColonnaAttiva(), MeseCorrente,
+            AnnoCorrente,      RisorsaCorrente,      NrRigheMese};
+}
+
+}  // namespace
+
+qint32 frmMain::Scegli(short tipo, qint32 id) {
+    frmLST& lista = frmLST::Istanza();
+    CentraFormSuObj(&lista);
+    return lista.Mostra(tipo, id, TastoRicerca);
+}
+
+void frmMain::TastoF2() {
+    const int riga = grd->RigaAttiva(), colonna = grd->ColonnaAttiva();
+    const QString chiave = ChiaveColonna(colonna);
+    const Posto inizio = PostoAttuale(grd);
+    TDatiArchivio& d = DatiArchivio();
+    const short tipoGruppo = TipoGruppo(IDCella(grd, riga, QStringLiteral("GRUPPOID")));
+
+    // A pick from a master table: its ID and the recordset it names.
+    bool scelta = false;
+    qint32 id = 0;
+    jet::RecordsetPtr tabella;
+    if (chiave == QLatin1String("GIORNO")) {
+        Calendario(riga, colonna);
+    } else if (chiave == QLatin1String("ENTRATA")) {
+        if (tipoGruppo != 1) Calcolatrice(riga, colonna);
+    } else if (chiave == QLatin1String("USCITA")) {
+        if (tipoGruppo != 0) Calcolatrice(riga, colonna);
+    } else if (chiave == QLatin1String("GRUPPO")) {
+        id = Scegli(0, IDCella(grd, riga, QStringLiteral("GRUPPOID")));
+        tabella = d.rsGruppi;
+        scelta = true;
+    } else if (chiave == QLatin1String("SOTTOGRUPPO")) {
+        const qint32 gruppo = IDCella(grd, riga, QStringLiteral("GRUPPOID"));
+        if (gruppo != 0) {
+            frmLST::Istanza().Carica(1, gruppo);
+            id = Scegli(1, IDCella(grd, riga, QStringLiteral("SOTTOGRUPPOID")));
+            tabella = d.rsSottogruppi;
+            scelta = true;
+        }
+    } else if (chiave == QLatin1String("RISORSA")) {
+        // One account shown: no list, the account is that one.
+        id = RisorsaCorrente != 0 ? RisorsaCorrente
+                                  : Scegli(2, IDCella(grd, riga, QStringLiteral("RISORSAID")));
+        tabella = d.rsRisorse;
+        scelta = true;
+    } else if (chiave == QLatin1String("SOGGETTO")) {
+        id = Scegli(3, IDCella(grd, riga, QStringLiteral("SOGGETTOID")));
+        tabella = d.rsSoggetti;
+        scelta = true;
+    } else if (chiave == QLatin1String("DESCRIZIONE")) {
+        id = Scegli(4, 0);
+        tabella = d.rsDescrizioni;
+        scelta = true;
+    } else if (chiave == QLatin1String("DESTINAZIONE")) {
+        id = Scegli(6, IDCella(grd, riga, QStringLiteral("DESTINAZIONEID")));
+        tabella = d.rsDestinazioni;
+        scelta = true;
+    } else if (chiave == QLatin1String("MODALITA")) {
+        const qint32 risorsa = IDCella(grd, riga, QStringLiteral("RISORSAID"));
+        if (risorsa != 0) {
+            frmLST::Istanza().Carica(7, risorsa);
+            id = Scegli(7, IDCella(grd, riga, QStringLiteral("MODALITAID")));
+            tabella = d.rsModalita;
+            scelta = true;
+        }
+    } else if (chiave == QLatin1String("SALDO")) {
+        CambiaRiga(short(riga));
+        const bool saldato = grd->TestoCella(riga, colonna).isEmpty();
+        grd->TestoCella(riga, colonna, saldato ? QStringLiteral("*") : QString());
+        ColoraRigaSaldata(saldato, riga);
+    }
+
+    frmLST& lista = frmLST::Istanza();
+    // The pick lands in the cell where F2 was pressed, and only there.
+    if (scelta && PostoAttuale(grd) == inizio) {
+        const QString testo = LeggiDescID(tabella, id);
+        const bool nuovo = testo != grd->TestoCella(riga, colonna);
+        if (chiave == QLatin1String("GRUPPO") && nuovo && id != 0) {
+            ScriviTestoColonna(grd, riga, QStringLiteral("SOTTOGRUPPO"), QString());
+            ScriviNumeroColonna(grd, riga, QStringLiteral("SOTTOGRUPPOID"), 0);
+            const short tipo = TipoGruppo(id);
+            if (tipo == 0) ScriviNumeroColonna(grd, riga, QStringLiteral("USCITA"), 0);
+            if (tipo == 1) ScriviNumeroColonna(grd, riga, QStringLiteral("ENTRATA"), 0);
+        }
+        if (chiave == QLatin1String("RISORSA") && id != 0) {
+            ScriviTestoColonna(grd, riga, QStringLiteral("VALUTA"), DescValutaRisorsa(id));
+            if (nuovo) ModalitaPredefinita(riga, id);
+        }
+        if (nuovo && id != 0) {
+            CambiaRiga(short(riga));
+            grd->TestoCella(riga, colonna, testo);
+            ScriviNumeroColonna(grd, riga, chiave + QStringLiteral("ID"), id);
+            AutoLarghezzaColonnaGrd(grd, short(colonna));
+        }
+    }
+    TastoRicerca = 0;
+    if (lista.UscitaConTab) {
+        lista.UscitaConTab = false;
+        if (PostoAttuale(grd) == inizio && colonna < UltimaColonnaVisibile) {
+            if (chiave == QLatin1String("RISORSA")) {
+                const short tipo = TipoGruppo(IDCella(grd, riga, QStringLiteral("GRUPPOID")));
+                const short c =
+                    NumColonna(tipo == 1 ? QStringLiteral("USCITA") : QStringLiteral("ENTRATA"));
+                if (c >= 1) grd->ColonnaAttiva(c);
+            } else {
+                grd->ColonnaAttiva(colonna + 1);
+            }
+        }
+    }
+}
+
+void frmMain::ModalitaPredefinita(int riga, qint32 risorsaID) {
+    TDatiArchivio& d = DatiArchivio();
+    const qint32 modalita = qint32(
+        NzNum(LeggiCampoID(d.rsRisorse, risorsaID, QStringLiteral("ModalitaPredefID"))).toInt());
+    const short colonna = NumColonna(QStringLiteral("MODALITA"));
+    if (colonna >= 1) {
+        grd->TestoCella(riga, colonna,
+                        modalita != 0 ? LeggiDescID(d.rsModalita, modalita) : QString());
+        AutoLarghezzaColonnaGrd(grd, colonna);
+    }
+    ScriviNumeroColonna(grd, riga, QStringLiteral("MODALITAID"), modalita);
+}
+
+void frmMain::Calendario(int riga, int colonna) {
+    const short ultimo = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+    double numero = 0;
+    short inizio = 0;
+    if (win::TestoNumerico(grd->TestoCella(riga, colonna), &numero) && numero >= 1 &&
+        numero <= ultimo)
+        inizio = short(std::nearbyint(numero));
+    if (inizio == 0) {
+        const QDate oggi = win::Interfaccia::Corrente().Oggi();
+        inizio =
+            oggi.month() == MeseCorrente && oggi.year() == AnnoCorrente ? short(oggi.day()) : 1;
+    }
+    frmCalendario& f = frmCalendario::Istanza();
+    f.DataScelta = QDate(AnnoCorrente, MeseCorrente, inizio);
+    f.MeseBloccato = true;
+    CentraFormSuObj(&f);
+    f.exec();
+    RiattivaForm(this);
+    f.MeseBloccato = false;
+    const int giorno = f.DataScelta.day();
+    if (giorno != 0 && giorno != grd->NumeroCella(riga, colonna)) {
+        grd->NumeroCella(riga, colonna, giorno);
+        CambiaRiga(short(riga));
+    }
+}
+
+void frmMain::Calcolatrice(int riga, int colonna) {
+    frmCalc& f = frmCalc::Istanza();
+    CentraFormSuObj(&f);
+    double risultato = f.Mostra(grd->NumeroCella(riga, colonna));
+    // Amounts carry no sign: the calculator brings none in.
+    if (!std::isfinite(risultato) || risultato < 0) {
+        Avviso(QStringLiteral("L'importo non può essere negativo!"));
+    } else {
+        risultato = ArrotondaImporto(risultato, short(DatiArchivio().NumDecimali));
+        grd->NumeroCella(riga, colonna, risultato == 0 ? 0.0 : risultato);
+    }
+    AutoLarghezzaColonnaGrd(grd, short(colonna));
+    RiattivaForm(this);
+    CambiaRiga(short(riga));
+}
+
+void frmMain::CentraFormSuObj(QWidget* frm) {
+    if (!frm) return;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grd->LeggiPosizioneOggetto(IDPulsante, x1, y1, x2, y2);
+    long x = 0, y = 0, w = 0, h = 0;
+    bool visibile = false;
+    grd->RettangoloSchermo(x1, y2, x2, y2, x, y, w, h, visibile);
+    // The grid's place on the screen stands for its Left and Top inside its
+    // containers and the window.
+    qint32 gx = 0, gy = 0;
+    PosizioneAssoluta(grd, gx, gy);
+    const long px = x + w + gx;
+    const long py = y + gy + 500;
+    const int larghezza = TwipsDaPixelX(frm->frameGeometry().width());
+    const int altezza = TwipsDaPixelY(frm->frameGeometry().height());
+    long sinistra = px - larghezza / 2;
+    long sopra = py - altezza / 2;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect schermo = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    const int larghezzaSchermo = TwipsDaPixelX(schermo.width());
+    const int altezzaSchermo = TwipsDaPixelY(schermo.height());
+    if (sinistra + larghezza > larghezzaSchermo) sinistra = larghezzaSchermo - larghezza;
+    if (sopra + altezza > altezzaSchermo - 480) sopra = altezzaSchermo - 480 - altezza;
+    if (sinistra < 0) sinistra = 0;
+    if (sopra < 0) sopra = 0;
+    frm->move(PixelDaTwipsX(int(sinistra)), PixelDaTwipsY(int(sopra)));
+}

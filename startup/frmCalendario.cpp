@@ -1,0 +1,303 @@
+#include "startup/frmCalendario.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/win/Interfaccia.h"
+#include "startup/Liste.h"
+#include "startup/PosizioneForm.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+constexpr short kPrimoAnno = 1980;
+constexpr short kUltimoAnno = 2030;
+
+QPointer<frmCalendario>& istanza() {
+    static QPointer<frmCalendario> f;
+    return f;
+}
+
+QDate Oggi() { return win::Interfaccia::Corrente().Oggi(); }
+
+void Stile(QLabel* l, bool evidenziato) {
+    QFont f = l->font();
+    f.setBold(evidenziato);
+    f.setUnderline(evidenziato);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, evidenziato ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    l->setPalette(p);
+}
+
+}  // namespace
+
+frmCalendario& frmCalendario::Istanza() {
+    if (!istanza()) {
+        istanza() = new frmCalendario;
+        istanza()->Form_Load();
+    }
+    return *istanza();
+}
+
+frmCalendario::frmCalendario() : QDialog(nullptr) {
+    setObjectName(QStringLiteral("frmCalendario"));
+    setWindowTitle(QStringLiteral("Calendario"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    const auto pulsante = [this](const char* nome, const char* testo) {
+        auto* b = new QPushButton(QString::fromUtf8(testo), this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdIndietro = pulsante("cmdIndietro", "<");
+    cmdAvanti = pulsante("cmdAvanti", ">");
+    cmdIndietro->setFixedWidth(28);
+    cmdAvanti->setFixedWidth(28);
+    cboMese = new QComboBox(this);
+    cboMese->setObjectName(QStringLiteral("cboMese"));
+    cboAnno = new QComboBox(this);
+    cboAnno->setObjectName(QStringLiteral("cboAnno"));
+    auto* testa = new QHBoxLayout;
+    testa->setSpacing(2);
+    testa->addWidget(cmdIndietro);
+    testa->addWidget(cboMese, 1);
+    testa->addWidget(cboAnno);
+    testa->addWidget(cmdAvanti);
+
+    auto* giorni = new QGridLayout;
+    giorni->setSpacing(1);
+    static const char* const intestazioni[] = {"L", "M", "M", "G", "V", "S", "D"};
+    for (short i = 0; i < 7; ++i) {
+        auto* l = new QLabel(QString::fromLatin1(intestazioni[i]), this);
+        l->setObjectName(QStringLiteral("Label1_") + QString::number(i));
+        l->setAlignment(Qt::AlignCenter);
+        Label1[i] = l;
+        giorni->addWidget(l, 0, i);
+    }
+    for (short i = 0; i < 37; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("cmdGiorno_") + QString::number(i));
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumSize(26, 20);
+        l->setAutoFillBackground(false);
+        l->installEventFilter(this);
+        Stile(l, false);
+        cmdGiorno[i] = l;
+        giorni->addWidget(l, 1 + i / 7, i % 7);
+    }
+    cmdOggi = pulsante("cmdOggi", "&Oggi");
+    cmdOK = pulsante("cmdOK", "OK");
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+    auto* fondo = new QHBoxLayout;
+    fondo->setSpacing(2);
+    fondo->addWidget(cmdOggi);
+    fondo->addWidget(cmdOK);
+    giorni->addLayout(fondo, 6, 2, 1, 5);
+
+    // The cancel button lies outside the window's visible area.
+    Command1 = pulsante("Command1", "Annulla");
+    Command1->setGeometry(-200, -200, 60, 20);
+
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(4, 4, 4, 4);
+    colonna->addLayout(testa);
+    colonna->addLayout(giorni);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cboMese, &QComboBox::currentIndexChanged, this, [this] { cboMese_Click(); });
+    connect(cboAnno, &QComboBox::currentIndexChanged, this, [this] { cboAnno_Click(); });
+    connect(cmdIndietro, &QPushButton::clicked, this, [this] { cmdIndietro_Click(); });
+    connect(cmdAvanti, &QPushButton::clicked, this, [this] { cmdAvanti_Click(); });
+    connect(cmdOggi, &QPushButton::clicked, this, [this] { cmdOggi_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void frmCalendario::Form_Load() {
+    impostazione_ = true;
+    CaricaMesi(Lista(cboMese));
+    CaricaAnni(Lista(cboAnno));
+    impostazione_ = false;
+    giorno_ = 0;
+    ImpostaData(Oggi());
+}
+
+void frmCalendario::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Form_Activate();
+}
+
+void frmCalendario::Form_Activate() {
+    ImpostaData(DataScelta.isValid() ? DataScelta : Oggi());
+    for (QWidget* w : {static_cast<QWidget*>(cboMese), static_cast<QWidget*>(cboAnno),
+                       static_cast<QWidget*>(cmdAvanti), static_cast<QWidget*>(cmdIndietro)})
+        w->setEnabled(!MeseBloccato);
+    cmdOggi->setVisible(!MeseBloccato);
+
+    // Kept on the screen, in twips.
+    const QRect f = frameGeometry();
+    const QRect schermo = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    int x = std::max(TwipsDaPixelX(f.x()), 1);
+    int y = std::max(TwipsDaPixelY(f.y()), 1);
+    const int larghezza = TwipsDaPixelX(f.width()), altezza = TwipsDaPixelY(f.height());
+    const int larghezzaSchermo = TwipsDaPixelX(schermo.width());
+    const int altezzaSchermo = TwipsDaPixelY(schermo.height());
+    if (x + larghezza > larghezzaSchermo) x = larghezzaSchermo - larghezza - 20;
+    if (y + altezza > altezzaSchermo) y = altezzaSchermo - altezza - 80;
+    move(PixelDaTwipsX(x), PixelDaTwipsY(y));
+}
+
+void frmCalendario::ImpostaData(const QDate& data) {
+    impostazione_ = true;
+    giorno_ = short(data.day());
+    mese_ = short(data.month());
+    anno_ = short(data.year());
+    if (anno_ < kPrimoAnno) anno_ = kPrimoAnno;
+    if (anno_ > kUltimoAnno) anno_ = 2000;
+    cboAnno->setCurrentIndex(anno_ - kPrimoAnno);
+    cboMese->setCurrentIndex(mese_ - 1);
+    DisegnaMese();
+    EvidenziaGiorno();
+    impostazione_ = false;
+}
+
+void frmCalendario::LeggiMeseAnno() {
+    const int m = cboMese->currentIndex() + 1;
+    mese_ = short(m >= 1 && m <= 12 ? m : 1);
+    anno_ = short(cboAnno->currentIndex() + kPrimoAnno);
+    // From the 31st to a shorter month: the 1st.
+    if (giorno_ > UltimoGiornoMese(mese_, anno_) || giorno_ < 0) giorno_ = 1;
+    DisegnaMese();
+    EvidenziaGiorno();
+}
+
+void frmCalendario::DisegnaMese() {
+    scarto_ = short(QDate(anno_, mese_, 1).dayOfWeek() - 1);
+    const int giorni = UltimoGiornoMese(mese_, anno_);
+    int posti = 0;
+    for (short i = 0; i < 37; ++i) {
+        if (i >= scarto_ && posti < giorni)
+            cmdGiorno[i]->setText(QString::number(++posti));
+        else
+            cmdGiorno[i]->clear();
+    }
+}
+
+void frmCalendario::EvidenziaGiorno() {
+    Stile(cmdGiorno[evidenziato_], false);
+    const int i = giorno_ + scarto_ - 1;
+    if (i < 0 || i >= 37) return;
+    Stile(cmdGiorno[i], true);
+    evidenziato_ = short(i);
+}
+
+void frmCalendario::cboMese_Click() {
+    if (!impostazione_) LeggiMeseAnno();
+}
+
+void frmCalendario::cboAnno_Click() {
+    if (!impostazione_) LeggiMeseAnno();
+}
+
+void frmCalendario::cmdIndietro_Click() {
+    if (cboMese->currentIndex() == 0) {
+        cboMese->setCurrentIndex(11);
+        if (cboAnno->currentIndex() > 0) cboAnno->setCurrentIndex(cboAnno->currentIndex() - 1);
+    } else {
+        cboMese->setCurrentIndex(cboMese->currentIndex() - 1);
+    }
+}
+
+void frmCalendario::cmdAvanti_Click() {
+    if (cboMese->currentIndex() == 11) {
+        cboMese->setCurrentIndex(0);
+        if (cboAnno->currentIndex() < cboAnno->count() - 1)
+            cboAnno->setCurrentIndex(cboAnno->currentIndex() + 1);
+    } else {
+        cboMese->setCurrentIndex(cboMese->currentIndex() + 1);
+    }
+}
+
+void frmCalendario::cmdGiorno_Click(short indice) {
+    bool numero = false;
+    const int g = cmdGiorno[indice]->text().toInt(&numero);
+    if (!numero) return;
+    giorno_ = short(g);
+    EvidenziaGiorno();
+}
+
+void frmCalendario::cmdGiorno_DblClick(short indice) {
+    // The first click of the double click has chosen the day.
+    if (!cmdGiorno[indice]->text().isEmpty()) cmdOK_Click();
+}
+
+void frmCalendario::cmdOggi_Click() { ImpostaData(Oggi()); }
+
+void frmCalendario::cmdOK_Click() {
+    DataScelta = QDate(anno_, mese_, giorno_);
+    hide();
+}
+
+void frmCalendario::Command1_Click() { hide(); }
+
+void frmCalendario::reject() { Command1_Click(); }
+
+void frmCalendario::closeEvent(QCloseEvent* e) {
+    // The close box leaves as Annulla does: DataScelta keeps its value.
+    e->ignore();
+    Command1_Click();
+}
+
+bool frmCalendario::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        for (short i = 0; i < 37; ++i) {
+            if (o != cmdGiorno[i]) continue;
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
+            if (e->type() == QEvent::MouseButtonPress)
+                cmdGiorno_Click(i);
+            else
+                cmdGiorno_DblClick(i);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ApriCalendario(QWidget* controllo) {
+    frmCalendario& f = frmCalendario::Istanza();
+    auto* testo = qobject_cast<QLineEdit*>(controllo);
+    auto* data = qobject_cast<QDateTimeEdit*>(controllo);
+    QDate inizio;
+    if (testo) {
+        const QVariant d = DataDaTesto(testo->text());
+        if (d.isValid()) inizio = d.toDate();
+    } else if (data) {
+        inizio = data->date();
+    }
+    f.DataScelta = inizio.isValid() ? inizio : Oggi();
+    CentraFormSuControllo(&f, controllo);
+    QPointer<QWidget> c(controllo);
+    f.exec();
+    // Whichever way the window was left; a box that is gone is left alone.
+    if (!c) return;
+    if (testo)
+        testo->setText(f.DataScelta.toString(QStringLiteral("dd-MM-yyyy")));
+    else if (data)
+        data->setDate(f.DataScelta);
+    c->setFocus();
+}

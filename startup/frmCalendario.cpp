@@ -242,8 +242,10 @@ void frmCalendario::cmdGiorno_Click(short indice) {
 }
 
 void frmCalendario::cmdGiorno_DblClick(short indice) {
-    // The first click of the double click has chosen the day.
-    if (!cmdGiorno[indice]->text().isEmpty()) cmdOK_Click();
+    // The day of the double click, as its first click chose it.
+    if (cmdGiorno[indice]->text().isEmpty()) return;
+    cmdGiorno_Click(indice);
+    cmdOK_Click();
 }
 
 void frmCalendario::cmdOggi_Click() { ImpostaData(Oggi()); }

@@ -142,6 +142,9 @@ public:
     bool MostraSelezione(const QString& domanda, qint32& riga1, qint32& riga2);
     void CancellaMovSelezionati(const QString& domanda);
     void cmdPosNuovoMov_Click();
+    // The clipboard of transactions (register/Appunti.cpp): replaces the
+    // buffer T_MovBuffer with the selected ordinary transactions.
+    void Mov2Buffer();
 
     // The grid's events.
     void grd_KeyDown(int& KeyCode, int Shift);

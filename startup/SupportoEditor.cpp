@@ -118,7 +118,9 @@ void AbilitaMenuModifica(QWidget* finestra, bool abilita) {
         const QString n = QString::fromLatin1(nome);
         for (QObject* o : finestra->findChildren<QObject*>(n))
             if (qobject_cast<QAction*>(o) || qobject_cast<QWidget*>(o))
-                o->setProperty("enabled", valore);
+                // A command whose window the program lacks stays disabled.
+                o->setProperty("enabled",
+                               valore && !o->property("ComandoNonDisponibile").toBool());
     };
     for (const char* nome : {"mnuElimina", "mnuRiordina", "mnuInvSaldo", "cmdPosNuovoMov",
                              "mnuDupMov", "mnuSpostaMov", "mnuModificaCopia"})

@@ -10,6 +10,7 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/PrevInstance.h"
+#include "register/Aperture.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
@@ -128,6 +129,10 @@ bool modMain::main(const QStringList& argomenti) {
             cfg.db_OpenAuto = 0;
             percorso.clear();
         }
+
+        // Before the archive opening loads the main window: its commands
+        // are enabled by the windows the program has.
+        RiempiAperture();
 
         frmAbout& splash = frmAbout::Istanza();
         splash.show();

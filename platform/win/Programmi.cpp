@@ -1,5 +1,6 @@
 #include "platform/win/Programmi.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 namespace win {
@@ -9,6 +10,15 @@ qint64 AvviaProgramma(const QString& programma, const QStringList& argomenti) {
     qint64 pid = 0;
     if (!QProcess::startDetached(programma, argomenti, QString(), &pid)) return 0;
     return pid;
+}
+
+bool AttivaProgramma(qint64 pid, const QString& programma) {
+    if (pid <= 0 || programma.isEmpty()) return false;
+    // The file the process runs; unreadable once it ended.
+    const QString eseguito =
+        QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+    if (eseguito.isEmpty()) return false;
+    return eseguito == QFileInfo(programma).canonicalFilePath();
 }
 
 }  // namespace win

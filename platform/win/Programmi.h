@@ -10,4 +10,10 @@ namespace win {
 // Starts the program detached; its process id, 0 when it could not start.
 qint64 AvviaProgramma(const QString& programma, const QStringList& argomenti);
 
+// Brings forward the program started as pid: true only while that process
+// still runs that program file (a pid reused by another program, or one that
+// ended, is false). Raising another process's window is up to the desktop:
+// nothing portable asks it, so a running program is left where it is.
+bool AttivaProgramma(qint64 pid, const QString& programma);
+
 }  // namespace win

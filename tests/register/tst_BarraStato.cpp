@@ -67,8 +67,8 @@ private slots:
         QCOMPARE(b->objectName(), QString("cmdTB_%1").arg(indice));
         QCOMPARE(b->toolTip(), suggerimento);
         QCOMPARE(b->property("Tag").toString() == "NODISABLE", nodisable);
-        // Only the month's totals and the new-transaction line exist yet.
-        QCOMPARE(b->isEnabled(), indice == 9 || indice == 15);
+        // The buttons whose commands need no window of a later subsystem.
+        QCOMPARE(b->isEnabled(), indice == 0 || indice == 9 || indice == 15 || indice == 19);
         for (short assente : {4, 5, 11, 12, 16, 21}) QVERIFY(!f.cmdTB(assente));
         QVERIFY(!f.cmdDisp->isEnabled() && !f.cmdRisorsa->isEnabled());
     }

@@ -1,0 +1,136 @@
+// The File menu's archive commands: opening another archive, the backup copy
+// of the open one, its access code, its statistics, the conversion of an
+// earlier-product archive and the exit.
+#include <QApplication>
+
+#include "archives/frmFileStat.h"
+#include "archives/frmManArcCopieSic.h"
+#include "archives/modManArc.h"
+#include "register/Aperture.h"
+#include "register/ComandiMenu.h"
+#include "register/frmMain.h"
+#include "startup/AvviaRiorganizzazione.h"
+#include "startup/DatiArchivio.h"
+#include "startup/frmAbout.h"
+#include "startup/modGenerale.h"
+#include "startup/modMain.h"
+
+namespace {
+
+frmMain& F() { return frmMain::Istanza(); }
+
+// No archive could be opened again: the program ends at once, without the
+// main window's unload steps (there is no archive to close).
+void FineImmediata() {
+    frmMain::Distruggi();
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QCoreApplication::exit(0);
+}
+
+// Opens the kept archive again with its code; ends the program when it
+// cannot.
+void RiapriPrecedente(const QString& percorso, const QString& codice) {
+    DatiArchivio().CodiceAccesso = codice;
+    if (!bApriDB(2, percorso)) FineImmediata();
+}
+
+}  // namespace
+
+void mnuFileApri_Click() {
+    try {
+        if (!CommitRiga()) return;
+        TDatiArchivio& d = DatiArchivio();
+        const QString percorso = d.NomeArchivio;
+        const QString codice = d.CodiceAccesso;
+        ChiusuraArchivio(true);
+        d.CodiceAccesso.clear();
+        if (!bApriDB(1, QString())) RiapriPrecedente(percorso, codice);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileApri_Click"));
+    }
+}
+
+void mnuFileCopieSicurezza_Click() {
+    QString percorso;
+    bool chiuso = false;
+    try {
+        if (!CommitRiga()) return;
+        TDatiArchivio& d = DatiArchivio();
+        percorso = d.NomeArchivio;
+        ChiusuraArchivio(false);
+        chiuso = true;
+        frmManArcCopieSic& f = frmManArcCopieSic::Istanza(&F());
+        f.NomeArchivio = percorso;
+        f.CodiceAccesso = d.CodiceAccesso;
+        f.exec();
+        frmManArcCopieSic::Scarica();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileCopieSicurezza"));
+        if (frmManArcCopieSic::Caricata()) frmManArcCopieSic::Scarica();
+    }
+    // Whatever failed once the archive was closed, the same archive is
+    // opened again.
+    if (!chiuso) return;
+    F().show();
+    QCoreApplication::processEvents();
+    if (!bApriDB(2, percorso)) FineImmediata();
+}
+
+void mnuFileCodiceAccesso_Click() {
+    try {
+        if (ManArcConfig().db_Exclusive) {
+            TDatiArchivio& d = DatiArchivio();
+            ModificaCodiceAccesso(d.DbArchivio, d.NomeArchivio, d.CodiceAccesso);
+        } else {
+            Avviso(QStringLiteral("Per cambiare le impostazioni del codice di accesso l'archivio "
+                                  "deve essere aperto in modo esclusivo!"));
+        }
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileCodiceAccesso_Click"));
+    }
+}
+
+void mnuFileStat_Click() {
+    try {
+        auto* f = new frmFileStat(&F());
+        f->exec();
+        delete f;
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileStat_Click"));
+    }
+}
+
+void mnuImportaKTV4_Click() {
+    try {
+        if (!CommitRiga()) return;
+        TDatiArchivio& d = DatiArchivio();
+        const QString percorso = d.NomeArchivio;
+        const QString codice = d.CodiceAccesso;
+        ChiusuraArchivio(true);
+        d.CodiceAccesso.clear();
+        QString creato;
+        try {
+            creato = aperture::frmImportaKTV();
+        } catch (...) {
+            GestioneErrore(QStringLiteral("frmMain!mnuImportaKTV4_Click"));
+        }
+        if (!creato.isEmpty() && bApriDB(2, creato)) {
+            AvviaRiorganizzazione(false);
+            return;
+        }
+        RiapriPrecedente(percorso, codice);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuImportaKTV4_Click"));
+    }
+}
+
+void mnuEsci_Click() { F().close(); }
+
+void mnuAbout_Click() {
+    try {
+        frmAbout& f = frmAbout::Istanza();
+        f.exec();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuAbout_Click"));
+    }
+}

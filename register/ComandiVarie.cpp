@@ -1,0 +1,184 @@
+// The commands of the Various, Tools and Help menus that need no window of
+// another subsystem: reorganisation, deletion of every transaction, the
+// update, the desktop calculator, the agenda on a day, the help and the web
+// pages.
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "archives/frmManArcAskPwd.h"
+#include "archives/frmVarRiorganizzazione.h"
+#include "platform/grid/F1Book.h"
+#include "platform/help/cHtmlHelp.h"
+#include "platform/jet/jet.h"
+#include "platform/win/Cartelle.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/Programmi.h"
+#include "register/Aperture.h"
+#include "register/CelleRegistro.h"
+#include "register/ColonneGriglia.h"
+#include "register/ComandiMenu.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/AperturaProgrammi.h"
+#include "startup/AvviaRiorganizzazione.h"
+#include "startup/DatiArchivio.h"
+#include "startup/FileCartelle.h"
+#include "startup/modGenerale.h"
+#include "startup/modIni.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+frmMain& F() { return frmMain::Istanza(); }
+
+QString IndirizzoApplicazione(const char* chiave, const char* predefinito) {
+    IniSezione(QStringLiteral("Application"));
+    return IniLeggiStr(QString::fromLatin1(chiave), QString::fromLatin1(predefinito));
+}
+
+const QChar CR = QLatin1Char('\r');
+
+}  // namespace
+
+void mnuRicTotali_Click() {
+    try {
+        if (!CommitRiga()) return;
+        frmVarRiorganizzazione& f = frmVarRiorganizzazione::Istanza();
+        MostraModale(&f, &F());
+        RicaricaR();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuRicTotali_Click"));
+    }
+}
+
+void mnuCancelMov_Click() {
+    bool cursore = false;
+    try {
+        if (!CommitRiga()) return;
+        TDatiArchivio& d = DatiArchivio();
+        const QString domanda =
+            QStringLiteral("Ora si procederà alla cancellazione di tutti i movimenti presenti "
+                           "nell'archivio corrente. ") +
+            QStringLiteral(" Questa operazione può essere utile se l'archivio corrente è il "
+                           "prodotto della duplicazione di un altro archivio ") +
+            QStringLiteral(" e si vogliono mantenere le stesse tabelle ma non i dati dei "
+                           "movimenti.") +
+            CR +
+            QStringLiteral("A scopo di verifica, prima di cancellare i movimenti si dovrà "
+                           "inserire l'eventuale codice di accesso dell'archivio corrente.") +
+            CR + CR +
+            QStringLiteral("I movimenti cancellati non saranno più recuperabili: vuoi proseguire "
+                           "e cancellarli TUTTI?");
+        if (Messaggio(domanda, 2) != 1) return;
+
+        if (!d.CodiceAccesso.isEmpty()) {
+            frmManArcAskPwd& p = frmManArcAskPwd::Istanza();
+            p.lblDesc->setText(QStringLiteral("Digitare il codice di accesso dell'archivio corrente"));
+            p.exec();
+            const bool uguale = p.txtCodice->text().toUpper() == d.CodiceAccesso.toUpper();
+            frmManArcAskPwd::Scarica();
+            if (!uguale) {
+                Avviso(QStringLiteral("Codice d'accesso errato!"));
+                return;
+            }
+        }
+
+        if (Messaggio(QStringLiteral("Vuoi veramente cancellare tutti i movimenti?"), 2) != 1)
+            return;
+
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursore = true;
+        QCoreApplication::processEvents();
+        // The deletion stands only with the rebuild of balances and totals
+        // that follows it: one transaction for both.
+        bool fatta = false;
+        {
+            jet::Transazione transazione(*d.DbArchivio);
+            d.DbArchivio->Execute(QStringLiteral("DELETE FROM T_Mov"));
+            if (AvviaRiorganizzazione(false)) {
+                transazione.Commit();
+                fatta = true;
+            }
+        }
+        QApplication::restoreOverrideCursor();
+        cursore = false;
+        RicaricaR();
+        if (fatta) Avviso(QStringLiteral("Cancellazione movimenti terminata!"));
+    } catch (...) {
+        if (cursore) QApplication::restoreOverrideCursor();
+        cursore = false;
+        GestioneErrore(QStringLiteral("frmMain!mnuCancelMov_Click"));
+        F().FiltraLettura();
+    }
+    if (cursore) QApplication::restoreOverrideCursor();
+}
+
+void mnuVarieAutoUpdate_Click() {
+    try {
+        if (!CommitRiga()) return;
+        const QString file = aperture::frmZumboAutoUpdate();
+        if (file.isEmpty()) return;
+        // The updater replaces the program: it gets the program folder and
+        // the program ends.
+        EseguiProgramma(file, win::CartellaProgramma());
+        F().close();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuVarieAutoUpdate_Click"));
+    }
+}
+
+void mnuCalc_Click() {
+    try {
+        TDatiArchivio& d = DatiArchivio();
+        const QString programma = aperture::Calcolatrice();
+        const qint64 pid = d.TaskCalcolatrice.toLongLong();
+        if (pid != 0 && win::AttivaProgramma(pid, programma)) return;
+        if (!QFileInfo(programma).isFile()) {
+            Avviso(QStringLiteral("Impossibile avviare la calcolatrice: il programma ") +
+                   programma + QStringLiteral(" non esiste!"));
+            return;
+        }
+        d.TaskCalcolatrice = win::AvviaProgramma(programma, {});
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuCalc_Click"));
+    }
+}
+
+void mnuAgenda_Click() {
+    // Errors are ignored throughout.
+    try {
+        frmMain& f = F();
+        QDate giorno = win::Interfaccia::Corrente().Oggi();
+        const int riga = f.grd->RigaAttiva();
+        if (riga >= 1 && riga <= NrRigheMese) {
+            const double n = NumeroColonna(f.grd, riga, QStringLiteral("GIORNO"));
+            if (n >= 1 && n <= UltimoGiornoMese(MeseCorrente, AnnoCorrente) && n == int(n))
+                giorno = QDate(AnnoCorrente, MeseCorrente, int(n));
+        }
+        aperture::frmStrAgenda(giorno);
+    } catch (...) {
+    }
+}
+
+void mnuGuidaMultimediale_Click() {
+    const QString pagina =
+        IndirizzoApplicazione("IndirizzoVideoLezioni",
+                              "https://www.vobra.example/software/zoq/filmati/index.asp");
+    if (DatiArchivio().bMultimediaCDROM && aperture::frmGuidaVideo.Disponibile()) {
+        try {
+            aperture::frmGuidaVideo(0);
+            return;
+        } catch (...) {
+        }
+    }
+    // The lessons cannot be reached from here: their web page.
+    ApriURL(pagina);
+}
+
+void mnuSommario_Click() { GuidaHtml().DisplayTOC(); }
+
+void mnuHelpVobraWeb_Click() {
+    ApriURL(IndirizzoApplicazione("IndirizzoWeb", "https://www.vobra.example/"));
+}

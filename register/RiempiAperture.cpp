@@ -1,0 +1,5 @@
+// The slots of the windows this program has, filled at start-up. A subsystem
+// that delivers a window adds the call that fills its slot here.
+#include "register/Aperture.h"
+
+void RiempiAperture() {}

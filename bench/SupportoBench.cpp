@@ -1,6 +1,18 @@
 #include "bench/SupportoBench.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "platform/jet/jet.h"
+#include "platform/win/Cartelle.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modUtilKTV.h"
 #include <cstdio>
 
 namespace bench {
@@ -27,6 +39,41 @@ win::Pulsante SenzaFinestre::MsgBox(const QString& testo, const QString&, win::I
 QString SenzaFinestre::ApriFile(const win::DialogoFile&) {
     Messaggi = true;
     return QString();
+}
+
+void ApriArchivio(const QString& percorso) {
+    TDatiArchivio& d = DatiArchivio();
+    if (d.DbArchivio) d.DbArchivio->Close();
+    d = TDatiArchivio();
+    d.NomeArchivio = percorso;
+    d.DbArchivio = jet::OpenDatabase(percorso, true);
+    d.VersioneDB = 51;
+    ApriTabelleArchivio();
+    d.IDValutaPrincipale = ValutaPrincipale();
+    d.ModoMain = 1;
+    CaricaConfigGriglia();
+    ApplicaConfigGriglia();
+    PulisciFoglio();
+}
+
+int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::function<void()>& fine) {
+    QTemporaryDir utente;
+    qputenv("HOME", utente.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (utente.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (utente.path() + "/data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../bin"));
+    win::Interfaccia::Installa(&interfaccia);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (fine) fine();
+    win::Interfaccia::Installa(nullptr);
+    return 0;
 }
 
 }  // namespace bench

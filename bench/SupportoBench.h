@@ -5,6 +5,7 @@
 #include "platform/win/Interfaccia.h"
 
 #include <QString>
+#include <functional>
 
 namespace bench {
 
@@ -24,5 +25,16 @@ public:
 private:
     const char* programma_;
 };
+
+// The archive at `percorso` as the program's open archive, read and
+// written, with the register's layout applied to an empty sheet.
+void ApriArchivio(const QString& percorso);
+
+// The program as a benchmark runs it: a throw-away user's settings and
+// runtime folders, an Italian locale, the program folder build/bin, no box
+// waiting for a person; `fine` runs after the benchmarks, before the
+// interface goes.
+int Esegui(int argc, char** argv, SenzaFinestre& interfaccia,
+           const std::function<void()>& fine = {});
 
 }  // namespace bench

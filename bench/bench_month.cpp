@@ -29,19 +29,8 @@ qint64 aperto = 0;  // the transactions of the archive open now
 
 bench::ArchivioGenerato Apri(qint64 n) {
     const bench::ArchivioGenerato a = bench::Archivio(n);
-    TDatiArchivio& d = DatiArchivio();
     if (aperto != n) {
-        if (d.DbArchivio) d.DbArchivio->Close();
-        d = TDatiArchivio();
-        d.NomeArchivio = a.percorso;
-        d.DbArchivio = jet::OpenDatabase(a.percorso, true);
-        d.VersioneDB = 51;
-        ApriTabelleArchivio();
-        d.IDValutaPrincipale = ValutaPrincipale();
-        d.ModoMain = 1;
-        CaricaConfigGriglia();
-        ApplicaConfigGriglia();
-        PulisciFoglio();
+        bench::ApriArchivio(a.percorso);
         frmMain::Istanza().show();
         aperto = n;
     }
@@ -77,23 +66,8 @@ BENCHMARK(FiltraLettura)
     ->DisplayAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    // The settings store and the runtime folder of a throw-away user.
-    QTemporaryDir utente;
-    qputenv("HOME", utente.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (utente.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (utente.path() + "/data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../bin"));
-    win::Interfaccia::Installa(&interfaccia);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    frmMain::Distruggi();
-    if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
-    win::Interfaccia::Installa(nullptr);
-    return 0;
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        frmMain::Distruggi();
+        if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
+    });
 }

@@ -84,21 +84,5 @@ void ApriArchivio(benchmark::State& st) {
 BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
-    // The settings store and the runtime folder of a throw-away user.
-    QTemporaryDir utente;
-    qputenv("HOME", utente.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (utente.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (utente.path() + "/data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../bin"));
-    win::Interfaccia::Installa(&interfaccia);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    win::Interfaccia::Installa(nullptr);
-    return 0;
+    return bench::Esegui(argc, argv, interfaccia);
 }

@@ -177,22 +177,7 @@ BENCHMARK(SalvaMovimentoNuovo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(RicalcolaTotaliMese)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // The settings store and the runtime folder of a throw-away user.
-    QTemporaryDir utente;
-    qputenv("HOME", utente.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (utente.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (utente.path() + "/data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../bin"));
-    win::Interfaccia::Installa(&interfaccia);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (DatiArchivio().DbArchivio) ChiudiCopia();
-    win::Interfaccia::Installa(nullptr);
-    return 0;
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        if (DatiArchivio().DbArchivio) ChiudiCopia();
+    });
 }

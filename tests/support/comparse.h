@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -31,12 +30,13 @@ public:
     QStringList Viste;
     QStringList Inattese;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
-    void controlla();
-    QTimer timer_;
+    void agisci(QPointer<QWidget> w);
     std::deque<std::pair<QString, Azione>> coda_;
     QStringList osservate_;
-    QPointer<QWidget> corrente_;  // the showing already handled
 };
 
 }  // namespace zoqtest

@@ -1,0 +1,106 @@
+// Editing the register on the archive of 1 million transactions, the month
+// of 3000 rows of one account shown: leaving an edited row (the grid's
+// SelChange saves it through the store and writes its ID cell), and
+// deleting a selection of all the month's rows in one write, with peak
+// memory. A copy of the generated archive is the open archive.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
+#include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
+#include "register/CelleRegistro.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+
+namespace {
+
+bench::SenzaFinestre interfaccia("bench_edit");
+
+// A fresh working copy as the open archive, the month shown.
+bench::ArchivioGenerato ApriCopia() {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-modifica.zoq");
+    QFile::remove(p);
+    QFile::copy(a.percorso, p);
+    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bench::ApriArchivio(p);
+    DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Risorse SET LimiteAttivo=0"));
+    MeseCorrente = short(a.inizioMese.month());
+    AnnoCorrente = short(a.inizioMese.year());
+    RisorsaCorrente = a.risorsaMese;
+    frmMain& f = frmMain::Istanza();
+    f.show();
+    f.FiltraLettura();
+    return a;
+}
+
+void ChiudiCopia() {
+    TDatiArchivio& d = DatiArchivio();
+    const QString p = d.NomeArchivio;
+    frmMain::Distruggi();
+    d.DbArchivio->Close();
+    d = TDatiArchivio();
+    QFile::remove(p);
+}
+
+void LasciaRigaModificata(benchmark::State& st) {
+    ApriCopia();
+    F1Book* g = frmMain::Istanza().grd;
+    int riga = 1;
+    while (riga < NrRigheMese && NumeroColonna(g, riga, QStringLiteral("GIROCONTO")) != 0) ++riga;
+    const short uscita = NumColonna(QStringLiteral("USCITA"));
+    g->RigaAttiva(riga);
+    g->ColonnaAttiva(uscita);
+    bool pari = false;
+    bench::AzzeraPicco();
+    for (auto _ : st) {
+        g->NumeroCella(riga, uscita, (pari = !pari) ? 12.34 : 56.78);
+        RigaInModifica = short(riga);
+        g->RigaAttiva(riga + 1);
+        if (RigaInModifica != 0 || interfaccia.Messaggi) {
+            st.SkipWithError("salvataggio non riuscito");
+            break;
+        }
+        st.PauseTiming();
+        g->RigaAttiva(riga);
+        st.ResumeTiming();
+    }
+    st.counters["memoria_MB"] = bench::PiccoMB();
+    ChiudiCopia();
+}
+
+// Each run deletes the month's rows of a fresh copy (the copy is not timed).
+void CancellaSelezione(benchmark::State& st) {
+    double righe = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        ApriCopia();
+        frmMain& f = frmMain::Istanza();
+        righe = NrRigheMese;
+        f.grd->SelezionaArea(1, -1, NrRigheMese, -1);
+        bench::AzzeraPicco();
+        st.ResumeTiming();
+        f.CancellaMovSelezionati(QString());
+        st.PauseTiming();
+        st.counters["memoria_MB"] = bench::PiccoMB();
+        st.counters["rimaste"] = NrRigheMese;
+        if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la cancellazione");
+        ChiudiCopia();
+        st.ResumeTiming();
+    }
+    st.counters["righe"] = righe;
+}
+
+}  // namespace
+
+BENCHMARK(LasciaRigaModificata)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(CancellaSelezione)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

@@ -1,0 +1,746 @@
+// Editing the register as a user types: the day, text and amount cells and
+// their filters, the columns an amount may be typed in, the calculator and
+// the calendar of a cell, the pick lists and what a pick writes into the
+// row, Delete, the settled mark, the new-transaction line and its save,
+// Enter, the day caption and the hints, transfer rows and the Edit menu.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/grid/F1Book.h"
+#include "register/Aperture.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmLST.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/frmCalc.h"
+#include "startup/frmCalendario.h"
+#include "tests/register/Editore.h"
+#include "tests/support/comparse.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+constexpr long kNero = 0;
+constexpr long kGrigio = 100 + 100 * 256 + 100 * 65536;
+
+QDate Marzo(int giorno) { return QDate(2005, 3, giorno); }
+
+void Tasti(QWidget* w, const QString& testo) {
+    for (QChar c : testo) QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, c.toLatin1());
+}
+
+void Tasto(QWidget* w, Qt::Key tasto) {
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, tasto);
+}
+
+// The pick list, when it comes up, gets these characters and then the key.
+void Lista(Comparse& p, const QString& caratteri, Qt::Key fine = Qt::Key_Return) {
+    p.Quando("frmLST", [caratteri, fine](QWidget* w) {
+        Tasti(w, caratteri);
+        Tasto(w, fine);
+    });
+}
+
+// A settled row of the month in banca with a category (0: none).
+int Riga(Editore& e, int giorno, double ent, double usc, int gruppo, const QString& desc = "Riga") {
+    return e.Mov(e.banca, Marzo(giorno), ent, usc, true, 0, desc, gruppo);
+}
+
+QString CampoMov(Editore& e, const char* campo, int id) {
+    return e.archivio.Valore(QString("SELECT [%1] FROM T_Mov WHERE MovID=?").arg(campo), {id})
+        .toString();
+}
+
+}  // namespace
+
+class tst_ModificaGriglia : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        aperture::frmGirocontiEdit.Svuota();
+        frmMain::Distruggi();
+    }
+
+    void giorno_data() {
+        QTest::addColumn<int>("mese");
+        QTest::addColumn<int>("anno");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("31 aprile") << 4 << 2005 << "31" << "31" << true;
+        QTest::newRow("29 febbraio 2005") << 2 << 2005 << "29" << "29" << true;
+        QTest::newRow("zero") << 3 << 2005 << "0" << "0" << true;
+        QTest::newRow("29 febbraio 2004") << 2 << 2004 << "29" << "29" << false;
+        QTest::newRow("solo cifre") << 3 << 2005 << "1a-5." << "15" << false;
+    }
+    void giorno() {
+        QFETCH(int, mese);
+        QFETCH(int, anno);
+        QFETCH(QString, digitato);
+        QFETCH(QString, editor);
+        QFETCH(bool, rifiutato);
+        Editore e;
+        Copione c;
+        e.Vedi(mese, anno, 0);
+        e.Vai(1, "GIORNO");
+        e.Digita(digitato);
+        QVERIFY(e.InModifica());
+        QCOMPARE(e.TestoEditor(), editor);
+        if (rifiutato) c.Rispondi("MsgBox", win::Pulsante::OK);
+        e.Premi(Qt::Key_Tab);
+        frmMain& f = frmMain::Istanza();
+        if (rifiutato) {
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), "Numero giorno non valido!");
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["titolo"].toString(), "Attenzione!");
+            // The editor stays open on the typed text, in the day cell.
+            QVERIFY(e.InModifica() && f.bModificaInCorso);
+            QCOMPARE(e.TestoEditor(), editor);
+            QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna("GIORNO")));
+            e.Premi(Qt::Key_Escape);
+            QVERIFY(!e.InModifica() && !f.bModificaInCorso);
+            QVERIFY(e.Testo(1, "GIORNO").isEmpty());
+        } else {
+            QCOMPARE(c.Conta("MsgBox"), 0);
+            QVERIFY(!e.InModifica() && !f.bModificaInCorso);
+            QCOMPARE(e.Numero(1, "GIORNO"), editor.toDouble());
+            QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna("GIORNO")) + 1);
+        }
+    }
+
+    void giornoVuoto() {
+        Editore e;
+        Copione c;
+        Riga(e, 15, 0, 10, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "GIORNO");
+        e.Premi(Qt::Key_F4);
+        QCOMPARE(e.TestoEditor(), "15");
+        e.Premi(Qt::Key_Backspace);
+        e.Premi(Qt::Key_Backspace);
+        e.Premi(Qt::Key_Tab);
+        // Accepted by the edit; the save then asks for the day.
+        QVERIFY(!e.InModifica());
+        QVERIFY(e.Testo(1, "GIORNO").isEmpty());
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(RigaInModifica, short(1));
+    }
+
+    void testi_data() {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("salvato");
+        QTest::newRow("numero in descrizione") << "DESCRIZIONE" << "Desc" << "1234" << "* 1234";
+        QTest::newRow("data in descrizione")
+            << "DESCRIZIONE" << "Desc" << "12/3/2004" << "* 12/3/2004";
+        QTest::newRow("descrizione lunga")
+            << "DESCRIZIONE" << "Desc" << QString(90, 'a') << QString(80, 'a');
+        QTest::newRow("numero in riferimento") << "RIF" << "Rif" << "1234" << "* 1234";
+        QTest::newRow("riferimento lungo") << "RIF" << "Rif" << QString(40, 'b') << QString(30, 'b');
+        QTest::newRow("contrassegno") << "CHECK" << "check" << "ab" << "a";
+        QTest::newRow("cifra nel contrassegno") << "CHECK" << "check" << "7" << "7";
+        QTest::newRow("testo") << "DESCRIZIONE" << "Desc" << "Pane e latte" << "Pane e latte";
+    }
+    void testi() {
+        QFETCH(QString, chiave);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitato);
+        QFETCH(QString, salvato);
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 20, e.spesa, "Vecchia");
+        Riga(e, 11, 0, 30, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, chiave.toLatin1());
+        // Typing replaces the text.
+        e.Digita(digitato);
+        QVERIFY(e.InModifica());
+        e.Premi(Qt::Key_Tab);
+        QVERIFY(!e.InModifica());
+        QCOMPARE(e.Testo(1, chiave.toLatin1()), salvato);
+        QCOMPARE(RigaInModifica, short(1));
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(CampoMov(e, campo.toLatin1(), id), salvato);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    void aCapoDiventaSpazio() {
+        Editore e;
+        Riga(e, 10, 0, 20, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "DESCRIZIONE");
+        e.Premi(Qt::Key_F4);
+        QString testo = "prima\nseconda\rterza";
+        bool annulla = false;
+        frmMain::Istanza().grd_EndEdit(testo, annulla);
+        QVERIFY(!annulla);
+        QCOMPARE(testo, "prima seconda terza");
+        e.Premi(Qt::Key_Escape);
+    }
+
+    void colonnaDellImporto_data() {
+        QTest::addColumn<QString>("gruppo");
+        QTest::addColumn<bool>("entrata");
+        QTest::addColumn<bool>("uscita");
+        QTest::newRow("entrata") << "stipendio" << true << false;
+        QTest::newRow("uscita") << "spesa" << false << true;
+        QTest::newRow("tipo 2") << "varie" << true << true;
+        QTest::newRow("nessun gruppo") << "" << true << true;
+    }
+    void colonnaDellImporto() {
+        QFETCH(QString, gruppo);
+        QFETCH(bool, entrata);
+        QFETCH(bool, uscita);
+        Editore e;
+        Copione c;
+        const int g = gruppo == "stipendio" ? e.stipendio
+                      : gruppo == "spesa"   ? e.spesa
+                      : gruppo == "varie"   ? e.varie
+                                            : 0;
+        Riga(e, 10, 0, 0, g);
+        e.Vedi(3, 2005, e.banca);
+        int bip = 0;
+        for (const char* chiave : {"ENTRATA", "USCITA"}) {
+            const bool permesso = QString(chiave) == "ENTRATA" ? entrata : uscita;
+            e.Vai(1, chiave);
+            e.Digita("5");
+            QCOMPARE(e.InModifica(), permesso);
+            if (!permesso) QCOMPARE(c.Conta("Beep"), ++bip);
+            if (permesso) {
+                QCOMPARE(e.TestoEditor(), "5");
+                e.Premi(Qt::Key_Escape);
+            } else {
+                // F2 there opens no calculator either.
+                Comparse p;
+                e.Premi(Qt::Key_F2);
+                QTest::qWait(20);
+                QVERIFY(p.Viste.isEmpty());
+            }
+        }
+    }
+
+    void filtriDegliImporti() {
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 20, e.spesa);
+        Riga(e, 11, 0, 30, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "USCITA");
+        e.Digita("-1a.2x,3");
+        QCOMPARE(e.TestoEditor(), "1,2,3");
+        e.Premi(Qt::Key_Escape);
+        e.Digita("1,23456");
+        e.Premi(Qt::Key_Tab);
+        QCOMPARE(e.Numero(1, "USCITA"), 1.23);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), 1.23);
+        QVERIFY(e.ComeRicostruiti());
+    }
+
+    void calcolatrice_data() {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<double>("cella");
+        QTest::addColumn<bool>("avviso");
+        QTest::newRow("negativo") << "-30==" << 20.0 << true;
+        QTest::newRow("arrotondato") << "12,345==" << 12.35 << false;
+        QTest::newRow("esc") << "3x" << 20.0 << false;
+    }
+    void calcolatrice() {
+        QFETCH(QString, tasti);
+        QFETCH(double, cella);
+        QFETCH(bool, avviso);
+        Editore e;
+        Copione c;
+        Riga(e, 10, 0, 20, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "USCITA");
+        Comparse p;
+        p.Quando("frmCalc", [tasti](QWidget* w) {
+            auto* f = static_cast<frmCalc*>(w);
+            for (QChar t : tasti) f->Form_KeyPress(t.unicode());
+            if (f->isVisible()) f->cmdExit->click();
+        });
+        if (avviso) c.Rispondi("MsgBox", win::Pulsante::OK);
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QCOMPARE(e.Numero(1, "USCITA"), cella);
+        QCOMPARE(c.Conta("MsgBox"), avviso ? 1 : 0);
+        if (avviso)
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     "L'importo non può essere negativo!");
+        // The row counts as edited whatever the result.
+        QCOMPARE(RigaInModifica, short(1));
+    }
+
+    void calendario_data() {
+        QTest::addColumn<int>("giorno");
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<int>("scritto");
+        QTest::newRow("vuoto, annulla: oggi") << 0 << "esc" << 20;
+        QTest::newRow("vuoto, chiusura: oggi") << 0 << "chiudi" << 20;
+        QTest::newRow("giorno, annulla") << 12 << "esc" << 12;
+        QTest::newRow("giorno scelto") << 12 << "25" << 25;
+    }
+    void calendario() {
+        QFETCH(int, giorno);
+        QFETCH(QString, azione);
+        QFETCH(int, scritto);
+        Editore e;
+        Copione c;
+        c.Ora = QDateTime(Marzo(20), QTime(9, 0));
+        if (giorno != 0) Riga(e, giorno, 0, 20, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "GIORNO");
+        Comparse p;
+        QDate mostrata;
+        bool bloccato = false;
+        p.Quando("frmCalendario", [&](QWidget* w) {
+            auto* f = static_cast<frmCalendario*>(w);
+            mostrata = QDate(f->Anno(), f->Mese(), f->Giorno());
+            bloccato = !f->cboMese->isEnabled() && f->cmdOggi->isHidden();
+            if (azione == "esc")
+                QTest::keyClick(f, Qt::Key_Escape);
+            else if (azione == "chiudi")
+                f->close();
+            else {
+                for (QLabel* l : f->cmdGiorno)
+                    if (l->text() == azione) QTest::mouseDClick(l, Qt::LeftButton);
+            }
+        });
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QCOMPARE(mostrata, Marzo(giorno != 0 ? giorno : 20));
+        QVERIFY(bloccato);
+        QVERIFY(!frmCalendario::Istanza().MeseBloccato);
+        QCOMPARE(e.Numero(1, "GIORNO"), double(scritto));
+        // A day that changed marks the row as edited.
+        QCOMPARE(RigaInModifica, short(scritto != giorno ? 1 : 0));
+    }
+
+    void sceltaDelGruppo() {
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 10, 5, e.varie);
+        const int conSotto = Riga(e, 11, 0, 7, e.spesa);
+        e.archivio.db().Execute("UPDATE T_Mov SET SottogruppoID=? WHERE MovID=?", {e.frutta, conSotto});
+        e.Vedi(3, 2005, e.banca);
+        QCOMPARE(e.Testo(2, "SOTTOGRUPPO"), "Frutta");
+
+        // An expense category: the income goes, the sub-category too.
+        e.Vai(1, "GRUPPO");
+        Comparse p;
+        Lista(p, "sp");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QCOMPARE(e.Testo(1, "GRUPPO"), "Spesa");
+        QCOMPARE(e.Numero(1, "GRUPPOID"), double(e.spesa));
+        QCOMPARE(e.Numero(1, "ENTRATA"), 0.0);
+        QCOMPARE(e.Numero(1, "USCITA"), 5.0);
+        QCOMPARE(RigaInModifica, short(1));
+
+        // An income category takes the expense away.
+        Lista(p, "st");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(e.Testo(1, "GRUPPO"), "Stipendio");
+        QCOMPARE(e.Numero(1, "USCITA"), 0.0);
+
+        // The category the cell already shows changes nothing.
+        e.Vai(2, "GRUPPO");
+        QCOMPARE(CampoMov(e, "GruppoID", id).toInt(), e.stipendio);
+        Lista(p, "");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QCOMPARE(e.Testo(2, "SOTTOGRUPPO"), "Frutta");
+        QCOMPARE(RigaInModifica, short(0));
+
+        // A letter opens the list with it; Tab moves to the next column.
+        Lista(p, "", Qt::Key_Tab);
+        e.Digita("v");
+        QCOMPARE(p.Rimaste(), 0);
+        QCOMPARE(e.Testo(2, "GRUPPO"), "Varie");
+        QCOMPARE(e.Testo(2, "SOTTOGRUPPO"), "");
+        QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna("GRUPPO")) + 1);
+        QVERIFY(!frmLST::Istanza().UscitaConTab);
+        QVERIFY(!e.InModifica());
+    }
+
+    void sottogruppoEModalitaSenzaPadre() {
+        Editore e;
+        Copione c;
+        e.Vedi(3, 2005, 0);
+        Comparse p;
+        e.Vai(1, "SOTTOGRUPPO");
+        e.Premi(Qt::Key_F2);
+        e.Vai(1, "MODALITA");
+        e.Premi(Qt::Key_F2);
+        QTest::qWait(20);
+        QVERIFY(p.Viste.isEmpty());
+
+        // With a category and an account, their own children.
+        e.Scrivi(1, {{"GRUPPOID", e.spesa}, {"RISORSAID", e.banca}});
+        QStringList voci;
+        p.Quando("frmLST", [&](QWidget* w) {
+            auto* f = static_cast<frmLST*>(w);
+            for (QListWidget* l : f->lst)
+                if (l->isVisible())
+                    for (int i = 0; i < l->count(); ++i) voci << l->item(i)->text();
+            Tasto(w, Qt::Key_Escape);
+        });
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(voci, QStringList({"Assegno", "Bonifico"}));
+    }
+
+    void sceltaDellaRisorsa() {
+        Editore e;
+        Copione c;
+        e.archivio.db().Execute("INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Dollaro','USD',1.2)");
+        e.archivio.db().Execute(
+            "UPDATE T_Risorse SET ValutaID=(SELECT max(ValutaID) FROM T_Valute) WHERE RisorsaID=?",
+            {e.cassa});
+        e.Mov(e.cassa, Marzo(10), 0, 5, true, 0, "In cassa", e.spesa);
+        e.Vedi(3, 2005, 0);
+        e.Vai(1, "RISORSA");
+        Comparse p;
+        Lista(p, "b");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(e.Testo(1, "RISORSA"), "Banca");
+        QCOMPARE(e.Numero(1, "RISORSAID"), double(e.banca));
+        QCOMPARE(e.Testo(1, "VALUTA"), "EUR");
+        QCOMPARE(e.Testo(1, "MODALITA"), "Bonifico");
+        QCOMPARE(e.Numero(1, "MODALITAID"), double(e.bonifico));
+        // An account without a default payment mode empties it.
+        Lista(p, "c", Qt::Key_Tab);
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(e.Testo(1, "RISORSA"), "Cassa");
+        QCOMPARE(e.Testo(1, "MODALITA"), "");
+        QCOMPARE(e.Numero(1, "MODALITAID"), 0.0);
+        QCOMPARE(e.Testo(1, "VALUTA"), "USD");
+        // Tab from the account of an expense goes to its amount.
+        QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna("USCITA")));
+        QCOMPARE(p.Rimaste(), 0);
+    }
+
+    void tabDallaRisorsa_data() {
+        QTest::addColumn<QString>("gruppo");
+        QTest::addColumn<QString>("colonna");
+        QTest::newRow("uscita") << "spesa" << "USCITA";
+        QTest::newRow("entrata") << "stipendio" << "ENTRATA";
+        QTest::newRow("tipo 2") << "varie" << "ENTRATA";
+    }
+    void tabDallaRisorsa() {
+        QFETCH(QString, gruppo);
+        QFETCH(QString, colonna);
+        Editore e;
+        Riga(e, 10, 0, 0,
+             gruppo == "spesa" ? e.spesa : gruppo == "stipendio" ? e.stipendio : e.varie);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "RISORSA");
+        e.Premi(Qt::Key_Tab);
+        QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna(colonna.toLatin1())));
+        e.Vai(1, "RISORSA");
+        e.Premi(Qt::Key_Right);
+        QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna(colonna.toLatin1())));
+    }
+
+    void cancellaCella() {
+        Editore e;
+        Copione c;
+        const int id = e.Mov(e.banca, Marzo(10), 0, 5, true, 0, "Da svuotare", e.spesa);
+        e.archivio.db().Execute("UPDATE T_Mov SET SoggettoID=?, Rif='R1' WHERE MovID=?",
+                                {e.rossi, id});
+        e.Vedi(3, 2005, 0);
+        struct Caso {
+            const char* chiave;
+            const char* vuota;  // the cell emptied, or "" when only its number goes
+        };
+        for (const char* chiave : {"USCITA", "DESCRIZIONE", "RIF", "SOGGETTO"}) {
+            e.Vai(1, chiave);
+            e.Premi(Qt::Key_Delete);
+        }
+        QCOMPARE(e.Numero(1, "USCITA"), 0.0);
+        QCOMPARE(e.Testo(1, "DESCRIZIONE"), "");
+        QCOMPARE(e.Testo(1, "RIF"), "");
+        QCOMPARE(e.Testo(1, "SOGGETTO"), "");
+        QCOMPARE(e.Numero(1, "SOGGETTOID"), 0.0);
+        // A currency cell is not touched; the account takes its currency along.
+        e.Vai(1, "VALUTA");
+        e.Premi(Qt::Key_Delete);
+        QCOMPARE(e.Testo(1, "VALUTA"), "EUR");
+        e.Vai(1, "RISORSA");
+        e.Premi(Qt::Key_Delete);
+        QCOMPARE(e.Testo(1, "RISORSA"), "");
+        QCOMPARE(e.Testo(1, "VALUTA"), "");
+        QCOMPARE(e.Numero(1, "RISORSAID"), 0.0);
+        // The settled mark goes and the row turns grey; Shift+Delete is left
+        // to the grid.
+        e.Vai(1, "SALDO");
+        e.Premi(Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(e.Testo(1, "SALDO"), "*");
+        e.Premi(Qt::Key_Delete);
+        QCOMPARE(e.Testo(1, "SALDO"), "");
+        QCOMPARE(e.Stile(1, "GIORNO").colore, kGrigio);
+        QCOMPARE(RigaInModifica, short(1));
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    void segnoDiSaldato() {
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 5, e.spesa);
+        Riga(e, 11, 0, 6, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "SALDO");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(e.Testo(1, "SALDO"), "");
+        QCOMPARE(e.Stile(1, "GIORNO").colore, kGrigio);
+        e.Vai(2, "SALDO");
+        QCOMPARE(CampoMov(e, "sal", id), "");
+        QCOMPARE(e.Campo("Saldo", e.banca), -6.0);
+        e.Vai(1, "SALDO");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(e.Testo(1, "SALDO"), "*");
+        QCOMPARE(e.Stile(1, "GIORNO").colore, kNero);
+        e.Vai(2, "SALDO");
+        QCOMPARE(e.Campo("Saldo", e.banca), -11.0);
+        QVERIFY(e.ComeRicostruiti());
+    }
+
+    void nuovaRigaDiUnaRisorsa_data() {
+        QTest::addColumn<bool>("autoSaldo");
+        QTest::addColumn<bool>("predefinita");
+        QTest::newRow("saldata, con modalità") << true << true;
+        QTest::newRow("non saldata, senza modalità") << false << false;
+    }
+    void nuovaRigaDiUnaRisorsa() {
+        QFETCH(bool, autoSaldo);
+        QFETCH(bool, predefinita);
+        Editore e;
+        Copione c;
+        DatiArchivio().AutoSaldo = autoSaldo;
+        const int risorsa = predefinita ? e.banca : e.cassa;
+        e.Vedi(3, 2005, risorsa);
+        QCOMPARE(e.Testo(1, "GRUPPO"), "<< nuovo mov. >>");
+        // F2 in the account column opens no list with one account shown.
+        Comparse p;
+        e.Vai(1, "RISORSA");
+        QVERIFY(!e.grd->OggettoVisibile(frmMain::Istanza().IDPulsante));
+        QCOMPARE(frmMain::Istanza().lblHelp->text(), "");
+        e.Premi(Qt::Key_F2);
+        QVERIFY(p.Viste.isEmpty());
+
+        e.Vai(1, "GIORNO");
+        e.Digita("5");
+        QCOMPARE(e.Testo(1, "RISORSA"), predefinita ? "Banca" : "Cassa");
+        QCOMPARE(e.Numero(1, "RISORSAID"), double(risorsa));
+        QCOMPARE(e.Testo(1, "VALUTA"), "EUR");
+        QCOMPARE(e.Testo(1, "MODALITA"), predefinita ? "Bonifico" : "");
+        QCOMPARE(e.Numero(1, "MODALITAID"), predefinita ? double(e.bonifico) : 0.0);
+        QCOMPARE(e.Testo(1, "SALDO"), autoSaldo ? "*" : "");
+        QCOMPARE(e.Stile(1, "DESCRIZIONE").colore, autoSaldo ? kNero : kGrigio);
+        QCOMPARE(e.Testo(1, "GRUPPO"), "");
+        QCOMPARE(e.grd->UltimaRiga(), 2);
+        QCOMPARE(e.Testo(2, "GRUPPO"), "<< nuovo mov. >>");
+        QCOMPARE(RigaInModifica, short(1));
+        e.Premi(Qt::Key_Escape);
+    }
+
+    void nuovoMovimentoSalvato() {
+        Editore e;
+        Copione c;
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "GIORNO");
+        e.Digita("5");
+        e.Premi(Qt::Key_Tab);
+        Comparse p;
+        Lista(p, "");
+        e.Digita("s");
+        QCOMPARE(e.Testo(1, "GRUPPO"), "Spesa");
+        e.Vai(1, "USCITA");
+        e.Digita("12,5");
+        e.grd->PrimaColonnaVisibile(4);
+        e.Premi(Qt::Key_Return);
+
+        // Enter: column 1 of the next row, the grid back to its first column.
+        QCOMPARE(e.grd->RigaAttiva(), 2);
+        QCOMPARE(e.grd->ColonnaAttiva(), 1);
+        QCOMPARE(e.grd->PrimaColonnaVisibile(), 1);
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(NrRigheMese, short(1));
+        QCOMPARE(e.NumeroMovimenti(), 1);
+        const int id = e.archivio.Valore("SELECT max(MovID) FROM T_Mov").toInt();
+        QCOMPARE(e.Numero(1, "ID"), double(id));
+        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), 12.5);
+        QCOMPARE(CampoMov(e, "GruppoID", id).toInt(), e.spesa);
+        QCOMPARE(CampoMov(e, "ModalitaID", id).toInt(), e.bonifico);
+        QCOMPARE(e.archivio.Valore("SELECT dtA FROM T_Mov WHERE MovID=?", {id}).toDateTime().date(),
+                 Marzo(5));
+        // Unsettled: the balance waits for the settled mark.
+        QCOMPARE(e.Campo("Saldo", e.banca), 0.0);
+        e.Vai(1, "SALDO");
+        e.Premi(Qt::Key_F2);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(e.Campo("Saldo", e.banca), -12.5);
+        QCOMPARE(e.Totale(e.banca, Marzo(1)), qMakePair(0.0, 12.5));
+        QVERIFY(e.ComeRicostruiti());
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    void giornoESuggerimenti_data() {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("suggerimento");
+        QTest::addColumn<bool>("pulsante");
+        QTest::newRow("GIORNO") << "GIORNO"
+                                << "Digitare il giorno del mese o premere F2 per attivare il "
+                                   "calendario - Data odierna: mercoledì 20 aprile 2005"
+                                << true;
+        const QString elenco = "Premere F2 od un tasto alfanumerico per richiamare l'elenco ";
+        QTest::newRow("GRUPPO") << "GRUPPO" << elenco + "dei gruppi" << true;
+        QTest::newRow("SOTTOGRUPPO") << "SOTTOGRUPPO" << elenco + "dei sottogruppi" << true;
+        QTest::newRow("RISORSA") << "RISORSA" << elenco + "delle risorse" << true;
+        QTest::newRow("VALUTA") << "VALUTA" << "Valuta associata alla risorsa" << false;
+        const QString importo = "Digitare l'importo o premere F2 per attivare la calcolatrice o "
+                                "premere F4 per modificare";
+        QTest::newRow("ENTRATA") << "ENTRATA" << importo << true;
+        QTest::newRow("USCITA") << "USCITA" << importo << true;
+        QTest::newRow("SALDO") << "SALDO" << "Premere F2 per invertire lo stato del saldo" << false;
+        QTest::newRow("DESTINAZIONE") << "DESTINAZIONE" << elenco + "delle destinazioni" << true;
+        QTest::newRow("DESCRIZIONE")
+            << "DESCRIZIONE"
+            << "Digitare la descrizione o premere F2 per richiamare l'elenco o premere F4 per "
+               "modificare"
+            << true;
+        QTest::newRow("SOGGETTO") << "SOGGETTO" << elenco + "dei soggetti" << true;
+        QTest::newRow("MODALITA") << "MODALITA" << elenco + "delle modalità" << true;
+        QTest::newRow("RIF") << "RIF" << "Digitare il riferimento o premere F4 per modificare"
+                             << false;
+        QTest::newRow("CHECK") << "CHECK" << "Digitare un carattere alfanumerico" << false;
+    }
+    void giornoESuggerimenti() {
+        QFETCH(QString, chiave);
+        QFETCH(QString, suggerimento);
+        QFETCH(bool, pulsante);
+        Editore e;
+        Copione c;
+        c.Ora = QDateTime(QDate(2005, 4, 20), QTime(9, 0));
+        e.Mov(e.banca, QDate(2004, 3, 15), 0, 5, true, 0, "Lunedì", e.spesa);
+        e.Vedi(3, 2004, 0);
+        frmMain& f = frmMain::Istanza();
+        e.Vai(1, chiave.toLatin1());
+        QCOMPARE(f.lblDay->text(), "Lun 15 Mar 04");
+        QCOMPARE(f.lblHelp->text(), suggerimento);
+        QCOMPARE(e.grd->OggettoVisibile(f.IDPulsante), pulsante);
+        if (pulsante) {
+            double x1, y1, x2, y2;
+            e.grd->LeggiPosizioneOggetto(f.IDPulsante, x1, y1, x2, y2);
+            const int c = NumColonna(chiave.toLatin1());
+            QCOMPARE(y1, 0.0);
+            QCOMPARE(y2, 1.0);
+            const double da = chiave == "GIORNO"                              ? c - 0.95
+                              : chiave == "ENTRATA" || chiave == "USCITA"     ? c - 1.0
+                              : chiave == "DESCRIZIONE"                       ? c - 0.05
+                                                                              : c - 0.15;
+            QCOMPARE(x1, da);
+        }
+        // The new-transaction line has no day.
+        e.Vai(2, chiave.toLatin1());
+        QCOMPARE(f.lblDay->text(), "");
+    }
+
+    void rigaDiGiroconto() {
+        Editore e;
+        Copione c;
+        Riga(e, 5, 0, 10, e.spesa);
+        const int gamba = e.Mov(e.banca, Marzo(8), 0, 50, true, 7);
+        e.Mov(e.cassa, Marzo(8), 50, 0, true, 7);
+        Riga(e, 9, 0, 11, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        e.Vai(2, "DESCRIZIONE");
+        int r1, c1, r2, c2;
+        e.grd->LeggiSelezione(0, r1, c1, r2, c2);
+        QCOMPARE(QList<int>({r1, c1, r2, c2}), QList<int>({2, -1, 2, -1}));
+        QCOMPARE(f.lblHelp->text(),
+                 "Movimento di giroconto (trasferimento di denaro da o verso altre risorse): "
+                 "premere F2 per modificare");
+        QVERIFY(!e.grd->OggettoVisibile(f.IDPulsante));
+        // Delete, letters and F2 without the transfer editor do nothing.
+        const QString prima = e.Testo(2, "GRUPPO");
+        e.Premi(Qt::Key_Delete);
+        e.Digita("x");
+        e.Premi(Qt::Key_F2);
+        e.Premi(Qt::Key_F4);
+        QCOMPARE(e.Testo(2, "GRUPPO"), prima);
+        QCOMPARE(RigaInModifica, short(0));
+        QVERIFY(!e.InModifica());
+
+        // An editor that changed nothing: no reload.
+        QList<qint32> aperti;
+        bool modifica = false;
+        aperture::frmGirocontiEdit.Imposta([&](qint32 giroconto) {
+            aperti << giroconto;
+            if (!modifica) return;
+            // The transfer moves to the 20th.
+            e.archivio.db().Execute("UPDATE T_Mov SET dtA=? WHERE Giroconto=7", {Marzo(20)});
+            DatiArchivio().bMovModificati = true;
+        });
+        e.grd->TestoCella(1, NumColonna("RIF"), "segno");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(e.Testo(1, "RIF"), "segno");
+        // One that changed it: the month reloaded, the first leg active.
+        modifica = true;
+        e.Premi(Qt::Key_F4);
+        QCOMPARE(aperti, QList<qint32>({7, 7}));
+        QCOMPARE(e.Testo(1, "RIF"), "");
+        QCOMPARE(e.grd->RigaAttiva(), 3);
+        QCOMPARE(e.Numero(3, "ID"), double(gamba));
+        QVERIFY(!DatiArchivio().bMovModificati);
+    }
+
+    void menuModificaEFuoco() {
+        Editore e;
+        Copione c;
+        e.Vedi(3, 2005, 0);
+        frmMain& f = frmMain::Istanza();
+        QCOMPARE(f.cmdPosNuovoMov->text(), "&Posiziona su nuovo movimento");
+        QCOMPARE(f.cmdPosNuovoMov->shortcut(), QKeySequence(Qt::Key_F12));
+        QCOMPARE(f.cmdPosNuovoMov->property("HelpContextID").toInt(), 47);
+        QVERIFY(f.mnuModifica->actions().contains(f.cmdPosNuovoMov));
+        e.grd->setFocus();
+        QTRY_VERIFY(f.cmdPosNuovoMov->isEnabled());
+        f.cboRisorsa->setFocus();
+        QTRY_VERIFY(!f.cmdPosNuovoMov->isEnabled());
+        e.grd->setFocus();
+        QTRY_VERIFY(f.cmdPosNuovoMov->isEnabled());
+        // The right button opens the Edit menu over the grid; it takes no
+        // item away.
+        f.grd_MouseUp(2, 0, 600, 600);
+        QTRY_VERIFY(f.mnuModifica->isVisible());
+        QVERIFY(f.cmdPosNuovoMov->isEnabled());
+        f.mnuModifica->hide();
+        // Nor does a pick list over the register.
+        Comparse p;
+        p.Quando("frmLST", [&](QWidget* w) {
+            QVERIFY(f.cmdPosNuovoMov->isEnabled());
+            Tasto(w, Qt::Key_Escape);
+        });
+        e.Vai(1, "GRUPPO");
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QTRY_VERIFY(f.cmdPosNuovoMov->isEnabled());
+    }
+};
+
+ZOQ_TEST(tst_ModificaGriglia)
+#include "tst_ModificaGriglia.moc"

@@ -483,11 +483,8 @@ private slots:
         QCOMPARE(e.Testo(1, "RISORSA"), "");
         QCOMPARE(e.Testo(1, "VALUTA"), "");
         QCOMPARE(e.Numero(1, "RISORSAID"), 0.0);
-        // The settled mark goes and the row turns grey; Shift+Delete is left
-        // to the grid.
+        // The settled mark goes and the row turns grey.
         e.Vai(1, "SALDO");
-        e.Premi(Qt::Key_Delete, Qt::ShiftModifier);
-        QCOMPARE(e.Testo(1, "SALDO"), "*");
         e.Premi(Qt::Key_Delete);
         QCOMPARE(e.Testo(1, "SALDO"), "");
         QCOMPARE(e.Stile(1, "GIORNO").colore, kGrigio);

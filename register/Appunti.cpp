@@ -1,9 +1,251 @@
-// The clipboard of transactions (filled in next).
-#include "register/ComandiMenu.h"
-#include "register/frmMain.h"
+// The clipboard of transactions. A copy writes the selected ordinary
+// transactions into the archive's buffer T_MovBuffer, column by column in
+// position (both tables keep the same column order), and puts the marker
+// "ZOQ_MOV" on the clipboard; a paste appends the buffer's rows to the shown
+// month as new transactions, while the clipboard still holds the marker.
+#include <QAction>
+#include <QApplication>
+#include <algorithm>
 
-void frmMain::Mov2Buffer() {}
-void mnuModificaTaglia_Click() {}
-void mnuModificaCopia_Click() {}
-void mnuModificaIncolla_Click() {}
-void mnuDupMov_Click() {}
+#include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
+#include "register/CelleRegistro.h"
+#include "register/ComandiMenu.h"
+#include "register/GrigliaMese.h"
+#include "register/ScritturaMovimenti.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+const QString kMarcatore = QStringLiteral("ZOQ_MOV");
+
+frmMain& F() { return frmMain::Istanza(); }
+
+QAction* VoceIncolla() {
+    return F().findChild<QAction*>(QStringLiteral("mnuModificaIncolla"));
+}
+
+// The IDs of the selection's ordinary transactions that the buffer took,
+// for a cut to check its deletion against.
+QList<qint32>& Copiati() {
+    static QList<qint32> c;
+    return c;
+}
+
+// Fills the buffer in one write: after an error it is as it was, and the
+// error is raised. False when nothing was done (a row left in editing, an
+// empty selection).
+bool RiempiBuffer() {
+    Copiati().clear();
+    if (!CommitRiga()) return false;
+    frmMain& f = F();
+    qint32 riga1 = 0, riga2 = 0;
+    if (!f.MostraSelezione(QString(), riga1, riga2)) return false;
+    f.grd->ModoSelezione(2);
+
+    TDatiArchivio& d = DatiArchivio();
+    jet::Transazione scrittura(*d.DbArchivio);
+    d.DbArchivio->Execute(QStringLiteral("Q_CancellaMovBuffer"));
+    jet::RecordsetPtr buffer =
+        d.DbArchivio->OpenRecordset(QStringLiteral("T_MovBuffer"), jet::dbOpenDynaset);
+    jet::Recordset& mov = *d.rsMov;
+    QList<qint32> copiati;
+    for (qint32 riga = riga1; riga <= riga2; ++riga) {
+        if (NumeroColonna(f.grd, riga, QStringLiteral("GIROCONTO")) != 0) continue;
+        const qint32 id = IDRiga(f.grd, riga);
+        if (!TrovaMov(id)) continue;
+        buffer->AddNew();
+        for (int i = 1; i < mov.FieldCount(); ++i) buffer->Fields(i) = mov.Fields(i).Value();
+        buffer->Update();
+        copiati << id;
+    }
+    buffer->Close();
+    scrittura.Commit();
+    Copiati() = copiati;
+    return true;
+}
+
+// The copy's first three steps: the row in editing stored, the paste item
+// enabled, the marker on the clipboard. False while the row cannot be stored.
+bool PreparaCopia() {
+    if (!CommitRiga()) return false;
+    if (QAction* a = VoceIncolla()) a->setEnabled(true);
+    win::Interfaccia& ui = win::Interfaccia::Corrente();
+    ui.ImpostaTestoAppunti(QString());
+    ui.ImpostaTestoAppunti(kMarcatore);
+    return true;
+}
+
+// A buffered ID kept when its row still exists in the table, else Null.
+QVariant SeEsiste(const jet::RecordsetPtr& rs, const QVariant& id) {
+    if (id.isNull() || NzNum(id).toDouble() == 0) return QVariant();
+    return TrovaID(rs, id) ? id : QVariant();
+}
+
+}  // namespace
+
+void frmMain::Mov2Buffer() {
+    try {
+        RiempiBuffer();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!Mov2Buffer"));
+    }
+}
+
+void mnuModificaCopia_Click() {
+    try {
+        if (!PreparaCopia()) return;
+        F().Mov2Buffer();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuModificaCopia_Click"));
+    }
+}
+
+void mnuModificaTaglia_Click() {
+    frmMain& f = F();
+    try {
+        if (!PreparaCopia()) return;
+        // The copy and the deletion stand or fall together: after an error
+        // nothing is deleted and the buffer is as it was.
+        ScritturaMovimenti scrittura;
+        if (!RiempiBuffer()) return;
+        f.CancellaMovSelezionati(QString());
+        // The deletion reports its own failure and rolls itself back; a
+        // copied transaction still in the archive means it did.
+        bool tutti = true;
+        for (qint32 id : Copiati())
+            if (TrovaMov(id)) tutti = false;
+        if (!tutti) {
+            scrittura.Annulla();
+            f.FiltraLettura();
+            return;
+        }
+        scrittura.Commit();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuModificaTaglia_Click"));
+        f.FiltraLettura();
+    }
+}
+
+void mnuModificaIncolla_Click() {
+    frmMain& f = F();
+    try {
+        if (win::Interfaccia::Corrente().TestoAppunti() != kMarcatore) {
+            if (QAction* a = VoceIncolla()) a->setEnabled(false);
+            return;
+        }
+        if (!CommitRiga()) return;
+        const int primaRiga = NrRigheMese + 1;
+        TDatiArchivio& d = DatiArchivio();
+        const short ultimo = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+        int incollati = 0;
+        int saltati = 0;
+        {
+            ScritturaMovimenti scrittura;
+            jet::RecordsetPtr buffer = d.DbArchivio->OpenRecordset(
+                QStringLiteral("SELECT * FROM T_MovBuffer ORDER BY MovID"), jet::dbOpenSnapshot);
+            jet::Recordset& mov = *d.rsMov;
+            while (!buffer->Eof()) {
+                const QVariant risorsaBuffer = buffer->Fields("RisorsaID").Value();
+                const QVariant gruppo = buffer->Fields("GruppoID").Value();
+                if (SeEsiste(d.rsRisorse, risorsaBuffer).isNull() ||
+                    SeEsiste(d.rsGruppi, gruppo).isNull()) {
+                    ++saltati;
+                    buffer->MoveNext();
+                    continue;
+                }
+                const QVariant risorsa = RisorsaCorrente != 0 ? QVariant(RisorsaCorrente) : risorsaBuffer;
+                mov.AddNew();
+                for (int i = 1; i < buffer->FieldCount(); ++i) {
+                    const QString nome = buffer->Fields(i).Name().toUpper();
+                    const QVariant v = buffer->Fields(i).Value();
+                    QVariant valore = v;
+                    if (nome == QLatin1String("RISORSAID")) {
+                        valore = risorsa;
+                    } else if (nome == QLatin1String("SOTTOGRUPPOID")) {
+                        valore = SeEsiste(d.rsSottogruppi, v);
+                    } else if (nome == QLatin1String("DESTINAZIONEID")) {
+                        valore = SeEsiste(d.rsDestinazioni, v);
+                    } else if (nome == QLatin1String("SOGGETTOID")) {
+                        valore = SeEsiste(d.rsSoggetti, v);
+                    } else if (nome == QLatin1String("MODALITAID")) {
+                        // A payment mode belongs to one account: another
+                        // account's is not kept.
+                        valore = SeEsiste(d.rsModalita, v);
+                        if (!valore.isNull() &&
+                            NzNum(d.rsModalita->Fields("RisorsaID").Value()).toLongLong() !=
+                                NzNum(risorsa).toLongLong())
+                            valore = QVariant();
+                    }
+                    mov.Fields(i) = valore;
+                }
+                const QVariant dataBuffer = buffer->Fields("dtA").Value();
+                const QDate giorno = dataBuffer.toDateTime().date();
+                mov["dtA"] = QDate(AnnoCorrente, MeseCorrente,
+                                   std::min<int>(giorno.isValid() ? giorno.day() : 1, ultimo));
+                // A copy of a planner-generated transaction whose source is
+                // still in the archive loses its due-date link.
+                const QVariant scadenza = buffer->Fields("ScadenzaID").Value();
+                if (NzNum(scadenza).toDouble() != 0) {
+                    mov["ScadenzaID"] = 0;
+                    jet::RecordsetPtr fonte = d.DbArchivio->OpenRecordset(
+                        QStringLiteral("SELECT 1 FROM T_Mov WHERE ScadenzaID=? AND dtA=? LIMIT 1"),
+                        jet::dbOpenSnapshot, {scadenza, dataBuffer});
+                    if (fonte->Eof()) mov["ScadenzaID"] = scadenza;
+                    fonte->Close();
+                }
+                mov.Update();
+                mov.setBookmark(mov.LastModified());
+                TotaliADD(mov, 0, true);
+                const qint32 risorsaMov = NzNum(mov["RisorsaID"].Value()).toInt();
+                ControllaLimitiSaldo(risorsaMov);
+                const qint32 movID = NzNum(mov["MovID"].Value()).toInt();
+                ++incollati;
+                if (RisorsaCorrente == 0 || RisorsaCorrente == risorsaMov) {
+                    short riga = short(NrRigheMese + 1);
+                    Mov2Grid(riga, movID);
+                }
+                buffer->MoveNext();
+            }
+            buffer->Close();
+            scrittura.Commit();
+        }
+        if (incollati > 0 && NrRigheMese >= primaRiga) {
+            f.grd->RigaAttiva(primaRiga);
+            f.grd->ColonnaAttiva(1);
+            f.grd->MostraCellaAttiva();
+            f.grd->SelezionaArea(primaRiga, -1, NrRigheMese, -1);
+        }
+        // Rows left out after a cut would be lost without a word.
+        if (saltati > 0)
+            Avviso(QStringLiteral("Movimenti non incollati perché la risorsa o il gruppo non esiste "
+                                  "più: ") +
+                   QString::number(saltati));
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuModificaIncolla"));
+        // The rows appended so far went with the rollback.
+        f.FiltraLettura();
+    }
+}
+
+void mnuDupMov_Click() {
+    frmMain& f = F();
+    try {
+        if (!CommitRiga() || NrRigheMese < 1) return;
+        f.grd->RigaAttiva(NrRigheMese);
+        f.grd->SelezionaArea(NrRigheMese, f.grd->ColonnaAttiva(), NrRigheMese,
+                             f.grd->ColonnaAttiva());
+        mnuModificaCopia_Click();
+        mnuModificaIncolla_Click();
+        f.cmdPosNuovoMov_Click();
+        if (f.grd->RigaAttiva() > 1) f.grd->RigaAttiva(f.grd->RigaAttiva() - 1);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuDupMov_Click"));
+    }
+}

@@ -1,0 +1,274 @@
+// The clipboard of transactions: copy, cut and paste through T_MovBuffer and
+// the "ZOQ_MOV" marker, the duplicate of the last row, and writes that fail.
+#include <QAction>
+#include <QTest>
+
+#include "platform/grid/F1Book.h"
+#include "register/Comandi.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+#include "tests/register/Mese.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+struct Rapporti {
+    QStringList procedure;
+    Rapporti() {
+        ImpostaSegnalatoreErrori(
+            [this](long, const QString&, const QString& procedura) { procedure << procedura; });
+    }
+    ~Rapporti() { ImpostaSegnalatoreErrori({}); }
+};
+
+QAction* Voce(const char* nome) {
+    return frmMain::Istanza().findChild<QAction*>(QString::fromLatin1(nome));
+}
+
+struct Fixture : Mese {
+    int gruppo = archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
+    int banca = Risorsa("Banca");
+    int cassa = Risorsa("Cassa");
+
+    int Riga(int risorsa, const QDate& giorno, double ent, bool saldato = true,
+             const QString& desc = QString(), int giroconto = 0) {
+        return Mov(risorsa, giorno, ent, 0, saldato, giroconto, desc, gruppo);
+    }
+    int Conta(const QString& sql, const QVariantList& v = {}) {
+        return archivio.Valore("SELECT count(*) FROM " + sql, v).toInt();
+    }
+    void Seleziona(int r1, int r2) { grd->SelezionaArea(r1, 1, r2, 1); }
+};
+
+const QDate k31Gen(2005, 1, 31);
+const QDate k28Feb(2005, 2, 28);
+
+}  // namespace
+
+class tst_Appunti : public QObject {
+    Q_OBJECT
+private slots:
+    void incollaNelMeseMostrato() {
+        Fixture f;
+        Copione c;
+        f.Riga(f.banca, k31Gen, 10, true, "uno");
+        f.Riga(f.banca, k31Gen, 20, true, "due");
+        f.Riga(f.banca, k31Gen, 40, false, "tre");
+        f.Vedi(1, 2005, f.banca);
+        QVERIFY(!Voce("mnuModificaIncolla")->isEnabled());
+        f.Seleziona(1, 3);
+        comandi::Esegui("mnuModificaCopia");
+        QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
+        QVERIFY(Voce("mnuModificaIncolla")->isEnabled());
+        QCOMPARE(f.Conta("T_MovBuffer"), 3);
+
+        f.Vedi(2, 2005, f.banca);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.Conta("T_Mov WHERE dtA=?", {k28Feb}), 3);
+        QCOMPARE(NrRigheMese, short(3));
+        QCOMPARE(f.Testo(1, "DESCRIZIONE"), QString("uno"));
+        QCOMPARE(f.Testo(3, "DESCRIZIONE"), QString("tre"));
+        int r1, c1, r2, c2;
+        f.grd->LeggiSelezione(0, r1, c1, r2, c2);
+        QCOMPARE(QList<int>({r1, c1, r2, c2}), QList<int>({1, -1, 3, -1}));
+        // The settled ones count at once.
+        QCOMPARE(f.Totale(f.banca, QDate(2005, 2, 1)), qMakePair(30.0, 0.0));
+
+        // The buffer stays: a second paste adds three more.
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.Conta("T_Mov WHERE dtA=?", {k28Feb}), 6);
+        QCOMPARE(NrRigheMese, short(6));
+        QCOMPARE(f.Totale(f.banca, QDate(2005, 2, 1)), qMakePair(60.0, 0.0));
+        QCOMPARE(f.Campo("Saldo", f.banca), 60.0);
+
+        // Any other clipboard text: the item goes off and nothing is stored.
+        c.Appunti = "abc";
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.Conta("T_Mov"), 9);
+        QVERIFY(!Voce("mnuModificaIncolla")->isEnabled());
+    }
+
+    void giroconti() {
+        Fixture f;
+        Copione c;
+        const int ordinario = f.Riga(f.banca, QDate(2005, 3, 1), 10, true, "ordinario");
+        const int gamba = f.Riga(f.banca, QDate(2005, 3, 2), 20, true, "gamba", 5);
+        f.Vedi(3, 2005, f.banca);
+        f.Seleziona(1, 2);
+        comandi::Esegui("mnuModificaCopia");
+        QCOMPARE(f.archivio.Valore("SELECT group_concat(Desc) FROM T_MovBuffer").toString(),
+                 QString("ordinario"));
+        f.Seleziona(1, 2);
+        comandi::Esegui("mnuModificaTaglia");
+        QCOMPARE(f.IDs(), QList<int>({gamba}));
+        QCOMPARE(f.Conta("T_Mov WHERE MovID=?", {ordinario}), 0);
+        QCOMPARE(f.Conta("T_MovBuffer"), 1);
+    }
+
+    void contiEModalita() {
+        Fixture f;
+        Copione c;
+        f.archivio.db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)",
+                                {f.banca});
+        const int modo = f.archivio.Valore("SELECT max(ModalitaID) FROM T_Modalita").toInt();
+        const int id = f.Riga(f.banca, QDate(2005, 3, 5), 10);
+        f.archivio.db().Execute("UPDATE T_Mov SET ModalitaID=? WHERE MovID=?", {modo, id});
+        f.Vedi(3, 2005, f.banca);
+        f.Seleziona(1, 1);
+        comandi::Esegui("mnuModificaCopia");
+
+        // One account shown: the row is the shown account's, and the mode
+        // of another account is not kept.
+        f.Vedi(4, 2005, f.cassa);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.archivio.Valore("SELECT RisorsaID FROM T_Mov WHERE dtA=?", {QDate(2005, 4, 5)})
+                     .toInt(),
+                 f.cassa);
+        QVERIFY(f.archivio.Valore("SELECT ModalitaID FROM T_Mov WHERE dtA=?", {QDate(2005, 4, 5)})
+                    .isNull());
+
+        // All accounts: the row keeps its account and its mode.
+        f.Vedi(5, 2005, 0);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.archivio.Valore("SELECT RisorsaID FROM T_Mov WHERE dtA=?", {QDate(2005, 5, 5)})
+                     .toInt(),
+                 f.banca);
+        QCOMPARE(f.archivio.Valore("SELECT ModalitaID FROM T_Mov WHERE dtA=?", {QDate(2005, 5, 5)})
+                     .toInt(),
+                 modo);
+        QCOMPARE(NrRigheMese, short(1));
+    }
+
+    void scadenze() {
+        Fixture f;
+        Copione c;
+        const int id = f.Riga(f.banca, QDate(2005, 3, 5), 10);
+        f.archivio.db().Execute("UPDATE T_Mov SET ScadenzaID=7 WHERE MovID=?", {id});
+        f.Vedi(3, 2005, f.banca);
+        // Copied while its source is there: the link goes.
+        f.Seleziona(1, 1);
+        comandi::Esegui("mnuModificaCopia");
+        f.Vedi(4, 2005, f.banca);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.archivio.Valore("SELECT ScadenzaID FROM T_Mov WHERE dtA=?", {QDate(2005, 4, 5)})
+                     .toInt(),
+                 0);
+        // Cut and pasted: it keeps it.
+        f.Vedi(3, 2005, f.banca);
+        f.Seleziona(1, 1);
+        comandi::Esegui("mnuModificaTaglia");
+        QCOMPARE(f.Conta("T_Mov WHERE MovID=?", {id}), 0);
+        f.Vedi(6, 2005, f.banca);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.archivio.Valore("SELECT ScadenzaID FROM T_Mov WHERE dtA=?", {QDate(2005, 6, 5)})
+                     .toInt(),
+                 7);
+    }
+
+    void righeSenzaGruppo() {
+        Fixture f;
+        Copione c;
+        c.Appunti = "ZOQ_MOV";
+        f.archivio.db().Execute(
+            "INSERT INTO T_MovBuffer (dtA, RisorsaID, GruppoID, Ent, Usc, Giroconto) VALUES "
+            "(?,?,?,1,0,0), (?,?,999,2,0,0), (?,?,?,3,0,0)",
+            {k31Gen, f.banca, f.gruppo, k31Gen, f.banca, k31Gen, f.banca, f.gruppo});
+        f.Vedi(2, 2005, f.banca);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.archivio.Valore("SELECT group_concat(Ent) FROM T_Mov").toString(),
+                 QString("1.0,3.0"));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Movimenti non incollati perché la risorsa o il gruppo non esiste più: 1"));
+    }
+
+    void incollaInterrotto() {
+        Fixture f;
+        Copione c;
+        Rapporti r;
+        f.Riga(f.banca, k31Gen, 10, true, "uno");
+        f.Riga(f.banca, k31Gen, 20, true, "due");
+        f.Riga(f.banca, QDate(2005, 2, 3), 5, true, "feb");
+        f.Vedi(1, 2005, f.banca);
+        f.Seleziona(1, 2);
+        comandi::Esegui("mnuModificaCopia");
+        f.Vedi(2, 2005, f.banca);
+        f.archivio.db().Execute(
+            "CREATE TRIGGER blocca BEFORE INSERT ON T_Mov WHEN NEW.Desc='due' "
+            "BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+        const QStringList mov = f.Movimenti();
+        const QStringList totali = f.Totali();
+        const double saldo = f.Campo("Saldo", f.banca);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(r.procedure, QStringList({"frmMain!mnuModificaIncolla"}));
+        QCOMPARE(f.Movimenti(), mov);
+        QCOMPARE(f.Totali(), totali);
+        QCOMPARE(f.Campo("Saldo", f.banca), saldo);
+        QCOMPARE(NrRigheMese, short(1));
+        QCOMPARE(f.Testo(1, "DESCRIZIONE"), QString("feb"));
+        f.archivio.db().Execute("DROP TRIGGER blocca");
+    }
+
+    void taglioInterrotto() {
+        Fixture f;
+        Copione c;
+        Rapporti r;
+        f.Riga(f.banca, QDate(2005, 3, 1), 10, true, "uno");
+        f.Riga(f.banca, QDate(2005, 3, 2), 20, true, "due");
+        f.Vedi(3, 2005, f.banca);
+        f.Seleziona(1, 1);
+        comandi::Esegui("mnuModificaCopia");
+        f.archivio.db().Execute(
+            "CREATE TRIGGER blocca BEFORE INSERT ON T_MovBuffer WHEN NEW.Desc='due' "
+            "BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+        f.Seleziona(1, 2);
+        comandi::Esegui("mnuModificaTaglia");
+        QCOMPARE(r.procedure.size(), 1);
+        QCOMPARE(f.Conta("T_Mov"), 2);
+        QCOMPARE(f.archivio.Valore("SELECT group_concat(Desc) FROM T_MovBuffer").toString(),
+                 QString("uno"));
+        QCOMPARE(NrRigheMese, short(2));
+        f.archivio.db().Execute("DROP TRIGGER blocca");
+    }
+
+    void duplicaUltimo() {
+        Fixture f;
+        Copione c;
+        f.Vedi(3, 2005, f.banca);
+        comandi::Esegui("mnuDupMov");
+        QCOMPARE(f.Conta("T_Mov"), 0);
+
+        f.Riga(f.banca, QDate(2005, 3, 1), 10, true, "primo");
+        f.Riga(f.banca, QDate(2005, 3, 9), 20, true, "ultimo");
+        f.Vedi(3, 2005, f.banca);
+        f.grd->RigaAttiva(1);
+        comandi::Esegui("mnuDupMov");
+        QCOMPARE(NrRigheMese, short(3));
+        QCOMPARE(f.Testo(3, "DESCRIZIONE"), QString("ultimo"));
+        QCOMPARE(f.Conta("T_Mov WHERE dtA=? AND Desc='ultimo'", {QDate(2005, 3, 9)}), 2);
+        QCOMPARE(f.grd->RigaAttiva(), 3);
+    }
+
+    void stesseColonneDelBuffer() {
+        // The master archive is built through the upgrade to 51, which adds
+        // the last column to both.
+        Fixture f;
+        const auto colonne = [&](const char* t) {
+            QStringList c;
+            for (const jet::FieldInfo& i : f.archivio.db().TableDefs(t).Fields)
+                c << QString("%1:%2:%3").arg(i.Name).arg(i.Type).arg(i.Size);
+            return c;
+        };
+        const QStringList mov = colonne("T_Mov");
+        QCOMPARE(mov.last().section(':', 0, 0), QString("ImportQZ"));
+        QCOMPARE(colonne("T_MovBuffer"), mov);
+    }
+};
+
+ZOQ_TEST(tst_Appunti)
+#include "tst_Appunti.moc"

@@ -1,0 +1,11 @@
+#include "masterdata/ModalitaPredefinite.h"
+
+#include "startup/DatiArchivio.h"
+
+void AggiungiModalitaPredefinite(qint32 risorsaID, short tipo) {
+    DatiArchivio().DbArchivio->Execute(
+        QStringLiteral("INSERT INTO T_Modalita ([Desc], RisorsaID) "
+                       "SELECT [Desc], ? FROM T_ModalitaPredefinite WHERE TipoRisorsa=? "
+                       "ORDER BY rowid"),
+        {risorsaID, tipo});
+}

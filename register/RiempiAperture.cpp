@@ -1,5 +1,6 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
+#include "masterdata/AperturaEditori.h"
 #include "register/Aperture.h"
 
-void RiempiAperture() {}
+void RiempiAperture() { RiempiApertureTabelle(); }

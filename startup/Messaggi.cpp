@@ -1,4 +1,5 @@
-// Messaggio, Avviso and ChiediTesto: the program's boxes, through the seam.
+// Messaggio, Avviso, MessaggioSemplice and ChiediTesto: the program's boxes,
+// through the seam.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,13 @@ short Messaggio(const QString& testo, short tipo) {
 }
 
 void Avviso(const QString& testo) { Messaggio(testo, 0); }
+
+void MessaggioSemplice(const QString& testo) {
+    if (qApp)
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
+                                        win::Pulsanti::OK);
+}
 
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza) {
     return win::Interfaccia::Corrente().ChiediTesto(domanda, proposta, lunghezza, [&] {

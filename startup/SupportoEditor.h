@@ -10,6 +10,7 @@
 // its enabled state in both modes.
 
 #include <QString>
+#include <functional>
 
 #include "platform/jet/jet.h"
 #include "startup/Liste.h"
@@ -23,8 +24,11 @@ class QWidget;
 void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
                const QString& condizione);
 // Deletes the row selected in the list after asking; a row still named by
-// other rows gives the message (or the standard one) and stays.
-void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio = QString());
+// other rows gives the message (or the standard one) and stays. insieme, when
+// given, is work on other rows done with the row's ID before the delete, in
+// the same transaction: a refused delete undoes it too.
+void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio = QString(),
+                 const std::function<void(qint32 id)>& insieme = {});
 // Browse (false) or edit (true) mode of an editor window.
 void ImpostaModifica(QWidget* finestra, bool modifica);
 // The Edit-menu entries of the window holding them (the main window); paste

@@ -38,6 +38,8 @@ inline const QString TitoloProgramma = QStringLiteral("Vobra Fintello 5");
 short Messaggio(const QString& testo, short tipo);
 // The plain warning: Messaggio of kind 0.
 void Avviso(const QString& testo);
+// The plain box: OK only, no icon, the program's title.
+void MessaggioSemplice(const QString& testo);
 // The one-line input box frmAsk: the text when confirmed, "" when cancelled
 // or closed. lunghezza is the most characters the box accepts.
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza);

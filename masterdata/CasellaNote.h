@@ -1,0 +1,14 @@
+#pragma once
+// A multi-line note box of an editor window: it refuses typed or pasted text
+// past `massimo` characters (QPlainTextEdit has no limit of its own), and
+// while it has the focus the window's confirm button is not the default
+// button, so Enter starts a new line; it is the default again when the box
+// loses the focus.
+
+class QPlainTextEdit;
+class QPushButton;
+
+constexpr int LunghezzaNote = 32000;
+
+void ImpostaCasellaNote(QPlainTextEdit* casella, QPushButton* conferma,
+                        int massimo = LunghezzaNote);

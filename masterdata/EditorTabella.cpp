@@ -1,0 +1,336 @@
+#include "masterdata/EditorTabella.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "register/frmMain.h"
+#include "startup/Guida.h"
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
+                      const QString& suggerimento) {
+    auto* p = new QPushButton(testo, genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setToolTip(suggerimento);
+    p->setAutoDefault(false);
+    return p;
+}
+
+}  // namespace
+
+EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
+    : QDialog(parent), descrizione_(d) {
+    setObjectName(d.nome);
+    setWindowTitle(d.titolo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setProperty("HelpContextID", d.argomentoGuida);
+
+    lstLst = new QListWidget(this);
+    lstLst->setObjectName(QStringLiteral("lstLst"));
+    lstLst->setProperty("Sorted", true);
+    lstLst->setMinimumSize(220, 260);
+
+    panModifiche = new QWidget(this);
+    panModifiche->setObjectName(QStringLiteral("panModifiche"));
+    Label8 = new QLabel(d.etichettaNome, panModifiche);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    txt_sCod = new QLineEdit(panModifiche);
+    txt_sCod->setObjectName(QStringLiteral("txt_sCod"));
+    txt_sCod->setMaxLength(d.lunghezzaNome);
+    cmdConferma = pulsante(panModifiche, "cmdConferma", QStringLiteral("Con&ferma"),
+                           QStringLiteral("Salva le modifiche apportate alla voce corrente"));
+    cmdAnnulla = pulsante(panModifiche, "cmdAnnulla", QStringLiteral("&Annulla"),
+                          QStringLiteral("Annulla le modifiche fatte alla voce corrente"));
+
+    cmdCrea = pulsante(this, "cmdCrea", QStringLiteral("&Crea nuovo"),
+                       QStringLiteral("Aggiungere una nuova voce"));
+    cmdCrea->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    cmdVaria = pulsante(this, "cmdVaria", QStringLiteral("&Modifica"),
+                        QStringLiteral("Modificare la voce selezionata"));
+    cmdVaria->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdCancella = pulsante(this, "cmdCancella", QStringLiteral("&Elimina"),
+                           QStringLiteral("Eliminare la voce selezionata"));
+    cmdCancella->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    cmdAiuto = pulsante(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
+    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdEsci = pulsante(this, "cmdEsci", QStringLiteral("Esci"), QString());
+    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    campi_ = new QGridLayout;
+    campi_->addWidget(Label8, 0, 0);
+    campi_->addWidget(txt_sCod, 0, 1);
+    auto* conferma = new QHBoxLayout;
+    conferma->addStretch();
+    conferma->addWidget(cmdConferma);
+    conferma->addWidget(cmdAnnulla);
+    auto* pannello = new QVBoxLayout(panModifiche);
+    pannello->addLayout(campi_);
+    pannello->addStretch();
+    pannello->addLayout(conferma);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdCrea);
+    pulsanti->addWidget(cmdVaria);
+    pulsanti->addWidget(cmdCancella);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdAiuto);
+    pulsanti->addWidget(cmdEsci);
+    auto* destra = new QVBoxLayout;
+    destra->addWidget(panModifiche, 1);
+    destra->addLayout(pulsanti);
+    auto* tutto = new QHBoxLayout(this);
+    tutto->addWidget(lstLst);
+    tutto->addLayout(destra, 1);
+    tutto->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lstLst, &QListWidget::currentRowChanged, this, [this] { lstLst_Click(); });
+    connect(lstLst, &QListWidget::itemDoubleClicked, this, [this] { lstLst_DblClick(); });
+    connect(cmdCrea, &QPushButton::clicked, this, [this] { cmdCrea_Click(); });
+    connect(cmdVaria, &QPushButton::clicked, this, [this] { cmdVaria_Click(); });
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { cmdConferma_Click(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    connect(cmdCancella, &QPushButton::clicked, this, [this] { cmdCancella_Click(); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
+    AttivaAiutoF1(this);
+}
+
+void EditorTabella::AggiungiCampo(QLabel* etichetta, QWidget* campo) {
+    if (etichetta) {
+        etichetta->setParent(panModifiche);
+        campi_->addWidget(etichetta, righeCampi_, 0, Qt::AlignTop);
+    }
+    campo->setParent(panModifiche);
+    campi_->addWidget(campo, righeCampi_, 1);
+    ++righeCampi_;
+}
+
+void EditorTabella::SenzaCreaElimina() {
+    conCreaElimina_ = false;
+    cmdCrea->hide();
+    cmdCancella->hide();
+}
+
+// A1
+void EditorTabella::Carica(qint32 ID) {
+    Prepara(ID);
+    exec();
+}
+
+void EditorTabella::Prepara(qint32 ID) {
+    try {
+        NomeTabella = descrizione_.tabella;
+        rsTabella = DatiArchivio().*(descrizione_.recordset);
+        rsTabella->setIndex(QStringLiteral("00i"));
+        StatoModifica = 0;
+        CaricaLista();
+        ImpostaModifica(this, false);
+        VisualizzaRecord(0);
+        if (ID != 0)
+            SelezionaID(lstLst, ID);
+        else
+            SelezionaPrimo(lstLst);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!Carica"));
+    }
+}
+
+void EditorTabella::CaricaLista() { CaricaCTR(NomeTabella, lstLst, QString(), CondizioneLista()); }
+
+// A2
+void EditorTabella::VisualizzaRecord(qint32 ID) {
+    if (ID == 0) {
+        CancellaCampi();
+        return;
+    }
+    if (rsTabella && TrovaID(rsTabella, ID)) MostraCampi(*rsTabella);
+}
+
+void EditorTabella::MostraCampi(jet::Recordset& rs) {
+    txt_sCod->setText(NzStr(rs.Fields("Desc").Value()));
+}
+
+void EditorTabella::CancellaCampi() { txt_sCod->clear(); }
+
+void EditorTabella::NuovaVoce() { CancellaCampi(); }
+
+// A3
+void EditorTabella::lstLst_Click() {
+    try {
+        VisualizzaRecord(LeggiID(lstLst));
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!lstLst_Click"));
+    }
+}
+
+void EditorTabella::lstLst_DblClick() { cmdVaria_Click(); }
+
+// A5
+void EditorTabella::cmdCrea_Click() {
+    if (!conCreaElimina_ || StatoModifica != 0) return;
+    StatoModifica = 1;
+    ImpostaModifica(this, true);
+    NuovaVoce();
+    DopoInizioModifica();
+    txt_sCod->setFocus();
+}
+
+// A6
+void EditorTabella::cmdVaria_Click() {
+    if (StatoModifica != 0 || LeggiID(lstLst) == 0) return;
+    StatoModifica = 2;
+    ImpostaModifica(this, true);
+    DopoInizioModifica();
+    txt_sCod->setFocus();
+}
+
+// A7 step 1
+bool EditorTabella::ControllaDati() {
+    if (txt_sCod->text().trimmed().isEmpty()) {
+        Avviso(descrizione_.nomeVuoto);
+        txt_sCod->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// A7 step 3
+void EditorTabella::ScriviCampi(jet::Recordset& rs) {
+    rs.Fields("Desc") = txt_sCod->text().trimmed();
+}
+
+QString EditorTabella::TestoDuplicato() const {
+    return QStringLiteral("Descrizione già presente in un'altra voce!");
+}
+
+// A7
+void EditorTabella::cmdConferma_Click() {
+    if (StatoModifica == 0) return;
+    try {
+        if (!ControllaDati()) return;
+        if (StatoModifica != 1 && !TrovaID(rsTabella, LeggiID(lstLst))) return;
+        jet::Recordset& rs = *rsTabella;
+        qint32 id = 0;
+        {
+            // The row and the window's after-store work: all or nothing. A
+            // refused row leaves no buffer behind on the shared recordset.
+            jet::Transazione t(*DatiArchivio().DbArchivio);
+            try {
+                if (StatoModifica == 1)
+                    rs.AddNew();
+                else
+                    rs.Edit();
+                ScriviCampi(rs);
+                rs.Update();
+                rs.setBookmark(rs.LastModified());
+                id = rs.Fields(0).Value().toInt();
+                DopoMemorizzazione(rs, id);
+                t.Commit();
+            } catch (...) {
+                if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+                throw;
+            }
+        }
+        CaricaLista();
+        SelezionaID(lstLst, id);
+        ImpostaModifica(this, false);
+        StatoModifica = 0;
+        lstLst->setFocus();
+    } catch (const Errore& e) {
+        if (e.Number == jet::err::Duplicato) {
+            MessaggioSemplice(TestoDuplicato());
+            txt_sCod->setFocus();
+        } else {
+            GestioneErrore(objectName() + QStringLiteral("!cmdConferma"));
+        }
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdConferma"));
+    }
+}
+
+// A8
+void EditorTabella::cmdAnnulla_Click() {
+    try {
+        ImpostaModifica(this, false);
+        StatoModifica = 0;
+        if (lstLst->currentRow() >= 0)
+            SelezionaID(lstLst, LeggiID(lstLst));
+        else
+            VisualizzaRecord(0);
+        lstLst->setFocus();
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdAnnulla"));
+    }
+}
+
+// A9
+void EditorTabella::cmdCancella_Click() {
+    if (!conCreaElimina_ || StatoModifica != 0) return;
+    try {
+        if (LeggiID(lstLst) == 0) return;
+        if (!PuoEliminare()) return;
+        EliminaVoce();
+        if (lstLst->currentRow() < 0) VisualizzaRecord(0);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdCancella"));
+    }
+}
+
+void EditorTabella::EliminaVoce() { TABCancella(rsTabella, lstLst); }
+
+// A10
+bool EditorTabella::uscita() {
+    if (StatoModifica != 0) return false;
+    IDSelezionato = LeggiID(lstLst);
+    try {
+        AggiornaRegistro();
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!uscita"));
+    }
+    return true;
+}
+
+void AggiornaColonnaRegistro(const char* chiave) {
+    if (!frmMain::Caricata()) return;
+    const short indice = IndiceColonna(QString::fromLatin1(chiave));
+    if (indice >= 0) AggiornaColonnaDesc(indice);
+}
+
+void EditorTabella::cmdEsci_Click() {
+    if (uscita()) close();
+}
+
+bool EditorTabella::Form_QueryUnload() { return uscita(); }
+
+void EditorTabella::closeEvent(QCloseEvent* e) {
+    // Only the user's close asks the window; a close by code always goes.
+    if (e->spontaneous() && !Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void EditorTabella::reject() {
+    QPushButton* annulla = StatoModifica == 0 ? cmdEsci : cmdAnnulla;
+    if (annulla->isEnabled()) annulla->click();
+}
+
+// A12
+void EditorTabella::cmdAiuto_Click() { AiutoContestuale(this); }

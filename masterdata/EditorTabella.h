@@ -1,0 +1,162 @@
+#pragma once
+// EditorTabella: the one shape of every master-data editor. A modal window
+// with the list of all rows of one table on the left (lstLst), the edit panel
+// panModifiche on the right (the name box txt_sCod with its label Label8, the
+// window's own fields, cmdConferma and cmdAnnulla) and the buttons cmdCrea,
+// cmdVaria, cmdCancella, cmdAiuto and cmdEsci.
+//
+// The base does the whole cycle once, for every editor:
+//   Carica      opens with a row selected (0: the first), modal; the list
+//               holds every row with a name, by name, item data the row's ID
+//   lstLst      every change of its selection shows that row (also changes
+//               made by code); a double click is Modifica
+//   Crea nuovo  edit mode on a new row; Modifica edit mode on the selected row
+//   Conferma    checks, then writes the row and the window's after-store work
+//               in one database transaction; success refills the list on the
+//               stored row and goes back to browse mode; a duplicate key gets
+//               the plain box and the typed values stay; nothing is left
+//               pending on the shared recordset after a refusal
+//   Annulla     browse mode, the selected row shown again as stored
+//   Elimina     TABCancella after the question; the fields are cleared when
+//               nothing is selected afterwards
+//   Esci        uscita: refused while editing; else IDSelezionato and the
+//               window's refresh of the register, then the window closes
+//   Escape clicks cmdEsci in browse mode and cmdAnnulla in edit mode; the
+//   close box runs uscita (refused silently while editing); a close by code
+//   always goes ahead; F1 and cmdAiuto open the window's help topic.
+//
+// A window states only its differences (see frmTabDestinazioni):
+//   - its Descrizione: object name, caption, help topic, table name and
+//     recordset of DatiArchivio, name length and label, empty-name message;
+//   - its fields: created in panModifiche with AggiungiCampo, shown by
+//     MostraCampi, emptied by CancellaCampi, preset for a new row by NuovaVoce;
+//   - ControllaDati: the checks before storing (the base's checks the name),
+//     each with its message and its focus target, false to stop;
+//   - ScriviCampi: the fields written (the base's writes Desc);
+//     TestoDuplicato: the duplicate-key text;
+//   - AggiornaRegistro: what uscita refreshes (AggiornaColonnaRegistro helps).
+// Points for editors that need more:
+//   - DopoInizioModifica: a step after entering edit mode (Crea and Modifica);
+//   - DopoMemorizzazione: work after the row is stored, inside the same
+//     transaction (an error there undoes the row as well);
+//   - PuoEliminare: a check before delete; EliminaVoce: a delete action in
+//     place of the single-row TABCancella;
+//   - SenzaCreaElimina: a window without Crea nuovo and Elimina;
+//   - the handlers are virtual: a window may extend one and call the base's.
+
+#include <QDialog>
+#include <QString>
+
+#include "platform/jet/jet.h"
+#include "startup/DatiArchivio.h"
+
+class QCloseEvent;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// Rewrites the shown month's register column of that key ("DESTINAZIONE")
+// from its master table; nothing while the main window is not loaded.
+void AggiornaColonnaRegistro(const char* chiave);
+
+class EditorTabella : public QDialog {
+public:
+    // Read by the caller after Carica: the row selected when the window was
+    // last left; 0 when none.
+    qint32 IDSelezionato = 0;
+
+    // Opens the window on the row ID (0: the first row), modal; returns when
+    // the window is closed.
+    void Carica(qint32 ID);
+    // The opening without showing: the list filled, browse mode, the row
+    // selected and shown. Carica runs it before showing the window.
+    void Prepara(qint32 ID);
+    // Whether the window may be left now; when it may, records the selection
+    // and refreshes the register.
+    bool uscita();
+
+    QListWidget* lstLst;
+    QWidget* panModifiche;
+    QLabel* Label8;
+    QLineEdit* txt_sCod;
+    QPushButton* cmdConferma;
+    QPushButton* cmdAnnulla;
+    QPushButton* cmdCrea;
+    QPushButton* cmdVaria;
+    QPushButton* cmdCancella;
+    QPushButton* cmdAiuto;
+    QPushButton* cmdEsci;
+
+    virtual void lstLst_Click();
+    virtual void lstLst_DblClick();
+    virtual void cmdCrea_Click();
+    virtual void cmdVaria_Click();
+    virtual void cmdConferma_Click();
+    virtual void cmdAnnulla_Click();
+    virtual void cmdCancella_Click();
+    virtual void cmdEsci_Click();
+    void cmdAiuto_Click();
+    // A close asked from the title bar: true lets it go ahead.
+    virtual bool Form_QueryUnload();
+
+    // Escape: the cancel button of the current mode.
+    void reject() override;
+
+protected:
+    struct Descrizione {
+        QString nome;    // object name, also the error reports' window name
+        QString titolo;  // caption
+        int argomentoGuida = 0;
+        QString tabella;  // for the list: "T_DESTINAZIONI"
+        jet::RecordsetPtr TDatiArchivio::*recordset = nullptr;
+        int lunghezzaNome = 30;
+        QString etichettaNome = QStringLiteral("Descrizione");
+        QString nomeVuoto;  // message of an empty name
+    };
+    EditorTabella(const Descrizione& descrizione, QWidget* parent);
+
+    // A field row of the panel under the name: label (may be null) and
+    // control, both made children of panModifiche.
+    void AggiungiCampo(QLabel* etichetta, QWidget* campo);
+
+    // The row under rsTabella's cursor into the fields; the base shows Desc.
+    virtual void MostraCampi(jet::Recordset& rs);
+    // Every field emptied; the base empties txt_sCod.
+    virtual void CancellaCampi();
+    // The fields of a new row; the base empties them.
+    virtual void NuovaVoce();
+    virtual bool ControllaDati();
+    virtual void ScriviCampi(jet::Recordset& rs);
+    virtual QString TestoDuplicato() const;
+    virtual void AggiornaRegistro() = 0;
+    // The condition of the list (numeric IDs only); "" for every row.
+    virtual QString CondizioneLista() const { return QString(); }
+
+    virtual void DopoInizioModifica() {}
+    virtual void DopoMemorizzazione(jet::Recordset& rs, qint32 id) {
+        Q_UNUSED(rs);
+        Q_UNUSED(id);
+    }
+    virtual bool PuoEliminare() { return true; }
+    virtual void EliminaVoce();
+    void SenzaCreaElimina();
+
+    // Shows the row (0: the fields emptied); a row not found leaves them.
+    void VisualizzaRecord(qint32 ID);
+    void CaricaLista();
+
+    void closeEvent(QCloseEvent* e) override;
+
+    // 0 browse, 1 new row, 2 selected row being edited.
+    short StatoModifica = 0;
+    QString NomeTabella;
+    jet::RecordsetPtr rsTabella;
+
+private:
+    Descrizione descrizione_;
+    QGridLayout* campi_;
+    int righeCampi_ = 1;
+    bool conCreaElimina_ = true;
+};

@@ -1,0 +1,235 @@
+#include "masterdata/frmTabModalita.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "masterdata/EditorTabella.h"
+#include "masterdata/frmTabAsk.h"
+#include "register/frmLST.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Guida.h"
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+QPointer<frmTabModalita>& istanza() {
+    static QPointer<frmTabModalita> f;
+    return f;
+}
+
+constexpr int kLunghezzaNome = 30;
+
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
+                      const QString& suggerimento, QStyle::StandardPixmap icona) {
+    auto* p = new QPushButton(testo, genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setToolTip(suggerimento);
+    p->setAutoDefault(false);
+    p->setIcon(genitore->style()->standardIcon(icona));
+    return p;
+}
+
+}  // namespace
+
+frmTabModalita& frmTabModalita::Istanza() {
+    if (!istanza()) istanza() = new frmTabModalita;
+    return *istanza();
+}
+
+bool frmTabModalita::Caricata() { return !istanza().isNull(); }
+
+frmTabModalita::frmTabModalita() : QDialog(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    setObjectName(QStringLiteral("frmTabModalita"));
+    setWindowTitle(QStringLiteral("Tabella modalità di pagamento"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setProperty("HelpContextID", 28);
+
+    lblRisorsa = new QLabel(QStringLiteral("Risorsa:"), this);
+    lblRisorsa->setObjectName(QStringLiteral("lblRisorsa"));
+    lstLst = new QListWidget(this);
+    lstLst->setObjectName(QStringLiteral("lstLst"));
+    lstLst->setProperty("Sorted", true);
+    lstLst->setMinimumSize(260, 240);
+    cmdCrea = pulsante(this, "cmdCrea", QStringLiteral("&Crea nuovo"),
+                       QStringLiteral("Aggiungere una nuova voce"), QStyle::SP_FileIcon);
+    cmdVaria = pulsante(this, "cmdVaria", QStringLiteral("&Modifica"),
+                        QStringLiteral("Modificare la voce selezionata"),
+                        QStyle::SP_FileDialogDetailedView);
+    cmdCancella = pulsante(this, "cmdCancella", QStringLiteral("&Elimina"),
+                           QStringLiteral("Eliminare la voce selezionata"), QStyle::SP_TrashIcon);
+    cmdAiuto = pulsante(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"),
+                        QStyle::SP_DialogHelpButton);
+    cmdEsci =
+        pulsante(this, "cmdEsci", QStringLiteral("Esci"), QString(), QStyle::SP_DialogCloseButton);
+
+    auto* pulsanti = new QVBoxLayout;
+    for (QPushButton* p : {cmdCrea, cmdVaria, cmdCancella}) pulsanti->addWidget(p);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdAiuto);
+    pulsanti->addWidget(cmdEsci);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(lblRisorsa);
+    sinistra->addWidget(lstLst, 1);
+    auto* tutto = new QHBoxLayout(this);
+    tutto->addLayout(sinistra, 1);
+    tutto->addLayout(pulsanti);
+    tutto->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lstLst, &QListWidget::itemDoubleClicked, this, [this] { lstLst_DblClick(); });
+    connect(cmdCrea, &QPushButton::clicked, this, [this] { cmdCrea_Click(); });
+    connect(cmdVaria, &QPushButton::clicked, this, [this] { cmdVaria_Click(); });
+    connect(cmdCancella, &QPushButton::clicked, this, [this] { cmdCancella_Click(); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
+    AttivaAiutoF1(this);
+}
+
+// E1
+void frmTabModalita::Carica(qint32 ID, qint32 risorsaID) {
+    Prepara(ID, risorsaID);
+    exec();
+}
+
+void frmTabModalita::Prepara(qint32 ID, qint32 risorsaID) {
+    try {
+        TDatiArchivio& d = DatiArchivio();
+        risorsaID_ = risorsaID;
+        lblRisorsa->setText(QStringLiteral("Risorsa ") + LeggiDescID(d.rsRisorse, risorsaID));
+        NomeTabella = QStringLiteral("T_MODALITA");
+        rsTabella = d.rsModalita;
+        rsTabella->setIndex(QStringLiteral("00i"));
+        CaricaLista();
+        if (ID != 0)
+            SelezionaID(lstLst, ID);
+        else
+            SelezionaPrimo(lstLst);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!Carica"));
+    }
+}
+
+void frmTabModalita::CaricaLista() {
+    // The account's ID is a number of ours, never typed text.
+    CaricaCTR(NomeTabella, lstLst, QString(),
+              QStringLiteral("RisorsaID = ") + QString::number(risorsaID_));
+}
+
+QString frmTabModalita::Chiedi(const QString& testo) {
+    return frmTabAsk::Mostra(testo, kLunghezzaNome, lstLst, 200, -200);
+}
+
+// E2
+void frmTabModalita::cmdCrea_Click() {
+    QString risposta;
+    for (;;) {
+        risposta = Chiedi(risposta);
+        if (risposta.isEmpty()) return;
+        qint32 id = 0;
+        if (SalvaModalita(id, risposta)) return;
+    }
+}
+
+// E3
+void frmTabModalita::cmdVaria_Click() {
+    const qint32 id = LeggiID(lstLst);
+    if (id == 0) return;
+    QString testo = Lista(lstLst).Text();
+    for (;;) {
+        const QString risposta = Chiedi(testo);
+        if (risposta.isEmpty()) return;
+        qint32 modalita = id;
+        if (SalvaModalita(modalita, risposta)) return;
+        testo = LeggiDescID(rsTabella, id);
+    }
+}
+
+void frmTabModalita::lstLst_DblClick() { cmdVaria_Click(); }
+
+// E4. A mode that is its account's default stops being it in the same
+// transaction: the account would otherwise go on naming a vanished mode.
+void frmTabModalita::cmdCancella_Click() {
+    TABCancella(rsTabella, lstLst, QString(), [](qint32 id) {
+        DatiArchivio().DbArchivio->Execute(
+            QStringLiteral(
+                "UPDATE T_Risorse SET ModalitaPredefID = NULL WHERE ModalitaPredefID = ?"),
+            {id});
+    });
+}
+
+// E5
+bool frmTabModalita::SalvaModalita(qint32& ID, const QString& Desc) {
+    try {
+        jet::Recordset& rs = *rsTabella;
+        if (ID != 0) {
+            if (!TrovaID(rsTabella, ID)) return false;
+            rs.Edit();
+        } else {
+            rs.AddNew();
+        }
+        try {
+            rs.Fields("Desc") = Desc;
+            rs.Fields("RisorsaID") = risorsaID_;
+            rs.Update();
+        } catch (...) {
+            // Nothing stays pending on the shared recordset.
+            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+            throw;
+        }
+        rs.setBookmark(rs.LastModified());
+        ID = rs.Fields(0).Value().toInt();
+        CaricaLista();
+        SelezionaID(lstLst, ID);
+        lstLst->setFocus();
+        return true;
+    } catch (const Errore& e) {
+        if (e.Number == jet::err::Duplicato)
+            MessaggioSemplice(QStringLiteral("Modalità già esistente!"));
+        else
+            GestioneErrore(objectName() + QStringLiteral("!SalvaModalità"));
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!SalvaModalità"));
+    }
+    return false;
+}
+
+// E6
+bool frmTabModalita::uscita() {
+    IDSelezionato = LeggiID(lstLst);
+    try {
+        frmLST::Istanza().Carica(7, risorsaID_);
+        AggiornaColonnaRegistro("MODALITA");
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!uscita"));
+    }
+    return true;
+}
+
+void frmTabModalita::cmdEsci_Click() {
+    if (uscita()) close();
+}
+
+bool frmTabModalita::Form_QueryUnload() { return uscita(); }
+
+void frmTabModalita::closeEvent(QCloseEvent* e) {
+    if (e->spontaneous() && !Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void frmTabModalita::reject() { cmdEsci_Click(); }
+
+// E7
+void frmTabModalita::cmdAiuto_Click() { AiutoContestuale(this); }

@@ -1,0 +1,38 @@
+#pragma once
+// Answers the modal windows of the master-data editors as they come up, in
+// order, nested ones included (an editor's prompt while the editor's own
+// action is still running): each expected window, by object name, gets its
+// action once per showing. A modal window that comes up out of turn is
+// closed and fails the test, so none can hang a run.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+namespace zoqtest {
+
+class Modali : public QObject {
+public:
+    Modali();
+    ~Modali() override;
+
+    using Azione = std::function<void(QWidget*)>;
+    void Quando(const QString& nome, Azione azione);
+    int Rimaste() const { return int(coda_.size()); }
+    QStringList Inattese;
+
+private:
+    void controlla();
+    QTimer timer_;
+    std::deque<std::pair<QString, Azione>> coda_;
+    QList<QPointer<QWidget>> gestite_;  // showings handled, still up
+};
+
+}  // namespace zoqtest

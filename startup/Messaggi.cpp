@@ -1,4 +1,4 @@
-// Messaggio, Avviso, MessaggioSemplice and ChiediTesto: the program's boxes,
+// Messaggio, Avviso, MessaggioSemplice, DomandaSemplice and ChiediTesto: the program's boxes,
 // through the seam.
 #include <QApplication>
 #include <QLabel>
@@ -49,6 +49,13 @@ void MessaggioSemplice(const QString& testo) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
                                         win::Pulsanti::OK);
+}
+
+bool DomandaSemplice(const QString& testo) {
+    if (qApp)
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
+                                               win::Pulsanti::SiNo) == win::Pulsante::Si;
 }
 
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza) {

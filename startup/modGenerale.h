@@ -40,6 +40,8 @@ short Messaggio(const QString& testo, short tipo);
 void Avviso(const QString& testo);
 // The plain box: OK only, no icon, the program's title.
 void MessaggioSemplice(const QString& testo);
+// Its Yes/No form: true for Yes.
+bool DomandaSemplice(const QString& testo);
 // The one-line input box frmAsk: the text when confirmed, "" when cancelled
 // or closed. lunghezza is the most characters the box accepts.
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza);

@@ -1,0 +1,142 @@
+#include "analyses/AnalisiBudget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/grid/F1Book.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/Guida.h"
+#include "startup/PosizioneForm.h"
+#include "startup/frmStampaGrid.h"
+
+AnalisiBudget::AnalisiBudget(const Descrizione& d, QWidget* parent)
+    : QDialog(parent), descrizione_(d) {
+    setObjectName(d.nome);
+    setWindowTitle(d.titolo);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setProperty("HelpContextID", d.argomentoGuida);
+    AttivaAiutoF1(this);
+
+    panGrid = new QWidget(this);
+    panGrid->setObjectName(QStringLiteral("panGrid"));
+    grd = new F1Book(panGrid);
+    grd->setObjectName(QStringLiteral("grd"));
+    auto* lg = new QVBoxLayout(panGrid);
+    lg->setContentsMargins(0, 0, 0, 0);
+    lg->addWidget(grd);
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setTextVisible(false);
+    Progress->setVisible(false);
+
+    cmdStampa = new QPushButton(QStringLiteral("&Stampa"), this);
+    cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
+    cmdToExcel = new QPushButton(QStringLiteral("Excel"), this);
+    cmdToExcel->setObjectName(QStringLiteral("cmdToExcel"));
+    cmdToExcel->setToolTip(QStringLiteral("Analizza su Microsoft Excel"));
+    cmdAiuto = new QPushButton(QStringLiteral("?"), this);
+    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
+    cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    for (QPushButton* b : {cmdStampa, cmdToExcel, cmdAiuto, cmdEsci}) b->setAutoDefault(false);
+
+    // The layout does what the anchoring of the controls asks: the grid
+    // stretches both ways, the progress bar across, the buttons follow the
+    // bottom edge (help and exit the right one too).
+    pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdStampa);
+    pulsanti->addWidget(cmdToExcel);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdAiuto);
+    pulsanti->addWidget(cmdEsci);
+    corpo = new QVBoxLayout(this);
+    corpo->addWidget(panGrid, 1);
+    corpo->addWidget(Progress);
+    corpo->addLayout(pulsanti);
+    resize(760, 460);
+
+    connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
+    connect(cmdToExcel, &QPushButton::clicked, this, [this] { cmdToExcel_Click(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+
+    // Form_Load.
+    CaricaPosizioneForm(this, QString(), !DatiArchivio().bWinRepos);
+    InizializzaGriglia(grd);
+}
+
+void AnalisiBudget::MostraModale(QWidget* proprietario) {
+    if (!proprietario) proprietario = QApplication::activeWindow();
+    if (proprietario == this) proprietario = nullptr;
+    if (proprietario && parentWidget() != proprietario)
+        setParent(proprietario, windowFlags() | Qt::Dialog);
+    exec();
+}
+
+void AnalisiBudget::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (bAttivato) return;
+    bAttivato = true;
+    grd->setVisible(false);
+    QTimer::singleShot(0, this, [this] { PrimaAttivazione(); });
+}
+
+void AnalisiBudget::closeEvent(QCloseEvent* e) {
+    // Form_Unload.
+    bAttivato = false;
+    SalvaPosizioneForm(this, QString());
+    QDialog::closeEvent(e);
+}
+
+void AnalisiBudget::AzzeraFoglio(const QStringList& titoli) {
+    grd->SelezionaArea(-1, -1, -1, -1);
+    grd->CancellaArea(3);
+    grd->SelezionaArea(-1, -1, -1, -1);
+    grd->ColoreCarattere(colori_budget::Nero);
+    grd->PrimaRigaVisibile(1);
+    grd->PrimaColonnaVisibile(1);
+    grd->UltimaColonna(int(titoli.size()));
+    for (int c = 1; c <= titoli.size(); ++c) grd->TitoloColonna(c, titoli[c - 1]);
+    grd->UltimaRiga(1);
+}
+
+void AnalisiBudget::Riempi(int r1, int c1, int r2, int c2, long colore) {
+    grd->SelezionaArea(r1, c1, r2, c2);
+    grd->ImpostaRiempimento(1, colore, colore);
+}
+
+void AnalisiBudget::LineaSopra(int r, short stile, long colore) {
+    grd->SelezionaArea(r, -1, r, -1);
+    grd->ImpostaBordi(-1, -1, -1, stile, -1, -1, -1, -1, -1, colore, -1);
+}
+
+void AnalisiBudget::RidimensionaGriglia() {
+    const int colonne = grd->UltimaColonna();
+    grd->AdattaColonne(1, 1, std::max(1, grd->UltimaRiga()), colonne, false);
+    int larga = 0;
+    for (int c = 2; c <= colonne; ++c) larga = std::max(larga, grd->LarghezzaColonnaTwip(c));
+    if (larga > 0)
+        for (int c = 2; c <= colonne; ++c) grd->LarghezzaColonnaTwip(c, larga);
+}
+
+void AnalisiBudget::cmdStampa_Click() {
+    frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, true);
+}
+
+void AnalisiBudget::cmdToExcel_Click() { EsportaGrigliaExcel(grd); }
+
+void AnalisiBudget::cmdAiuto_Click() { AiutoContestuale(this); }
+
+void AnalisiBudget::cmdEsci_Click() { close(); }

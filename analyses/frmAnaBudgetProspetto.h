@@ -1,0 +1,25 @@
+#pragma once
+// "Prospetto budget annuale": the monthly budgets of the categories that have
+// any, as stored (main currency, signed by type), one row each with its
+// total, and a totals row; printed as "ProspettoBudget" or sent to the
+// spreadsheet program. Read-only; built on the first activation. Shown modal,
+// without arguments; closing it unloads it.
+
+#include "analyses/AnalisiBudget.h"
+
+#include <QPointer>
+
+class frmAnaBudgetProspetto : public AnalisiBudget {
+public:
+    // The window, created on first use.
+    static frmAnaBudgetProspetto& Istanza();
+    static bool Caricata();
+
+    void Ricalcola() override;
+
+protected:
+    void PrimaAttivazione() override;
+
+private:
+    frmAnaBudgetProspetto();
+};

@@ -159,17 +159,7 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     auto* posto = new QGridLayout(pagine);
     posto->setContentsMargins(0, 0, 0, 0);
 
-    panStart = new QWidget(pagine);
-    panStart->setObjectName(QStringLiteral("panStart"));
-    imgHPSfondo = new QLabel(panStart);
-    imgHPSfondo->setObjectName(QStringLiteral("imgHPSfondo"));
-    imgHPSfondo->setScaledContents(true);
-    imgHPSfondo->setFixedHeight(PixelDaTwipsY(3870));
-    imgHPSfondo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* home = new QVBoxLayout(panStart);
-    home->setContentsMargins(3, 3, 3, 3);
-    home->addWidget(imgHPSfondo);
-    home->addStretch();
+    CreaPaginaAvvio(pagine);
 
     panMain = new QWidget(pagine);
     panMain->setObjectName(QStringLiteral("panMain"));

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QMap>
+#include <QVariant>
 #include <functional>
 
 class F1Book;
@@ -25,7 +26,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QProgressBar;
+class SSScroll;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -60,10 +63,37 @@ public:
     QLabel* lblDataOggi;
     QLabel* lblSaldo;
 
-    // The home page panel, in the register's place; it holds its background
-    // picture until the home page's own controls are added to its layout.
+    // The home page panel, in the register's place (frmMainHP*.cpp). Its page
+    // lies in the scroll area scrStart, in twips: the background, the header
+    // lines, the control arrays the page is built of (element 0 is the hidden
+    // template; nullptr for an index not loaded), the icons imgHP_0 ...
+    // imgHP_7, the alerts' date controls and grid. The side panel holds the
+    // tips and three buttons.
     QWidget* panStart;
+    SSScroll* scrStart;
     QLabel* imgHPSfondo;
+    QLabel* lblHPRiga1;
+    QLabel* lblHPRiga2;
+    QLabel* lblHPArchivio;
+    QLabel* lblHPTesto(short indice) const;
+    QLabel* lblHPSezione(short indice) const;
+    QLabel* lblHPSezione2(short indice) const;
+    QLabel* lblHPSezione3(short indice) const;
+    QLabel* lblHPLink(short indice) const;  // its key in the property "Tag"
+    QLabel* imgHP[8];
+    QWidget* UpDown2;  // the buttons UpDown2_Giu (day before) and UpDown2_Su
+    QLabel* panHPData;
+    QPushButton* cmdHPData;
+    F1Book* grdAvvisi;
+    QWidget* panHPLaterale;
+    QWidget* picHPSugg;
+    QPlainTextEdit* txtHPSugg;
+    QToolButton* cmdHPSuggPrec;
+    QToolButton* cmdHPSuggSucc;
+    QToolButton* cmdHPToMov;
+    QToolButton* cmdHPOpzioni;
+    QToolButton* cmdHPSitoVobra;
+    short LinkEvidenziato = -1;  // the link drawn in the hover colour
 
     // The toolbar: cmdTB(index) for the indexes of the toolbar table, nullptr
     // for any other; the two panel buttons; the hidden button that parks the
@@ -114,6 +144,9 @@ public:
 
     // Public operations.
     void FiltraLettura();
+    // The alerts grid: a heading row, an item row.
+    void HPSeparatore(short riga, const QString& testo);
+    void HPAddNota(short riga, const QDate& data, const QString& testo);
     void Aggiorna();
     void CambiaRisorsa();
     void MeseCorrenteBold();
@@ -122,10 +155,18 @@ public:
     void MostraImpostazioni(short scheda);
     void ProgressShow(bool visibile);
     void ProgressInc();
-    // The home page's: enabling the commands that make no sense on it, and
-    // rebuilding it. Their bodies come with the home page.
+    // The home page: the commands that make no sense on it disabled (or
+    // enabled again, each only when its command is available); its
+    // placers, each returning the top for the next element; the whole
+    // rebuild; the highlighted link's normal colour back.
     void HPComandiAbilitati(bool abilita);
+    qint32 HPAddTesto(short indice, const QString& testo, qint32 sinistra, qint32 sopra,
+                      qint32 larghezza, bool grassetto);
+    qint32 HPAddSezione(short indice, const QString& testo, qint32 sinistra, qint32 sopra);
+    qint32 HPAddLink(short indice, const QString& testo, qint32 sinistra, qint32 sopra,
+                     const QVariant& chiave);
     void HPRefresh();
+    void HPRemoveMouseOver();
     void NoFocus();
 
     // The grid editing: marks the row as the one being edited (the
@@ -189,6 +230,17 @@ public:
     // to 0 goes no further.
     void Form_KeyDown(int& KeyCode, int Shift);
     void Form_KeyPress(int& KeyAscii);
+    // The home page's.
+    void cmdHPToMov_Click();
+    void cmdHPOpzioni_Click();
+    void cmdHPSitoVobra_Click();
+    void cmdHPSuggPrec_Click();
+    void cmdHPSuggSucc_Click();
+    void lblHPLink_Click(short indice);
+    void lblHPLink_MouseMove(short indice);
+    void UpDown2_DownClick();
+    void UpDown2_UpClick();
+    void cmdHPData_Click();
 
 protected:
     bool event(QEvent* e) override;
@@ -202,6 +254,8 @@ private:
     void CreaStato(QWidget* contenitore);
     void CreaMenu();
     void CreaStop();
+    void CreaPaginaAvvio(QWidget* contenitore);
+    void HPCaricaAvvisi();
     void Form_Load();
     void Form_Activate();
     bool Form_Unload();  // false: the window stays open
@@ -227,4 +281,6 @@ private:
     QMap<short, std::function<void()>> azioniTB_;
     std::function<void()> azioneRisorsa_;
     QMap<short, QAction*> mnuColonna_;
+    // The home page's control arrays, by kind (frmMainHP.cpp).
+    QMap<short, QLabel*> hpElementi_[5];
 };

@@ -45,14 +45,6 @@ void frmMain::ModalitaMain(short modo) {
     bCambioLista = false;
 }
 
-void frmMain::HPComandiAbilitati(bool) {
-    // The home page sets here which commands it leaves usable.
-}
-
-void frmMain::HPRefresh() {
-    // The home page builds itself here.
-}
-
 void frmMain::MostraImpostazioni(short scheda) {
     // The settings window comes with the program settings; until then its
     // callers are disabled.

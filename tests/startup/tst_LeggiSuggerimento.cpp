@@ -49,11 +49,12 @@ class tst_LeggiSuggerimento : public QObject {
     Q_OBJECT
 private slots:
     void fileDelProgramma() {
-        // The shipped tips, none marked, in the group the home page reads.
+        // The shipped tips, in the group the home page reads. (Other tests
+        // that show the home page move the mark of the build's copy.)
         const QString p = NuovoPercorso(".SIN");
         QVERIFY(QFile::copy(CartellaProgramma() + "SIN.SIN", p));
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QVERIFY(Marcati(p).isEmpty());
+        jet::OpenDatabase(p)->Execute("UPDATE SIN SET UltimoVisto=0");
         const QString primo = LeggiSuggerimento(p, "MAIN", 0);
         QVERIFY(primo.size() > 20);
         QCOMPARE(Marcati(p), QStringList{"MAIN01"});

@@ -1,0 +1,39 @@
+#pragma once
+// The home page's scroll area: a page of absolutely placed controls whose
+// scroll position, range (the page's height) and step are set and read in
+// twips, as the page builder counts them; Qt scrolls in pixels underneath.
+
+#include <QScrollArea>
+
+class SSScroll : public QScrollArea {
+public:
+    explicit SSScroll(QWidget* genitore = nullptr);
+
+    // The page the controls lie on.
+    QWidget* Pagina() const { return widget(); }
+
+    int Posizione() const;
+    void Posizione(int twips);
+    int Intervallo() const { return intervallo_; }
+    void Intervallo(int twips);  // the page's height
+    int Passo() const { return passo_; }
+    void Passo(int twips);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void adattaPagina();
+
+    int intervallo_ = 0;
+    int passo_ = 240;
+    int posizione_ = 0;      // as last set, while the bar stays where it was put
+    int pixelPosizione_ = 0;
+};
+
+// Places a control of the page in twips and keeps the figures as its
+// properties "Left", "Top", "Width" and "Height", so they read back as set;
+// -1 leaves a size as it is.
+void PosizionaTwips(QWidget* w, int sinistra, int sopra, int larghezza = -1, int altezza = -1);
+int TopTwips(const QWidget* w);
+int HeightTwips(const QWidget* w);

@@ -1,0 +1,174 @@
+// The home page's day's alerts: the reminded agenda note, the unsettled
+// transactions of the day and of the days before, the due-date rules that
+// ended in the ten days before, in the grid grdAvvisi; the date controls.
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/PosizioneForm.h"
+#include "startup/frmCalendario.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+constexpr long kGrigio = 227 + 227 * 256 + 227 * 65536;
+constexpr long kVerdeChiaro = 200 + 255 * 256 + 200 * 65536;
+
+// The text of one unsettled transaction of Q_Mov.
+QString TestoMovimento(jet::Recordset& rs) {
+    const double importo =
+        NzNum(rs.Fields("Ent").Value()).toDouble() - NzNum(rs.Fields("Usc").Value()).toDouble();
+    QString tipo;
+    switch (TipoGruppo(NzNum(rs.Fields("GruppoID").Value()).toInt())) {
+        case 0: tipo = QStringLiteral("Entrata "); break;
+        case 1: tipo = QStringLiteral("Uscita "); break;
+        default: {
+            const double intero = std::floor(importo);
+            tipo = intero > 0   ? QStringLiteral("Entrata ")
+                   : intero < 0 ? QStringLiteral("Uscita ")
+                                : QStringLiteral("Entrata o Uscita ");
+        }
+    }
+    QString t = tipo + NzStr(rs.Fields("Valuta").Value()) + QLatin1Char(' ') +
+                FormattaNumero(importo) + QLatin1Char(' ') + NzStr(rs.Fields("risorsa").Value()) +
+                QStringLiteral("\r\n");
+    const QString desc = NzStr(rs.Fields("Desc").Value());
+    if (!desc.isEmpty()) t += desc + QStringLiteral("\r\n");
+    QStringList nomi;
+    for (const char* campo : {"Gruppo", "Sottogruppo", "destinazione", "Soggetto"}) {
+        const QString nome = NzStr(rs.Fields(campo).Value());
+        if (!nome.isEmpty()) nomi << nome;
+    }
+    return t + nomi.join(QStringLiteral(" / "));
+}
+
+}  // namespace
+
+void frmMain::HPSeparatore(short riga, const QString& testo) {
+    ScriviCella(grdAvvisi, testo, riga, 1, 2, true, false, false, 0);
+    grdAvvisi->SelezionaArea(riga, -1, riga, -1);
+    grdAvvisi->ImpostaRiempimento(1, kGrigio, kGrigio);
+}
+
+void frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
+    F1Book* g = grdAvvisi;
+    g->TestoCella(riga, 1, data.toString(QStringLiteral("dd-MM-yy")));
+    g->TestoCella(riga, 2, testo.left(255));
+    g->SelezionaArea(riga, -1, riga, -1);
+    g->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, kGrigio);
+    g->SelezionaArea(riga, 1, riga, 2);
+    g->ImpostaAllineamento(2, true, 1, 0);
+    g->AdattaRighe(riga, 1, riga, 2, false);
+    g->SelezionaArea(riga, 1, riga, 1);
+    g->ImpostaRiempimento(1, kVerdeChiaro, kVerdeChiaro);
+}
+
+void frmMain::HPCaricaAvvisi() {
+    F1Book* g = grdAvvisi;
+    const bool ridisegno = g->Ridisegno();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const QDate d = DataAvvisi;
+        const short n = ImpostazioniHP().HPSecAvvisiGiornoNr;
+        short r = 0;
+        panHPData->setText(QLocale().toString(d, QLocale::LongFormat));
+
+        g->Ridisegno(false);
+        g->SelezionaArea(-1, -1, -1, -1);
+        g->EliminaArea(3);
+        g->SelezionaArea(-1, -1, -1, -1);
+        g->ColoreCarattere(0);
+        g->PrimaRigaVisibile(1);
+        g->PrimaColonnaVisibile(1);
+
+        // The agenda note of the day, when it is to be reminded.
+        const jet::RecordsetPtr& agenda = DatiArchivio().rsAgenda;
+        agenda->setIndex(QStringLiteral("00i"));
+        agenda->Seek("=", d);
+        if (!agenda->NoMatch() && agenda->Fields("Ricorda").Value().toBool()) {
+            HPSeparatore(++r, QStringLiteral("Agenda oggi"));
+            HPAddNota(++r, jet::ComeData(agenda->Fields("Data").Value()).toDateTime().date(),
+                      NzStr(agenda->Fields("Note").Value()));
+        }
+
+        // The unsettled transactions of the day, then of the n days before.
+        const auto passo = [&](const QString& condizione, const QVariantList& valori,
+                               const QString& titolo) {
+            jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+                QStringLiteral("SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND ") +
+                    condizione,
+                jet::dbOpenSnapshot, valori);
+            if (!rs->Eof()) HPSeparatore(++r, titolo);
+            for (; !rs->Eof(); rs->MoveNext())
+                HPAddNota(++r, jet::ComeData(rs->Fields("dtA").Value()).toDateTime().date(),
+                          TestoMovimento(*rs));
+            rs->Close();
+        };
+        passo(QStringLiteral("dtA = ?"), {d}, QStringLiteral("Movimenti da saldare oggi"));
+        if (n >= 1)
+            passo(QStringLiteral("dtA BETWEEN ? AND ?"), {d.addDays(-n), d.addDays(-1)},
+                  QStringLiteral("Movimenti non saldati negli ultimi ") + QString::number(n) +
+                      QStringLiteral(" giorni"));
+
+        // The due-date rules whose last occurrence fell in the ten days before.
+        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT * FROM T_Scadenze WHERE lastdate BETWEEN ? AND ?"),
+            jet::dbOpenSnapshot, {d.addDays(-10), d.addDays(-1)});
+        if (!rs->Eof())
+            HPSeparatore(++r, QStringLiteral("Voci scadenzario terminate negli ultimi 10 giorni"));
+        for (; !rs->Eof(); rs->MoveNext())
+            HPAddNota(++r, jet::ComeData(rs->Fields("lastdate").Value()).toDateTime().date(),
+                      QStringLiteral("Ultima scadenza per: ") + NzStr(rs->Fields("Desc").Value()));
+        rs->Close();
+
+        if (r == 0) HPSeparatore(++r, QStringLiteral("Oggi niente da segnalare!"));
+        g->UltimaRiga(r);
+        g->SelezionaArea(-1, 2, -1, 2);
+        g->ImpostaBordi(-1, -1, 1, -1, -1, -1, -1, -1, kGrigio, -1, -1);
+        g->SelezionaArea(1, 1, 1, 1);
+        g->Ridisegno(ridisegno);
+        QApplication::restoreOverrideCursor();
+    } catch (...) {
+        g->Ridisegno(ridisegno);
+        QApplication::restoreOverrideCursor();
+        GestioneErrore(QStringLiteral("frmMain!HPCaricaAvvisi"));
+    }
+}
+
+void frmMain::UpDown2_DownClick() {
+    DataAvvisi = DataAvvisi.addDays(-1);
+    HPCaricaAvvisi();
+    if (grdAvvisi->isVisible()) grdAvvisi->setFocus();
+}
+
+void frmMain::UpDown2_UpClick() {
+    DataAvvisi = DataAvvisi.addDays(1);
+    HPCaricaAvvisi();
+    if (grdAvvisi->isVisible()) grdAvvisi->setFocus();
+}
+
+void frmMain::cmdHPData_Click() {
+    frmCalendario* c = nullptr;
+    try {
+        c = &frmCalendario::Istanza();
+        c->MeseBloccato = false;
+        c->DataScelta = DataAvvisi;
+        CentraFormSuControllo(c, cmdHPData);
+        c->exec();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!cmdHPData_Click"));
+        return;
+    }
+    // Left with "Annulla" the calendar keeps the date it was given.
+    if (c->DataScelta.isValid()) DataAvvisi = c->DataScelta;
+    HPCaricaAvvisi();
+    if (grdAvvisi->isVisible()) grdAvvisi->setFocus();
+}

@@ -1,8 +1,11 @@
 #include "tests/masterdata/Modali.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
 namespace zoqtest {
 
@@ -33,9 +36,22 @@ void Modali::controlla() {
         w->close();
         return;
     }
-    Azione a = std::move(coda_.front().second);
+    // Run apart from this timer's own call: a timer is not fired again while
+    // its call runs, and the action may open a nested modal window.
+    auto a = std::make_shared<Azione>(std::move(coda_.front().second));
     coda_.pop_front();
-    a(w);
+    QPointer<QWidget> finestra(w);
+    QTimer::singleShot(0, this, [a, finestra] {
+        if (finestra) (*a)(finestra);
+    });
+}
+
+bool ChiudiDallUtente(QWidget* finestra) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(finestra, &e);  // sendEvent would clear the mark
+    if (e.isAccepted()) finestra->hide();
+    return e.isAccepted();
 }
 
 }  // namespace zoqtest

@@ -35,4 +35,9 @@ private:
     QList<QPointer<QWidget>> gestite_;  // showings handled, still up
 };
 
+// The close box: a close event from the window system; when the window
+// accepts it, it goes down as the window system would take it down. True
+// when accepted.
+bool ChiudiDallUtente(QWidget* finestra);
+
 }  // namespace zoqtest

@@ -2,14 +2,12 @@
 // payees and descriptions, driven through their named controls.
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -26,6 +24,7 @@
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/Liste.h"
+#include "tests/masterdata/MeseMostrato.h"
 #include "tests/masterdata/Modali.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
@@ -87,15 +86,6 @@ void mostra(QWidget& f) {
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-}
-
-// The close box: a close event from the window system; accepted, the window
-// system takes the window down.
-bool chiusuraDallUtente(QWidget& f) {
-    QCloseEvent e;
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(&f, &e);  // sendEvent would clear the mark
-    return e.isAccepted();
 }
 
 }  // namespace
@@ -357,7 +347,7 @@ private slots:
         QVERIFY(f.isVisible());
 
         f.cmdVaria->click();
-        QVERIFY(!chiusuraDallUtente(f));
+        QVERIFY(!zoqtest::ChiudiDallUtente(&f));
         QVERIFY(f.isVisible());
         QVERIFY(inModifica(f));
         if (e->conNote) {
@@ -390,7 +380,7 @@ private slots:
         // The close box while browsing closes, leaving as Esci does.
         f.Prepara(0);
         f.IDSelezionato = -1;
-        QVERIFY(chiusuraDallUtente(f));
+        QVERIFY(zoqtest::ChiudiDallUtente(&f));
         QCOMPARE(f.IDSelezionato, LeggiID(f.lstLst));
     }
 
@@ -454,13 +444,7 @@ private slots:
         db().Execute(QString("INSERT INTO T_Mov (%1) VALUES (?,?,?,?,?%2)")
                          .arg(campi, e->conNote ? ",?" : ""),
                      valori);
-        CaricaConfigGriglia();
-        ApplicaConfigGriglia();
-        PulisciFoglio();
-        MeseCorrente = 3;
-        AnnoCorrente = 2005;
-        RisorsaCorrente = 1;
-        frmMain::Istanza().FiltraLettura();
+        zoqtest::MostraMese(3, 2005, 1);
         frmLST::Istanza().Carica(e->lista, 0);
         F1Book* g = frmMain::Istanza().grd;
         const short colonna = NumColonna(*e->colonna ? e->colonna : "DESCRIZIONE");
@@ -485,7 +469,8 @@ private slots:
             QCOMPARE(frmMain::Istanza().grd->TestoCella(1, colonna), QString("Casa"));
             f.cmdEsci->click();
         });
-        QCOMPARE(slot(casa), casa);
+        const qint32 scelta = slot(casa);
+        QCOMPARE(scelta, casa);
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(e->finestra().IDSelezionato, casa);
 

@@ -127,7 +127,7 @@ void EditorTabella::SenzaCreaElimina() {
     cmdCancella->hide();
 }
 
-// A1
+// Opening.
 void EditorTabella::Carica(qint32 ID) {
     Prepara(ID);
     exec();
@@ -153,7 +153,7 @@ void EditorTabella::Prepara(qint32 ID) {
 
 void EditorTabella::CaricaLista() { CaricaCTR(NomeTabella, lstLst, QString(), CondizioneLista()); }
 
-// A2
+// Showing a row.
 void EditorTabella::VisualizzaRecord(qint32 ID) {
     if (ID == 0) {
         CancellaCampi();
@@ -170,7 +170,6 @@ void EditorTabella::CancellaCampi() { txt_sCod->clear(); }
 
 void EditorTabella::NuovaVoce() { CancellaCampi(); }
 
-// A3
 void EditorTabella::lstLst_Click() {
     try {
         VisualizzaRecord(LeggiID(lstLst));
@@ -181,7 +180,7 @@ void EditorTabella::lstLst_Click() {
 
 void EditorTabella::lstLst_DblClick() { cmdVaria_Click(); }
 
-// A5
+// A new row.
 void EditorTabella::cmdCrea_Click() {
     if (!conCreaElimina_ || StatoModifica != 0) return;
     StatoModifica = 1;
@@ -191,7 +190,7 @@ void EditorTabella::cmdCrea_Click() {
     txt_sCod->setFocus();
 }
 
-// A6
+// Editing the selected row.
 void EditorTabella::cmdVaria_Click() {
     if (StatoModifica != 0 || LeggiID(lstLst) == 0) return;
     StatoModifica = 2;
@@ -200,7 +199,7 @@ void EditorTabella::cmdVaria_Click() {
     txt_sCod->setFocus();
 }
 
-// A7 step 1
+// The checks before storing.
 bool EditorTabella::ControllaDati() {
     if (txt_sCod->text().trimmed().isEmpty()) {
         Avviso(descrizione_.nomeVuoto);
@@ -210,7 +209,7 @@ bool EditorTabella::ControllaDati() {
     return true;
 }
 
-// A7 step 3
+// The fields written.
 void EditorTabella::ScriviCampi(jet::Recordset& rs) {
     rs.Fields("Desc") = txt_sCod->text().trimmed();
 }
@@ -219,7 +218,7 @@ QString EditorTabella::TestoDuplicato() const {
     return QStringLiteral("Descrizione già presente in un'altra voce!");
 }
 
-// A7
+// Storing.
 void EditorTabella::cmdConferma_Click() {
     if (StatoModifica == 0) return;
     try {
@@ -264,7 +263,7 @@ void EditorTabella::cmdConferma_Click() {
     }
 }
 
-// A8
+// Cancelling an edit.
 void EditorTabella::cmdAnnulla_Click() {
     try {
         ImpostaModifica(this, false);
@@ -279,7 +278,7 @@ void EditorTabella::cmdAnnulla_Click() {
     }
 }
 
-// A9
+// Deleting.
 void EditorTabella::cmdCancella_Click() {
     if (!conCreaElimina_ || StatoModifica != 0) return;
     try {
@@ -294,7 +293,7 @@ void EditorTabella::cmdCancella_Click() {
 
 void EditorTabella::EliminaVoce() { TABCancella(rsTabella, lstLst); }
 
-// A10
+// Leaving.
 bool EditorTabella::uscita() {
     if (StatoModifica != 0) return false;
     IDSelezionato = LeggiID(lstLst);
@@ -332,5 +331,4 @@ void EditorTabella::reject() {
     if (annulla->isEnabled()) annulla->click();
 }
 
-// A12
 void EditorTabella::cmdAiuto_Click() { AiutoContestuale(this); }

@@ -39,7 +39,6 @@ frmTabAsk::frmTabAsk(QWidget* parent) : QDialog(parent) {
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
 }
 
-// F1
 QString frmTabAsk::Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, int dx, int dy) {
     frmTabAsk f(ctl ? ctl->window() : nullptr);
     f.txt_sCod->setText(testo);
@@ -54,13 +53,11 @@ QString frmTabAsk::Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, 
     return f.risultato_;
 }
 
-// F2
 void frmTabAsk::cmdConferma_Click() {
     risultato_ = txt_sCod->text().trimmed();
     close();
 }
 
-// F3
 void frmTabAsk::cmdAnnulla_Click() {
     risultato_.clear();
     close();
@@ -68,5 +65,5 @@ void frmTabAsk::cmdAnnulla_Click() {
 
 void frmTabAsk::reject() { cmdAnnulla_Click(); }
 
-// F4: the close box leaves the result as it started.
+// The close box leaves the result as it started.
 void frmTabAsk::closeEvent(QCloseEvent* e) { e->accept(); }

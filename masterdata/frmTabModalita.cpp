@@ -95,7 +95,6 @@ frmTabModalita::frmTabModalita() : QDialog(frmMain::Caricata() ? &frmMain::Istan
     AttivaAiutoF1(this);
 }
 
-// E1
 void frmTabModalita::Carica(qint32 ID, qint32 risorsaID) {
     Prepara(ID, risorsaID);
     exec();
@@ -129,7 +128,7 @@ QString frmTabModalita::Chiedi(const QString& testo) {
     return frmTabAsk::Mostra(testo, kLunghezzaNome, lstLst, 200, -200);
 }
 
-// E2
+// A new mode: asked again, with the refused name, until stored or cancelled.
 void frmTabModalita::cmdCrea_Click() {
     QString risposta;
     for (;;) {
@@ -140,7 +139,7 @@ void frmTabModalita::cmdCrea_Click() {
     }
 }
 
-// E3
+// A rename: asked again, from the stored name, until stored or cancelled.
 void frmTabModalita::cmdVaria_Click() {
     const qint32 id = LeggiID(lstLst);
     if (id == 0) return;
@@ -156,7 +155,7 @@ void frmTabModalita::cmdVaria_Click() {
 
 void frmTabModalita::lstLst_DblClick() { cmdVaria_Click(); }
 
-// E4. A mode that is its account's default stops being it in the same
+// A mode that is its account's default stops being it in the same
 // transaction: the account would otherwise go on naming a vanished mode.
 void frmTabModalita::cmdCancella_Click() {
     TABCancella(rsTabella, lstLst, QString(), [](qint32 id) {
@@ -167,7 +166,6 @@ void frmTabModalita::cmdCancella_Click() {
     });
 }
 
-// E5
 bool frmTabModalita::SalvaModalita(qint32& ID, const QString& Desc) {
     try {
         jet::Recordset& rs = *rsTabella;
@@ -203,7 +201,6 @@ bool frmTabModalita::SalvaModalita(qint32& ID, const QString& Desc) {
     return false;
 }
 
-// E6
 bool frmTabModalita::uscita() {
     IDSelezionato = LeggiID(lstLst);
     try {
@@ -231,5 +228,4 @@ void frmTabModalita::closeEvent(QCloseEvent* e) {
 
 void frmTabModalita::reject() { cmdEsci_Click(); }
 
-// E7
 void frmTabModalita::cmdAiuto_Click() { AiutoContestuale(this); }

@@ -4,6 +4,7 @@
 #include "masterdata/frmTabDestinazioni.h"
 #include "masterdata/frmTabModalita.h"
 #include "masterdata/frmTabSoggetti.h"
+#include "masterdata/frmTabValute.h"
 #include "register/Aperture.h"
 
 namespace {
@@ -21,6 +22,7 @@ void RiempiApertureTabelle() {
     aperture::frmTabDestinazioni.Imposta(&CaricaEditor<frmTabDestinazioni>);
     aperture::frmTabSoggetti.Imposta(&CaricaEditor<frmTabSoggetti>);
     aperture::frmTabDescrizioni.Imposta(&CaricaEditor<frmTabDescrizioni>);
+    aperture::frmTabValute.Imposta(&CaricaEditor<frmTabValute>);
     aperture::frmTabModalita.Imposta([](qint32 id, qint32 risorsaID) {
         frmTabModalita& f = frmTabModalita::Istanza();
         f.Carica(id, risorsaID);

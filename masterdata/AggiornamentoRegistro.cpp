@@ -1,0 +1,35 @@
+#include "masterdata/AggiornamentoRegistro.h"
+
+#include <QComboBox>
+
+#include "masterdata/EditorTabella.h"
+#include "register/StatoRegistro.h"
+#include "register/frmLST.h"
+#include "register/frmMain.h"
+#include "startup/Liste.h"
+#include "startup/TotaliCorrenti.h"
+
+void AggiornaRegistroRisorse(bool bImportiConvertiti) {
+    frmLST::Istanza().Carica(2, 0);
+    AggiornaColonnaRegistro("RISORSA");
+    if (!frmMain::Caricata()) return;
+    frmMain& m = frmMain::Istanza();
+    m.Aggiorna();
+    SelezionaID(Lista(m.cboRisorsa), RisorsaCorrente);
+    if (m.cboRisorsa->currentIndex() < 0) {
+        // The shown account was deleted or set out of use.
+        bCambioLista = true;
+        Lista(m.cboRisorsa).setListIndex(0);
+        bCambioLista = false;
+        RisorsaCorrente = 0;
+        m.FiltraLettura();
+        return;
+    }
+    if (bImportiConvertiti) m.FiltraLettura();
+    RicalcolaTotali();
+}
+
+void AggiornaRegistroValute() {
+    AggiornaColonnaRegistro("VALUTA");
+    RicalcolaTotali();
+}

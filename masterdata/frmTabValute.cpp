@@ -1,0 +1,226 @@
+#include "masterdata/frmTabValute.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "masterdata/AggiornamentoRegistro.h"
+#include "masterdata/frmTabValutaSelPrincipale.h"
+#include "platform/win/CasellaMascherata.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+QPointer<frmTabValute>& istanza() {
+    static QPointer<frmTabValute> f;
+    return f;
+}
+
+}  // namespace
+
+frmTabValute& frmTabValute::Istanza() {
+    if (!istanza()) istanza() = new frmTabValute;
+    return *istanza();
+}
+
+bool frmTabValute::Caricata() { return !istanza().isNull(); }
+
+frmTabValute::frmTabValute()
+    : EditorTabella(
+          {QStringLiteral("frmTabValute"), QStringLiteral("Tabella valute"), 30,
+           QStringLiteral("T_VALUTE"), &TDatiArchivio::rsValute, 30, QStringLiteral("Descrizione"),
+           QStringLiteral("Specificare una descrizione della valuta!")},
+          frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    Label8_1 = new QLabel(QStringLiteral("Sigla"));
+    Label8_1->setObjectName(QStringLiteral("Label8(1)"));
+    txtValuta = new QLineEdit;
+    txtValuta->setObjectName(QStringLiteral("txtValuta"));
+    txtValuta->setMaxLength(4);
+    AggiungiCampo(Label8_1, txtValuta);
+
+    lblDescCambio = new QLabel(QStringLiteral("Cambio con valuta principale:"));
+    lblDescCambio->setObjectName(QStringLiteral("lblDescCambio"));
+    AggiungiCampo(nullptr, lblDescCambio);
+    txtCambio = new CasellaMascherata;
+    txtCambio->setObjectName(QStringLiteral("txtCambio"));
+    txtCambio->ImpostaFormato(QStringLiteral("#,##0.##########"));
+    txtCambio->FiltroTasti = FiltroNumeri;
+    lblCambio = new QLabel;
+    lblCambio->setObjectName(QStringLiteral("lblCambio"));
+    AggiungiCampo(lblCambio, txtCambio);
+    lblValutaPrincipale = new QLabel(QStringLiteral("Valuta principale"));
+    lblValutaPrincipale->setObjectName(QStringLiteral("lblValutaPrincipale"));
+    QFont grassetto = lblValutaPrincipale->font();
+    grassetto.setBold(true);
+    lblValutaPrincipale->setFont(grassetto);
+    lblValutaPrincipale->hide();
+    AggiungiCampo(nullptr, lblValutaPrincipale);
+
+    // Under the list: it works in browse mode only.
+    cmdSelezValPrincipale = new QPushButton(QStringLiteral("&Selez. val. principale"), this);
+    cmdSelezValPrincipale->setObjectName(QStringLiteral("cmdSelezValPrincipale"));
+    cmdSelezValPrincipale->setAutoDefault(false);
+    if (auto* tutto = qobject_cast<QBoxLayout*>(layout())) {
+        tutto->removeWidget(lstLst);
+        auto* sinistra = new QVBoxLayout;
+        sinistra->addWidget(lstLst, 1);
+        sinistra->addWidget(cmdSelezValPrincipale);
+        tutto->insertLayout(0, sinistra);
+    }
+
+    connect(txtValuta, &QLineEdit::textChanged, this, [this] { AggiornaLabCambio(); });
+    connect(cmdSelezValPrincipale, &QPushButton::clicked, this,
+            [this] { cmdSelezValPrincipale_Click(); });
+    lstLst->installEventFilter(this);
+
+    // Form_Load
+    try {
+        CaricaValutaPrincipale();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmTabValute!Form_Load"));
+    }
+}
+
+void frmTabValute::Carica(qint32 ID) {
+    Prepara(ID);
+    exec();
+}
+
+void frmTabValute::Prepara(qint32 ID) {
+    try {
+        CaricaValutaPrincipale();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmTabValute!Carica"));
+    }
+    EditorTabella::Prepara(ID);
+}
+
+void frmTabValute::CaricaValutaPrincipale() {
+    TDatiArchivio& d = DatiArchivio();
+    siglaPrincipale_ =
+        NzStr(LeggiCampoID(d.rsValute, d.IDValutaPrincipale, QStringLiteral("Valuta")));
+}
+
+void frmTabValute::AggiornaLabCambio() {
+    lblCambio->setText(siglaPrincipale_ + QStringLiteral(" / ") + txtValuta->text());
+}
+
+void frmTabValute::MostraCambio(bool principale) {
+    lblValutaPrincipale->setVisible(principale);
+    lblDescCambio->setVisible(!principale);
+    lblCambio->setVisible(!principale);
+    txtCambio->setVisible(!principale);
+}
+
+// C2
+void frmTabValute::MostraCampi(jet::Recordset& rs) {
+    EditorTabella::MostraCampi(rs);
+    txtValuta->setText(NzStr(rs.Fields("Valuta").Value()));
+    txtCambio->setText(jet::TestoNumero(NzNum(rs.Fields("cambio").Value()).toDouble()));
+    const QVariant principale = rs.Fields("Principale").Value();
+    MostraCambio(!principale.isNull() && principale.toBool());
+    AggiornaLabCambio();
+}
+
+void frmTabValute::CancellaCampi() {
+    EditorTabella::CancellaCampi();
+    txtValuta->clear();
+    txtCambio->clear();
+}
+
+// C4
+void frmTabValute::NuovaVoce() {
+    CancellaCampi();
+    MostraCambio(false);
+    AggiornaLabCambio();
+}
+
+// C6
+bool frmTabValute::ControllaDati() {
+    if (!EditorTabella::ControllaDati()) return false;
+    if (txtValuta->text().trimmed().isEmpty()) {
+        Avviso(QStringLiteral("Inserire una sigla per la valuta!"));
+        txtValuta->setFocus();
+        return false;
+    }
+    // The main currency's rate is not shown and not written.
+    if (!lblValutaPrincipale->isHidden()) return true;
+    double cambio = 0;
+    if (!txtCambio->Numerico(&cambio)) {
+        Avviso(QStringLiteral("Inserire un valore di cambio valido!"));
+        txtCambio->setFocus();
+        return false;
+    }
+    if (cambio <= 0) {
+        Avviso(QStringLiteral("Il cambio deve essere maggiore di zero!"));
+        txtCambio->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmTabValute::ScriviCampi(jet::Recordset& rs) {
+    EditorTabella::ScriviCampi(rs);
+    rs.Fields("Valuta") = txtValuta->text().trimmed();
+    double cambio = 0;
+    if (lblValutaPrincipale->isHidden() && txtCambio->Numerico(&cambio))
+        rs.Fields("cambio") = cambio;
+}
+
+QString frmTabValute::TestoDuplicato() const {
+    return QStringLiteral("Descrizione o sigla valuta già presenti in un'altra voce!");
+}
+
+// C8
+void frmTabValute::AggiornaRegistro() { AggiornaRegistroValute(); }
+
+// C9
+bool frmTabValute::PuoEliminare() {
+    if (!lblValutaPrincipale->isHidden()) {
+        Avviso(QStringLiteral("Impossibile eliminare la valuta principale!"));
+        return false;
+    }
+    return true;
+}
+
+void frmTabValute::EliminaVoce() {
+    TABCancella(rsTabella, lstLst,
+                QStringLiteral("Impossibile eliminare una valuta utilizzata da risorse o voci dei "
+                               "rendimenti su investimenti finanziari!"));
+}
+
+// C7
+void frmTabValute::cmdSelezValPrincipale_Click() {
+    if (StatoModifica != 0) return;
+    try {
+        frmTabValutaSelPrincipale::Istanza(this).exec();
+        CaricaValutaPrincipale();
+        VisualizzaRecord(LeggiID(lstLst));
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmTabValute!cmdSelezValPrincipale_Click"));
+    }
+}
+
+// C3: type-ahead on the first character.
+bool frmTabValute::eventFilter(QObject* o, QEvent* e) {
+    if (o == lstLst && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].isPrint() && !t[0].isSpace()) {
+            int codice = t[0].unicode();
+            CercaInLista(lstLst, 1, codice);
+            return true;
+        }
+    }
+    return EditorTabella::eventFilter(o, e);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The masked amount box: a text box that shows its number in a display
+// format once it loses the focus, passes every typed character through a
+// key filter, and reads its text back as a number in the user's locale,
+// grouping separators included where the format puts them ("1.234,5").
+
+#include <QLineEdit>
+#include <QLocale>
+#include <functional>
+
+class CasellaMascherata : public QLineEdit {
+public:
+    explicit CasellaMascherata(QWidget* parent = nullptr);
+
+    // The display format, in the grid's number-format syntax ("#,##0.00");
+    // empty: the text stays as typed.
+    void ImpostaFormato(const QString& formato);
+    QString Formato() const { return formato_; }
+
+    // Each typed character's code goes through the filter before the box:
+    // 0 drops it, another code is typed in its place. Empty: no filter.
+    std::function<int(int)> FiltroTasti;
+
+    // True when the text is a number; its value goes to *valore.
+    bool Numerico(double* valore = nullptr) const;
+    // The number written in the display format (as it is without one).
+    void ImpostaValore(double valore);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QString formato_;
+};
+
+// The reading of CasellaMascherata: blanks around, a sign, the decimal
+// separator of the locale; group separators only every three digits of the
+// whole part. A lone "." that cannot be grouping is read as the decimal
+// point, so "0.8" is 0.8 also where the separator is ",".
+bool NumeroMascherato(const QString& testo, double* valore = nullptr,
+                      const QLocale& locale = QLocale());

@@ -1,6 +1,12 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
+#include "analyses/AperturaBudget.h"
 #include "masterdata/AperturaEditori.h"
+#include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 
-void RiempiAperture() { RiempiApertureTabelle(); }
+void RiempiAperture() {
+    RiempiApertureTabelle();
+    RiempiApertureGruppi();
+    RiempiApertureBudget();
+}

@@ -1,0 +1,75 @@
+#include "masterdata/ListaGruppi.h"
+
+#include <QCollator>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
+
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+
+namespace {
+
+int Segno(const QString& t) {
+    if (t.startsWith(QLatin1String("+ "))) return 0;
+    if (t.startsWith(QLatin1String("- "))) return 1;
+    if (t.startsWith(QStringLiteral("\u00B1 "))) return 2;
+    return 3;
+}
+
+class RicercaGruppi : public QObject {
+public:
+    explicit RicercaGruppi(QListWidget* lista) : QObject(lista), lista_(lista) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != lista_ || e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() != 1 || !t[0].isLetterOrNumber() ||
+            (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        int codice = t[0].toUpper().unicode();
+        CercaInLista(lista_, 3, codice);
+        return true;  // the list's own search by whole text stays out
+    }
+
+private:
+    QListWidget* lista_;
+};
+
+}  // namespace
+
+void AttivaRicercaGruppi(QListWidget* lista) { lista->installEventFilter(new RicercaGruppi(lista)); }
+
+void CaricaListaGruppi(QListWidget* lista, const QString& condizione) {
+    CaricaCTR(QStringLiteral("T_GRUPPI"), lista, QString(), condizione);
+    OrdinaListaGruppi(lista);
+}
+
+void OrdinaListaGruppi(QListWidget* lista) {
+    struct Voce {
+        int segno;
+        QString nome;
+        QListWidgetItem* item;
+    };
+    QCollator ordine{QLocale(QLocale::Italian, QLocale::Italy)};
+    ordine.setCaseSensitivity(Qt::CaseInsensitive);
+    const QSignalBlocker blocco(lista);
+    QListWidgetItem* corrente = lista->currentItem();
+    std::vector<Voce> voci;
+    while (lista->count() > 0) {
+        QListWidgetItem* it = lista->takeItem(0);
+        const int s = Segno(it->text());
+        voci.push_back({s, s < 3 ? it->text().mid(2) : it->text(), it});
+    }
+    std::stable_sort(voci.begin(), voci.end(), [&](const Voce& a, const Voce& b) {
+        if (a.segno != b.segno) return a.segno < b.segno;
+        return ordine.compare(a.nome, b.nome) < 0;
+    });
+    for (const Voce& v : voci) lista->addItem(v.item);
+    if (corrente) lista->setCurrentItem(corrente);
+}

@@ -1,0 +1,352 @@
+#include "masterdata/frmTabGruppi.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "masterdata/ListaGruppi.h"
+#include "masterdata/frmTabAsk.h"
+#include "masterdata/frmTabGruppiBudget.h"
+#include "masterdata/frmVarElencoGruppi.h"
+#include "register/frmLST.h"
+#include "register/frmMain.h"
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+QPointer<frmTabGruppi>& istanza() {
+    static QPointer<frmTabGruppi> f;
+    return f;
+}
+
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
+                      const QString& suggerimento) {
+    auto* p = new QPushButton(testo, genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setToolTip(suggerimento);
+    p->setAutoDefault(false);
+    return p;
+}
+
+const QString kCondizioneGruppo = QStringLiteral("GruppoID = ");
+
+}  // namespace
+
+frmTabGruppi& frmTabGruppi::Istanza() {
+    if (!istanza()) istanza() = new frmTabGruppi;
+    return *istanza();
+}
+
+bool frmTabGruppi::Caricata() { return !istanza().isNull(); }
+
+frmTabGruppi::frmTabGruppi()
+    : EditorTabella({QStringLiteral("frmTabGruppi"), QStringLiteral("Tabella gruppi e sottogruppi"),
+                     25, QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi, 30,
+                     QStringLiteral("Descrizione"),
+                     QStringLiteral("Specificare una descrizione del gruppo!")},
+                    frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    chkInUso = new QCheckBox(QStringLiteral("In uso"));
+    chkInUso->setObjectName(QStringLiteral("chkInUso"));
+    Label9 = new QLabel(QStringLiteral("Tipo:"));
+    Label9->setObjectName(QStringLiteral("Label9"));
+    optEnt = new QRadioButton(QStringLiteral("Entrata"));
+    optEnt->setObjectName(QStringLiteral("optEnt"));
+    optUsc = new QRadioButton(QStringLiteral("Uscita"));
+    optUsc->setObjectName(QStringLiteral("optUsc"));
+    optAll = new QRadioButton(QStringLiteral("Entrata ed uscita"));
+    optAll->setObjectName(QStringLiteral("optAll"));
+    cmdAiuto2 = new QPushButton;
+    cmdAiuto2->setObjectName(QStringLiteral("cmdAiuto2"));
+    cmdAiuto2->setToolTip(QStringLiteral("Informazioni sulla modifica del tipo"));
+    cmdAiuto2->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    cmdAiuto2->setAutoDefault(false);
+    lblImpMod = new QLabel(QStringLiteral("Aiuto"));
+    lblImpMod->setObjectName(QStringLiteral("lblImpMod"));
+    lblImpMod->setFrameShape(QFrame::StyledPanel);
+    lblImpMod->setWordWrap(true);
+    lblImpMod->setMinimumWidth(260);
+    lblImpMod->setVisible(false);
+    lblImpMod->installEventFilter(this);
+    AggiungiCampo(nullptr, chkInUso);
+    AggiungiCampo(Label9, optEnt);
+    AggiungiCampo(nullptr, optUsc);
+    AggiungiCampo(nullptr, optAll);
+    AggiungiCampo(nullptr, cmdAiuto2);
+    AggiungiCampo(nullptr, lblImpMod);
+
+    // The sub-categories and the two other buttons lie outside the edit panel:
+    // they work in browse mode only.
+    panSottogruppi = new QFrame(this);
+    panSottogruppi->setObjectName(QStringLiteral("panSottogruppi"));
+    static_cast<QFrame*>(panSottogruppi)->setFrameShape(QFrame::StyledPanel);
+    lblSottogruppi = new QLabel(QStringLiteral("Elenco sottogruppi"), panSottogruppi);
+    lblSottogruppi->setObjectName(QStringLiteral("lblSottogruppi"));
+    lstSub = new QListWidget(panSottogruppi);
+    lstSub->setObjectName(QStringLiteral("lstSub"));
+    lstSub->setProperty("Sorted", true);
+    lstSub->setMinimumSize(200, 220);
+    cmdCreaSub = pulsante(panSottogruppi, "cmdCreaSub", QStringLiteral("C&rea nuovo"),
+                          QStringLiteral("Aggiungere una nuova voce"));
+    cmdModificaSub = pulsante(panSottogruppi, "cmdModificaSub", QStringLiteral("M&odifica"),
+                              QStringLiteral("Modificare la voce selezionata"));
+    cmdCancellaSub = pulsante(panSottogruppi, "cmdCancellaSub", QStringLiteral("Elimina"),
+                              QStringLiteral("Eliminare la voce selezionata"));
+    auto* bs = new QHBoxLayout;
+    bs->addWidget(cmdCreaSub);
+    bs->addWidget(cmdModificaSub);
+    bs->addWidget(cmdCancellaSub);
+    auto* ls = new QVBoxLayout(panSottogruppi);
+    ls->addWidget(lblSottogruppi);
+    ls->addWidget(lstSub, 1);
+    ls->addLayout(bs);
+
+    cmdBudget = pulsante(this, "cmdBudget", QStringLiteral("Budget ..."),
+                         QStringLiteral("Gestione del budget associato al gruppo selezionato"));
+    cmdElencoGruppi = pulsante(this, "cmdElencoGruppi", QStringLiteral("Elenco ..."),
+                               QStringLiteral("Elenco completo di gruppi e sottogruppi"));
+    auto* altri = new QHBoxLayout;
+    altri->addStretch();
+    altri->addWidget(cmdBudget);
+    altri->addWidget(cmdElencoGruppi);
+    auto* colonna = new QVBoxLayout;
+    colonna->addWidget(panSottogruppi, 1);
+    colonna->addLayout(altri);
+    static_cast<QBoxLayout*>(layout())->addLayout(colonna);
+
+    AttivaRicercaGruppi(lstLst);
+    connect(lstSub, &QListWidget::itemDoubleClicked, this, [this] { cmdModificaSub_Click(); });
+    connect(cmdCreaSub, &QPushButton::clicked, this, [this] { cmdCreaSub_Click(); });
+    connect(cmdModificaSub, &QPushButton::clicked, this, [this] { cmdModificaSub_Click(); });
+    connect(cmdCancellaSub, &QPushButton::clicked, this, [this] { cmdCancellaSub_Click(); });
+    connect(cmdAiuto2, &QPushButton::clicked, this, [this] { cmdAiuto2_Click(); });
+    connect(cmdBudget, &QPushButton::clicked, this, [this] { cmdBudget_Click(); });
+    connect(cmdElencoGruppi, &QPushButton::clicked, this, [this] { cmdElencoGruppi_Click(); });
+}
+
+void frmTabGruppi::CaricaLista() { CaricaListaGruppi(lstLst); }
+
+// B1
+void frmTabGruppi::MostraCampi(jet::Recordset& rs) {
+    EditorTabella::MostraCampi(rs);
+    chkInUso->setChecked(NzNum(rs.Fields("InUso").Value()).toBool());
+    switch (NzNum(rs.Fields("tpo").Value()).toInt()) {
+        case 0: optEnt->setChecked(true); break;
+        case 1: optUsc->setChecked(true); break;
+        case 2: optAll->setChecked(true); break;
+        default: break;
+    }
+    lblSottogruppi->setText(QStringLiteral("Sottogruppi di: ") + txt_sCod->text());
+    CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lstSub, QString(),
+              kCondizioneGruppo + QString::number(rs.Fields("GruppoID").Value().toInt()));
+}
+
+void frmTabGruppi::CancellaCampi() {
+    EditorTabella::CancellaCampi();
+    chkInUso->setChecked(false);
+    lstSub->clear();
+}
+
+// B3
+void frmTabGruppi::NuovaVoce() {
+    EditorTabella::CancellaCampi();
+    chkInUso->setChecked(true);
+    optUsc->setChecked(true);
+    lblSottogruppi->setText(QStringLiteral("Sottogruppi"));
+    lstSub->clear();
+    lblImpMod->setText(QStringLiteral(
+        "E' possibile scegliere qualsiasi tipo (entrata, uscita o entrambe) per il gruppo che si "
+        "crea."));
+}
+
+// B4: the type may not contradict the transactions that use the category.
+void frmTabGruppi::DopoInizioModifica() {
+    if (StatoModifica != 2) return;
+    lblImpMod->setText(QStringLiteral(
+        "E' possibile scegliere qualsiasi tipo (entrata, uscita o entrambe) per il gruppo che si "
+        "sta modificando."));
+    jet::Database& db = *DatiArchivio().DbArchivio;
+    const qint32 id = LeggiID(lstLst);
+    const auto esiste = [&](const char* condizione) {
+        jet::RecordsetPtr rs = db.OpenRecordset(
+            QStringLiteral("SELECT MovID FROM T_Mov WHERE GruppoID = ? AND %1 LIMIT 1")
+                .arg(QLatin1String(condizione)),
+            jet::dbOpenSnapshot, {id});
+        const bool trovato = !rs->Eof();
+        rs->Close();
+        return trovato;
+    };
+    const bool entrate = esiste("Ent > 0");
+    const bool uscite = esiste("Usc > 0");
+    if (entrate && uscite) {
+        lblImpMod->setText(QStringLiteral(
+            "Informazioni sulla modifica del tipo: impossibile impostare solo 'ENTRATA' od "
+            "'USCITA' perchè questo gruppo è usato da alcuni movimenti in entrambi i modi!"));
+        optUsc->setEnabled(false);
+        optEnt->setEnabled(false);
+    } else if (entrate) {
+        lblImpMod->setText(QStringLiteral(
+            "Informazioni sulla modifica del tipo: impossibile impostare 'USCITA' perchè questo "
+            "gruppo è usato da alcuni movimenti in modalità 'ENTRATA'!"));
+        optUsc->setEnabled(false);
+    } else if (uscite) {
+        lblImpMod->setText(QStringLiteral(
+            "Informazioni sulla modifica del tipo: impossibile impostare 'ENTRATA' perchè questo "
+            "gruppo è usato da alcuni movimenti in modalità 'USCITA'!"));
+        optEnt->setEnabled(false);
+    }
+}
+
+// B5
+void frmTabGruppi::ScriviCampi(jet::Recordset& rs) {
+    EditorTabella::ScriviCampi(rs);
+    rs.Fields("InUso") = chkInUso->isChecked();
+    rs.Fields("tpo") = optUsc->isChecked() ? 1 : (optEnt->isChecked() ? 0 : 2);
+}
+
+void frmTabGruppi::cmdConferma_Click() {
+    EditorTabella::cmdConferma_Click();
+    if (StatoModifica == 0) lblImpMod->setVisible(false);
+}
+
+// B6
+void frmTabGruppi::cmdAnnulla_Click() {
+    lblImpMod->setVisible(false);
+    EditorTabella::cmdAnnulla_Click();
+}
+
+// B7
+void frmTabGruppi::cmdAiuto2_Click() { lblImpMod->setVisible(!lblImpMod->isVisible()); }
+
+void frmTabGruppi::lblImpMod_Click() { lblImpMod->setVisible(false); }
+
+// A9. The sub-categories go with the category (the archive's cascade); the
+// grouping rows that name it or them go in the same transaction, so none is
+// left naming a vanished row. A used category or sub-category refuses it all.
+void frmTabGruppi::EliminaVoce() {
+    TABCancella(rsTabella, lstLst, QString(), [](qint32 id) {
+        DatiArchivio().DbArchivio->Execute(
+            QStringLiteral("DELETE FROM T_RaggruppamentiRighe WHERE GruppoID = ? OR SottogruppoID IN "
+                           "(SELECT SottogruppoID FROM T_Sottogruppi WHERE GruppoID = ?)"),
+            {id, id});
+    });
+}
+
+// B8
+QString frmTabGruppi::ChiediSottogruppo(const QString& testo) {
+    return frmTabAsk::Mostra(testo, 30, lstSub, 200, -200);
+}
+
+void frmTabGruppi::cmdCreaSub_Click() {
+    if (StatoModifica != 0 || LeggiID(lstLst) == 0) return;
+    for (;;) {
+        const QString risposta = ChiediSottogruppo(QString());
+        if (risposta.isEmpty()) return;
+        qint32 id = 0;
+        if (SalvaSottogruppo(id, risposta)) return;
+    }
+}
+
+void frmTabGruppi::cmdModificaSub_Click() {
+    if (StatoModifica != 0) return;
+    const qint32 id = LeggiID(lstSub);
+    if (id == 0) return;
+    const QString testo = Lista(lstSub).Text();
+    for (;;) {
+        const QString risposta = ChiediSottogruppo(testo);
+        if (risposta.isEmpty()) return;
+        qint32 sottogruppo = id;
+        if (SalvaSottogruppo(sottogruppo, risposta)) return;
+    }
+}
+
+void frmTabGruppi::cmdCancellaSub_Click() {
+    if (StatoModifica != 0) return;
+    try {
+        TABCancella(DatiArchivio().rsSottogruppi, lstSub, QString(), [](qint32 id) {
+            DatiArchivio().DbArchivio->Execute(
+                QStringLiteral("DELETE FROM T_RaggruppamentiRighe WHERE SottogruppoID = ?"), {id});
+        });
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdCancellaSub"));
+    }
+}
+
+bool frmTabGruppi::SalvaSottogruppo(qint32& ID, const QString& Desc) {
+    try {
+        const jet::RecordsetPtr& rsSub = DatiArchivio().rsSottogruppi;
+        rsSub->setIndex(QStringLiteral("00i"));
+        jet::Recordset& rs = *rsSub;
+        if (ID != 0) {
+            if (!TrovaID(rsSub, ID)) return false;
+            rs.Edit();
+        } else {
+            rs.AddNew();
+        }
+        try {
+            rs.Fields("Desc") = Desc;
+            rs.Fields("GruppoID") = LeggiID(lstLst);
+            rs.Update();
+        } catch (...) {
+            // Nothing stays pending on the shared recordset.
+            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+            throw;
+        }
+        rs.setBookmark(rs.LastModified());
+        ID = rs.Fields(0).Value().toInt();
+        CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lstSub, QString(),
+                  kCondizioneGruppo + QString::number(rs.Fields("GruppoID").Value().toInt()));
+        SelezionaID(lstSub, ID);
+        lstSub->setFocus();
+        return true;
+    } catch (const Errore& e) {
+        if (e.Number == jet::err::Duplicato)
+            MessaggioSemplice(QStringLiteral("Sottogruppo già esistente!"));
+        else
+            GestioneErrore(objectName() + QStringLiteral("!SalvaSottogruppo"));
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!SalvaSottogruppo"));
+    }
+    return false;
+}
+
+// B9
+void frmTabGruppi::AggiornaRegistro() {
+    IDSottogruppoSelezionato = LeggiID(lstSub);
+    frmLST::Istanza().Carica(0, 0);
+    AggiornaColonnaRegistro("GRUPPO");
+    AggiornaColonnaRegistro("SOTTOGRUPPO");
+}
+
+// B10
+void frmTabGruppi::cmdBudget_Click() {
+    if (StatoModifica != 0) return;
+    frmTabGruppiBudget::Istanza().Carica(LeggiID(lstLst));
+}
+
+void frmTabGruppi::cmdElencoGruppi_Click() {
+    if (StatoModifica != 0) return;
+    auto* f = new frmVarElencoGruppi(this);
+    f->exec();
+}
+
+// The hint panel's click.
+bool frmTabGruppi::eventFilter(QObject* o, QEvent* e) {
+    if (o == lblImpMod && e->type() == QEvent::MouseButtonPress) {
+        lblImpMod_Click();
+        return true;
+    }
+    return EditorTabella::eventFilter(o, e);
+}

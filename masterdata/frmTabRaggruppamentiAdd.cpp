@@ -1,0 +1,285 @@
+#include "masterdata/frmTabRaggruppamentiAdd.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+#include "masterdata/ListaGruppi.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Guida.h"
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
+                      const QString& suggerimento) {
+    auto* p = new QPushButton(testo, genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setToolTip(suggerimento);
+    p->setAutoDefault(false);
+    return p;
+}
+
+QListWidget* lista(QWidget* genitore, const char* nome) {
+    auto* l = new QListWidget(genitore);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setProperty("Sorted", true);
+    l->setMinimumSize(200, 240);
+    return l;
+}
+
+// Removes the first entry of the list with that item data.
+void RimuoviID(QListWidget* l, qint32 id) {
+    Lista lst(l);
+    for (int i = 0; i < lst.ListCount(); ++i)
+        if (lst.ItemData(i) == id) {
+            lst.RemoveItem(i);
+            return;
+        }
+}
+
+}  // namespace
+
+frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidget* parent)
+    : QDialog(parent), raggruppamento_(raggruppamentoID) {
+    setObjectName(QStringLiteral("frmTabRaggruppamentiAdd"));
+    setWindowTitle(QStringLiteral("Aggiunta di gruppi e sottogruppi al raggruppamento"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setProperty("HelpContextID", 31);
+
+    Label1 = new QLabel(QStringLiteral("Gruppi"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Sottogruppi"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Voci del raggruppamento"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(32, 32));
+    lstGrp = lista(this, "lstGrp");
+    lstSub = lista(this, "lstSub");
+    lstVoci = lista(this, "lstVoci");
+    cmdAggiungiGruppo = pulsante(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
+                                 QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
+    cmdAggiungiSottogruppo =
+        pulsante(this, "cmdAggiungiSottogruppo", QStringLiteral("Aggiungi sottogruppo"),
+                 QStringLiteral("Aggiungere una voce del sottogruppo al raggruppamento"));
+    cmdElimina = pulsante(this, "cmdElimina", QStringLiteral("Elimina"),
+                          QStringLiteral("Eliminare una voce dal raggruppamento"));
+    cmdAiuto = pulsante(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
+    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdEsci = pulsante(this, "cmdEsci", QStringLiteral("Esci"), QString());
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(Label1, 0, 0);
+    g->addWidget(Label2, 0, 1);
+    g->addWidget(Label3, 0, 2);
+    g->addWidget(lstGrp, 1, 0);
+    g->addWidget(lstSub, 1, 1);
+    g->addWidget(lstVoci, 1, 2);
+    g->addWidget(cmdAggiungiGruppo, 2, 0);
+    g->addWidget(cmdAggiungiSottogruppo, 2, 1);
+    g->addWidget(cmdElimina, 2, 2);
+    auto* basso = new QHBoxLayout;
+    basso->addWidget(Image1);
+    basso->addStretch();
+    basso->addWidget(cmdAiuto);
+    basso->addWidget(cmdEsci);
+    g->addLayout(basso, 3, 0, 1, 3);
+    g->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lstGrp, &QListWidget::currentRowChanged, this, [this] { lstGrp_Click(); });
+    connect(lstGrp, &QListWidget::itemDoubleClicked, this, [this] { cmdAggiungiGruppo_Click(); });
+    connect(lstSub, &QListWidget::itemDoubleClicked, this, [this] { cmdAggiungiSottogruppo_Click(); });
+    connect(lstVoci, &QListWidget::itemDoubleClicked, this, [this] { cmdElimina_Click(); });
+    connect(cmdAggiungiGruppo, &QPushButton::clicked, this, [this] { cmdAggiungiGruppo_Click(); });
+    connect(cmdAggiungiSottogruppo, &QPushButton::clicked, this,
+            [this] { cmdAggiungiSottogruppo_Click(); });
+    connect(cmdElimina, &QPushButton::clicked, this, [this] { cmdElimina_Click(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+    for (QListWidget* l : {lstGrp, lstSub, lstVoci}) l->installEventFilter(this);
+
+    Form_Load();
+}
+
+frmTabRaggruppamentiAdd::~frmTabRaggruppamentiAdd() {
+    if (rsRighe_ && rsRighe_->IsOpen()) rsRighe_->Close();
+}
+
+void frmTabRaggruppamentiAdd::Form_Load() {
+    try {
+        rsRighe_ = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT * FROM T_RaggruppamentiRighe WHERE RaggruppamentoID = ?"),
+            jet::dbOpenDynaset, {raggruppamento_});
+        CaricaListaGruppi(lstGrp, QStringLiteral("InUso=-1"));
+        AggiornaVoci(raggruppamento_);
+        SelezionaPrimo(lstGrp);
+        lstGrp->setFocus();
+        cmdAggiungiSottogruppo->setEnabled(false);
+        cmdElimina->setEnabled(false);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!Form_Load"));
+    }
+}
+
+void frmTabRaggruppamentiAdd::lstGrp_Click() {
+    if (inAggiornamento_) return;
+    try {
+        CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lstSub, QString(),
+                  QStringLiteral("InUso=-1 and GruppoID = ") + QString::number(LeggiID(lstGrp)));
+        AggiornaVoci(raggruppamento_);
+        SelezionaPrimo(lstSub);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!lstGrp_Click"));
+    }
+}
+
+void frmTabRaggruppamentiAdd::AggiornaVoci(qint32 ID) {
+    // Taking a whole category out of lstGrp may move its selection: that
+    // change is not a click.
+    inAggiornamento_ = true;
+    try {
+        lstVoci->clear();
+        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT * FROM Q_RaggruppamentiElencoRighe WHERE RaggruppamentoID = ?"),
+            jet::dbOpenSnapshot, {ID});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString intero = NzStr(rs->Fields("GruppoIntero").Value());
+            QString testo;
+            if (!intero.isEmpty()) {
+                testo = QStringLiteral("Gruppo: ") + intero;
+                RimuoviID(lstGrp, NzNum(rs->Fields("GruppoID").Value()).toInt());
+            } else {
+                testo = QStringLiteral("Sottogruppo: ") + NzStr(rs->Fields("Gruppo").Value()) +
+                        QStringLiteral(" \\ ") + NzStr(rs->Fields("Sottogruppo").Value());
+                RimuoviID(lstSub, NzNum(rs->Fields("SottogruppoID").Value()).toInt());
+            }
+            AggiungiVoce(lstVoci, testo, rs->Fields("RaggruppamentoRigaID").Value().toInt());
+        }
+        rs->Close();
+    } catch (...) {
+        inAggiornamento_ = false;
+        throw;
+    }
+    inAggiornamento_ = false;
+}
+
+// The category whole: its sub-category rows go, in the same transaction.
+void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
+    const qint32 gruppo = LeggiID(lstGrp);
+    if (gruppo == 0) return;
+    try {
+        jet::Recordset& rs = *rsRighe_;
+        {
+            jet::Transazione t(*DatiArchivio().DbArchivio);
+            rs.Requery();
+            for (; !rs.Eof(); rs.MoveNext()) {
+                if (NzNum(rs.Fields("GruppoID").Value()).toInt() == gruppo) return;
+                const qint32 sotto = NzNum(rs.Fields("SottogruppoID").Value()).toInt();
+                if (sotto != 0 && TrovaID(DatiArchivio().rsSottogruppi, sotto) &&
+                    NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt() == gruppo)
+                    rs.Delete();
+            }
+            try {
+                rs.AddNew();
+                rs.Fields("RaggruppamentoID") = raggruppamento_;
+                rs.Fields("GruppoID") = gruppo;
+                rs.Update();
+            } catch (...) {
+                if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+                throw;
+            }
+            t.Commit();
+        }
+        lstSub->clear();
+        RimuoviSelezionato(lstGrp);
+        AggiornaVoci(raggruppamento_);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdAggiungiGruppo"));
+    }
+}
+
+void frmTabRaggruppamentiAdd::cmdAggiungiSottogruppo_Click() {
+    const qint32 sotto = LeggiID(lstSub);
+    if (sotto == 0) return;
+    try {
+        jet::Recordset& rs = *rsRighe_;
+        rs.Requery();
+        rs.FindFirst(QStringLiteral("SottogruppoID = ?"), {sotto});
+        if (!rs.NoMatch()) return;
+        if (TrovaID(DatiArchivio().rsSottogruppi, sotto)) {
+            const qint32 gruppo =
+                NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt();
+            rs.FindFirst(QStringLiteral("GruppoID = ?"), {gruppo});
+            if (!rs.NoMatch()) {
+                Avviso(QStringLiteral("Nell'elenco voci del raggruppamento esiste già il gruppo "
+                                      "completo del sottogruppo che si vuole aggiungere!"));
+                return;
+            }
+        }
+        try {
+            rs.AddNew();
+            rs.Fields("RaggruppamentoID") = raggruppamento_;
+            rs.Fields("SottogruppoID") = sotto;
+            rs.Update();
+        } catch (...) {
+            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+            throw;
+        }
+        RimuoviSelezionato(lstSub);
+        AggiornaVoci(raggruppamento_);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdAggiungiSottogruppo"));
+    }
+}
+
+void frmTabRaggruppamentiAdd::cmdElimina_Click() {
+    const qint32 riga = LeggiID(lstVoci);
+    if (riga == 0) return;
+    try {
+        TDatiArchivio& d = DatiArchivio();
+        jet::RecordsetPtr rs = d.DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT * FROM T_RaggruppamentiRighe WHERE RaggruppamentoRigaID = ?"),
+            jet::dbOpenDynaset, {riga});
+        if (!rs->Eof()) {
+            const qint32 gruppo = NzNum(rs->Fields("GruppoID").Value()).toInt();
+            const qint32 sotto = NzNum(rs->Fields("SottogruppoID").Value()).toInt();
+            // Back in the lists under their plain names.
+            if (gruppo != 0) AggiungiVoce(lstGrp, LeggiDescID(d.rsGruppi, gruppo), gruppo);
+            if (sotto != 0 && TrovaID(d.rsSottogruppi, sotto) &&
+                NzNum(d.rsSottogruppi->Fields("GruppoID").Value()).toInt() == LeggiID(lstGrp))
+                AggiungiVoce(lstSub, NzStr(d.rsSottogruppi->Fields("Desc").Value()), sotto);
+            rs->Delete();
+        }
+        rs->Close();
+        RimuoviSelezionato(lstVoci);
+    } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdElimina"));
+    }
+}
+
+void frmTabRaggruppamentiAdd::cmdEsci_Click() { close(); }
+
+void frmTabRaggruppamentiAdd::cmdAiuto_Click() { AiutoContestuale(this); }
+
+// Only the button of the list that has the focus works.
+bool frmTabRaggruppamentiAdd::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && (o == lstGrp || o == lstSub || o == lstVoci)) {
+        cmdAggiungiGruppo->setEnabled(o == lstGrp);
+        cmdAggiungiSottogruppo->setEnabled(o == lstSub);
+        cmdElimina->setEnabled(o == lstVoci);
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -120,12 +120,13 @@ void CancellazioneMovimenti(benchmark::State& st) {
         comandi::Esegui(QStringLiteral("mnuCancelMov"));
         st.PauseTiming();
         st.counters["memoria_MB"] = bench::PiccoMB();
-        const qint64 rimasti = DatiArchivio()
-                                   .DbArchivio->OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov"),
-                                                              jet::dbOpenSnapshot)
-                                   ->Fields(0)
-                                   .Value()
-                                   .toLongLong();
+        const qint64 rimasti =
+            DatiArchivio()
+                .DbArchivio
+                ->OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov"), jet::dbOpenSnapshot)
+                ->Fields(0)
+                .Value()
+                .toLongLong();
         ChiudiCopia();
         if (rimasti != 0 || interfaccia.Messaggi) {
             st.SkipWithError("cancellazione non riuscita");

@@ -130,7 +130,7 @@ extern Apertura<QDialog*()> frmAnaBudgetProspetto;
 extern Apertura<void(short meseDa, short meseA, short anno)> frmAnaBudgetScostamento;
 
 // Tools.
-extern Apertura<void(qint32 id)> frmStrScad;  // Carica, modal
+extern Apertura<void(qint32 id)> frmStrScad;              // Carica, modal
 extern Apertura<void(const QString& numero)> frmStrDial;  // Mostra, modal
 extern Apertura<void(qint32 id)> frmStrRubrica;           // Carica, modal
 // frmStrAgenda.CaricaData with the day, then shown modeless.
@@ -138,7 +138,7 @@ extern Apertura<void(const QDate& giorno)> frmStrAgenda;
 extern Apertura<void(qint32 id)> frmStrSchedeLibere;  // Carica, modeless
 extern Apertura<QDialog*()> frmStrConversioneValute;
 extern Apertura<void(qint32 id)> frmStrCalcoloRendimenti;  // Carica, modeless
-extern Apertura<void(const QDate& mese)> frmStrNote;      // Carica with the 1st, modeless
+extern Apertura<void(const QDate& mese)> frmStrNote;       // Carica with the 1st, modeless
 extern Apertura<QDialog*()> frmStrScadenzeMese;
 
 // The desktop calculator: the absolute path of its program file, started

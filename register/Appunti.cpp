@@ -27,9 +27,7 @@ const QString kMarcatore = QStringLiteral("ZOQ_MOV");
 
 frmMain& F() { return frmMain::Istanza(); }
 
-QAction* VoceIncolla() {
-    return F().findChild<QAction*>(QStringLiteral("mnuModificaIncolla"));
-}
+QAction* VoceIncolla() { return F().findChild<QAction*>(QStringLiteral("mnuModificaIncolla")); }
 
 // The IDs of the selection's ordinary transactions that the buffer took,
 // for a cut to check its deletion against.
@@ -160,7 +158,8 @@ void mnuModificaIncolla_Click() {
                     buffer->MoveNext();
                     continue;
                 }
-                const QVariant risorsa = RisorsaCorrente != 0 ? QVariant(RisorsaCorrente) : risorsaBuffer;
+                const QVariant risorsa =
+                    RisorsaCorrente != 0 ? QVariant(RisorsaCorrente) : risorsaBuffer;
                 mov.AddNew();
                 for (int i = 1; i < buffer->FieldCount(); ++i) {
                     const QString nome = buffer->Fields(i).Name().toUpper();
@@ -224,9 +223,10 @@ void mnuModificaIncolla_Click() {
         }
         // Rows left out after a cut would be lost without a word.
         if (saltati > 0)
-            Avviso(QStringLiteral("Movimenti non incollati perché la risorsa o il gruppo non esiste "
-                                  "più: ") +
-                   QString::number(saltati));
+            Avviso(
+                QStringLiteral("Movimenti non incollati perché la risorsa o il gruppo non esiste "
+                               "più: ") +
+                QString::number(saltati));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuModificaIncolla"));
         // The rows appended so far went with the rollback.

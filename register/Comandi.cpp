@@ -131,13 +131,20 @@ struct PulsanteComando {
 // The toolbar buttons that run a menu command; button 20 (the month sent
 // to the spreadsheet program) runs an export of its own.
 constexpr PulsanteComando kBarra[] = {
-    {0, "mnuFileApri"},          {10, "mnuFileStampaMeseCorrente"},
-    {15, "cmdPosNuovoMov"},      {19, "mnuElimina"},
-    {3, "mnuOperazioniGestGiroc"}, {7, "mnuTrova"},
-    {2, "mnuAnaElencoMovFiltrati"}, {9, "mnuAnaTotaliMese"},
-    {13, "mnuAnaRiepiloghi"},    {18, "mnuAnaGrafici"},
-    {14, "mnuStrConversioneValute"}, {1, "mnuAgenda"},
-    {17, "mnuSchLib"},           {8, "mnuRubrica"},
+    {0, "mnuFileApri"},
+    {10, "mnuFileStampaMeseCorrente"},
+    {15, "cmdPosNuovoMov"},
+    {19, "mnuElimina"},
+    {3, "mnuOperazioniGestGiroc"},
+    {7, "mnuTrova"},
+    {2, "mnuAnaElencoMovFiltrati"},
+    {9, "mnuAnaTotaliMese"},
+    {13, "mnuAnaRiepiloghi"},
+    {18, "mnuAnaGrafici"},
+    {14, "mnuStrConversioneValute"},
+    {1, "mnuAgenda"},
+    {17, "mnuSchLib"},
+    {8, "mnuRubrica"},
     {6, "mnuCalc"},
 };
 

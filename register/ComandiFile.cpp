@@ -82,8 +82,9 @@ void mnuFileCodiceAccesso_Click() {
             TDatiArchivio& d = DatiArchivio();
             ModificaCodiceAccesso(d.DbArchivio, d.NomeArchivio, d.CodiceAccesso);
         } else {
-            Avviso(QStringLiteral("Per cambiare le impostazioni del codice di accesso l'archivio "
-                                  "deve essere aperto in modo esclusivo!"));
+            Avviso(
+                QStringLiteral("Per cambiare le impostazioni del codice di accesso l'archivio "
+                               "deve essere aperto in modo esclusivo!"));
         }
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileCodiceAccesso_Click"));

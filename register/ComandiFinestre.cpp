@@ -6,7 +6,6 @@
 #include <QDialog>
 
 #include "platform/grid/F1Book.h"
-
 #include "register/Aperture.h"
 #include "register/ComandiMenu.h"
 #include "register/GrigliaMese.h"

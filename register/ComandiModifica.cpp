@@ -16,7 +16,8 @@
 void mnuElimina_Click() {
     try {
         if (!CommitRiga()) return;
-        frmMain::Istanza().CancellaMovSelezionati(QStringLiteral("Vuoi cancellare le righe selezionate?"));
+        frmMain::Istanza().CancellaMovSelezionati(
+            QStringLiteral("Vuoi cancellare le righe selezionate?"));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuElimina_Click"));
     }

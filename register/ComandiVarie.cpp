@@ -59,23 +59,29 @@ void mnuCancelMov_Click() {
         if (!CommitRiga()) return;
         TDatiArchivio& d = DatiArchivio();
         const QString domanda =
-            QStringLiteral("Ora si procederà alla cancellazione di tutti i movimenti presenti "
-                           "nell'archivio corrente. ") +
-            QStringLiteral(" Questa operazione può essere utile se l'archivio corrente è il "
-                           "prodotto della duplicazione di un altro archivio ") +
-            QStringLiteral(" e si vogliono mantenere le stesse tabelle ma non i dati dei "
-                           "movimenti.") +
+            QStringLiteral(
+                "Ora si procederà alla cancellazione di tutti i movimenti presenti "
+                "nell'archivio corrente. ") +
+            QStringLiteral(
+                " Questa operazione può essere utile se l'archivio corrente è il "
+                "prodotto della duplicazione di un altro archivio ") +
+            QStringLiteral(
+                " e si vogliono mantenere le stesse tabelle ma non i dati dei "
+                "movimenti.") +
             CR +
-            QStringLiteral("A scopo di verifica, prima di cancellare i movimenti si dovrà "
-                           "inserire l'eventuale codice di accesso dell'archivio corrente.") +
+            QStringLiteral(
+                "A scopo di verifica, prima di cancellare i movimenti si dovrà "
+                "inserire l'eventuale codice di accesso dell'archivio corrente.") +
             CR + CR +
-            QStringLiteral("I movimenti cancellati non saranno più recuperabili: vuoi proseguire "
-                           "e cancellarli TUTTI?");
+            QStringLiteral(
+                "I movimenti cancellati non saranno più recuperabili: vuoi proseguire "
+                "e cancellarli TUTTI?");
         if (Messaggio(domanda, 2) != 1) return;
 
         if (!d.CodiceAccesso.isEmpty()) {
             frmManArcAskPwd& p = frmManArcAskPwd::Istanza();
-            p.lblDesc->setText(QStringLiteral("Digitare il codice di accesso dell'archivio corrente"));
+            p.lblDesc->setText(
+                QStringLiteral("Digitare il codice di accesso dell'archivio corrente"));
             p.exec();
             const bool uguale = p.txtCodice->text().toUpper() == d.CodiceAccesso.toUpper();
             frmManArcAskPwd::Scarica();
@@ -163,9 +169,8 @@ void mnuAgenda_Click() {
 }
 
 void mnuGuidaMultimediale_Click() {
-    const QString pagina =
-        IndirizzoApplicazione("IndirizzoVideoLezioni",
-                              "https://www.vobra.example/software/zoq/filmati/index.asp");
+    const QString pagina = IndirizzoApplicazione(
+        "IndirizzoVideoLezioni", "https://www.vobra.example/software/zoq/filmati/index.asp");
     if (DatiArchivio().bMultimediaCDROM && aperture::frmGuidaVideo.Disponibile()) {
         try {
             aperture::frmGuidaVideo(0);

@@ -167,8 +167,9 @@ void frmMain::CreaMenu() {
                 continue;
             case Tipo::Separatore:
                 a = menu->addSeparator();
-                a->setObjectName(nome.isEmpty() ? QStringLiteral("mnuSep_") + QString::number(++separatori)
-                                                : nome);
+                a->setObjectName(nome.isEmpty()
+                                     ? QStringLiteral("mnuSep_") + QString::number(++separatori)
+                                     : nome);
                 continue;
             case Tipo::Voce:
                 a = menu->addAction(testo);

@@ -183,8 +183,9 @@ private slots:
         comandi::Esegui("mnuModificaIncolla");
         QCOMPARE(f.archivio.Valore("SELECT group_concat(Ent) FROM T_Mov").toString(),
                  QString("1.0,3.0"));
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 QString("Movimenti non incollati perché la risorsa o il gruppo non esiste più: 1"));
+        QCOMPARE(
+            c.Ultima("MsgBox").Argomenti["testo"].toString(),
+            QString("Movimenti non incollati perché la risorsa o il gruppo non esiste più: 1"));
     }
 
     void incollaInterrotto() {

@@ -59,18 +59,51 @@ void Percorri(const QList<QAction*>& azioni, QStringList& righe) {
 }
 
 // Every command that waits for a window of a later subsystem.
-const QStringList kInAttesa = {
-    "mnuSimple", "mnuFileStampaMeseCorrente", "mnuFileStampaGrigliaVuota", "mnuFileEsporta",
-    "mnuImportaQZ09", "mnuImportaQZ06", "mnuImportQZ02", "mnuImportaKTV4", "mnuImportExcel",
-    "mnuSpostaMov", "mnuTrova", "mnuOperazioniGestGiroc", "mnuOperazioniInsGiroc",
-    "mnuOperazioniCartaCr", "mnuTabelleGruppi", "mnuTabelleRisorse", "mnuTabelleDestinazioni",
-    "mnuTabelleDescrizioni", "mnuTabelleSoggetti", "mnuTabelleValute", "mnuTabelleRaggruppamenti",
-    "mnuAnaDisp", "mnuAnaAndamentoDisp", "mnuAnaProiDisp", "mnuAnaElencoMovFiltrati",
-    "mnuAnaRiepiloghi", "mnuAnaGrafici", "mnuAnaMonitorStat", "mnuAnaImpostaBudget",
-    "mnuAnaProspettoBudget", "mnuAnaScostamentiBudget", "mnuScadenzario", "mnuCalc",
-    "mnuStrConnessioneTel", "mnuRubrica", "mnuAgenda", "mnuSchLib", "mnuStrConversioneValute",
-    "mnuStrCalcoliFinanziari", "mnuNote", "mnuScadMese", "mnuVariazioni", "mnuElencoGruppi",
-    "mnuConfigurazione", "mnuVarieAutoUpdate"};
+const QStringList kInAttesa = {"mnuSimple",
+                               "mnuFileStampaMeseCorrente",
+                               "mnuFileStampaGrigliaVuota",
+                               "mnuFileEsporta",
+                               "mnuImportaQZ09",
+                               "mnuImportaQZ06",
+                               "mnuImportQZ02",
+                               "mnuImportaKTV4",
+                               "mnuImportExcel",
+                               "mnuSpostaMov",
+                               "mnuTrova",
+                               "mnuOperazioniGestGiroc",
+                               "mnuOperazioniInsGiroc",
+                               "mnuOperazioniCartaCr",
+                               "mnuTabelleGruppi",
+                               "mnuTabelleRisorse",
+                               "mnuTabelleDestinazioni",
+                               "mnuTabelleDescrizioni",
+                               "mnuTabelleSoggetti",
+                               "mnuTabelleValute",
+                               "mnuTabelleRaggruppamenti",
+                               "mnuAnaDisp",
+                               "mnuAnaAndamentoDisp",
+                               "mnuAnaProiDisp",
+                               "mnuAnaElencoMovFiltrati",
+                               "mnuAnaRiepiloghi",
+                               "mnuAnaGrafici",
+                               "mnuAnaMonitorStat",
+                               "mnuAnaImpostaBudget",
+                               "mnuAnaProspettoBudget",
+                               "mnuAnaScostamentiBudget",
+                               "mnuScadenzario",
+                               "mnuCalc",
+                               "mnuStrConnessioneTel",
+                               "mnuRubrica",
+                               "mnuAgenda",
+                               "mnuSchLib",
+                               "mnuStrConversioneValute",
+                               "mnuStrCalcoliFinanziari",
+                               "mnuNote",
+                               "mnuScadMese",
+                               "mnuVariazioni",
+                               "mnuElencoGruppi",
+                               "mnuConfigurazione",
+                               "mnuVarieAutoUpdate"};
 
 // A scripted dialog for the slots that hand one over: closes as it opens.
 QDialog* Finestra(int& aperture) {
@@ -89,24 +122,42 @@ struct TutteLeAperture {
         const auto conta = [this] { ++n; };
         StampaMeseCorrente.Imposta(conta);
         StampaGrigliaVuota.Imposta(conta);
-        for (auto* a : {&frmEsportazioni, &frmImportQZ09, &frmImportQZ06, &frmImportQZ02,
-                        &frmSpostaMov, &frmAnaDisp, &frmAnaSaldi, &frmAnaProiezione,
-                        &frmAnaElencoMov, &frmAnaRiepiloghi, &frmAnaMonitorStat,
-                        &frmAnaBudgetProspetto, &frmStrConversioneValute, &frmStrScadenzeMese,
-                        &frmVarVariazioni, &frmVarElencoGruppi, &frmVarImpostazioni})
+        for (auto* a :
+             {&frmEsportazioni, &frmImportQZ09, &frmImportQZ06, &frmImportQZ02, &frmSpostaMov,
+              &frmAnaDisp, &frmAnaSaldi, &frmAnaProiezione, &frmAnaElencoMov, &frmAnaRiepiloghi,
+              &frmAnaMonitorStat, &frmAnaBudgetProspetto, &frmStrConversioneValute,
+              &frmStrScadenzeMese, &frmVarVariazioni, &frmVarElencoGruppi, &frmVarImpostazioni})
             a->Imposta([this] { return Finestra(n); });
-        frmImportaKTV.Imposta([this] { ++n; return QString(); });
-        frmZumboAutoUpdate.Imposta([this] { ++n; return QString(); });
+        frmImportaKTV.Imposta([this] {
+            ++n;
+            return QString();
+        });
+        frmZumboAutoUpdate.Imposta([this] {
+            ++n;
+            return QString();
+        });
         Calcolatrice.Imposta([] { return QString("/nessuno/zoqcalc"); });
         for (auto* a : {&frmImportExcel, &frmOperAddebitoCartaCr, &frmAnaGrafici, &frmZumboMain})
             a->Imposta(conta);
-        frmModTrova.Imposta([this]() -> QWidget* { ++n; return nullptr; });
+        frmModTrova.Imposta([this]() -> QWidget* {
+            ++n;
+            return nullptr;
+        });
         frmGiroconti.Imposta([this](const QDate&, qint32) { ++n; });
-        NuovoGiroconto.Imposta([this] { ++n; return 0; });
+        NuovoGiroconto.Imposta([this] {
+            ++n;
+            return 0;
+        });
         for (auto* a : {&frmTabValute, &frmTabRaggruppamenti, &frmTabRisorse, &frmTabSoggetti,
                         &frmTabDescrizioni, &frmTabDestinazioni})
-            a->Imposta([this](qint32) { ++n; return 0; });
-        frmTabGruppi.Imposta([this](qint32) { ++n; return SceltaGruppo(); });
+            a->Imposta([this](qint32) {
+                ++n;
+                return 0;
+            });
+        frmTabGruppi.Imposta([this](qint32) {
+            ++n;
+            return SceltaGruppo();
+        });
         for (auto* a : {&frmTabGruppiBudget, &frmStrScad, &frmStrRubrica, &frmStrSchedeLibere,
                         &frmStrCalcoloRendimenti})
             a->Imposta([this](qint32) { ++n; });
@@ -121,14 +172,14 @@ struct TutteLeAperture {
         Svuota(StampaMeseCorrente, StampaGrigliaVuota, frmEsportazioni, frmImportQZ09,
                frmImportQZ06, frmImportQZ02, frmSpostaMov, frmAnaDisp, frmAnaSaldi,
                frmAnaProiezione, frmAnaElencoMov, frmAnaRiepiloghi, frmAnaMonitorStat,
-               frmAnaBudgetProspetto, frmStrConversioneValute, frmStrScadenzeMese,
-               frmVarVariazioni, frmVarElencoGruppi, frmVarImpostazioni, frmImportaKTV,
-               frmZumboAutoUpdate, Calcolatrice, frmImportExcel, frmOperAddebitoCartaCr,
-               frmAnaGrafici, frmZumboMain, frmModTrova, frmGiroconti, NuovoGiroconto,
-               frmTabValute, frmTabRaggruppamenti, frmTabRisorse, frmTabSoggetti,
-               frmTabDescrizioni, frmTabDestinazioni, frmTabGruppi, frmTabGruppiBudget, frmStrScad,
-               frmStrRubrica, frmStrSchedeLibere, frmStrCalcoloRendimenti,
-               frmAnaBudgetScostamento, frmStrDial, frmStrAgenda, frmStrNote, frmGuidaVideo);
+               frmAnaBudgetProspetto, frmStrConversioneValute, frmStrScadenzeMese, frmVarVariazioni,
+               frmVarElencoGruppi, frmVarImpostazioni, frmImportaKTV, frmZumboAutoUpdate,
+               Calcolatrice, frmImportExcel, frmOperAddebitoCartaCr, frmAnaGrafici, frmZumboMain,
+               frmModTrova, frmGiroconti, NuovoGiroconto, frmTabValute, frmTabRaggruppamenti,
+               frmTabRisorse, frmTabSoggetti, frmTabDescrizioni, frmTabDestinazioni, frmTabGruppi,
+               frmTabGruppiBudget, frmStrScad, frmStrRubrica, frmStrSchedeLibere,
+               frmStrCalcoloRendimenti, frmAnaBudgetScostamento, frmStrDial, frmStrAgenda,
+               frmStrNote, frmGuidaVideo);
     }
     template <class... A>
     static void Svuota(A&... a) {
@@ -145,62 +196,104 @@ private slots:
         Mese m;
         QStringList righe;
         Percorri(frmMain::Istanza().menuBar()->actions(), righe);
-        const QStringList attese = {
-            "mnuFile|&File||", "mnuSimple|Scheda di uso facilitato||77", "-",
-            "mnuFileApri|&Apertura / gestione archivi||34",
-            "mnuFileCopieSicurezza|C&opie di sicurezza arc. corrente||41",
-            "mnuFileCodiceAccesso|Codice d'accesso||42", "mnuFileStat|Statistiche archivio||", "-",
-            "mnuFileStampaMeseCorrente|&Stampa mese corrente||35",
-            "mnuFileStampaGrigliaVuota|Stampa &griglia vuota||36", "-",
-            "mnuFileEsporta|Esporta ...||", "mnuImporta|Importa||",
-            "mnuImportaQZ09|Movimenti Vobra Quarzeo||",
-            "mnuImportaQZ06|Documenti e registrazioni Vobra Quarzeo 2006||",
-            "mnuImportQZ02|Documenti e registrazioni Vobra Quarzeo 2002||",
-            "mnuImportaKTV4|Archivio Vobra Domanzo 4.0||",
-            "mnuImportExcel|Movimenti da foglio Microsoft Excel||", "-", "mnuEsci|&Esci||43",
-            "mnuModifica|&Modifica||", "mnuModificaTaglia|Taglia|Ctrl+X|",
-            "mnuModificaCopia|Copia|Ctrl+C|", "mnuModificaIncolla|Incolla e accoda|Ctrl+V|",
-            "mnuElimina|&Elimina|Shift+Del|44", "-", "mnuRiordina|Aggio&rna|Ctrl+R|45",
-            "mnuInvSaldo|&Inverti saldo righe selezionate|F3|46",
-            "cmdPosNuovoMov|&Posiziona su nuovo movimento|F12|47",
-            "mnuDupMov|&Duplica ultimo movimento|F9|79",
-            "mnuSpostaMov|&Sposta movimento in altro mese||80", "-", "mnuTrova|&Trova|Ctrl+T|48",
-            "-", "mnuOrdinamentoColonne|Ordinamento colonne||",
-            "mnuConfigColonne|Configurazione colonne||", "mnuOperazioni|&Operazioni||",
-            "mnuOperazioniGestGiroc|Gestione giroconti||81",
-            "mnuOperazioniInsGiroc|Inserimento nuovo giroconto||",
-            "mnuOperazioniCartaCr|Addebito saldo carta di credito||", "mnuTabelle|&Tabelle||",
-            "mnuTabelleGruppi|&Gruppi e sottogruppi|Ctrl+G|50",
-            "mnuTabelleRisorse|&Risorse|Ctrl+E|52", "mnuTabelleDestinazioni|&Destinazioni||",
-            "mnuTabelleDescrizioni|&Descrizioni|Ctrl+D|53", "mnuTabelleSoggetti|&Soggetti|Ctrl+N|51",
-            "-", "mnuTabelleValute|&Valute||", "-", "mnuTabelleRaggruppamenti|Raggruppamenti||",
-            "mnuAnalisi|Ana&lisi||", "mnuAnaTotaliMese|&Visualizzazione totali del mese||56", "-",
-            "mnuAnaDisp|Disponibilità correnti||82",
-            "mnuAnaAndamentoDisp|&Andamento e proiezione disponibilità||58",
-            "mnuAnaProiDisp|Proiezione &disponibilità mese corrente||59", "-",
-            "mnuAnaElencoMovFiltrati|Elenco di movimenti filtrati||83",
-            "mnuAnaRiepiloghi|&Riepiloghi||55", "mnuAnaGrafici|&Grafici||54",
-            "mnuAnaMonitorStat|Monitor statistiche||84", "-",
-            "mnuAnaImpostaBudget|Impostazione budget||",
-            "mnuAnaProspettoBudget|Prospetto budget annuale||",
-            "mnuAnaScostamentiBudget|Analisi scostamenti budget||", "mnuApplicazioni|&Strumenti||",
-            "mnuScadenzario|&Scadenzario|Ctrl+S|60", "mnuCalc|&Calcolatrice||61",
-            "mnuStrConnessioneTel|Connessione telefonica||", "mnuRubrica|&Rubrica|Ctrl+B|62",
-            "mnuAgenda|&Agenda|Ctrl+A|63", "mnuSchLib|Sc&hede libere|Ctrl+L|64",
-            "mnuStrConversioneValute|Conversione &Valute||",
-            "mnuStrCalcoliFinanziari|Calcoli rendimenti finanziari||", "-",
-            "mnuNote|Annotazioni del mese||65", "mnuScadMese|Scadenze del mese||66",
-            "mnuVarie|&Varie||", "mnuScala|&Scala di visualizzazione||68",
-            "mnuScala75|75%|F5|68", "mnuScala100|100%|F6|68", "mnuScala125|125%|F7|68",
-            "mnuScala150|150%|F8|68", "-", "mnuScalaPers|Personalizza...||",
-            "mnuRicTotali|&Riorganizzazione archivio||69",
-            "mnuVariazioni|&Variazioni automatiche||70",
-            "mnuElencoGruppi|&Elenco gruppi / sottogruppi||85",
-            "mnuCancelMov|Cancellazione movimenti||86", "-",
-            "mnuConfigurazione|&Impostazioni del programma||71",
-            "mnuVarieAutoUpdate|Aggiornamento via internet||", "mnuHelp|&?||",
-            "mnuGuidaMultimediale|Guida Multimediale||", "mnuSommario|&Sommario||",
-            "mnuHelpVobraWeb|Vobra sul Web||", "-", "mnuAbout|&Informazioni su...||2"};
+        const QStringList attese = {"mnuFile|&File||",
+                                    "mnuSimple|Scheda di uso facilitato||77",
+                                    "-",
+                                    "mnuFileApri|&Apertura / gestione archivi||34",
+                                    "mnuFileCopieSicurezza|C&opie di sicurezza arc. corrente||41",
+                                    "mnuFileCodiceAccesso|Codice d'accesso||42",
+                                    "mnuFileStat|Statistiche archivio||",
+                                    "-",
+                                    "mnuFileStampaMeseCorrente|&Stampa mese corrente||35",
+                                    "mnuFileStampaGrigliaVuota|Stampa &griglia vuota||36",
+                                    "-",
+                                    "mnuFileEsporta|Esporta ...||",
+                                    "mnuImporta|Importa||",
+                                    "mnuImportaQZ09|Movimenti Vobra Quarzeo||",
+                                    "mnuImportaQZ06|Documenti e registrazioni Vobra Quarzeo 2006||",
+                                    "mnuImportQZ02|Documenti e registrazioni Vobra Quarzeo 2002||",
+                                    "mnuImportaKTV4|Archivio Vobra Domanzo 4.0||",
+                                    "mnuImportExcel|Movimenti da foglio Microsoft Excel||",
+                                    "-",
+                                    "mnuEsci|&Esci||43",
+                                    "mnuModifica|&Modifica||",
+                                    "mnuModificaTaglia|Taglia|Ctrl+X|",
+                                    "mnuModificaCopia|Copia|Ctrl+C|",
+                                    "mnuModificaIncolla|Incolla e accoda|Ctrl+V|",
+                                    "mnuElimina|&Elimina|Shift+Del|44",
+                                    "-",
+                                    "mnuRiordina|Aggio&rna|Ctrl+R|45",
+                                    "mnuInvSaldo|&Inverti saldo righe selezionate|F3|46",
+                                    "cmdPosNuovoMov|&Posiziona su nuovo movimento|F12|47",
+                                    "mnuDupMov|&Duplica ultimo movimento|F9|79",
+                                    "mnuSpostaMov|&Sposta movimento in altro mese||80",
+                                    "-",
+                                    "mnuTrova|&Trova|Ctrl+T|48",
+                                    "-",
+                                    "mnuOrdinamentoColonne|Ordinamento colonne||",
+                                    "mnuConfigColonne|Configurazione colonne||",
+                                    "mnuOperazioni|&Operazioni||",
+                                    "mnuOperazioniGestGiroc|Gestione giroconti||81",
+                                    "mnuOperazioniInsGiroc|Inserimento nuovo giroconto||",
+                                    "mnuOperazioniCartaCr|Addebito saldo carta di credito||",
+                                    "mnuTabelle|&Tabelle||",
+                                    "mnuTabelleGruppi|&Gruppi e sottogruppi|Ctrl+G|50",
+                                    "mnuTabelleRisorse|&Risorse|Ctrl+E|52",
+                                    "mnuTabelleDestinazioni|&Destinazioni||",
+                                    "mnuTabelleDescrizioni|&Descrizioni|Ctrl+D|53",
+                                    "mnuTabelleSoggetti|&Soggetti|Ctrl+N|51",
+                                    "-",
+                                    "mnuTabelleValute|&Valute||",
+                                    "-",
+                                    "mnuTabelleRaggruppamenti|Raggruppamenti||",
+                                    "mnuAnalisi|Ana&lisi||",
+                                    "mnuAnaTotaliMese|&Visualizzazione totali del mese||56",
+                                    "-",
+                                    "mnuAnaDisp|Disponibilità correnti||82",
+                                    "mnuAnaAndamentoDisp|&Andamento e proiezione disponibilità||58",
+                                    "mnuAnaProiDisp|Proiezione &disponibilità mese corrente||59",
+                                    "-",
+                                    "mnuAnaElencoMovFiltrati|Elenco di movimenti filtrati||83",
+                                    "mnuAnaRiepiloghi|&Riepiloghi||55",
+                                    "mnuAnaGrafici|&Grafici||54",
+                                    "mnuAnaMonitorStat|Monitor statistiche||84",
+                                    "-",
+                                    "mnuAnaImpostaBudget|Impostazione budget||",
+                                    "mnuAnaProspettoBudget|Prospetto budget annuale||",
+                                    "mnuAnaScostamentiBudget|Analisi scostamenti budget||",
+                                    "mnuApplicazioni|&Strumenti||",
+                                    "mnuScadenzario|&Scadenzario|Ctrl+S|60",
+                                    "mnuCalc|&Calcolatrice||61",
+                                    "mnuStrConnessioneTel|Connessione telefonica||",
+                                    "mnuRubrica|&Rubrica|Ctrl+B|62",
+                                    "mnuAgenda|&Agenda|Ctrl+A|63",
+                                    "mnuSchLib|Sc&hede libere|Ctrl+L|64",
+                                    "mnuStrConversioneValute|Conversione &Valute||",
+                                    "mnuStrCalcoliFinanziari|Calcoli rendimenti finanziari||",
+                                    "-",
+                                    "mnuNote|Annotazioni del mese||65",
+                                    "mnuScadMese|Scadenze del mese||66",
+                                    "mnuVarie|&Varie||",
+                                    "mnuScala|&Scala di visualizzazione||68",
+                                    "mnuScala75|75%|F5|68",
+                                    "mnuScala100|100%|F6|68",
+                                    "mnuScala125|125%|F7|68",
+                                    "mnuScala150|150%|F8|68",
+                                    "-",
+                                    "mnuScalaPers|Personalizza...||",
+                                    "mnuRicTotali|&Riorganizzazione archivio||69",
+                                    "mnuVariazioni|&Variazioni automatiche||70",
+                                    "mnuElencoGruppi|&Elenco gruppi / sottogruppi||85",
+                                    "mnuCancelMov|Cancellazione movimenti||86",
+                                    "-",
+                                    "mnuConfigurazione|&Impostazioni del programma||71",
+                                    "mnuVarieAutoUpdate|Aggiornamento via internet||",
+                                    "mnuHelp|&?||",
+                                    "mnuGuidaMultimediale|Guida Multimediale||",
+                                    "mnuSommario|&Sommario||",
+                                    "mnuHelpVobraWeb|Vobra sul Web||",
+                                    "-",
+                                    "mnuAbout|&Informazioni su...||2"};
         QCOMPARE(righe, attese);
         // 15 separators of the tree and the zoom submenu's own.
         QCOMPARE(righe.count("-"), 16);
@@ -253,16 +346,41 @@ private slots:
         celle.remove("GIORNO");
         m.Scrivi(NrRigheMese + 1, celle);
         RigaInModifica = short(NrRigheMese + 1);
-        const QStringList commit = {
-            "mnuSimple", "mnuImportaQZ09", "mnuImportaQZ06", "mnuImportQZ02", "mnuImportaKTV4",
-            "mnuImportExcel", "mnuSpostaMov", "mnuTrova", "mnuOperazioniGestGiroc",
-            "mnuOperazioniInsGiroc", "mnuOperazioniCartaCr", "mnuTabelleRisorse",
-            "mnuTabelleValute", "mnuAnaDisp", "mnuAnaAndamentoDisp", "mnuAnaProiDisp",
-            "mnuAnaElencoMovFiltrati", "mnuAnaRiepiloghi", "mnuAnaGrafici", "mnuAnaMonitorStat",
-            "mnuAnaImpostaBudget", "mnuAnaProspettoBudget", "mnuAnaScostamentiBudget",
-            "mnuScadenzario", "mnuScadMese", "mnuVariazioni", "mnuElencoGruppi",
-            "mnuConfigurazione", "mnuVarieAutoUpdate", "mnuCancelMov", "mnuFileApri",
-            "mnuFileCopieSicurezza", "mnuModificaCopia", "mnuModificaIncolla", "mnuDupMov"};
+        const QStringList commit = {"mnuSimple",
+                                    "mnuImportaQZ09",
+                                    "mnuImportaQZ06",
+                                    "mnuImportQZ02",
+                                    "mnuImportaKTV4",
+                                    "mnuImportExcel",
+                                    "mnuSpostaMov",
+                                    "mnuTrova",
+                                    "mnuOperazioniGestGiroc",
+                                    "mnuOperazioniInsGiroc",
+                                    "mnuOperazioniCartaCr",
+                                    "mnuTabelleRisorse",
+                                    "mnuTabelleValute",
+                                    "mnuAnaDisp",
+                                    "mnuAnaAndamentoDisp",
+                                    "mnuAnaProiDisp",
+                                    "mnuAnaElencoMovFiltrati",
+                                    "mnuAnaRiepiloghi",
+                                    "mnuAnaGrafici",
+                                    "mnuAnaMonitorStat",
+                                    "mnuAnaImpostaBudget",
+                                    "mnuAnaProspettoBudget",
+                                    "mnuAnaScostamentiBudget",
+                                    "mnuScadenzario",
+                                    "mnuScadMese",
+                                    "mnuVariazioni",
+                                    "mnuElencoGruppi",
+                                    "mnuConfigurazione",
+                                    "mnuVarieAutoUpdate",
+                                    "mnuCancelMov",
+                                    "mnuFileApri",
+                                    "mnuFileCopieSicurezza",
+                                    "mnuModificaCopia",
+                                    "mnuModificaIncolla",
+                                    "mnuDupMov"};
         for (const QString& n : commit) {
             comandi::Esegui(n);
             QVERIFY2(a.n == 0, qPrintable(n));

@@ -145,7 +145,7 @@ protected:
 
     // Shows the row (0: the fields emptied); a row not found leaves them.
     void VisualizzaRecord(qint32 ID);
-    // Fills lstLst (A1 step 2); a window may order its entries its own way.
+    // Fills lstLst with the table's rows; a window may order them its own way.
     virtual void CaricaLista();
 
     void closeEvent(QCloseEvent* e) override;

@@ -4,9 +4,11 @@
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
+#include "register/StampeMese.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
+    RiempiApertureStampe();
 }

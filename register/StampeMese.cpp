@@ -1,0 +1,207 @@
+#include "register/StampeMese.h"
+
+#include <QComboBox>
+#include <QMap>
+#include <QCoreApplication>
+#include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "platform/win/Numeri.h"
+#include "register/Aperture.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/frmStampaGrid.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+constexpr short kSinistra = 2;
+constexpr short kDestra = 4;
+
+// A summary cell: texts left, amounts right, negative amounts red.
+void Cella(F1Book* g, const QVariant& valore, int riga, int colonna, bool grassetto = false) {
+    if (colonna < 1) return;
+    const bool numero = valore.typeId() == QMetaType::Double;
+    ScriviCella(g, valore, riga, colonna, numero ? kDestra : kSinistra, grassetto, false, true, 0);
+}
+
+void BordoSotto(F1Book* g, int riga, int c1, int c2, short stile) {
+    g->SelezionaArea(riga, c1, riga, c2);
+    g->ImpostaBordi(-1, -1, -1, -1, stile, -1, -1, -1, -1, -1, 0);
+}
+
+// The sheet goes back to the month and the grid paints again, however the
+// print ended.
+void RiportaMese(F1Book* g) {
+    try {
+        frmMain::Istanza().FiltraLettura();
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!FiltraLettura"));
+    }
+    g->Ridisegno(true);
+}
+
+}  // namespace
+
+void StampaMeseCorrente() {
+    frmMain& f = frmMain::Istanza();
+    F1Book* g = f.grd;
+    try {
+        SalvaRec();
+        if (RigaInModifica != 0) return;
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
+        return;
+    }
+    try {
+        const QDate primo(AnnoCorrente, MeseCorrente, 1);
+        double si = 0, se = 0, ui = 0, ue = 0;
+        CalcolaTotaliMese(primo, RisorsaCorrente, si, se, ui, ue);
+        const QString valuta = DescValutaRisorsa(RisorsaCorrente);
+        g->Ridisegno(false);
+
+        const short cGiorno = NumColonna(QStringLiteral("GIORNO"));
+        const short cGruppo = NumColonna(QStringLiteral("GRUPPO"));
+        const short cValuta = NumColonna(QStringLiteral("VALUTA"));
+        const short cEntrata = NumColonna(QStringLiteral("ENTRATA"));
+        const short cUscita = NumColonna(QStringLiteral("USCITA"));
+        const short cSaldo = NumColonna(QStringLiteral("SALDO"));
+        // The result column: the first shown column from SALDO rightwards
+        // wide enough for an amount.
+        short cRisultato = -1;
+        if (cSaldo > 0)
+            for (int c = cSaldo; c <= g->UltimaColonna(); ++c)
+                if (!g->ColonnaNascosta(c) && g->LarghezzaColonna(c) > 1000) {
+                    cRisultato = short(c);
+                    break;
+                }
+
+        const int n = NrRigheMese;
+        Cella(g,
+              QStringLiteral("Riepilogo movimenti ") + NomeMese(MeseCorrente) + QLatin1Char(' ') +
+                  QString::number(AnnoCorrente),
+              n + 3, cGiorno, true);
+        const auto totale = [&](int riga, const char* testo, double entrate, double uscite) {
+            Cella(g, QString::fromUtf8(testo), riga, cGruppo);
+            Cella(g, valuta, riga, cValuta);
+            Cella(g, entrate, riga, cEntrata, true);
+            Cella(g, 0.0 - uscite, riga, cUscita, true);
+            Cella(g, entrate - uscite, riga, cRisultato, true);
+        };
+        totale(n + 4, "Totale mov. saldati", si, se);
+        totale(n + 5, "Totale mov. non saldati", ui, ue);
+        totale(n + 6, "Totale complessivo", si + ui, se + ue);
+
+        if (cGruppo > 0) g->TestoCella(n + 1, cGruppo, QString());
+        BordoSotto(g, n + 1, -1, -1, 2);
+        const short cFine = cRisultato > 0 ? cRisultato : cSaldo > 0 ? cSaldo : cUscita;
+        if (cGruppo > 0 && cFine > 0) BordoSotto(g, n + 5, cGruppo, cFine, 6);
+        int ultima = n + 7;
+        if (cRisultato > 0) {
+            g->SelezionaArea(n + 4, cSaldo, n + 6, cSaldo);
+            g->ImpostaBordi(-1, -1, 6, -1, -1, -1, -1, -1, 0, -1, -1);
+
+            // The account block.
+            const TTotaliCorrenti& t = TotaliCorrenti();
+            const QDate fine = primo.addDays(-1);
+            Cella(g,
+                  QStringLiteral("Riepilogo disponibilità risorsa: ") +
+                      f.cboRisorsa->currentText() + QLatin1Char(' '),
+                  n + 8, cGiorno, true);
+            const auto riga = [&](int r, const QString& testo, double importo) {
+                Cella(g, testo, r, cGruppo);
+                Cella(g, valuta, r, cValuta);
+                Cella(g, importo, r, cRisultato, true);
+            };
+            riga(n + 9,
+                 QStringLiteral("Disponibilità al ") + QString::number(fine.day()) +
+                     QLatin1Char(' ') + NomeMese(short(fine.month())) + QLatin1Char(' ') +
+                     QString::number(fine.year()),
+                 t.SaldoInizioMese);
+            riga(n + 10, QStringLiteral("+ Totale mov. saldati"), si - se);
+            int r = n + 10;
+            if (RisorsaCorrente == 0) {
+                double te = 0, tu = 0;
+                TotaliRead(primo, 0, false, true, te, tu);
+                // Compared at the archive's decimals: sums of converted legs
+                // that differ only by rounding noise are no difference.
+                if (ArrotondaImporto(te - tu, short(DatiArchivio().NumDecimali)) != 0)
+                    riga(++r, QStringLiteral("+ Differenze su cambi in giroconti"), te - tu);
+            }
+            if (cGruppo > 0) BordoSotto(g, r, cGruppo, cRisultato, 6);
+            riga(r + 1,
+                 QStringLiteral("Disponibilità al ") +
+                     QString::number(UltimoGiornoMese(MeseCorrente, AnnoCorrente)) +
+                     QLatin1Char(' ') + NomeMese(MeseCorrente) + QLatin1Char(' ') +
+                     QString::number(AnnoCorrente),
+                 t.SaldoFineMese);
+            ultima = r + 2;
+        }
+
+        g->UltimaRiga(ultima);
+        g->OggettoVisibile(f.IDPulsante, false);
+        for (short c : {cEntrata, cUscita, cRisultato})
+            if (c > 0) AutoLarghezzaColonnaGrd(g, c);
+        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
+    }
+    RiportaMese(g);
+}
+
+void StampaGrigliaVuota() {
+    frmMain& f = frmMain::Istanza();
+    F1Book* g = f.grd;
+    double righe = 0;
+    try {
+        SalvaRec();
+        if (RigaInModifica != 0) return;
+        const QString risposta =
+            ChiediTesto(QStringLiteral("Numero di righe vuote che si desidera stampare:"),
+                        QStringLiteral("30"), 3);
+        if (!win::TestoNumerico(risposta, &righe) || righe <= 1) return;
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
+        return;
+    }
+    try {
+        PulisciFoglio();
+        // The widths of the headings' columns, in the grid's own unit; a key
+        // not listed takes the width of the column before it.
+        static const QMap<QString, int> larghezze = {
+            {QStringLiteral("GIORNO"), 1000},      {QStringLiteral("GRUPPO"), 4000},
+            {QStringLiteral("SOTTOGRUPPO"), 4000}, {QStringLiteral("RISORSA"), 3000},
+            {QStringLiteral("VALUTA"), 0},         {QStringLiteral("ENTRATA"), 2000},
+            {QStringLiteral("USCITA"), 2000},      {QStringLiteral("SALDO"), 400},
+            {QStringLiteral("MODALITA"), 3000},    {QStringLiteral("DESCRIZIONE"), 8000},
+            {QStringLiteral("RIF"), 3000},         {QStringLiteral("DESTINAZIONE"), 3000},
+            {QStringLiteral("SOGGETTO"), 3000},    {QStringLiteral("CHECK"), 400},
+        };
+        int larghezza = 0;
+        for (short c = 1; c <= UltimaColonnaVisibile; ++c) {
+            larghezza = larghezze.value(NomeColonna(c).toUpper(), larghezza);
+            if (!g->ColonnaNascosta(c)) g->LarghezzaColonna(c, larghezza);
+        }
+        g->UltimaRiga(int(std::nearbyint(righe)));
+        g->Ridisegno(false);
+        g->OggettoVisibile(f.IDPulsante, false);
+        QCoreApplication::processEvents();
+        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("GrigliaVuota"), true);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
+    }
+    RiportaMese(g);
+}
+
+void RiempiApertureStampe() {
+    aperture::StampaMeseCorrente.Imposta(StampaMeseCorrente);
+    aperture::StampaGrigliaVuota.Imposta(StampaGrigliaVuota);
+}

@@ -1,0 +1,288 @@
+// The month print and the blank-grid print: the sheet handed to the print
+// service (printed to PDF by its scripted dialog), with and without a result
+// column, the exchange differences of all accounts, the month back in the
+// grid afterwards, the blank grid's rows and widths, and the answers and
+// unsaved rows that print nothing.
+#include <QComboBox>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
+
+#include "archives/RiorganizzazioneArchivio.h"
+#include "platform/grid/F1Book.h"
+#include "register/Aperture.h"
+#include "register/ColonneGriglia.h"
+#include "register/StampeMese.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/Liste.h"
+#include "startup/TotaliCorrenti.h"
+#include "startup/frmStampaGrid.h"
+#include "tests/register/Mese.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/comparse.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+// What the print service was handed.
+struct Foglio {
+    int righe = 0;
+    QString titolo;
+    std::shared_ptr<grid::Foglio> celle;
+    QString Testo(int r, const char* chiave) const {
+        return celle->testoMostrato(r, NumColonna(chiave));
+    }
+    const grid::Formato& Stile(int r, const char* chiave) const {
+        return celle->formatoCella(r, NumColonna(chiave));
+    }
+};
+
+// The fixture: Banca (EUR, opening 1000), a month of settled and unsettled
+// rows in March 2005, a settled row in February, a PDF printer.
+struct Stampa {
+    Mese m;
+    Copione c;
+    QPrinter pdf{QPrinter::HighResolution};
+    int banca = 0;
+
+    Stampa() {
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(NuovoPercorso(".pdf"));
+        c.Stampante = &pdf;
+        c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+        banca = m.Risorsa("Banca", 1, 1000);
+        frmMain::Istanza().Aggiorna();
+    }
+
+    // The shown month, its account chosen in the combo; the SALDO column as
+    // narrow as designed and the description wide, so the result column is
+    // the description.
+    void Vedi(int risorsa) {
+        frmMain& f = frmMain::Istanza();
+        bCambioLista = true;
+        f.cboRisorsa->setCurrentIndex(f.cboRisorsa->findData(risorsa));
+        bCambioLista = false;
+        m.Vedi(3, 2005, risorsa);
+        f.grd->LarghezzaColonnaTwip(NumColonna("SALDO"), 300);
+        f.grd->LarghezzaColonnaTwip(NumColonna("DESCRIZIONE"), 3000);
+    }
+
+    // Runs the print; when the dialog comes up it prints (or is left) and
+    // closes. No title: it never came up.
+    Foglio Esegui(void (*comando)(), bool stampa = true) {
+        Foglio f;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+                frmStampaGrid& s = frmStampaGrid::Istanza();
+                F1Book* g = frmMain::Istanza().grd;
+                f.righe = g->UltimaRiga();
+                f.titolo = s.windowTitle();
+                f.celle = std::make_shared<grid::Foglio>(g->Foglio());
+                if (stampa) s.cmdStampa_Click();
+                s.cmdEsci_Click();
+            });
+        comando();
+        return f;
+    }
+};
+
+}  // namespace
+
+class tst_StampeMese : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        RigaInModifica = 0;
+        frmMain::Distruggi();
+    }
+
+    void slotRiempiti() {
+        RiempiApertureStampe();
+        QVERIFY(aperture::StampaMeseCorrente.Disponibile());
+        QVERIFY(aperture::StampaGrigliaVuota.Disponibile());
+    }
+
+    void meseVuoto() {
+        Stampa s;
+        s.Vedi(s.banca);
+        const Foglio f = s.Esegui(StampaMeseCorrente);
+        QVERIFY(!f.titolo.isEmpty());
+        QVERIFY(QFileInfo(s.pdf.outputFileName()).size() > 0);
+        QCOMPARE(f.Testo(3, "GIORNO"), QString("Riepilogo movimenti Marzo 2005"));
+        QVERIFY(f.Stile(3, "GIORNO").grassetto);
+        QCOMPARE(f.Testo(4, "GRUPPO"), QString("Totale mov. saldati"));
+        QCOMPARE(f.Testo(5, "GRUPPO"), QString("Totale mov. non saldati"));
+        QCOMPARE(f.Testo(5, "ENTRATA"), QString("0,00"));
+        QCOMPARE(f.Testo(5, "USCITA"), QString("0,00"));
+        QCOMPARE(f.Stile(5, "USCITA").colore, 0L);
+        QCOMPARE(f.Testo(6, "GRUPPO"), QString("Totale complessivo"));
+        QCOMPARE(f.Testo(4, "VALUTA"), QString("EUR"));
+        // The new-transaction line loses its marker and gets the medium border.
+        QCOMPARE(f.Testo(1, "GRUPPO"), QString());
+        QCOMPARE(f.Stile(1, "GIORNO").sotto.stile, short(2));
+        QCOMPARE(f.Stile(5, "GRUPPO").sotto.stile, short(6));
+        // The result column is the description, and the account block follows.
+        QCOMPARE(f.Testo(8, "GIORNO"), QString("Riepilogo disponibilità risorsa: Banca "));
+        QCOMPARE(f.Testo(9, "GRUPPO"), QString("Disponibilità al 28 Febbraio 2005"));
+        QCOMPARE(f.Testo(9, "DESCRIZIONE"), QString("1.000,00"));
+        QCOMPARE(f.Testo(11, "GRUPPO"), QString("Disponibilità al 31 Marzo 2005"));
+        QCOMPARE(f.righe, 12);
+        // Afterwards the grid holds the month again and paints.
+        F1Book* g = frmMain::Istanza().grd;
+        QCOMPARE(g->UltimaRiga(), 1);
+        QCOMPARE(g->TestoCella(1, NumColonna("GRUPPO")), QString("<< nuovo mov. >>"));
+        QVERIFY(g->Ridisegno());
+    }
+
+    void riepilogoEDisponibilita() {
+        Stampa s;
+        s.m.Mov(s.banca, QDate(2005, 2, 10), 100, 0, true);
+        s.m.Mov(s.banca, QDate(2005, 3, 5), 200, 0, true);
+        s.m.Mov(s.banca, QDate(2005, 3, 10), 0, 50, true);
+        s.m.Mov(s.banca, QDate(2005, 3, 20), 0, 30, false);
+        s.m.Mov(s.banca, QDate(2005, 3, 21), 5, 0, false);
+        RiorganizzaArchivio(false);
+        s.Vedi(s.banca);
+        QCOMPARE(NrRigheMese, short(4));
+        const TTotaliCorrenti t = TotaliCorrenti();
+        QCOMPARE(t.SaldoInizioMese, 1100.0);
+        QCOMPARE(t.SaldoFineMese, 1250.0);
+        // Left without printing: the sheet is the same.
+        const Foglio f = s.Esegui(StampaMeseCorrente, false);
+        const int n = 4;
+        const auto riga = [&](int r) {
+            return QStringList{f.Testo(r, "GRUPPO"), f.Testo(r, "VALUTA"), f.Testo(r, "ENTRATA"),
+                               f.Testo(r, "USCITA"), f.Testo(r, "DESCRIZIONE")};
+        };
+        QCOMPARE(riga(n + 4), (QStringList{"Totale mov. saldati", "EUR", "200,00", "-50,00", "150,00"}));
+        QCOMPARE(riga(n + 5), (QStringList{"Totale mov. non saldati", "EUR", "5,00", "-30,00", "-25,00"}));
+        QCOMPARE(riga(n + 6), (QStringList{"Totale complessivo", "EUR", "205,00", "-80,00", "125,00"}));
+        QCOMPARE(f.Stile(n + 4, "USCITA").colore, 255L);
+        QCOMPARE(f.Stile(n + 5, "DESCRIZIONE").colore, 255L);
+        QVERIFY(f.Stile(n + 4, "ENTRATA").grassetto);
+        QCOMPARE(f.Stile(n + 4, "ENTRATA").orizzontale, short(4));
+        QCOMPARE(f.Stile(n + 4, "GRUPPO").orizzontale, short(2));
+        QCOMPARE(f.Stile(n + 5, "SALDO").destro.stile, short(6));
+        QCOMPARE(riga(n + 9), (QStringList{"Disponibilità al 28 Febbraio 2005", "EUR", "", "", "1.100,00"}));
+        QCOMPARE(riga(n + 10), (QStringList{"+ Totale mov. saldati", "EUR", "", "", "150,00"}));
+        QCOMPARE(f.Stile(n + 10, "GRUPPO").sotto.stile, short(6));
+        QCOMPARE(riga(n + 11), (QStringList{"Disponibilità al 31 Marzo 2005", "EUR", "", "", "1.250,00"}));
+        QCOMPARE(f.righe, n + 12);
+        QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), n + 1);
+    }
+
+    void senzaColonnaRisultato() {
+        Stampa s;
+        s.m.Mov(s.banca, QDate(2005, 3, 5), 200, 0, true);
+        s.Vedi(s.banca);
+        F1Book* g = frmMain::Istanza().grd;
+        for (int c = NumColonna("SALDO") + 1; c <= g->UltimaColonna(); ++c)
+            if (c != NumColonna("SOGGETTO")) g->ColonnaNascosta(c, true);
+        g->LarghezzaColonnaTwip(NumColonna("SOGGETTO"), 400);
+        const Foglio f = s.Esegui(StampaMeseCorrente);
+        QCOMPARE(f.righe, 1 + 7);
+        QCOMPARE(f.Testo(1 + 6, "GRUPPO"), QString("Totale complessivo"));
+        QCOMPARE(f.Stile(1 + 5, "SALDO").sotto.stile, short(6));
+        QCOMPARE(f.Stile(1 + 5, "SALDO").destro.stile, short(0));
+    }
+
+    void differenzeSuCambi_data() {
+        QTest::addColumn<bool>("tutte");
+        QTest::addColumn<bool>("differenza");
+        QTest::newRow("tutte le risorse") << true << true;
+        QTest::newRow("una risorsa") << false << false;
+    }
+    void differenzeSuCambi() {
+        QFETCH(bool, tutte);
+        QFETCH(bool, differenza);
+        Stampa s;
+        const int usd = s.m.Valuta("Dollaro", "USD", 0.8);
+        const int conto = s.m.Risorsa("Conto USA", usd, 0);
+        s.m.Mov(s.banca, QDate(2005, 3, 5), 0, 100, true, 9);
+        s.m.Mov(conto, QDate(2005, 3, 5), 130, 0, true, 9);
+        RiorganizzaArchivio(false);
+        frmMain::Istanza().Aggiorna();
+        s.Vedi(tutte ? 0 : s.banca);
+        const Foglio f = s.Esegui(StampaMeseCorrente);
+        const int n = NrRigheMese;
+        QCOMPARE(f.Testo(n + 11, "GRUPPO") == "+ Differenze su cambi in giroconti", differenza);
+        if (differenza) {
+            QCOMPARE(f.Testo(n + 11, "DESCRIZIONE"), QString("4,00"));
+            QCOMPARE(f.Testo(n + 12, "GRUPPO"), QString("Disponibilità al 31 Marzo 2005"));
+            QCOMPARE(f.righe, n + 13);
+        } else {
+            QCOMPARE(f.righe, n + 12);
+        }
+    }
+
+    void grigliaVuota() {
+        Stampa s;
+        s.m.Mov(s.banca, QDate(2005, 3, 5), 200, 0, true);
+        s.Vedi(s.banca);
+        // A column whose key is not in the list takes the width before it.
+        ColonnaGriglia& check = ColonneGriglia[IndiceColonna("CHECK")];
+        const short cCheck = check.Column;
+        check.name = "ALTRO";
+        s.c.Rispondi("ChiediTesto", "2");
+        const Foglio f = s.Esegui(StampaGrigliaVuota);
+        check.name = "CHECK";
+        QCOMPARE(s.c.Ultima("ChiediTesto").Argomenti["domanda"].toString(),
+                 QString("Numero di righe vuote che si desidera stampare:"));
+        QCOMPARE(s.c.Ultima("ChiediTesto").Argomenti["proposta"].toString(), QString("30"));
+        QCOMPARE(s.c.Ultima("ChiediTesto").Argomenti["lunghezza"].toInt(), 3);
+        QCOMPARE(f.righe, 2);
+        QCOMPARE(f.celle->cella(1, NumColonna("ENTRATA")), nullptr);
+        F1Book larghezze;  // the grid's own width unit, as the print set it
+        const auto unita = [&](const char* chiave) {
+            const int twip = f.celle->larghezza(NumColonna(chiave));
+            larghezze.LarghezzaColonnaTwip(1, twip);
+            return larghezze.LarghezzaColonna(1);
+        };
+        // Widths are kept in whole twips: a unit or two of rounding.
+        for (const auto& [chiave, attesa] : {std::pair{"GIORNO", 1000}, std::pair{"GRUPPO", 4000},
+                                             std::pair{"ENTRATA", 2000}, std::pair{"DESCRIZIONE", 8000}})
+            QVERIFY2(qAbs(unita(chiave) - attesa) <= 2, chiave);
+        QCOMPARE(f.celle->larghezza(NumColonna("VALUTA")), 0);
+        QCOMPARE(f.celle->larghezza(cCheck), f.celle->larghezza(NumColonna("RIF")));
+        QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 2);
+    }
+
+    void grigliaVuotaNonStampata_data() {
+        QTest::addColumn<QString>("risposta");
+        QTest::newRow("1") << "1";
+        QTest::newRow("vuota") << "";
+        QTest::newRow("abc") << "abc";
+        QTest::newRow("-5") << "-5";
+    }
+    void grigliaVuotaNonStampata() {
+        QFETCH(QString, risposta);
+        Stampa s;
+        s.Vedi(s.banca);
+        s.c.Rispondi("ChiediTesto", risposta);
+        QVERIFY(s.Esegui(StampaGrigliaVuota).titolo.isEmpty());
+        QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 1);
+    }
+
+    void rigaNonSalvabile() {
+        Stampa s;
+        s.Vedi(s.banca);
+        const int riga = NrRigheMese + 1;
+        s.m.grd->UltimaRiga(riga + 1);
+        s.m.Scrivi(riga, {{"DESCRIZIONE", QString("Senza giorno")}, {"USCITA", 5}});
+        RigaInModifica = short(riga);
+        for (void (*comando)() : {StampaMeseCorrente, StampaGrigliaVuota}) {
+            QVERIFY(s.Esegui(comando).titolo.isEmpty());
+            QCOMPARE(RigaInModifica, short(riga));
+            QCOMPARE(s.m.Testo(riga, "DESCRIZIONE"), QString("Senza giorno"));
+        }
+        QCOMPARE(s.c.Conta("ChiediTesto"), 0);
+        RigaInModifica = 0;
+    }
+};
+
+ZOQ_TEST(tst_StampeMese)
+#include "tst_StampeMese.moc"

@@ -46,10 +46,10 @@ QString Copia() {
     // full month has more rows than all accounts can show.
     db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('MESEAPERTURA', ?, '')"),
                 {jet::SerialeDaData(a.inizioMese.addMonths(1))});
-    for (const char* riga : {"('TimesDelayRepair', 2, '')", "('ChiusuraEseguita', 0, 'OK')",
-                             "('StartHP', -1, '')", "('HPSecPerIniziare', -1, '')",
-                             "('HPSecAvvisiGiorno', -1, '')", "('HPSecAvvisiGiornoNr', 7, '')",
-                             "('HPSecSituazione', -1, '')"})
+    for (const char* riga :
+         {"('TimesDelayRepair', 2, '')", "('ChiusuraEseguita', 0, 'OK')", "('StartHP', -1, '')",
+          "('HPSecPerIniziare', -1, '')", "('HPSecAvvisiGiorno', -1, '')",
+          "('HPSecAvvisiGiornoNr', 7, '')", "('HPSecSituazione', -1, '')"})
         db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ") +
                     QString::fromLatin1(riga));
     db->Close();

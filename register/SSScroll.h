@@ -27,7 +27,7 @@ private:
 
     int intervallo_ = 0;
     int passo_ = 240;
-    int posizione_ = 0;      // as last set, while the bar stays where it was put
+    int posizione_ = 0;  // as last set, while the bar stays where it was put
     int pixelPosizione_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "register/StampeMese.h"
 
 #include <QComboBox>
-#include <QMap>
 #include <QCoreApplication>
+#include <QMap>
 #include <cmath>
 
 #include "platform/grid/F1Book.h"

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
 #include "register/Comandi.h"
 #include "register/SSScroll.h"
 #include "register/frmMain.h"
@@ -26,7 +27,6 @@
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
-#include "platform/win/Interfaccia.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ const QColor kColoreNonDisponibile(150, 150, 150);
 
 // The control arrays, by kind.
 enum Famiglia { kTesto, kSezione, kSezione2, kSezione3, kLink };
-const char* const kNomiFamiglie[] = {"lblHPTesto", "lblHPSezione", "lblHPSezione2",
-                                     "lblHPSezione3", "lblHPLink"};
+const char* const kNomiFamiglie[] = {"lblHPTesto", "lblHPSezione", "lblHPSezione2", "lblHPSezione3",
+                                     "lblHPLink"};
 
 QFont Carattere(bool grassetto, const QString& nome = QStringLiteral("MS Sans Serif"),
                 double punti = 9.75) {
@@ -94,8 +94,7 @@ protected:
             PosizionaTwips(f_->imgHPSfondo, 0, -15, l, 3870);
             return false;
         }
-        if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease)
-            return false;
+        if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease) return false;
         const QString tipo = w->property("TipoHP").toString();
         if (tipo == QLatin1String("link")) {
             // A link whose command is not there does nothing.
@@ -251,15 +250,13 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     PosizionaTwips(lblHPRiga1, 135, 135);
     lblHPRiga2 = Etichetta(pagina, QStringLiteral("lblHPRiga2"), Carattere(false));
     PosizionaTwips(lblHPRiga2, 270, 630);
-    QLabel* archivio =
-        Etichetta(pagina, QStringLiteral("lblHPArchivioCorrente"), Carattere(false));
+    QLabel* archivio = Etichetta(pagina, QStringLiteral("lblHPArchivioCorrente"), Carattere(false));
     archivio->setText(QStringLiteral("Archivio corrente:"));
     archivio->adjustSize();
     PosizionaTwips(archivio, 270, 900);
     lblHPArchivio = Etichetta(pagina, QStringLiteral("lblHPArchivio"), Carattere(true));
     // Right of its caption, however wide the font draws it.
-    PosizionaTwips(lblHPArchivio,
-                   qMax(1935, 270 + TwipsDaPixelX(archivio->width()) + 60), 900);
+    PosizionaTwips(lblHPArchivio, qMax(1935, 270 + TwipsDaPixelX(archivio->width()) + 60), 900);
     for (QLabel* l : {lblHPRiga1, lblHPRiga2, archivio, lblHPArchivio}) l->show();
 
     // The templates of the control arrays.
@@ -347,8 +344,8 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     grdAvvisi->LarghezzaColonnaTwip(2, 4600);
     grdAvvisi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PosizionaTwips(grdAvvisi, 270, 0, 5955, 1500);
-    for (QWidget* w : {UpDown2, static_cast<QWidget*>(panHPData),
-                       static_cast<QWidget*>(cmdHPData), static_cast<QWidget*>(grdAvvisi)})
+    for (QWidget* w : {UpDown2, static_cast<QWidget*>(panHPData), static_cast<QWidget*>(cmdHPData),
+                       static_cast<QWidget*>(grdAvvisi)})
         w->hide();
 
     // The side panel.
@@ -360,10 +357,10 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     auto* lato = new QVBoxLayout(panHPLaterale);
     lato->setContentsMargins(PixelDaTwipsX(135), PixelDaTwipsY(135), PixelDaTwipsX(135),
                              PixelDaTwipsY(105));
-    cmdHPToMov = PulsanteImmagine(panHPLaterale, "cmdHPToMov", "HPToMov.png",
-                                  "Movimenti", "Vai alla gestione dei movimenti");
-    cmdHPOpzioni = PulsanteImmagine(panHPLaterale, "cmdHPOpzioni", "HPOpzioni.png",
-                                    "Impostazioni", "Impostazioni del programma");
+    cmdHPToMov = PulsanteImmagine(panHPLaterale, "cmdHPToMov", "HPToMov.png", "Movimenti",
+                                  "Vai alla gestione dei movimenti");
+    cmdHPOpzioni = PulsanteImmagine(panHPLaterale, "cmdHPOpzioni", "HPOpzioni.png", "Impostazioni",
+                                    "Impostazioni del programma");
     cmdHPSitoVobra = PulsanteImmagine(panHPLaterale, "cmdHPSitoVobra", "HPSitoVobra.png",
                                       "Sito internet", "Visita il sito internet Vobra");
     for (QToolButton* b : {cmdHPToMov, cmdHPOpzioni, cmdHPSitoVobra}) {
@@ -486,8 +483,8 @@ void frmMain::HPRefresh() {
                                       QStringLiteral(" - revisione ") + kRevisione);
         lblHPArchivio->setText(DividiPercorso(DatiArchivio().NomeArchivio, 1));
         for (QLabel* l : {lblHPRiga1, lblHPRiga2, lblHPArchivio}) l->adjustSize();
-        txtHPSugg->setPlainText(
-            LeggiSuggerimento(PercorsoCompleto(QStringLiteral("SIN.SIN")), QStringLiteral("MAIN"), 1));
+        txtHPSugg->setPlainText(LeggiSuggerimento(PercorsoCompleto(QStringLiteral("SIN.SIN")),
+                                                  QStringLiteral("MAIN"), 1));
         DisponibilitaPulsanti(*this);
 
         // The old page goes: templates hidden, copies destroyed.
@@ -559,8 +556,8 @@ void frmMain::HPRefresh() {
             PosizionaTwips(UpDown2, 270, y);
             PosizionaTwips(panHPData, 495, y);
             PosizionaTwips(cmdHPData, 2925, y);
-            for (QWidget* w : {UpDown2, static_cast<QWidget*>(panHPData),
-                               static_cast<QWidget*>(cmdHPData)}) {
+            for (QWidget* w :
+                 {UpDown2, static_cast<QWidget*>(panHPData), static_cast<QWidget*>(cmdHPData)}) {
                 w->show();
                 w->raise();
             }

@@ -28,8 +28,12 @@ QString TestoMovimento(jet::Recordset& rs) {
         NzNum(rs.Fields("Ent").Value()).toDouble() - NzNum(rs.Fields("Usc").Value()).toDouble();
     QString tipo;
     switch (TipoGruppo(NzNum(rs.Fields("GruppoID").Value()).toInt())) {
-        case 0: tipo = QStringLiteral("Entrata "); break;
-        case 1: tipo = QStringLiteral("Uscita "); break;
+        case 0:
+            tipo = QStringLiteral("Entrata ");
+            break;
+        case 1:
+            tipo = QStringLiteral("Uscita ");
+            break;
         default: {
             const double intero = std::floor(importo);
             tipo = intero > 0   ? QStringLiteral("Entrata ")

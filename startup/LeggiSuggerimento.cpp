@@ -21,9 +21,9 @@ QString LeggiSuggerimento(const QString& file, const QString& gruppo, short dire
             if (solaLettura) throw;
             db = jet::OpenDatabase(file, false, true);
         }
-        jet::RecordsetPtr rs = db->OpenRecordset(
-            QStringLiteral("SELECT * FROM SIN WHERE grp = ? ORDER BY rowid"), jet::dbOpenDynaset,
-            {gruppo});
+        jet::RecordsetPtr rs =
+            db->OpenRecordset(QStringLiteral("SELECT * FROM SIN WHERE grp = ? ORDER BY rowid"),
+                              jet::dbOpenDynaset, {gruppo});
         if (rs->Eof()) {
             db->Close();
             return risultato;

@@ -1,11 +1,11 @@
 // Builds the tips database SIN.SIN from its SQL source: run in one
 // transaction into a temporary file, then renamed into place.
 
-#include "master/ScriptMaster.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+
+#include "master/ScriptMaster.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

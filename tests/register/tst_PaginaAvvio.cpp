@@ -136,8 +136,7 @@ private slots:
         Pagina p;
         p.f.HPRefresh();
         QCOMPARE(p.f.lblHPRiga1->text(), QString("Benvenuto!"));
-        QCOMPARE(p.f.lblHPRiga2->text(),
-                 QString("Vobra Fintello - versione 5.0 - revisione 18"));
+        QCOMPARE(p.f.lblHPRiga2->text(), QString("Vobra Fintello - versione 5.0 - revisione 18"));
         QCOMPARE(p.f.lblHPArchivio->text(), QFileInfo(p.m.archivio.percorso()).fileName());
         ImpostazioniHP().HPRiga2 = "<b>Casa</b> Rossi";
         p.f.HPRefresh();
@@ -155,14 +154,15 @@ private slots:
         QTest::addColumn<QStringList>("link");
         QTest::newRow("tutte") << true << true << true << false
                                << QStringList{"Per iniziare...", "Avvisi del giorno", "Situazione"}
-                               << QStringList{"video", "zumbo (no)", "tomov", "stampaavvisi",
-                                              "disp (no)", "copie", "autoupdate (no)"};
+                               << QStringList{"video",          "zumbo (no)", "tomov",
+                                              "stampaavvisi",   "disp (no)",  "copie",
+                                              "autoupdate (no)"};
         QTest::newRow("con Domanzo")
             << true << false << false << true << QStringList{"Per iniziare..."}
             << QStringList{"video", "zumbo (no)", "tomov", "importa (no)"};
-        QTest::newRow("solo avvisi") << false << true << false << false
-                                     << QStringList{"Avvisi del giorno"}
-                                     << QStringList{"stampaavvisi"};
+        QTest::newRow("solo avvisi")
+            << false << true << false << false << QStringList{"Avvisi del giorno"}
+            << QStringList{"stampaavvisi"};
         QTest::newRow("nessuna") << false << false << false << true << QStringList()
                                  << QStringList();
     }
@@ -197,14 +197,16 @@ private slots:
     void situazione() {
         Pagina p;
         const int cassa = p.m.Risorsa("Cassa", 1, 1000);
-        p.m.archivio.db().Execute("UPDATE T_Risorse SET Saldo=? WHERE RisorsaID=?", {234.5, p.banca});
+        p.m.archivio.db().Execute("UPDATE T_Risorse SET Saldo=? WHERE RisorsaID=?",
+                                  {234.5, p.banca});
         Q_UNUSED(cassa);
         p.f.HPRefresh();
         const QStringList t = Testi(p.f);
         QCOMPARE(t.size(), 6);
         QCOMPARE(t[3], QString("Il saldo finanziario complessivo è di 1.234,50 EUR"));
-        QCOMPARE(t[4],
-                 QString("ATTENZIONE! Non è mai stata fatta una copia di sicurezza dell'archivio!"));
+        QCOMPARE(
+            t[4],
+            QString("ATTENZIONE! Non è mai stata fatta una copia di sicurezza dell'archivio!"));
         QCOMPARE(t[5], QString("Vobra Fintello 5.0 è aggiornato alla revisione 18 del 30 Mar "
                                "2011. Puoi controllare tramite internet se esiste una nuova "
                                "revisione ed avviare il processo di aggiornamento automatico."));
@@ -296,7 +298,8 @@ private slots:
         const QList<short> senzaTag{10, 15, 19, 3, 7, 20};
         p.f.ModalitaMain(1);
         p.f.ModalitaMain(0);
-        for (short i : senzaTag) QVERIFY2(!p.f.cmdTB(i)->isEnabled(), qPrintable(QString::number(i)));
+        for (short i : senzaTag)
+            QVERIFY2(!p.f.cmdTB(i)->isEnabled(), qPrintable(QString::number(i)));
         QVERIFY(p.f.cmdTB(9)->isEnabled());  // tagged: stays usable
         for (const char* m : {"mnuModifica", "mnuOperazioni", "mnuScala"})
             QVERIFY(!p.f.findChild<QMenu*>(m)->menuAction()->isEnabled());
@@ -334,7 +337,8 @@ private slots:
         p.f.HPRefresh();
         QCOMPARE(Avvisi(p.f), QStringList{"Oggi niente da segnalare!|"});
         QVERIFY(p.f.grdAvvisi->Foglio().formatoCella(1, 1).grassetto);
-        QCOMPARE(p.f.grdAvvisi->Foglio().formatoCella(1, 2).coloreMotivo, 227 + 227 * 256 + 227 * 65536);
+        QCOMPARE(p.f.grdAvvisi->Foglio().formatoCella(1, 2).coloreMotivo,
+                 227 + 227 * 256 + 227 * 65536);
         QCOMPARE(HeightTwips(p.f.grdAvvisi), 1500);
         QCOMPARE(p.f.grdAvvisi->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(p.f.panHPData->text(), QLocale().toString(kOggi, QLocale::LongFormat));
@@ -343,7 +347,8 @@ private slots:
     void agenda_data() {
         QTest::addColumn<QVariant>("nota");
         QTest::addColumn<QStringList>("righe");
-        QTest::newRow("nota") << QVariant("Dentista alle 10") << QStringList{"Agenda oggi|", "15-03-05|Dentista alle 10"};
+        QTest::newRow("nota") << QVariant("Dentista alle 10")
+                              << QStringList{"Agenda oggi|", "15-03-05|Dentista alle 10"};
         QTest::newRow("vuota") << QVariant() << QStringList{"Agenda oggi|", "15-03-05|"};
     }
     void agenda() {
@@ -359,14 +364,17 @@ private slots:
     void movimentiNonSaldati_data() {
         QTest::addColumn<int>("giorni");
         QTest::addColumn<QStringList>("righe");
-        QTest::newRow("7") << 7 << QStringList{
-            "Movimenti da saldare oggi|", "15-03-05|Uscita EUR -3,00 Banca\r\nOggi\r\nSpesa",
-            "Movimenti non saldati negli ultimi 7 giorni|",
-            "08-03-05|Uscita EUR -7,00 Banca\r\nSette\r\nSpesa"};
-        QTest::newRow("1") << 1 << QStringList{
-            "Movimenti da saldare oggi|", "15-03-05|Uscita EUR -3,00 Banca\r\nOggi\r\nSpesa"};
-        QTest::newRow("0") << 0 << QStringList{
-            "Movimenti da saldare oggi|", "15-03-05|Uscita EUR -3,00 Banca\r\nOggi\r\nSpesa"};
+        QTest::newRow("7") << 7
+                           << QStringList{"Movimenti da saldare oggi|",
+                                          "15-03-05|Uscita EUR -3,00 Banca\r\nOggi\r\nSpesa",
+                                          "Movimenti non saldati negli ultimi 7 giorni|",
+                                          "08-03-05|Uscita EUR -7,00 Banca\r\nSette\r\nSpesa"};
+        QTest::newRow("1") << 1
+                           << QStringList{"Movimenti da saldare oggi|",
+                                          "15-03-05|Uscita EUR -3,00 Banca\r\nOggi\r\nSpesa"};
+        QTest::newRow("0") << 0
+                           << QStringList{"Movimenti da saldare oggi|",
+                                          "15-03-05|Uscita EUR -3,00 Banca\r\nOggi\r\nSpesa"};
     }
     void movimentiNonSaldati() {
         QFETCH(int, giorni);
@@ -388,11 +396,12 @@ private slots:
         auto& db = p.m.archivio.db();
         const auto nuovo = [&](const char* tabella, const char* chiave, const QString& desc,
                                const QString& altro = "", const QVariant& valore = {}) {
-            db.Execute(QString("INSERT INTO %1 (Desc%2) VALUES (?%3)")
-                           .arg(tabella, altro.isEmpty() ? "" : ", " + altro,
-                                altro.isEmpty() ? "" : ",?"),
-                       altro.isEmpty() ? QVariantList{desc} : QVariantList{desc, valore});
-            return p.m.archivio.Valore(QString("SELECT max(%1) FROM %2").arg(chiave, tabella)).toInt();
+            db.Execute(
+                QString("INSERT INTO %1 (Desc%2) VALUES (?%3)")
+                    .arg(tabella, altro.isEmpty() ? "" : ", " + altro, altro.isEmpty() ? "" : ",?"),
+                altro.isEmpty() ? QVariantList{desc} : QVariantList{desc, valore});
+            return p.m.archivio.Valore(QString("SELECT max(%1) FROM %2").arg(chiave, tabella))
+                .toInt();
         };
         const int misto = nuovo("T_Gruppi", "GruppoID", "Misto", "tpo", 2);
         const int rossi = nuovo("T_Soggetti", "SoggettoID", "Rossi");
@@ -406,8 +415,8 @@ private slots:
         const QString trenta = QString("n").repeated(30);
         const int conto = p.m.Risorsa(QString("r").repeated(30));
         const int gruppo = nuovo("T_Gruppi", "GruppoID", QString("g").repeated(30), "tpo", 1);
-        const int sotto = nuovo("T_Sottogruppi", "SottogruppoID", QString("s").repeated(30),
-                                "GruppoID", gruppo);
+        const int sotto =
+            nuovo("T_Sottogruppi", "SottogruppoID", QString("s").repeated(30), "GruppoID", gruppo);
         const int dest = nuovo("T_Destinazioni", "DestinazioneID", QString("d").repeated(30));
         const int sogg = nuovo("T_Soggetti", "SoggettoID", QString("p").repeated(30));
         const int lungo = p.m.Mov(conto, kOggi, 0, 1, false, 0, QString("x").repeated(80), gruppo);
@@ -466,9 +475,8 @@ private slots:
             c->DataScelta = QDate(2005, 2, 1);
             c->accept();
         });
-        comparse.Quando("frmCalendario", [](QWidget* w) {
-            static_cast<frmCalendario*>(w)->Command1_Click();
-        });
+        comparse.Quando("frmCalendario",
+                        [](QWidget* w) { static_cast<frmCalendario*>(w)->Command1_Click(); });
         QTest::mouseClick(p.f.cmdHPData, Qt::LeftButton);
         QCOMPARE(p.f.DataAvvisi, QDate(2005, 2, 1));
         QCOMPARE(p.f.panHPData->text(), QLocale().toString(QDate(2005, 2, 1), QLocale::LongFormat));

@@ -77,14 +77,14 @@ struct Stampa {
         Foglio f;
         Comparse comparse;
         comparse.Quando("frmStampaGrid", [&](QWidget*) {
-                frmStampaGrid& s = frmStampaGrid::Istanza();
-                F1Book* g = frmMain::Istanza().grd;
-                f.righe = g->UltimaRiga();
-                f.titolo = s.windowTitle();
-                f.celle = std::make_shared<grid::Foglio>(g->Foglio());
-                if (stampa) s.cmdStampa_Click();
-                s.cmdEsci_Click();
-            });
+            frmStampaGrid& s = frmStampaGrid::Istanza();
+            F1Book* g = frmMain::Istanza().grd;
+            f.righe = g->UltimaRiga();
+            f.titolo = s.windowTitle();
+            f.celle = std::make_shared<grid::Foglio>(g->Foglio());
+            if (stampa) s.cmdStampa_Click();
+            s.cmdEsci_Click();
+        });
         comando();
         return f;
     }
@@ -158,19 +158,24 @@ private slots:
             return QStringList{f.Testo(r, "GRUPPO"), f.Testo(r, "VALUTA"), f.Testo(r, "ENTRATA"),
                                f.Testo(r, "USCITA"), f.Testo(r, "DESCRIZIONE")};
         };
-        QCOMPARE(riga(n + 4), (QStringList{"Totale mov. saldati", "EUR", "200,00", "-50,00", "150,00"}));
-        QCOMPARE(riga(n + 5), (QStringList{"Totale mov. non saldati", "EUR", "5,00", "-30,00", "-25,00"}));
-        QCOMPARE(riga(n + 6), (QStringList{"Totale complessivo", "EUR", "205,00", "-80,00", "125,00"}));
+        QCOMPARE(riga(n + 4),
+                 (QStringList{"Totale mov. saldati", "EUR", "200,00", "-50,00", "150,00"}));
+        QCOMPARE(riga(n + 5),
+                 (QStringList{"Totale mov. non saldati", "EUR", "5,00", "-30,00", "-25,00"}));
+        QCOMPARE(riga(n + 6),
+                 (QStringList{"Totale complessivo", "EUR", "205,00", "-80,00", "125,00"}));
         QCOMPARE(f.Stile(n + 4, "USCITA").colore, 255L);
         QCOMPARE(f.Stile(n + 5, "DESCRIZIONE").colore, 255L);
         QVERIFY(f.Stile(n + 4, "ENTRATA").grassetto);
         QCOMPARE(f.Stile(n + 4, "ENTRATA").orizzontale, short(4));
         QCOMPARE(f.Stile(n + 4, "GRUPPO").orizzontale, short(2));
         QCOMPARE(f.Stile(n + 5, "SALDO").destro.stile, short(6));
-        QCOMPARE(riga(n + 9), (QStringList{"Disponibilità al 28 Febbraio 2005", "EUR", "", "", "1.100,00"}));
+        QCOMPARE(riga(n + 9),
+                 (QStringList{"Disponibilità al 28 Febbraio 2005", "EUR", "", "", "1.100,00"}));
         QCOMPARE(riga(n + 10), (QStringList{"+ Totale mov. saldati", "EUR", "", "", "150,00"}));
         QCOMPARE(f.Stile(n + 10, "GRUPPO").sotto.stile, short(6));
-        QCOMPARE(riga(n + 11), (QStringList{"Disponibilità al 31 Marzo 2005", "EUR", "", "", "1.250,00"}));
+        QCOMPARE(riga(n + 11),
+                 (QStringList{"Disponibilità al 31 Marzo 2005", "EUR", "", "", "1.250,00"}));
         QCOMPARE(f.righe, n + 12);
         QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), n + 1);
     }
@@ -243,8 +248,9 @@ private slots:
             return larghezze.LarghezzaColonna(1);
         };
         // Widths are kept in whole twips: a unit or two of rounding.
-        for (const auto& [chiave, attesa] : {std::pair{"GIORNO", 1000}, std::pair{"GRUPPO", 4000},
-                                             std::pair{"ENTRATA", 2000}, std::pair{"DESCRIZIONE", 8000}})
+        for (const auto& [chiave, attesa] :
+             {std::pair{"GIORNO", 1000}, std::pair{"GRUPPO", 4000}, std::pair{"ENTRATA", 2000},
+              std::pair{"DESCRIZIONE", 8000}})
             QVERIFY2(qAbs(unita(chiave) - attesa) <= 2, chiave);
         QCOMPARE(f.celle->larghezza(NumColonna("VALUTA")), 0);
         QCOMPARE(f.celle->larghezza(cCheck), f.celle->larghezza(NumColonna("RIF")));

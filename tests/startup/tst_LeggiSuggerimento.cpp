@@ -22,8 +22,10 @@ QString Copia(const QStringList& marcati = {}) {
     QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     jet::DatabasePtr db = jet::OpenDatabase(p);
     db->Execute("DELETE FROM SIN");
-    const char* righe[][3] = {{"A", "MAIN", "Testo A"}, {"B", "MAIN", "Testo B"},
-                              {"C", "MAIN", "Testo C"}, {"X", "UNO", "Testo X"},
+    const char* righe[][3] = {{"A", "MAIN", "Testo A"},
+                              {"B", "MAIN", "Testo B"},
+                              {"C", "MAIN", "Testo C"},
+                              {"X", "UNO", "Testo X"},
                               {"Y", "ALTRO", "Testo Y"}};
     for (const auto& r : righe)
         db->Execute("INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES (?,?,?,?)",
@@ -67,9 +69,9 @@ private slots:
         QTest::addColumn<QList<int>>("direzioni");
         QTest::addColumn<QStringList>("attesi");
         QTest::addColumn<QStringList>("marcatiDopo");
-        QTest::newRow("0, +1, -1") << QStringList() << "MAIN" << QList<int>{0, 1, -1}
-                                   << QStringList{"Testo A", "Testo B", "Testo A"}
-                                   << QStringList{"A"};
+        QTest::newRow("0, +1, -1")
+            << QStringList() << "MAIN" << QList<int>{0, 1, -1}
+            << QStringList{"Testo A", "Testo B", "Testo A"} << QStringList{"A"};
         QTest::newRow("-1 dal primo") << QStringList() << "MAIN" << QList<int>{-1, 1}
                                       << QStringList{"Testo C", "Testo A"} << QStringList{"A"};
         QTest::newRow("+1 dall'ultimo") << QStringList{"C"} << "MAIN" << QList<int>{1}
@@ -86,8 +88,8 @@ private slots:
         QTest::newRow("due marcati") << QStringList{"A", "C"} << "MAIN" << QList<int>{1}
                                      << QStringList{"Testo B"} << QStringList{"B", "C"};
         // The group is compared as text, never pasted into the query.
-        QTest::newRow("gruppo con apice") << QStringList() << "MAIN' OR '1'='1"
-                                          << QList<int>{0} << QStringList{""} << QStringList();
+        QTest::newRow("gruppo con apice") << QStringList() << "MAIN' OR '1'='1" << QList<int>{0}
+                                          << QStringList{""} << QStringList();
     }
     void passi() {
         QFETCH(QStringList, marcati);

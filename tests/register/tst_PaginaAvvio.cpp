@@ -2,6 +2,7 @@
 // links with their keys, highlight and availability, the commands left usable,
 // the tips through the page, and the day's alerts grid with its date controls
 // and print.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -488,6 +489,27 @@ private slots:
         QCOMPARE(p.f.DataAvvisi, QDate(2005, 2, 1));
         QCOMPARE(HeightTwips(p.f.grdAvvisi), 1500);
         QCOMPARE(p.f.scrStart->Intervallo(), intervallo - 8500);
+    }
+
+    void erroriDuranteLaCostruzione() {
+        Pagina p;
+        // The alerts fail: reported, the rest of the page is built.
+        p.m.archivio.db().Execute("ALTER TABLE T_Scadenze RENAME TO T_Altro");
+        p.c.Rispondi("MsgBox", win::Pulsante::OK);
+        p.f.HPRefresh();
+        QVERIFY(
+            p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("frmMain!HPCaricaAvvisi"));
+        QCOMPARE(Sezioni(p.f).value(2), QString("Situazione"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // The page's own step fails: reported, the page as far as built.
+        p.m.archivio.db().Execute("ALTER TABLE T_Altro RENAME TO T_Scadenze");
+        DatiArchivio().rsValute->Close();
+        p.c.Rispondi("MsgBox", win::Pulsante::OK);
+        p.f.HPRefresh();
+        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("frmMain!HPRefresh"));
+        QCOMPARE(Sezioni(p.f), (QStringList{"Per iniziare...", "Avvisi del giorno", "Situazione"}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(p.c.RisposteRimaste(), 0);
     }
 
     void stampaAvvisi() {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <atomic>
@@ -13,6 +14,27 @@
 namespace zoqtest {
 
 static QTemporaryDir* cartella = nullptr;
+static QString programma;
+
+// The program folder of a test process: links to every entry of build/bin,
+// with a private copy of the files the program writes there (the tips
+// database moves its shown-last mark), so parallel tests neither change the
+// build's files nor wait on each other's locks.
+static QString CartellaProgrammaPrivata(const QString& base) {
+    const QString bin = QStringLiteral(ZOQ_BIN_DIR);
+    const QString dest = base + "/bin";
+    QDir().mkpath(dest);
+    for (const QFileInfo& f : QDir(bin).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString qui = dest + "/" + f.fileName();
+        if (f.fileName() == QLatin1String("SIN.SIN")) {
+            QFile::copy(f.absoluteFilePath(), qui);
+            QFile::setPermissions(qui, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            QFile::link(f.absoluteFilePath(), qui);
+        }
+    }
+    return dest + "/";
+}
 
 void PreparaProcesso() {
     cartella = new QTemporaryDir(QDir::tempPath() + "/zoqtest-XXXXXX");
@@ -30,17 +52,25 @@ void PreparaProcesso() {
     qputenv("XDG_DOCUMENTS_DIR", (base + "/home/Documents").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    programma = CartellaProgrammaPrivata(base);
 }
 
 void PreparaApplicazione() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    // Tests run from build/tests: the program folder is build/bin.
+    // The program folder: build/bin, as seen through the process's own links.
     win::ImpostaCartellaProgramma(CartellaProgramma());
+}
+
+void ChiudiProcesso() {
+    delete cartella;
+    cartella = nullptr;
 }
 
 QString CartellaProva() { return cartella->path() + "/"; }
 
-QString CartellaProgramma() { return QStringLiteral(ZOQ_BIN_DIR "/"); }
+QString CartellaProgramma() {
+    return programma.isEmpty() ? QStringLiteral(ZOQ_BIN_DIR "/") : programma;
+}
 
 QString CartellaSorgenti() { return QStringLiteral(ZOQ_SOURCE_DIR "/"); }
 

@@ -12,10 +12,13 @@ namespace zoqtest {
 // Called by the test main before and after QApplication exists.
 void PreparaProcesso();
 void PreparaApplicazione();
+// Called after the tests ran: the temporary folder goes.
+void ChiudiProcesso();
 
 // The process's temporary folder (HOME lives in it), with a final "/".
 QString CartellaProva();
-// The program folder of the build (build/bin), with a final "/".
+// The program folder (build/bin, seen through links of the process's own,
+// with its own copy of the files the program writes there), with a final "/".
 QString CartellaProgramma();
 // The source tree's root, with a final "/".
 QString CartellaSorgenti();

@@ -43,6 +43,7 @@ int Esegui(int argc, char** argv) {
         auto oggetto = fabbrica();
         falliti += QTest::qExec(oggetto.get(), int(argomenti.size()), argomenti.data());
     }
+    ChiudiProcesso();
     return falliti == 0 ? 0 : 1;
 }
 

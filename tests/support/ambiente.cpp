@@ -1,6 +1,7 @@
 #include "tests/support/ambiente.h"
 
 #include "platform/win/Cartelle.h"
+#include "tests/support/impostazioni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,8 @@ void PreparaApplicazione() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // Tests run from build/tests: the program folder is build/bin.
     win::ImpostaCartellaProgramma(CartellaProgramma());
+    // An archive opened without accounts shows the set-up wizard.
+    OsservaImpostazioni();
 }
 
 QString CartellaProva() { return cartella->path() + "/"; }

@@ -346,6 +346,37 @@ private slots:
         QCOMPARE(zoqtest::CellaMese(1, "RISORSA"), QString("Banca nuova"));
     }
 
+    // The payment-modes and currencies buttons: the mode chosen there is
+    // selected; the currency list is refilled with the selection kept.
+    void pulsantiModalitaEValuta() {
+        zoqtest::Copione c;
+        const int id = conto("Banca", 10);
+        db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Assegno', ?)", {id});
+        db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)", {id});
+        const int bonifico = valore("SELECT max(ModalitaID) FROM T_Modalita").toInt();
+        frmTabRisorse& f = apri(id);
+        f.cmdVaria->click();
+        zoqtest::Modali m;
+        m.Quando("frmTabModalita", [&](QWidget* w) {
+            auto* l = w->findChild<QListWidget*>("lstLst");
+            SelezionaID(l, bonifico);
+            w->findChild<QPushButton*>("cmdEsci")->click();
+        });
+        f.cmdModalita->click();
+        QCOMPARE(LeggiID(f.cboModalitaPredef), bonifico);
+        m.Quando("frmTabValute", [&](QWidget* w) {
+            db().Execute(
+                "INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Dollaro', 'USD', 1)");
+            w->findChild<QPushButton*>("cmdEsci")->click();
+        });
+        f.cmdValuta->click();
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(f.cboValuta->count(), 2);
+        QCOMPARE(f.cboValuta->currentText(), QString("Euro"));
+        f.cmdConferma->click();
+        QCOMPARE(campo(id, "ModalitaPredefID").toInt(), bonifico);
+    }
+
     // The conversion on a small fixture: an expense, a transfer with
     // another account, a due date and a planned deposit into the account.
     void conversione() {

@@ -185,13 +185,18 @@ void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
         {
             jet::Transazione t(*DatiArchivio().DbArchivio);
             rs.Requery();
+            QVariantList daTogliere;
             for (; !rs.Eof(); rs.MoveNext()) {
                 if (NzNum(rs.Fields("GruppoID").Value()).toInt() == gruppo) return;
                 const qint32 sotto = NzNum(rs.Fields("SottogruppoID").Value()).toInt();
                 if (sotto != 0 && TrovaID(DatiArchivio().rsSottogruppi, sotto) &&
                     NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt() == gruppo)
-                    rs.Delete();
+                    daTogliere << rs.Fields("RaggruppamentoRigaID").Value();
             }
+            for (const QVariant& riga : daTogliere)
+                DatiArchivio().DbArchivio->Execute(
+                    QStringLiteral("DELETE FROM T_RaggruppamentiRighe WHERE RaggruppamentoRigaID = ?"),
+                    {riga});
             try {
                 rs.AddNew();
                 rs.Fields("RaggruppamentoID") = raggruppamento_;
@@ -204,7 +209,17 @@ void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
             t.Commit();
         }
         lstSub->clear();
-        RimuoviSelezionato(lstGrp);
+        // The entry that takes the removed one's place is then shown as its
+        // click would show it, once the removal is over.
+        inAggiornamento_ = true;
+        try {
+            RimuoviSelezionato(lstGrp);
+        } catch (...) {
+            inAggiornamento_ = false;
+            throw;
+        }
+        inAggiornamento_ = false;
+        lstGrp_Click();
         AggiornaVoci(raggruppamento_);
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdAggiungiGruppo"));

@@ -42,15 +42,18 @@ void ApriCopia() {
         for (int k = 0; k < 36; ++k) {
             db.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 1)",
                        {QString("Budget %1").arg(k + 1, 2, 10, QChar('0'))});
-            jet::RecordsetPtr n = db.OpenRecordset("SELECT max(GruppoID) FROM T_Gruppi", jet::dbOpenSnapshot);
+            jet::RecordsetPtr n =
+                db.OpenRecordset("SELECT max(GruppoID) FROM T_Gruppi", jet::dbOpenSnapshot);
             const qint64 nuovo = n->Fields(0).Value().toLongLong();
             n->Close();
-            db.Execute("UPDATE T_Mov SET GruppoID = ?, SottogruppoID = NULL "
-                       "WHERE GruppoID = ? AND MovID % 3 = ?",
-                       {nuovo, vecchi[k % vecchi.size()], 1 + k / vecchi.size()});
+            db.Execute(
+                "UPDATE T_Mov SET GruppoID = ?, SottogruppoID = NULL "
+                "WHERE GruppoID = ? AND MovID % 3 = ?",
+                {nuovo, vecchi[k % vecchi.size()], 1 + k / vecchi.size()});
         }
         QString budget;
-        for (int m = 1; m <= 12; ++m) budget += QString("%1budget%2 = %3").arg(m > 1 ? ", " : "").arg(m).arg(-100 * m);
+        for (int m = 1; m <= 12; ++m)
+            budget += QString("%1budget%2 = %3").arg(m > 1 ? ", " : "").arg(m).arg(-100 * m);
         db.Execute("UPDATE T_Gruppi SET " + budget);
         t.Commit();
     }

@@ -70,8 +70,9 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     lstGrp = lista(this, "lstGrp");
     lstSub = lista(this, "lstSub");
     lstVoci = lista(this, "lstVoci");
-    cmdAggiungiGruppo = pulsante(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
-                                 QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
+    cmdAggiungiGruppo =
+        pulsante(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
+                 QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
     cmdAggiungiSottogruppo =
         pulsante(this, "cmdAggiungiSottogruppo", QStringLiteral("Aggiungi sottogruppo"),
                  QStringLiteral("Aggiungere una voce del sottogruppo al raggruppamento"));
@@ -101,7 +102,8 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
 
     connect(lstGrp, &QListWidget::currentRowChanged, this, [this] { lstGrp_Click(); });
     connect(lstGrp, &QListWidget::itemDoubleClicked, this, [this] { cmdAggiungiGruppo_Click(); });
-    connect(lstSub, &QListWidget::itemDoubleClicked, this, [this] { cmdAggiungiSottogruppo_Click(); });
+    connect(lstSub, &QListWidget::itemDoubleClicked, this,
+            [this] { cmdAggiungiSottogruppo_Click(); });
     connect(lstVoci, &QListWidget::itemDoubleClicked, this, [this] { cmdElimina_Click(); });
     connect(cmdAggiungiGruppo, &QPushButton::clicked, this, [this] { cmdAggiungiGruppo_Click(); });
     connect(cmdAggiungiSottogruppo, &QPushButton::clicked, this,
@@ -190,12 +192,14 @@ void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
                 if (NzNum(rs.Fields("GruppoID").Value()).toInt() == gruppo) return;
                 const qint32 sotto = NzNum(rs.Fields("SottogruppoID").Value()).toInt();
                 if (sotto != 0 && TrovaID(DatiArchivio().rsSottogruppi, sotto) &&
-                    NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt() == gruppo)
+                    NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt() ==
+                        gruppo)
                     daTogliere << rs.Fields("RaggruppamentoRigaID").Value();
             }
             for (const QVariant& riga : daTogliere)
                 DatiArchivio().DbArchivio->Execute(
-                    QStringLiteral("DELETE FROM T_RaggruppamentiRighe WHERE RaggruppamentoRigaID = ?"),
+                    QStringLiteral(
+                        "DELETE FROM T_RaggruppamentiRighe WHERE RaggruppamentoRigaID = ?"),
                     {riga});
             try {
                 rs.AddNew();
@@ -239,8 +243,9 @@ void frmTabRaggruppamentiAdd::cmdAggiungiSottogruppo_Click() {
                 NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt();
             rs.FindFirst(QStringLiteral("GruppoID = ?"), {gruppo});
             if (!rs.NoMatch()) {
-                Avviso(QStringLiteral("Nell'elenco voci del raggruppamento esiste già il gruppo "
-                                      "completo del sottogruppo che si vuole aggiungere!"));
+                Avviso(
+                    QStringLiteral("Nell'elenco voci del raggruppamento esiste già il gruppo "
+                                   "completo del sottogruppo che si vuole aggiungere!"));
                 return;
             }
         }

@@ -88,8 +88,9 @@ private slots:
     void nessunBudget() {
         Copione c;
         ArchivioBudget a;
-        a.db().Execute("UPDATE T_Gruppi SET budget1=0, budget2=NULL, budget3=0, budget4=0, budget5=0, "
-                       "budget6=0, budget7=0, budget8=0, budget9=0, budget10=0, budget11=0, budget12=0");
+        a.db().Execute(
+            "UPDATE T_Gruppi SET budget1=0, budget2=NULL, budget3=0, budget4=0, budget5=0, "
+            "budget6=0, budget7=0, budget8=0, budget9=0, budget10=0, budget11=0, budget12=0");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QPointer<frmAnaBudgetProspetto> f = &frmAnaBudgetProspetto::Istanza();
         f->show();

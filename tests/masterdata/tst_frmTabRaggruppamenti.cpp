@@ -42,9 +42,10 @@ class tst_frmTabRaggruppamenti : public QObject {
 
     int righe() { return a->Conta("T_RaggruppamentiRighe"); }
     void riga(const char* campo, qint32 id) {
-        a->db().Execute(QString("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, %1) VALUES (?, ?)")
-                            .arg(campo),
-                        {mobilita, id});
+        a->db().Execute(
+            QString("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, %1) VALUES (?, ?)")
+                .arg(campo),
+            {mobilita, id});
     }
 
 private slots:
@@ -67,7 +68,8 @@ private slots:
         QCOMPARE(f.windowTitle(), QString("Tabella raggruppamenti"));
         QCOMPARE(f.property("HelpContextID").toInt(), 31);
         QVERIFY(!f.findChild<QWidget*>("chkInUso"));
-        QCOMPARE(f.lblRaggruppamento->text(), QString("Elenco voci appartenenti al raggr. Mobilità"));
+        QCOMPARE(f.lblRaggruppamento->text(),
+                 QString("Elenco voci appartenenti al raggr. Mobilità"));
         QCOMPARE(Voci(f.lstVoci), QStringList({"Gruppo: Stipendio", "Sottogr.: Auto \\ Benzina"}));
         f.cmdCrea->click();
         QCOMPARE(f.lstVoci->count(), 0);
@@ -101,7 +103,8 @@ private slots:
         Modali m;
         m.Quando("frmTabRaggruppamentiAdd", [&](QWidget* w) {
             auto* d = static_cast<frmTabRaggruppamentiAdd*>(w);
-            QCOMPARE(d->windowTitle(), QString("Aggiunta di gruppi e sottogruppi al raggruppamento"));
+            QCOMPARE(d->windowTitle(),
+                     QString("Aggiunta di gruppi e sottogruppi al raggruppamento"));
             // Categories in use; the first selected fills lstSub.
             QCOMPARE(Voci(d->lstGrp), QStringList({"+ Stipendio", "- Auto"}));
             QCOMPARE(Voci(d->lstVoci),
@@ -173,9 +176,10 @@ private slots:
     // leg never matches; a 0 in a row's unused field matches nothing.
     void appartenenza() {
         riga("GruppoID", a->autom);
-        a->db().Execute("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID, SottogruppoID) "
-                        "VALUES (?, 0, 0)",
-                        {mobilita});
+        a->db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID, SottogruppoID) "
+            "VALUES (?, 0, 0)",
+            {mobilita});
         const qint32 treno = a->Sottogruppo(a->stipendio, "Premi");
         riga("SottogruppoID", treno);
         a->Movimento(a->autom, 0, 1, a->benzina);
@@ -184,7 +188,8 @@ private slots:
         a->Movimento(a->stipendio, 8, 0);
         a->db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, Usc, Giroconto) VALUES (?, ?, 16, 3)",
                         {QDate(2005, 3, 1), a->cassa});
-        const QString sql = "SELECT sum(Ent + Usc) FROM T_Mov WHERE " + CondizioneRaggruppamento(mobilita);
+        const QString sql =
+            "SELECT sum(Ent + Usc) FROM T_Mov WHERE " + CondizioneRaggruppamento(mobilita);
         QCOMPARE(a->Valore(sql).toDouble(), 7.0);
         QCOMPARE(CondizioneRaggruppamento(12),
                  QString("(GruppoID IN (SELECT GruppoID FROM T_RaggruppamentiRighe WHERE "

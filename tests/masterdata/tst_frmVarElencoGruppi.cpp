@@ -28,7 +28,8 @@ private slots:
         QCOMPARE(f->windowTitle(), QString("Elenco gruppi / sottogruppi"));
         QCOMPARE(f->property("HelpContextID").toInt(), 106);
         F1Book* g = f->grd;
-        const QStringList attese{"ENTRATE", "Stipendio", "USCITE", "Auto", "    Benzina", "    Bollo"};
+        const QStringList attese{"ENTRATE", "Stipendio",   "USCITE",
+                                 "Auto",    "    Benzina", "    Bollo"};
         QCOMPARE(g->UltimaRiga(), 6);
         for (int r = 1; r <= 6; ++r) QCOMPARE(g->TestoCella(r, 1), attese[r - 1]);
         const long grigio = 227 + 227 * 256 + 227 * 65536;

@@ -7,6 +7,7 @@
 
 #include "analyses/frmAnaBudgetProspetto.h"
 #include "platform/grid/F1Book.h"
+#include "startup/modIni.h"
 #include "tests/analyses/Budget.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
@@ -67,10 +68,13 @@ private slots:
         QVERIFY(f->cmdStampa->isEnabled());
         QVERIFY(f->Progress->isHidden());
         QCOMPARE(c.Conta("MsgBox"), 0);
-        f->close();
+        // Escape unloads it too, with its placement saved.
+        QTest::keyClick(f, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());
         QVERIFY(!frmAnaBudgetProspetto::Caricata());
+        IniSezione("frmAnaBudgetProspetto");
+        QCOMPARE(IniLeggiLong("Win_RePos", 0), 1);
     }
 
     void budgetNulloVale0() {

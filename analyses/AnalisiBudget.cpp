@@ -1,7 +1,6 @@
 #include "analyses/AnalisiBudget.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,11 +92,11 @@ void AnalisiBudget::showEvent(QShowEvent* e) {
     QTimer::singleShot(0, this, [this] { PrimaAttivazione(); });
 }
 
-void AnalisiBudget::closeEvent(QCloseEvent* e) {
+void AnalisiBudget::done(int r) {
     // Form_Unload.
     bAttivato = false;
     SalvaPosizioneForm(this, QString());
-    QDialog::closeEvent(e);
+    QDialog::done(r);
 }
 
 void AnalisiBudget::AzzeraFoglio(const QStringList& titoli) {

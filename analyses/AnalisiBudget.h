@@ -78,7 +78,8 @@ protected:
     QString NomeFinestra() const { return descrizione_.nome; }
 
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Every way out (Esci, the close box, Escape) ends here: Form_Unload.
+    void done(int r) override;
 
     bool bAttivato = false;
 

@@ -27,10 +27,10 @@ frmAnaBudgetProspetto& frmAnaBudgetProspetto::Istanza() {
 bool frmAnaBudgetProspetto::Caricata() { return !istanza.isNull(); }
 
 frmAnaBudgetProspetto::frmAnaBudgetProspetto()
-    : AnalisiBudget({QStringLiteral("frmAnaBudgetProspetto"),
-                     QStringLiteral("Prospetto budget annuale"), 74,
-                     QStringLiteral("ProspettoBudget")},
-                    nullptr) {}
+    : AnalisiBudget(
+          {QStringLiteral("frmAnaBudgetProspetto"), QStringLiteral("Prospetto budget annuale"), 74,
+           QStringLiteral("ProspettoBudget")},
+          nullptr) {}
 
 void frmAnaBudgetProspetto::PrimaAttivazione() {
     QCoreApplication::processEvents();
@@ -49,7 +49,8 @@ void frmAnaBudgetProspetto::Ricalcola() {
         AzzeraFoglio(titoli);
 
         jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT * FROM Q_AnaBudgetGruppiSoloBudget ORDER BY Desc COLLATE ITALIANO"),
+            QStringLiteral(
+                "SELECT * FROM Q_AnaBudgetGruppiSoloBudget ORDER BY Desc COLLATE ITALIANO"),
             jet::dbOpenSnapshot);
         ImpostaProgresso(Progress, rs);
         double somme[Colonne + 1] = {};
@@ -62,7 +63,8 @@ void frmAnaBudgetProspetto::Ricalcola() {
             Riempi(r, 1, r, 1, VerdeChiaro);
             ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 1, 2, false, false, true, Nero);
             for (int m = 12; m >= 1; --m) {
-                const double v = NzNum(rs->Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble();
+                const double v =
+                    NzNum(rs->Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble();
                 totaleRiga += v;
                 somme[m + 1] += v;
                 ScriviCella(grd, v, r, m + 1, 4, false, false, true, Nero);

@@ -5,9 +5,9 @@
 // spreadsheet program. Read-only; built on the first activation. Shown modal,
 // without arguments; closing it unloads it.
 
-#include "analyses/AnalisiBudget.h"
-
 #include <QPointer>
+
+#include "analyses/AnalisiBudget.h"
 
 class frmAnaBudgetProspetto : public AnalisiBudget {
 public:

@@ -36,10 +36,10 @@ frmAnaBudgetScostamento& frmAnaBudgetScostamento::Istanza() {
 bool frmAnaBudgetScostamento::Caricata() { return !istanza.isNull(); }
 
 frmAnaBudgetScostamento::frmAnaBudgetScostamento()
-    : AnalisiBudget({QStringLiteral("frmAnaBudgetScostamento"),
-                     QStringLiteral("Analisi scostamenti budget"), 75,
-                     QStringLiteral("ScostamentiBudget")},
-                    nullptr) {
+    : AnalisiBudget(
+          {QStringLiteral("frmAnaBudgetScostamento"), QStringLiteral("Analisi scostamenti budget"),
+           75, QStringLiteral("ScostamentiBudget")},
+          nullptr) {
     Label1 = new QLabel(QStringLiteral("Analisi budget per l'anno"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     cboAnno = new QComboBox(this);
@@ -48,8 +48,8 @@ frmAnaBudgetScostamento::frmAnaBudgetScostamento()
     cboMeseDa->setObjectName(QStringLiteral("cboMeseDa"));
     cboMeseA = new QComboBox(this);
     cboMeseA->setObjectName(QStringLiteral("cboMeseA"));
-    chkSoloBudget =
-        new QCheckBox(QStringLiteral("Considerare solo gruppi con valori di budget impostati"), this);
+    chkSoloBudget = new QCheckBox(
+        QStringLiteral("Considerare solo gruppi con valori di budget impostati"), this);
     chkSoloBudget->setObjectName(QStringLiteral("chkSoloBudget"));
     chkSoloBudget->setChecked(true);
     cmdRicalcola = new QPushButton(QStringLiteral("&Elabora"), this);
@@ -138,7 +138,8 @@ void frmAnaBudgetScostamento::Ricalcola() {
                                "WHERE Anno = ? AND Mese BETWEEN ? AND ? AND GruppoID IS NOT NULL"),
                 jet::dbOpenSnapshot, {anno, a, b});
             while (!rs->Eof()) {
-                const qint64 k = Chiave(rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value().toInt());
+                const qint64 k =
+                    Chiave(rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value().toInt());
                 if (!effettivi.contains(k))
                     effettivi.insert(k, NzNum(rs->Fields(2).Value()).toDouble() -
                                             NzNum(rs->Fields(3).Value()).toDouble());
@@ -149,7 +150,8 @@ void frmAnaBudgetScostamento::Ricalcola() {
 
         jet::RecordsetPtr rs = db.OpenRecordset(
             chkSoloBudget->isChecked()
-                ? QStringLiteral("SELECT * FROM Q_AnaBudgetGruppiSoloBudget ORDER BY Desc COLLATE ITALIANO")
+                ? QStringLiteral(
+                      "SELECT * FROM Q_AnaBudgetGruppiSoloBudget ORDER BY Desc COLLATE ITALIANO")
                 : QStringLiteral("SELECT * FROM T_Gruppi ORDER BY Desc COLLATE ITALIANO"),
             jet::dbOpenSnapshot);
         ImpostaProgresso(Progress, rs);
@@ -165,7 +167,8 @@ void frmAnaBudgetScostamento::Ricalcola() {
             Riempi(r + 2, 1, r + 2, 1, VerdeChiaro);
             ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 1, 2, true, false, true, Nero);
             ScriviCella(grd, QStringLiteral("   Budget"), r + 1, 1, 2, false, true, true, Nero);
-            ScriviCella(grd, QStringLiteral("   Scostamento"), r + 2, 1, 2, false, true, true, Nero);
+            ScriviCella(grd, QStringLiteral("   Scostamento"), r + 2, 1, 2, false, true, true,
+                        Nero);
             const qint64 gruppoID = rs->Fields("GruppoID").Value().toLongLong();
             for (int m = b; m >= a; --m) {
                 const int c = m - a + 2;
@@ -173,7 +176,8 @@ void frmAnaBudgetScostamento::Ricalcola() {
                 sommaEff += x;
                 sommeEff[c] += x;
                 ScriviCella(grd, x, r, c, 4, true, false, true, Nero);
-                const double y = NzNum(rs->Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble();
+                const double y =
+                    NzNum(rs->Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble();
                 sommaBud += y;
                 sommeBud[c] += y;
                 ScriviCella(grd, y, r + 1, c, 4, false, false, true, Nero);
@@ -197,9 +201,12 @@ void frmAnaBudgetScostamento::Ricalcola() {
         Riempi(t, -1, t + 2, -1, GrigioChiaro);
         LineaSopra(t, 2, Nero);
         const QString valuta = DescValutaRisorsa(0);
-        ScriviCella(grd, QStringLiteral("Totale gruppi ") + valuta, t, 1, 2, true, false, true, Nero);
-        ScriviCella(grd, QStringLiteral("Totale budget ") + valuta, t + 1, 1, 2, true, false, true, Nero);
-        ScriviCella(grd, QStringLiteral("Scostamento ") + valuta, t + 2, 1, 2, true, false, true, Nero);
+        ScriviCella(grd, QStringLiteral("Totale gruppi ") + valuta, t, 1, 2, true, false, true,
+                    Nero);
+        ScriviCella(grd, QStringLiteral("Totale budget ") + valuta, t + 1, 1, 2, true, false, true,
+                    Nero);
+        ScriviCella(grd, QStringLiteral("Scostamento ") + valuta, t + 2, 1, 2, true, false, true,
+                    Nero);
         double totEff = 0, totBud = 0;
         for (int c = 2; c < ultima; ++c) {
             ScriviCella(grd, sommeEff[c], t, c, 4, true, false, true, Nero);

@@ -3,6 +3,7 @@
 #include "masterdata/frmTabDescrizioni.h"
 #include "masterdata/frmTabDestinazioni.h"
 #include "masterdata/frmTabModalita.h"
+#include "masterdata/frmTabRisorse.h"
 #include "masterdata/frmTabSoggetti.h"
 #include "masterdata/frmTabValute.h"
 #include "register/Aperture.h"
@@ -23,6 +24,7 @@ void RiempiApertureTabelle() {
     aperture::frmTabSoggetti.Imposta(&CaricaEditor<frmTabSoggetti>);
     aperture::frmTabDescrizioni.Imposta(&CaricaEditor<frmTabDescrizioni>);
     aperture::frmTabValute.Imposta(&CaricaEditor<frmTabValute>);
+    aperture::frmTabRisorse.Imposta(&CaricaEditor<frmTabRisorse>);
     aperture::frmTabModalita.Imposta([](qint32 id, qint32 risorsaID) {
         frmTabModalita& f = frmTabModalita::Istanza();
         f.Carica(id, risorsaID);

@@ -12,7 +12,8 @@ void RiempiApertureGruppi() {
         f.Carica(id);
         return aperture::SceltaGruppo{f.IDSelezionato, f.IDSottogruppoSelezionato};
     });
-    aperture::frmTabGruppiBudget.Imposta([](qint32 id) { frmTabGruppiBudget::Istanza().Carica(id); });
+    aperture::frmTabGruppiBudget.Imposta(
+        [](qint32 id) { frmTabGruppiBudget::Istanza().Carica(id); });
     aperture::frmTabRaggruppamenti.Imposta([](qint32 id) {
         frmTabRaggruppamenti& f = frmTabRaggruppamenti::Istanza();
         f.Carica(id);

@@ -43,7 +43,9 @@ private:
 
 }  // namespace
 
-void AttivaRicercaGruppi(QListWidget* lista) { lista->installEventFilter(new RicercaGruppi(lista)); }
+void AttivaRicercaGruppi(QListWidget* lista) {
+    lista->installEventFilter(new RicercaGruppi(lista));
+}
 
 void CaricaListaGruppi(QListWidget* lista, const QString& condizione) {
     CaricaCTR(QStringLiteral("T_GRUPPI"), lista, QString(), condizione);

@@ -53,11 +53,11 @@ frmTabGruppi& frmTabGruppi::Istanza() {
 bool frmTabGruppi::Caricata() { return !istanza().isNull(); }
 
 frmTabGruppi::frmTabGruppi()
-    : EditorTabella({QStringLiteral("frmTabGruppi"), QStringLiteral("Tabella gruppi e sottogruppi"),
-                     25, QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi, 30,
-                     QStringLiteral("Descrizione"),
-                     QStringLiteral("Specificare una descrizione del gruppo!")},
-                    frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    : EditorTabella(
+          {QStringLiteral("frmTabGruppi"), QStringLiteral("Tabella gruppi e sottogruppi"), 25,
+           QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi, 30, QStringLiteral("Descrizione"),
+           QStringLiteral("Specificare una descrizione del gruppo!")},
+          frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     chkInUso = new QCheckBox(QStringLiteral("In uso"));
     chkInUso->setObjectName(QStringLiteral("chkInUso"));
     Label9 = new QLabel(QStringLiteral("Tipo:"));
@@ -143,10 +143,17 @@ void frmTabGruppi::MostraCampi(jet::Recordset& rs) {
     EditorTabella::MostraCampi(rs);
     chkInUso->setChecked(NzNum(rs.Fields("InUso").Value()).toBool());
     switch (NzNum(rs.Fields("tpo").Value()).toInt()) {
-        case 0: optEnt->setChecked(true); break;
-        case 1: optUsc->setChecked(true); break;
-        case 2: optAll->setChecked(true); break;
-        default: break;
+        case 0:
+            optEnt->setChecked(true);
+            break;
+        case 1:
+            optUsc->setChecked(true);
+            break;
+        case 2:
+            optAll->setChecked(true);
+            break;
+        default:
+            break;
     }
     lblSottogruppi->setText(QStringLiteral("Sottogruppi di: ") + txt_sCod->text());
     CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lstSub, QString(),
@@ -238,8 +245,9 @@ void frmTabGruppi::lblImpMod_Click() { lblImpMod->setVisible(false); }
 void frmTabGruppi::EliminaVoce() {
     TABCancella(rsTabella, lstLst, QString(), [](qint32 id) {
         DatiArchivio().DbArchivio->Execute(
-            QStringLiteral("DELETE FROM T_RaggruppamentiRighe WHERE GruppoID = ? OR SottogruppoID IN "
-                           "(SELECT SottogruppoID FROM T_Sottogruppi WHERE GruppoID = ?)"),
+            QStringLiteral(
+                "DELETE FROM T_RaggruppamentiRighe WHERE GruppoID = ? OR SottogruppoID IN "
+                "(SELECT SottogruppoID FROM T_Sottogruppi WHERE GruppoID = ?)"),
             {id, id});
     });
 }

@@ -69,9 +69,10 @@ frmTabGruppiBudget& frmTabGruppiBudget::Istanza() {
 bool frmTabGruppiBudget::Caricata() { return !istanza().isNull(); }
 
 frmTabGruppiBudget::frmTabGruppiBudget()
-    : EditorTabella({QStringLiteral("frmTabGruppiBudget"), QStringLiteral("Impostazione budget annuale"),
-                     73, QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi},
-                    frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    : EditorTabella(
+          {QStringLiteral("frmTabGruppiBudget"), QStringLiteral("Impostazione budget annuale"), 73,
+           QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi},
+          frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     SenzaCreaElimina();
     // The budgets are edited under the category's name shown in panInfo: the
     // name box has no place here.
@@ -154,7 +155,8 @@ void frmTabGruppiBudget::MostraCampi(jet::Recordset& rs) {
     txtAssist->clear();
     double totale = 0;
     for (int m = 1; m <= 12; ++m) {
-        const double v = Intero(NzNum(rs.Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble());
+        const double v =
+            Intero(NzNum(rs.Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble());
         txtBudget[m]->ImpostaValore(v);
         totale += v;
     }

@@ -19,7 +19,7 @@ public:
     static bool Caricata();
 
     CasellaMascherata* txtBudget[13];  // 1 to 12: January to December, "txtBudget(m)"
-    QLabel* Label2[13];        // 1 to 12: "Gen" to "Dic", "Label2(m)"
+    QLabel* Label2[13];                // 1 to 12: "Gen" to "Dic", "Label2(m)"
     QLabel* Label1;
     QLabel* panAnno;
     QLabel* panInfo;

@@ -34,11 +34,12 @@ frmTabRaggruppamenti& frmTabRaggruppamenti::Istanza() {
 bool frmTabRaggruppamenti::Caricata() { return !istanza().isNull(); }
 
 frmTabRaggruppamenti::frmTabRaggruppamenti()
-    : EditorTabella({QStringLiteral("frmTabRaggruppamenti"), QStringLiteral("Tabella raggruppamenti"),
-                     31, QStringLiteral("T_RAGGRUPPAMENTI"), &TDatiArchivio::rsRaggruppamenti, 30,
-                     QStringLiteral("Descrizione"),
-                     QStringLiteral("Specificare una descrizione del raggruppamento!")},
-                    frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
+    : EditorTabella(
+          {QStringLiteral("frmTabRaggruppamenti"), QStringLiteral("Tabella raggruppamenti"), 31,
+           QStringLiteral("T_RAGGRUPPAMENTI"), &TDatiArchivio::rsRaggruppamenti, 30,
+           QStringLiteral("Descrizione"),
+           QStringLiteral("Specificare una descrizione del raggruppamento!")},
+          frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     Label1 = new QLabel(QStringLiteral("Note"));
     Label1->setObjectName(QStringLiteral("Label1"));
     txtNote = new QPlainTextEdit;
@@ -54,7 +55,8 @@ frmTabRaggruppamenti::frmTabRaggruppamenti()
     pannello->setFrameShape(QFrame::StyledPanel);
     panSottogruppi = pannello;
     panSottogruppi->setObjectName(QStringLiteral("panSottogruppi"));
-    lblRaggruppamento = new QLabel(QStringLiteral("Elenco voci del raggruppamento"), panSottogruppi);
+    lblRaggruppamento =
+        new QLabel(QStringLiteral("Elenco voci del raggruppamento"), panSottogruppi);
     lblRaggruppamento->setObjectName(QStringLiteral("lblRaggruppamento"));
     lstVoci = new QListWidget(panSottogruppi);
     lstVoci->setObjectName(QStringLiteral("lstVoci"));
@@ -95,7 +97,8 @@ void frmTabRaggruppamenti::AggiornaVoci(qint32 ID) {
 void frmTabRaggruppamenti::MostraCampi(jet::Recordset& rs) {
     EditorTabella::MostraCampi(rs);
     txtNote->setPlainText(NzStr(rs.Fields("Note").Value()));
-    lblRaggruppamento->setText(QStringLiteral("Elenco voci appartenenti al raggr. ") + txt_sCod->text());
+    lblRaggruppamento->setText(QStringLiteral("Elenco voci appartenenti al raggr. ") +
+                               txt_sCod->text());
 }
 
 // The rows follow the selection, also when its grouping is no longer found.

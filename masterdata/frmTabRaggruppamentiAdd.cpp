@@ -70,8 +70,9 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     lstGrp = lista(this, "lstGrp");
     lstSub = lista(this, "lstSub");
     lstVoci = lista(this, "lstVoci");
-    cmdAggiungiGruppo = pulsante(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
-                                 QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
+    cmdAggiungiGruppo =
+        pulsante(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
+                 QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
     cmdAggiungiSottogruppo =
         pulsante(this, "cmdAggiungiSottogruppo", QStringLiteral("Aggiungi sottogruppo"),
                  QStringLiteral("Aggiungere una voce del sottogruppo al raggruppamento"));
@@ -101,7 +102,8 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
 
     connect(lstGrp, &QListWidget::currentRowChanged, this, [this] { lstGrp_Click(); });
     connect(lstGrp, &QListWidget::itemDoubleClicked, this, [this] { cmdAggiungiGruppo_Click(); });
-    connect(lstSub, &QListWidget::itemDoubleClicked, this, [this] { cmdAggiungiSottogruppo_Click(); });
+    connect(lstSub, &QListWidget::itemDoubleClicked, this,
+            [this] { cmdAggiungiSottogruppo_Click(); });
     connect(lstVoci, &QListWidget::itemDoubleClicked, this, [this] { cmdElimina_Click(); });
     connect(cmdAggiungiGruppo, &QPushButton::clicked, this, [this] { cmdAggiungiGruppo_Click(); });
     connect(cmdAggiungiSottogruppo, &QPushButton::clicked, this,
@@ -185,13 +187,20 @@ void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
         {
             jet::Transazione t(*DatiArchivio().DbArchivio);
             rs.Requery();
+            QVariantList daTogliere;
             for (; !rs.Eof(); rs.MoveNext()) {
                 if (NzNum(rs.Fields("GruppoID").Value()).toInt() == gruppo) return;
                 const qint32 sotto = NzNum(rs.Fields("SottogruppoID").Value()).toInt();
                 if (sotto != 0 && TrovaID(DatiArchivio().rsSottogruppi, sotto) &&
-                    NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt() == gruppo)
-                    rs.Delete();
+                    NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt() ==
+                        gruppo)
+                    daTogliere << rs.Fields("RaggruppamentoRigaID").Value();
             }
+            for (const QVariant& riga : daTogliere)
+                DatiArchivio().DbArchivio->Execute(
+                    QStringLiteral(
+                        "DELETE FROM T_RaggruppamentiRighe WHERE RaggruppamentoRigaID = ?"),
+                    {riga});
             try {
                 rs.AddNew();
                 rs.Fields("RaggruppamentoID") = raggruppamento_;
@@ -204,7 +213,17 @@ void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
             t.Commit();
         }
         lstSub->clear();
-        RimuoviSelezionato(lstGrp);
+        // The entry that takes the removed one's place is then shown as its
+        // click would show it, once the removal is over.
+        inAggiornamento_ = true;
+        try {
+            RimuoviSelezionato(lstGrp);
+        } catch (...) {
+            inAggiornamento_ = false;
+            throw;
+        }
+        inAggiornamento_ = false;
+        lstGrp_Click();
         AggiornaVoci(raggruppamento_);
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdAggiungiGruppo"));
@@ -224,8 +243,9 @@ void frmTabRaggruppamentiAdd::cmdAggiungiSottogruppo_Click() {
                 NzNum(DatiArchivio().rsSottogruppi->Fields("GruppoID").Value()).toInt();
             rs.FindFirst(QStringLiteral("GruppoID = ?"), {gruppo});
             if (!rs.NoMatch()) {
-                Avviso(QStringLiteral("Nell'elenco voci del raggruppamento esiste già il gruppo "
-                                      "completo del sottogruppo che si vuole aggiungere!"));
+                Avviso(
+                    QStringLiteral("Nell'elenco voci del raggruppamento esiste già il gruppo "
+                                   "completo del sottogruppo che si vuole aggiungere!"));
                 return;
             }
         }

@@ -19,9 +19,12 @@ constexpr long GrigioChiaro = 227 + 227 * 256 + 227 * 65536;
 
 QString Intestazione(int tipo) {
     switch (tipo) {
-    case 0: return QStringLiteral("ENTRATE");
-    case 1: return QStringLiteral("USCITE");
-    default: return QStringLiteral("ENTRATE & USCITE");
+        case 0:
+            return QStringLiteral("ENTRATE");
+        case 1:
+            return QStringLiteral("USCITE");
+        default:
+            return QStringLiteral("ENTRATE & USCITE");
     }
 }
 
@@ -78,10 +81,10 @@ void frmVarElencoGruppi::Form_Load() {
         InizializzaGriglia(grd);
         grd->LarghezzaColonnaTwip(1, 4800);
         jet::Database& db = *DatiArchivio().DbArchivio;
-        jet::RecordsetPtr rs = db.OpenRecordset(
-            QStringLiteral("SELECT GruppoID, Desc, tpo FROM T_Gruppi "
-                           "ORDER BY ifnull(tpo, 0), Desc COLLATE ITALIANO"),
-            jet::dbOpenSnapshot);
+        jet::RecordsetPtr rs =
+            db.OpenRecordset(QStringLiteral("SELECT GruppoID, Desc, tpo FROM T_Gruppi "
+                                            "ORDER BY ifnull(tpo, 0), Desc COLLATE ITALIANO"),
+                             jet::dbOpenSnapshot);
         int riga = 0;
         int tipoPrecedente = -1;
         while (!rs->Eof()) {
@@ -95,10 +98,10 @@ void frmVarElencoGruppi::Form_Load() {
             }
             ++riga;
             ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), riga, 1, 2, true, false, true, 0);
-            jet::RecordsetPtr sub = db.OpenRecordset(
-                QStringLiteral("SELECT Desc FROM T_Sottogruppi WHERE GruppoID = ? "
-                               "ORDER BY Desc COLLATE ITALIANO"),
-                jet::dbOpenSnapshot, {rs->Fields("GruppoID").Value()});
+            jet::RecordsetPtr sub =
+                db.OpenRecordset(QStringLiteral("SELECT Desc FROM T_Sottogruppi WHERE GruppoID = ? "
+                                                "ORDER BY Desc COLLATE ITALIANO"),
+                                 jet::dbOpenSnapshot, {rs->Fields("GruppoID").Value()});
             while (!sub->Eof()) {
                 ++riga;
                 ScriviCella(grd, QStringLiteral("    ") + NzStr(sub->Fields(0).Value()), riga, 1, 2,

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 
 #include "archives/modManArc.h"
+#include "masterdata/frmZumboImpostazioni.h"
 #include "platform/win/Interfaccia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
@@ -98,8 +99,13 @@ bool bApriDB(short modo, const QString& percorso) {
 
         ApriTabelleArchivio();
 
-        // A new, empty archive: its balances and totals are built once.
-        if (d.rsRisorse->RecordCount() == 0) AvviaRiorganizzazione(false);
+        // An archive without accounts: the set-up wizard first, then its
+        // balances and totals are built once.
+        if (d.rsRisorse->RecordCount() == 0) {
+            frmZumboImpostazioni::Istanza().exec();
+            frmZumboImpostazioni::Scarica();
+            AvviaRiorganizzazione(false);
+        }
 
         d.IDValutaPrincipale = ValutaPrincipale();
         const QVariant simbolo =

@@ -7,6 +7,7 @@
 
 #include "analyses/frmAnaBudgetProspetto.h"
 #include "platform/grid/F1Book.h"
+#include "startup/modIni.h"
 #include "tests/analyses/Budget.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
@@ -67,10 +68,13 @@ private slots:
         QVERIFY(f->cmdStampa->isEnabled());
         QVERIFY(f->Progress->isHidden());
         QCOMPARE(c.Conta("MsgBox"), 0);
-        f->close();
+        // Escape unloads it too, with its placement saved.
+        QTest::keyClick(f, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());
         QVERIFY(!frmAnaBudgetProspetto::Caricata());
+        IniSezione("frmAnaBudgetProspetto");
+        QCOMPARE(IniLeggiLong("Win_RePos", 0), 1);
     }
 
     void budgetNulloVale0() {
@@ -88,8 +92,9 @@ private slots:
     void nessunBudget() {
         Copione c;
         ArchivioBudget a;
-        a.db().Execute("UPDATE T_Gruppi SET budget1=0, budget2=NULL, budget3=0, budget4=0, budget5=0, "
-                       "budget6=0, budget7=0, budget8=0, budget9=0, budget10=0, budget11=0, budget12=0");
+        a.db().Execute(
+            "UPDATE T_Gruppi SET budget1=0, budget2=NULL, budget3=0, budget4=0, budget5=0, "
+            "budget6=0, budget7=0, budget8=0, budget9=0, budget10=0, budget11=0, budget12=0");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QPointer<frmAnaBudgetProspetto> f = &frmAnaBudgetProspetto::Istanza();
         f->show();

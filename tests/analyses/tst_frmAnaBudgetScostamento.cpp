@@ -39,15 +39,16 @@ private slots:
             const QStringList titoli{"Anno 2024", "Gennaio", "Febbraio", "Marzo", "Totale"};
             for (int col = 1; col <= 5; ++col) QCOMPARE(g->TitoloColonna(col), titoli[col - 1]);
             QCOMPARE(g->UltimaRiga(), 9);  // two categories and the totals
-            const QStringList etichette{"Spesa", "   Budget", "   Scostamento",
-                                        "Stipendio", "   Budget", "   Scostamento",
-                                        "Totale gruppi EUR", "Totale budget EUR", "Scostamento EUR"};
+            const QStringList etichette{
+                "Spesa",          "   Budget",      "   Scostamento",    "Stipendio",
+                "   Budget",      "   Scostamento", "Totale gruppi EUR", "Totale budget EUR",
+                "Scostamento EUR"};
             for (int r = 1; r <= 9; ++r) QCOMPARE(g->TestoCella(r, 1), etichette[r - 1]);
             // Row by row: January, February, March, total.
             const double attesi[9][4] = {
-                {0, -150, 0, -150},      {-100, -100, -100, -300}, {100, -50, 100, 150},
-                {2200, 0, 0, 2200},      {2000, 2000, 2000, 6000}, {200, -2000, -2000, -3800},
-                {2200, -150, 0, 2050},   {1900, 1900, 1900, 5700}, {300, -2050, -1900, -3650}};
+                {0, -150, 0, -150},    {-100, -100, -100, -300}, {100, -50, 100, 150},
+                {2200, 0, 0, 2200},    {2000, 2000, 2000, 6000}, {200, -2000, -2000, -3800},
+                {2200, -150, 0, 2050}, {1900, 1900, 1900, 5700}, {300, -2050, -1900, -3650}};
             for (int r = 1; r <= 9; ++r)
                 for (int col = 2; col <= 5; ++col) {
                     const double v = attesi[r - 1][col - 2];
@@ -107,8 +108,9 @@ private slots:
         QCOMPARE(f.grd->UltimaRiga(), 9);
         QCOMPARE(f.grd->UltimaColonna(), 5);
         // Nothing budgeted: the message, headings and one empty row.
-        a.db().Execute("UPDATE T_Gruppi SET budget1=0, budget2=0, budget3=0, budget4=0, budget5=0, "
-                       "budget6=0, budget7=0, budget8=0, budget9=0, budget10=0, budget11=0, budget12=0");
+        a.db().Execute(
+            "UPDATE T_Gruppi SET budget1=0, budget2=0, budget3=0, budget4=0, budget5=0, "
+            "budget6=0, budget7=0, budget8=0, budget9=0, budget10=0, budget11=0, budget12=0");
         f.cboMeseDa->setCurrentIndex(0);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRicalcola_Click();

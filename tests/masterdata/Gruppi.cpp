@@ -25,10 +25,11 @@ qint32 ArchivioGruppi::Sottogruppo(qint32 gruppo, const QString& nome) {
 }
 
 void ArchivioGruppi::Movimento(qint32 gruppo, double ent, double usc, qint32 sottogruppo) {
-    db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, SottogruppoID, Ent, Usc, sal, Giroconto) "
-                 "VALUES (?,?,?,?,?,?,'*',0)",
-                 {QDate(2005, 3, 1), cassa, gruppo, sottogruppo ? QVariant(sottogruppo) : QVariant(),
-                  ent, usc});
+    db().Execute(
+        "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, SottogruppoID, Ent, Usc, sal, Giroconto) "
+        "VALUES (?,?,?,?,?,?,'*',0)",
+        {QDate(2005, 3, 1), cassa, gruppo, sottogruppo ? QVariant(sottogruppo) : QVariant(), ent,
+         usc});
 }
 
 int ArchivioGruppi::Conta(const QString& tabella) {

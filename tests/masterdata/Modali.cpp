@@ -30,6 +30,8 @@ void Modali::controlla() {
     gestite_.removeIf([](const QPointer<QWidget>& g) { return !g || !g->isVisible(); });
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || gestite_.contains(w)) return;
+    // The reorganisation's progress window runs and closes by itself.
+    if (w->objectName() == QLatin1String("frmVarRiorganizzazioneArchivioShow")) return;
     gestite_ << w;
     if (coda_.empty() || coda_.front().first != w->objectName()) {
         Inattese << w->objectName();

@@ -4,6 +4,7 @@
 // action is still running): each expected window, by object name, gets its
 // action once per showing. A modal window that comes up out of turn is
 // closed and fails the test, so none can hang a run.
+// The reorganisation's progress window, which runs by itself, is left alone.
 
 #include <QList>
 #include <QObject>

@@ -87,9 +87,10 @@ private slots:
         QVERIFY(f.optUsc->isChecked());
         QVERIFY(f.chkInUso->isChecked());
         QVERIFY(f.lstSub->count() == 0);
-        QCOMPARE(f.lblImpMod->text(),
-                 QString("E' possibile scegliere qualsiasi tipo (entrata, uscita o entrambe) per il "
-                         "gruppo che si crea."));
+        QCOMPARE(
+            f.lblImpMod->text(),
+            QString("E' possibile scegliere qualsiasi tipo (entrata, uscita o entrambe) per il "
+                    "gruppo che si crea."));
         for (QWidget* w : std::initializer_list<QWidget*>{f.optEnt, f.optUsc, f.optAll, f.txt_sCod})
             QVERIFY(w->isEnabled());
         for (QWidget* w : std::initializer_list<QWidget*>{f.lstSub, f.cmdCreaSub, f.cmdModificaSub,
@@ -127,18 +128,22 @@ private slots:
         QTest::addColumn<QString>("suggerimento");
         const QString base = "Informazioni sulla modifica del tipo: impossibile impostare ";
         QTest::newRow("entrambi") << true << true << false << false
-                                  << base + "solo 'ENTRATA' od 'USCITA' perchè questo gruppo è usato "
-                                            "da alcuni movimenti in entrambi i modi!";
+                                  << base +
+                                         "solo 'ENTRATA' od 'USCITA' perchè questo gruppo è usato "
+                                         "da alcuni movimenti in entrambi i modi!";
         QTest::newRow("solo entrate") << true << false << true << false
-                                      << base + "'USCITA' perchè questo gruppo è usato da alcuni "
-                                                "movimenti in modalità 'ENTRATA'!";
+                                      << base +
+                                             "'USCITA' perchè questo gruppo è usato da alcuni "
+                                             "movimenti in modalità 'ENTRATA'!";
         QTest::newRow("solo uscite") << false << true << false << true
-                                     << base + "'ENTRATA' perchè questo gruppo è usato da alcuni "
-                                               "movimenti in modalità 'USCITA'!";
+                                     << base +
+                                            "'ENTRATA' perchè questo gruppo è usato da alcuni "
+                                            "movimenti in modalità 'USCITA'!";
         QTest::newRow("nessun movimento")
             << false << false << true << true
-            << QString("E' possibile scegliere qualsiasi tipo (entrata, uscita o entrambe) per il "
-                       "gruppo che si sta modificando.");
+            << QString(
+                   "E' possibile scegliere qualsiasi tipo (entrata, uscita o entrambe) per il "
+                   "gruppo che si sta modificando.");
     }
     void regolaTipo() {
         QFETCH(bool, entrata);
@@ -149,7 +154,8 @@ private slots:
         Copione c;
         if (entrata) a->Movimento(a->stipendio, 10, 0);
         if (uscita) a->Movimento(a->stipendio, 0, 5);
-        const QString prima = a->Valore("SELECT group_concat(Ent || '/' || Usc) FROM T_Mov").toString();
+        const QString prima =
+            a->Valore("SELECT group_concat(Ent || '/' || Usc) FROM T_Mov").toString();
         frmTabGruppi& f = apri(a->stipendio);
         f.cmdVaria->click();
         QCOMPARE(f.optEnt->isEnabled(), ent);
@@ -225,7 +231,8 @@ private slots:
             f.cmdCreaSub->click();
         }
         QCOMPARE(a->Valore("SELECT count(*) FROM T_Sottogruppi WHERE Desc='Benzina'").toInt(), 2);
-        QCOMPARE(a->Valore("SELECT InUso + 0 FROM T_Sottogruppi WHERE GruppoID=?", {a->stipendio}).toInt(),
+        QCOMPARE(a->Valore("SELECT InUso + 0 FROM T_Sottogruppi WHERE GruppoID=?", {a->stipendio})
+                     .toInt(),
                  -1);
         QCOMPARE(c.Conta("MsgBox"), 1);
     }
@@ -267,15 +274,19 @@ private slots:
     void eliminaGruppo() {
         Copione c;
         a->db().Execute("INSERT INTO T_Raggruppamenti (Desc) VALUES ('Mobilità')");
-        a->db().Execute("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, SottogruppoID) VALUES (1, ?)",
-                        {a->benzina});
-        a->db().Execute("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID) VALUES (1, ?)",
-                        {a->stipendio});
+        a->db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, SottogruppoID) VALUES (1, ?)",
+            {a->benzina});
+        a->db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID) VALUES (1, ?)",
+            {a->stipendio});
         frmTabGruppi& f = apri(a->autom);
         c.Rispondi("MsgBox", win::Pulsante::Si);
         f.cmdCancella->click();
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Vuoi cancellare la voce - Auto ?"));
-        QCOMPARE(a->Valore("SELECT count(*) FROM T_Gruppi WHERE GruppoID=?", {a->autom}).toInt(), 0);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Vuoi cancellare la voce - Auto ?"));
+        QCOMPARE(a->Valore("SELECT count(*) FROM T_Gruppi WHERE GruppoID=?", {a->autom}).toInt(),
+                 0);
         QCOMPARE(a->Conta("T_Sottogruppi"), 0);
         QCOMPARE(a->Conta("T_RaggruppamentiRighe"), 1);
 
@@ -283,19 +294,23 @@ private slots:
         const qint32 luce = a->Sottogruppo(casa, "Luce");
         a->Sottogruppo(casa, "Gas");
         a->Movimento(casa, 0, 30, luce);
-        a->db().Execute("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID) VALUES (1, ?)", {casa});
+        a->db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID) VALUES (1, ?)", {casa});
         f.Prepara(casa);
         c.Rispondi("MsgBox", win::Pulsante::Si);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdCancella->click();
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 QString("Impossibile cancellare una voce utilizzata nei movimenti o nello scadenzario!"));
+        QCOMPARE(
+            c.Ultima("MsgBox").Argomenti["testo"].toString(),
+            QString(
+                "Impossibile cancellare una voce utilizzata nei movimenti o nello scadenzario!"));
         QCOMPARE(a->Conta("T_Sottogruppi"), 2);
         QCOMPARE(a->Conta("T_RaggruppamentiRighe"), 2);
         QCOMPARE(Corrente(f.lstLst), QString("- Casa"));
         // A sub-category alone, with its grouping row.
-        a->db().Execute("INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, SottogruppoID) VALUES (1, ?)",
-                        {luce + 1});
+        a->db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, SottogruppoID) VALUES (1, ?)",
+            {luce + 1});
         f.lstSub->setCurrentRow(0);  // "Gas"
         c.Rispondi("MsgBox", win::Pulsante::Si);
         f.cmdCancellaSub->click();

@@ -1,5 +1,6 @@
 // The budgets editor: what it shows of stored budgets, the sign rule by the
 // category's type, the assisted fill, saving and the analyses it opens.
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,8 +16,6 @@
 #include "tests/masterdata/Modali.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
-
-#include <QComboBox>
 
 using namespace zoqtest;
 
@@ -69,9 +68,10 @@ private slots:
     // G1 to G3 and G6 through the window.
     void mostraEMemorizza() {
         Copione c;
-        a->db().Execute("UPDATE T_Gruppi SET budget1 = 250.5, budget2 = 251.5, budget3 = NULL "
-                        "WHERE GruppoID = ?",
-                        {a->autom});
+        a->db().Execute(
+            "UPDATE T_Gruppi SET budget1 = 250.5, budget2 = 251.5, budget3 = NULL "
+            "WHERE GruppoID = ?",
+            {a->autom});
         frmTabGruppiBudget& f = apri(a->autom);
         QCOMPARE(f.windowTitle(), QString("Impostazione budget annuale"));
         QVERIFY(!f.cmdCrea->isVisibleTo(&f) && !f.cmdCancella->isVisibleTo(&f));
@@ -114,11 +114,21 @@ private slots:
         QTest::addColumn<QString>("importo");
         QTest::addColumn<QString>("mese");
         QTest::addColumn<QString>("anno");
-        QTest::newRow("annuale 1200") << 0 << true << "1200" << "100" << "1.200";
-        QTest::newRow("annuale 1000") << 0 << true << "1000" << "83" << "996";
-        QTest::newRow("uscita annuale 1200") << 1 << true << "1200" << "-100" << "-1.200";
-        QTest::newRow("mensile 50") << 2 << false << "50" << "50" << "600";
-        QTest::newRow("non numerico") << 2 << true << "" << "7" << "84";
+        QTest::newRow("annuale 1200") << 0 << true << "1200"
+                                      << "100"
+                                      << "1.200";
+        QTest::newRow("annuale 1000") << 0 << true << "1000"
+                                      << "83"
+                                      << "996";
+        QTest::newRow("uscita annuale 1200") << 1 << true << "1200"
+                                             << "-100"
+                                             << "-1.200";
+        QTest::newRow("mensile 50") << 2 << false << "50"
+                                    << "50"
+                                    << "600";
+        QTest::newRow("non numerico") << 2 << true << ""
+                                      << "7"
+                                      << "84";
     }
     void riempimentoAssistito() {
         QFETCH(int, tpo);
@@ -126,10 +136,11 @@ private slots:
         QFETCH(QString, importo);
         QFETCH(QString, mese);
         QFETCH(QString, anno);
-        a->db().Execute("UPDATE T_Gruppi SET tpo = ?, budget1=7, budget2=7, budget3=7, budget4=7, "
-                        "budget5=7, budget6=7, budget7=7, budget8=7, budget9=7, budget10=7, budget11=7, "
-                        "budget12=7 WHERE GruppoID = ?",
-                        {tpo, a->soci});
+        a->db().Execute(
+            "UPDATE T_Gruppi SET tpo = ?, budget1=7, budget2=7, budget3=7, budget4=7, "
+            "budget5=7, budget6=7, budget7=7, budget8=7, budget9=7, budget10=7, budget11=7, "
+            "budget12=7 WHERE GruppoID = ?",
+            {tpo, a->soci});
         frmTabGruppiBudget& f = apri(a->soci);
         f.cmdVaria->click();
         (annuale ? f.optAssistAnno : f.optAssistMese)->click();

@@ -1,0 +1,76 @@
+// The category list window: headings by type, categories and their indented
+// sub-categories, its formats, and its print settings kept as "Gruppi".
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "masterdata/frmVarElencoGruppi.h"
+#include "platform/grid/F1Book.h"
+#include "startup/frmStampaGrid.h"
+#include "tests/masterdata/Gruppi.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+class tst_frmVarElencoGruppi : public QObject {
+    Q_OBJECT
+private slots:
+    void elenco() {
+        Copione c;
+        ArchivioGruppi a;
+        a.db().Execute("DELETE FROM T_Gruppi WHERE GruppoID = ?", {a.soci});
+        a.db().Execute("UPDATE T_Gruppi SET InUso = 0 WHERE GruppoID = ?", {a.autom});
+        QPointer<frmVarElencoGruppi> f = new frmVarElencoGruppi;
+        QCOMPARE(f->windowTitle(), QString("Elenco gruppi / sottogruppi"));
+        QCOMPARE(f->property("HelpContextID").toInt(), 106);
+        F1Book* g = f->grd;
+        const QStringList attese{"ENTRATE", "Stipendio",   "USCITE",
+                                 "Auto",    "    Benzina", "    Bollo"};
+        QCOMPARE(g->UltimaRiga(), 6);
+        for (int r = 1; r <= 6; ++r) QCOMPARE(g->TestoCella(r, 1), attese[r - 1]);
+        const long grigio = 227 + 227 * 256 + 227 * 65536;
+        for (int r : {1, 3}) {
+            const grid::Formato& h = g->Foglio().formatoCella(r, 1);
+            QVERIFY(h.grassetto);
+            QCOMPARE(h.orizzontale, short(3));
+            QCOMPARE(h.motivo, short(1));
+            QCOMPARE(h.coloreMotivo, grigio);
+            QCOMPARE(g->Foglio().formatoCella(r, 2).coloreMotivo, grigio);  // the whole row
+        }
+        QVERIFY(g->Foglio().formatoCella(4, 1).grassetto);
+        QVERIFY(!g->Foglio().formatoCella(5, 1).grassetto);
+        QCOMPARE(g->Foglio().formatoCella(4, 1).motivo, short(0));
+
+        // Its page settings are kept for the print type "Gruppi".
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(NuovoPercorso(".pdf"));
+        c.Stampante = &pdf;
+        QTimer::singleShot(0, [] {
+            frmStampaGrid& s = frmStampaGrid::Istanza();
+            s.cmdSalva_Click();
+            s.cmdEsci_Click();
+        });
+        f->cmdStampa->click();
+        QCOMPARE(a.Valore("SELECT count(*) FROM CFG WHERE dsc LIKE 'GRIDPRINT_GR_%'").toInt(), 17);
+        f->cmdEsci->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+    }
+
+    void senzaGruppi() {
+        Copione c;
+        ArchivioAperto a;
+        frmVarElencoGruppi f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QCOMPARE(f.grd->TestoCella(1, 1), QString());
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+};
+
+ZOQ_TEST(tst_frmVarElencoGruppi)
+#include "tst_frmVarElencoGruppi.moc"

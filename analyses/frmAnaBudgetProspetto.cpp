@@ -13,18 +13,15 @@
 
 namespace {
 
-QPointer<frmAnaBudgetProspetto> istanza;
+using Unica = win::IstanzaUnica<frmAnaBudgetProspetto>;
 
 constexpr int Colonne = 14;
 
 }  // namespace
 
-frmAnaBudgetProspetto& frmAnaBudgetProspetto::Istanza() {
-    if (!istanza) istanza = new frmAnaBudgetProspetto;
-    return *istanza;
-}
+frmAnaBudgetProspetto& frmAnaBudgetProspetto::Istanza() { return Unica::Istanza(); }
 
-bool frmAnaBudgetProspetto::Caricata() { return !istanza.isNull(); }
+bool frmAnaBudgetProspetto::Caricata() { return Unica::Caricata(); }
 
 frmAnaBudgetProspetto::frmAnaBudgetProspetto()
     : AnalisiBudget(

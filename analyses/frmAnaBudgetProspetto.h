@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "analyses/AnalisiBudget.h"
+#include "platform/win/IstanzaUnica.h"
 
 class frmAnaBudgetProspetto : public AnalisiBudget {
 public:
@@ -21,5 +22,6 @@ protected:
     void PrimaAttivazione() override;
 
 private:
+    friend class win::IstanzaUnica<frmAnaBudgetProspetto>;
     frmAnaBudgetProspetto();
 };

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVector>
@@ -21,19 +20,16 @@
 
 namespace {
 
-QPointer<frmAnaBudgetScostamento> istanza;
+using Unica = win::IstanzaUnica<frmAnaBudgetScostamento>;
 
 // Key of one category's month in the actual amounts.
 qint64 Chiave(qint64 gruppoID, int mese) { return gruppoID * 16 + mese; }
 
 }  // namespace
 
-frmAnaBudgetScostamento& frmAnaBudgetScostamento::Istanza() {
-    if (!istanza) istanza = new frmAnaBudgetScostamento;
-    return *istanza;
-}
+frmAnaBudgetScostamento& frmAnaBudgetScostamento::Istanza() { return Unica::Istanza(); }
 
-bool frmAnaBudgetScostamento::Caricata() { return !istanza.isNull(); }
+bool frmAnaBudgetScostamento::Caricata() { return Unica::Caricata(); }
 
 frmAnaBudgetScostamento::frmAnaBudgetScostamento()
     : AnalisiBudget(

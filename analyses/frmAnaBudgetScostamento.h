@@ -7,6 +7,7 @@
 // "&Elabora"; closing it unloads it.
 
 #include "analyses/AnalisiBudget.h"
+#include "platform/win/IstanzaUnica.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,7 @@ protected:
     void PrimaAttivazione() override;
 
 private:
+    friend class win::IstanzaUnica<frmAnaBudgetScostamento>;
     frmAnaBudgetScostamento();
     void Elabora();
     bool mesiInvertiti_ = false;  // the last build stopped on the months

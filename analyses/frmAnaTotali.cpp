@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -21,10 +20,7 @@
 
 namespace {
 
-QPointer<frmAnaTotali>& istanza() {
-    static QPointer<frmAnaTotali> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmAnaTotali>;
 
 void ImpostazioniApplicazione() {
     IniFile(PercorsoConBarra(win::CartellaProgramma()) + QStringLiteral("zoq.ini"));
@@ -42,14 +38,12 @@ QLabel* Etichetta(QWidget* padre, const char* nome, Qt::Alignment allineamento) 
 }  // namespace
 
 frmAnaTotali& frmAnaTotali::Istanza() {
-    if (!istanza()) {
-        istanza() = new frmAnaTotali;
-        istanza()->Form_Load();
-    }
-    return *istanza();
+    // Known before Form_Load, so that what the load reaches finds this window.
+    if (!Unica::Caricata()) Unica::Istanza().Form_Load();
+    return Unica::Istanza();
 }
 
-bool frmAnaTotali::Caricata() { return !istanza().isNull(); }
+bool frmAnaTotali::Caricata() { return Unica::Caricata(); }
 
 frmAnaTotali::frmAnaTotali() : QWidget(nullptr, Qt::Tool) {
     setObjectName(QStringLiteral("frmAnaTotali"));

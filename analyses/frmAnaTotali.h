@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -40,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmAnaTotali>;
     frmAnaTotali();
     void Form_Load();
     void Form_Unload();

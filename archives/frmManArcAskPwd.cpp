@@ -4,31 +4,23 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<frmManArcAskPwd>& istanza() {
-    static QPointer<frmManArcAskPwd> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManArcAskPwd>;
 
 }  // namespace
 
-frmManArcAskPwd& frmManArcAskPwd::Istanza() {
-    if (!istanza()) istanza() = new frmManArcAskPwd();
-    return *istanza();
-}
+frmManArcAskPwd& frmManArcAskPwd::Istanza() { return Unica::Istanza(); }
 
-bool frmManArcAskPwd::Caricata() { return !istanza().isNull(); }
+bool frmManArcAskPwd::Caricata() { return Unica::Caricata(); }
 
 void frmManArcAskPwd::Scarica() {
-    if (!istanza()) return;
-    frmManArcAskPwd* f = istanza();
-    istanza() = nullptr;
+    frmManArcAskPwd* f = Unica::Stacca();
+    if (!f) return;
     f->txtCodice->clear();
     f->hide();
     f->deleteLater();

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,5 +31,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmManArcAskPwd>;
     explicit frmManArcAskPwd(QWidget* parent = nullptr);
 };

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -26,10 +25,7 @@
 
 namespace {
 
-QPointer<frmManArcCfg>& istanza() {
-    static QPointer<frmManArcCfg> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManArcCfg>;
 
 // The folder the picker returns, starting from `iniziale`; the starting
 // text when the picker gives none.
@@ -44,20 +40,11 @@ QString ScegliCartella(const QString& iniziale) {
 
 }  // namespace
 
-frmManArcCfg& frmManArcCfg::Istanza() {
-    if (!istanza()) istanza() = new frmManArcCfg();
-    return *istanza();
-}
+frmManArcCfg& frmManArcCfg::Istanza() { return Unica::Istanza(); }
 
-bool frmManArcCfg::Caricata() { return !istanza().isNull(); }
+bool frmManArcCfg::Caricata() { return Unica::Caricata(); }
 
-void frmManArcCfg::Scarica() {
-    if (!istanza()) return;
-    frmManArcCfg* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmManArcCfg::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmManArcCfg"));

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -37,6 +39,7 @@ public:
     void cmdAnnulla_Click();
 
 private:
+    friend class win::IstanzaUnica<frmManArcCfg>;
     explicit frmManArcCfg(QWidget* parent = nullptr);
     void carica();
     void opzioneCambiata();

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
@@ -21,29 +20,19 @@
 
 namespace {
 
-QPointer<frmManArcCopieSic>& istanza() {
-    static QPointer<frmManArcCopieSic> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManArcCopieSic>;
 
 const QString kProgramma = QStringLiteral("Vobra Fintello");
 
 }  // namespace
 
 frmManArcCopieSic& frmManArcCopieSic::Istanza(QWidget* proprietario) {
-    if (!istanza()) istanza() = new frmManArcCopieSic(proprietario);
-    return *istanza();
+    return Unica::Istanza(proprietario);
 }
 
-bool frmManArcCopieSic::Caricata() { return !istanza().isNull(); }
+bool frmManArcCopieSic::Caricata() { return Unica::Caricata(); }
 
-void frmManArcCopieSic::Scarica() {
-    if (!istanza()) return;
-    frmManArcCopieSic* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmManArcCopieSic::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmManArcCopieSic::frmManArcCopieSic(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmManArcCopieSic"));

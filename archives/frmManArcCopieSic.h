@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QComboBox;
 class QGroupBox;
 class QPushButton;
@@ -35,5 +37,6 @@ public:
     void cmdEsci_Click();
 
 private:
+    friend class win::IstanzaUnica<frmManArcCopieSic>;
     explicit frmManArcCopieSic(QWidget* parent);
 };

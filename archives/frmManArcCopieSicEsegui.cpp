@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTimer>
@@ -26,10 +25,7 @@
 
 namespace {
 
-QPointer<frmManArcCopieSicEsegui>& istanza() {
-    static QPointer<frmManArcCopieSicEsegui> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManArcCopieSicEsegui>;
 
 // 0 when the file can be read, else errno.
 int Leggibile(const QString& percorso) {
@@ -41,20 +37,11 @@ int Leggibile(const QString& percorso) {
 
 }  // namespace
 
-frmManArcCopieSicEsegui& frmManArcCopieSicEsegui::Istanza() {
-    if (!istanza()) istanza() = new frmManArcCopieSicEsegui();
-    return *istanza();
-}
+frmManArcCopieSicEsegui& frmManArcCopieSicEsegui::Istanza() { return Unica::Istanza(); }
 
-bool frmManArcCopieSicEsegui::Caricata() { return !istanza().isNull(); }
+bool frmManArcCopieSicEsegui::Caricata() { return Unica::Caricata(); }
 
-void frmManArcCopieSicEsegui::Scarica() {
-    if (!istanza()) return;
-    frmManArcCopieSicEsegui* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmManArcCopieSicEsegui::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& destinazione) {
     frmManArcCopieSicEsegui& f = Istanza();

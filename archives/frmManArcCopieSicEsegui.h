@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -32,6 +34,7 @@ protected:
     void reject() override;
 
 private:
+    friend class win::IstanzaUnica<frmManArcCopieSicEsegui>;
     explicit frmManArcCopieSicEsegui(QWidget* parent = nullptr);
     void zip_FileStatus(double percento);
 

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,24 +14,17 @@
 
 namespace {
 
-QPointer<frmManArcRecupero>& istanza() {
-    static QPointer<frmManArcRecupero> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManArcRecupero>;
 
 }  // namespace
 
-frmManArcRecupero& frmManArcRecupero::Istanza() {
-    if (!istanza()) istanza() = new frmManArcRecupero();
-    return *istanza();
-}
+frmManArcRecupero& frmManArcRecupero::Istanza() { return Unica::Istanza(); }
 
-bool frmManArcRecupero::Caricata() { return !istanza().isNull(); }
+bool frmManArcRecupero::Caricata() { return Unica::Caricata(); }
 
 void frmManArcRecupero::Scarica() {
-    if (!istanza()) return;
-    frmManArcRecupero* f = istanza();
-    istanza() = nullptr;
+    frmManArcRecupero* f = Unica::Stacca();
+    if (!f) return;
     f->Connect.fill(QChar(0));
     f->Connect.clear();
     f->hide();

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QPushButton;
 
@@ -29,6 +31,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmManArcRecupero>;
     explicit frmManArcRecupero(QWidget* parent = nullptr);
     void scriviConsiglio();
 };

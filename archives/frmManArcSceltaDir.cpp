@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -17,10 +16,7 @@
 
 namespace {
 
-QPointer<frmManArcSceltaDir>& istanza() {
-    static QPointer<frmManArcSceltaDir> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManArcSceltaDir>;
 
 const QString kSu = QStringLiteral("..");
 
@@ -42,20 +38,11 @@ int VolumeDi(QComboBox* cbo, const QString& percorso) {
 
 }  // namespace
 
-frmManArcSceltaDir& frmManArcSceltaDir::Istanza() {
-    if (!istanza()) istanza() = new frmManArcSceltaDir();
-    return *istanza();
-}
+frmManArcSceltaDir& frmManArcSceltaDir::Istanza() { return Unica::Istanza(); }
 
-bool frmManArcSceltaDir::Caricata() { return !istanza().isNull(); }
+bool frmManArcSceltaDir::Caricata() { return Unica::Caricata(); }
 
-void frmManArcSceltaDir::Scarica() {
-    if (!istanza()) return;
-    frmManArcSceltaDir* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmManArcSceltaDir::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmManArcSceltaDir::frmManArcSceltaDir(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmManArcSceltaDir"));

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -42,6 +44,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmManArcSceltaDir>;
     explicit frmManArcSceltaDir(QWidget* parent = nullptr);
     QString iniziale_;
     QString cartella_;

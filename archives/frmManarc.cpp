@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -36,10 +35,7 @@
 
 namespace {
 
-QPointer<frmManarc>& istanza() {
-    static QPointer<frmManarc> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmManarc>;
 
 const QString kProgramma = QStringLiteral("Vobra Fintello");
 constexpr int kCandidati = 10000;
@@ -84,17 +80,13 @@ QAction* Voce(QMenu* menu, const QString& nome, const QString& testo) {
 
 }  // namespace
 
-frmManarc& frmManarc::Istanza() {
-    if (!istanza()) istanza() = new frmManarc();
-    return *istanza();
-}
+frmManarc& frmManarc::Istanza() { return Unica::Istanza(); }
 
-bool frmManarc::Caricata() { return !istanza().isNull(); }
+bool frmManarc::Caricata() { return Unica::Caricata(); }
 
 void frmManarc::Scarica() {
-    if (!istanza()) return;
-    frmManarc* f = istanza();
-    istanza() = nullptr;
+    frmManarc* f = Unica::Stacca();
+    if (!f) return;
     try {
         SalvaPosizioneForm(f, ManArcConfig().FileImpostazioni);
     } catch (...) {

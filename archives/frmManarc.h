@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QList>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -69,6 +71,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmManarc>;
     explicit frmManarc(QWidget* parent = nullptr);
     void Form_Load();
     void lstFile_MouseUp(const QPoint& punto);

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -15,27 +14,15 @@
 
 namespace {
 
-QPointer<frmVarRiorganizzazione>& istanza() {
-    static QPointer<frmVarRiorganizzazione> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmVarRiorganizzazione>;
 
 }  // namespace
 
-frmVarRiorganizzazione& frmVarRiorganizzazione::Istanza() {
-    if (!istanza()) istanza() = new frmVarRiorganizzazione();
-    return *istanza();
-}
+frmVarRiorganizzazione& frmVarRiorganizzazione::Istanza() { return Unica::Istanza(); }
 
-bool frmVarRiorganizzazione::Caricata() { return !istanza().isNull(); }
+bool frmVarRiorganizzazione::Caricata() { return Unica::Caricata(); }
 
-void frmVarRiorganizzazione::Scarica() {
-    if (!istanza()) return;
-    frmVarRiorganizzazione* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmVarRiorganizzazione::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmVarRiorganizzazione::frmVarRiorganizzazione(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmVarRiorganizzazione"));

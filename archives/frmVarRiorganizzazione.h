@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -31,5 +33,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmVarRiorganizzazione>;
     explicit frmVarRiorganizzazione(QWidget* parent = nullptr);
 };

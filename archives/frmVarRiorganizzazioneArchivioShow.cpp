@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,27 +15,17 @@
 
 namespace {
 
-QPointer<frmVarRiorganizzazioneArchivioShow>& istanza() {
-    static QPointer<frmVarRiorganizzazioneArchivioShow> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmVarRiorganizzazioneArchivioShow>;
 
 }  // namespace
 
 frmVarRiorganizzazioneArchivioShow& frmVarRiorganizzazioneArchivioShow::Istanza() {
-    if (!istanza()) istanza() = new frmVarRiorganizzazioneArchivioShow();
-    return *istanza();
+    return Unica::Istanza();
 }
 
-bool frmVarRiorganizzazioneArchivioShow::Caricata() { return !istanza().isNull(); }
+bool frmVarRiorganizzazioneArchivioShow::Caricata() { return Unica::Caricata(); }
 
-void frmVarRiorganizzazioneArchivioShow::Scarica() {
-    if (!istanza()) return;
-    frmVarRiorganizzazioneArchivioShow* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmVarRiorganizzazioneArchivioShow::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmVarRiorganizzazioneArchivioShow::frmVarRiorganizzazioneArchivioShow(QWidget* parent)
     : QDialog(parent) {

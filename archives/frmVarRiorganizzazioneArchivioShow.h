@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -29,6 +31,7 @@ protected:
     void reject() override;
 
 private:
+    friend class win::IstanzaUnica<frmVarRiorganizzazioneArchivioShow>;
     explicit frmVarRiorganizzazioneArchivioShow(QWidget* parent = nullptr);
     bool inCorso_ = false;
     bool fatto_ = false;

@@ -1,25 +1,17 @@
 #include "masterdata/frmTabDescrizioni.h"
 
-#include <QPointer>
-
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 
 namespace {
 
-QPointer<frmTabDescrizioni>& istanza() {
-    static QPointer<frmTabDescrizioni> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabDescrizioni>;
 
 }  // namespace
 
-frmTabDescrizioni& frmTabDescrizioni::Istanza() {
-    if (!istanza()) istanza() = new frmTabDescrizioni;
-    return *istanza();
-}
+frmTabDescrizioni& frmTabDescrizioni::Istanza() { return Unica::Istanza(); }
 
-bool frmTabDescrizioni::Caricata() { return !istanza().isNull(); }
+bool frmTabDescrizioni::Caricata() { return Unica::Caricata(); }
 
 frmTabDescrizioni::frmTabDescrizioni()
     : EditorTabella({QStringLiteral("frmTabDescrizioni"), QStringLiteral("Tabella descrizioni"), 28,

@@ -5,6 +5,7 @@
 // a transaction's description is its own text.
 
 #include "masterdata/EditorTabella.h"
+#include "platform/win/IstanzaUnica.h"
 
 class frmTabDescrizioni : public EditorTabella {
 public:
@@ -16,5 +17,6 @@ protected:
     void AggiornaRegistro() override;
 
 private:
+    friend class win::IstanzaUnica<frmTabDescrizioni>;
     frmTabDescrizioni();
 };

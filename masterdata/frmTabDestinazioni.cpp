@@ -1,25 +1,17 @@
 #include "masterdata/frmTabDestinazioni.h"
 
-#include <QPointer>
-
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 
 namespace {
 
-QPointer<frmTabDestinazioni>& istanza() {
-    static QPointer<frmTabDestinazioni> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabDestinazioni>;
 
 }  // namespace
 
-frmTabDestinazioni& frmTabDestinazioni::Istanza() {
-    if (!istanza()) istanza() = new frmTabDestinazioni;
-    return *istanza();
-}
+frmTabDestinazioni& frmTabDestinazioni::Istanza() { return Unica::Istanza(); }
 
-bool frmTabDestinazioni::Caricata() { return !istanza().isNull(); }
+bool frmTabDestinazioni::Caricata() { return Unica::Caricata(); }
 
 frmTabDestinazioni::frmTabDestinazioni()
     : EditorNoteInUso({QStringLiteral("frmTabDestinazioni"), QStringLiteral("Tabella destinazioni"),

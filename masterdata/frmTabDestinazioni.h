@@ -4,6 +4,7 @@
 // and rewrites the shown month's DESTINAZIONE column.
 
 #include "masterdata/EditorNoteInUso.h"
+#include "platform/win/IstanzaUnica.h"
 
 class frmTabDestinazioni : public EditorNoteInUso {
 public:
@@ -15,5 +16,6 @@ protected:
     void AggiornaRegistro() override;
 
 private:
+    friend class win::IstanzaUnica<frmTabDestinazioni>;
     frmTabDestinazioni();
 };

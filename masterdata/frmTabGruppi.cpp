@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -27,10 +26,7 @@
 
 namespace {
 
-QPointer<frmTabGruppi>& istanza() {
-    static QPointer<frmTabGruppi> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabGruppi>;
 
 QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
                       const QString& suggerimento) {
@@ -45,12 +41,9 @@ const QString kCondizioneGruppo = QStringLiteral("GruppoID = ");
 
 }  // namespace
 
-frmTabGruppi& frmTabGruppi::Istanza() {
-    if (!istanza()) istanza() = new frmTabGruppi;
-    return *istanza();
-}
+frmTabGruppi& frmTabGruppi::Istanza() { return Unica::Istanza(); }
 
-bool frmTabGruppi::Caricata() { return !istanza().isNull(); }
+bool frmTabGruppi::Caricata() { return Unica::Caricata(); }
 
 frmTabGruppi::frmTabGruppi()
     : EditorTabella(

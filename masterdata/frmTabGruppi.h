@@ -10,6 +10,7 @@
 // category pick list and rewrites its GRUPPO and SOTTOGRUPPO columns.
 
 #include "masterdata/EditorTabella.h"
+#include "platform/win/IstanzaUnica.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -65,6 +66,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmTabGruppi>;
     frmTabGruppi();
     QString ChiediSottogruppo(const QString& testo);
 };

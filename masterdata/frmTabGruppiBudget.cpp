@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,10 +25,7 @@
 
 namespace {
 
-QPointer<frmTabGruppiBudget>& istanza() {
-    static QPointer<frmTabGruppiBudget> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabGruppiBudget>;
 
 const char* const kMesi[] = {"",    "Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
                              "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
@@ -61,12 +57,9 @@ double BudgetDaTesto(const QString& testo, int tpo) {
     return v;
 }
 
-frmTabGruppiBudget& frmTabGruppiBudget::Istanza() {
-    if (!istanza()) istanza() = new frmTabGruppiBudget;
-    return *istanza();
-}
+frmTabGruppiBudget& frmTabGruppiBudget::Istanza() { return Unica::Istanza(); }
 
-bool frmTabGruppiBudget::Caricata() { return !istanza().isNull(); }
+bool frmTabGruppiBudget::Caricata() { return Unica::Caricata(); }
 
 frmTabGruppiBudget::frmTabGruppiBudget()
     : EditorTabella(

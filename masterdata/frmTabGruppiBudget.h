@@ -7,6 +7,7 @@
 // monthly one; two buttons open the budget analyses.
 
 #include "masterdata/EditorTabella.h"
+#include "platform/win/IstanzaUnica.h"
 
 class CasellaMascherata;
 class QGroupBox;
@@ -50,6 +51,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmTabGruppiBudget>;
     frmTabGruppiBudget();
     void MostraTotale(double totale);
 };

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -22,10 +21,7 @@
 
 namespace {
 
-QPointer<frmTabModalita>& istanza() {
-    static QPointer<frmTabModalita> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabModalita>;
 
 constexpr int kLunghezzaNome = 30;
 
@@ -41,12 +37,9 @@ QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
 
 }  // namespace
 
-frmTabModalita& frmTabModalita::Istanza() {
-    if (!istanza()) istanza() = new frmTabModalita;
-    return *istanza();
-}
+frmTabModalita& frmTabModalita::Istanza() { return Unica::Istanza(); }
 
-bool frmTabModalita::Caricata() { return !istanza().isNull(); }
+bool frmTabModalita::Caricata() { return Unica::Caricata(); }
 
 frmTabModalita::frmTabModalita() : QDialog(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     setObjectName(QStringLiteral("frmTabModalita"));

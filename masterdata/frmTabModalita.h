@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "platform/jet/jet.h"
+#include "platform/win/IstanzaUnica.h"
 
 class QLabel;
 class QListWidget;
@@ -57,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmTabModalita>;
     frmTabModalita();
     void CaricaLista();
     QString Chiedi(const QString& testo);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -19,19 +18,13 @@
 
 namespace {
 
-QPointer<frmTabRaggruppamenti>& istanza() {
-    static QPointer<frmTabRaggruppamenti> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabRaggruppamenti>;
 
 }  // namespace
 
-frmTabRaggruppamenti& frmTabRaggruppamenti::Istanza() {
-    if (!istanza()) istanza() = new frmTabRaggruppamenti;
-    return *istanza();
-}
+frmTabRaggruppamenti& frmTabRaggruppamenti::Istanza() { return Unica::Istanza(); }
 
-bool frmTabRaggruppamenti::Caricata() { return !istanza().isNull(); }
+bool frmTabRaggruppamenti::Caricata() { return Unica::Caricata(); }
 
 frmTabRaggruppamenti::frmTabRaggruppamenti()
     : EditorTabella(

@@ -7,6 +7,7 @@
 // its rows with it. Groupings have no pick list: leaving refreshes nothing.
 
 #include "masterdata/EditorTabella.h"
+#include "platform/win/IstanzaUnica.h"
 
 class QPlainTextEdit;
 
@@ -36,5 +37,6 @@ protected:
     void AggiornaRegistro() override {}
 
 private:
+    friend class win::IstanzaUnica<frmTabRaggruppamenti>;
     frmTabRaggruppamenti();
 };

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -33,10 +32,7 @@
 
 namespace {
 
-QPointer<frmTabRisorse>& istanza() {
-    static QPointer<frmTabRisorse> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabRisorse>;
 
 const struct {
     const char* testo;
@@ -106,12 +102,9 @@ struct FinestraDisabilitata {
 
 }  // namespace
 
-frmTabRisorse& frmTabRisorse::Istanza() {
-    if (!istanza()) istanza() = new frmTabRisorse;
-    return *istanza();
-}
+frmTabRisorse& frmTabRisorse::Istanza() { return Unica::Istanza(); }
 
-bool frmTabRisorse::Caricata() { return !istanza().isNull(); }
+bool frmTabRisorse::Caricata() { return Unica::Caricata(); }
 
 frmTabRisorse::frmTabRisorse()
     : EditorNoteInUso({QStringLiteral("frmTabRisorse"), QStringLiteral("Tabella risorse"), 26,

@@ -10,6 +10,7 @@
 // one transaction refused while transactions or due dates name it.
 
 #include "masterdata/EditorNoteInUso.h"
+#include "platform/win/IstanzaUnica.h"
 
 class CasellaMascherata;
 class QComboBox;
@@ -74,6 +75,7 @@ protected:
     void EliminaVoce() override;
 
 private:
+    friend class win::IstanzaUnica<frmTabRisorse>;
     frmTabRisorse();
     void CaricaModalita(qint32 risorsaID);
     void MostraModalita(bool mostra);

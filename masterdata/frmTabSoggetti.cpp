@@ -1,25 +1,17 @@
 #include "masterdata/frmTabSoggetti.h"
 
-#include <QPointer>
-
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 
 namespace {
 
-QPointer<frmTabSoggetti>& istanza() {
-    static QPointer<frmTabSoggetti> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabSoggetti>;
 
 }  // namespace
 
-frmTabSoggetti& frmTabSoggetti::Istanza() {
-    if (!istanza()) istanza() = new frmTabSoggetti;
-    return *istanza();
-}
+frmTabSoggetti& frmTabSoggetti::Istanza() { return Unica::Istanza(); }
 
-bool frmTabSoggetti::Caricata() { return !istanza().isNull(); }
+bool frmTabSoggetti::Caricata() { return Unica::Caricata(); }
 
 frmTabSoggetti::frmTabSoggetti()
     : EditorNoteInUso({QStringLiteral("frmTabSoggetti"), QStringLiteral("Tabella soggetti"), 29,

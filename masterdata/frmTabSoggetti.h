@@ -4,6 +4,7 @@
 // shown month's SOGGETTO column.
 
 #include "masterdata/EditorNoteInUso.h"
+#include "platform/win/IstanzaUnica.h"
 
 class frmTabSoggetti : public EditorNoteInUso {
 public:
@@ -15,5 +16,6 @@ protected:
     void AggiornaRegistro() override;
 
 private:
+    friend class win::IstanzaUnica<frmTabSoggetti>;
     frmTabSoggetti();
 };

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -20,10 +19,7 @@
 
 namespace {
 
-QPointer<frmTabValutaSelPrincipale>& istanza() {
-    static QPointer<frmTabValutaSelPrincipale> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabValutaSelPrincipale>;
 
 QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo) {
     auto* p = new QPushButton(testo, genitore);
@@ -36,13 +32,12 @@ bool vero(const QVariant& v) { return !v.isNull() && v.toBool(); }
 }  // namespace
 
 frmTabValutaSelPrincipale& frmTabValutaSelPrincipale::Istanza(QWidget* proprietario) {
-    if (!istanza())
-        istanza() = new frmTabValutaSelPrincipale(
-            proprietario ? proprietario : (frmMain::Caricata() ? &frmMain::Istanza() : nullptr));
-    return *istanza();
+    if (!Unica::Caricata() && !proprietario && frmMain::Caricata())
+        proprietario = &frmMain::Istanza();
+    return Unica::Istanza(proprietario);
 }
 
-bool frmTabValutaSelPrincipale::Caricata() { return !istanza().isNull(); }
+bool frmTabValutaSelPrincipale::Caricata() { return Unica::Caricata(); }
 
 frmTabValutaSelPrincipale::frmTabValutaSelPrincipale(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTabValutaSelPrincipale"));

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -33,6 +35,7 @@ public:
     void cmdAiuto_Click();
 
 private:
+    friend class win::IstanzaUnica<frmTabValutaSelPrincipale>;
     explicit frmTabValutaSelPrincipale(QWidget* parent);
 };
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 #include "masterdata/AggiornamentoRegistro.h"
@@ -21,19 +20,13 @@
 
 namespace {
 
-QPointer<frmTabValute>& istanza() {
-    static QPointer<frmTabValute> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmTabValute>;
 
 }  // namespace
 
-frmTabValute& frmTabValute::Istanza() {
-    if (!istanza()) istanza() = new frmTabValute;
-    return *istanza();
-}
+frmTabValute& frmTabValute::Istanza() { return Unica::Istanza(); }
 
-bool frmTabValute::Caricata() { return !istanza().isNull(); }
+bool frmTabValute::Caricata() { return Unica::Caricata(); }
 
 frmTabValute::frmTabValute()
     : EditorTabella(

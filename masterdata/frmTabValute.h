@@ -7,6 +7,7 @@
 // month's VALUTA column and recomputes the totals.
 
 #include "masterdata/EditorTabella.h"
+#include "platform/win/IstanzaUnica.h"
 
 class CasellaMascherata;
 
@@ -48,6 +49,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmTabValute>;
     frmTabValute();
     void MostraCambio(bool principale);
     QString siglaPrincipale_;

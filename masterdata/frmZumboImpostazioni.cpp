@@ -6,16 +6,15 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "masterdata/CreaGruppi.h"
 #include "masterdata/ModalitaPredefinite.h"
+#include "platform/win/CasellaMascherata.h"
 #include "platform/win/Numeri.h"
 #include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
@@ -26,10 +25,7 @@
 
 namespace {
 
-QPointer<frmZumboImpostazioni>& istanza() {
-    static QPointer<frmZumboImpostazioni> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmZumboImpostazioni>;
 
 const QString kCassa = QStringLiteral("CASSA");
 
@@ -56,11 +52,19 @@ QLabel* Testo(const QString& t, QWidget* genitore) {
     return l;
 }
 
-QLineEdit* Casella(const char* nome, QWidget* genitore) {
-    auto* t = new QLineEdit(genitore);
+template <class Tipo = QLineEdit>
+Tipo* Casella(const char* nome, QWidget* genitore) {
+    auto* t = new Tipo(genitore);
     t->setObjectName(QLatin1String(nome));
     t->setMaxLength(30);
     return t;
+}
+
+// An amount box: it takes the keys of a number only.
+QLineEdit* CasellaImporto(const char* nome, QWidget* genitore) {
+    auto* c = Casella<CasellaMascherata>(nome, genitore);
+    c->FiltroTasti = FiltroNumeri;
+    return c;
 }
 
 QRadioButton* Opzione(const char* nome, const QString& testo, QWidget* genitore) {
@@ -71,29 +75,11 @@ QRadioButton* Opzione(const char* nome, const QString& testo, QWidget* genitore)
 
 }  // namespace
 
-frmZumboImpostazioni& frmZumboImpostazioni::Istanza() {
-    if (!istanza()) {
-        auto* f = new frmZumboImpostazioni;
-        try {
-            f->Form_Load();
-        } catch (...) {
-            delete f;
-            throw;
-        }
-        istanza() = f;
-    }
-    return *istanza();
-}
+frmZumboImpostazioni& frmZumboImpostazioni::Istanza() { return Unica::IstanzaCaricata(); }
 
-bool frmZumboImpostazioni::Caricata() { return !istanza().isNull(); }
+bool frmZumboImpostazioni::Caricata() { return Unica::Caricata(); }
 
-void frmZumboImpostazioni::Scarica() {
-    if (!istanza()) return;
-    frmZumboImpostazioni* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    delete f;
-}
+void frmZumboImpostazioni::Scarica() { Unica::Scarica(win::Eliminazione::Subito); }
 
 frmZumboImpostazioni::frmZumboImpostazioni()
     : QDialog(nullptr, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -182,10 +168,9 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     auto* gruppoConto = new QButtonGroup(this);
     gruppoConto->addButton(optBanca);
     gruppoConto->addButton(optPosta);
-    txtSaldoCC = Casella("txtSaldoCC", pic[2]);
+    txtSaldoCC = CasellaImporto("txtSaldoCC", pic[2]);
     txtSaldoCC->setAlignment(Qt::AlignRight);
     txtSaldoCC->setText(QStringLiteral("0"));
-    txtSaldoCC->installEventFilter(this);
     cmdNewCC = new QPushButton(QStringLiteral("Inserire un altro conto corrente"), pic[2]);
     cmdNewCC->setObjectName(QStringLiteral("cmdNewCC"));
     auto* campiConto = new QGridLayout;
@@ -257,10 +242,9 @@ frmZumboImpostazioni::frmZumboImpostazioni()
         QStringLiteral("La cassa è la risorsa che contiene il denaro contante. La cassa esprime "
                        "perciò quello che comunemente si tiene nel portafogli oppure in tasca!"),
         pic[4]));
-    txtCassa = Casella("txtCassa", pic[4]);
+    txtCassa = CasellaImporto("txtCassa", pic[4]);
     txtCassa->setAlignment(Qt::AlignRight);
     txtCassa->setText(QStringLiteral("0"));
-    txtCassa->installEventFilter(this);
     auto* rigaCassa = new QHBoxLayout;
     rigaCassa->addWidget(new QLabel(QStringLiteral("Saldo attuale della cassa:"), pic[4]));
     rigaCassa->addWidget(txtCassa);
@@ -317,26 +301,6 @@ void frmZumboImpostazioni::MostraPagina(int pagina) {
     pic[pagina_]->setVisible(true);
     if (pagina == 2) txtNomeCC->setFocus();
     if (pagina == 4) txtCassa->setFocus();
-}
-
-// The amount boxes take the keys of a number.
-bool frmZumboImpostazioni::eventFilter(QObject* o, QEvent* e) {
-    auto* casella = qobject_cast<QLineEdit*>(o);
-    if ((casella != txtSaldoCC && casella != txtCassa) || e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString testo = k->text();
-    if (testo.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const int tasto = testo[0].unicode();
-    if (tasto < 32 && tasto != 8 && tasto != 27) return false;
-    const int passa = FiltroNumeri(tasto);
-    if (passa == 0) return true;
-    if (passa != tasto) {
-        casella->insert(QString(QChar(char16_t(passa))));
-        return true;
-    }
-    return false;
 }
 
 void frmZumboImpostazioni::cmdContinua_Click() {

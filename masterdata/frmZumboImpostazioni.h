@@ -15,6 +15,8 @@
 #include <QString>
 #include <array>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -67,10 +69,8 @@ public:
     void cmdContinua_Click();
     void cmdNewCC_Click();
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
+    friend class win::IstanzaUnica<frmZumboImpostazioni>;
     frmZumboImpostazioni();
     void Form_Load();
     void MostraPagina(int pagina);

@@ -25,10 +25,7 @@
 
 namespace {
 
-QPointer<frmLST>& istanza() {
-    static QPointer<frmLST> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmLST>;
 
 constexpr int kInvio = 13;
 constexpr int kEsc = 27;
@@ -56,12 +53,9 @@ qint32 CellaRigaAttiva(const char* chiave) {
 
 }  // namespace
 
-frmLST& frmLST::Istanza() {
-    if (!istanza()) istanza() = new frmLST;
-    return *istanza();
-}
+frmLST& frmLST::Istanza() { return Unica::Istanza(); }
 
-bool frmLST::Caricata() { return !istanza().isNull(); }
+bool frmLST::Caricata() { return Unica::Caricata(); }
 
 frmLST::frmLST() : QWidget(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     setObjectName(QStringLiteral("frmLST"));

@@ -16,6 +16,8 @@
 
 #include <QWidget>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QEventLoop;
 class QLabel;
 class QListWidget;
@@ -63,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmLST>;
     frmLST();
     void FineScelta();
     bool EditorDisponibile(short tipo) const;

@@ -43,10 +43,7 @@
 
 namespace {
 
-QPointer<frmMain>& istanza() {
-    static QPointer<frmMain> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmMain>;
 
 QString FileImpostazioni() {
     return PercorsoConBarra(win::CartellaProgramma()) + QStringLiteral("zoq.ini");
@@ -93,7 +90,8 @@ protected:
             }
             if (carattere != originale) {
                 const QChar c = QChar(char16_t(carattere));
-                QKeyEvent altro(QEvent::KeyPress, c.toUpper().unicode(), k->modifiers(), QString(c));
+                QKeyEvent altro(QEvent::KeyPress, c.toUpper().unicode(), k->modifiers(),
+                                QString(c));
                 sostituto_ = true;
                 QCoreApplication::sendEvent(destinatario, &altro);
                 sostituto_ = false;
@@ -125,19 +123,17 @@ QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, QStyle::Stand
 }  // namespace
 
 frmMain& frmMain::Istanza() {
-    if (!istanza()) {
-        istanza() = new frmMain;
-        istanza()->Form_Load();
-    }
-    return *istanza();
+    // Known before Form_Load, so that what the load reaches finds this window;
+    // a failed load leaves it in place.
+    if (!Unica::Caricata()) Unica::Istanza().Form_Load();
+    return Unica::Istanza();
 }
 
-bool frmMain::Caricata() { return !istanza().isNull(); }
+bool frmMain::Caricata() { return Unica::Caricata(); }
 
 void frmMain::Distruggi() {
-    if (!istanza()) return;
-    frmMain* f = istanza();
-    istanza() = nullptr;
+    frmMain* f = Unica::Stacca();
+    if (!f) return;
     SganciaRotella();
     delete f;
 }
@@ -412,7 +408,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
         return;
     }
     e->accept();
-    if (istanza() == this) istanza() = nullptr;
+    Unica::Dimentica(this);
 }
 
 bool frmMain::Form_Unload() {

@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/win/IstanzaUnica.h"
+
 class F1Book;
 class QAction;
 class QButtonGroup;
@@ -247,6 +249,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmMain>;
     frmMain();
     void CreaBarra(QWidget* contenitore);
     void CreaNavigazione(QWidget* contenitore);

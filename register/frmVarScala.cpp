@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/CasellaMascherata.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
@@ -78,7 +78,9 @@ frmVarScala::frmVarScala(QWidget* proprietario) : QDialog(proprietario) {
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    txtScala = new QLineEdit(this);
+    auto* casella = new CasellaMascherata(this);
+    casella->FiltroTasti = FiltroNumeri;
+    txtScala = casella;
     txtScala->setObjectName(QStringLiteral("txtScala"));
     UpDown1 = new QSpinBox(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -112,7 +114,6 @@ frmVarScala::frmVarScala(QWidget* proprietario) : QDialog(proprietario) {
     // The spin control and the box show the same number.
     connect(UpDown1, &QSpinBox::valueChanged, txtScala,
             [this](int v) { txtScala->setText(QString::number(v)); });
-    txtScala->installEventFilter(this);
     connect(cmdConferma, &QPushButton::clicked, this, [this] { cmdConferma_Click(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
 }
@@ -123,23 +124,6 @@ void frmVarScala::Form_Load() {
     txtScala->setText(QString::number(zoom));
     short stato = 0;
     if (ConfReadNum(QStringLiteral("WINREPOS"), stato)) chkAvvio->setChecked(stato != 0);
-}
-
-bool frmVarScala::eventFilter(QObject* o, QEvent* e) {
-    if (o != txtScala || e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString testo = k->text();
-    if (testo.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const int tasto = testo[0].unicode();
-    if (tasto < 32 && tasto != 8 && tasto != 27) return false;
-    const int passa = FiltroNumeri(tasto);
-    if (passa == 0) return true;
-    if (passa != tasto) {
-        txtScala->insert(QString(QChar(char16_t(passa))));
-        return true;
-    }
-    return false;
 }
 
 void frmVarScala::cmdConferma_Click() {

@@ -29,9 +29,6 @@ public:
     void cmdConferma_Click();
     void cmdAnnulla_Click();
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     explicit frmVarScala(QWidget* proprietario);
     void Form_Load();

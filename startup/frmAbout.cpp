@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 
 #include "startup/CaricaImmagine.h"
 #include "startup/PosizioneForm.h"
@@ -11,36 +10,15 @@
 
 namespace {
 
-QPointer<frmAbout>& istanza() {
-    static QPointer<frmAbout> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmAbout>;
 
 }  // namespace
 
-frmAbout& frmAbout::Istanza() {
-    if (!istanza()) {
-        auto* f = new frmAbout;
-        try {
-            f->Form_Load();
-        } catch (...) {
-            delete f;
-            throw;
-        }
-        istanza() = f;
-    }
-    return *istanza();
-}
+frmAbout& frmAbout::Istanza() { return Unica::IstanzaCaricata(); }
 
-bool frmAbout::Caricata() { return !istanza().isNull(); }
+bool frmAbout::Caricata() { return Unica::Caricata(); }
 
-void frmAbout::Scarica() {
-    if (!istanza()) return;
-    frmAbout* f = istanza();
-    istanza() = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void frmAbout::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -70,7 +48,7 @@ void frmAbout::Form_Load() {
 
 void frmAbout::mousePressEvent(QMouseEvent* e) {
     e->accept();
-    if (istanza() == this) istanza() = nullptr;
+    Unica::Dimentica(this);
     close();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 
 class frmAbout : public QDialog {
@@ -23,6 +25,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmAbout>;
     frmAbout();
     void Form_Load();
 };

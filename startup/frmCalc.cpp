@@ -25,10 +25,7 @@ namespace {
 constexpr double kLire = 1936.27;
 const char* const kOperatori[] = {"/", "+", "X", "-", "="};
 
-QPointer<frmCalc>& istanza() {
-    static QPointer<frmCalc> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmCalc>;
 
 QString Separatore() { return QString(SeparatoreDecimale); }
 
@@ -48,10 +45,7 @@ void MessaggioErrore(const char* testo) {
 
 }  // namespace
 
-frmCalc& frmCalc::Istanza() {
-    if (!istanza()) istanza() = new frmCalc;
-    return *istanza();
-}
+frmCalc& frmCalc::Istanza() { return Unica::Istanza(); }
 
 frmCalc::frmCalc() : QDialog(nullptr) {
     setObjectName(QStringLiteral("frmCalc"));

@@ -12,6 +12,8 @@
 
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QLabel;
 class QPushButton;
 
@@ -63,6 +65,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmCalc>;
     frmCalc();
     QString Lettura() const;
     void ImpostaLettura(const QString& testo);

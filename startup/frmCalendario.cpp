@@ -24,10 +24,7 @@ namespace {
 constexpr short kPrimoAnno = 1980;
 constexpr short kUltimoAnno = 2030;
 
-QPointer<frmCalendario>& istanza() {
-    static QPointer<frmCalendario> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmCalendario>;
 
 QDate Oggi() { return win::Interfaccia::Corrente().Oggi(); }
 
@@ -44,11 +41,9 @@ void Stile(QLabel* l, bool evidenziato) {
 }  // namespace
 
 frmCalendario& frmCalendario::Istanza() {
-    if (!istanza()) {
-        istanza() = new frmCalendario;
-        istanza()->Form_Load();
-    }
-    return *istanza();
+    // Known before Form_Load, so that what the load reaches finds this window.
+    if (!Unica::Caricata()) Unica::Istanza().Form_Load();
+    return Unica::Istanza();
 }
 
 frmCalendario::frmCalendario() : QDialog(nullptr) {

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include "platform/win/IstanzaUnica.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -59,6 +61,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmCalendario>;
     frmCalendario();
     void Form_Load();
     void Form_Activate();

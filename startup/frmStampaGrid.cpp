@@ -1,12 +1,5 @@
 #include "startup/frmStampaGrid.h"
 
-#include "platform/grid/F1Book.h"
-#include "platform/win/Interfaccia.h"
-#include "startup/Guida.h"
-#include "startup/modGenerale.h"
-#include "startup/modUtil.h"
-#include "startup/modUtilKTV.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +18,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/Guida.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
 
 namespace {
 
@@ -60,10 +60,7 @@ const TipoStampa Tipi[] = {
 const QString IntestazioneStandard = QStringLiteral("&LVobra Fintello&R&D &T");
 const QString PiedeStandard = QStringLiteral("&C Pagina &P/&N");
 
-QPointer<frmStampaGrid>& istanza() {
-    static QPointer<frmStampaGrid> f;
-    return f;
-}
+using Unica = win::IstanzaUnica<frmStampaGrid>;
 
 // The number in a box, written with the locale's decimal separator.
 bool numeroDi(const QLineEdit* t, double& v) {
@@ -87,12 +84,9 @@ QLineEdit* casella(const char* nome) {
 
 }  // namespace
 
-frmStampaGrid& frmStampaGrid::Istanza() {
-    if (!istanza()) istanza() = new frmStampaGrid;
-    return *istanza();
-}
+frmStampaGrid& frmStampaGrid::Istanza() { return Unica::Istanza(); }
 
-bool frmStampaGrid::Caricata() { return !istanza().isNull(); }
+bool frmStampaGrid::Caricata() { return Unica::Caricata(); }
 
 frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     setObjectName("frmStampaGrid");
@@ -222,7 +216,8 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         return b;
     };
-    cmdStampante = pulsante("cmdStampante", "Stampante ...", "Selezione ed impostazione della stampante");
+    cmdStampante =
+        pulsante("cmdStampante", "Stampante ...", "Selezione ed impostazione della stampante");
     cmdAnteprima = pulsante("cmdAnteprima", "&Anteprima  ", "Anteprima di stampa");
     cmdStampa = pulsante("cmdStampa", "&Stampa  ", "Stampa");
     cmdSalva = pulsante("cmdSalva", "Salva &impost.", "Memorizza le impostazioni correnti");
@@ -250,8 +245,8 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     connect(optPropImposta, &QRadioButton::toggled, this, &frmStampaGrid::ControlliProporzioni);
 
     // The key filters of the number boxes see each key before the box.
-    for (QLineEdit* t : {txtSuperiore, txtInferiore, txtSinistro, txtDestro,
-                         txtMargineIntestazione, txtMarginePie, txtScala, txtNrPagLar, txtNrPagAlt})
+    for (QLineEdit* t : {txtSuperiore, txtInferiore, txtSinistro, txtDestro, txtMargineIntestazione,
+                         txtMarginePie, txtScala, txtNrPagLar, txtNrPagAlt})
         t->installEventFilter(this);
 }
 
@@ -279,7 +274,8 @@ bool frmStampaGrid::AggiornaStampante() {
     QPrinter* p = win::Interfaccia::Corrente().StampanteCorrente(motivo);
     if (!p) {
         Avviso(motivo + "\r\n" +
-               QStringLiteral("E' probabile che non sia stata installata alcuna stampante nel sistema!"));
+               QStringLiteral(
+                   "E' probabile che non sia stata installata alcuna stampante nel sistema!"));
         return false;
     }
     const QString nome = p->printerName();
@@ -323,7 +319,8 @@ void frmStampaGrid::carica() {
     spunta("LINGUID", chkLineeGriglia, false);
     spunta("BCONERO", chkBiancoNero, true);
     double v = 0;
-    if (ConfReadNum(prefisso_ + "COMPR", v)) (v != 0 ? optPropAdatta : optPropImposta)->setChecked(true);
+    if (ConfReadNum(prefisso_ + "COMPR", v))
+        (v != 0 ? optPropAdatta : optPropImposta)->setChecked(true);
     if (ConfReadNum(prefisso_ + "ORIVERT", v)) (v != 0 ? optVert : optOrizz)->setChecked(true);
 }
 
@@ -336,7 +333,7 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco)
         if (chiave == QLatin1String(t.chiave)) trovato = &t;
     if (!trovato) {
         win::Interfaccia::Corrente().MsgBox(tipo + ": tipo stampa sconosciuto!", TitoloProgramma,
-                                           win::Icona::Nessuna, win::Pulsanti::OK);
+                                            win::Icona::Nessuna, win::Pulsanti::OK);
         close();
         return;
     }
@@ -442,7 +439,9 @@ void frmStampaGrid::cmdStampante_Click() {
 
 void frmStampaGrid::cmdSalva_Click() {
     try {
-        auto testo = [this](const char* nome, QLineEdit* t) { ConfWrite(prefisso_ + nome, t->text(), 0); };
+        auto testo = [this](const char* nome, QLineEdit* t) {
+            ConfWrite(prefisso_ + nome, t->text(), 0);
+        };
         auto spunta = [this](const char* nome, QCheckBox* c) {
             ConfWrite(prefisso_ + nome, QString(), c->isChecked() ? 1 : 0);
         };

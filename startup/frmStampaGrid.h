@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "platform/win/IstanzaUnica.h"
+
 class F1Book;
 class QCheckBox;
 class QLabel;
@@ -50,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class win::IstanzaUnica<frmStampaGrid>;
     explicit frmStampaGrid(QWidget* parent = nullptr);
     void carica();
 

@@ -71,7 +71,8 @@ bool frmTabGruppiBudget::Caricata() { return !istanza().isNull(); }
 frmTabGruppiBudget::frmTabGruppiBudget()
     : EditorTabella(
           {QStringLiteral("frmTabGruppiBudget"), QStringLiteral("Impostazione budget annuale"), 73,
-           QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi},
+           QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi, 30, QStringLiteral("Descrizione"),
+           QString()},
           frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     SenzaCreaElimina();
     // The budgets are edited under the category's name shown in panInfo: the

@@ -149,7 +149,6 @@ void frmTabGruppiBudget::CaricaLista() { CaricaListaGruppi(lstLst); }
 
 void frmTabGruppiBudget::MostraTotale(double totale) { MostraImportoCtl(panAnno, totale, 0); }
 
-// G1
 void frmTabGruppiBudget::MostraCampi(jet::Recordset& rs) {
     panInfo->setText(QStringLiteral("Gruppo ") + NzStr(rs.Fields("Desc").Value()) +
                      QStringLiteral("\nImporti espressi in ") + DescValutaRisorsa(0));
@@ -171,13 +170,12 @@ void frmTabGruppiBudget::CancellaCampi() {
     panInfo->clear();
 }
 
-// G4
 void frmTabGruppiBudget::cmdVaria_Click() {
     EditorTabella::cmdVaria_Click();
     if (StatoModifica == 2) txtBudget[1]->setFocus();
 }
 
-// G3: each box made whole and signed by the category's stored type.
+// Each box made whole and signed by the category's stored type.
 void frmTabGruppiBudget::txtBudget_LostFocus() {
     const int tpo = TipoGruppo(LeggiID(lstLst));
     double totale = 0;
@@ -189,7 +187,7 @@ void frmTabGruppiBudget::txtBudget_LostFocus() {
     MostraTotale(totale);
 }
 
-// G5: the monthly amount rounded down, then the sign and the total.
+// The monthly amount rounded down, then the sign and the total.
 void frmTabGruppiBudget::cmdRiempire_Click() {
     if (StatoModifica == 0) return;
     double importo = 0;
@@ -200,7 +198,6 @@ void frmTabGruppiBudget::cmdRiempire_Click() {
     txtBudget_LostFocus();
 }
 
-// G8
 void frmTabGruppiBudget::optAssistAnno_Click() {
     lblTipoAssist->setText(QStringLiteral("Importo complessivo budget annuale"));
 }
@@ -209,18 +206,17 @@ void frmTabGruppiBudget::optAssistMese_Click() {
     lblTipoAssist->setText(QStringLiteral("Importo singolo budget mensile"));
 }
 
-// G6: no name to check; the twelve budgets as G3 shows them.
+// No name to check; the twelve budgets are stored as their boxes show them.
 bool frmTabGruppiBudget::ControllaDati() { return true; }
 
 void frmTabGruppiBudget::ScriviCampi(jet::Recordset& rs) {
     // The row's type as TipoGruppo reads it (Null as 0), so that the stored
-    // budgets are the ones G3 shows.
+    // budgets are the ones the boxes show.
     const int tpo = NzNum(rs.Fields("tpo").Value()).toInt();
     for (int m = 1; m <= 12; ++m)
         rs.Fields(QStringLiteral("budget%1").arg(m)) = BudgetDaTesto(txtBudget[m]->text(), tpo);
 }
 
-// G9
 void frmTabGruppiBudget::cmdAnaScostamenti_Click() {
     if (StatoModifica != 0) return;
     frmAnaBudgetScostamento::Istanza().Carica(1, 12, AnnoCorrente, this);
@@ -231,7 +227,8 @@ void frmTabGruppiBudget::cmdProspetto_Click() {
     frmAnaBudgetProspetto::Istanza().MostraModale(this);
 }
 
-// Leaving a month box runs G3 (the boxes filter their keys themselves, G2).
+// Leaving a month box signs and totals the budgets (the boxes filter their
+// keys themselves).
 bool frmTabGruppiBudget::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut && o->objectName().startsWith(QLatin1String("txtBudget(")))
         txtBudget_LostFocus();

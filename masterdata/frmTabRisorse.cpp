@@ -195,7 +195,6 @@ frmTabRisorse::frmTabRisorse()
     connect(txtSaldoIni, &QLineEdit::textChanged, this, [this] { txtSaldoIni_Change(); });
 }
 
-// R1, R3
 void frmTabRisorse::Carica(qint32 ID) {
     Prepara(ID);
     exec();
@@ -217,7 +216,6 @@ void frmTabRisorse::Prepara(qint32 ID) {
     bImportiConvertiti = false;
 }
 
-// R2
 void frmTabRisorse::AggiornaCBORisorsa() {
     CaricaCTR(QStringLiteral("T_RISORSE"), cboLinkedRis, QString(),
               QStringLiteral("InUso<>0 AND (Tipo=10 OR Tipo=20)"));
@@ -238,7 +236,6 @@ void frmTabRisorse::MostraModalita(bool mostra) {
     cmdModalita->setVisible(mostra);
 }
 
-// R6
 void frmTabRisorse::AbilitazioneLimiti() {
     const bool attivi = chkAvvisaLimiti->isEnabled() && chkAvvisaLimiti->isChecked();
     for (QWidget* w :
@@ -248,7 +245,6 @@ void frmTabRisorse::AbilitazioneLimiti() {
 
 void frmTabRisorse::chkAvvisaLimiti_Click() { AbilitazioneLimiti(); }
 
-// R4
 void frmTabRisorse::MostraCampi(jet::Recordset& rs) {
     const qint32 id = NzNum(rs.Fields("RisorsaID").Value()).toInt();
     const qint32 tipo = NzNum(rs.Fields("Tipo").Value()).toInt();
@@ -280,7 +276,6 @@ void frmTabRisorse::MostraCampi(jet::Recordset& rs) {
     AbilitazioneLimiti();
 }
 
-// R5
 void frmTabRisorse::CancellaCampi() {
     EditorNoteInUso::CancellaCampi();
     chkInUso->setChecked(true);
@@ -302,7 +297,6 @@ void frmTabRisorse::CancellaCampi() {
     AbilitazioneLimiti();
 }
 
-// R7
 void frmTabRisorse::cboTipo_Click() {
     if (bCambioLista) return;
     const bool carta = LeggiID(cboTipo) == kCarta && cboTipo->currentIndex() >= 0;
@@ -311,7 +305,6 @@ void frmTabRisorse::cboTipo_Click() {
     if (carta && cboLinkedRis->currentIndex() < 0) SelezionaPrimo(cboLinkedRis);
 }
 
-// R8
 void frmTabRisorse::txtSaldoIni_Change() {
     const QString testo =
         txtSaldoIni->text().trimmed().isEmpty() ? QStringLiteral("0") : txtSaldoIni->text();
@@ -323,16 +316,15 @@ void frmTabRisorse::txtSaldoIni_Change() {
 
 void frmTabRisorse::cmdSaldoIni_Click() { ApriCalcolatrice(txtSaldoIni); }
 
-// R9
 void frmTabRisorse::NuovaVoce() {
     CancellaCampi();
     MostraModalita(false);
-    cboTipo->setCurrentIndex(0);  // "Cassa", through R7
+    cboTipo->setCurrentIndex(0);  // "Cassa", through the kind's change handler
     SelezionaID(cboValuta, DatiArchivio().IDValutaPrincipale);
     txtSaldoIni->setText(QStringLiteral("0"));
 }
 
-// R9, R10: after entering edit mode.
+// After entering edit mode: the currency the account had, and the limits.
 void frmTabRisorse::DopoInizioModifica() {
     if (StatoModifica == 2) ValutaIniziale = LeggiID(cboValuta);
     AbilitazioneLimiti();
@@ -348,7 +340,7 @@ bool frmTabRisorse::ControllaImporto(CasellaMascherata* casella, double& valore)
     return true;
 }
 
-// R11 checks 1 to 10.
+// The checks before storing, each with its message and focus.
 bool frmTabRisorse::ControllaDati() {
     vecchioCambio_ = nuovoCambio_ = fattore_ = 1;
     decimali_ = short(DatiArchivio().NumDecimali);
@@ -401,7 +393,7 @@ bool frmTabRisorse::ControllaDati() {
     return ConversioneValuta();
 }
 
-// R11 check 10: the conversion's question and its working values.
+// The last check: the conversion's question and its working values.
 bool frmTabRisorse::ConversioneValuta() {
     const qint32 id = LeggiID(lstLst);
     const qint32 valuta = LeggiID(cboValuta);
@@ -440,7 +432,6 @@ bool frmTabRisorse::ConversioneValuta() {
     return true;
 }
 
-// R11 step 2
 void frmTabRisorse::ScriviCampi(jet::Recordset& rs) {
     EditorNoteInUso::ScriviCampi(rs);  // name, notes, in use
     const qint32 tipo = cboTipo->currentIndex() >= 0 ? LeggiID(cboTipo) : 0;
@@ -464,8 +455,8 @@ void frmTabRisorse::ScriviCampi(jet::Recordset& rs) {
     tipoMemorizzato_ = short(tipo);
 }
 
-// R11 steps 4 and 5, inside the store's transaction: an error undoes the
-// row as well.
+// The conversion and a new account's default modes, inside the store's
+// transaction: an error undoes the row as well.
 void frmTabRisorse::DopoMemorizzazione(jet::Recordset& rs, qint32 id) {
     Q_UNUSED(rs);
     if (vecchioCambio_ != nuovoCambio_) {
@@ -476,7 +467,7 @@ void frmTabRisorse::DopoMemorizzazione(jet::Recordset& rs, qint32 id) {
     if (StatoModifica == 1) AggiungiModalitaPredefinite(id, tipoMemorizzato_);
 }
 
-// R11 after the commit: what the store's success leaves to this window.
+// After the commit: what the store's success leaves to this window.
 void frmTabRisorse::cmdConferma_Click() {
     const short stato = StatoModifica;
     conversione_ = false;
@@ -499,14 +490,12 @@ void frmTabRisorse::cmdConferma_Click() {
     }
 }
 
-// R12
 void frmTabRisorse::cmdAnnulla_Click() {
     EditorNoteInUso::cmdAnnulla_Click();
     MostraModalita(true);
     AbilitazioneLimiti();
 }
 
-// R13
 void frmTabRisorse::cmdModalita_Click() {
     try {
         const qint32 id = LeggiID(lstLst);
@@ -521,7 +510,6 @@ void frmTabRisorse::cmdModalita_Click() {
     }
 }
 
-// R14
 void frmTabRisorse::cmdValuta_Click() {
     try {
         const qint32 valuta = LeggiID(cboValuta);
@@ -535,7 +523,6 @@ void frmTabRisorse::cmdValuta_Click() {
     }
 }
 
-// R15
 bool frmTabRisorse::PuoEliminare() {
     const qint32 id = LeggiID(lstLst);
     if (cboTipo->currentIndex() >= 0 && puoPagareCarta(LeggiID(cboTipo)) &&
@@ -564,5 +551,4 @@ void frmTabRisorse::EliminaVoce() {
     AggiornaCBORisorsa();
 }
 
-// R16
 void frmTabRisorse::AggiornaRegistro() { AggiornaRegistroRisorse(bImportiConvertiti); }

@@ -122,7 +122,6 @@ void frmTabValute::MostraCambio(bool principale) {
     txtCambio->setVisible(!principale);
 }
 
-// C2
 void frmTabValute::MostraCampi(jet::Recordset& rs) {
     EditorTabella::MostraCampi(rs);
     txtValuta->setText(NzStr(rs.Fields("Valuta").Value()));
@@ -138,14 +137,12 @@ void frmTabValute::CancellaCampi() {
     txtCambio->clear();
 }
 
-// C4
 void frmTabValute::NuovaVoce() {
     CancellaCampi();
     MostraCambio(false);
     AggiornaLabCambio();
 }
 
-// C6
 bool frmTabValute::ControllaDati() {
     if (!EditorTabella::ControllaDati()) return false;
     if (txtValuta->text().trimmed().isEmpty()) {
@@ -181,10 +178,8 @@ QString frmTabValute::TestoDuplicato() const {
     return QStringLiteral("Descrizione o sigla valuta già presenti in un'altra voce!");
 }
 
-// C8
 void frmTabValute::AggiornaRegistro() { AggiornaRegistroValute(); }
 
-// C9
 bool frmTabValute::PuoEliminare() {
     if (!lblValutaPrincipale->isHidden()) {
         Avviso(QStringLiteral("Impossibile eliminare la valuta principale!"));
@@ -199,7 +194,6 @@ void frmTabValute::EliminaVoce() {
                                "rendimenti su investimenti finanziari!"));
 }
 
-// C7
 void frmTabValute::cmdSelezValPrincipale_Click() {
     if (StatoModifica != 0) return;
     try {
@@ -211,7 +205,7 @@ void frmTabValute::cmdSelezValPrincipale_Click() {
     }
 }
 
-// C3: type-ahead on the first character.
+// Type-ahead on the first character.
 bool frmTabValute::eventFilter(QObject* o, QEvent* e) {
     if (o == lstLst && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -61,7 +61,7 @@ protected:
     // window first shows.
     virtual void PrimaAttivazione() = 0;
 
-    // Step 2 of both builds: every cell and format deleted, font black, the
+    // The start of both builds: every cell and format deleted, font black, the
     // view back to row 1 and column 1, the columns with their headings, one row.
     void AzzeraFoglio(const QStringList& titoli);
     // Solid fill of a range; -1, -1 for the columns means whole rows.

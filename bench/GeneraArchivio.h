@@ -1,6 +1,6 @@
 #pragma once
 // Large archives for the benchmarks, made from the master archive with a
-// fixed seed: accounts (two in foreign currencies, a credit card), categories,
+// fixed random start: accounts (two in foreign currencies, a credit card), categories,
 // payees and N transactions from 1990 to 2025, 5 % of them transfer legs and
 // 90 % settled, with T_Totali and the balances exact. One account-month, the
 // current account in March 2005, holds exactly 3000 transactions.

@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
 #include <cstdio>
@@ -39,6 +42,23 @@ win::Pulsante SenzaFinestre::MsgBox(const QString& testo, const QString&, win::I
 QString SenzaFinestre::ApriFile(const win::DialogoFile&) {
     Messaggi = true;
     return QString();
+}
+
+QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome) {
+    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-") + nome;
+    QFile::remove(p);
+    QFile::copy(a.percorso, p);
+    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return p;
+}
+
+void ChiudiCopia() {
+    TDatiArchivio& d = DatiArchivio();
+    const QString p = d.NomeArchivio;
+    if (frmMain::Caricata()) frmMain::Distruggi();
+    if (d.DbArchivio) d.DbArchivio->Close();
+    d = TDatiArchivio();
+    QFile::remove(p);
 }
 
 void ApriArchivio(const QString& percorso) {

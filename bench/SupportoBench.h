@@ -26,6 +26,14 @@ private:
     const char* programma_;
 };
 
+struct ArchivioGenerato;
+
+// A working copy of a generated archive beside it, "lavoro-<nome>", writable
+// by its owner only; an earlier copy of that name is replaced. Its path.
+QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome);
+// The open working copy closed (the main window first) and removed.
+void ChiudiCopia();
+
 // The archive at `percorso` as the program's open archive, read and
 // written, with the register's layout applied to an empty sheet.
 void ApriArchivio(const QString& percorso);

@@ -42,10 +42,7 @@ Risposte interfaccia("bench_appunti");
 // The copy open, the given month of the 3000-row month's account shown.
 bench::ArchivioGenerato ApriCopia(int mesiDopo) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-appunti.zoq");
-    QFile::remove(p);
-    QFile::copy(a.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("appunti.zoq"));
     bench::ApriArchivio(p);
     DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Risorse SET LimiteAttivo=0"));
     MeseCorrente = short(a.inizioMese.addMonths(mesiDopo).month());
@@ -55,15 +52,6 @@ bench::ArchivioGenerato ApriCopia(int mesiDopo) {
     f.show();
     f.FiltraLettura();
     return a;
-}
-
-void ChiudiCopia() {
-    TDatiArchivio& d = DatiArchivio();
-    const QString p = d.NomeArchivio;
-    frmMain::Distruggi();
-    d.DbArchivio->Close();
-    d = TDatiArchivio();
-    QFile::remove(p);
 }
 
 // 1000 of the month's ordinary rows copied once; each run pastes them into
@@ -106,7 +94,7 @@ void Incolla1000(benchmark::State& st) {
     st.counters["righe"] = incollate;
     st.counters["ms_per_riga"] = volte && incollate ? ms / volte / incollate : 0;
     st.counters["memoria_MB"] = bench::PiccoMB();
-    ChiudiCopia();
+    bench::ChiudiCopia();
 }
 
 // Each run empties a fresh copy (the copy is not timed).
@@ -127,7 +115,7 @@ void CancellazioneMovimenti(benchmark::State& st) {
                 ->Fields(0)
                 .Value()
                 .toLongLong();
-        ChiudiCopia();
+        bench::ChiudiCopia();
         if (rimasti != 0 || interfaccia.Messaggi) {
             st.SkipWithError("cancellazione non riuscita");
             break;

@@ -3,6 +3,7 @@
 // categories with budgets and transactions, with peak memory.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,10 +25,7 @@ bench::SenzaFinestre interfaccia("bench_budget");
 void ApriCopia() {
     if (DatiArchivio().DbArchivio) return;
     const bench::ArchivioGenerato g = bench::Archivio(1000000);
-    const QString p = QFileInfo(g.percorso).absolutePath() + QStringLiteral("/lavoro-budget.zoq");
-    QFile::remove(p);
-    QFile::copy(g.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(g, QStringLiteral("budget.zoq"));
     TDatiArchivio& d = DatiArchivio();
     d.NomeArchivio = p;
     d.DbArchivio = jet::OpenDatabase(p, true);
@@ -57,18 +55,18 @@ void ApriCopia() {
         db.Execute("UPDATE T_Gruppi SET " + budget);
         t.Commit();
     }
+    // The set-up's cache goes: the figure is the analysis's own.
+    d.DbArchivio->Close();
+    d.DbArchivio = jet::OpenDatabase(p, true);
+    malloc_trim(0);
     d.VersioneDB = 51;
     ApriTabelleArchivio();
     d.IDValutaPrincipale = ValutaPrincipale();
 }
 
 void ChiudiCopia() {
-    TDatiArchivio& d = DatiArchivio();
-    const QString p = d.NomeArchivio;
     if (frmAnaBudgetScostamento::Caricata()) delete &frmAnaBudgetScostamento::Istanza();
-    d.DbArchivio->Close();
-    d = TDatiArchivio();
-    QFile::remove(p);
+    bench::ChiudiCopia();
 }
 
 void ScostamentiAnno(benchmark::State& st) {

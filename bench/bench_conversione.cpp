@@ -31,11 +31,7 @@ QVariant Valore(const QString& sql, const QVariantList& v = {}) {
 // (the others go to, or come from, a second account). Returns the account.
 qint32 ApriCopia() {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString p =
-        QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-conversione.zoq");
-    QFile::remove(p);
-    QFile::copy(a.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("conversione.zoq"));
     bench::ApriArchivio(p);
     jet::Database& db = *DatiArchivio().DbArchivio;
     const qint32 conto = Valore(QStringLiteral("SELECT RisorsaID FROM T_Mov GROUP BY RisorsaID "

@@ -26,10 +26,7 @@ bench::SenzaFinestre interfaccia("bench_edit");
 // A fresh working copy as the open archive, the month shown.
 bench::ArchivioGenerato ApriCopia() {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-modifica.zoq");
-    QFile::remove(p);
-    QFile::copy(a.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("modifica.zoq"));
     bench::ApriArchivio(p);
     DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Risorse SET LimiteAttivo=0"));
     MeseCorrente = short(a.inizioMese.month());
@@ -39,15 +36,6 @@ bench::ArchivioGenerato ApriCopia() {
     f.show();
     f.FiltraLettura();
     return a;
-}
-
-void ChiudiCopia() {
-    TDatiArchivio& d = DatiArchivio();
-    const QString p = d.NomeArchivio;
-    frmMain::Distruggi();
-    d.DbArchivio->Close();
-    d = TDatiArchivio();
-    QFile::remove(p);
 }
 
 void LasciaRigaModificata(benchmark::State& st) {
@@ -73,7 +61,7 @@ void LasciaRigaModificata(benchmark::State& st) {
         st.ResumeTiming();
     }
     st.counters["memoria_MB"] = bench::PiccoMB();
-    ChiudiCopia();
+    bench::ChiudiCopia();
 }
 
 // Each run deletes the month's rows of a fresh copy (the copy is not timed).
@@ -92,7 +80,7 @@ void CancellaSelezione(benchmark::State& st) {
         st.counters["memoria_MB"] = bench::PiccoMB();
         st.counters["rimaste"] = NrRigheMese;
         if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la cancellazione");
-        ChiudiCopia();
+        bench::ChiudiCopia();
         st.ResumeTiming();
     }
     st.counters["righe"] = righe;

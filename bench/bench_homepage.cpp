@@ -33,10 +33,7 @@ Interfaccia interfaccia;
 QString Copia() {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
     interfaccia.oggi = a.inizioMese.addDays(14);
-    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-avvio.zoq");
-    QFile::remove(p);
-    QFile::copy(a.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("avvio.zoq"));
     jet::DatabasePtr db = jet::OpenDatabase(p, true);
     db->Execute(QStringLiteral(
         "DELETE FROM CFG WHERE dsc IN ('TimesDelayRepair','ChiusuraEseguita','StartHP',"

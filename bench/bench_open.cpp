@@ -34,10 +34,7 @@ bench::SenzaFinestre interfaccia("bench_open");
 // of 3000 transactions (all accounts: about 2200 rows).
 QString Copia(bool registro) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-apertura.zoq");
-    QFile::remove(p);
-    QFile::copy(a.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("apertura.zoq"));
     jet::DatabasePtr db = jet::OpenDatabase(p, true);
     db->Execute(
         QStringLiteral("DELETE FROM CFG WHERE dsc IN ('TimesDelayRepair','ChiusuraEseguita')"));

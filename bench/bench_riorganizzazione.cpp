@@ -20,20 +20,12 @@
 namespace {
 
 // A working copy of a generated archive, beside it; the generated one stays as it is.
-QString Copia(const bench::ArchivioGenerato& a, const QString& nome) {
-    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-") + nome;
-    QFile::remove(p);
-    QFile::copy(a.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return p;
-}
-
 QString copiaRiorganizzazione;
 
 const QString& CopiaRiorganizzazione() {
     if (copiaRiorganizzazione.isEmpty())
         copiaRiorganizzazione =
-            Copia(bench::Archivio(1000000), QStringLiteral("riorganizzazione.zoq"));
+            bench::CopiaDiLavoro(bench::Archivio(1000000), QStringLiteral("riorganizzazione.zoq"));
     return copiaRiorganizzazione;
 }
 
@@ -77,7 +69,7 @@ void SommaGrezza(benchmark::State& st) {
 
 void Compattazione(benchmark::State& st) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000, QStringLiteral("Codice di prova"));
-    const QString p = Copia(a, QStringLiteral("compattazione.zoq"));
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("compattazione.zoq"));
     bench::AzzeraPicco();
     for (auto _ : st) ComprimiRipara(p, false, QStringLiteral(";pwd=") + a.codice);
     st.counters["memoria_MB"] = bench::PiccoMB();
@@ -89,7 +81,7 @@ void PrimoCodice(benchmark::State& st) {
     double picco = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        const QString p = Copia(a, QStringLiteral("codice.zoq"));
+        const QString p = bench::CopiaDiLavoro(a, QStringLiteral("codice.zoq"));
         TDatiArchivio& d = DatiArchivio();
         d.DbArchivio = jet::OpenDatabase(p, true);
         ApriTabelleArchivio();

@@ -36,11 +36,7 @@ bench::ArchivioGenerato generato;
 void ApriCopia() {
     if (DatiArchivio().DbArchivio) return;
     generato = bench::Archivio(1000000);
-    const QString p =
-        QFileInfo(generato.percorso).absolutePath() + QStringLiteral("/lavoro-salvataggio.zoq");
-    QFile::remove(p);
-    QFile::copy(generato.percorso, p);
-    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString p = bench::CopiaDiLavoro(generato, QStringLiteral("salvataggio.zoq"));
     TDatiArchivio& d = DatiArchivio();
     d.NomeArchivio = p;
     d.DbArchivio = jet::OpenDatabase(p, true);
@@ -55,15 +51,6 @@ void ApriCopia() {
     short colonne = 0;
     for (int i = 0; i <= NrColonne; ++i) colonne = std::max(colonne, ColonneGriglia[i].Column);
     frmMain::Istanza().grd->UltimaColonna(colonne);
-}
-
-void ChiudiCopia() {
-    TDatiArchivio& d = DatiArchivio();
-    const QString p = d.NomeArchivio;
-    frmMain::Distruggi();
-    d.DbArchivio->Close();
-    d = TDatiArchivio();
-    QFile::remove(p);
 }
 
 // A stored transaction into a sheet row, as the month load writes it.
@@ -178,6 +165,6 @@ BENCHMARK(RicalcolaTotaliMese)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {
-        if (DatiArchivio().DbArchivio) ChiudiCopia();
+        if (DatiArchivio().DbArchivio) bench::ChiudiCopia();
     });
 }

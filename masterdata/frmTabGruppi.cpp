@@ -131,7 +131,6 @@ frmTabGruppi::frmTabGruppi()
 
 void frmTabGruppi::CaricaLista() { CaricaListaGruppi(lstLst); }
 
-// B1
 void frmTabGruppi::MostraCampi(jet::Recordset& rs) {
     EditorTabella::MostraCampi(rs);
     chkInUso->setChecked(NzNum(rs.Fields("InUso").Value()).toBool());
@@ -159,7 +158,6 @@ void frmTabGruppi::CancellaCampi() {
     lstSub->clear();
 }
 
-// B3
 void frmTabGruppi::NuovaVoce() {
     EditorTabella::CancellaCampi();
     chkInUso->setChecked(true);
@@ -171,7 +169,7 @@ void frmTabGruppi::NuovaVoce() {
         "crea."));
 }
 
-// B4: the type may not contradict the transactions that use the category.
+// The type may not contradict the transactions that use the category.
 void frmTabGruppi::DopoInizioModifica() {
     if (StatoModifica != 2) return;
     lblImpMod->setText(QStringLiteral(
@@ -209,7 +207,6 @@ void frmTabGruppi::DopoInizioModifica() {
     }
 }
 
-// B5
 void frmTabGruppi::ScriviCampi(jet::Recordset& rs) {
     EditorTabella::ScriviCampi(rs);
     rs.Fields("InUso") = chkInUso->isChecked();
@@ -221,18 +218,16 @@ void frmTabGruppi::cmdConferma_Click() {
     if (StatoModifica == 0) lblImpMod->setVisible(false);
 }
 
-// B6
 void frmTabGruppi::cmdAnnulla_Click() {
     lblImpMod->setVisible(false);
     EditorTabella::cmdAnnulla_Click();
 }
 
-// B7
 void frmTabGruppi::cmdAiuto2_Click() { lblImpMod->setVisible(!lblImpMod->isVisible()); }
 
 void frmTabGruppi::lblImpMod_Click() { lblImpMod->setVisible(false); }
 
-// A9. The sub-categories go with the category (the archive's cascade); the
+// Deleting a category: the sub-categories go with the category (the archive's cascade); the
 // grouping rows that name it or them go in the same transaction, so none is
 // left naming a vanished row. A used category or sub-category refuses it all.
 void frmTabGruppi::EliminaVoce() {
@@ -245,7 +240,6 @@ void frmTabGruppi::EliminaVoce() {
     });
 }
 
-// B8
 QString frmTabGruppi::ChiediSottogruppo(const QString& testo) {
     return frmTabAsk::Mostra(testo, 30, lstSub, 200, -200);
 }
@@ -323,7 +317,6 @@ bool frmTabGruppi::SalvaSottogruppo(qint32& ID, const QString& Desc) {
     return false;
 }
 
-// B9
 void frmTabGruppi::AggiornaRegistro() {
     IDSottogruppoSelezionato = LeggiID(lstSub);
     frmLST::Istanza().Carica(0, 0);
@@ -331,7 +324,6 @@ void frmTabGruppi::AggiornaRegistro() {
     AggiornaColonnaRegistro("SOTTOGRUPPO");
 }
 
-// B10
 void frmTabGruppi::cmdBudget_Click() {
     if (StatoModifica != 0) return;
     frmTabGruppiBudget::Istanza().Carica(LeggiID(lstLst));

@@ -64,7 +64,8 @@ bool frmTabGruppiBudget::Caricata() { return Unica::Caricata(); }
 frmTabGruppiBudget::frmTabGruppiBudget()
     : EditorTabella(
           {QStringLiteral("frmTabGruppiBudget"), QStringLiteral("Impostazione budget annuale"), 73,
-           QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi},
+           QStringLiteral("T_GRUPPI"), &TDatiArchivio::rsGruppi, 30, QStringLiteral("Descrizione"),
+           QString()},
           frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     SenzaCreaElimina();
     // The budgets are edited under the category's name shown in panInfo: the
@@ -141,7 +142,6 @@ void frmTabGruppiBudget::CaricaLista() { CaricaListaGruppi(lstLst); }
 
 void frmTabGruppiBudget::MostraTotale(double totale) { MostraImportoCtl(panAnno, totale, 0); }
 
-// G1
 void frmTabGruppiBudget::MostraCampi(jet::Recordset& rs) {
     panInfo->setText(QStringLiteral("Gruppo ") + NzStr(rs.Fields("Desc").Value()) +
                      QStringLiteral("\nImporti espressi in ") + DescValutaRisorsa(0));
@@ -163,13 +163,12 @@ void frmTabGruppiBudget::CancellaCampi() {
     panInfo->clear();
 }
 
-// G4
 void frmTabGruppiBudget::cmdVaria_Click() {
     EditorTabella::cmdVaria_Click();
     if (StatoModifica == 2) txtBudget[1]->setFocus();
 }
 
-// G3: each box made whole and signed by the category's stored type.
+// Each box made whole and signed by the category's stored type.
 void frmTabGruppiBudget::txtBudget_LostFocus() {
     const int tpo = TipoGruppo(LeggiID(lstLst));
     double totale = 0;
@@ -181,7 +180,7 @@ void frmTabGruppiBudget::txtBudget_LostFocus() {
     MostraTotale(totale);
 }
 
-// G5: the monthly amount rounded down, then the sign and the total.
+// The monthly amount rounded down, then the sign and the total.
 void frmTabGruppiBudget::cmdRiempire_Click() {
     if (StatoModifica == 0) return;
     double importo = 0;
@@ -192,7 +191,6 @@ void frmTabGruppiBudget::cmdRiempire_Click() {
     txtBudget_LostFocus();
 }
 
-// G8
 void frmTabGruppiBudget::optAssistAnno_Click() {
     lblTipoAssist->setText(QStringLiteral("Importo complessivo budget annuale"));
 }
@@ -201,18 +199,17 @@ void frmTabGruppiBudget::optAssistMese_Click() {
     lblTipoAssist->setText(QStringLiteral("Importo singolo budget mensile"));
 }
 
-// G6: no name to check; the twelve budgets as G3 shows them.
+// No name to check; the twelve budgets are stored as their boxes show them.
 bool frmTabGruppiBudget::ControllaDati() { return true; }
 
 void frmTabGruppiBudget::ScriviCampi(jet::Recordset& rs) {
     // The row's type as TipoGruppo reads it (Null as 0), so that the stored
-    // budgets are the ones G3 shows.
+    // budgets are the ones the boxes show.
     const int tpo = NzNum(rs.Fields("tpo").Value()).toInt();
     for (int m = 1; m <= 12; ++m)
         rs.Fields(QStringLiteral("budget%1").arg(m)) = BudgetDaTesto(txtBudget[m]->text(), tpo);
 }
 
-// G9
 void frmTabGruppiBudget::cmdAnaScostamenti_Click() {
     if (StatoModifica != 0) return;
     frmAnaBudgetScostamento::Istanza().Carica(1, 12, AnnoCorrente, this);
@@ -223,7 +220,8 @@ void frmTabGruppiBudget::cmdProspetto_Click() {
     frmAnaBudgetProspetto::Istanza().MostraModale(this);
 }
 
-// Leaving a month box runs G3 (the boxes filter their keys themselves, G2).
+// Leaving a month box signs and totals the budgets (the boxes filter their
+// keys themselves).
 bool frmTabGruppiBudget::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut && o->objectName().startsWith(QLatin1String("txtBudget(")))
         txtBudget_LostFocus();

@@ -188,7 +188,6 @@ frmTabRisorse::frmTabRisorse()
     connect(txtSaldoIni, &QLineEdit::textChanged, this, [this] { txtSaldoIni_Change(); });
 }
 
-// R1, R3
 void frmTabRisorse::Carica(qint32 ID) {
     Prepara(ID);
     exec();
@@ -210,7 +209,6 @@ void frmTabRisorse::Prepara(qint32 ID) {
     bImportiConvertiti = false;
 }
 
-// R2
 void frmTabRisorse::AggiornaCBORisorsa() {
     CaricaCTR(QStringLiteral("T_RISORSE"), cboLinkedRis, QString(),
               QStringLiteral("InUso<>0 AND (Tipo=10 OR Tipo=20)"));
@@ -231,7 +229,6 @@ void frmTabRisorse::MostraModalita(bool mostra) {
     cmdModalita->setVisible(mostra);
 }
 
-// R6
 void frmTabRisorse::AbilitazioneLimiti() {
     const bool attivi = chkAvvisaLimiti->isEnabled() && chkAvvisaLimiti->isChecked();
     for (QWidget* w :
@@ -241,7 +238,6 @@ void frmTabRisorse::AbilitazioneLimiti() {
 
 void frmTabRisorse::chkAvvisaLimiti_Click() { AbilitazioneLimiti(); }
 
-// R4
 void frmTabRisorse::MostraCampi(jet::Recordset& rs) {
     const qint32 id = NzNum(rs.Fields("RisorsaID").Value()).toInt();
     const qint32 tipo = NzNum(rs.Fields("Tipo").Value()).toInt();
@@ -273,7 +269,6 @@ void frmTabRisorse::MostraCampi(jet::Recordset& rs) {
     AbilitazioneLimiti();
 }
 
-// R5
 void frmTabRisorse::CancellaCampi() {
     EditorNoteInUso::CancellaCampi();
     chkInUso->setChecked(true);
@@ -295,7 +290,6 @@ void frmTabRisorse::CancellaCampi() {
     AbilitazioneLimiti();
 }
 
-// R7
 void frmTabRisorse::cboTipo_Click() {
     if (bCambioLista) return;
     const bool carta = LeggiID(cboTipo) == kCarta && cboTipo->currentIndex() >= 0;
@@ -304,7 +298,6 @@ void frmTabRisorse::cboTipo_Click() {
     if (carta && cboLinkedRis->currentIndex() < 0) SelezionaPrimo(cboLinkedRis);
 }
 
-// R8
 void frmTabRisorse::txtSaldoIni_Change() {
     const QString testo =
         txtSaldoIni->text().trimmed().isEmpty() ? QStringLiteral("0") : txtSaldoIni->text();
@@ -316,16 +309,15 @@ void frmTabRisorse::txtSaldoIni_Change() {
 
 void frmTabRisorse::cmdSaldoIni_Click() { ApriCalcolatrice(txtSaldoIni); }
 
-// R9
 void frmTabRisorse::NuovaVoce() {
     CancellaCampi();
     MostraModalita(false);
-    cboTipo->setCurrentIndex(0);  // "Cassa", through R7
+    cboTipo->setCurrentIndex(0);  // "Cassa", through the kind's change handler
     SelezionaID(cboValuta, DatiArchivio().IDValutaPrincipale);
     txtSaldoIni->setText(QStringLiteral("0"));
 }
 
-// R9, R10: after entering edit mode.
+// After entering edit mode: the currency the account had, and the limits.
 void frmTabRisorse::DopoInizioModifica() {
     if (StatoModifica == 2) ValutaIniziale = LeggiID(cboValuta);
     AbilitazioneLimiti();
@@ -341,7 +333,7 @@ bool frmTabRisorse::ControllaImporto(CasellaMascherata* casella, double& valore)
     return true;
 }
 
-// R11 checks 1 to 10.
+// The checks before storing, each with its message and focus.
 bool frmTabRisorse::ControllaDati() {
     vecchioCambio_ = nuovoCambio_ = fattore_ = 1;
     decimali_ = short(DatiArchivio().NumDecimali);
@@ -394,7 +386,7 @@ bool frmTabRisorse::ControllaDati() {
     return ConversioneValuta();
 }
 
-// R11 check 10: the conversion's question and its working values.
+// The last check: the conversion's question and its working values.
 bool frmTabRisorse::ConversioneValuta() {
     const qint32 id = LeggiID(lstLst);
     const qint32 valuta = LeggiID(cboValuta);
@@ -433,7 +425,6 @@ bool frmTabRisorse::ConversioneValuta() {
     return true;
 }
 
-// R11 step 2
 void frmTabRisorse::ScriviCampi(jet::Recordset& rs) {
     EditorNoteInUso::ScriviCampi(rs);  // name, notes, in use
     const qint32 tipo = cboTipo->currentIndex() >= 0 ? LeggiID(cboTipo) : 0;
@@ -457,8 +448,8 @@ void frmTabRisorse::ScriviCampi(jet::Recordset& rs) {
     tipoMemorizzato_ = short(tipo);
 }
 
-// R11 steps 4 and 5, inside the store's transaction: an error undoes the
-// row as well.
+// The conversion and a new account's default modes, inside the store's
+// transaction: an error undoes the row as well.
 void frmTabRisorse::DopoMemorizzazione(jet::Recordset& rs, qint32 id) {
     Q_UNUSED(rs);
     if (vecchioCambio_ != nuovoCambio_) {
@@ -469,7 +460,7 @@ void frmTabRisorse::DopoMemorizzazione(jet::Recordset& rs, qint32 id) {
     if (StatoModifica == 1) AggiungiModalitaPredefinite(id, tipoMemorizzato_);
 }
 
-// R11 after the commit: what the store's success leaves to this window.
+// After the commit: what the store's success leaves to this window.
 void frmTabRisorse::cmdConferma_Click() {
     const short stato = StatoModifica;
     conversione_ = false;
@@ -492,14 +483,12 @@ void frmTabRisorse::cmdConferma_Click() {
     }
 }
 
-// R12
 void frmTabRisorse::cmdAnnulla_Click() {
     EditorNoteInUso::cmdAnnulla_Click();
     MostraModalita(true);
     AbilitazioneLimiti();
 }
 
-// R13
 void frmTabRisorse::cmdModalita_Click() {
     try {
         const qint32 id = LeggiID(lstLst);
@@ -514,7 +503,6 @@ void frmTabRisorse::cmdModalita_Click() {
     }
 }
 
-// R14
 void frmTabRisorse::cmdValuta_Click() {
     try {
         const qint32 valuta = LeggiID(cboValuta);
@@ -528,7 +516,6 @@ void frmTabRisorse::cmdValuta_Click() {
     }
 }
 
-// R15
 bool frmTabRisorse::PuoEliminare() {
     const qint32 id = LeggiID(lstLst);
     if (cboTipo->currentIndex() >= 0 && puoPagareCarta(LeggiID(cboTipo)) &&
@@ -557,5 +544,4 @@ void frmTabRisorse::EliminaVoce() {
     AggiornaCBORisorsa();
 }
 
-// R16
 void frmTabRisorse::AggiornaRegistro() { AggiornaRegistroRisorse(bImportiConvertiti); }

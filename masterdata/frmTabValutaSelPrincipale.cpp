@@ -98,7 +98,6 @@ frmTabValutaSelPrincipale::frmTabValutaSelPrincipale(QWidget* parent) : QDialog(
     }
 }
 
-// D1
 void frmTabValutaSelPrincipale::AggiornaLista() {
     lst->clear();
     jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
@@ -176,7 +175,6 @@ bool ImpostaValutaPrincipale(qint32 valutaID) {
     return true;
 }
 
-// D2
 void frmTabValutaSelPrincipale::cmdImposta_Click() {
     try {
         if (lst->topLevelItemCount() == 0 || !lst->currentItem()) return;

@@ -115,7 +115,6 @@ void frmTabValute::MostraCambio(bool principale) {
     txtCambio->setVisible(!principale);
 }
 
-// C2
 void frmTabValute::MostraCampi(jet::Recordset& rs) {
     EditorTabella::MostraCampi(rs);
     txtValuta->setText(NzStr(rs.Fields("Valuta").Value()));
@@ -131,14 +130,12 @@ void frmTabValute::CancellaCampi() {
     txtCambio->clear();
 }
 
-// C4
 void frmTabValute::NuovaVoce() {
     CancellaCampi();
     MostraCambio(false);
     AggiornaLabCambio();
 }
 
-// C6
 bool frmTabValute::ControllaDati() {
     if (!EditorTabella::ControllaDati()) return false;
     if (txtValuta->text().trimmed().isEmpty()) {
@@ -174,10 +171,8 @@ QString frmTabValute::TestoDuplicato() const {
     return QStringLiteral("Descrizione o sigla valuta già presenti in un'altra voce!");
 }
 
-// C8
 void frmTabValute::AggiornaRegistro() { AggiornaRegistroValute(); }
 
-// C9
 bool frmTabValute::PuoEliminare() {
     if (!lblValutaPrincipale->isHidden()) {
         Avviso(QStringLiteral("Impossibile eliminare la valuta principale!"));
@@ -192,7 +187,6 @@ void frmTabValute::EliminaVoce() {
                                "rendimenti su investimenti finanziari!"));
 }
 
-// C7
 void frmTabValute::cmdSelezValPrincipale_Click() {
     if (StatoModifica != 0) return;
     try {
@@ -204,7 +198,7 @@ void frmTabValute::cmdSelezValPrincipale_Click() {
     }
 }
 
-// C3: type-ahead on the first character.
+// Type-ahead on the first character.
 bool frmTabValute::eventFilter(QObject* o, QEvent* e) {
     if (o == lstLst && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

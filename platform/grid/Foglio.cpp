@@ -34,8 +34,8 @@ QFont fontTwips(const Formato& f) {
 
 }  // namespace
 
-size_t qHash(const Formato& f, size_t seed) {
-    return ::qHashMulti(seed, f.numero, f.carattere, f.dimensione, f.grassetto, f.corsivo, f.colore,
+size_t qHash(const Formato& f, size_t base) {
+    return ::qHashMulti(base, f.numero, f.carattere, f.dimensione, f.grassetto, f.corsivo, f.colore,
                         f.motivo, f.coloreMotivo, f.coloreFondo, f.sinistro.stile,
                         f.sinistro.colore, f.destro.stile, f.destro.colore, f.sopra.stile,
                         f.sopra.colore, f.sotto.stile, f.sotto.colore, f.orizzontale,

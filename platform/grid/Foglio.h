@@ -39,7 +39,7 @@ struct Formato {
     short orientamento = 0;
     bool operator==(const Formato&) const = default;
 };
-size_t qHash(const Formato& f, size_t seed = 0);
+size_t qHash(const Formato& f, size_t base = 0);
 
 struct Cella {
     enum Tipo : uint8_t { Vuota, Testo, Numero };

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(f.lblSottogruppi->text(), QString("Sottogruppi di: Casa"));
     }
 
-    // B4: what the category's transactions allow, and the type stays as chosen.
+    // What the category's transactions allow, and the type stays as chosen.
     void regolaTipo_data() {
         QTest::addColumn<bool>("entrata");
         QTest::addColumn<bool>("uscita");

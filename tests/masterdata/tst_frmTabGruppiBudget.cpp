@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(BudgetDaTesto(scritto, tpo), atteso);
     }
 
-    // G1 to G3 and G6 through the window.
+    // Display, signing on leaving a box, and the store, through the window.
     void mostraEMemorizza() {
         Copione c;
         a->db().Execute(

@@ -65,3 +65,13 @@ void ImpostaCasellaNote(QPlainTextEdit* casella, QPushButton* conferma, int mass
     if (!casella) return;
     new Nota(casella, conferma, massimo);
 }
+
+QPlainTextEdit* NuovaCasellaNote(QPushButton* conferma) {
+    auto* casella = new QPlainTextEdit;
+    casella->setObjectName(QStringLiteral("txtNote"));
+    casella->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    casella->setTabChangesFocus(true);
+    casella->setMinimumSize(260, 140);
+    ImpostaCasellaNote(casella, conferma);
+    return casella;
+}

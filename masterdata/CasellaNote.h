@@ -12,3 +12,7 @@ constexpr int LunghezzaNote = 32000;
 
 void ImpostaCasellaNote(QPlainTextEdit* casella, QPushButton* conferma,
                         int massimo = LunghezzaNote);
+
+// A new note box txtNote set up as above, its scroll bar always shown and Tab
+// moving on to the next field; its label is the caller's.
+QPlainTextEdit* NuovaCasellaNote(QPushButton* conferma);

@@ -12,16 +12,11 @@ EditorNoteInUso::EditorNoteInUso(const Descrizione& descrizione, QWidget* parent
     : EditorTabella(descrizione, parent) {
     Label1 = new QLabel(QStringLiteral("Note"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    txtNote = new QPlainTextEdit;
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtNote->setTabChangesFocus(true);
-    txtNote->setMinimumSize(260, 140);
+    txtNote = NuovaCasellaNote(cmdConferma);
     chkInUso = new QCheckBox(QStringLiteral("In uso"));
     chkInUso->setObjectName(QStringLiteral("chkInUso"));
     AggiungiCampo(Label1, txtNote);
     AggiungiCampo(nullptr, chkInUso);
-    ImpostaCasellaNote(txtNote, cmdConferma);
 }
 
 void EditorNoteInUso::MostraCampi(jet::Recordset& rs) {

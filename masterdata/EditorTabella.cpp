@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "masterdata/PulsanteEditor.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
@@ -20,18 +21,7 @@
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
 
-namespace {
-
-QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
-                      const QString& suggerimento) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
-    return p;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     : QDialog(parent), descrizione_(d) {
@@ -53,23 +43,23 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     txt_sCod = new QLineEdit(panModifiche);
     txt_sCod->setObjectName(QStringLiteral("txt_sCod"));
     txt_sCod->setMaxLength(d.lunghezzaNome);
-    cmdConferma = pulsante(panModifiche, "cmdConferma", QStringLiteral("Con&ferma"),
-                           QStringLiteral("Salva le modifiche apportate alla voce corrente"));
-    cmdAnnulla = pulsante(panModifiche, "cmdAnnulla", QStringLiteral("&Annulla"),
-                          QStringLiteral("Annulla le modifiche fatte alla voce corrente"));
+    cmdConferma = PulsanteEditor(panModifiche, "cmdConferma", QStringLiteral("Con&ferma"),
+                                 QStringLiteral("Salva le modifiche apportate alla voce corrente"));
+    cmdAnnulla = PulsanteEditor(panModifiche, "cmdAnnulla", QStringLiteral("&Annulla"),
+                                QStringLiteral("Annulla le modifiche fatte alla voce corrente"));
 
-    cmdCrea = pulsante(this, "cmdCrea", QStringLiteral("&Crea nuovo"),
-                       QStringLiteral("Aggiungere una nuova voce"));
+    cmdCrea = PulsanteEditor(this, "cmdCrea", QStringLiteral("&Crea nuovo"),
+                             QStringLiteral("Aggiungere una nuova voce"));
     cmdCrea->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    cmdVaria = pulsante(this, "cmdVaria", QStringLiteral("&Modifica"),
-                        QStringLiteral("Modificare la voce selezionata"));
+    cmdVaria = PulsanteEditor(this, "cmdVaria", QStringLiteral("&Modifica"),
+                              QStringLiteral("Modificare la voce selezionata"));
     cmdVaria->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdCancella = pulsante(this, "cmdCancella", QStringLiteral("&Elimina"),
-                           QStringLiteral("Eliminare la voce selezionata"));
+    cmdCancella = PulsanteEditor(this, "cmdCancella", QStringLiteral("&Elimina"),
+                                 QStringLiteral("Eliminare la voce selezionata"));
     cmdCancella->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    cmdAiuto = pulsante(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
     cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdEsci = pulsante(this, "cmdEsci", QStringLiteral("Esci"), QString());
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"), QString());
     cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     campi_ = new QGridLayout;

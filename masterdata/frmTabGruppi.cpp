@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "masterdata/ListaGruppi.h"
+#include "masterdata/PulsanteEditor.h"
 #include "masterdata/frmTabAsk.h"
 #include "masterdata/frmTabGruppiBudget.h"
 #include "masterdata/frmVarElencoGruppi.h"
@@ -27,15 +28,6 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmTabGruppi>;
-
-QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
-                      const QString& suggerimento) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
-    return p;
-}
 
 const QString kCondizioneGruppo = QStringLiteral("GruppoID = ");
 
@@ -91,12 +83,12 @@ frmTabGruppi::frmTabGruppi()
     lstSub->setObjectName(QStringLiteral("lstSub"));
     lstSub->setProperty("Sorted", true);
     lstSub->setMinimumSize(200, 220);
-    cmdCreaSub = pulsante(panSottogruppi, "cmdCreaSub", QStringLiteral("C&rea nuovo"),
-                          QStringLiteral("Aggiungere una nuova voce"));
-    cmdModificaSub = pulsante(panSottogruppi, "cmdModificaSub", QStringLiteral("M&odifica"),
-                              QStringLiteral("Modificare la voce selezionata"));
-    cmdCancellaSub = pulsante(panSottogruppi, "cmdCancellaSub", QStringLiteral("Elimina"),
-                              QStringLiteral("Eliminare la voce selezionata"));
+    cmdCreaSub = PulsanteEditor(panSottogruppi, "cmdCreaSub", QStringLiteral("C&rea nuovo"),
+                                QStringLiteral("Aggiungere una nuova voce"));
+    cmdModificaSub = PulsanteEditor(panSottogruppi, "cmdModificaSub", QStringLiteral("M&odifica"),
+                                    QStringLiteral("Modificare la voce selezionata"));
+    cmdCancellaSub = PulsanteEditor(panSottogruppi, "cmdCancellaSub", QStringLiteral("Elimina"),
+                                    QStringLiteral("Eliminare la voce selezionata"));
     auto* bs = new QHBoxLayout;
     bs->addWidget(cmdCreaSub);
     bs->addWidget(cmdModificaSub);
@@ -106,10 +98,11 @@ frmTabGruppi::frmTabGruppi()
     ls->addWidget(lstSub, 1);
     ls->addLayout(bs);
 
-    cmdBudget = pulsante(this, "cmdBudget", QStringLiteral("Budget ..."),
-                         QStringLiteral("Gestione del budget associato al gruppo selezionato"));
-    cmdElencoGruppi = pulsante(this, "cmdElencoGruppi", QStringLiteral("Elenco ..."),
-                               QStringLiteral("Elenco completo di gruppi e sottogruppi"));
+    cmdBudget =
+        PulsanteEditor(this, "cmdBudget", QStringLiteral("Budget ..."),
+                       QStringLiteral("Gestione del budget associato al gruppo selezionato"));
+    cmdElencoGruppi = PulsanteEditor(this, "cmdElencoGruppi", QStringLiteral("Elenco ..."),
+                                     QStringLiteral("Elenco completo di gruppi e sottogruppi"));
     auto* altri = new QHBoxLayout;
     altri->addStretch();
     altri->addWidget(cmdBudget);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "masterdata/EditorTabella.h"
+#include "masterdata/PulsanteEditor.h"
 #include "masterdata/frmTabAsk.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
@@ -27,10 +28,7 @@ constexpr int kLunghezzaNome = 30;
 
 QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
                       const QString& suggerimento, QStyle::StandardPixmap icona) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
+    QPushButton* p = PulsanteEditor(genitore, nome, testo, suggerimento);
     p->setIcon(genitore->style()->standardIcon(icona));
     return p;
 }

@@ -35,13 +35,8 @@ frmTabRaggruppamenti::frmTabRaggruppamenti()
           frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {
     Label1 = new QLabel(QStringLiteral("Note"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    txtNote = new QPlainTextEdit;
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtNote->setTabChangesFocus(true);
-    txtNote->setMinimumSize(260, 140);
+    txtNote = NuovaCasellaNote(cmdConferma);
     AggiungiCampo(Label1, txtNote);
-    ImpostaCasellaNote(txtNote, cmdConferma);
 
     // Outside the edit panel: the rows change only in browse mode.
     auto* pannello = new QFrame(this);

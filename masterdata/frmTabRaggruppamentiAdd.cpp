@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "masterdata/ListaGruppi.h"
+#include "masterdata/PulsanteEditor.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
@@ -18,15 +19,6 @@
 #include "startup/modUtilKTV.h"
 
 namespace {
-
-QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
-                      const QString& suggerimento) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
-    return p;
-}
 
 QListWidget* lista(QWidget* genitore, const char* nome) {
     auto* l = new QListWidget(genitore);
@@ -71,16 +63,16 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     lstSub = lista(this, "lstSub");
     lstVoci = lista(this, "lstVoci");
     cmdAggiungiGruppo =
-        pulsante(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
-                 QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
+        PulsanteEditor(this, "cmdAggiungiGruppo", QStringLiteral("Aggiungi gruppo"),
+                       QStringLiteral("Aggiungere una voce del gruppo al raggruppamento"));
     cmdAggiungiSottogruppo =
-        pulsante(this, "cmdAggiungiSottogruppo", QStringLiteral("Aggiungi sottogruppo"),
-                 QStringLiteral("Aggiungere una voce del sottogruppo al raggruppamento"));
-    cmdElimina = pulsante(this, "cmdElimina", QStringLiteral("Elimina"),
-                          QStringLiteral("Eliminare una voce dal raggruppamento"));
-    cmdAiuto = pulsante(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
+        PulsanteEditor(this, "cmdAggiungiSottogruppo", QStringLiteral("Aggiungi sottogruppo"),
+                       QStringLiteral("Aggiungere una voce del sottogruppo al raggruppamento"));
+    cmdElimina = PulsanteEditor(this, "cmdElimina", QStringLiteral("Elimina"),
+                                QStringLiteral("Eliminare una voce dal raggruppamento"));
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
     cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    cmdEsci = pulsante(this, "cmdEsci", QStringLiteral("Esci"), QString());
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"), QString());
 
     auto* g = new QGridLayout(this);
     g->addWidget(Label1, 0, 0);

@@ -14,6 +14,7 @@
 
 #include "masterdata/ListaGruppi.h"
 #include "masterdata/PulsanteEditor.h"
+#include "masterdata/VoceFiglia.h"
 #include "masterdata/frmTabAsk.h"
 #include "masterdata/frmTabGruppiBudget.h"
 #include "masterdata/frmVarElencoGruppi.h"
@@ -276,26 +277,13 @@ bool frmTabGruppi::SalvaSottogruppo(qint32& ID, const QString& Desc) {
     try {
         const jet::RecordsetPtr& rsSub = DatiArchivio().rsSottogruppi;
         rsSub->setIndex(QStringLiteral("00i"));
-        jet::Recordset& rs = *rsSub;
-        if (ID != 0) {
-            if (!TrovaID(rsSub, ID)) return false;
-            rs.Edit();
-        } else {
-            rs.AddNew();
-        }
-        try {
-            rs.Fields("Desc") = Desc;
-            rs.Fields("GruppoID") = LeggiID(lstLst);
-            rs.Update();
-        } catch (...) {
-            // Nothing stays pending on the shared recordset.
-            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
-            throw;
-        }
-        rs.setBookmark(rs.LastModified());
-        ID = rs.Fields(0).Value().toInt();
+        const qint32 gruppo = LeggiID(lstLst);
+        const qint32 scritta =
+            ScriviVoceFiglia(rsSub, ID, Desc, QStringLiteral("GruppoID"), gruppo);
+        if (scritta == 0) return false;
+        ID = scritta;
         CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lstSub, QString(),
-                  kCondizioneGruppo + QString::number(rs.Fields("GruppoID").Value().toInt()));
+                  kCondizioneGruppo + QString::number(gruppo));
         SelezionaID(lstSub, ID);
         lstSub->setFocus();
         return true;

@@ -10,6 +10,7 @@
 
 #include "masterdata/EditorTabella.h"
 #include "masterdata/PulsanteEditor.h"
+#include "masterdata/VoceFiglia.h"
 #include "masterdata/frmTabAsk.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
@@ -159,24 +160,10 @@ void frmTabModalita::cmdCancella_Click() {
 
 bool frmTabModalita::SalvaModalita(qint32& ID, const QString& Desc) {
     try {
-        jet::Recordset& rs = *rsTabella;
-        if (ID != 0) {
-            if (!TrovaID(rsTabella, ID)) return false;
-            rs.Edit();
-        } else {
-            rs.AddNew();
-        }
-        try {
-            rs.Fields("Desc") = Desc;
-            rs.Fields("RisorsaID") = risorsaID_;
-            rs.Update();
-        } catch (...) {
-            // Nothing stays pending on the shared recordset.
-            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
-            throw;
-        }
-        rs.setBookmark(rs.LastModified());
-        ID = rs.Fields(0).Value().toInt();
+        const qint32 scritta =
+            ScriviVoceFiglia(rsTabella, ID, Desc, QStringLiteral("RisorsaID"), risorsaID_);
+        if (scritta == 0) return false;
+        ID = scritta;
         CaricaLista();
         SelezionaID(lstLst, ID);
         lstLst->setFocus();

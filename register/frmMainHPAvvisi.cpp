@@ -2,6 +2,7 @@
 // transactions of the day and of the days before, the due-date rules that
 // ended in the ten days before, in the grid grdAvvisi; the date controls.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -54,6 +55,20 @@ QString TestoMovimento(jet::Recordset& rs) {
     return t + nomi.join(QStringLiteral(" / "));
 }
 
+// The panel keeps its designed width: a long date that does not fit is
+// written in a smaller font (not below 6 points) rather than cut; one that
+// fits gets the designed size back.
+void AdattaCarattere(QLabel* etichetta) {
+    QFont f = etichetta->font();
+    if (!etichetta->property("PuntiProgetto").isValid())
+        etichetta->setProperty("PuntiProgetto", f.pointSizeF());
+    f.setPointSizeF(etichetta->property("PuntiProgetto").toDouble());
+    const int spazio = etichetta->contentsRect().width() - 4;
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(etichetta->text()) > spazio)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    etichetta->setFont(f);
+}
+
 }  // namespace
 
 void frmMain::HPSeparatore(short riga, const QString& testo) {
@@ -84,6 +99,7 @@ void frmMain::HPCaricaAvvisi() {
         const short n = ImpostazioniHP().HPSecAvvisiGiornoNr;
         short r = 0;
         panHPData->setText(QLocale().toString(d, QLocale::LongFormat));
+        AdattaCarattere(panHPData);
 
         g->Ridisegno(false);
         g->SelezionaArea(-1, -1, -1, -1);

@@ -2,6 +2,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include "startup/modMain.h"
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     QStringList argomenti;
     for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
+    // Numbers and dates follow the user's regional settings; a system with
+    // none (the C locale) gets the Italian ones the program is written in.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     if (!modMain::main(argomenti)) return 0;
     return app.exec();
 }

@@ -253,11 +253,11 @@ void frmTabRisorse::MostraCampi(jet::Recordset& rs) {
 
     SelezionaID(cboTipo, tipo);
     SelezionaID(cboValuta, valuta);
-    txtSaldoIni->setText(jet::TestoNumero(saldoIni));
+    txtSaldoIni->ImpostaValore(saldoIni);
     MostraImportoCtl(panSaldo, saldo);
     chkAvvisaLimiti->setChecked(limite);
-    txtLimiteInf->setText(jet::TestoNumero(inf));
-    txtLimiteSup->setText(jet::TestoNumero(sup));
+    txtLimiteInf->ImpostaValore(inf);
+    txtLimiteSup->ImpostaValore(sup);
     const bool carta = tipo == kCarta;
     if (carta) SelezionaID(cboLinkedRis, link);
     cboLinkedRis->setVisible(carta);

@@ -35,13 +35,22 @@ CasellaMascherata::CasellaMascherata(QWidget* parent) : QLineEdit(parent) {}
 
 void CasellaMascherata::ImpostaFormato(const QString& formato) { formato_ = formato; }
 
-bool CasellaMascherata::Numerico(double* valore) const { return NumeroMascherato(text(), valore); }
+bool CasellaMascherata::Numerico(double* valore) const {
+    if (!mostrato_.isNull() && text() == mostrato_) {
+        if (valore) *valore = esatto_;
+        return true;
+    }
+    return NumeroMascherato(text(), valore);
+}
 
 void CasellaMascherata::ImpostaValore(double valore) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    setText(formato_.isEmpty() ? locale.toString(valore, 'g', 15)
-                               : grid::FormattaNumeroCella(valore, formato_).trimmed());
+    const QString t = formato_.isEmpty() ? locale.toString(valore, 'g', 15)
+                                         : grid::FormattaNumeroCella(valore, formato_).trimmed();
+    setText(t);
+    esatto_ = valore;
+    mostrato_ = t;
 }
 
 void CasellaMascherata::keyPressEvent(QKeyEvent* e) {
@@ -69,7 +78,7 @@ void CasellaMascherata::focusOutEvent(QFocusEvent* e) {
     double v = 0;
     if (!formato_.isEmpty() && Numerico(&v)) {
         const QString mostrato = grid::FormattaNumeroCella(v, formato_).trimmed();
-        if (mostrato != text()) setText(mostrato);
+        if (mostrato != text()) ImpostaValore(v);
     }
     QLineEdit::focusOutEvent(e);
 }

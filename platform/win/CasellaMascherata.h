@@ -21,7 +21,9 @@ public:
     // 0 drops it, another code is typed in its place. Empty: no filter.
     std::function<int(int)> FiltroTasti;
 
-    // True when the text is a number; its value goes to *valore.
+    // True when the text is a number; its value goes to *valore. While the
+    // text is the one ImpostaValore wrote, the value is the one it was given,
+    // whatever the display format rounded away.
     bool Numerico(double* valore = nullptr) const;
     // The number written in the display format (as it is without one).
     void ImpostaValore(double valore);
@@ -32,6 +34,8 @@ protected:
 
 private:
     QString formato_;
+    double esatto_ = 0;
+    QString mostrato_;  // the text ImpostaValore wrote; null: none
 };
 
 // The reading of CasellaMascherata: blanks around, a sign, the decimal

@@ -108,6 +108,20 @@ private slots:
         double v = 0;
         QVERIFY(c.Numerico(&v));
         QCOMPARE(v, 1234.5);
+
+        // A stored value is shown formatted and read back whole; once the
+        // text is changed, it is what the box reads.
+        c.ImpostaValore(1500.505);
+        QCOMPARE(c.text(), QString("1.500,51"));
+        QVERIFY(c.Numerico(&v));
+        QCOMPARE(v, 1500.505);
+        c.setFocus();
+        altra->setFocus();
+        QVERIFY(c.Numerico(&v));
+        QCOMPARE(v, 1500.505);
+        c.setText("1.500,5");
+        QVERIFY(c.Numerico(&v));
+        QCOMPARE(v, 1500.5);
     }
 
     // The main currency hides its rate; another shows it with its unit,

@@ -101,6 +101,9 @@ void mnuCancelMov_Click() {
         // that follows it: one transaction for both.
         bool fatta = false;
         {
+            // No table refers to T_Mov: without the relations' checks the
+            // engine empties it at once instead of row by row.
+            jet::SenzaRelazioni senzaRelazioni(*d.DbArchivio);
             jet::Transazione transazione(*d.DbArchivio);
             d.DbArchivio->Execute(QStringLiteral("DELETE FROM T_Mov"));
             if (AvviaRiorganizzazione(false)) {

@@ -1,17 +1,17 @@
 // Databases: opening a file with its access code, running SQL and saved
 // queries, transactions, table and query definitions, and closing.
 
-#include "platform/jet/interno.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+
+#include "platform/jet/interno.h"
 
 namespace jet {
 
@@ -24,7 +24,9 @@ bool IntestazioneSqlite(const QByteArray& b) {
     return b.size() == 16 && memcmp(b.constData(), kIntestazione, 16) == 0;
 }
 
-int Pragma(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Pragma(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 void PreparaConnessione(Connessione& c, bool crea) {
     Pragma(c.db, "PRAGMA foreign_keys=ON");
@@ -166,7 +168,8 @@ bool Database::IsOpen() const { return conn_ && conn_->aperta(); }
 bool Database::Esclusivo() const { return conn_->esclusivo; }
 bool Database::SolaLettura() const { return conn_->solaLettura; }
 
-RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo, const QVariantList& valori) {
+RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo,
+                                     const QVariantList& valori) {
     conn_->verifica();
     const bool nome = SoloNome(sorgente);
     const QString tabella = nome ? conn_->nomeTabellaReale(sorgente) : QString();
@@ -185,7 +188,8 @@ RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo, const QV
         if (n.startsWith('[')) n = n.mid(1, n.size() - 2);
         sql = QStringLiteral("SELECT * FROM ") + Citato(n);
     }
-    if (tipo == dbOpenSnapshot) return std::make_shared<Recordset>(CreaSnapshot(conn_, sql, valori));
+    if (tipo == dbOpenSnapshot)
+        return std::make_shared<Recordset>(CreaSnapshot(conn_, sql, valori));
     if (tipo == dbOpenDynaset) return std::make_shared<Recordset>(CreaDynaset(conn_, sql, valori));
     Solleva(3001, QString::number(tipo));
 }
@@ -193,7 +197,8 @@ RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo, const QV
 static Operazione OperazioneDi(const QString& sql) {
     const QString p = PrimaParola(sql);
     if (p == QLatin1String("DELETE")) return Operazione::Eliminazione;
-    if (p == QLatin1String("INSERT") || p == QLatin1String("REPLACE")) return Operazione::Inserimento;
+    if (p == QLatin1String("INSERT") || p == QLatin1String("REPLACE"))
+        return Operazione::Inserimento;
     if (p == QLatin1String("UPDATE")) return Operazione::Modifica;
     return Operazione::Altro;
 }
@@ -219,11 +224,18 @@ void Database::BeginTrans() {
     ++conn_->livelloTransazione;
 }
 
+void Database::ControlloRelazioni(bool attivo) {
+    conn_->verifica();
+    if (conn_->livelloTransazione != 0) Solleva(3034);
+    Pragma(conn_->db, attivo ? "PRAGMA foreign_keys=ON" : "PRAGMA foreign_keys=OFF");
+}
+
 void Database::CommitTrans() {
     conn_->verifica();
     const int l = conn_->livelloTransazione;
     if (l == 0) Solleva(3034);
-    conn_->esegui(l == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zoq_livello%1").arg(l));
+    conn_->esegui(l == 1 ? QStringLiteral("COMMIT")
+                         : QStringLiteral("RELEASE zoq_livello%1").arg(l));
     --conn_->livelloTransazione;
 }
 

@@ -11,14 +11,14 @@
 // and False (-1 and 0). Values from outside reach SQL as bound parameters:
 // pass them in the QVariantList and write "?" in the text.
 
-#include "platform/errore.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
+
+#include "platform/errore.h"
 
 namespace jet {
 
@@ -218,6 +218,12 @@ public:
     void CommitTrans();
     void Rollback();
     int LivelloTransazione() const;
+    // Whether the relations between tables are enforced (they are from the
+    // opening). Only for a bulk delete that cannot break one (the table is
+    // nobody's parent), which the engine can then do by emptying the table
+    // at once. Switched outside any transaction only (error 3034 inside
+    // one); the guard SenzaRelazioni below switches it back.
+    void ControlloRelazioni(bool attivo);
 
     // Table definitions: existence ignoring case, names, fields.
     bool EsisteTabella(const QString& nome) const;
@@ -292,6 +298,23 @@ public:
 };
 
 // Rolls back unless committed: one logical change, one transaction.
+// Relations not enforced while it lives (see Database::ControlloRelazioni).
+class SenzaRelazioni {
+public:
+    explicit SenzaRelazioni(Database& db) : db_(db) { db_.ControlloRelazioni(false); }
+    ~SenzaRelazioni() {
+        try {
+            db_.ControlloRelazioni(true);
+        } catch (...) {
+        }
+    }
+    SenzaRelazioni(const SenzaRelazioni&) = delete;
+    SenzaRelazioni& operator=(const SenzaRelazioni&) = delete;
+
+private:
+    Database& db_;
+};
+
 class Transazione {
 public:
     explicit Transazione(Database& db) : db_(db) { db_.BeginTrans(); }

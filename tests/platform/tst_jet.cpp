@@ -345,6 +345,20 @@ private slots:
         QCOMPARE(NumeroErrore([&] { db->CommitTrans(); }), 3034L);
     }
 
+    // Relations unchecked only while the guard lives, and only switched
+    // outside a transaction.
+    void senzaRelazioni() {
+        DatabasePtr db = ArchivioDiProva();
+        const QString orfano = "INSERT INTO T_Mov (dtA, RisorsaID) VALUES (38412, 9999)";
+        {
+            SenzaRelazioni guardia(*db);
+            db->Execute(orfano);
+        }
+        QCOMPARE(NumeroErrore([&] { db->Execute(orfano); }), long(err::InUsoRiferimento));
+        Transazione t(*db);
+        QCOMPARE(NumeroErrore([&] { db->ControlloRelazioni(false); }), 3034L);
+    }
+
     void formeJetEFunzioni() {
         DatabasePtr db = ArchivioDiProva();
         QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Valute WHERE Principale=True").toInt(), 1);

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
+#include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -102,22 +102,14 @@ frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     pos->addWidget(txtDirCopie, 3, 0);
     pos->addWidget(cmdDirCopie, 3, 1);
 
-    cmdConferma = new QPushButton(QStringLiteral("Conferma"), this);
-    cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
-    cmdConferma->setDefault(true);
-    cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdAnnulla->setAutoDefault(false);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdConferma);
-    pulsanti->addWidget(cmdAnnulla);
+    cmdConferma = PulsantePredefinito(this, "cmdConferma", QStringLiteral("Conferma"));
+    cmdAnnulla = PulsanteEditor(this, "cmdAnnulla", QStringLiteral("Annulla"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(chkModPos);
     layout->addWidget(frmPos);
-    layout->addLayout(pulsanti);
+    layout->addLayout(RigaPulsanti({}, {cmdConferma, cmdAnnulla}));
     setMinimumWidth(520);
 
     connect(optAsk, &QRadioButton::toggled, this, [this] { opzioneCambiata(); });

@@ -16,6 +16,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
+#include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -65,24 +66,13 @@ frmManArcCopieSic::frmManArcCopieSic(QWidget* parent) : QDialog(parent) {
     dove->addLayout(unita);
     dove->addWidget(optManuale);
 
-    cmdEseguiCopia = new QPushButton(QStringLiteral("&Esegui copia"), this);
-    cmdEseguiCopia->setObjectName(QStringLiteral("cmdEseguiCopia"));
-    cmdEseguiCopia->setDefault(true);
-    cmdAiuto = new QPushButton(QStringLiteral("Guida in linea"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    cmdAiuto->setAutoDefault(false);
-    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
-    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    cmdEsci->setAutoDefault(false);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdEseguiCopia);
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdAiuto);
-    pulsanti->addWidget(cmdEsci);
+    cmdEseguiCopia = PulsantePredefinito(this, "cmdEseguiCopia", QStringLiteral("&Esegui copia"));
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("Guida in linea"));
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    layout->addLayout(pulsanti);
+    layout->addLayout(RigaPulsanti({cmdEseguiCopia}, {cmdAiuto, cmdEsci}));
     setMinimumWidth(520);
 
     CaricaUnita();

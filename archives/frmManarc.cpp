@@ -31,6 +31,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
+#include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -63,13 +64,6 @@ QIcon ImmagineArchivio() {
     g.setBrush(cima);
     g.drawEllipse(QRectF(5, 4, 22, 8));
     return QIcon(p);
-}
-
-QPushButton* Pulsante(const QString& nome, const QString& testo, QWidget* padre) {
-    auto* b = new QPushButton(testo, padre);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QAction* Voce(QMenu* menu, const QString& nome, const QString& testo) {
@@ -107,7 +101,7 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     panDir = new QLabel(this);
     panDir->setObjectName(QStringLiteral("panDir"));
     panDir->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    cmdDirectory = Pulsante(QStringLiteral("cmdDirectory"), QString(), this);
+    cmdDirectory = PulsanteEditor(this, "cmdDirectory", QString());
     cmdDirectory->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     lstFile = new QListWidget(this);
@@ -126,24 +120,21 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     panFileInfo->setObjectName(QStringLiteral("panFileInfo"));
     panFileInfo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    cmdCreare = Pulsante(QStringLiteral("cmdCreare"), QStringLiteral("Nuovo"), this);
-    cmdDuplica = Pulsante(QStringLiteral("cmdDuplica"), QStringLiteral("Duplica"), this);
-    cmdEliminare = Pulsante(QStringLiteral("cmdEliminare"), QStringLiteral("Elimina"), this);
-    cmdRinominare = Pulsante(QStringLiteral("cmdRinominare"), QStringLiteral("Rinomina"), this);
-    cmdCorreggere =
-        Pulsante(QStringLiteral("cmdCorreggere"), QStringLiteral("Ottimizza / Ripara"), this);
-    cmdEseguiCopie =
-        Pulsante(QStringLiteral("cmdEseguiCopie"), QStringLiteral("Esegui copia sic."), this);
-    cmdRecupero = Pulsante(QStringLiteral("cmdRecupero"), QStringLiteral("Recupera copia"), this);
-    cmdImpostazioni =
-        Pulsante(QStringLiteral("cmdImpostazioni"), QStringLiteral("Impostazioni"), this);
-    cmdAiuto = Pulsante(QStringLiteral("cmdAiuto"), QStringLiteral("Guida in linea"), this);
-    cmdEsci = Pulsante(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
+    cmdCreare = PulsanteEditor(this, "cmdCreare", QStringLiteral("Nuovo"));
+    cmdDuplica = PulsanteEditor(this, "cmdDuplica", QStringLiteral("Duplica"));
+    cmdEliminare = PulsanteEditor(this, "cmdEliminare", QStringLiteral("Elimina"));
+    cmdRinominare = PulsanteEditor(this, "cmdRinominare", QStringLiteral("Rinomina"));
+    cmdCorreggere = PulsanteEditor(this, "cmdCorreggere", QStringLiteral("Ottimizza / Ripara"));
+    cmdEseguiCopie = PulsanteEditor(this, "cmdEseguiCopie", QStringLiteral("Esegui copia sic."));
+    cmdRecupero = PulsanteEditor(this, "cmdRecupero", QStringLiteral("Recupera copia"));
+    cmdImpostazioni = PulsanteEditor(this, "cmdImpostazioni", QStringLiteral("Impostazioni"));
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("Guida in linea"));
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"));
 
     panApri = new QFrame(this);
     panApri->setObjectName(QStringLiteral("panApri"));
     panApri->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    cmdAprire = Pulsante(QStringLiteral("cmdAprire"), QStringLiteral("Apri"), panApri);
+    cmdAprire = PulsanteEditor(panApri, "cmdAprire", QStringLiteral("Apri"));
     auto* apri = new QHBoxLayout(panApri);
     apri->addStretch();
     apri->addWidget(cmdAprire);

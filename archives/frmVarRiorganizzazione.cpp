@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +10,7 @@
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
+#include "startup/Pulsanti.h"
 
 namespace {
 
@@ -55,25 +55,14 @@ frmVarRiorganizzazione::frmVarRiorganizzazione(QWidget* parent) : QDialog(parent
     opzioni->addWidget(optIni2Fin);
     opzioni->addWidget(optFin2Ini);
 
-    cmdAvvia = new QPushButton(QStringLiteral("&Avvia elaborazione"), this);
-    cmdAvvia->setObjectName(QStringLiteral("cmdAvvia"));
-    cmdAvvia->setDefault(true);
-    cmdAiuto = new QPushButton(QStringLiteral("Guida in linea"), this);
-    cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    cmdAiuto->setAutoDefault(false);
-    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
-    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    cmdEsci->setAutoDefault(false);
+    cmdAvvia = PulsantePredefinito(this, "cmdAvvia", QStringLiteral("&Avvia elaborazione"));
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("Guida in linea"));
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"));
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdAvvia);
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdAiuto);
-    pulsanti->addWidget(cmdEsci);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Frame3D1);
-    layout->addLayout(pulsanti);
+    layout->addLayout(RigaPulsanti({cmdAvvia}, {cmdAiuto, cmdEsci}));
     setMinimumWidth(460);
 
     connect(cmdAvvia, &QPushButton::clicked, this, &frmVarRiorganizzazione::cmdAvvia_Click);

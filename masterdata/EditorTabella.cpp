@@ -10,12 +10,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "masterdata/PulsanteEditor.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
+#include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "masterdata/ListaGruppi.h"
-#include "masterdata/PulsanteEditor.h"
 #include "masterdata/VoceFiglia.h"
 #include "masterdata/frmTabAsk.h"
 #include "masterdata/frmTabGruppiBudget.h"
@@ -21,6 +20,7 @@
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/Liste.h"
+#include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "masterdata/EditorTabella.h"
-#include "masterdata/PulsanteEditor.h"
 #include "masterdata/VoceFiglia.h"
 #include "masterdata/frmTabAsk.h"
 #include "register/frmLST.h"
@@ -17,6 +16,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
+#include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"

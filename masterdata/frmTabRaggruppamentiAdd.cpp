@@ -9,10 +9,10 @@
 #include <QStyle>
 
 #include "masterdata/ListaGruppi.h"
-#include "masterdata/PulsanteEditor.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
+#include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

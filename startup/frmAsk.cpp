@@ -1,11 +1,11 @@
 #include "startup/frmAsk.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 
 frmAsk::frmAsk(QWidget* parent) : QDialog(parent) {
@@ -18,21 +18,13 @@ frmAsk::frmAsk(QWidget* parent) : QDialog(parent) {
     lblAsk->setWordWrap(true);
     txtAsk = new QLineEdit(this);
     txtAsk->setObjectName(QStringLiteral("txtAsk"));
-    cmdConferma = new QPushButton(QStringLiteral("Conferma"), this);
-    cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
-    cmdConferma->setDefault(true);
-    cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdAnnulla->setAutoDefault(false);
+    cmdConferma = PulsantePredefinito(this, "cmdConferma", QStringLiteral("Conferma"));
+    cmdAnnulla = PulsanteEditor(this, "cmdAnnulla", QStringLiteral("Annulla"));
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdConferma);
-    pulsanti->addWidget(cmdAnnulla);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblAsk);
     layout->addWidget(txtAsk);
-    layout->addLayout(pulsanti);
+    layout->addLayout(RigaPulsanti({}, {cmdConferma, cmdAnnulla}));
     setMinimumWidth(360);
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmAsk::cmdConferma_Click);

@@ -1,0 +1,21 @@
+#pragma once
+// The push buttons of the program's windows, each with its object name, and
+// the row of buttons at the foot of a dialog.
+
+#include <QString>
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+// A button with its tooltip that never takes Enter as the default button of
+// its window on its own.
+QPushButton* PulsanteEditor(QWidget* genitore, const char* nome, const QString& testo,
+                            const QString& suggerimento = QString());
+// The default button of a dialog: Enter presses it.
+QPushButton* PulsantePredefinito(QWidget* genitore, const char* nome, const QString& testo);
+// A row of buttons: those of sinistra at its left, those of destra at its
+// right, with the free space between them.
+QHBoxLayout* RigaPulsanti(std::initializer_list<QPushButton*> sinistra,
+                          std::initializer_list<QPushButton*> destra);

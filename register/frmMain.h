@@ -253,6 +253,8 @@ private:
     frmMain();
     void CreaBarra(QWidget* contenitore);
     void CreaNavigazione(QWidget* contenitore);
+    bool EventoDaIgnorare();
+    void SpostaMese(short passo, const QString& origine);
     void CreaPannelloSaldi(QWidget* contenitore);
     void CreaStato(QWidget* contenitore);
     void CreaMenu();

@@ -39,12 +39,19 @@ void frmMain::Aggiorna() {
     bCambioLista = false;
 }
 
-void frmMain::CambiaRisorsa() {
-    if (bCambioLista) return;
+// A change made by code: while a list is refilled, or once after
+// bIgnoraEvento was set (the flag is then cleared).
+bool frmMain::EventoDaIgnorare() {
+    if (bCambioLista) return true;
     if (bIgnoraEvento) {
         bIgnoraEvento = false;
-        return;
+        return true;
     }
+    return false;
+}
+
+void frmMain::CambiaRisorsa() {
+    if (EventoDaIgnorare()) return;
     try {
         SalvaRec();
         if (RigaInModifica != 0) {
@@ -93,11 +100,7 @@ void frmMain::MostraData(const QDate& data) {
 }
 
 void frmMain::cboAnno_Click() {
-    if (bCambioLista) return;
-    if (bIgnoraEvento) {
-        bIgnoraEvento = false;
-        return;
-    }
+    if (EventoDaIgnorare()) return;
     try {
         SalvaRec();
         if (RigaInModifica != 0) {
@@ -117,11 +120,7 @@ void frmMain::cboAnno_Click() {
 }
 
 void frmMain::cmdMese_Click(short indice, bool premuto) {
-    if (DatiArchivio().bCaricamentoMese || !premuto || bCambioLista) return;
-    if (bIgnoraEvento) {
-        bIgnoraEvento = false;
-        return;
-    }
+    if (DatiArchivio().bCaricamentoMese || !premuto || EventoDaIgnorare()) return;
     try {
         SalvaRec();
         if (RigaInModifica != 0) {
@@ -139,7 +138,10 @@ void frmMain::cmdMese_Click(short indice, bool premuto) {
     }
 }
 
-void frmMain::cmdPrecMese_Click() {
+// One month back (passo -1) or forward (+1). Past January or December the
+// year changes with it; at the ends of the year list the month wraps round
+// within the same year.
+void frmMain::SpostaMese(short passo, const QString& origine) {
     if (DatiArchivio().bCaricamentoMese) return;
     try {
         SalvaRec();
@@ -147,52 +149,29 @@ void frmMain::cmdPrecMese_Click() {
             FuocoAllaGriglia(*this);
             return;
         }
-        if (MeseCorrente == 1) {
+        const short ultimo = passo < 0 ? 1 : 12;
+        if (MeseCorrente == ultimo) {
+            const short primo = 13 - ultimo;
             bIgnoraEvento = true;
-            cmdMese[12]->setChecked(true);
+            cmdMese[primo]->setChecked(true);
             bIgnoraEvento = false;
-            MeseCorrente = 12;
-            if (AnnoCorrente - 1 >= kPrimoAnno) {
-                cboAnno->setCurrentIndex(AnnoCorrente - 1 - kPrimoAnno);
+            MeseCorrente = primo;
+            const int anno = AnnoCorrente + passo;
+            if (passo < 0 ? anno >= kPrimoAnno : anno <= kUltimoAnno) {
+                cboAnno->setCurrentIndex(anno - kPrimoAnno);
             } else {
-                // From January 1980: December of the same year.
                 MeseCorrenteBold();
                 FiltraLettura();
             }
         } else {
-            cmdMese[MeseCorrente - 1]->setChecked(true);
+            cmdMese[MeseCorrente + passo]->setChecked(true);
         }
     } catch (...) {
-        GestioneErrore(QStringLiteral("frmMain!cmdPrecMese_Click"));
+        GestioneErrore(origine);
     }
     FuocoAllaGriglia(*this);
 }
 
-void frmMain::cmdProssMese_Click() {
-    if (DatiArchivio().bCaricamentoMese) return;
-    try {
-        SalvaRec();
-        if (RigaInModifica != 0) {
-            FuocoAllaGriglia(*this);
-            return;
-        }
-        if (MeseCorrente == 12) {
-            bIgnoraEvento = true;
-            cmdMese[1]->setChecked(true);
-            bIgnoraEvento = false;
-            MeseCorrente = 1;
-            if (AnnoCorrente + 1 <= kUltimoAnno) {
-                cboAnno->setCurrentIndex(AnnoCorrente + 1 - kPrimoAnno);
-            } else {
-                // From December 2030: January of the same year.
-                MeseCorrenteBold();
-                FiltraLettura();
-            }
-        } else {
-            cmdMese[MeseCorrente + 1]->setChecked(true);
-        }
-    } catch (...) {
-        GestioneErrore(QStringLiteral("frmMain!cmdProssMese_Click"));
-    }
-    FuocoAllaGriglia(*this);
-}
+void frmMain::cmdPrecMese_Click() { SpostaMese(-1, QStringLiteral("frmMain!cmdPrecMese_Click")); }
+
+void frmMain::cmdProssMese_Click() { SpostaMese(1, QStringLiteral("frmMain!cmdProssMese_Click")); }

@@ -1,6 +1,5 @@
 #include "masterdata/EditorTabella.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -308,12 +307,7 @@ void EditorTabella::cmdEsci_Click() {
 bool EditorTabella::Form_QueryUnload() { return uscita(); }
 
 void EditorTabella::closeEvent(QCloseEvent* e) {
-    // Only the user's close asks the window; a close by code always goes.
-    if (e->spontaneous() && !Form_QueryUnload()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
+    ChiusuraEditor(e, [this] { return Form_QueryUnload(); });
 }
 
 void EditorTabella::reject() {

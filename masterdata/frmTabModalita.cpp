@@ -1,6 +1,5 @@
 #include "masterdata/frmTabModalita.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -197,11 +196,7 @@ void frmTabModalita::cmdEsci_Click() {
 bool frmTabModalita::Form_QueryUnload() { return uscita(); }
 
 void frmTabModalita::closeEvent(QCloseEvent* e) {
-    if (e->spontaneous() && !Form_QueryUnload()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
+    ChiusuraEditor(e, [this] { return Form_QueryUnload(); });
 }
 
 void frmTabModalita::reject() { cmdEsci_Click(); }

@@ -1,6 +1,7 @@
 #include "startup/SupportoEditor.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -119,8 +120,7 @@ void AbilitaMenuModifica(QWidget* finestra, bool abilita) {
         for (QObject* o : finestra->findChildren<QObject*>(n))
             if (qobject_cast<QAction*>(o) || qobject_cast<QWidget*>(o))
                 // A command whose window the program lacks stays disabled.
-                o->setProperty("enabled",
-                               valore && !o->property("ComandoNonDisponibile").toBool());
+                o->setProperty("enabled", valore && !o->property("ComandoNonDisponibile").toBool());
     };
     for (const char* nome : {"mnuElimina", "mnuRiordina", "mnuInvSaldo", "cmdPosNuovoMov",
                              "mnuDupMov", "mnuSpostaMov", "mnuModificaCopia"})
@@ -128,4 +128,12 @@ void AbilitaMenuModifica(QWidget* finestra, bool abilita) {
     imposta("mnuModificaIncolla",
             abilita && win::Interfaccia::Corrente().TestoAppunti() == QLatin1String("ZOQ_MOV"));
     imposta("mnuModificaTaglia", abilita);
+}
+
+void ChiusuraEditor(QCloseEvent* e, const std::function<bool()>& puoUscire) {
+    if (e->spontaneous() && !puoUscire()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
 }

@@ -15,6 +15,7 @@
 #include "platform/jet/jet.h"
 #include "startup/Liste.h"
 
+class QCloseEvent;
 class QWidget;
 
 // Fills the box with the table's rows in Italian order of Desc, each with its
@@ -34,3 +35,6 @@ void ImpostaModifica(QWidget* finestra, bool modifica);
 // The Edit-menu entries of the window holding them (the main window); paste
 // also needs the clipboard marker of copied transactions.
 void AbilitaMenuModifica(QWidget* finestra, bool abilita);
+// The close event of an editor window: a close asked by the user (the close
+// box) goes ahead only when puoUscire agrees; a close by code always goes.
+void ChiusuraEditor(QCloseEvent* e, const std::function<bool()>& puoUscire);

@@ -10,5 +10,6 @@ void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
+    RiempiApertureElencoMov();
     RiempiApertureStampe();
 }

@@ -42,6 +42,7 @@ FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setTextVisible(false);
+    Progress->setFormat(QString());  // never shown: no text made at every step
     Progress->setVisible(false);
 
     cmdStampa = new QPushButton(QStringLiteral("&Stampa"), this);

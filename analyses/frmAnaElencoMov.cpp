@@ -101,9 +101,18 @@ frmAnaElencoMov::frmAnaElencoMov()
     cmdFiltra = Pulsante(this, "cmdFiltra", QStringLiteral("Criteri di ricerca"));
     CostruisciImpostazioni();
 
+    // The label and the bar of a build, at the bottom left: the bar keeps
+    // its width when the window grows.
     lblElab = Etichetta(this, "lblElab", QStringLiteral("Elaborazione in corso..."));
     lblElab->setVisible(false);
-    corpo->insertWidget(corpo->indexOf(Progress), lblElab);
+    Progress->setFixedWidth(240);
+    const int posto = corpo->indexOf(Progress);
+    corpo->removeWidget(Progress);
+    auto* avanzamento = new QHBoxLayout;
+    avanzamento->addWidget(lblElab);
+    avanzamento->addWidget(Progress);
+    avanzamento->addStretch();
+    corpo->insertLayout(posto, avanzamento);
 
     // One spot for the two: only one of them is ever shown.
     pulsanti->insertWidget(0, cmdFiltra);

@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <deque>
 
 #include "analyses/frmAnaElencoMov.h"
 #include "masterdata/CondizioneRaggruppamento.h"
 #include "platform/grid/F1Book.h"
+#include "platform/win/Numeri.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
@@ -22,36 +25,106 @@
 
 namespace {
 
+using namespace colori_analisi;
+
 // Where each part of a transaction goes: a column number, 0 when not shown.
 struct Colonne {
+    QStringList titoli;
     int descrizione = 0;
     bool descrizioneSotto = false;  // on the second row of "Esteso"
     int destinazione = 0, soggetto = 0, rif = 0, check = 0;
-    int ultima = 7;
+    int ultima() const { return int(titoli.size()); }
 };
 
-// Positions of the statement's fields, looked up once.
-struct Campi {
-    int dta, gruppo, sottogruppo, risorsa, modalita, destinazione, soggetto, valuta, ent, usc,
-        sal, desc, check, rif, giroconto, cambio;
-    explicit Campi(const jet::Recordset& rs)
-        : dta(rs.IndiceCampo("dtA")),
-          gruppo(rs.IndiceCampo("Gruppo")),
-          sottogruppo(rs.IndiceCampo("Sottogruppo")),
-          risorsa(rs.IndiceCampo("risorsa")),
-          modalita(rs.IndiceCampo("modalita")),
-          destinazione(rs.IndiceCampo("destinazione")),
-          soggetto(rs.IndiceCampo("Soggetto")),
-          valuta(rs.IndiceCampo("Valuta")),
-          ent(rs.IndiceCampo("Ent")),
-          usc(rs.IndiceCampo("Usc")),
-          sal(rs.IndiceCampo("sal")),
-          desc(rs.IndiceCampo("Desc")),
-          check(rs.IndiceCampo("check")),
-          rif(rs.IndiceCampo("Rif")),
-          giroconto(rs.IndiceCampo("Giroconto")),
-          cambio(rs.IndiceCampo("cambio")) {}
+// Columns 1 to 7 always; the optional ones of the layout, each only where the
+// register shows its column.
+Colonne DisponiColonne(bool esteso, bool destinazione, bool soggetto, bool rif, bool check,
+                       bool descrizione) {
+    Colonne c;
+    c.titoli = QStringList{QStringLiteral("   Data   "),
+                           esteso ? QStringLiteral("Gruppo / Sottogruppo") : QStringLiteral("Gruppo"),
+                           QStringLiteral("   Sottogruppo   "), QStringLiteral("  Risorsa  "),
+                           QStringLiteral("Val"), QStringLiteral("    Importo    "),
+                           QStringLiteral("S")};
+    const auto aggiungi = [&](int& posto, const QString& titolo) {
+        c.titoli << titolo;
+        posto = c.ultima();
+    };
+    if (!esteso) {
+        if (descrizione) aggiungi(c.descrizione, QStringLiteral("Descrizione"));
+        if (check) aggiungi(c.check, QStringLiteral("C"));
+        return c;
+    }
+    if (destinazione) aggiungi(c.destinazione, QStringLiteral("Destinazione"));
+    if (soggetto) aggiungi(c.soggetto, QStringLiteral("Soggetto"));
+    if (rif) aggiungi(c.rif, QStringLiteral("Rif"));
+    if (check) aggiungi(c.check, QStringLiteral("C"));
+    if (descrizione) {
+        if (c.ultima() == 7) {
+            aggiungi(c.descrizione, QStringLiteral("Descrizione"));
+        } else {
+            c.descrizione = 8;
+            c.descrizioneSotto = true;
+            c.titoli[7] += QStringLiteral(" / Descrizione");
+        }
+    }
+    return c;
+}
+
+// One transaction of the statement, as the grid shows it. Names that repeat
+// (categories, accounts, currencies...) share one copy.
+struct Movimento {
+    QString giorno, gruppo, sottogruppo, risorsa, modalita, destinazione, soggetto, valuta, sal,
+        desc, check, rif;
+    double ent = 0, usc = 0, cambio = 0;
+    bool giroconto = false;
+    bool saldato() const { return sal == QLatin1String("*"); }
 };
+
+// Reads the whole statement before anything is written, so that its count
+// sizes the sheet; stops, returning false, past `massimo` transactions.
+bool LeggiMovimenti(jet::Recordset& rs, long massimo, std::deque<Movimento>& movimenti) {
+    const auto indice = [&](const char* nome) { return rs.IndiceCampo(QLatin1String(nome)); };
+    const int dta = indice("dtA"), gruppo = indice("Gruppo"), sottogruppo = indice("Sottogruppo"),
+              risorsa = indice("risorsa"), modalita = indice("modalita"),
+              destinazione = indice("destinazione"), soggetto = indice("Soggetto"),
+              valuta = indice("Valuta"), ent = indice("Ent"), usc = indice("Usc"),
+              sal = indice("sal"), desc = indice("Desc"), check = indice("check"),
+              rif = indice("Rif"), giroconto = indice("Giroconto"), cambio = indice("cambio");
+    QHash<QString, QString> nomi;
+    const auto testo = [&](int campo) { return NzStr(rs.Fields(campo).Value()); };
+    const auto nome = [&](int campo) {
+        const QString t = testo(campo);
+        auto it = nomi.constFind(t);
+        if (it == nomi.constEnd()) it = nomi.insert(t, t);
+        return *it;
+    };
+    const auto numero = [&](int campo) { return NzNum(rs.Fields(campo).Value()).toDouble(); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (long(movimenti.size()) == massimo) return false;
+        Movimento m;
+        const QVariant giorno = rs.Fields(dta).Value();
+        if (!giorno.isNull())
+            m.giorno = giorno.toDateTime().date().toString(QStringLiteral("dd/MM/yy"));
+        m.gruppo = nome(gruppo);
+        m.sottogruppo = nome(sottogruppo);
+        m.risorsa = nome(risorsa);
+        m.modalita = nome(modalita);
+        m.destinazione = nome(destinazione);
+        m.soggetto = nome(soggetto);
+        m.valuta = nome(valuta);
+        m.sal = nome(sal);
+        m.check = nome(check);
+        m.desc = testo(desc);
+        m.rif = testo(rif);
+        m.ent = numero(ent);
+        m.usc = numero(usc);
+        m.cambio = numero(cambio);
+        m.giroconto = numero(giroconto) != 0;
+        movimenti.push_back(std::move(m));
+    }
+    return true;
+}
 
 // Repaint off while the sheet is written, back on however the build ends.
 struct SenzaRidisegno {
@@ -65,9 +138,170 @@ struct Clessidra {
     ~Clessidra() { QApplication::restoreOverrideCursor(); }
 };
 
+// The cells of one transaction, as ScriviCella writes them: not bold, in
+// italics for a transfer leg, black (a negative amount red) when settled,
+// grey when not. The values go in one by one; the formats every row of the
+// list shares (the alignment of each column, the number format of the
+// amounts) come once for the whole list (Colonne), and those of a row once
+// for the row (Riga), since a format set cell by cell is the costly part of
+// a long list.
+struct Cella {
+    F1Book* grd;
+    bool saldato, giroconto;
+
+    void Testo(const QString& t, int r, int c, short allineamento) const {
+        if (ForseNumero(t))  // a text that reads as a number is written as one
+            ScriviCella(grd, t, r, c, allineamento, false, giroconto, saldato,
+                        saldato ? Nero : Grigio);
+        else if (!t.isEmpty())
+            grd->TestoCella(r, c, t);
+    }
+    void Importo(double v, int r, int c) const {
+        grd->NumeroCella(r, c, v);
+        if (saldato && v < 0) {
+            grd->SelezionaArea(r, c, r, c);
+            grd->ColoreCarattere(Rosso);
+        }
+    }
+    // The colour and the italics of the transaction's rows.
+    void Riga(int r1, int r2, int ultima) const {
+        if (saldato && !giroconto) return;
+        grd->SelezionaArea(r1, 1, r2, ultima);
+        if (!saldato) grd->ColoreCarattere(Grigio);
+        if (giroconto) grd->Corsivo(true);
+    }
+    // Left-aligned texts, the day and the settled mark centred, the amounts
+    // right-aligned in the archive's number format, over rows 1 to ultimaRiga.
+    static void Colonne(F1Book* grd, int ultimaRiga, int ultima) {
+        short h, v, o;
+        bool aCapo;
+        grd->SelezionaArea(1, 1, 1, 1);
+        grd->LeggiAllineamento(h, aCapo, v, o);
+        const auto allinea = [&](int c1, int c2, short a) {
+            grd->SelezionaArea(1, c1, ultimaRiga, c2);
+            grd->ImpostaAllineamento(a, aCapo, v, o);
+        };
+        allinea(1, ultima, 2);
+        allinea(1, 1, 3);
+        allinea(7, 7, 3);
+        allinea(6, 6, 4);
+        grd->FormatoNumeroSelezione(DatiArchivio().FormatoNumeri);
+    }
+
+private:
+    // Whether win::TestoNumerico takes the text for a number, asked only of a
+    // text starting with a sign, a digit or a point or comma (whichever the
+    // decimal separator is): no other can be one.
+    static bool ForseNumero(const QString& t) {
+        for (QChar ch : t) {
+            if (ch.isSpace()) continue;
+            return (ch.isDigit() || ch == '+' || ch == '-' || ch == '.' || ch == ',') &&
+                   win::TestoNumerico(t);
+        }
+        return false;
+    }
+};
+
 QString Totale(double entrate, double uscite) {
     return QStringLiteral("(ent. ") + FormattaNumero(entrate) + QStringLiteral(" - usc. ") +
            FormattaNumero(uscite) + QStringLiteral(")");
+}
+
+// Writes the list, its totals and the descriptions' pass of "Esteso" into the
+// emptied sheet; the totals are in the account's currency with an account
+// filter (risorsaID), else converted into the main currency.
+void ScriviElenco(F1Book* grd, QProgressBar* progress, const std::deque<Movimento>& movimenti,
+                  const Colonne& col, bool esteso, bool modalita, qint32 risorsaID) {
+    SenzaRidisegno ridisegno(grd);
+    Clessidra clessidra;
+    const int n = int(movimenti.size());
+    const int k = esteso ? 2 * n : n + 1;  // the row under the transactions
+    grd->UltimaRiga(k + 6);
+    // Every row of the sheet made at once, and then each transaction's row
+    // with all its cells: the sheet never grows cell by cell.
+    grd->TestoCella(k + 6, 1, QString());
+    // The bar as ImpostaProgresso sets it.
+    progress->setMinimum(0);
+    progress->setMaximum(n + 1);
+    progress->setValue(0);
+    progress->setVisible(true);
+
+    double entS = 0, uscS = 0, entN = 0, uscN = 0;
+    int riga = esteso ? -1 : 0;
+    bool banda = false;
+    for (const Movimento& m : movimenti) {
+        riga += esteso ? 2 : 1;
+        AvanzaProgresso(progress);
+        const double fattore = risorsaID != 0 ? 1.0 : m.cambio;
+        const bool saldato = m.saldato();
+        (saldato ? entS : entN) += m.ent * fattore;
+        (saldato ? uscS : uscN) += m.usc * fattore;
+        const Cella cella{grd, saldato, m.giroconto};
+        grd->TestoCella(riga, col.ultima(), QString());
+        if (esteso) grd->TestoCella(riga + 1, col.ultima(), QString());
+        cella.Testo(m.giorno, riga, 1, 3);
+        cella.Testo(m.giroconto ? QStringLiteral("<< Giroconto >>") : m.gruppo, riga, 2, 2);
+        if (esteso)
+            cella.Testo(m.sottogruppo, riga + 1, 2, 2);
+        else
+            cella.Testo(m.sottogruppo, riga, 3, 2);
+        cella.Testo(m.risorsa, riga, 4, 2);
+        if (esteso && modalita) cella.Testo(m.modalita, riga + 1, 4, 2);
+        cella.Testo(m.valuta, riga, 5, 2);
+        if (m.ent - m.usc != 0) cella.Importo(m.ent - m.usc, riga, 6);
+        cella.Testo(m.sal, riga, 7, 3);
+        if (col.destinazione) cella.Testo(m.destinazione, riga, col.destinazione, 2);
+        if (col.soggetto) cella.Testo(m.soggetto, riga, col.soggetto, 2);
+        if (col.rif) cella.Testo(m.rif, riga, col.rif, 2);
+        if (col.check) cella.Testo(m.check, riga, col.check, 2);
+        // In "Esteso" the descriptions come in a pass of their own.
+        if (col.descrizione && !esteso) cella.Testo(m.desc, riga, col.descrizione, 2);
+        const int ultimaDelMov = esteso ? riga + 1 : riga;
+        cella.Riga(riga, ultimaDelMov, col.ultima());
+        if (esteso) {
+            grd->SelezionaArea(riga, -1, ultimaDelMov, -1);
+            grd->ImpostaRiempimento(1, banda ? Bianco : GrigioChiaro, banda ? Bianco : GrigioChiaro);
+            banda = !banda;
+        }
+        grd->SelezionaArea(ultimaDelMov, -1, ultimaDelMov, -1);
+        grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, GrigioChiaro);
+    }
+    Cella::Colonne(grd, esteso ? k : k - 1, col.ultima());
+    grd->AdattaColonne(-1, -1, -1, -1, true);
+
+    // The totals block, under a medium black line across the sheet.
+    grd->SelezionaArea(k, -1, k, -1);
+    grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
+    const QString valuta = DescValutaRisorsa(risorsaID);
+    const auto blocco = [&](int r, const QString& etichetta, double e, double u) {
+        ScriviCella(grd, etichetta, r, 2, 2, true, false, true, Nero);
+        ScriviCella(grd, Totale(e, u), r + 1, 2, 2, false, false, true, Nero);
+        ScriviCella(grd, valuta, r + 1, 5, 2, true, false, true, Nero);
+        ScriviCella(grd, e - u, r + 1, 6, 4, true, false, true, Nero);
+    };
+    blocco(k + 1, QStringLiteral("Totale mov. saldati"), entS, uscS);
+    blocco(k + 3, QStringLiteral("Totale mov. non saldati"), entN, uscN);
+    blocco(k + 5, QStringLiteral("Totale complessivo"), entS + entN, uscS + uscN);
+    grd->SelezionaArea(k + 4, 5, k + 4, 6);
+    grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
+    grd->UltimaRiga(k + 6);
+    grd->AdattaColonne(-1, 5, -1, 6, true);
+    if (!esteso) return;
+    grd->ColonnaNascosta(3, true);
+    if (!col.descrizione) return;
+
+    // The descriptions, after the fitting: they do not widen their column.
+    progress->setValue(0);
+    riga = col.descrizioneSotto ? 0 : -1;
+    for (const Movimento& m : movimenti) {
+        riga += 2;
+        AvanzaProgresso(progress);
+        Cella{grd, m.saldato(), m.giroconto}.Testo(m.desc, riga, col.descrizione, 2);
+    }
+    // Columns 8 to the last together at least 14000 wide.
+    int larghezza = 0;
+    for (int c = 8; c <= col.ultima(); ++c) larghezza += grd->LarghezzaColonna(c);
+    if (larghezza < 14000) grd->LarghezzaColonna(8, grd->LarghezzaColonna(8) + 14000 - larghezza);
 }
 
 }  // namespace
@@ -128,12 +362,6 @@ void frmAnaElencoMov::PreparaSQL(QString& sql, QVariantList& valori, qint32& ris
 }
 
 bool frmAnaElencoMov::ElaboraElenco() {
-    using namespace colori_analisi;
-    const auto svuota = [this] {
-        grd->SelezionaArea(-1, -1, -1, -1);
-        grd->EliminaArea(3);
-        grd->UltimaRiga(1);
-    };
     try {
         QString sql;
         QVariantList valori;
@@ -141,11 +369,13 @@ bool frmAnaElencoMov::ElaboraElenco() {
         PreparaSQL(sql, valori, risorsaID);
         QCoreApplication::processEvents();
         const bool esteso = optEsteso->isChecked();
+        const Colonne col = DisponiColonne(esteso, colDestinazione_, colSoggetto_, colRif_,
+                                           colCheck_, colDescrizione_);
+        // The sheet: the transactions' rows, the row under them, six of totals.
+        const long massimo = esteso ? (grid::Foglio::MaxRighe - 6) / 2 : grid::Foglio::MaxRighe - 7;
 
-        jet::RecordsetPtr rs;
-        int k = 0;  // the row under the transactions, with the medium border
-        double entS = 0, uscS = 0, entN = 0, uscN = 0;
-        Colonne col;
+        std::deque<Movimento> movimenti;
+        bool entrano = true;
         {
             SenzaRidisegno ridisegno(grd);
             grd->SelezionaArea(-1, -1, -1, -1);
@@ -154,166 +384,32 @@ bool frmAnaElencoMov::ElaboraElenco() {
             grd->ColoreCarattere(Nero);
             grd->PrimaRigaVisibile(1);
             grd->PrimaColonnaVisibile(1);
-
-            QStringList titoli{QStringLiteral("   Data   "),
-                               esteso ? QStringLiteral("Gruppo / Sottogruppo")
-                                      : QStringLiteral("Gruppo"),
-                               QStringLiteral("   Sottogruppo   "), QStringLiteral("  Risorsa  "),
-                               QStringLiteral("Val"), QStringLiteral("    Importo    "),
-                               QStringLiteral("S")};
-            const auto aggiungi = [&](int& posto, const QString& titolo) {
-                titoli << titolo;
-                posto = int(titoli.size());
-            };
-            if (esteso) {
-                if (colDestinazione_) aggiungi(col.destinazione, QStringLiteral("Destinazione"));
-                if (colSoggetto_) aggiungi(col.soggetto, QStringLiteral("Soggetto"));
-                if (colRif_) aggiungi(col.rif, QStringLiteral("Rif"));
-                if (colCheck_) aggiungi(col.check, QStringLiteral("C"));
-                if (colDescrizione_) {
-                    if (titoli.size() == 7) {
-                        aggiungi(col.descrizione, QStringLiteral("Descrizione"));
-                    } else {
-                        col.descrizione = 8;
-                        col.descrizioneSotto = true;
-                        titoli[7] += QStringLiteral(" / Descrizione");
-                    }
-                }
-            } else {
-                if (colDescrizione_) aggiungi(col.descrizione, QStringLiteral("Descrizione"));
-                if (colCheck_) aggiungi(col.check, QStringLiteral("C"));
-            }
-            col.ultima = int(titoli.size());
-            grd->UltimaColonna(col.ultima);
-            for (int c = 1; c <= col.ultima; ++c) grd->TitoloColonna(c, titoli[c - 1]);
+            grd->UltimaColonna(col.ultima());
+            for (int c = 1; c <= col.ultima(); ++c) grd->TitoloColonna(c, col.titoli[c - 1]);
             grd->ColonnaNascosta(3, esteso);
-
-            rs = DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-            if (rs->Eof()) {
-                rs->Close();
-                grd->UltimaRiga(1);
-            } else {
-                const long n = rs->RecordCount();
-                k = esteso ? int(2 * n) : int(n + 1);
-                if (qint64(k) + 6 > grid::Foglio::MaxRighe) {
-                    rs->Close();
-                    grd->UltimaRiga(1);
-                }
-            }
+            Clessidra clessidra;
+            jet::RecordsetPtr rs =
+                DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+            entrano = LeggiMovimenti(*rs, massimo, movimenti);
+            rs->Close();
+            if (!entrano || movimenti.empty()) grd->UltimaRiga(1);
         }
-        if (!rs->IsOpen()) {
-            Messaggio(k == 0 ? QStringLiteral("Nessun movimento trovato!")
-                             : QStringLiteral(
-                                   "Troppi movimenti trovati: restringere i criteri di ricerca!"),
+        if (!entrano || movimenti.empty()) {
+            Messaggio(entrano ? QStringLiteral("Nessun movimento trovato!")
+                              : QStringLiteral(
+                                    "Troppi movimenti trovati: restringere i criteri di ricerca!"),
                       0);
             return false;
         }
-
-        {
-            SenzaRidisegno ridisegno(grd);
-            Clessidra clessidra;
-            grd->UltimaRiga(k + 6);
-            ImpostaProgresso(Progress, rs);
-            const Campi f(*rs);
-            jet::Recordset& r = *rs;
-            const auto testo = [&](int campo) { return NzStr(r.Fields(campo).Value()); };
-            int riga = esteso ? -1 : 0;
-            bool banda = false;
-            while (!r.Eof()) {
-                riga += esteso ? 2 : 1;
-                AvanzaProgresso(Progress);
-                const double fattore =
-                    risorsaID != 0 ? 1.0 : NzNum(r.Fields(f.cambio).Value()).toDouble();
-                const double ent = NzNum(r.Fields(f.ent).Value()).toDouble();
-                const double usc = NzNum(r.Fields(f.usc).Value()).toDouble();
-                const QString sal = testo(f.sal);
-                const bool saldato = sal == QLatin1String("*");
-                (saldato ? entS : entN) += ent * fattore;
-                (saldato ? uscS : uscN) += usc * fattore;
-                const bool giroconto = NzNum(r.Fields(f.giroconto).Value()).toDouble() != 0;
-                const auto scrivi = [&](const QVariant& v, int rr, int c, short allineamento) {
-                    ScriviCella(grd, v, rr, c, allineamento, false, giroconto, saldato,
-                                saldato ? Nero : Grigio);
-                };
-                const QVariant giorno = r.Fields(f.dta).Value();
-                scrivi(giorno.isNull() ? QString()
-                                       : giorno.toDateTime().date().toString(
-                                             QStringLiteral("dd/MM/yy")),
-                       riga, 1, 3);
-                scrivi(giroconto ? QStringLiteral("<< Giroconto >>") : testo(f.gruppo), riga, 2,
-                       2);
-                if (esteso)
-                    scrivi(testo(f.sottogruppo), riga + 1, 2, 2);
-                else
-                    scrivi(testo(f.sottogruppo), riga, 3, 2);
-                scrivi(testo(f.risorsa), riga, 4, 2);
-                if (esteso && colModalita_) scrivi(testo(f.modalita), riga + 1, 4, 2);
-                scrivi(testo(f.valuta), riga, 5, 2);
-                if (ent - usc != 0) scrivi(ent - usc, riga, 6, 4);
-                scrivi(sal, riga, 7, 3);
-                if (col.destinazione) scrivi(testo(f.destinazione), riga, col.destinazione, 2);
-                if (col.soggetto) scrivi(testo(f.soggetto), riga, col.soggetto, 2);
-                if (col.rif) scrivi(testo(f.rif), riga, col.rif, 2);
-                if (col.check) scrivi(testo(f.check), riga, col.check, 2);
-                // In "Esteso" the descriptions come in a pass of their own.
-                if (!esteso && col.descrizione) scrivi(testo(f.desc), riga, col.descrizione, 2);
-                const int ultimaDelMov = esteso ? riga + 1 : riga;
-                if (esteso) {
-                    Riempi(riga, -1, riga + 1, -1, banda ? Bianco : GrigioChiaro);
-                    banda = !banda;
-                }
-                grd->SelezionaArea(ultimaDelMov, -1, ultimaDelMov, -1);
-                grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, GrigioChiaro);
-                r.MoveNext();
-            }
-
-            grd->AdattaColonne(-1, -1, -1, -1, true);
-
-            // The totals block, under a medium black line across the sheet.
-            grd->SelezionaArea(k, -1, k, -1);
-            grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
-            const QString valuta = DescValutaRisorsa(risorsaID);
-            const auto blocco = [&](int rr, const QString& etichetta, double e, double u) {
-                ScriviCella(grd, etichetta, rr, 2, 2, true, false, true, Nero);
-                ScriviCella(grd, Totale(e, u), rr + 1, 2, 2, false, false, true, Nero);
-                ScriviCella(grd, valuta, rr + 1, 5, 2, true, false, true, Nero);
-                ScriviCella(grd, e - u, rr + 1, 6, 4, true, false, true, Nero);
-            };
-            blocco(k + 1, QStringLiteral("Totale mov. saldati"), entS, uscS);
-            blocco(k + 3, QStringLiteral("Totale mov. non saldati"), entN, uscN);
-            blocco(k + 5, QStringLiteral("Totale complessivo"), entS + entN, uscS + uscN);
-            grd->SelezionaArea(k + 4, 5, k + 4, 6);
-            grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
-            grd->UltimaRiga(k + 6);
-
-            grd->AdattaColonne(-1, 5, -1, 6, true);
-            if (esteso) grd->ColonnaNascosta(3, true);
-
-            if (esteso && col.descrizione) {
-                Progress->setValue(0);
-                riga = -1;
-                for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
-                    riga += 2;
-                    AvanzaProgresso(Progress);
-                    const bool saldato = testo(f.sal) == QLatin1String("*");
-                    const bool giroconto = NzNum(r.Fields(f.giroconto).Value()).toDouble() != 0;
-                    ScriviCella(grd, testo(f.desc), col.descrizioneSotto ? riga + 1 : riga,
-                                col.descrizione, 2, false, giroconto, saldato,
-                                saldato ? Nero : Grigio);
-                }
-                int larghezza = 0;
-                for (int c = 8; c <= col.ultima; ++c) larghezza += grd->LarghezzaColonna(c);
-                if (larghezza < 14000)
-                    grd->LarghezzaColonna(8, grd->LarghezzaColonna(8) + 14000 - larghezza);
-            }
-        }
+        ScriviElenco(grd, Progress, movimenti, col, esteso, colModalita_, risorsaID);
         Progress->setVisible(false);
-        rs->Close();
         return true;
     } catch (...) {
         Progress->setVisible(false);
         try {
-            svuota();
+            grd->SelezionaArea(-1, -1, -1, -1);
+            grd->EliminaArea(3);
+            grd->UltimaRiga(1);
         } catch (...) {
         }
         GestioneErrore(QStringLiteral("frmAnaElencoMov!ElaboraElenco"));

@@ -51,7 +51,7 @@ ArchivioElenco::ArchivioElenco() {
     Scrivi({.giorno = m.addDays(5), .risorsa = dollari, .ent = 62.5, .desc = "Versamento",
             .giroconto = 7});
     Scrivi({.giorno = m.addDays(6), .risorsa = dollari, .usc = 10, .desc = "Cena_1",
-            .gruppo = spesa});
+            .gruppo = spesa, .check = "7"});
     Scrivi({.giorno = m.addDays(7), .risorsa = dollari, .desc = "Cena 1", .gruppo = spesa});
 
     const QDate a(2025, 4, 1);

@@ -421,6 +421,9 @@ private slots:
         QVERIFY(!Fmt(g, 2, 2).corsivo);
         QCOMPARE(g->TestoCella(3, 8), QString("Cena 1"));
         QCOMPARE(g->TestoCella(3, 6), QString());  // Ent = Usc = 0
+        // A text that reads as a number is written as one (ScriviCella).
+        QCOMPARE(g->NumeroCella(2, 9), 7.0);
+        QCOMPARE(g->TestoCella(2, 9), QString("7,00"));
         QCOMPARE(LeggiTotali(g).saldati, QString("(ent. 62,50 - usc. 10,00)"));
         delete &f;
     }

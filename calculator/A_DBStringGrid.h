@@ -75,6 +75,7 @@ public:
     // Opens the editor on the current cell when allowed, hides it.
     void Apri_Editor();
     void Chiudi_Editor();
+    bool Editor_Aperto() const { return state() == EditingState; }
     // Gives Colonna_espansa the width the other columns leave free.
     void Adatta_Colonna_Espansa();
 

@@ -1,13 +1,13 @@
 #include "calculator/A_DBStringGrid.h"
 
-#include "calculator/Global.h"
-
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include "calculator/Global.h"
 
 // The check pictures, shared by every live grid.
 namespace {
@@ -39,9 +39,11 @@ TA_InplaceEdit::TA_InplaceEdit(QWidget* parent) : QLineEdit(parent) {
 // Paints through the grid's hook and edits through its gate.
 class Delegato_Griglia : public QStyledItemDelegate {
 public:
-    explicit Delegato_Griglia(TA_DBStringGrid* griglia) : QStyledItemDelegate(griglia), g(griglia) {}
+    explicit Delegato_Griglia(TA_DBStringGrid* griglia)
+        : QStyledItemDelegate(griglia), g(griglia) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& opzioni, const QModelIndex& i) const override {
+    void paint(QPainter* p, const QStyleOptionViewItem& opzioni,
+               const QModelIndex& i) const override {
         int stato = 0;
         if (opzioni.state & QStyle::State_Selected) stato |= Stato_Cella::Selezionata;
         if (opzioni.state & QStyle::State_HasFocus) stato |= Stato_Cella::Fuoco;
@@ -51,11 +53,13 @@ public:
         if (g->OnDrawCell)
             g->OnDrawCell(p, i.column(), i.row(), opzioni.rect, stato);
         else
-            g->Disegna_Cella(p, i.column(), i.row(), opzioni.rect, stato, -1, 0, QColor(), QColor(), -1);
+            g->Disegna_Cella(p, i.column(), i.row(), opzioni.rect, stato, -1, 0, QColor(), QColor(),
+                             -1);
         p->restore();
     }
 
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
         auto* editor = new TA_InplaceEdit(padre);
         QFont carattere = g->font();
         if (g->logicalDpiY() != 96) carattere.setPointSize(qMax(1, carattere.pointSize() - 1));
@@ -85,7 +89,8 @@ protected:
     // Keys that leave the editor: the grid moves, the text goes first.
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         auto* e = qobject_cast<TA_InplaceEdit*>(oggetto);
-        if (!e || evento->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(oggetto, evento);
+        if (!e || evento->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(oggetto, evento);
         const auto* k = static_cast<QKeyEvent*>(evento);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         const bool alt = k->modifiers() & Qt::AltModifier;
@@ -100,10 +105,18 @@ protected:
                 if (alt) break;
                 g->Lascia_Editor(e, A::MovePrevious);
                 return true;
-            case Qt::Key_Up: g->Lascia_Editor(e, A::MoveUp); return true;
-            case Qt::Key_Down: g->Lascia_Editor(e, A::MoveDown); return true;
-            case Qt::Key_PageUp: g->Lascia_Editor(e, A::MovePageUp); return true;
-            case Qt::Key_PageDown: g->Lascia_Editor(e, A::MovePageDown); return true;
+            case Qt::Key_Up:
+                g->Lascia_Editor(e, A::MoveUp);
+                return true;
+            case Qt::Key_Down:
+                g->Lascia_Editor(e, A::MoveDown);
+                return true;
+            case Qt::Key_PageUp:
+                g->Lascia_Editor(e, A::MovePageUp);
+                return true;
+            case Qt::Key_PageDown:
+                g->Lascia_Editor(e, A::MovePageDown);
+                return true;
             case Qt::Key_Left:
                 if (e->cursorPosition() > 0 || !senza_selezione) break;
                 g->Lascia_Editor(e, A::MoveLeft);
@@ -140,7 +153,8 @@ private:
     TA_DBStringGrid* g;
 };
 
-TA_DBStringGrid::TA_DBStringGrid(QWidget* parent) : QTableWidget(parent), bordo_destro(new QWidget(this)) {
+TA_DBStringGrid::TA_DBStringGrid(QWidget* parent)
+    : QTableWidget(parent), bordo_destro(new QWidget(this)) {
     if (conta_griglie++ == 0) Carica_Immagini();
     setItemDelegate(new Delegato_Griglia(this));
     horizontalHeader()->hide();
@@ -173,8 +187,7 @@ int TA_DBStringGrid::dbsg_Count() { return conta_griglie; }
 void TA_DBStringGrid::Imposta_Bordo_Destro_on(bool on) {
     bordo_destro_on = on;
     bordo_destro->setVisible(on);
-    Posiziona_Bordo_Destro();
-    Adatta_Colonna_Espansa();
+    Segui_Dimensioni();
 }
 
 void TA_DBStringGrid::Imposta_Righe_Fisse(int righe) {
@@ -189,8 +202,10 @@ QString TA_DBStringGrid::Cella(int colonna, int riga) const {
 
 void TA_DBStringGrid::Imposta_Cella(int colonna, int riga, const QString& testo) {
     QTableWidgetItem* i = item(riga, colonna);
-    if (i) i->setText(testo);
-    else setItem(riga, colonna, new QTableWidgetItem(testo));
+    if (i)
+        i->setText(testo);
+    else
+        setItem(riga, colonna, new QTableWidgetItem(testo));
 }
 
 void TA_DBStringGrid::Dimensiona_Dati(int colonne, int righe) {
@@ -219,8 +234,10 @@ void TA_DBStringGrid::Chiudi_Editor() {
 }
 
 void TA_DBStringGrid::Testo_Confermato(const QModelIndex& indice, const QString& testo) {
-    if (OnSetEditText) OnSetEditText(indice.column(), indice.row(), testo);
-    else Imposta_Cella(indice.column(), indice.row(), testo);
+    if (OnSetEditText)
+        OnSetEditText(indice.column(), indice.row(), testo);
+    else
+        Imposta_Cella(indice.column(), indice.row(), testo);
 }
 
 void TA_DBStringGrid::Lascia_Editor(QWidget* editor, CursorAction azione) {
@@ -232,7 +249,8 @@ void TA_DBStringGrid::Lascia_Editor(QWidget* editor, CursorAction azione) {
 }
 
 bool TA_DBStringGrid::edit(const QModelIndex& indice, EditTrigger trigger, QEvent* evento) {
-    if (trigger == NoEditTriggers || !indice.isValid()) return QTableWidget::edit(indice, trigger, evento);
+    if (trigger == NoEditTriggers || !indice.isValid())
+        return QTableWidget::edit(indice, trigger, evento);
     if (trigger != AllEditTriggers && !(editTriggers() & trigger)) return false;
     bool permesso = qt_righe_Nette > 0 && indice.row() >= righe_fisse;
     if (permesso && OnEditor_on) OnEditor_on(this, permesso);
@@ -244,7 +262,8 @@ bool TA_DBStringGrid::edit(const QModelIndex& indice, EditTrigger trigger, QEven
 }
 
 bool TA_DBStringGrid::Selezionabile(int colonna, int riga) const {
-    if (riga < righe_fisse || riga >= rowCount() || colonna < 0 || colonna >= columnCount()) return false;
+    if (riga < righe_fisse || riga >= rowCount() || colonna < 0 || colonna >= columnCount())
+        return false;
     bool accettata = true;
     if (OnSelectCell) OnSelectCell(colonna, riga, accettata);
     return accettata;
@@ -362,19 +381,20 @@ void TA_DBStringGrid::Adatta_Colonna_Espansa() {
     if (larghezza >= 0) setColumnWidth(Colonna_espansa, larghezza);
 }
 
-void TA_DBStringGrid::resizeEvent(QResizeEvent* e) {
-    QTableWidget::resizeEvent(e);
+void TA_DBStringGrid::Segui_Dimensioni() {
     Posiziona_Bordo_Destro();
     Adatta_Colonna_Espansa();
+}
+
+void TA_DBStringGrid::resizeEvent(QResizeEvent* e) {
+    QTableWidget::resizeEvent(e);
+    Segui_Dimensioni();
 }
 
 // The viewport also changes size when a scroll bar comes or goes.
 bool TA_DBStringGrid::viewportEvent(QEvent* e) {
     const bool fatto = QTableWidget::viewportEvent(e);
-    if (e->type() == QEvent::Resize) {
-        Posiziona_Bordo_Destro();
-        Adatta_Colonna_Espansa();
-    }
+    if (e->type() == QEvent::Resize) Segui_Dimensioni();
     return fatto;
 }
 
@@ -397,9 +417,12 @@ void TA_DBStringGrid::Disegna_Cella(QPainter* p, int colonna, int riga, const QR
     const int w = metrica.horizontalAdvance(testo), h = metrica.height();
     const int libero = r.width() - w;
     int x = r.left() + 2;
-    if (allineamento == Allinea_Sinistra) x = r.left() + margine;
-    else if (allineamento == Allinea_Destra) x = r.left() + libero - margine;
-    else if (allineamento == Allinea_Centro) x = r.left() + qRound(libero / 2.0) + margine;
+    if (allineamento == Allinea_Sinistra)
+        x = r.left() + margine;
+    else if (allineamento == Allinea_Destra)
+        x = r.left() + libero - margine;
+    else if (allineamento == Allinea_Centro)
+        x = r.left() + qRound(libero / 2.0) + margine;
     const int y = r.top() + qRound((r.height() - h) / 2.0);
 
     QColor colore = palette().color(QPalette::Text);
@@ -430,9 +453,12 @@ void TA_DBStringGrid::Disegna_Check(QPainter* p, const QRect& r, int stato, bool
     const int d = r.width() - 15;
     int x = 2;
     if (d > 0) {
-        if (allineamento == Allinea_Destra) x = d - margine;
-        else if (allineamento == Allinea_Centro) x = qRound(d / 2.0) + margine;
-        else if (allineamento == Allinea_Sinistra) x = margine;
+        if (allineamento == Allinea_Destra)
+            x = d - margine;
+        else if (allineamento == Allinea_Centro)
+            x = qRound(d / 2.0) + margine;
+        else if (allineamento == Allinea_Sinistra)
+            x = margine;
     }
     const bool selezionata = stato & (Stato_Cella::Selezionata | Stato_Cella::Fuoco);
     const int quale = spuntato ? (selezionata ? Check_Sel : Check_Norm)

@@ -105,6 +105,7 @@ private:
     QModelIndex Prossima_Riga_Accettata() const;
     QColor Colore_Sfondo(int stato, const QColor& colore_sfondo) const;
     void Posiziona_Bordo_Destro();
+    void Segui_Dimensioni();  // strip and expanded column after a resize
     int Larghezza_Bordo_Destro() const;
     // Hands the editor's text on, closes it, moves as a key would and opens
     // the editor again where that is allowed.

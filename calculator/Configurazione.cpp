@@ -10,12 +10,12 @@
 
 bool StringToColor(const QString& testo, TColore& colore) {
     static const QMap<QString, TColore> nomi = {
-        {"clblack", 0x000000},  {"clmaroon", 0x000080}, {"clgreen", 0x008000},
-        {"clolive", 0x008080},  {"clnavy", 0x800000},   {"clpurple", 0x800080},
-        {"clteal", 0x808000},   {"clgray", 0x808080},   {"clsilver", 0xC0C0C0},
-        {"clred", 0x0000FF},    {"cllime", 0x00FF00},   {"clyellow", 0x00FFFF},
-        {"clblue", 0xFF0000},   {"clfuchsia", 0xFF00FF}, {"claqua", 0xFFFF00},
-        {"clwhite", 0xFFFFFF},  {"clnone", clNone}};
+        {"clblack", 0x000000}, {"clmaroon", 0x000080},  {"clgreen", 0x008000},
+        {"clolive", 0x008080}, {"clnavy", 0x800000},    {"clpurple", 0x800080},
+        {"clteal", 0x808000},  {"clgray", 0x808080},    {"clsilver", 0xC0C0C0},
+        {"clred", 0x0000FF},   {"cllime", 0x00FF00},    {"clyellow", 0x00FFFF},
+        {"clblue", 0xFF0000},  {"clfuchsia", 0xFF00FF}, {"claqua", 0xFFFF00},
+        {"clwhite", 0xFFFFFF}, {"clnone", clNone}};
     const auto nome = nomi.constFind(testo.toLower());
     if (nome != nomi.constEnd()) {
         colore = *nome;
@@ -83,9 +83,10 @@ Risultato<QVariant> TConfigurazione::Cerca_Config(const QString& chiave, int tip
             case Config_Colore: {
                 TColore c = 0;
                 return StringToColor(v.valore, c) ? Risultato<QVariant>{1, c}
-                                                   : Risultato<QVariant>{-2, {}};
+                                                  : Risultato<QVariant>{-2, {}};
             }
-            default: return {1, v.valore};
+            default:
+                return {1, v.valore};
         }
     }
     return {-1, {}};
@@ -116,7 +117,8 @@ int Leggi_Configurazione(TConfigurazione& config) {
     return Leggi_Configurazione(config, Carica_Righe_Config(testo));
 }
 
-int Leggi_Configurazione(TConfigurazione& c, const QStringList& righe, const QString& cartella_immagini) {
+int Leggi_Configurazione(TConfigurazione& c, const QStringList& righe,
+                         const QString& cartella_immagini) {
     c.Righe_Config = righe;
     bool chiavi_valide = true;
     // Reads one key into its field; a failure is reported and the field keeps
@@ -223,7 +225,8 @@ double Leggi_Moltiplicatore(const QString& testo) {
     return ok && std::isfinite(m) ? m : 1.0;
 }
 
-int Leggi_Conversione(Radice_Registro& radice, const QString& chiave, TImpostazioni& imp, int indice) {
+int Leggi_Conversione(Radice_Registro& radice, const QString& chiave, TImpostazioni& imp,
+                      int indice) {
     if (indice < 0 || indice >= imp.Conversioni.size()) return -1;
     const QString k = Chiave_Conversione(chiave, indice);
     const QString moltiplicatore = Leggi_Registro(radice, k, "Moltiplicatore");
@@ -263,7 +266,8 @@ void Leggi_Impostazioni(TImpostazioni& imp, const TConfigurazione& config) {
     imp.Numero_conversione = intero("Numero_conversione", 0);
     // A stored language other than the two the program speaks takes the
     // default, as a missing one does.
-    imp.Lingua_attuale = config.UTILIZZA_ULTIMA_LINGUA_SALVATA_ON ? leggi("Lingua_attuale") : QString();
+    imp.Lingua_attuale =
+        config.UTILIZZA_ULTIMA_LINGUA_SALVATA_ON ? leggi("Lingua_attuale") : QString();
     if (imp.Lingua_attuale != LINGUA_ITALIANO && imp.Lingua_attuale != LINGUA_INGLESE)
         imp.Lingua_attuale = config.LINGUA_DEFAULT;
     imp.Tipo_conversione = intero("Tipo_conversione", 1);

@@ -4,13 +4,13 @@
 // language, size and colours); the user's settings (TImpostazioni) are read
 // from the current user's store once at start and written once at close.
 
-#include "calculator/Global.h"
-#include "calculator/Motore.h"
-
 #include <QColor>
 #include <QImage>
 #include <QStringList>
 #include <QVariant>
+
+#include "calculator/Global.h"
+#include "calculator/Motore.h"
 
 // A colour as the settings text writes it: $00BBGGRR; a top byte 02 asks for
 // the nearest palette colour, the same colour here.
@@ -25,7 +25,12 @@ bool StringToColor(const QString& testo, TColore& colore);
 QColor Colore_Qt(TColore colore);
 
 // Result codes of Cerca_Config and of the Leggi_Config_ readers.
-enum Tipo_Config : int { Config_Testo = 1, Config_Booleano = 2, Config_Intero = 3, Config_Colore = 4 };
+enum Tipo_Config : int {
+    Config_Testo = 1,
+    Config_Booleano = 2,
+    Config_Intero = 3,
+    Config_Colore = 4
+};
 
 // The text between the first two double quotes: -1 empty line, -2 no double
 // quote, -3 only one.

@@ -31,7 +31,8 @@ Currency Prodotto_Quoziente(Currency a, Currency b, Currency divisore) {
     if (resto != 0) {
         const Intero128 doppio = (resto < 0 ? -resto : resto) * 2;
         const Intero128 d = divisore < 0 ? -Intero128(divisore) : Intero128(divisore);
-        if (doppio > d || (doppio == d && (q & 1) != 0)) q += (numeratore < 0) != (divisore < 0) ? -1 : 1;
+        if (doppio > d || (doppio == d && (q & 1) != 0))
+            q += (numeratore < 0) != (divisore < 0) ? -1 : 1;
     }
     return Nel_Campo(q);
 }
@@ -57,9 +58,12 @@ Currency Arrotonda_Valuta(int modo, int n, Currency valore) {
     const Intero128 m = negativo ? -Intero128(valore) : Intero128(valore);
     const Intero128 t = (m / o) * o;
     bool su = false;
-    if (modo == 1) su = 2 * m > 2 * t + o;
-    else if (modo == 2) su = 2 * m >= 2 * t + o;
-    else if (modo == 3) su = m > t;
+    if (modo == 1)
+        su = 2 * m > 2 * t + o;
+    else if (modo == 2)
+        su = 2 * m >= 2 * t + o;
+    else if (modo == 3)
+        su = m > t;
     const Intero128 r = su ? t + o : t;
     return Nel_Campo(negativo ? -r : r);
 }
@@ -86,7 +90,8 @@ QChar Separatore_Decimale() {
 
 // |valore| as integer digits and four decimal digits.
 static void Cifre(Currency valore, QString& intero, QString& decimali) {
-    const std::uint64_t m = valore < 0 ? std::uint64_t(0) - std::uint64_t(valore) : std::uint64_t(valore);
+    const std::uint64_t m =
+        valore < 0 ? std::uint64_t(0) - std::uint64_t(valore) : std::uint64_t(valore);
     intero = QString::number(m / UNO);
     decimali = QString::number(m % UNO).rightJustified(4, '0');
 }
@@ -129,8 +134,10 @@ static QString Pulisci_Testo(QString testo, QChar decimale) {
     while (!testo.isEmpty() && !Cifra(testo.back())) testo.chop(1);
     QString pulito;
     for (QChar c : testo) {
-        if (Cifra(c) || c == '+' || c == '-') pulito += c;
-        else if (Separatore(c, decimale)) pulito += decimale;
+        if (Cifra(c) || c == '+' || c == '-')
+            pulito += c;
+        else if (Separatore(c, decimale))
+            pulito += decimale;
     }
     return pulito;
 }
@@ -257,25 +264,41 @@ public:
     int Mostra_Messaggio(const QString& testo, const QString& titolo, int flags) override {
         QMessageBox::StandardButtons pulsanti = QMessageBox::Ok;
         switch (flags & Flag_Messaggio::Pulsanti) {
-            case Flag_Messaggio::Ok_Annulla: pulsanti = QMessageBox::Ok | QMessageBox::Cancel; break;
+            case Flag_Messaggio::Ok_Annulla:
+                pulsanti = QMessageBox::Ok | QMessageBox::Cancel;
+                break;
             case Flag_Messaggio::Si_No_Annulla:
                 pulsanti = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
                 break;
-            case Flag_Messaggio::Si_No: pulsanti = QMessageBox::Yes | QMessageBox::No; break;
+            case Flag_Messaggio::Si_No:
+                pulsanti = QMessageBox::Yes | QMessageBox::No;
+                break;
         }
         QMessageBox::Icon icona = QMessageBox::NoIcon;
         switch (flags & Flag_Messaggio::Icone) {
-            case Flag_Messaggio::Icona_Errore: icona = QMessageBox::Critical; break;
-            case Flag_Messaggio::Icona_Domanda: icona = QMessageBox::Question; break;
-            case Flag_Messaggio::Icona_Avviso: icona = QMessageBox::Warning; break;
-            case Flag_Messaggio::Icona_Informazione: icona = QMessageBox::Information; break;
+            case Flag_Messaggio::Icona_Errore:
+                icona = QMessageBox::Critical;
+                break;
+            case Flag_Messaggio::Icona_Domanda:
+                icona = QMessageBox::Question;
+                break;
+            case Flag_Messaggio::Icona_Avviso:
+                icona = QMessageBox::Warning;
+                break;
+            case Flag_Messaggio::Icona_Informazione:
+                icona = QMessageBox::Information;
+                break;
         }
         QMessageBox box(icona, titolo, testo, pulsanti);
         switch (box.exec()) {
-            case QMessageBox::Yes: return Pulsante_Si;
-            case QMessageBox::No: return Pulsante_No;
-            case QMessageBox::Cancel: return Pulsante_Annulla;
-            default: return Pulsante_Ok;
+            case QMessageBox::Yes:
+                return Pulsante_Si;
+            case QMessageBox::No:
+                return Pulsante_No;
+            case QMessageBox::Cancel:
+                return Pulsante_Annulla;
+            default:
+                return Pulsante_Ok;
         }
     }
 };
@@ -294,7 +317,8 @@ int Mostra_Messaggio(const QString& testo, const QString& titolo, int flags) {
 }
 
 void Messaggio_Errore(const QString& testo) {
-    Mostra_Messaggio("Errore: " + testo, QString(), Flag_Messaggio::Ok | Flag_Messaggio::Icona_Errore);
+    Mostra_Messaggio("Errore: " + testo, QString(),
+                     Flag_Messaggio::Ok | Flag_Messaggio::Icona_Errore);
 }
 
 static void Registra_Risorse() { Q_INIT_RESOURCE(zoqcalc); }

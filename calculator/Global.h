@@ -110,7 +110,12 @@ enum : int {
     Icone = 0xF0,
 };
 }
-enum Pulsante_Messaggio : int { Pulsante_Ok = 1, Pulsante_Annulla = 2, Pulsante_Si = 6, Pulsante_No = 7 };
+enum Pulsante_Messaggio : int {
+    Pulsante_Ok = 1,
+    Pulsante_Annulla = 2,
+    Pulsante_Si = 6,
+    Pulsante_No = 7
+};
 
 // What the calculator asks of the desktop. Tests install a scripted one.
 class Servizi_Calcolatrice {

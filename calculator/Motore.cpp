@@ -21,10 +21,14 @@ Testo_Riga Testo_Operazione(const TOperazione& riga) {
 
 static int Codice_Operatore(QChar o) {
     switch (o.unicode()) {
-        case '+': return Op_Piu;
-        case '-': return Op_Meno;
-        case '*': return Op_Per;
-        case '/': return Op_Diviso;
+        case '+':
+            return Op_Piu;
+        case '-':
+            return Op_Meno;
+        case '*':
+            return Op_Per;
+        case '/':
+            return Op_Diviso;
     }
     return Op_Vuota;
 }
@@ -41,8 +45,10 @@ void Motore_Calcolatrice::Segnala_Display() const {
 }
 
 void Motore_Calcolatrice::Elabora_Tasto(QChar carattere, quint16 tasto_virtuale) {
-    if (carattere == 'x') carattere = '*';
-    else if (carattere == ':') carattere = '/';
+    if (carattere == 'x')
+        carattere = '*';
+    else if (carattere == ':')
+        carattere = '/';
     try {
         if (!carattere.isNull()) Tasto_Carattere(carattere);
         if (tasto_virtuale != 0) Tasto_Virtuale_Premuto(tasto_virtuale);
@@ -56,18 +62,28 @@ void Motore_Calcolatrice::Elabora_Tasto(QChar carattere, quint16 tasto_virtuale)
 }
 
 void Motore_Calcolatrice::Tasto_Carattere(QChar c) {
-    if (c >= '0' && c <= '9') Cifra(c.digitValue());
-    else if (c == '.' || c == ',' || c == Separatore_Decimale()) Separatore();
-    else if (Codice_Operatore(c) != Op_Vuota) Operatore(c);
-    else if (c == '=') Uguale();
-    else if (c == '%') Percentuale();
-    else if (c == ' ') Cancella();
+    if (c >= '0' && c <= '9')
+        Cifra(c.digitValue());
+    else if (c == '.' || c == ',' || c == Separatore_Decimale())
+        Separatore();
+    else if (Codice_Operatore(c) != Op_Vuota)
+        Operatore(c);
+    else if (c == '=')
+        Uguale();
+    else if (c == '%')
+        Percentuale();
+    else if (c == ' ')
+        Cancella();
 }
 
 void Motore_Calcolatrice::Tasto_Virtuale_Premuto(quint16 vk) {
     switch (vk) {
-        case Tasto_PagSu: Iva(true); break;
-        case Tasto_PagGiu: Iva(false); break;
+        case Tasto_PagSu:
+            Iva(true);
+            break;
+        case Tasto_PagGiu:
+            Iva(false);
+            break;
         case Tasto_Fine:
             if (Stato_Calcolo == 1 || Stato_Calcolo == 2) {
                 Segno_Inserimento = -Segno_Inserimento;
@@ -80,14 +96,18 @@ void Motore_Calcolatrice::Tasto_Virtuale_Premuto(quint16 vk) {
     }
 }
 
-void Motore_Calcolatrice::Cifra(int d) {
+void Motore_Calcolatrice::Inizia_Numero() {
     if (Stato_Calcolo == 1) {
-        Aggiungi_Operazione(Op_Vuota, 0);
+        Aggiungi_Operazione(Op_Vuota, 0);  // a new calculation
         Azzera_Numero(true);
     } else if (Stato_Calcolo == 3) {
-        Accumulatore = Valore_Attuale;
+        Accumulatore = Valore_Attuale;  // the running result is the first operand
         Azzera_Numero(true);
     }
+}
+
+void Motore_Calcolatrice::Cifra(int d) {
+    Inizia_Numero();
     const Currency cifra = d * Segno_Inserimento;
     if (!Modo_Decimali) {
         if (Valore_Attuale < LIMITE_CIFRE && Valore_Attuale > -LIMITE_CIFRE) {
@@ -129,13 +149,29 @@ void Motore_Calcolatrice::Separatore() {
     Stato_Calcolo = 2;
 }
 
-void Motore_Calcolatrice::Calcola() {
-    switch (Operazione_Sospesa.unicode()) {
-        case '+': Visualizza_Valore(Somma(Accumulatore, Valore_Attuale)); break;
-        case '-': Visualizza_Valore(Differenza(Accumulatore, Valore_Attuale)); break;
-        case '*': Visualizza_Valore(Prodotto(Accumulatore, Valore_Attuale)); break;
-        case '/': Visualizza_Valore(Quoziente(Accumulatore, Valore_Attuale)); break;
+// a o b for the four operators; false for none.
+static bool Applica(QChar o, Currency a, Currency b, Currency& risultato) {
+    switch (o.unicode()) {
+        case '+':
+            risultato = Somma(a, b);
+            return true;
+        case '-':
+            risultato = Differenza(a, b);
+            return true;
+        case '*':
+            risultato = Prodotto(a, b);
+            return true;
+        case '/':
+            risultato = Quoziente(a, b);
+            return true;
     }
+    return false;
+}
+
+void Motore_Calcolatrice::Calcola() {
+    Currency risultato = 0;
+    if (Applica(Operazione_Sospesa, Accumulatore, Valore_Attuale, risultato))
+        Visualizza_Valore(risultato);
 }
 
 void Motore_Calcolatrice::Operatore(QChar o) {
@@ -157,13 +193,9 @@ void Motore_Calcolatrice::Operatore(QChar o) {
     } else if (o == Tasto_Precedente) {
         // The same operator again repeats the operation with the constant.
         Decimali_Visualizzati = Impostazioni.Cifre_decimali;
-        switch (Operazione_Sospesa.unicode()) {
-            case '+': Visualizza_Valore(Somma(Valore_Attuale, Accumulatore)); break;
-            case '-': Visualizza_Valore(Differenza(Valore_Attuale, Accumulatore)); break;
-            case '*': Visualizza_Valore(Prodotto(Valore_Attuale, Accumulatore)); break;
-            case '/': Visualizza_Valore(Quoziente(Valore_Attuale, Accumulatore)); break;
-            default: return;
-        }
+        Currency risultato = 0;
+        if (!Applica(Operazione_Sospesa, Valore_Attuale, Accumulatore, risultato)) return;
+        Visualizza_Valore(risultato);
         Aggiungi_Operazione(Codice_Operatore(Operazione_Sospesa), Accumulatore);
     } else {
         Decimali_Visualizzati = Impostazioni.Cifre_decimali;
@@ -199,13 +231,17 @@ void Motore_Calcolatrice::Percentuale() {
     if (Stato_Calcolo == 2) {
         Aggiungi_Operazione(Op_Percentuale, Valore_Attuale);
         const int cifre = Impostazioni.Cifre_decimali;
-        const Currency q = Alle_Cifre(cifre, Prodotto_Quoziente(Valore_Attuale, Accumulatore, CENTO));
+        const Currency q =
+            Alle_Cifre(cifre, Prodotto_Quoziente(Valore_Attuale, Accumulatore, CENTO));
         const QChar op = Operazione_Sospesa;
         if (op == '+' || op == '-') Aggiungi_Operazione(Op_Uguale, q);
         Decimali_Visualizzati = cifre;
-        if (op == '+') Visualizza_Valore(Somma(Accumulatore, q));
-        else if (op == '-') Visualizza_Valore(Differenza(Accumulatore, q));
-        else if (op == '*' || op == '/') Visualizza_Valore(q);
+        if (op == '+')
+            Visualizza_Valore(Somma(Accumulatore, q));
+        else if (op == '-')
+            Visualizza_Valore(Differenza(Accumulatore, q));
+        else if (op == '*' || op == '/')
+            Visualizza_Valore(q);
         Aggiungi_Operazione(Op_Totale, Valore_Attuale);
     }
     Stato_Calcolo = 1;
@@ -276,7 +312,8 @@ void Motore_Calcolatrice::Backspace() {
     if (r.codice >= -1) Visualizza_Valore(r.valore);
 }
 
-Risultato<Currency> Motore_Calcolatrice::Cancella_Ultima_Cifra(int decimali, Currency valore) const {
+Risultato<Currency> Motore_Calcolatrice::Cancella_Ultima_Cifra(int decimali,
+                                                               Currency valore) const {
     QString testo = Forma_Semplice(valore);
     // A typed trailing zero is not in the plain form: only its count goes.
     if (decimali == 0 || Conta_Decimali(valore) >= decimali) testo.chop(1);
@@ -289,11 +326,21 @@ void Motore_Calcolatrice::Errore(const Errore_Calcolo& e) {
     Aggiungi_Operazione(Op_Errore, Valore_Attuale);
     Azzera_Numero(false);
     switch (e.Genere) {
-        case Errore_Calcolo::Argomento_Non_Valido: Testo_Principale = "< Argomento non valido >"; break;
-        case Errore_Calcolo::Operazione_Non_Valida: Testo_Principale = "< Errore >"; break;
-        case Errore_Calcolo::Overflow: Testo_Principale = "< Overflow >"; break;
-        case Errore_Calcolo::Divisione_Per_Zero: Testo_Principale = "< Err: divisione per zero >"; break;
-        default: Testo_Principale = "< errore >"; break;
+        case Errore_Calcolo::Argomento_Non_Valido:
+            Testo_Principale = "< Argomento non valido >";
+            break;
+        case Errore_Calcolo::Operazione_Non_Valida:
+            Testo_Principale = "< Errore >";
+            break;
+        case Errore_Calcolo::Overflow:
+            Testo_Principale = "< Overflow >";
+            break;
+        case Errore_Calcolo::Divisione_Per_Zero:
+            Testo_Principale = "< Err: divisione per zero >";
+            break;
+        default:
+            Testo_Principale = "< errore >";
+            break;
     }
     Segnala_Display();
     Stato_Calcolo = 1;
@@ -313,8 +360,9 @@ void Motore_Calcolatrice::Azzera_Numero(bool nuovo_numero) {
 void Motore_Calcolatrice::Visualizza_Valore(Currency valore) {
     Valore_Non_Arrotondato = valore;
     if (Arrotonda_Decimali(Decimali_Visualizzati, valore) < 1)
-        throw Errore_Calcolo(Errore_Calcolo::Operazione_Non_Valida,
-                             "Errore nelle cifre decimali. Si consiglia di riavviare il programma.");
+        throw Errore_Calcolo(
+            Errore_Calcolo::Operazione_Non_Valida,
+            "Errore nelle cifre decimali. Si consiglia di riavviare il programma.");
     Valore_Attuale = valore;
     const Risultato<QString> f = Formatta_Valuta(Decimali_Visualizzati, valore);
     Testo_Principale = f.codice > 0 ? f.valore : QStringLiteral("Errore");
@@ -339,7 +387,8 @@ void Motore_Calcolatrice::Visualizza_Valore(Currency valore) {
     Segnala_Display();
 }
 
-Risultato<QString> Motore_Calcolatrice::Calcola_Conversione(int indice, int tipo, Currency valore) const {
+Risultato<QString> Motore_Calcolatrice::Calcola_Conversione(int indice, int tipo,
+                                                            Currency valore) const {
     const QList<TConversione>& lista = Impostazioni.Conversioni;
     if (lista.isEmpty()) return {-1, {}};
     if (indice < 0 || indice >= lista.size()) return {-2, {}};
@@ -355,7 +404,8 @@ Risultato<QString> Motore_Calcolatrice::Calcola_Conversione(int indice, int tipo
     }
     // To the nearest ten-thousandth, a tie to even (the default rounding).
     convertito = std::nearbyint(convertito);
-    if (!std::isfinite(convertito) || convertito >= 0x1p63L || convertito < -0x1p63L) return {-6, {}};
+    if (!std::isfinite(convertito) || convertito >= 0x1p63L || convertito < -0x1p63L)
+        return {-6, {}};
     const Risultato<QString> f = Formatta_Valuta(Impostazioni.Cifre_decimali, Currency(convertito));
     if (f.codice < 1) return {-5, {}};
     return {1, f.valore};
@@ -376,24 +426,38 @@ void Motore_Calcolatrice::Cambia_Ultima_Operazione(int codice) {
 QString Motore_Calcolatrice::Etichetta_Operazione(int codice) const {
     const bool inglese = Impostazioni.Lingua_attuale == LINGUA_INGLESE;
     switch (codice) {
-        case Op_Piu: return "+";
-        case Op_Meno: return "-";
-        case Op_Per: return "x";
-        case Op_Diviso: return ":";
-        case Op_Cambio_Segno: return "+/-";
-        case Op_Uguale: return "=";
+        case Op_Piu:
+            return "+";
+        case Op_Meno:
+            return "-";
+        case Op_Per:
+            return "x";
+        case Op_Diviso:
+            return ":";
+        case Op_Cambio_Segno:
+            return "+/-";
+        case Op_Uguale:
+            return "=";
         case Op_Piu_Iva:
         case Op_Meno_Iva:
             return (inglese ? "Tax " : "Iva ") + Forma_Semplice(Impostazioni.Percentuale_IVA) + "%";
         case Op_Cancella:
-        case Op_Cancella_Tutto: return "C";
-        case Op_Indietro: return "<-";
-        case Op_Copia: return inglese ? "Copy" : "Copia";
-        case Op_Incolla: return inglese ? "Paste" : "Incolla";
-        case Op_Taglia: return inglese ? "Cut" : "Taglia";
-        case Op_Percentuale: return "%";
-        case Op_Totale: return "T";
-        case Op_Errore: return "<Err>";
+        case Op_Cancella_Tutto:
+            return "C";
+        case Op_Indietro:
+            return "<-";
+        case Op_Copia:
+            return inglese ? "Copy" : "Copia";
+        case Op_Incolla:
+            return inglese ? "Paste" : "Incolla";
+        case Op_Taglia:
+            return inglese ? "Cut" : "Taglia";
+        case Op_Percentuale:
+            return "%";
+        case Op_Totale:
+            return "T";
+        case Op_Errore:
+            return "<Err>";
     }
     return {};
 }
@@ -423,13 +487,7 @@ void Motore_Calcolatrice::Incolla_Valore() {
     if (!dati || !dati->hasText()) return;
     const Risultato<Currency> p = Converti_Valuta(5, dati->text());
     if (p.codice <= 0) return;
-    if (Stato_Calcolo == 1) {
-        Aggiungi_Operazione(Op_Vuota, 0);
-        Azzera_Numero(true);
-    } else if (Stato_Calcolo == 3) {
-        Accumulatore = Valore_Attuale;
-        Azzera_Numero(true);
-    }
+    Inizia_Numero();
     const int b = Conta_Decimali(p.valore);
     Modo_Decimali = b > 0;
     Unita_Ultima_Cifra = Unita_Decimale(b);

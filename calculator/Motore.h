@@ -6,12 +6,12 @@
 // The main window turns its buttons and keys into Elabora_Tasto and shows
 // the texts this engine computes.
 
-#include "calculator/Global.h"
-
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <functional>
+
+#include "calculator/Global.h"
 
 // A pair of currencies: Moltiplicatore units of the second for one of the first.
 struct TConversione {
@@ -26,11 +26,11 @@ QList<TConversione> Conversioni_Predefinite();
 // The user's settings: the engine's and the main window's, read at start and
 // written at close. The values here are those of a user without settings.
 struct TImpostazioni {
-    int Cifre_decimali = 2;              // configured decimals, 0..4
-    Currency Percentuale_IVA = 20 * UNO; // VAT rate in percent
+    int Cifre_decimali = 2;               // configured decimals, 0..4
+    Currency Percentuale_IVA = 20 * UNO;  // VAT rate in percent
     int Conversione_si_no = 1;
-    int Numero_conversione = 0;          // index into Conversioni
-    int Tipo_conversione = 1;            // 1 value × rate, 2 value ÷ rate
+    int Numero_conversione = 0;  // index into Conversioni
+    int Tipo_conversione = 1;    // 1 value × rate, 2 value ÷ rate
     QList<TConversione> Conversioni = Conversioni_Predefinite();
 
     int Stay_on_top = 1;
@@ -48,7 +48,7 @@ struct TImpostazioni {
 
 // Codes of the tape lines.
 enum Codice_Operazione : int {
-    Op_Vuota = 0,         // separator line before a new calculation
+    Op_Vuota = 0,  // separator line before a new calculation
     Op_Piu = 1,
     Op_Meno = 2,
     Op_Per = 3,
@@ -64,7 +64,7 @@ enum Codice_Operazione : int {
     Op_Incolla = 13,
     Op_Taglia = 14,
     Op_Nessuna = 15,
-    Op_Riporto = 16,      // the previous result carried into a new number
+    Op_Riporto = 16,  // the previous result carried into a new number
     Op_Percentuale = 17,
     Op_Totale = 18,
     Op_Errore = 19,
@@ -105,7 +105,7 @@ public:
     Currency Valore_Attuale = 0;          // shown, rounded to Decimali_Visualizzati
     Currency Valore_Non_Arrotondato = 0;  // last given to Visualizza_Valore
     Currency Accumulatore = 0;
-    QChar Operazione_Sospesa;             // '+', '-', '*', '/' or none (null)
+    QChar Operazione_Sospesa;  // '+', '-', '*', '/' or none (null)
     Currency Valore_Precedente = 0;
     QChar Tasto_Precedente;
     quint16 Tasto_Virtuale_Precedente = 0;
@@ -148,6 +148,8 @@ public:
 private:
     void Tasto_Carattere(QChar c);
     void Tasto_Virtuale_Premuto(quint16 vk);
+    // A digit or a paste after a result or an operator starts a new number.
+    void Inizia_Numero();
     void Cifra(int d);
     void Separatore();
     void Operatore(QChar o);

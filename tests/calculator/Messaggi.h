@@ -3,10 +3,10 @@
 // recorded and answered with the next queued button (OK when none is queued).
 // Outside one, a box fails the running test.
 
-#include "calculator/Global.h"
-
 #include <QList>
 #include <QStringList>
+
+#include "calculator/Global.h"
 
 namespace calctest {
 

@@ -15,6 +15,6 @@ bool Registra(const char* nome, Fabbrica fabbrica);
 
 }  // namespace calctest
 
-#define CALC_TEST(Classe)                                                            \
-    static const bool calc_registrato_##Classe =                                     \
+#define CALC_TEST(Classe)                        \
+    static const bool calc_registrato_##Classe = \
         calctest::Registra(#Classe, [] { return std::unique_ptr<QObject>(new Classe); });

@@ -6,9 +6,9 @@ namespace calctest {
 
 QStringList Digita(Motore_Calcolatrice& motore, const QString& tasti) {
     static const QMap<QString, quint16> virtuali = {{"PgSu", Tasto_PagSu},
-                                                     {"PgGiu", Tasto_PagGiu},
-                                                     {"Fine", Tasto_Fine},
-                                                     {"Bksp", Tasto_Backspace}};
+                                                    {"PgGiu", Tasto_PagGiu},
+                                                    {"Fine", Tasto_Fine},
+                                                    {"Bksp", Tasto_Backspace}};
     QStringList visti;
     for (const QString& parola : tasti.split(' ', Qt::SkipEmptyParts)) {
         if (virtuali.contains(parola)) {

@@ -4,9 +4,9 @@
 // Backspace and the space (clear); any other word is typed character by
 // character. Answers the main display text after each key.
 
-#include "calculator/Motore.h"
-
 #include <QStringList>
+
+#include "calculator/Motore.h"
 
 namespace calctest {
 

@@ -1,6 +1,3 @@
-#include "tests/calculator/Messaggi.h"
-#include "tests/calculator/Prova.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -11,6 +8,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/calculator/Messaggi.h"
+#include "tests/calculator/Prova.h"
 
 namespace calctest {
 
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     // settings are never read or written.
     QTemporaryDir cartella(QDir::tempPath() + "/zoqcalctest-XXXXXX");
     const QString base = cartella.path();
-    for (const char* sotto : {"/home", "/config", "/data", "/cache", "/runtime"}) QDir().mkpath(base + sotto);
+    for (const char* sotto : {"/home", "/config", "/data", "/cache", "/runtime"})
+        QDir().mkpath(base + sotto);
     QFile::setPermissions(base + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", (base + "/home").toUtf8());

@@ -2,15 +2,15 @@
 // from grab(), the expanded column and the right strip, the gated editor and
 // its keys, the shared check pictures, the label's highlight.
 
-#include "calculator/A_DBStringGrid.h"
-#include "calculator/HighlightLabel.h"
-#include "tests/calculator/Prova.h"
-
 #include <QEnterEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
 #include <memory>
+
+#include "calculator/A_DBStringGrid.h"
+#include "calculator/HighlightLabel.h"
+#include "tests/calculator/Prova.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ private slots:
         const QImage immagine = g->grab().toImage();
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 2; ++c) {
-                const QRect cella = g->visualRect(g->model()->index(r, c)).translated(g->viewport()->pos());
+                const QRect cella =
+                    g->visualRect(g->model()->index(r, c)).translated(g->viewport()->pos());
                 QCOMPARE(immagine.pixelColor(cella.right() - 2, cella.bottom() - 1), ROSSO);
             }
 
@@ -266,7 +267,7 @@ private slots:
         g->qt_righe_Nette = 1;
         disegna(true, 0, false);
         QCOMPARE(img.pixelColor(8, 3), blu);
-        QCOMPARE(img.pixelColor(9, 4), QColor(128, 128, 128));  // the box's edge
+        QCOMPARE(img.pixelColor(9, 4), QColor(128, 128, 128));   // the box's edge
         QCOMPARE(img.pixelColor(10, 5), QColor(255, 255, 255));  // inside the box
         disegna(true, Stato_Cella::Selezionata, false);
         QCOMPARE(img.pixelColor(10, 5), QColor(198, 222, 255));
@@ -289,7 +290,8 @@ private slots:
             img.fill(Qt::white);
             QPainter p(&img);
             p.setFont(g.font());
-            g.Disegna_Cella(&p, 0, 0, img.rect(), 0, allineamento, margine, ROSSO, Qt::white, larghezza);
+            g.Disegna_Cella(&p, 0, 0, img.rect(), 0, allineamento, margine, ROSSO, Qt::white,
+                            larghezza);
             p.end();
             int primo = -1, ultimo = -1;
             for (int x = 0; x < img.width(); ++x)

@@ -1,12 +1,12 @@
 // The compiled-in settings text and its reader: the edition's values, the
 // messages of faulty lines, value extraction, key lookup and colours.
 
+#include <QGuiApplication>
+#include <QTest>
+
 #include "calculator/Configurazione.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"
-
-#include <QGuiApplication>
-#include <QTest>
 
 using namespace calctest;
 
@@ -24,8 +24,10 @@ QStringList Con_Riga(const QString& chiave, const QString& nuova) {
     QStringList righe = Righe_Compilate();
     for (int i = 0; i < righe.size(); ++i)
         if (righe[i].startsWith(chiave)) {
-            if (nuova.isEmpty()) righe.removeAt(i);
-            else righe[i] = nuova;
+            if (nuova.isEmpty())
+                righe.removeAt(i);
+            else
+                righe[i] = nuova;
             break;
         }
     return righe;
@@ -66,8 +68,11 @@ private slots:
         const struct {
             const char* nome;
             QSize misura;
-        } immagini[] = {{"BANNER", {468, 60}},     {"CHECK_NORM", {15, 15}},  {"CHECK_SEL", {15, 15}},
-                        {"UNCHECK_NORM", {15, 15}}, {"UNCHECK_SEL", {15, 15}}};
+        } immagini[] = {{"BANNER", {468, 60}},
+                        {"CHECK_NORM", {15, 15}},
+                        {"CHECK_SEL", {15, 15}},
+                        {"UNCHECK_NORM", {15, 15}},
+                        {"UNCHECK_SEL", {15, 15}}};
         for (const auto& i : immagini)
             QCOMPARE(QImage(QStringLiteral(":/zoqcalc/") + i.nome).size(), i.misura);
 
@@ -82,10 +87,10 @@ private slots:
         QTest::addColumn<QStringList>("messaggi");
         QTest::addColumn<int>("codice");
         using L = QStringList;
-        QTest::newRow("no closing quote")
-            << Con_Riga("COLORE_CIFRE", "COLORE_CIFRE = \"clBlack") << L{"Errore: Errore -13 in \"COLORE_CIFRE\""} << -1;
-        QTest::newRow("no quotes")
-            << Con_Riga("COLORE_CIFRE", "COLORE_CIFRE = clBlack") << L{"Errore: Errore -12 in \"COLORE_CIFRE\""} << -1;
+        QTest::newRow("no closing quote") << Con_Riga("COLORE_CIFRE", "COLORE_CIFRE = \"clBlack")
+                                          << L{"Errore: Errore -13 in \"COLORE_CIFRE\""} << -1;
+        QTest::newRow("no quotes") << Con_Riga("COLORE_CIFRE", "COLORE_CIFRE = clBlack")
+                                   << L{"Errore: Errore -12 in \"COLORE_CIFRE\""} << -1;
         QTest::newRow("missing key")
             << Con_Riga("NOME_PROGRAMMA", "") << L{"Errore: Errore -1 in \"NOME_PROGRAMMA\""} << -1;
         QTest::newRow("size not foreseen")
@@ -103,15 +108,16 @@ private slots:
         // Reading goes on past a fault: every faulty key is reported.
         L due = Con_Riga("LINK_BANNER", "");
         due.removeIf([](const QString& r) { return r.startsWith("OGGETTO_EMAIL"); });
-        QTest::newRow("two faults") << due
-                                    << L{"Errore: Errore -1 in \"LINK_BANNER\"",
-                                         "Errore: Errore -1 in \"OGGETTO_EMAIL\""}
-                                    << -1;
+        QTest::newRow("two faults")
+            << due
+            << L{"Errore: Errore -1 in \"LINK_BANNER\"", "Errore: Errore -1 in \"OGGETTO_EMAIL\""}
+            << -1;
         // Without custom colours the colour lines are not read.
         L senza = Con_Riga("COLORI_PERSONALIZZATI_ON", "COLORI_PERSONALIZZATI_ON = \"0\"");
         senza.removeIf([](const QString& r) { return r.startsWith("COLORE_CIFRE"); });
         QTest::newRow("no custom colours") << senza << L{} << 1;
-        QTest::newRow("banner") << Con_Riga("BANNER_PRESENTE_ON", "BANNER_PRESENTE_ON = \"1\"") << L{} << 1;
+        QTest::newRow("banner") << Con_Riga("BANNER_PRESENTE_ON", "BANNER_PRESENTE_ON = \"1\"")
+                                << L{} << 1;
     }
 
     void testoErrato() {
@@ -150,15 +156,18 @@ private slots:
     }
 
     void righeEValori() {
-        QCOMPARE(Carica_Righe_Config("120 B = \"2\"\n96  A = \"1\"\r\n1001 C = \"3\"\nx D = \"4\"\n\n-1 E = \"5\"\n7\n"),
-                 QStringList({"A = \"1\"", "B = \"2\""}));
+        QCOMPARE(
+            Carica_Righe_Config(
+                "120 B = \"2\"\n96  A = \"1\"\r\n1001 C = \"3\"\nx D = \"4\"\n\n-1 E = \"5\"\n7\n"),
+            QStringList({"A = \"1\"", "B = \"2\""}));
 
         struct Caso {
             const char* riga;
             int codice;
             const char* valore;
-        } casi[] = {{"", -1, ""}, {"A = 1", -2, ""}, {"A = \"1", -3, ""}, {"A = \"x\" \"y\"", 1, "x"},
-                    {"A=\"\"", 1, ""}, {"A = \" con spazi \"", 1, " con spazi "}};
+        } casi[] = {{"", -1, ""},        {"A = 1", -2, ""},
+                    {"A = \"1", -3, ""}, {"A = \"x\" \"y\"", 1, "x"},
+                    {"A=\"\"", 1, ""},   {"A = \" con spazi \"", 1, " con spazi "}};
         for (const Caso& c : casi) {
             const Risultato<QString> r = Estrai_Valore_Config(c.riga);
             QCOMPARE(r.codice, c.codice);
@@ -167,8 +176,8 @@ private slots:
 
         // The first line that begins with the key counts.
         TConfigurazione c;
-        c.Righe_Config = {"CHIAVE_LUNGA = \"a\"", "CHIAVE = \"b\"", "NUMERO = \"12\"", "VERO = \"1\"",
-                          "COLORE = \"$02D7FCFF\""};
+        c.Righe_Config = {"CHIAVE_LUNGA = \"a\"", "CHIAVE = \"b\"", "NUMERO = \"12\"",
+                          "VERO = \"1\"", "COLORE = \"$02D7FCFF\""};
         QCOMPARE(c.Leggi_Config_Testo("CHIAVE").valore, "a");
         QCOMPARE(c.Leggi_Config_Intero("NUMERO").valore, 12);
         QCOMPARE(c.Leggi_Config_Booleano("VERO").valore, true);
@@ -183,12 +192,18 @@ private slots:
             const char* testo;
             bool ok;
             TColore colore;
-        } casi[] = {{"clBlack", true, 0},          {"clWhite", true, 0xFFFFFF},
-                    {"clred", true, 0x0000FF},     {"clNavy", true, 0x800000},
-                    {"clNone", true, clNone},      {"$00E0FFFF", true, 0x00E0FFFF},
-                    {"$02D7FCFF", true, 0x02D7FCFF}, {"255", true, 255},
-                    {"$GG", false, 0},             {"$", false, 0},
-                    {"$123456789", false, 0},      {"bianco", false, 0},
+        } casi[] = {{"clBlack", true, 0},
+                    {"clWhite", true, 0xFFFFFF},
+                    {"clred", true, 0x0000FF},
+                    {"clNavy", true, 0x800000},
+                    {"clNone", true, clNone},
+                    {"$00E0FFFF", true, 0x00E0FFFF},
+                    {"$02D7FCFF", true, 0x02D7FCFF},
+                    {"255", true, 255},
+                    {"$GG", false, 0},
+                    {"$", false, 0},
+                    {"$123456789", false, 0},
+                    {"bianco", false, 0},
                     {"", false, 0}};
         for (const Caso& c : casi) {
             TColore colore = 0;

@@ -2,12 +2,12 @@
 // bad stored values, the round trip at the store's key paths, the file's
 // permissions.
 
-#include "calculator/Configurazione.h"
-#include "tests/calculator/Prova.h"
-
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+
+#include "calculator/Configurazione.h"
+#include "tests/calculator/Prova.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(imp.Lingua_attuale, LINGUA_ITALIANO);
         QCOMPARE(imp.Tipo_colorazione, "ZOQ");
         QCOMPARE(imp.vis_banner, 0);
-        QVERIFY(!imp.Posizione_Valida);  // Ultima_pos_Top is missing
+        QVERIFY(!imp.Posizione_Valida);                    // Ultima_pos_Top is missing
         QCOMPARE(imp.Conversioni[0].Moltiplicatore, 1.0);  // not a number
         QCOMPARE(imp.Conversioni[0].Valuta_Primaria, "A");
         QCOMPARE(imp.Conversioni[1].Valuta_Primaria, "Eur");  // no rate: the default row
@@ -163,13 +163,20 @@ private slots:
         QVERIFY(Solo_Utente(file));
         QSettings s(file, QSettings::IniFormat);
         const QMap<QString, QString> attesi = {
-            {"Impostazioni/Percentuale_IVA", "22,5"},      {"Impostazioni/Cifre_decimali", "3"},
-            {"Impostazioni/Conversione_si_no", "0"},      {"Impostazioni/Numero_conversione", "4"},
-            {"Impostazioni/Tipo_conversione", "2"},       {"Impostazioni/Tipo_colorazione", "Roma"},
-            {"Impostazioni/Lingua_attuale", "English (UK)"}, {"Impostazioni/vis_banner", "1"},
-            {"Impostazioni/vis_tastiera", "1"},           {"Impostazioni/Stay_on_top", "0"},
-            {"Impostazioni/Chiedi_conferma_esc", "0"},    {"Impostazioni/Ultima_pos_Left", "-20"},
-            {"Impostazioni/Ultima_pos_Top", "40"},        {"Impostazioni/Ultima_pos_Width", "480"},
+            {"Impostazioni/Percentuale_IVA", "22,5"},
+            {"Impostazioni/Cifre_decimali", "3"},
+            {"Impostazioni/Conversione_si_no", "0"},
+            {"Impostazioni/Numero_conversione", "4"},
+            {"Impostazioni/Tipo_conversione", "2"},
+            {"Impostazioni/Tipo_colorazione", "Roma"},
+            {"Impostazioni/Lingua_attuale", "English (UK)"},
+            {"Impostazioni/vis_banner", "1"},
+            {"Impostazioni/vis_tastiera", "1"},
+            {"Impostazioni/Stay_on_top", "0"},
+            {"Impostazioni/Chiedi_conferma_esc", "0"},
+            {"Impostazioni/Ultima_pos_Left", "-20"},
+            {"Impostazioni/Ultima_pos_Top", "40"},
+            {"Impostazioni/Ultima_pos_Width", "480"},
             {"Impostazioni/Ultima_pos_Height", "160"},
             {"ImpostazioniConversione_000/Moltiplicatore", "1936,27"},
             {"ImpostazioniConversione_000/Valuta_Primaria", "Eur"},
@@ -197,7 +204,8 @@ private slots:
     }
 
     void registro() {
-        QCOMPARE(Chiave_Impostazioni("ZoqCalc"), "Software\\Vobra\\VobraCalc\\ZoqCalc\\Impostazioni");
+        QCOMPARE(Chiave_Impostazioni("ZoqCalc"),
+                 "Software\\Vobra\\VobraCalc\\ZoqCalc\\Impostazioni");
         QCOMPARE(Chiave_Impostazioni("VobraCalc"), "Software\\Vobra\\VobraCalc\\Impostazioni");
         QFile::remove(Radice_Registro::Percorso_File());
         {
@@ -212,7 +220,9 @@ private slots:
         QVERIFY(Scrivi_Registro(r, "Software\\Vobra\\VobraCalc\\Nuova", "Valore", "1"));
         QVERIFY(r.Sincronizza());
         QCOMPARE(QSettings(Radice_Registro::Percorso_File(), QSettings::IniFormat)
-                     .value("Software/Vobra/VobraCalc/Nuova/Valore").toString(), "1");
+                     .value("Software/Vobra/VobraCalc/Nuova/Valore")
+                     .toString(),
+                 "1");
 
         TImpostazioni imp;
         QCOMPARE(Leggi_Conversione(r, "k", imp, 5), -1);

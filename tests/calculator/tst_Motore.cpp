@@ -2,12 +2,12 @@
 // labels fixed when written, the clipboard, the tape's length and its
 // clearing, the converted value, the labels and the texts of tape lines.
 
-#include "tests/calculator/Prova.h"
-#include "tests/calculator/Tasti.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+
+#include "tests/calculator/Prova.h"
+#include "tests/calculator/Tasti.h"
 
 using namespace calctest;
 
@@ -160,11 +160,16 @@ private slots:
             Currency valore;
             int codice;
             const char* testo;
-        } casi[] = {{0, 1, 2 * UNO, 1, "3.872,5400"}, {2, 2, 1, 1, "0,0000"},
-                    {2, 1, 1, 1, "0,0002"},          {2, 1, 3, 1, "0,0008"},
-                    {2, 1, 3 * UNO, 1, "7,5000"},     {1, 1, UNO, -6, ""},
-                    {1, 2, UNO, 1, "0,0000"},         {5, 1, UNO, -2, ""},
-                    {-1, 1, UNO, -2, ""},             {0, 3, UNO, -3, ""}};
+        } casi[] = {{0, 1, 2 * UNO, 1, "3.872,5400"},
+                    {2, 2, 1, 1, "0,0000"},
+                    {2, 1, 1, 1, "0,0002"},
+                    {2, 1, 3, 1, "0,0008"},
+                    {2, 1, 3 * UNO, 1, "7,5000"},
+                    {1, 1, UNO, -6, ""},
+                    {1, 2, UNO, 1, "0,0000"},
+                    {5, 1, UNO, -2, ""},
+                    {-1, 1, UNO, -2, ""},
+                    {0, 3, UNO, -3, ""}};
         for (const Caso& c : casi) {
             const Risultato<QString> r = m.Calcola_Conversione(c.indice, c.tipo, c.valore);
             QCOMPARE(r.codice, c.codice);
@@ -192,9 +197,9 @@ private slots:
 
     void etichette() {
         Motore_Calcolatrice m;
-        const QStringList italiano = {"", "+", "-", "x", ":", "+/-", "=", "Iva 20%", "Iva 20%", "C",
-                                      "C", "<-", "Copia", "Incolla", "Taglia", "", "", "%", "T",
-                                      "<Err>"};
+        const QStringList italiano = {"",        "+",       "-", "x", ":",  "+/-",   "=",
+                                      "Iva 20%", "Iva 20%", "C", "C", "<-", "Copia", "Incolla",
+                                      "Taglia",  "",        "",  "%", "T",  "<Err>"};
         for (int k = 0; k < italiano.size(); ++k) QCOMPARE(m.Etichetta_Operazione(k), italiano[k]);
         m.Impostazioni.Lingua_attuale = LINGUA_INGLESE;
         QCOMPARE(m.Etichetta_Operazione(Op_Piu_Iva), "Tax 20%");

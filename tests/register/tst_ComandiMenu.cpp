@@ -23,6 +23,7 @@
 #include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
@@ -488,6 +489,49 @@ private slots:
         QCOMPARE(m.Totali(true), totali);
         QCOMPARE(RigaInModifica, short(0));
         QCOMPARE(m.Testo(1, "SALDO"), QString());
+    }
+
+    // A row of the selection the store cannot write: its save's report comes
+    // only after the command's write is rolled back, never over an open one.
+    void inversioneRifiutataSegnalaDopo_data() {
+        QTest::addColumn<bool>("sparito");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("l'archivio rifiuta") << false << "bloccato";
+        QTest::newRow("movimento sparito")
+            << true << "Errore: movimento da modificare non trovato!";
+    }
+    void inversioneRifiutataSegnalaDopo() {
+        QFETCH(bool, sparito);
+        QFETCH(QString, testo);
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca", 1, 100);
+        const int g = m.archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
+        m.Mov(banca, QDate(2005, 3, 1), 10, 0, true, 0, "a", g);
+        const int rifiutato = m.Mov(banca, QDate(2005, 3, 2), 0, 20, false, 0, "b", g);
+        RiorganizzaArchivio(false);
+        m.Vedi(3, 2005, banca);
+        if (sparito)
+            m.archivio.db().Execute("DELETE FROM T_Mov WHERE MovID=?", {rifiutato});
+        else
+            m.archivio.db().Execute(
+                QString("CREATE TRIGGER blocca BEFORE UPDATE ON T_Mov WHEN old.MovID=%1 BEGIN "
+                        "SELECT RAISE(ABORT, 'bloccato'); END")
+                    .arg(rifiutato));
+        const QStringList movimenti = m.Movimenti(), totali = m.Totali(true);
+        int aperte = -1;
+        c.RispondiCon("MsgBox", [&](const QVariantMap&) {
+            aperte = jet::ScrittureAperte();
+            return int(win::Pulsante::OK);
+        });
+        m.grd->SelezionaArea(1, 1, 2, 1);
+        comandi::Esegui("mnuInvSaldo");
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains(testo));
+        QCOMPARE(aperte, 0);
+        QCOMPARE(m.Movimenti(), movimenti);
+        QCOMPARE(m.Totali(true), totali);
+        QCOMPARE(RigaInModifica, short(0));
     }
 
     void agendaDelGiorno() {

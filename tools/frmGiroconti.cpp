@@ -24,6 +24,7 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmGiroconti>;
 
+constexpr int kEsc = 27;
 constexpr int kSu = 38;
 constexpr int kGiu = 40;
 
@@ -296,6 +297,13 @@ void frmGiroconti::cmdEsci_Click() { close(); }
 void frmGiroconti::cmdAiuto_Click() { AiutoContestuale(this); }
 
 void frmGiroconti::grd_KeyDown(int& KeyCode, int Shift) {
+    // The grid keeps Escape to itself: here it leaves the window, as it does
+    // from the other controls.
+    if (KeyCode == kEsc) {
+        KeyCode = 0;
+        reject();
+        return;
+    }
     // Up and down move from one transfer to the next: the selection always
     // takes a transfer's first row, so a move of one row would stay on it.
     if (Shift != 0 || (KeyCode != kGiu && KeyCode != kSu)) return;

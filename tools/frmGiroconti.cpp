@@ -24,6 +24,7 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmGiroconti>;
 
+constexpr int kTab = 9;
 constexpr int kEsc = 27;
 constexpr int kSu = 38;
 constexpr int kGiu = 40;
@@ -133,6 +134,10 @@ frmGiroconti::frmGiroconti(QWidget* proprietario) : QDialog(proprietario) {
     connect(grd, &F1Book::ObjClick, this, [this](const QString&, long) { cmdModifica_Click(); });
     connect(grd, &F1Book::KeyDown, this,
             [this](int& KeyCode, int Shift) { grd_KeyDown(KeyCode, Shift); });
+
+    QWidget* ordine[] = {cmdPrecMese, cboMese,     cboAnno,   cmdProssMese, grd,
+                         cmdNuovo,    cmdModifica, cmdCancella, cmdStampe,  cmdAiuto, cmdEsci};
+    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     Form_Load();
 }
@@ -302,6 +307,12 @@ void frmGiroconti::grd_KeyDown(int& KeyCode, int Shift) {
     if (KeyCode == kEsc) {
         KeyCode = 0;
         reject();
+        return;
+    }
+    // Its cells are not edited: Tab goes on to the buttons.
+    if (KeyCode == kTab) {
+        KeyCode = 0;
+        focusNextPrevChild((Shift & 1) == 0);
         return;
     }
     // Up and down move from one transfer to the next: the selection always

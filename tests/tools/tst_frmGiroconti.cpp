@@ -147,6 +147,9 @@ private slots:
         QCOMPARE(grd->RigaAttiva(), 3);
         QTest::keyClick(grd, Qt::Key_Down);
         QCOMPARE(grd->RigaAttiva(), 3);
+        // Tab leaves the grid for the buttons.
+        QTest::keyClick(grd, Qt::Key_Tab);
+        QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.cmdNuovo));
 
         // A transfer of four deposits shows three of them, and appears once.
         g.archivio.db().Execute(
@@ -319,7 +322,8 @@ private slots:
 
         IniSezione("frmGiroconti");
         QCOMPARE(IniLeggiLong("Win_RePos", 0), 0);
-        QTest::keyClick(&f, Qt::Key_Escape);
+        f.grd->setFocus();
+        QTest::keyClick(f.grd, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
         IniSezione("frmGiroconti");
         QCOMPARE(IniLeggiLong("Win_RePos", 0), 1);

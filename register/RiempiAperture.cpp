@@ -5,10 +5,12 @@
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureStampe();
+    RiempiApertureStrumenti();
 }

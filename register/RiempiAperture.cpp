@@ -5,6 +5,7 @@
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
@@ -12,4 +13,5 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureElencoMov();
     RiempiApertureStampe();
+    RiempiApertureStrumenti();
 }

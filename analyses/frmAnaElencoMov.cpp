@@ -24,6 +24,7 @@
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
+#include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -73,13 +74,6 @@ QLineEdit* Testo(QWidget* genitore, const char* nome, int lunghezza) {
     return t;
 }
 
-QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
-
 }  // namespace
 
 frmAnaElencoMov& frmAnaElencoMov::Istanza() { return Unica::IstanzaCaricata(); }
@@ -96,9 +90,8 @@ frmAnaElencoMov::frmAnaElencoMov()
                        .nomePannelloGriglia = QStringLiteral("panGrd")},
                       nullptr) {
     // The date boxes hand Enter to cmdElabora once they are left.
-    cmdElabora = Pulsante(this, "cmdElabora", QStringLiteral("Visualizza elenco"));
-    cmdElabora->setDefault(true);
-    cmdFiltra = Pulsante(this, "cmdFiltra", QStringLiteral("Criteri di ricerca"));
+    cmdElabora = PulsantePredefinito(this, "cmdElabora", QStringLiteral("Visualizza elenco"));
+    cmdFiltra = PulsanteEditor(this, "cmdFiltra", QStringLiteral("Criteri di ricerca"));
     CostruisciImpostazioni();
 
     // The label and the bar of a build, at the bottom left: the bar keeps
@@ -124,7 +117,7 @@ frmAnaElencoMov::frmAnaElencoMov()
     cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
     ImpostaFacce(panImpostazioni, {cmdElabora}, {cmdFiltra, cmdStampa, cmdToExcel});
-    resize(760, 560);
+    resize(760, 480);
 
     QList<QWidget*> ordine{cboRicerche, cmdSalva,     cmdElimina,    txt_Da,      Command3D1,
                            txt_A,       SSCommand4,   optSintetico,  optEsteso,   optSal1,
@@ -136,6 +129,7 @@ frmAnaElencoMov::frmAnaElencoMov()
                            cmdElabora,  cmdFiltra,    grd,           cmdStampa,   cmdToExcel,
                            cmdAiuto,    cmdEsci};
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    cboRicerche->setFocus();
 
     connect(cmdElabora, &QPushButton::clicked, this, [this] { cmdElabora_Click(); });
     connect(cmdFiltra, &QPushButton::clicked, this, [this] { cmdFiltra_Click(); });
@@ -163,8 +157,8 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
     panSave->setObjectName(QStringLiteral("panSave"));
     Label2 = Etichetta(panSave, "Label2", QStringLiteral("Impostazioni di ricerca predefinite"));
     cboRicerche = Elenco(panSave, "cboRicerche");
-    cmdSalva = Pulsante(panSave, "cmdSalva", QStringLiteral("Salva"));
-    cmdElimina = Pulsante(panSave, "cmdElimina", QStringLiteral("Elimina"));
+    cmdSalva = PulsanteEditor(panSave, "cmdSalva", QStringLiteral("Salva"));
+    cmdElimina = PulsanteEditor(panSave, "cmdElimina", QStringLiteral("Elimina"));
     mnuSalva = new QMenu(QStringLiteral("Salva"), this);
     mnuSalva->setObjectName(QStringLiteral("mnuSalva"));
     mnuSalvaNuova = mnuSalva->addAction(QStringLiteral("Salva su nuova ricerca"));

@@ -286,6 +286,7 @@ void ScriviElenco(F1Book* grd, QProgressBar* progress, const std::deque<Moviment
     grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
     grd->UltimaRiga(k + 6);
     grd->AdattaColonne(-1, 5, -1, 6, true);
+    grd->SelezionaArea(1, 1, 1, 1);  // the list opens at its top
     if (!esteso) return;
     grd->ColonnaNascosta(3, true);
     if (!col.descrizione) return;
@@ -302,6 +303,7 @@ void ScriviElenco(F1Book* grd, QProgressBar* progress, const std::deque<Moviment
     int larghezza = 0;
     for (int c = 8; c <= col.ultima(); ++c) larghezza += grd->LarghezzaColonna(c);
     if (larghezza < 14000) grd->LarghezzaColonna(8, grd->LarghezzaColonna(8) + 14000 - larghezza);
+    grd->SelezionaArea(1, 1, 1, 1);
 }
 
 }  // namespace

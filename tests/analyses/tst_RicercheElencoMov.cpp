@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
@@ -122,6 +123,11 @@ private slots:
         Copione c;
         ArchivioElenco a;
         frmAnaElencoMov& f = Finestra(3, 2025);
+        f.cmdSalva_Click();  // the two ways of saving, in a menu
+        QVERIFY(f.mnuSalva->isVisible());
+        QCOMPARE(f.mnuSalva->actions(), (QList<QAction*>{f.mnuSalvaNuova, f.mnuSalvaCorrente}));
+        QCOMPARE(f.mnuSalvaNuova->text(), QString("Salva su nuova ricerca"));
+        f.mnuSalva->close();
         SalvaNuova(c, f, "Mensile");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         SalvaNuova(c, f, "MENSILE");

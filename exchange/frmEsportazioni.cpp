@@ -101,6 +101,8 @@ frmEsportazioni::frmEsportazioni() {
     lblTipo->setBuddy(cboTipo);
     lblDesc = new QLabel(this);
     lblDesc->setObjectName(QStringLiteral("lblDesc"));
+    // The window keeps its size for kinds without a hint.
+    lblDesc->setMinimumHeight(lblDesc->fontMetrics().height());
 
     auto* lblFile = new QLabel(QStringLiteral("Nome file"), this);
     txtFile = new QLineEdit(this);

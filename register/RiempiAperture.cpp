@@ -6,6 +6,7 @@
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
@@ -13,4 +14,5 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureStampe();
     RiempiApertureScambio();
+    RiempiApertureStrumenti();
 }

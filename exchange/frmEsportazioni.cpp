@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,10 +15,10 @@
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/win/Interfaccia.h"
 #include "register/StatoRegistro.h"
+#include "startup/CasellaData.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/Pulsanti.h"
-#include "startup/frmCalendario.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -50,34 +49,17 @@ QString Chiave(const char* nome, int tipo = -1) {
     return QString::fromLatin1(nome) + (tipo >= 0 ? QString::number(tipo) : QString());
 }
 
-// A date box: checked on leaving (ControllaData), a valid date then shown
-// as "dd-mm-yyyy".
-class ControlloData : public QObject {
-public:
-    explicit ControlloData(QLineEdit* casella) : QObject(casella), casella_(casella) {
-        casella->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == casella_ && e->type() == QEvent::FocusOut) {
-            ControllaData(casella_);
-            const QVariant d = DataDaTesto(casella_->text());
-            if (d.isValid()) casella_->setText(d.toDate().toString(QStringLiteral("dd-MM-yyyy")));
-        }
-        return false;
-    }
-
-private:
-    QLineEdit* casella_;
-};
-
-QLineEdit* CasellaData(QWidget* genitore, const char* nome) {
-    auto* c = new QLineEdit(genitore);
+// A date box of the period: "dd-mm-yyyy", checked on leaving, with its
+// calendar button.
+CasellaData* CasellaPeriodo(QWidget* genitore, const char* nome, QPushButton* conferma,
+                            QPushButton** calendario, const char* nomeCalendario) {
+    auto* c = new CasellaData(conferma, genitore);
     c->setObjectName(QString::fromLatin1(nome));
+    c->RiscriviData = true;
     c->setMaxLength(10);
     c->setFixedWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    new ControlloData(c);
+    *calendario = PulsanteCalendario(c, genitore);
+    (*calendario)->setObjectName(QString::fromLatin1(nomeCalendario));
     return c;
 }
 
@@ -114,17 +96,14 @@ frmEsportazioni::frmEsportazioni() {
     optTutti->setObjectName(QStringLiteral("optTutti"));
     optIntervallo = new QRadioButton(QStringLiteral("Movimenti compresi tra le date"), this);
     optIntervallo->setObjectName(QStringLiteral("optIntervallo"));
-    txt_Da = CasellaData(this, "txt_Da");
-    cmd_Da = PulsanteEditor(this, "cmd_Da", QStringLiteral("..."), QStringLiteral("Calendario"));
-    txt_A = CasellaData(this, "txt_A");
-    cmd_A = PulsanteEditor(this, "cmd_A", QStringLiteral("..."), QStringLiteral("Calendario"));
-    for (QPushButton* p : {cmd_Da, cmd_A}) p->setFixedWidth(p->sizeHint().height() + 6);
 
     chkAvvia = new QCheckBox(
         QStringLiteral("Al termine dell'esportazione, visualizzare subito il file creato"), this);
     chkAvvia->setObjectName(QStringLiteral("chkAvvia"));
 
     cmdAvvia = PulsantePredefinito(this, "cmdAvvia", QStringLiteral("Avvia esportazione"));
+    txt_Da = CasellaPeriodo(this, "txt_Da", cmdAvvia, &cmd_Da, "cmd_Da");
+    txt_A = CasellaPeriodo(this, "txt_A", cmdAvvia, &cmd_A, "cmd_A");
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"));
     cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
     cmdAiuto->setFixedWidth(cmdAiuto->sizeHint().height() + 6);
@@ -176,8 +155,6 @@ frmEsportazioni::frmEsportazioni() {
     connect(cboTipo, &QComboBox::currentIndexChanged, this, [this] { cboTipo_Click(); });
     connect(optTutti, &QRadioButton::clicked, this, [this] { AbilitaDate(false); });
     connect(optIntervallo, &QRadioButton::clicked, this, [this] { AbilitaDate(true); });
-    connect(cmd_Da, &QPushButton::clicked, this, [this] { ApriCalendario(txt_Da); });
-    connect(cmd_A, &QPushButton::clicked, this, [this] { ApriCalendario(txt_A); });
     connect(cmdSfoglia, &QPushButton::clicked, this, &frmEsportazioni::cmdSfoglia_Click);
     connect(cmdAvvia, &QPushButton::clicked, this, &frmEsportazioni::cmdAvvia_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
@@ -264,15 +241,15 @@ void frmEsportazioni::cmdAvvia_Click() {
     try {
         QVariant dal, al;
         if (optIntervallo->isChecked()) {
-            for (QLineEdit* c : {txt_Da, txt_A}) {
-                if (!DataDaTesto(c->text()).isValid()) {
+            for (CasellaData* c : {txt_Da, txt_A}) {
+                if (!c->Data().isValid()) {
                     Avviso(QStringLiteral("Data non valida!"));
                     c->setFocus();
                     return;
                 }
             }
-            dal = DataDaTesto(txt_Da->text());
-            al = DataDaTesto(txt_A->text());
+            dal = txt_Da->Data();
+            al = txt_A->Data();
         }
         txtFile->setText(txtFile->text().trimmed());
         QString file = txtFile->text();

@@ -11,6 +11,7 @@
 
 #include "platform/win/IstanzaUnica.h"
 
+class CasellaData;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,8 +30,8 @@ public:
     QPushButton* cmdSfoglia;
     QRadioButton* optTutti;
     QRadioButton* optIntervallo;
-    QLineEdit* txt_Da;
-    QLineEdit* txt_A;
+    CasellaData* txt_Da;
+    CasellaData* txt_A;
     QPushButton* cmd_Da;
     QPushButton* cmd_A;
     QCheckBox* chkAvvia;

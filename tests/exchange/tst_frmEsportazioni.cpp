@@ -12,6 +12,7 @@
 
 #include "exchange/frmEsportazioni.h"
 #include "register/frmMain.h"
+#include "startup/CasellaData.h"
 #include "startup/FileCartelle.h"
 #include "startup/frmCalendario.h"
 #include "startup/modUtilKTV.h"

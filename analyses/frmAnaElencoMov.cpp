@@ -188,6 +188,7 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
     Label1[0]->setBuddy(txt_Da);
     Label1[1]->setBuddy(txt_A);
     for (QLineEdit* t : {txt_Da, txt_A}) {
+        static_cast<CasellaData*>(t)->RiscriviData = true;  // shown as "dd-mm-yyyy"
         t->setMaxLength(10);
         t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     }

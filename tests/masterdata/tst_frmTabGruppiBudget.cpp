@@ -165,6 +165,7 @@ private slots:
             QCOMPARE(s->cboAnno->currentText(), QString("2023"));
             QCOMPARE(s->cboMeseDa->currentText(), QString("Gennaio"));
             QCOMPARE(s->cboMeseA->currentText(), QString("Dicembre"));
+            QTRY_VERIFY(!s->InElaborazione());  // a close waits for the build's end
             s->close();
         });
         f.cmdAnaScostamenti->click();

@@ -1,6 +1,7 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
 #include "analyses/AperturaBudget.h"
+#include "contacts/AperturaRubrica.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
@@ -11,4 +12,5 @@ void RiempiAperture() {
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureStampe();
+    RiempiApertureRubrica();
 }

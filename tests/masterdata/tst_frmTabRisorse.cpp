@@ -22,9 +22,9 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "tests/masterdata/MeseMostrato.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 namespace {

@@ -2,15 +2,19 @@
 // that delivers a window adds the call that fills its slot here.
 #include "analyses/AperturaBudget.h"
 #include "contacts/AperturaRubrica.h"
+#include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureStampe();
+    RiempiApertureScambio();
+    RiempiApertureStrumenti();
     RiempiApertureRubrica();
 }

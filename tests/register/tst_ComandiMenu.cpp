@@ -34,11 +34,11 @@
 #include "startup/SupportoEditor.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modMain.h"
-#include "tests/register/Mese.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/gestione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

@@ -1,5 +1,7 @@
 #include "calculator/HighlightLabel.h"
 
+#include <QMouseEvent>
+
 THighlightLabel::THighlightLabel(QWidget* parent) : QLabel(parent) {}
 
 void THighlightLabel::Colore_Testo(const QColor& colore) {
@@ -17,4 +19,9 @@ void THighlightLabel::enterEvent(QEnterEvent* e) {
 void THighlightLabel::leaveEvent(QEvent* e) {
     if (colore_normale.isValid()) Colore_Testo(colore_normale);
     QLabel::leaveEvent(e);
+}
+
+void THighlightLabel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Clic();
+    QLabel::mouseReleaseEvent(e);
 }

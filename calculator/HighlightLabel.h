@@ -13,7 +13,11 @@ public:
 
     QColor HighlightColor = QColor(0, 0, 255);
 
+signals:
+    void Clic();
+
 protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 

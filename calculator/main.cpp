@@ -1,7 +1,11 @@
 // Entry point of zoqcalc.
-#include <cstdio>
+#include <QApplication>
 
-int main() {
-    std::fputs("Avvio del programma non ancora disponibile.\n", stderr);
-    return 1;
+#include "calculator/Avvio.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TAvvio avvio;
+    if (!Avvia_Calcolatrice(avvio)) return avvio.Codice_Uscita;
+    return app.exec();
 }

@@ -5,10 +5,13 @@
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "startup/FileCartelle.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureStampe();
+    // The desktop calculator, a program of its own in the program folder.
+    aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
 }

@@ -6,12 +6,14 @@
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
 #include "startup/FileCartelle.h"
+#include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureStampe();
+    RiempiApertureStrumenti();
     // The desktop calculator, a program of its own in the program folder.
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
 }

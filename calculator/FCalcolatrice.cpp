@@ -1,6 +1,7 @@
 #include "calculator/FCalcolatrice.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,6 +70,9 @@ TfrmCalcolatrice::TfrmCalcolatrice(const TConfigurazione& config, QWidget* paren
 }
 
 TfrmCalcolatrice::~TfrmCalcolatrice() {
+    // The dialogs go first: closing, they still read and write this window's
+    // settings, which go before its child widgets do.
+    qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
     // The engine outlives the labels its callbacks write.
     Motore.Mostra_Display = nullptr;
     Motore.Aggiorna_Registro = nullptr;

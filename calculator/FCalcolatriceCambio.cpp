@@ -167,6 +167,11 @@ TfrmCalcolatriceCambio::TfrmCalcolatriceCambio(TfrmCalcolatrice* finestra)
     new Anteprima_Tasti(this, [this](QKeyEvent* e) { return Tasto(e); });
 }
 
+TfrmCalcolatriceCambio::~TfrmCalcolatriceCambio() {
+    // An open cell edit ends while the dialog's texts still live.
+    dbsgCambi->Chiudi_Editor();
+}
+
 bool TfrmCalcolatriceCambio::Tasto(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Escape:

@@ -20,6 +20,7 @@ class TfrmCalcolatriceCambio : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmCalcolatriceCambio(TfrmCalcolatrice* principale);
+    ~TfrmCalcolatriceCambio() override;
 
     bool Imposta_Lingua();
     void Imposta_dbsgCambi();

@@ -64,7 +64,7 @@ void Quando_Aperta(std::function<void(QDialog*)> azione) {
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, azione] {
         auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo || !dialogo->isVisible()) return;
+        if (!dialogo || !dialogo->isVisible() || QApplication::activeWindow() != dialogo) return;
         timer->stop();
         timer->deleteLater();
         azione(dialogo);

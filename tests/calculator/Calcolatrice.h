@@ -28,7 +28,7 @@ std::unique_ptr<TAvvio> Avvia(const QMap<QString, QString>& config = {});
 // The start logo's timer run to its end.
 void Via_Logo(TfrmCalcolatrice& finestra);
 
-// Runs azione on the next modal dialog once it is shown, then closes it
+// Runs azione on the next modal dialog once it is shown and active, then closes it
 // when it is still open. The caller opens the dialog after this.
 void Quando_Aperta(std::function<void(QDialog*)> azione);
 

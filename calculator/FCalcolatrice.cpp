@@ -270,15 +270,8 @@ void TfrmCalcolatrice::Crea_Tastiera() {
 }
 
 void TfrmCalcolatrice::Crea_Icone_Finestra() {
-    hglLink = new THighlightLabel(pnlGen);
-    hglLink->setObjectName(QStringLiteral("hglLink"));
-    hglLink->setAlignment(Qt::AlignCenter);
-    hglLink->setFont(Carattere_Pixel(this, 12, true));
-    hglLink->HighlightColor = Qt::red;
-    hglLink->setCursor(Qt::PointingHandCursor);
-    QPalette blu = hglLink->palette();
-    blu.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    hglLink->setPalette(blu);
+    hglLink = Nuovo_Collegamento(pnlGen, "hglLink", Carattere_Pixel(this, 12, true),
+                                 QColor(0, 0, 128), Qt::AlignCenter);
     Metti(hglLink, 80, 101, 286, 13);
     connect(hglLink, &THighlightLabel::Clic, this, [this] { Apri_Browser(Indirizzo_Link); });
 
@@ -548,10 +541,17 @@ void TfrmCalcolatrice::Porta_Avanti() {
 
 // The other windows.
 
+// A dialog is created on first use, kept, placed over the window and shown
+// modal.
+template <class Dialogo>
+static void Apri(TfrmCalcolatrice* finestra, Dialogo*& dialogo) {
+    if (!dialogo) dialogo = new Dialogo(finestra);
+    Posiziona_Form(finestra, dialogo);
+    dialogo->exec();
+}
+
 void TfrmCalcolatrice::Mostra_Opzioni() {
-    if (!frmCambio) frmCambio = new TfrmCalcolatriceCambio(this);
-    Posiziona_Form(this, frmCambio);
-    frmCambio->exec();
+    Apri(this, frmCambio);
     Riapplica_Dopo_Opzioni();
 }
 
@@ -569,14 +569,8 @@ void TfrmCalcolatrice::Riapplica_Dopo_Opzioni() {
 }
 
 void TfrmCalcolatrice::Mostra_Nastro() {
-    if (!frmNastro) frmNastro = new TfrmCalcolatriceNastro(this);
-    Posiziona_Form(this, frmNastro);
-    frmNastro->exec();
+    Apri(this, frmNastro);
     Aggiorna_Registro();
 }
 
-void TfrmCalcolatrice::Mostra_Email() {
-    if (!frmEmail) frmEmail = new TfrmCalcolatriceEmail(this);
-    Posiziona_Form(this, frmEmail);
-    frmEmail->exec();
-}
+void TfrmCalcolatrice::Mostra_Email() { Apri(this, frmEmail); }

@@ -1,5 +1,6 @@
 #include "calculator/FCalcolatriceCambio.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,7 +13,6 @@
 
 #include "calculator/A_DBStringGrid.h"
 #include "calculator/A_EditCurr.h"
-#include "calculator/AnteprimaTasti.h"
 #include "calculator/Disposizione.h"
 #include "calculator/FCalcolatrice.h"
 #include "calculator/HighlightLabel.h"
@@ -24,9 +24,7 @@ const char* const INDIRIZZO_PRODUTTORE = "https://www.vobra.example/";
 }  // namespace
 
 TfrmCalcolatriceCambio::TfrmCalcolatriceCambio(TfrmCalcolatrice* finestra)
-    : QDialog(finestra), principale(finestra) {
-    setObjectName(QStringLiteral("frmCalcolatriceCambio"));
-    Imposta_Carattere_Finestra(this);
+    : TDialogo_Calcolatrice(finestra, "frmCalcolatriceCambio") {
     setFixedSize(Px(this, LARGHEZZA), Px(this, ALTEZZA));
 
     auto etichetta = [this](const char* nome, int x, int y) {
@@ -97,6 +95,7 @@ TfrmCalcolatriceCambio::TfrmCalcolatriceCambio(TfrmCalcolatrice* finestra)
     dbsgCambi->setSelectionMode(QAbstractItemView::SingleSelection);
     dbsgCambi->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
+    dbsgCambi->setTabKeyNavigation(false);  // Tab leaves the table, unless a cell is edited
     dbsgCambi->Imposta_Righe_Fisse(RIGHE_FISSE);
     dbsgCambi->Colonna_espansa = 3;
     dbsgCambi->Imposta_Bordo_Destro_on(true);
@@ -143,28 +142,16 @@ TfrmCalcolatriceCambio::TfrmCalcolatriceCambio(TfrmCalcolatrice* finestra)
     lblVersione->setText(QStringLiteral("Vers. %1.%2").arg(versione.major).arg(versione.minor));
     lblVersione->adjustSize();
 
-    hglVobra = new THighlightLabel(this);
-    hglVobra->setObjectName(QStringLiteral("hglVobra"));
+    hglVobra = Nuovo_Collegamento(this, "hglVobra", Carattere_Pixel(this, 12, true),
+                                  QColor(0, 0, 128), Qt::AlignCenter);
     hglVobra->setText(QStringLiteral("Vobra"));
-    hglVobra->setAlignment(Qt::AlignCenter);
-    hglVobra->setFont(Carattere_Pixel(this, 12, true));
-    hglVobra->HighlightColor = Qt::red;
-    hglVobra->setCursor(Qt::PointingHandCursor);
-    QPalette blu = hglVobra->palette();
-    blu.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    hglVobra->setPalette(blu);
     Metti(hglVobra, 200, 261, 116, 16);
     connect(hglVobra, &THighlightLabel::Clic, this,
             [] { Apri_Browser(QLatin1String(INDIRIZZO_PRODUTTORE)); });
 
-    btnChiudi = new QPushButton(this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setFlat(true);
-    btnChiudi->setAutoDefault(false);
+    btnChiudi = Pulsante("btnChiudi");
     Metti(btnChiudi, LARGHEZZA - 8 - 75, 258, 75, 25);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
-
-    new Anteprima_Tasti(this, [this](QKeyEvent* e) { return Tasto(e); });
 }
 
 TfrmCalcolatriceCambio::~TfrmCalcolatriceCambio() {
@@ -173,29 +160,20 @@ TfrmCalcolatriceCambio::~TfrmCalcolatriceCambio() {
 }
 
 bool TfrmCalcolatriceCambio::Tasto(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            close();
-            return true;
+    // The space on a tick cell chooses that conversion, as a click does.
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier &&
+        QApplication::focusWidget() == dbsgCambi && dbsgCambi->currentColumn() == 0 &&
+        !dbsgCambi->Editor_Aperto()) {
+        dbsgCambiClick(dbsgCambi->currentRow(), 0);
+        return true;
     }
-    return false;
-}
-
-void TfrmCalcolatriceCambio::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    return TDialogo_Calcolatrice::Tasto(e);
 }
 
 void TfrmCalcolatriceCambio::FormShow() {
     const TConfigurazione& config = principale->Config;
     TImpostazioni& imp = principale->Impostazioni();
     caricamento = true;
-    if (!Imposta_Lingua()) {
-        Termina_Per_Lingua(imp.Lingua_attuale);
-        return;
-    }
     for (QWidget* w : {static_cast<QWidget*>(lblColorazioni), static_cast<QWidget*>(cboColorazioni)})
         w->setVisible(config.MODIFICA_COLORI_ON);
     if (config.MODIFICA_COLORI_ON) Carica_Combo_Colorazioni();

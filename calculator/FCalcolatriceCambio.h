@@ -5,7 +5,7 @@
 // and pairs change in the main window as the user acts; the rest is written
 // back when the dialog closes.
 
-#include <QDialog>
+#include "calculator/DialogoCalcolatrice.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,32 +14,29 @@ class QPushButton;
 class TA_DBStringGrid;
 class TA_EditCurr;
 class THighlightLabel;
-class TfrmCalcolatrice;
 
-class TfrmCalcolatriceCambio : public QDialog {
+class TfrmCalcolatriceCambio : public TDialogo_Calcolatrice {
     Q_OBJECT
 public:
     explicit TfrmCalcolatriceCambio(TfrmCalcolatrice* principale);
     ~TfrmCalcolatriceCambio() override;
 
-    bool Imposta_Lingua();
+    bool Imposta_Lingua() override;
     void Imposta_dbsgCambi();
     void Mostra_Dati_Cambi();
     void Carica_Combo_Colorazioni();
     void Carica_Combo_Lingue();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
+    bool Tasto(QKeyEvent* e) override;
     void done(int risultato) override;
 
 private:
-    void FormShow();
-    bool Tasto(QKeyEvent* e);
     void dbsgCambiClick(int riga, int colonna);
     void dbsgCambiSetEditText(int colonna, int riga, const QString& testo);
     void cboLingueChange();
 
-    TfrmCalcolatrice* principale;
     bool caricamento = false;
     QString intestazioni[4];
 

@@ -1,11 +1,9 @@
 #include "calculator/FCalcolatriceEMail.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "calculator/AnteprimaTasti.h"
 #include "calculator/Disposizione.h"
 #include "calculator/FCalcolatrice.h"
 #include "calculator/HighlightLabel.h"
@@ -23,9 +21,7 @@ void Colore_Testo(QWidget* w, QPalette::ColorRole ruolo, const QColor& colore) {
 }  // namespace
 
 TfrmCalcolatriceEmail::TfrmCalcolatriceEmail(TfrmCalcolatrice* finestra)
-    : QDialog(finestra), principale(finestra) {
-    setObjectName(QStringLiteral("frmCalcolatriceEmail"));
-    Imposta_Carattere_Finestra(this);
+    : TDialogo_Calcolatrice(finestra, "frmCalcolatriceEmail") {
     setFixedSize(Px(this, LARGHEZZA), Px(this, ALTEZZA));
     setAutoFillBackground(true);
     Colore_Testo(this, QPalette::Window, Qt::white);
@@ -56,14 +52,10 @@ TfrmCalcolatriceEmail::TfrmCalcolatriceEmail(TfrmCalcolatrice* finestra)
     Colore_Testo(Memo, QPalette::Base, Qt::white);
     Metti(Memo, 153, 23, 220, 79);
 
-    hglInviaEMail = new THighlightLabel(this);
-    hglInviaEMail->setObjectName(QStringLiteral("hglInviaEMail"));
     QFont collegamento = Carattere_Pixel(this, 16, true);
     collegamento.setUnderline(true);
-    hglInviaEMail->setFont(collegamento);
-    hglInviaEMail->HighlightColor = Qt::red;
-    hglInviaEMail->setCursor(Qt::PointingHandCursor);
-    Colore_Testo(hglInviaEMail, QPalette::WindowText, Qt::blue);
+    hglInviaEMail = Nuovo_Collegamento(this, "hglInviaEMail", collegamento, Qt::blue,
+                                       Qt::AlignLeft | Qt::AlignVCenter);
     hglInviaEMail->move(Px(this, 173), Px(this, 117));
     connect(hglInviaEMail, &THighlightLabel::Clic, this, &TfrmCalcolatriceEmail::hglInviaEMailClick);
 
@@ -80,30 +72,12 @@ TfrmCalcolatriceEmail::TfrmCalcolatriceEmail(TfrmCalcolatrice* finestra)
     pnlFocus->setFocusPolicy(Qt::StrongFocus);
     Metti(pnlFocus, 3, 126, 105, 26);
 
-    btnChiudi = new QPushButton(this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setFlat(true);
-    btnChiudi->setAutoDefault(false);
+    btnChiudi = Pulsante("btnChiudi");
     Metti(btnChiudi, 317, 137, 57, 22);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
-
-    new Anteprima_Tasti(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape && e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
-            return false;
-        close();
-        return true;
-    });
 }
 
-void TfrmCalcolatriceEmail::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (e->spontaneous()) return;
-    if (!Imposta_Lingua()) {
-        Termina_Per_Lingua(principale->Impostazioni().Lingua_attuale);
-        return;
-    }
-    pnlFocus->setFocus();
-}
+void TfrmCalcolatriceEmail::FormShow() { pnlFocus->setFocus(); }
 
 void TfrmCalcolatriceEmail::hglInviaEMailClick() {
     Invia_Mail_Semplice(QString(), QString(), principale->Config.OGGETTO_EMAIL, Testo_Mail,

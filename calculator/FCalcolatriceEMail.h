@@ -2,30 +2,28 @@
 // frmCalcolatriceEmail: invites the user to recommend the calculator and
 // opens a new message for it in the user's mail program.
 
-#include <QDialog>
+#include "calculator/DialogoCalcolatrice.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class THighlightLabel;
 class TImmagine;
-class TfrmCalcolatrice;
 
-class TfrmCalcolatriceEmail : public QDialog {
+class TfrmCalcolatriceEmail : public TDialogo_Calcolatrice {
     Q_OBJECT
 public:
     explicit TfrmCalcolatriceEmail(TfrmCalcolatrice* principale);
 
-    bool Imposta_Lingua();
+    bool Imposta_Lingua() override;
     void hglInviaEMailClick();
 
     QString Testo_Mail;  // the message body, set with the language
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
-    TfrmCalcolatrice* principale;
     QLabel* imgSplash;
     QLabel* lblTitolo;
     QPlainTextEdit* Memo;

@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include "calculator/A_DBStringGrid.h"
-#include "calculator/AnteprimaTasti.h"
 #include "calculator/Disposizione.h"
 #include "calculator/FCalcolatrice.h"
 
@@ -20,9 +19,7 @@ constexpr int SOTTO_GRIGLIA = 27;
 }  // namespace
 
 TfrmCalcolatriceNastro::TfrmCalcolatriceNastro(TfrmCalcolatrice* finestra)
-    : QDialog(finestra), principale(finestra) {
-    setObjectName(QStringLiteral("frmCalcolatriceNastro"));
-    Imposta_Carattere_Finestra(this);
+    : TDialogo_Calcolatrice(finestra, "frmCalcolatriceNastro") {
     resize(Px(this, LARGHEZZA), Px(this, ALTEZZA));
     setMinimumSize(Px(this, LARGHEZZA), Px(this, 120));
 
@@ -38,6 +35,7 @@ TfrmCalcolatriceNastro::TfrmCalcolatriceNastro(TfrmCalcolatrice* finestra)
     dbsgOper->setSelectionMode(QAbstractItemView::SingleSelection);
     dbsgOper->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dbsgOper->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dbsgOper->setTabKeyNavigation(false);  // Tab goes on to the buttons
     dbsgOper->Colonna_espansa = 0;
     dbsgOper->Imposta_Bordo_Destro_on(true);
     dbsgOper->OnDrawCell = [this](QPainter* p, int c, int r, const QRect& rect, int stato) {
@@ -49,23 +47,14 @@ TfrmCalcolatriceNastro::TfrmCalcolatriceNastro(TfrmCalcolatrice* finestra)
                                 Cella_Destra, 5, QColor(), QColor(), -1);
     };
 
-    auto pulsante = [this](const char* nome) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnPulisci = pulsante("btnPulisci");
-    btnCopia = pulsante("btnCopia");
-    btnStampa = pulsante("btnStampa");
-    btnChiudi = pulsante("btnChiudi");
+    btnPulisci = Pulsante("btnPulisci");
+    btnCopia = Pulsante("btnCopia");
+    btnStampa = Pulsante("btnStampa");
+    btnChiudi = Pulsante("btnChiudi");
     connect(btnPulisci, &QPushButton::clicked, this, &TfrmCalcolatriceNastro::btnPulisciClick);
     connect(btnCopia, &QPushButton::clicked, this, &TfrmCalcolatriceNastro::btnCopiaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmCalcolatriceNastro::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
-
-    new Anteprima_Tasti(this, [this](QKeyEvent* e) { return Tasto(e); });
 }
 
 void TfrmCalcolatriceNastro::resizeEvent(QResizeEvent* e) {
@@ -81,24 +70,14 @@ void TfrmCalcolatriceNastro::resizeEvent(QResizeEvent* e) {
 }
 
 bool TfrmCalcolatriceNastro::Tasto(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        close();
-        return true;
-    }
     if (e->key() == Qt::Key_C && e->modifiers() == Qt::ControlModifier) {
         btnCopiaClick();
         return true;
     }
-    return false;
+    return TDialogo_Calcolatrice::Tasto(e);
 }
 
-void TfrmCalcolatriceNastro::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (e->spontaneous()) return;
-    if (!Imposta_Lingua()) {
-        Termina_Per_Lingua(principale->Impostazioni().Lingua_attuale);
-        return;
-    }
+void TfrmCalcolatriceNastro::FormShow() {
     Carica_Nastro(false);
     const int ultima = dbsgOper->rowCount() - 1;
     dbsgOper->setCurrentCell(ultima, 0);

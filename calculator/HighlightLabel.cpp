@@ -25,3 +25,17 @@ void THighlightLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Clic();
     QLabel::mouseReleaseEvent(e);
 }
+
+THighlightLabel* Nuovo_Collegamento(QWidget* padre, const char* nome, const QFont& carattere,
+                                    const QColor& colore, Qt::Alignment allineamento) {
+    auto* l = new THighlightLabel(padre);
+    l->setObjectName(QLatin1String(nome));
+    l->setFont(carattere);
+    l->setAlignment(allineamento);
+    l->HighlightColor = Qt::red;
+    l->setCursor(Qt::PointingHandCursor);
+    QPalette colori = l->palette();
+    colori.setColor(QPalette::WindowText, colore);
+    l->setPalette(colori);
+    return l;
+}

@@ -174,6 +174,13 @@ private slots:
         QCOMPARE(o.cella(0, 3), spuntata);
         QCOMPARE(o.cella(0, 1), vuota);
         QVERIFY(!g->Editor_Aperto());
+
+        // By keyboard: the space on a tick cell.
+        g->setFocus();
+        g->setCurrentCell(5, 0);
+        QTest::keyClick(g, Qt::Key_Space);
+        QCOMPARE(o.f().Impostazioni().Numero_conversione, 4);
+        QVERIFY(!g->Editor_Aperto());
     }
 
     void tassoECambi_data() {

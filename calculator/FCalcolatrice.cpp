@@ -30,6 +30,17 @@ QPixmap Immagine_Risorsa(const char* nome) {
     Inizializza_Risorse();
     return QPixmap(QStringLiteral(":/zoqcalc/") + nome);
 }
+
+// An icon of the window with its picture, in design pixels.
+TImmagine* Icona(QWidget* padre, const char* nome, const char* risorsa, int x, int y,
+                 int larghezza) {
+    auto* i = new TImmagine(padre);
+    i->setObjectName(QLatin1String(nome));
+    i->setPixmap(Immagine_Risorsa(risorsa));
+    i->setScaledContents(true);
+    Metti(i, x, y, larghezza, 16);
+    return i;
+}
 }  // namespace
 
 QPoint Posizione_Iniziale(const TImpostazioni& imp, const QSize& cliente, const QSize& finestra,
@@ -100,12 +111,7 @@ void TfrmCalcolatrice::Crea_Display() {
     pnlIcone->setAutoFillBackground(true);
     pnlIcone->setGeometry(bordo, bordo, Px(this, 20), pnlRisultato->height() - 2 * bordo);
     auto icona = [this](const char* nome, const char* risorsa, int alto) {
-        auto* i = new TImmagine(pnlIcone);
-        i->setObjectName(QLatin1String(nome));
-        i->setPixmap(Immagine_Risorsa(risorsa));
-        i->setScaledContents(true);
-        Metti(i, 2, alto, 16, 16);
-        return i;
+        return Icona(pnlIcone, nome, risorsa, 2, alto, 16);
     };
     imgNastro = icona("imgNastro", "ICONA_NASTRO", 2);
     imgCopia = icona("imgCopia", "ICONA_COPIA", 21);
@@ -276,12 +282,7 @@ void TfrmCalcolatrice::Crea_Icone_Finestra() {
     connect(hglLink, &THighlightLabel::Clic, this, [this] { Apri_Browser(Indirizzo_Link); });
 
     auto icona = [this](const char* nome, const char* risorsa, int larghezza) {
-        auto* i = new TImmagine(pnlGen);
-        i->setObjectName(QLatin1String(nome));
-        i->setPixmap(Immagine_Risorsa(risorsa));
-        i->setScaledContents(true);
-        Metti(i, 0, ALTEZZA_GEN - 16, larghezza, 16);
-        return i;
+        return Icona(pnlGen, nome, risorsa, 0, ALTEZZA_GEN - 16, larghezza);
     };
     imgChiuso = icona("imgChiuso", "DIM_CHIUSO", 16);
     imgAperto = icona("imgAperto", "DIM_APERTO", 16);

@@ -32,6 +32,14 @@ void Via_Logo(TfrmCalcolatrice& finestra);
 // when it is still open. The caller opens the dialog after this.
 void Quando_Aperta(std::function<void(QDialog*)> azione);
 
+// The control of the window by its name (a warning when there is none).
+template <class T = QWidget>
+T* Controllo(QWidget* finestra, const char* nome) {
+    T* w = finestra->findChild<T*>(QLatin1String(nome));
+    if (!w) qWarning("control not found: %s", nome);
+    return w;
+}
+
 // Keys for the window that has them: blank-separated words; Invio, Esc,
 // Canc, Bksp, Fine, PagSu, PagGiu, F1..F11 and Ctrl+<key> name keys; any
 // other word is typed character by character.

@@ -23,13 +23,6 @@ using namespace calctest;
 
 namespace {
 
-template <class T = QWidget>
-T* Controllo(QWidget* finestra, const char* nome) {
-    T* w = finestra->findChild<T*>(QLatin1String(nome));
-    if (!w) qWarning("control not found: %s", nome);
-    return w;
-}
-
 QString Testo_Display(TfrmCalcolatrice& f) { return Controllo<QLabel>(&f, "lblRisultato")->text(); }
 
 QColor Colore(QWidget* w, QPalette::ColorRole ruolo) { return w->palette().color(ruolo); }

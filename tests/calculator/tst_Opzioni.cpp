@@ -20,13 +20,6 @@ using namespace calctest;
 
 namespace {
 
-template <class T = QWidget>
-T* Controllo(QWidget* finestra, const char* nome) {
-    T* w = finestra->findChild<T*>(QLatin1String(nome));
-    if (!w) qWarning("control not found: %s", nome);
-    return w;
-}
-
 // The dialog of the calculator, shown as the main window shows it.
 struct Dialogo {
     explicit Dialogo(const QMap<QString, QString>& impostazioni = {},

@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "calculator/Avvio.h"
+#include "platform/win/TraduzioniQt.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
     TAvvio avvio;
     if (!Avvia_Calcolatrice(avvio)) return avvio.Codice_Uscita;
     return app.exec();

@@ -21,6 +21,10 @@ public:
     QVariant Data() const;
     // Writes the date as "dd-mm-yyyy"; an invalid date empties the box.
     void ImpostaData(const QDate& data);
+    // The refusal of the text as a transaction's date: "Data non valida!"
+    // when it is no date, the range message for a year outside 1980 to 2030
+    // (the register's years), "" for a good date.
+    QString RifiutoDataMovimento() const;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <cmath>
 
-#include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
@@ -43,18 +42,6 @@ QStringList Voci(QComboBox* c) {
     QStringList r;
     for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
     return r;
-}
-
-// Balances and totals as the reorganisation would rebuild them.
-void ComeRiorganizzato(Carte& c, const QList<int>& risorse) {
-    const QStringList totali = c.Totali(true);
-    QList<double> saldi;
-    for (int id : risorse) saldi << c.Campo("Saldo", id);
-    RiorganizzaArchivio(false);
-    QCOMPARE(c.Totali(true), totali);
-    for (int i = 0; i < risorse.size(); ++i)
-        QVERIFY2(std::fabs(c.Campo("Saldo", risorse[i]) - saldi[i]) < 1e-9,
-                 qPrintable(QString::number(risorse[i])));
 }
 
 bool Rosso(QWidget* w) { return w->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
@@ -316,7 +303,7 @@ private slots:
         QCOMPARE(c.Ricordati(), (QStringList{QString("CRED_GRUPPOID=%1|").arg(c.gruppoBanca),
                                              QString("CRED_RISORSAID=%1|").arg(c.carta),
                                              "CRED_SOTTOGRUPPOID=0|", "CRED_SPESE=0|"}));
-        ComeRiorganizzato(c, {c.banca, c.carta});
+        c.ComeRiorganizzato({c.banca, c.carta});
     }
 
     // Two currencies and a fee; a current account whose rate is 0 is
@@ -381,7 +368,7 @@ private slots:
         QCOMPARE(c.Ricordati(), (QStringList{"CRED_GRUPPOID=0|",
                                              QString("CRED_RISORSAID=%1|").arg(cartaZero),
                                              "CRED_SOTTOGRUPPOID=0|", "CRED_SPESE=0|"}));
-        ComeRiorganizzato(c, {c.banca, c.cartaUsa, bancaZero, cartaZero});
+        c.ComeRiorganizzato({c.banca, c.cartaUsa, bancaZero, cartaZero});
 
         // Left without settling: nothing written, nothing remembered.
         const QStringList righe = c.Righe();

@@ -20,6 +20,14 @@
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 
+SenzaRidisegno::SenzaRidisegno(F1Book* grd) : grd_(grd) { grd_->Ridisegno(false); }
+
+SenzaRidisegno::~SenzaRidisegno() { grd_->Ridisegno(true); }
+
+Clessidra::Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+Clessidra::~Clessidra() { QApplication::restoreOverrideCursor(); }
+
 FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     : QDialog(parent), descrizione_(d) {
     setObjectName(d.nome);

@@ -39,6 +39,27 @@ constexpr long VerdeChiaro = 192 + 255 * 256 + 192 * 65536;
 constexpr long GrigioLinea = 128 + 128 * 256 + 128 * 65536;
 }  // namespace colori_analisi
 
+// Repaint of the grid off while a sheet is written, back on however the
+// build ends.
+class SenzaRidisegno {
+public:
+    explicit SenzaRidisegno(F1Book* grd);
+    ~SenzaRidisegno();
+    SenzaRidisegno(const SenzaRidisegno&) = delete;
+    SenzaRidisegno& operator=(const SenzaRidisegno&) = delete;
+
+private:
+    F1Book* grd_;
+};
+
+// The hourglass for as long as it lives.
+struct Clessidra {
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
 class FinestraAnalisi : public QDialog {
 public:
     QWidget* panGrid;  // the result panel; its object name comes from the description

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "analyses/Controlli.h"
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
@@ -39,32 +40,10 @@ bool ColonnaVisibile(const char* chiave) {
     return i >= 0 && ColonneGriglia[i].visible;
 }
 
-QComboBox* Elenco(QWidget* genitore, const char* nome) {
-    auto* c = new QComboBox(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(false);
-    c->setProperty("Sorted", true);
-    c->setMinimumContentsLength(18);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
 QCheckBox* Casella(QWidget* genitore, const char* nome, const QString& testo) {
     auto* c = new QCheckBox(testo, genitore);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
-}
-
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QString::fromLatin1(nome));
-    return o;
-}
-
-QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
 }
 
 QLineEdit* Testo(QWidget* genitore, const char* nome, int lunghezza) {

@@ -126,18 +126,6 @@ bool LeggiMovimenti(jet::Recordset& rs, long massimo, std::deque<Movimento>& mov
     return true;
 }
 
-// Repaint off while the sheet is written, back on however the build ends.
-struct SenzaRidisegno {
-    F1Book* grd;
-    explicit SenzaRidisegno(F1Book* g) : grd(g) { grd->Ridisegno(false); }
-    ~SenzaRidisegno() { grd->Ridisegno(true); }
-};
-
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
-
 // The cells of one transaction, as ScriviCella writes them: not bold, in
 // italics for a transfer leg, black (a negative amount red) when settled,
 // grey when not. The values go in one by one; the formats every row of the

@@ -43,6 +43,7 @@ Apertura<QDialog*()> frmAnaSaldi;
 Apertura<QDialog*()> frmAnaProiezione;
 Apertura<QDialog*()> frmAnaElencoMov;
 Apertura<QDialog*()> frmAnaRiepiloghi;
+Apertura<void(F1Book*, QWidget*)> frmAnaRiepiloghiGrafici;
 Apertura<void()> frmAnaGrafici;
 Apertura<QDialog*()> frmAnaMonitorStat;
 Apertura<void(qint32)> frmTabGruppiBudget;

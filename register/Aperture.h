@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class F1Book;
 class QDialog;
 class QWidget;
 
@@ -122,6 +123,8 @@ extern Apertura<QDialog*()> frmAnaSaldi;
 extern Apertura<QDialog*()> frmAnaProiezione;
 extern Apertura<QDialog*()> frmAnaElencoMov;
 extern Apertura<QDialog*()> frmAnaRiepiloghi;
+// The summaries chart, modal over the summaries window (given), reading its grid.
+extern Apertura<void(F1Book* grd, QWidget* finestra)> frmAnaRiepiloghiGrafici;
 extern Apertura<void()> frmAnaGrafici;  // Mostra: computes and shows the charts, modal
 extern Apertura<QDialog*()> frmAnaMonitorStat;
 extern Apertura<void(qint32 id)> frmTabGruppiBudget;  // Carica, modal

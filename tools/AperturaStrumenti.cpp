@@ -4,6 +4,9 @@
 #include "register/frmMain.h"
 #include "tools/frmGiroconti.h"
 #include "tools/frmGirocontiEdit.h"
+#include "tools/frmModTrova.h"
+#include "tools/frmSpostaMov.h"
+#include "tools/frmVarVariazioni.h"
 
 void RiempiApertureStrumenti() {
     aperture::frmGiroconti.Imposta([](const QDate& data, qint32 giroconto) {
@@ -17,4 +20,14 @@ void RiempiApertureStrumenti() {
     aperture::NuovoGiroconto.Imposta([] { return frmGirocontiEdit::NuovoGiroconto(); });
     aperture::frmGirocontiEdit.Imposta(
         [](qint32 giroconto) { frmGirocontiEdit::ModificaGiroconto(giroconto); });
+    // The find window stays open beside the main window: asked again, it
+    // comes to the front.
+    aperture::frmModTrova.Imposta([]() -> QWidget* {
+        frmModTrova& f = frmModTrova::Istanza();
+        f.raise();
+        f.activateWindow();
+        return &f;
+    });
+    aperture::frmSpostaMov.Imposta([]() -> QDialog* { return &frmSpostaMov::Istanza(); });
+    aperture::frmVarVariazioni.Imposta([]() -> QDialog* { return &frmVarVariazioni::Istanza(); });
 }

@@ -46,12 +46,7 @@ private:
 
 }  // namespace
 
-frmModTrova& frmModTrova::Istanza() {
-    const bool nuova = !Unica::Caricata();
-    frmModTrova& f = Unica::Istanza(&frmMain::Istanza());
-    if (nuova) f.Form_Load();
-    return f;
-}
+frmModTrova& frmModTrova::Istanza() { return Unica::IstanzaCaricata(&frmMain::Istanza()); }
 
 bool frmModTrova::Caricata() { return Unica::Caricata(); }
 

@@ -47,7 +47,7 @@ void AttivaRicercaGruppi(QListWidget* lista) {
     lista->installEventFilter(new RicercaGruppi(lista));
 }
 
-void CaricaListaGruppi(QListWidget* lista, const QString& condizione) {
+void CaricaListaGruppi(Lista lista, const QString& condizione) {
     CaricaCTR(QStringLiteral("T_GRUPPI"), lista, QString(), condizione);
     OrdinaListaGruppi(lista);
 }
@@ -55,14 +55,15 @@ void CaricaListaGruppi(QListWidget* lista, const QString& condizione) {
 void OrdinaListaGruppi(Lista lista) {
     struct Voce {
         int segno;
-        QString nome;
-        QString testo;
+        QString nome, testo;
         qint32 id;
         bool corrente;
     };
+    QWidget* controllo = lista.Controllo();
+    if (!controllo) return;
     QCollator ordine{QLocale(QLocale::Italian, QLocale::Italy)};
     ordine.setCaseSensitivity(Qt::CaseInsensitive);
-    const QSignalBlocker blocco(lista.Controllo());
+    const QSignalBlocker blocco(controllo);
     const int corrente = lista.ListIndex();
     std::vector<Voce> voci;
     for (int i = 0; i < lista.ListCount(); ++i) {
@@ -74,10 +75,10 @@ void OrdinaListaGruppi(Lista lista) {
         if (a.segno != b.segno) return a.segno < b.segno;
         return ordine.compare(a.nome, b.nome) < 0;
     });
-    // The entries rewritten in place, in the new order.
+    // The entries rewritten in place: the control keeps its count and items.
     for (int i = 0; i < int(voci.size()); ++i) {
-        lista.setList(i, voci[size_t(i)].testo);
-        lista.setItemData(i, voci[size_t(i)].id);
-        if (voci[size_t(i)].corrente) lista.setListIndex(i);
+        lista.setList(i, voci[i].testo);
+        lista.setItemData(i, voci[i].id);
+        if (voci[i].corrente) lista.setListIndex(i);
     }
 }

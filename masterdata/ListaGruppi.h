@@ -10,12 +10,11 @@
 
 class QListWidget;
 
-// The list filled by CaricaCTR from T_GRUPPI (with the condition, numeric IDs
-// only), then put in that order.
-void CaricaListaGruppi(QListWidget* lista, const QString& condizione = QString());
-// Puts the entries of a list or a combo box in that order, each with its
-// item data; the current entry stays current (none stays none), without a
-// change of selection being signalled.
+// The list or combo box filled by CaricaCTR from T_GRUPPI (with the
+// condition, numeric IDs only), then put in that order.
+void CaricaListaGruppi(Lista lista, const QString& condizione = QString());
+// Puts the entries in that order, each with its item data; the current entry
+// stays current, without a change of selection being signalled.
 void OrdinaListaGruppi(Lista lista);
 // Type-ahead on the list's keys: a letter or digit selects the next category
 // whose name, after its two-character sign, begins with it (CercaInLista on

@@ -5,6 +5,7 @@
 #include "tools/frmGiroconti.h"
 #include "tools/frmGirocontiEdit.h"
 #include "tools/frmModTrova.h"
+#include "tools/frmOperAddebitoCartaCr.h"
 #include "tools/frmSpostaMov.h"
 #include "tools/frmVarVariazioni.h"
 
@@ -20,6 +21,7 @@ void RiempiApertureStrumenti() {
     aperture::NuovoGiroconto.Imposta([] { return frmGirocontiEdit::NuovoGiroconto(); });
     aperture::frmGirocontiEdit.Imposta(
         [](qint32 giroconto) { frmGirocontiEdit::ModificaGiroconto(giroconto); });
+    aperture::frmOperAddebitoCartaCr.Imposta([] { frmOperAddebitoCartaCr::Carica(); });
     // The find window stays open beside the main window: asked again, it
     // comes to the front.
     aperture::frmModTrova.Imposta([]() -> QWidget* {

@@ -81,6 +81,16 @@ QWidget* Pagina(QWidget* pagina, const Scheda& s) {
     return pagina;
 }
 
+// The sub-categories of the chosen category, none selected; without a
+// category the list keeps its entries.
+void RiempiSottogruppi(QComboBox* gruppi, QComboBox* sottogruppi) {
+    const qint32 gruppo = LeggiID(gruppi);
+    if (gruppo == 0) return;
+    CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), sottogruppi, QString(),
+              QStringLiteral("GruppoID=") + QString::number(gruppo));
+    sottogruppi->setCurrentIndex(-1);
+}
+
 }  // namespace
 
 frmVarVariazioni& frmVarVariazioni::Istanza() { return Unica::Istanza(&frmMain::Istanza()); }
@@ -248,21 +258,9 @@ void frmVarVariazioni::Form_Load() {
     cboDaGruppo->setFocus();
 }
 
-void frmVarVariazioni::cboDaGruppo_Click() {
-    const qint32 gruppo = LeggiID(cboDaGruppo);
-    if (gruppo == 0) return;
-    CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), cboDaSottogruppo, QString(),
-              QStringLiteral("GruppoID=") + QString::number(gruppo));
-    cboDaSottogruppo->setCurrentIndex(-1);
-}
+void frmVarVariazioni::cboDaGruppo_Click() { RiempiSottogruppi(cboDaGruppo, cboDaSottogruppo); }
 
-void frmVarVariazioni::cboAGruppo_Click() {
-    const qint32 gruppo = LeggiID(cboAGruppo);
-    if (gruppo == 0) return;
-    CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), cboASottogruppo, QString(),
-              QStringLiteral("GruppoID=") + QString::number(gruppo));
-    cboASottogruppo->setCurrentIndex(-1);
-}
+void frmVarVariazioni::cboAGruppo_Click() { RiempiSottogruppi(cboAGruppo, cboASottogruppo); }
 
 void frmVarVariazioni::SSTab1_Click() {
     const int scheda = SSTab1->currentIndex();

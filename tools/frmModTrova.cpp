@@ -153,7 +153,9 @@ void frmModTrova::cmdPrec_Click() { Cerca(RicercaPrecedente); }
 void frmModTrova::cmdSucc_Click() { Cerca(RicercaSuccessiva); }
 void frmModTrova::cmdUltimo_Click() { Cerca(RicercaUltima); }
 
-void frmModTrova::cmdExit_Click() { close(); }
+// The dialog's own close: a close() from here would come back through
+// closeEvent into reject() and be refused.
+void frmModTrova::cmdExit_Click() { QDialog::reject(); }
 
 void frmModTrova::reject() { cmdExit_Click(); }
 

@@ -1,14 +1,18 @@
 // The find window: each mode walked from the first match to the last and
 // back, across months in the register's order, one account and all
 // accounts; the register following the found row; the searches that beep.
+#include <QAction>
 #include <QComboBox>
+#include <QToolButton>
 #include <algorithm>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/CasellaMascherata.h"
+#include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
+#include "register/Comandi.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -16,6 +20,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
 #include "tests/support/registro.h"
+#include "tools/AperturaStrumenti.h"
 #include "tools/frmModTrova.h"
 
 using namespace zoqtest;
@@ -186,6 +191,37 @@ private slots:
         f.cmdPrimo->click();
         QCOMPARE(c.Conta("Beep"), 5);
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // The menu item and toolbar button once the slot is filled; Enter in
+    // the box searches the next, Escape closes the window.
+    void dalMenu() {
+        Archivio a;
+        Copione c;
+        a.Vedi(3, a.banca);
+        frmMain& m = frmMain::Istanza();
+        RiempiApertureStrumenti();
+        QVERIFY(m.findChild<QAction*>("mnuTrova")->isEnabled());
+        QCOMPARE(comandi::ComandoTB(7), "mnuTrova");
+        QVERIFY(m.cmdTB(7)->isEnabled());
+        comandi::Esegui("mnuTrova");
+        QVERIFY(frmModTrova::Caricata());
+        frmModTrova& f = frmModTrova::Istanza();
+        QVERIFY(f.isVisible());
+        m.grd->RigaAttiva(1);
+        Imposta(f, 1, "spesa");
+        QTest::keyClick(f.txtTrova, Qt::Key_Return);
+        QCOMPARE(MeseCorrente, short(5));
+        QCOMPARE(IDAttivo(a.m), a.id["maggio"]);
+        QTest::keyClick(f.txtTrova, Qt::Key_Escape);
+        QTRY_VERIFY(!frmModTrova::Caricata());
+        aperture::frmModTrova.Svuota();
+        aperture::frmSpostaMov.Svuota();
+        aperture::frmVarVariazioni.Svuota();
+        aperture::frmOperAddebitoCartaCr.Svuota();
+        aperture::frmGiroconti.Svuota();
+        aperture::NuovoGiroconto.Svuota();
+        aperture::frmGirocontiEdit.Svuota();
     }
 
     // A register row that cannot be stored blocks the search.

@@ -112,7 +112,7 @@ private slots:
                      .toInt(), 5);
         QCOMPARE(s.r.archivio.Valore("SELECT count(*) FROM T_Mov WHERE Giroconto=? ",
                                      {contatore + 3}).toInt(), 3);
-        QCOMPARE(s.r.archivio.Valore("SELECT min(dtA) FROM T_Mov WHERE Giroconto=?",
+        QCOMPARE(s.r.archivio.Valore("SELECT dtA FROM T_Mov WHERE Giroconto=? LIMIT 1",
                                      {contatore + 3}).toDate(), QDate(2024, 3, 10));
         TotaliEsatti(s);
     }

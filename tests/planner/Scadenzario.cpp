@@ -1,5 +1,6 @@
 #include "tests/planner/Scadenzario.h"
 
+#include "archives/RiorganizzazioneArchivio.h"
 #include "planner/Scadenze.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/modMov.h"
@@ -146,6 +147,16 @@ void Scadenzario::Salda(int movID) {
     mov.setBookmark(mov.LastModified());
     TotaliADD(mov, 0, false);
     s.Commit();
+}
+
+void Scadenzario::TotaliEsatti() {
+    const QStringList totali = r.Totali(true);
+    QList<double> saldi;
+    for (int id : {banca, cassa, carta}) saldi << r.Campo("Saldo", id);
+    RiorganizzaArchivio(false);
+    QCOMPARE(r.Totali(true), totali);
+    int i = 0;
+    for (int id : {banca, cassa, carta}) QCOMPARE(r.Campo("Saldo", id), saldi[i++]);
 }
 
 }  // namespace zoqtest

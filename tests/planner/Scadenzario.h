@@ -41,6 +41,8 @@ public:
     QList<int> MovID(int id);
     // Settles the transaction through the store, totals and balance with it.
     void Salda(int movID);
+    // The totals and balances rebuilt from the transactions are the ones held.
+    void TotaliEsatti();
 };
 
 }  // namespace zoqtest

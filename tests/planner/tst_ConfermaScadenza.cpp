@@ -6,7 +6,6 @@
 
 #include "planner/ConfermaScadenza.h"
 #include "planner/Scadenze.h"
-#include "archives/RiorganizzazioneArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "startup/SupportoEditor.h"
@@ -221,11 +220,7 @@ private slots:
         QCOMPARE(s.Righe(altra), QStringList());
         QCOMPARE(s.Righe(id).size(), 5);
 
-        const QStringList totali = s.r.Totali(true);
-        const double saldo = s.r.Campo("Saldo", s.banca);
-        RiorganizzaArchivio(false);
-        QCOMPARE(s.r.Totali(true), totali);
-        QCOMPARE(s.r.Campo("Saldo", s.banca), saldo);
+        s.TotaliEsatti();
         QCOMPARE(c.RisposteRimaste(), 0);
     }
 };

@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "archives/RiorganizzazioneArchivio.h"
 #include "planner/Scadenze.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
@@ -29,17 +28,6 @@ struct Rapporti {
     }
     ~Rapporti() { ImpostaSegnalatoreErrori({}); }
 };
-
-// Totals and balances rebuilt from the transactions are what the archive holds.
-void TotaliEsatti(Scadenzario& s) {
-    const QStringList totali = s.r.Totali(true);
-    QList<double> saldi;
-    for (int id : {s.banca, s.cassa, s.carta}) saldi << s.r.Campo("Saldo", id);
-    RiorganizzaArchivio(false);
-    QCOMPARE(s.r.Totali(true), totali);
-    int i = 0;
-    for (int id : {s.banca, s.cassa, s.carta}) QCOMPARE(s.r.Campo("Saldo", id), saldi[i++]);
-}
 
 }  // namespace
 
@@ -114,7 +102,7 @@ private slots:
                                      {contatore + 3}).toInt(), 3);
         QCOMPARE(s.r.archivio.Valore("SELECT dtA FROM T_Mov WHERE Giroconto=? LIMIT 1",
                                      {contatore + 3}).toDate(), QDate(2024, 3, 10));
-        TotaliEsatti(s);
+        s.TotaliEsatti();
     }
 
     void rigenerazione() {
@@ -140,7 +128,7 @@ private slots:
         QCOMPARE(s.Campo(id, "nrscadenze").toInt(), 5);
         QCOMPARE(s.Campo(id, "lastdate").toDate(), QDate(2024, 5, 10));
         QCOMPARE(s.r.Campo("Saldo", s.banca), saldo);
-        TotaliEsatti(s);
+        s.TotaliEsatti();
 
         // A shorter schedule: the later unsettled rows go, the settled one stays.
         v.PerN = "2";
@@ -168,7 +156,7 @@ private slots:
                                            "10/02/2024 banca 0 80 '' G",
                                            "10/02/2024 cassa 80 0 '' G"}));
         QCOMPARE(s.MovID(id).mid(0, 2), ids.mid(0, 2));
-        TotaliEsatti(s);
+        s.TotaliEsatti();
     }
 
     void dataFinale() {

@@ -76,19 +76,6 @@ ValoriScadenza Valori(TipoRegola regola) {
     return v;
 }
 
-CaselleRicorrenza Caselle(const ValoriScadenza& v) {
-    CaselleRicorrenza c;
-    c.Dal = v.Dal;
-    c.OgniN = v.OgniN;
-    c.PerN = v.PerN;
-    c.Al = v.Al;
-    c.TpoPer = v.TpoPer;
-    c.Per = v.Per;
-    c.Gio = v.Gio;
-    c.PerNVolte = v.PerNVolte;
-    return c;
-}
-
 // The rule's row, stored when missing; its ID.
 qint32 IDRegola(const ValoriScadenza& v) {
     const QVariant id =
@@ -110,7 +97,7 @@ int Righe(qint32 id) {
 bool Genera(benchmark::State& st, qint32 id, const ValoriScadenza& v, int& righe) {
     QElapsedTimer t;
     t.start();
-    const bool fatto = Ricalcola(id, Caselle(v), nullptr);
+    const bool fatto = Ricalcola(id, CaselleDi(v), nullptr);
     st.SetIterationTime(t.nsecsElapsed() / 1e9);
     righe = Righe(id);
     if (!fatto || interfaccia.Messaggi) st.SkipWithError("generazione non riuscita");
@@ -175,12 +162,7 @@ void Azzera(qint32 id) {
     for (; !rs->Eof(); rs->MoveNext()) ids << rs->Fields(0).Value().toInt();
     rs->Close();
     ScritturaMovimenti s;
-    jet::Recordset& mov = *DatiArchivio().rsMov;
-    for (qint32 movID : ids) {
-        if (!TrovaMov(movID)) continue;
-        TotaliADD(mov, 1, false);
-        mov.Delete();
-    }
+    for (qint32 movID : ids) EliminaMov(movID);
     s.Commit();
 }
 
@@ -194,7 +176,7 @@ void Rigenera(benchmark::State& st) {
     bench::AzzeraPicco();
     for (auto _ : st) {
         Azzera(id);
-        Ricalcola(id, Caselle(v), nullptr);
+        Ricalcola(id, CaselleDi(v), nullptr);
         SaldaUnoSuDieci(id);
         // The kept transfers stay whole; every other row goes and comes back.
         const int tenute = Valore(QStringLiteral("SELECT count(*) FROM T_Mov WHERE Giroconto IN "
@@ -217,7 +199,7 @@ void Elimina(benchmark::State& st) {
     bench::AzzeraPicco();
     for (auto _ : st) {
         const qint32 id = IDRegola(v);
-        Ricalcola(id, Caselle(v), nullptr);
+        Ricalcola(id, CaselleDi(v), nullptr);
         righe = Righe(id);
         QElapsedTimer t;
         t.start();

@@ -1,0 +1,22 @@
+#pragma once
+// Texts and colours of the chart: its fonts (pixel sizes, so that a print
+// scales them with everything else), multi-line texts, colour values, and
+// the text of a point label.
+
+#include <QColor>
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+
+namespace chart {
+
+QColor ColoreQt(long colore);  // r + g * 256 + b * 65536
+QFont FontTitolo();
+QFont FontTesti();  // footnote, legend, axes
+// A font given in points, as the point labels give it.
+QFont FontInPunti(const QString& nome, double punti, short stile);
+// CR LF, CR and LF as line breaks.
+QString Righe(const QString& testo);
+QSizeF MisuraTesto(const QFont& font, const QString& testo);
+
+}  // namespace chart

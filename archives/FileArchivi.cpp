@@ -66,6 +66,8 @@ int Chiudi(int& fd) {
 
 }  // namespace
 
+void SollevaErroreFile(int numero, const QString& percorso) { Solleva(numero, percorso); }
+
 QString DescrizioneErrno(int numero) {
     switch (numero) {
         case ENOENT:

@@ -29,3 +29,7 @@ bool FormatoArchivio(const QString& percorso);
 
 // The Italian description of an errno value.
 QString DescrizioneErrno(int numero);
+// Raises the errno value as the numbered file error of the program (53 not
+// found, 58 taken, 61 disk full, 70 no rights, 75 any other...), its
+// description followed by the path.
+[[noreturn]] void SollevaErroreFile(int numero, const QString& percorso);

@@ -1,6 +1,7 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
 #include "analyses/AperturaBudget.h"
+#include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
@@ -12,5 +13,6 @@ void RiempiAperture() {
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureStampe();
+    RiempiApertureScambio();
     RiempiApertureStrumenti();
 }

@@ -28,6 +28,10 @@ void CasellaData::focusOutEvent(QFocusEvent* e) {
         return;
     if (conferma_) conferma_->setDefault(true);
     ControllaData(this);
+    if (RiscriviData) {
+        const QVariant d = Data();
+        if (d.isValid()) ImpostaData(d.toDate());
+    }
 }
 
 QPushButton* PulsanteCalendario(CasellaData* casella, QWidget* genitore) {

@@ -21,6 +21,9 @@ public:
     QVariant Data() const;
     // Writes the date as "dd-mm-yyyy"; an invalid date empties the box.
     void ImpostaData(const QDate& data);
+    // Set: a valid date left by ControllaData is shown as "dd-mm-yyyy"
+    // ("1/3/24" becomes "01-03-2024").
+    bool RiscriviData = false;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -6,6 +6,7 @@
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "startup/FileCartelle.h"
 #include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
@@ -15,4 +16,6 @@ void RiempiAperture() {
     RiempiApertureStampe();
     RiempiApertureScambio();
     RiempiApertureStrumenti();
+    // The desktop calculator, a program of its own in the program folder.
+    aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
 }

@@ -12,6 +12,7 @@
 #include "platform/chart/Disegno.h"
 #include "platform/chart/Testi.h"
 #include "platform/grid/FormatoNumero.h"
+#include "platform/win/Interfaccia.h"
 
 namespace chart {
 
@@ -37,7 +38,7 @@ QStringList testoEtichetta(const DatiGrafico& dati, qint32 serie, qint32 punto,
 }
 
 void scriviRighe(QPainter& p, const QRectF& r, const QString& testo, int allineamento) {
-    p.drawText(r, allineamento, Righe(testo));
+    p.drawText(r, allineamento, win::ACapo(testo));
 }
 
 }  // namespace

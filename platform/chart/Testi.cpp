@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/win/Interfaccia.h"
+
 namespace chart {
 
 QColor ColoreQt(long colore) {
@@ -32,16 +34,9 @@ QFont FontInPunti(const QString& nome, double punti, short stile) {
     return f;
 }
 
-QString Righe(const QString& testo) {
-    QString t = testo;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
-
 QSizeF MisuraTesto(const QFont& font, const QString& testo) {
     const QFontMetricsF fm(font);
-    const QStringList righe = Righe(testo).split(QLatin1Char('\n'));
+    const QStringList righe = win::ACapo(testo).split(QLatin1Char('\n'));
     double largo = 0;
     for (const QString& r : righe) largo = std::max(largo, fm.horizontalAdvance(r));
     return {largo, fm.lineSpacing() * righe.size()};

@@ -1,6 +1,6 @@
 #pragma once
 // Texts and colours of the chart: its fonts (pixel sizes, so that a print
-// scales them with everything else), multi-line texts, colour values, and
+// scales them with everything else), the size of multi-line texts, colour values, and
 // the text of a point label.
 
 #include <QColor>
@@ -15,8 +15,6 @@ QFont FontTitolo();
 QFont FontTesti();  // footnote, legend, axes
 // A font given in points, as the point labels give it.
 QFont FontInPunti(const QString& nome, double punti, short stile);
-// CR LF, CR and LF as line breaks.
-QString Righe(const QString& testo);
 QSizeF MisuraTesto(const QFont& font, const QString& testo);
 
 }  // namespace chart

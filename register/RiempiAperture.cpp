@@ -1,6 +1,7 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
 #include "analyses/AperturaBudget.h"
+#include "contacts/AperturaRubrica.h"
 #include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
@@ -18,4 +19,5 @@ void RiempiAperture() {
     RiempiApertureStrumenti();
     // The desktop calculator, a program of its own in the program folder.
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
+    RiempiApertureRubrica();
 }

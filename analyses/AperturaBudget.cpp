@@ -3,6 +3,7 @@
 #include "analyses/frmAnaBudgetProspetto.h"
 #include "analyses/frmAnaBudgetScostamento.h"
 #include "analyses/frmAnaElencoMov.h"
+#include "analyses/frmAnaRiepiloghi.h"
 #include "register/Aperture.h"
 
 void RiempiApertureBudget() {
@@ -16,4 +17,10 @@ void RiempiApertureBudget() {
 void RiempiApertureElencoMov() {
     // The window unloads itself when closed: every opening makes a new one.
     aperture::frmAnaElencoMov.Imposta([]() -> QDialog* { return &frmAnaElencoMov::Istanza(); });
+}
+
+void RiempiApertureRiepiloghi() {
+    // One window until it is closed: one left loaded and hidden by Zumbo is
+    // the one the menu shows.
+    aperture::frmAnaRiepiloghi.Imposta([]() -> QDialog* { return &frmAnaRiepiloghi::Istanza(); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Fills, at start-up, the window slots (register/Aperture.h) of the analyses:
-// the budget table and the budget variance, and the filtered transaction list.
+// the budget table and the budget variance, the filtered transaction list and
+// the summaries.
 
 void RiempiApertureBudget();
 void RiempiApertureElencoMov();
+void RiempiApertureRiepiloghi();

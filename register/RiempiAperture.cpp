@@ -15,6 +15,7 @@ void RiempiAperture() {
     RiempiApertureGruppi();
     RiempiApertureBudget();
     RiempiApertureElencoMov();
+    RiempiApertureRiepiloghi();
     RiempiApertureStampe();
     RiempiApertureScambio();
     RiempiApertureStrumenti();

@@ -1,0 +1,111 @@
+// The summaries ("Visualizza riepilogo") over all accounts on the 1 million
+// archive, which it only reads: the twelve months of 2005 by "Sottogruppo"
+// and the three four-month periods of 2005 by "Soggetto", with peak memory;
+// against a plain SQLite GROUP BY of the same items and periods.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+
+#include "analyses/frmAnaRiepiloghi.h"
+#include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
+#include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
+#include "register/StatoRegistro.h"
+#include "startup/DatiArchivio.h"
+
+namespace {
+
+bench::SenzaFinestre interfaccia("bench_riepiloghi");
+
+frmAnaRiepiloghi& Finestra() {
+    if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
+    MeseCorrente = 3;
+    AnnoCorrente = 2005;
+    frmAnaRiepiloghi& f = frmAnaRiepiloghi::Istanza();
+    f.resize(1000, 700);
+    f.show();
+    return f;
+}
+
+void Riepilogo(benchmark::State& st, bool dodiciMesi) {
+    frmAnaRiepiloghi& f = Finestra();
+    if (dodiciMesi) {
+        f.cboTipo->setCurrentText(QStringLiteral("Sottogruppo"));
+        f.opt12Mes->setChecked(true);
+        f.cboDaMese->setCurrentIndex(0);
+        f.cboDaAnno->setCurrentText(QStringLiteral("2005"));
+    } else {
+        f.cboTipo->setCurrentText(QStringLiteral("Soggetto"));
+        f.opt3Per->setChecked(true);
+        f.cboTipoPer->setCurrentText(QStringLiteral("Quadrimestre"));
+        for (int i = 0; i < 3; ++i) {
+            f.cboAnno[i]->setCurrentText(QStringLiteral("2005"));
+            f.cboPer[i]->setCurrentIndex(i + 1);
+        }
+    }
+    f.cmdRicalcola_Click();
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    for (auto _ : st) f.cmdRicalcola_Click();
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il riepilogo");
+    st.counters["righe"] = f.grd->UltimaRiga();
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+void DodiciMesi(benchmark::State& st) { Riepilogo(st, true); }
+void Quadrimestri(benchmark::State& st) { Riepilogo(st, false); }
+
+// The baseline: the settled sums by item and period straight from SQLite,
+// on the same rows.
+void Grezzo(benchmark::State& st, const QByteArray& voci, const QByteArray& periodo) {
+    const QString p = bench::Archivio(1000000).percorso;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = "SELECT " + voci + ", " + periodo +
+                           " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE sal = '*' AND dtA "
+                           "BETWEEN " +
+                           QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
+                           QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
+                           " AND IFNULL(Giroconto, 0) = 0 GROUP BY " + voci + ", p";
+    double gruppi = 0, somma = 0;
+    for (auto _ : st) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        gruppi = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ++gruppi;
+            somma += sqlite3_column_double(s, 2);
+        }
+        sqlite3_finalize(s);
+    }
+    benchmark::DoNotOptimize(somma);
+    st.counters["gruppi"] = gruppi;
+    sqlite3_close(db);
+}
+
+// The month of a day number: 1 to 12.
+const QByteArray kMese = "CAST(strftime('%m', dtA + 2415018.5) AS INTEGER)";
+
+void GrezzoDodiciMesi(benchmark::State& st) { Grezzo(st, "Gruppo, Sottogruppo", kMese); }
+void GrezzoQuadrimestri(benchmark::State& st) { Grezzo(st, "Soggetto", "(" + kMese + " - 1) / 4"); }
+
+}  // namespace
+
+BENCHMARK(GrezzoDodiciMesi)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DodiciMesi)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GrezzoQuadrimestri)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Quadrimestri)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        if (frmAnaRiepiloghi::Caricata()) delete &frmAnaRiepiloghi::Istanza();
+        if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
+        DatiArchivio() = TDatiArchivio();
+    });
+}

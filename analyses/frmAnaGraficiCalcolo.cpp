@@ -24,12 +24,6 @@
 
 namespace {
 
-// The hourglass while a computation runs, whichever way it ends.
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
-
 // The name column and the title word of each breakdown kind.
 struct Ripartizione {
     const char* colonna;

@@ -5,6 +5,7 @@
 #include "tools/frmGiroconti.h"
 #include "tools/frmGirocontiEdit.h"
 #include "tools/frmOperAddebitoCartaCr.h"
+#include "tools/frmVarImpostazioni.h"
 
 void RiempiApertureStrumenti() {
     aperture::frmGiroconti.Imposta([](const QDate& data, qint32 giroconto) {
@@ -19,4 +20,11 @@ void RiempiApertureStrumenti() {
     aperture::frmGirocontiEdit.Imposta(
         [](qint32 giroconto) { frmGirocontiEdit::ModificaGiroconto(giroconto); });
     aperture::frmOperAddebitoCartaCr.Imposta([] { frmOperAddebitoCartaCr::Carica(); });
+    // Made once over the main window; each opening reads the values in force.
+    aperture::frmVarImpostazioni.Imposta([]() -> QDialog* {
+        frmVarImpostazioni& f =
+            frmVarImpostazioni::Istanza(frmMain::Caricata() ? &frmMain::Istanza() : nullptr);
+        f.Form_Load();
+        return &f;
+    });
 }

@@ -7,8 +7,8 @@
 #include "tools/frmModTrova.h"
 #include "tools/frmOperAddebitoCartaCr.h"
 #include "tools/frmSpostaMov.h"
-#include "tools/frmVarVariazioni.h"
 #include "tools/frmVarImpostazioni.h"
+#include "tools/frmVarVariazioni.h"
 
 void RiempiApertureStrumenti() {
     aperture::frmGiroconti.Imposta([](const QDate& data, qint32 giroconto) {

@@ -1,11 +1,13 @@
 #include "exchange/EsportaMovimenti.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <algorithm>
 #include <climits>
 
 #include "exchange/ColonneEsportazione.h"
 #include "exchange/FileEsportazione.h"
+#include "exchange/RigheEsportazione.h"
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/win/Interfaccia.h"
 #include "register/frmMain.h"
@@ -18,22 +20,34 @@ namespace {
 
 const QString kNomeTemporaneo = QStringLiteral("EsportazioneMovimenti.xlsx");
 
-// The main window's progress bar, shown while it lives.
+// The main window's progress bar, shown while it lives. It follows every
+// row but yields to the message loop (ProgressInc) once per interval only:
+// a yield per row cost more than the rest of the export.
 class BarraProgresso {
 public:
     explicit BarraProgresso(qint64 massimo) : f_(frmMain::Istanza()) {
         f_.Progress->setRange(0, int(std::min<qint64>(massimo, INT_MAX)));
         f_.ProgressShow(true);
+        orologio_.start();
     }
     ~BarraProgresso() { Nascondi(); }
     void Nascondi() {
         if (visibile_) f_.ProgressShow(false);
         visibile_ = false;
     }
-    void Avanza() { f_.ProgressInc(); }
+    void Avanza() {
+        ++fatti_;
+        if (orologio_.elapsed() < kIntervalloMs) return;
+        f_.Progress->setValue(int(std::min<qint64>(fatti_ - 1, f_.Progress->maximum())));
+        f_.ProgressInc();
+        orologio_.restart();
+    }
 
 private:
+    static constexpr qint64 kIntervalloMs = 20;
     frmMain& f_;
+    QElapsedTimer orologio_;
+    qint64 fatti_ = 0;
     bool visibile_ = true;
 };
 
@@ -58,23 +72,14 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
 
     qint64 n = 0;
     try {
-        QString sql = QStringLiteral("SELECT * FROM Q_Mov");
-        QVariantList valori;
-        if (!jet::IsNull(dal)) {
-            sql += QStringLiteral(" WHERE dtA BETWEEN ? AND ?");
-            valori = {dal, al};
-        }
-        sql += QStringLiteral(" ORDER BY dtA, Giroconto, MovID");
-        jet::RecordsetPtr rs =
-            DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-        if (rs->Eof()) {
+        RigheEsportazione righe(*DatiArchivio().DbArchivio, dal, al);
+        const qint64 totale = righe.Conta();
+        jet::Recordset* rs = totale > 0 ? righe.Prossima() : nullptr;
+        if (!rs) {
             Avviso(QStringLiteral("Nessun movimento da esportare!"));
             return false;
         }
-        rs->MoveLast();
-        const qint64 righe = rs->RecordCount();
-        rs->MoveFirst();
-        if (tipo == esportazione::Excel && righe > esportazione::MaxRigheFoglio) {
+        if (tipo == esportazione::Excel && totale > esportazione::MaxRigheFoglio) {
             Avviso(QStringLiteral(
                 "Troppi movimenti da esportare in un foglio di calcolo (al massimo 1.048.575)!"));
             return false;
@@ -84,21 +89,19 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         const int giroconto = rs->IndiceCampo(QStringLiteral("Giroconto"));
         if (giroconto < 0) jet::Solleva(jet::err::ElementoNonTrovato, QStringLiteral("Giroconto"));
         std::unique_ptr<ScrittoreEsportazione> scrittore =
-            NuovoScrittore(tipo, uscita.Temporaneo(), colonne, righe);
+            NuovoScrittore(tipo, uscita.Temporaneo(), colonne, totale);
         scrittore->Intestazioni();
 
-        BarraProgresso barra(righe);
+        BarraProgresso barra(totale);
         const bool seriale = tipo == esportazione::Excel;
         qint64 giroPrecedente = 0;
         QVector<QVariant> riga;
-        while (!rs->Eof()) {
+        for (; rs; rs = righe.Prossima()) {
             ++n;
             barra.Avanza();
             ValoriRiga(*rs, colonne, giroconto, giroPrecedente, seriale, riga);
             scrittore->Riga(riga);
-            rs->MoveNext();
         }
-        rs->Close();
         scrittore->Termina();
         scrittore.reset();
         uscita.Sostituisci();

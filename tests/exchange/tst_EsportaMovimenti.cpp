@@ -202,6 +202,36 @@ private slots:
         QVERIFY(html.indexOf("&lt;giroconto&gt;") < html.indexOf("<TD>&nbsp;</TD>"));
     }
 
+    // Rows across months and years, one without a date, one with a time:
+    // the whole archive and a period, in date order, as one query over the
+    // period would give them.
+    void periodi() {
+        Esportazione e;
+        Copione c;
+        e.Colonne({{"GIORNO", "Gg", "Giorno"}, {"DESCRIZIONE", "Descrizione", "Desc"}});
+        e.Mov(1, QDate(2024, 2, 1), e.gruppo, "febbraio", 0, 1);
+        e.Mov(2, QDate(2024, 1, 31), e.gruppo, "gennaio", 0, 1);
+        e.Mov(3, QDate(2023, 12, 31), e.gruppo, "dicembre", 0, 1);
+        e.Mov(4, QDate(2024, 2, 1), e.gruppo, "pomeriggio", 0, 1);
+        e.archivio.db().Execute("UPDATE T_Mov SET dtA = dtA + 0.5 WHERE MovID = 4");
+        e.Mov(5, QDate(2024, 1, 1), e.gruppo, "senza data", 0, 1);
+        e.archivio.db().Execute("UPDATE T_Mov SET dtA = NULL WHERE MovID = 5");
+        const QString file = e.cartella + "p.txt";
+        QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
+                                             "\tsenza data\t\r\n"
+                                             "31/12/2023\tdicembre\t\r\n"
+                                             "31/01/2024\tgennaio\t\r\n"
+                                             "01/02/2024\tfebbraio\t\r\n"
+                                             "01/02/2024 12:00:00\tpomeriggio\t\r\n"));
+        QVERIFY(e.Esporta(c, 2, QDate(2023, 12, 31), QDate(2024, 2, 1), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
+                                             "31/12/2023\tdicembre\t\r\n"
+                                             "31/01/2024\tgennaio\t\r\n"
+                                             "01/02/2024\tfebbraio\t\r\n"));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("3 movimenti esportati!"));
+    }
+
     void foglio() {
         Esportazione e;
         Copione c;

@@ -33,6 +33,7 @@ void Modali::controlla() {
     // The reorganisation's progress window runs and closes by itself.
     if (w->objectName() == QLatin1String("frmVarRiorganizzazioneArchivioShow")) return;
     gestite_ << w;
+    w->installEventFilter(this);
     if (coda_.empty() || coda_.front().first != w->objectName()) {
         Inattese << w->objectName();
         w->close();
@@ -46,6 +47,12 @@ void Modali::controlla() {
     QTimer::singleShot(0, this, [a, finestra] {
         if (finestra) (*a)(finestra);
     });
+}
+
+bool Modali::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Hide)
+        gestite_.removeIf([o](const QPointer<QWidget>& g) { return !g || g == o; });
+    return false;
 }
 
 bool ChiudiDallUtente(QWidget* finestra) {

@@ -13,6 +13,7 @@
 #include "archives/frmManArcRecupero.h"
 #include "archives/frmManarc.h"
 #include "archives/modManArc.h"
+#include "platform/mdb/mdb.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/frmMsgBoxHelp.h"
@@ -105,6 +106,99 @@ QString GestioneArchivi() {
     return scelto;
 }
 
+// Runs the open step: 0 when it opened, else the error's number, with its
+// description.
+template <class Db, class Apertura>
+long ApriCattura(Db& db, QString& descrizione, Apertura apri) {
+    db.reset();
+    try {
+        db = apri();
+        return 0;
+    } catch (const Errore& e) {
+        descrizione = e.Description;
+        db.reset();
+        return e.Number;
+    }
+}
+
+// What the shared open loop does after an open error.
+enum class DopoErrore { Aperto, Riprova, Altro };
+
+// The open errors users can cause, in both forms of the opening: the access
+// code asked (three typed codes at most, "Password errata!" before the
+// second and third), a file in use, no rights, a bad name, the engine
+// missing. Altro for any other error, which the caller reports.
+DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short& codiciDigitati) {
+    switch (numero) {
+        case 0:
+            return DopoErrore::Aperto;
+        case kCodiceErrato:
+            if (codiciDigitati >= 3) {
+                codiciDigitati = 0;
+                percorso.clear();
+            } else {
+                if (codiciDigitati > 0) Messaggio(QStringLiteral("Password errata!"), 0);
+                codice = RichiediPWD(percorso);
+                ++codiciDigitati;
+            }
+            return DopoErrore::Riprova;
+        case kInUso:
+        case kBloccato:
+            Messaggio(QStringLiteral("Impossibile aprire un archivio già in uso da parte di un "
+                                     "altro programma o utente!"),
+                      0);
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case kAccessoNegato:
+            frmMsgBoxHelp::Carica(QStringLiteral("Errore 3051"),
+                                  QStringLiteral("Errore 3051: impossibile accedere "
+                                                 "all'archivio in modalità 'scrittura'."),
+                                  1116);
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case kNomeNonValido:
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case kMotoreAssente:
+        case kMotoreAssente + 1:
+        case kMotoreAssente + 2: {
+            const QString n = QString::number(numero);
+            frmMsgBoxHelp::Carica(QStringLiteral("Errore ") + n,
+                                  QStringLiteral("Errore ") + n +
+                                      QStringLiteral(": problemi nel modulo JET di accesso ai "
+                                                     "dati."),
+                                  1117);
+            percorso.clear();
+            return DopoErrore::Riprova;
+        }
+        default:
+            return DopoErrore::Altro;
+    }
+}
+
+// An archive of a later version or of another program; false after the box.
+bool Compatibile(const QString& percorso, short versione, const QString& marcatore) {
+    if (versione <= kVersioneProgramma && marcatore == kApplicazione) return true;
+    win::Interfaccia::Corrente().MsgBox(
+        QStringLiteral("Archivio ") + percorso +
+            QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
+            QStringLiteral("E' necessario utilizzare una revisione più recente del "
+                           "programma per poter accedere all'archivio.\r\n\r\n") +
+            QStringLiteral("Database Vers.") + QString::number(versione) + '/' + marcatore +
+            QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
+            QString::number(kVersioneProgramma) + '/' + kApplicazione,
+        TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+    return false;
+}
+
+// The path to open: the given file, else the archive manager's choice when
+// the manager may be shown ("" when the user chose none), else the path as
+// it is.
+QString PercorsoDaAprire(const QString& percorso) {
+    if (!percorso.isEmpty() && QFileInfo(percorso).isFile()) return percorso;
+    return ManArcConfig().MostraGestioneArchivi ? GestioneArchivi() : percorso;
+}
+
 }  // namespace
 
 QString RichiediPWD(const QString& percorso) {
@@ -144,73 +238,21 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
             cfg.db_LastArc = percorso;
             return true;
         }
-        const bool trovato = !percorso.isEmpty() && QFileInfo(percorso).isFile();
-        if (!trovato) {
-            if (cfg.MostraGestioneArchivi) percorso = GestioneArchivi();
-            if (percorso.isEmpty()) return false;
-        }
+        percorso = PercorsoDaAprire(percorso);
+        if (percorso.isEmpty()) return false;
         QCoreApplication::processEvents();
         riuscito = true;
 
-        long numero = 0;
         QString descrizione;
-        db.reset();
-        try {
-            db = Apri(percorso, codice);
-        } catch (const Errore& e) {
-            numero = e.Number;
-            descrizione = e.Description;
-            db.reset();
-        }
+        const long numero = ApriCattura(db, descrizione, [&] { return Apri(percorso, codice); });
 
-        switch (numero) {
-            case 0:
+        switch (ErroreApertura(numero, percorso, codice, codiciDigitati)) {
+            case DopoErrore::Aperto:
                 break;
-            case kCodiceErrato:
-                riuscito = false;
-                if (codiciDigitati >= 3) {
-                    codiciDigitati = 0;
-                    percorso.clear();
-                } else {
-                    if (codiciDigitati > 0) Messaggio(QStringLiteral("Password errata!"), 0);
-                    codice = RichiediPWD(percorso);
-                    ++codiciDigitati;
-                }
-                continue;
-            case kInUso:
-            case kBloccato:
-                Messaggio(QStringLiteral("Impossibile aprire un archivio già in uso da parte di un "
-                                         "altro programma o utente!"),
-                          0);
-                percorso.clear();
+            case DopoErrore::Riprova:
                 riuscito = false;
                 continue;
-            case kAccessoNegato:
-                frmMsgBoxHelp::Carica(QStringLiteral("Errore 3051"),
-                                      QStringLiteral("Errore 3051: impossibile accedere "
-                                                     "all'archivio in modalità 'scrittura'."),
-                                      1116);
-                percorso.clear();
-                riuscito = false;
-                continue;
-            case kNomeNonValido:
-                percorso.clear();
-                riuscito = false;
-                continue;
-            case kMotoreAssente:
-            case kMotoreAssente + 1:
-            case kMotoreAssente + 2: {
-                const QString n = QString::number(numero);
-                frmMsgBoxHelp::Carica(QStringLiteral("Errore ") + n,
-                                      QStringLiteral("Errore ") + n +
-                                          QStringLiteral(": problemi nel modulo JET di accesso ai "
-                                                         "dati."),
-                                      1117);
-                percorso.clear();
-                riuscito = false;
-                continue;
-            }
-            default:
+            case DopoErrore::Altro:
                 MostraRecupero(numero, descrizione, percorso, codice);
                 return false;
         }
@@ -228,17 +270,8 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
                 versione = Intero16(numeroCfg);
             QString marcatore;
             LeggiConfManArc(rs, QStringLiteral("DB_APPLICATION"), marcatore, numeroCfg);
-            if (versione > kVersioneProgramma || marcatore != kApplicazione) {
+            if (!Compatibile(percorso, versione, marcatore)) {
                 Chiudi(rs, db);
-                win::Interfaccia::Corrente().MsgBox(
-                    QStringLiteral("Archivio ") + percorso +
-                        QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
-                        QStringLiteral("E' necessario utilizzare una revisione più recente del "
-                                       "programma per poter accedere all'archivio.\r\n\r\n") +
-                        QStringLiteral("Database Vers.") + QString::number(versione) + '/' +
-                        marcatore + QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
-                        QString::number(kVersioneProgramma) + '/' + kApplicazione,
-                    TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
                 riuscito = false;
                 percorso.clear();
                 continue;
@@ -280,5 +313,60 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
         ComprimiRipara(percorso, false, Connect(codice));
         compattato = true;
         riuscito = false;
+    }
+}
+
+bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QString& codice) {
+    short codiciDigitati = 0;
+    for (;;) {
+        percorso = PercorsoDaAprire(percorso);
+        if (percorso.isEmpty()) return false;
+        QCoreApplication::processEvents();
+
+        QString descrizione;
+        const long numero = ApriCattura(
+            db, descrizione, [&] { return mdb::OpenDatabase(percorso, Connect(codice)); });
+        switch (ErroreApertura(numero, percorso, codice, codiciDigitati)) {
+            case DopoErrore::Aperto:
+                break;
+            case DopoErrore::Riprova:
+                continue;
+            case DopoErrore::Altro:
+                // Never repaired: the file is another program's and is only read.
+                Avviso(QStringLiteral("Impossibile aprire l'archivio ") + percorso +
+                       QStringLiteral("\r\n\r\nErrore nr. ") + QString::number(numero) +
+                       QStringLiteral(" - ") + descrizione);
+                percorso.clear();
+                return false;
+        }
+
+        try {
+            QString marcatore;
+            bool trovata = false;
+            double numeroCfg = 0;
+            for (mdb::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("CFG")); !rs->Eof();
+                 rs->MoveNext()) {
+                const QString chiave = rs->Fields(QStringLiteral("dsc")).Value().toString();
+                if (chiave.compare(QLatin1String("DB_VERSION"), Qt::CaseInsensitive) == 0 &&
+                    !trovata) {
+                    numeroCfg = rs->Fields(QStringLiteral("nVal")).Value().toDouble();
+                    trovata = true;
+                } else if (chiave.compare(QLatin1String("DB_APPLICATION"), Qt::CaseInsensitive) ==
+                           0) {
+                    marcatore = rs->Fields(QStringLiteral("sVal")).Value().toString();
+                }
+            }
+            if (trovata) versione = Intero16(numeroCfg);
+            if (!Compatibile(percorso, versione, marcatore)) {
+                db.reset();
+                percorso.clear();
+                continue;
+            }
+            return true;
+        } catch (...) {
+            GestioneErrore(QStringLiteral("modManArc!bManArcJet"));
+            db.reset();
+            return false;
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/jet/jet.h"
+#include "platform/mdb/mdb.h"
 
 // The archive-manager settings (section "ManArc" of the settings store).
 struct TManArcConfig {
@@ -62,6 +63,13 @@ QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
 // rows.
 bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione, QString& codice,
              bool bEstraneo);
+
+// bManArc's form for a foreign Jet file (mode 2 only, nothing written, the
+// archive manager's settings untouched): the same access-code prompts and
+// open-error sentences; an error of its own words is reported with its
+// number and the file is never repaired. The file must be a "KTV" archive
+// below version 52. An empty path returns false.
+bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QString& codice);
 
 // Asks the access code of the archive; upper case.
 QString RichiediPWD(const QString& percorso);

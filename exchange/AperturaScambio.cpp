@@ -4,6 +4,7 @@
 
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/frmEsportazioni.h"
+#include "exchange/frmImportaKTV.h"
 #include "register/Aperture.h"
 
 void RiempiApertureScambio() {
@@ -14,4 +15,11 @@ void RiempiApertureScambio() {
                              al.isNull() ? QVariant() : QVariant(al), file, apri);
         });
     aperture::frmEsportazioni.Imposta([]() -> QDialog* { return &frmEsportazioni::Istanza(); });
+    aperture::frmImportaKTV.Imposta([]() -> QString {
+        frmImportaKTV& f = frmImportaKTV::Istanza();
+        f.exec();
+        const QString creato = f.ArchivioCreato;
+        frmImportaKTV::Scarica();
+        return creato;
+    });
 }

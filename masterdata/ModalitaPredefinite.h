@@ -4,6 +4,10 @@
 
 #include <QtGlobal>
 
+#include "platform/jet/jet.h"
+
 // Gives the account its kind's default payment modes, in the order the table
-// holds them. It writes inside whatever transaction the caller has open.
+// holds them, on the open archive or the given one. It writes inside
+// whatever transaction the caller has open.
 void AggiungiModalitaPredefinite(qint32 risorsaID, short tipo);
+void AggiungiModalitaPredefinite(jet::Database& db, qint32 risorsaID, short tipo);

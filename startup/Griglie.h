@@ -33,6 +33,8 @@ void InizializzaGriglia(F1Book* grd);
 
 // Progress bars.
 void ImpostaProgresso(QProgressBar* bar, const jet::RecordsetPtr& rs);
+// For righe rows (0 leaves the bar as it was).
+void ImpostaProgresso(QProgressBar* bar, long righe);
 void AvanzaProgresso(QProgressBar* bar);
 
 // The spreadsheet program.

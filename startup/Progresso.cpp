@@ -9,14 +9,18 @@ void ImpostaProgresso(QProgressBar* bar, const jet::RecordsetPtr& rs) {
         if (!rs || rs->Eof() || rs->Bof()) return;
         rs->MoveLast();
         rs->MoveFirst();
-        const long n = rs->RecordCount();
-        bar->setMinimum(0);
-        bar->setMaximum(int(n + 1));
-        bar->setValue(0);
-        bar->setVisible(true);
+        ImpostaProgresso(bar, rs->RecordCount());
     } catch (...) {
         // Errors are ignored: the bar stays as it was.
     }
+}
+
+void ImpostaProgresso(QProgressBar* bar, long righe) {
+    if (righe <= 0) return;
+    bar->setMinimum(0);
+    bar->setMaximum(int(righe + 1));
+    bar->setValue(0);
+    bar->setVisible(true);
 }
 
 void AvanzaProgresso(QProgressBar* bar) {

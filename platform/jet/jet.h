@@ -23,15 +23,23 @@
 
 namespace jet {
 
-// Field types, as Field::Type() reports them.
+// Field types, as Field::Type() reports them. Byte, Currency, Single, Binary,
+// Long binary, GUID and Decimal only come from foreign files (platform/mdb).
 enum TipoCampo {
     dbBoolean = 1,
+    dbByte = 2,
     dbInteger = 3,
     dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
     dbDouble = 7,
     dbDate = 8,
+    dbBinary = 9,
     dbText = 10,
+    dbLongBinary = 11,
     dbMemo = 12,
+    dbGUID = 15,
+    dbDecimal = 20,
 };
 constexpr int dbAutoIncrField = 16;  // FieldInfo::Attributes of a Counter
 

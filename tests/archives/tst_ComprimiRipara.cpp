@@ -11,7 +11,7 @@
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
-#include "tests/archives/Finestre.h"
+#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"

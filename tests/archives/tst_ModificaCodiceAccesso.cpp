@@ -9,7 +9,7 @@
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
-#include "tests/archives/Finestre.h"
+#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"

@@ -9,7 +9,7 @@
 #include "archives/frmVarRiorganizzazione.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
-#include "tests/archives/Finestre.h"
+#include "tests/support/finestre.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"

@@ -17,7 +17,7 @@
 #include "archives/frmManArcSceltaDir.h"
 #include "archives/modManArc.h"
 #include "startup/modIni.h"
-#include "tests/archives/Finestre.h"
+#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"

@@ -19,7 +19,7 @@
 #include "platform/win/Cartelle.h"
 #include "startup/FileCartelle.h"
 #include "startup/modIni.h"
-#include "tests/archives/Finestre.h"
+#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"

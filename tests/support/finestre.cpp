@@ -1,4 +1,4 @@
-#include "tests/archives/Finestre.h"
+#include "tests/support/finestre.h"
 
 #include <QAbstractButton>
 #include <QApplication>

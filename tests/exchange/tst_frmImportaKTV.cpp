@@ -1,0 +1,303 @@
+// The conversion of an earlier-product archive: the window with and without
+// the earlier product installed, refused versions, a run to its end (status
+// lines, CFG merge, IDs, payment modes, currencies, the transfer counter), a
+// failed run that leaves nothing, and a source with an access code.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "archives/modManArc.h"
+#include "exchange/frmImportaKTV.h"
+#include "startup/DatiArchivio.h"
+#include "tests/exchange/ArchivioKTV.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/finestre.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+// The archive folder, a master archive with a "DECIMALS" row and a source of
+// the earlier product; the archive manager's settings come back afterwards.
+struct Ambiente {
+    TManArcConfig prima = ManArcConfig();
+    QString cartella = NuovoPercorso("-archivi") + "/";
+    QString sorgente = NuovoPercorso(".ktv");
+
+    explicit Ambiente(const OpzioniKTV& o = {}) {
+        QDir().mkpath(cartella);
+        const QString master = CopiaMaster();
+        jet::DatabasePtr db = jet::OpenDatabase(master);
+        db->Execute("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('DECIMALS', 2, 'due')");
+        db->Close();
+        TManArcConfig& cfg = ManArcConfig();
+        cfg.db_DirArcDefault = cartella;
+        cfg.db_Ext = ".zoq";
+        cfg.db_master = master;
+        cfg.MostraGestioneArchivi = false;
+        ScriviArchivioKTV(sorgente, o);
+        DatiArchivio().CodiceAccesso.clear();
+    }
+    ~Ambiente() {
+        ManArcConfig() = prima;
+        DatiArchivio().CodiceAccesso.clear();
+        frmImportaKTV::Scarica();
+    }
+    QStringList File() const {
+        return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+frmImportaKTV& Mostrata() {
+    frmImportaKTV& f = frmImportaKTV::Istanza();
+    f.show();
+    return f;
+}
+
+// A run: the source chosen in the dialog and the new name typed.
+frmImportaKTV& Converti(Copione& c, const QString& sorgente, const QString& nome = "Casa") {
+    frmImportaKTV& f = Mostrata();
+    c.Rispondi("ApriFile", sorgente);
+    c.Rispondi("ChiediTesto", nome);
+    f.cmdApri->click();
+    return f;
+}
+
+QStringList Righe(const frmImportaKTV& f) {
+    QStringList r;
+    for (int i = 0; i < f.lstStato->count(); ++i) r << f.lstStato->item(i)->text();
+    return r;
+}
+
+QVariant Valore(jet::Database& db, const QString& sql) {
+    auto rs = db.OpenRecordset(sql, jet::dbOpenSnapshot);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+QStringList Colonna(jet::Database& db, const QString& sql) {
+    QStringList r;
+    for (auto rs = db.OpenRecordset(sql, jet::dbOpenSnapshot); !rs->Eof(); rs->MoveNext())
+        r << rs->Fields(0).Value().toString();
+    return r;
+}
+
+QByteArray Impronta(const QString& percorso) {
+    QFile f(percorso);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+class tst_frmImportaKTV : public QObject {
+    Q_OBJECT
+private slots:
+    void prodottoPrecedente() {
+        Ambiente a;
+        {
+            Copione c;
+            frmImportaKTV& f = Mostrata();
+            QCOMPARE(f.windowTitle(), QString("Importazione archivi KTV vers. 4.0"));
+            QCOMPARE(f.property("HelpContextID").toInt(), 38);
+            QVERIFY(f.panScelta->isVisible() && !f.panStato->isVisible());
+            QVERIFY(!f.optKtv4->isEnabled());
+            QVERIFY(f.optManuale->isChecked());
+            c.Rispondi("ApriFile", "");
+            f.cmdApri->click();
+            const QVariantMap d = c.Ultima("ApriFile").Argomenti;
+            QCOMPARE(d["titolo"].toString(), QString("Scelta dell'archivio da importare"));
+            QCOMPARE(d["filtri"].toString(),
+                     QString("Tutti i file (*.*)|*.*|Archivi Vobra Domanzo 4.0 (*.ktv)|*.ktv"));
+            QCOMPARE(d["indice"].toInt(), 2);
+            QCOMPARE(d["cartella"].toString(), QString());
+            QVERIFY(f.panScelta->isVisible());
+            QCOMPARE(c.Chiamate().size(), 1);
+            frmImportaKTV::Scarica();
+        }
+        const QString hklm = CartellaProgramma() + "hklm.ini";
+        QFile h(hklm);
+        QVERIFY(h.open(QIODevice::WriteOnly));
+        h.write("[Software\\Vobra\\Domanzo]\nDirectory=sz:/opt/domanzo\n");
+        h.close();
+        Copione c;
+        frmImportaKTV& f = Mostrata();
+        QVERIFY(f.optKtv4->isEnabled() && f.optKtv4->isChecked());
+        c.Rispondi("ApriFile", "  ");
+        f.cmdApri->click();
+        QCOMPARE(c.Ultima("ApriFile").Argomenti["cartella"].toString(),
+                 QString("/opt/domanzo/archivi"));
+        QFile::remove(hklm);
+        QVERIFY(a.File().isEmpty());
+    }
+
+    void versioneRifiutata_data() {
+        QTest::addColumn<int>("versione");
+        QTest::newRow("51") << 51;
+        QTest::newRow("39") << 39;
+    }
+    void versioneRifiutata() {
+        QFETCH(int, versione);
+        OpzioniKTV o;
+        o.Versione = short(versione);
+        Ambiente a(o);
+        Copione c;
+        frmImportaKTV& f = Mostrata();
+        c.Rispondi("ApriFile", a.sorgente);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdApri->click();
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Versione di database non supportata!"));
+        QCOMPARE(c.Conta("ChiediTesto"), 0);
+        QVERIFY(a.File().isEmpty());
+        QVERIFY(f.panScelta->isVisible());
+    }
+
+    void conversioneRiuscita() {
+        Ambiente a;
+        const QByteArray prima = Impronta(a.sorgente);
+        Copione c;
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        QCOMPARE(c.Ultima("ChiediTesto").Argomenti["proposta"].toString(),
+                 QFileInfo(a.sorgente).completeBaseName());
+        const QString nuovo = a.cartella + "Casa.zoq";
+        const QStringList r = Righe(f);
+        QCOMPARE(r.mid(0, 3), (QStringList{"Inizio conversione archivio KTV4: " + a.sorgente,
+                                           "Scrittura su file destinazione: " + nuovo, ""}));
+        QVERIFY(r.contains("Descrizioni .....  3 rec."));
+        QVERIFY(r.contains("Destinazioni .....  0 rec."));
+        QVERIFY(r.contains("Risorse .....  3 rec."));
+        QVERIFY(r.contains("Movimenti .....  5 rec."));
+        QVERIFY(!r.join('|').contains("Modalità"));
+        QCOMPARE(r.at(r.size() - 2), QString("CFG .....  3 rec."));
+        QCOMPARE(r.last(), QString("Importazione terminata con successo!"));
+        QVERIFY(f.cmdOK->isEnabled() && !f.panScelta->isVisible());
+        QCOMPARE(f.ArchivioCreato, nuovo);
+        QCOMPARE(a.File(), QStringList{"Casa.zoq"});
+        QCOMPARE(ManArcConfig().MostraGestioneArchivi, false);
+        QCOMPARE(Impronta(a.sorgente), prima);
+        QCOMPARE(c.RisposteRimaste(), 0);
+
+        jet::DatabasePtr db = jet::OpenDatabase(nuovo);
+        jet::Database& d = *db;
+        QCOMPARE(Valore(d, "SELECT nVal FROM CFG WHERE dsc='DB_VERSION'").toInt(), 51);
+        QCOMPARE(Colonna(d, "SELECT dsc || '=' || nVal || '/' || sVal FROM CFG "
+                            "WHERE dsc LIKE 'decimals'"),
+                 QStringList{"Decimals=3.0/tre"});
+        QCOMPARE(Colonna(d, "SELECT MovID || ':' || GruppoID || ':' || RisorsaID FROM T_Mov "
+                            "WHERE MovID<=101 ORDER BY MovID"),
+                 (QStringList{"100:10:3", "101:11:3"}));
+        QCOMPARE(Valore(d, "SELECT COUNT(*) FROM T_Mov WHERE ModalitaID IS NOT NULL").toInt(), 0);
+        QCOMPARE(Valore(d, "SELECT COUNT(*) FROM T_Scadenze WHERE ModalitaID IS NULL").toInt(), 1);
+        QVERIFY(jet::IsNull(Valore(d, "SELECT ModalitaPredefID FROM T_Risorse WHERE RisorsaID=3")));
+        // Accounts in link order: the card after the account it names.
+        QCOMPARE(Colonna(d, "SELECT RisorsaID FROM T_Risorse ORDER BY rowid"),
+                 (QStringList{"3", "4", "7"}));
+        // Each account its kind's default modes; kind 70 has none.
+        QCOMPARE(Colonna(d, "SELECT RisorsaID || ':' || COUNT(*) FROM T_Modalita "
+                            "GROUP BY RisorsaID ORDER BY RisorsaID"),
+                 (QStringList{"3:6", "7:4"}));
+        QCOMPARE(Colonna(d, "SELECT [Desc] FROM T_Modalita WHERE RisorsaID=3 ORDER BY ModalitaID"),
+                 Colonna(d, "SELECT [Desc] FROM T_ModalitaPredefinite WHERE TipoRisorsa=10 "
+                            "ORDER BY rowid"));
+        QCOMPARE(Valore(d, "SELECT ValutaID FROM T_Risorse WHERE RisorsaID=4").toInt(), 5);
+        QCOMPARE(Colonna(d, "SELECT ID FROM T_Cont"), QStringList{"7"});
+        QCOMPARE(Valore(d, "SELECT COUNT(*) FROM T_Valute").toInt(), 2);
+        QCOMPARE(Valore(d, "SELECT nte FROM T_Note").toString(), QString("Febbraio: più spese"));
+        QCOMPARE(Valore(d, "SELECT SaldoIni FROM T_Risorse WHERE RisorsaID=4").toDouble(), 20.5);
+        QCOMPARE(Valore(d, "SELECT COUNT(*) FROM T_GRID").toInt(),
+                 Valore(*jet::OpenDatabase(ManArcConfig().db_master), "SELECT COUNT(*) FROM T_GRID")
+                     .toInt());
+        db->Close();
+    }
+
+    // With modes of its own the source keeps them; the defaults go only to
+    // accounts without any. Without a transfer counter row one is made from
+    // the transfers in use.
+    void modalitaDellaSorgente() {
+        OpzioniKTV o;
+        o.ConModalita = true;
+        o.Vuote = QStringList{"T_Cont"};
+        Ambiente a(o);
+        Copione c;
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        QVERIFY(Righe(f).contains("Modalità .....  1 rec."));
+        QCOMPARE(Righe(f).last(), QString("Importazione terminata con successo!"));
+        jet::DatabasePtr db = jet::OpenDatabase(f.ArchivioCreato);
+        QCOMPARE(Colonna(*db, "SELECT ModalitaID FROM T_Mov WHERE MovID=100"), QStringList{"55"});
+        QCOMPARE(Colonna(*db, "SELECT RisorsaID || ':' || COUNT(*) FROM T_Modalita "
+                              "GROUP BY RisorsaID ORDER BY RisorsaID"),
+                 (QStringList{"3:1", "7:4"}));
+        QCOMPARE(Colonna(*db, "SELECT ID FROM T_Cont"), QStringList{"7"});
+        db->Close();
+    }
+
+    void conversioneFallita() {
+        OpzioniKTV o;
+        o.Senza = QStringList{"T_Note"};
+        Ambiente a(o);
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);  // the error report
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        const QStringList r = Righe(f);
+        QCOMPARE(r.at(r.size() - 2), QString("Note .....   ERRORE"));
+        QCOMPARE(r.last(), QString("Importazione annullata!"));
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains(
+            "frmImportaKTV!Converti4to5"));
+        QVERIFY(a.File().isEmpty());
+        QCOMPARE(f.ArchivioCreato, QString());
+        QVERIFY(f.cmdOK->isEnabled());
+    }
+
+    void codiceDiAccesso() {
+        OpzioniKTV o;
+        o.Codice = "ABC";
+        Ambiente a(o);
+        const QByteArray prima = Impronta(a.sorgente);
+        {
+            Copione c;
+            Finestre w;
+            w.Codice("x");
+            w.Codice("y");
+            w.Codice("z");
+            c.Rispondi("ApriFile", a.sorgente);
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            frmImportaKTV& f = Mostrata();
+            f.cmdApri->click();
+            QCOMPARE(w.Nomi(), (QStringList{"frmManArcAskPwd", "frmManArcAskPwd",
+                                            "frmManArcAskPwd"}));
+            QCOMPARE(c.Conta("MsgBox"), 2);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Password errata!"));
+            QCOMPARE(c.Conta("ChiediTesto"), 0);
+            QVERIFY(a.File().isEmpty());
+        }
+        Copione c;
+        Finestre w;
+        w.Codice("abc");
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        QCOMPARE(Righe(f).last(), QString("Importazione terminata con successo!"));
+        QCOMPARE(DatiArchivio().CodiceAccesso, QString("ABC"));
+        QVERIFY(QTest::qWaitFor([&] { return w.Rimaste() == 0; }, 1000));
+        bool rifiutato = false;
+        try {
+            jet::OpenDatabase(f.ArchivioCreato)->OpenRecordset("CFG");
+        } catch (const Errore& e) {
+            rifiutato = e.Number == jet::err::CodiceErrato;
+        }
+        QVERIFY(rifiutato);
+        jet::DatabasePtr db = jet::OpenDatabase(f.ArchivioCreato, false, false, ";pwd=ABC");
+        QCOMPARE(Valore(*db, "SELECT COUNT(*) FROM T_Mov").toInt(), 5);
+        db->Close();
+        QCOMPARE(Impronta(a.sorgente), prima);
+    }
+};
+
+ZOQ_TEST(tst_frmImportaKTV)
+#include "tst_frmImportaKTV.moc"

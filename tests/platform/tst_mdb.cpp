@@ -1,0 +1,219 @@
+// Foreign Jet files: the test writer's files read back by mdbtools' commands
+// and by platform/mdb, values as the archive layer gives them, and the
+// errors of missing, foreign, damaged and coded files.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QtEndian>
+
+#include "platform/mdb/mdb.h"
+#include "tests/support/ScrittoreJet.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QDateTime kQuando(QDate(2004, 5, 6), QTime(7, 8, 9), Qt::UTC);
+
+TabellaJet Valori() {
+    TabellaJet t;
+    t.Nome = "Valori";
+    t.Colonne = {{"ID", jet::dbLong, 0, true}, {"Si", jet::dbBoolean}, {"Piccolo", jet::dbByte},
+                 {"Intero", jet::dbInteger},   {"Lungo", jet::dbLong},  {"Reale", jet::dbDouble},
+                 {"Soldi", jet::dbCurrency},   {"Quando", jet::dbDate}, {"Nome", jet::dbText, 20},
+                 {"Note", jet::dbMemo}};
+    t.Righe = {
+        {1, true, 200, -1234, 70000, 3.25, 12.3456, kQuando, QString("caffè"),
+         QString("una nota lunga, con è e più righe\r\nseconda riga")},
+        {2, false, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QString(""), QVariant()},
+    };
+    return t;
+}
+
+// A table of n rows with a 100-character text each: 19 rows a page.
+TabellaJet Grande(qint64 n) {
+    TabellaJet t;
+    t.Nome = "Grande";
+    t.Colonne = {{"N", jet::dbLong}, {"Testo", jet::dbText, 100}};
+    t.NumeroGenerate = n;
+    t.Genera = [](qint64 i) { return QVariantList{int(i), QString(100, QChar(char16_t('a' + i % 26)))}; };
+    return t;
+}
+
+QString Esegui(const QString& comando, const QStringList& argomenti) {
+    QProcess p;
+    p.start(comando, argomenti);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return "ERRORE " + p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+long ErroreDi(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Errore& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+}  // namespace
+
+class tst_mdb : public QObject {
+    Q_OBJECT
+private slots:
+    void valoriDelloScrittore() {
+        const QString p = NuovoPercorso(".ktv");
+        ScriviArchivioJet(p, {Valori()});
+        mdb::DatabasePtr db = mdb::OpenDatabase(p);
+        QCOMPARE(db->TableNames(), QStringList{"Valori"});
+        QVERIFY(db->EsisteTabella("VALORI"));
+        mdb::RecordsetPtr rs = db->OpenRecordset("valori");
+        QCOMPARE(rs->RecordCount(), 2L);
+        const QVector<int> tipi = {jet::dbLong, jet::dbBoolean, jet::dbByte,     jet::dbInteger,
+                                   jet::dbLong, jet::dbDouble,  jet::dbCurrency, jet::dbDate,
+                                   jet::dbText, jet::dbMemo};
+        for (int i = 0; i < tipi.size(); ++i) QCOMPARE(rs->FieldInfos()[i].Type, tipi[i]);
+        QCOMPARE(rs->FieldInfos()[0].Attributes, int(jet::dbAutoIncrField));
+        QCOMPARE(rs->FieldInfos()[8].Size, 20);
+
+        QVERIFY(!rs->Eof());
+        QCOMPARE(rs->Fields("id").Value(), QVariant(1));
+        QCOMPARE(rs->Fields("Si").Value(), QVariant(true));
+        QCOMPARE(rs->Fields("Piccolo").Value(), QVariant(200));
+        QCOMPARE(rs->Fields("Intero").Value(), QVariant(-1234));
+        QCOMPARE(rs->Fields("Lungo").Value(), QVariant(70000));
+        QCOMPARE(rs->Fields("Reale").Value(), QVariant(3.25));
+        QCOMPARE(rs->Fields("Soldi").Value(), QVariant(12.3456));
+        QCOMPARE(rs->Fields("Quando").Value().toDateTime(), kQuando);
+        QCOMPARE(rs->Fields("Nome").Value(), QVariant(QString("caffè")));
+        QCOMPARE(rs->Fields("Note").Value().toString(),
+                 QString("una nota lunga, con è e più righe\r\nseconda riga"));
+        rs->MoveNext();
+        QCOMPARE(rs->Fields("Si").Value(), QVariant(false));
+        for (const char* nullo : {"Piccolo", "Intero", "Lungo", "Reale", "Soldi", "Quando", "Note"})
+            QVERIFY2(!rs->Fields(nullo).Value().isValid(), nullo);
+        const QVariant vuoto = rs->Fields("Nome").Value();
+        QVERIFY(vuoto.isValid());
+        QCOMPARE(vuoto.toString(), QString());
+        rs->MoveNext();
+        QVERIFY(rs->Eof());
+        rs->MoveFirst();
+        QCOMPARE(rs->Fields(0).Value(), QVariant(1));
+
+        QCOMPARE(ErroreDi([&] { rs->Fields("Manca"); }), jet::err::ElementoNonTrovato);
+        QCOMPARE(ErroreDi([&] { db->OpenRecordset("Manca"); }), jet::err::TabellaSconosciuta);
+    }
+
+    // mdbtools' own commands read the writer's files, a table whose pages
+    // need a type 1 usage map included.
+    void letturaDeiComandi() {
+        const QString p = NuovoPercorso(".mdb");
+        ScriviArchivioJet(p, {Valori(), Grande(12000)}, "ABC");
+        QCOMPARE(Esegui("mdb-ver", {p}).trimmed(), QString("JET4"));
+        QCOMPARE(Esegui("mdb-tables", {"-1", p}).split('\n', Qt::SkipEmptyParts),
+                 QStringList({"Valori", "Grande"}));
+        const QStringList righe = Esegui("mdb-export", {"-e", "-0", "NULL", p, "Valori"})
+                                      .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(righe.size(), 3);
+        QVERIFY2(righe[1].startsWith("1,1,200,-1234,70000,3.25"), qPrintable(righe[1]));
+        QVERIFY2(righe[1].contains(",\"caffè\",\"una nota lunga, con è e più righe\\r\\nseconda riga\""),
+                 qPrintable(righe[1]));
+        // The command shows the empty text as Null: the library's bound values
+        // lose the difference, which platform/mdb takes from the null mask.
+        QCOMPARE(righe[2], QString("2,0,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL"));
+        const QStringList grande = Esegui("mdb-export", {p, "Grande"}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(grande.size(), 12001);
+        QCOMPARE(grande.last(), "11999,\"" + QString(100, QChar('a' + 11999 % 26)) + "\"");
+
+        mdb::RecordsetPtr rs = mdb::OpenDatabase(p, ";pwd=ABC")->OpenRecordset("Grande");
+        long n = 0;
+        for (; !rs->Eof(); rs->MoveNext()) QCOMPARE(rs->Fields("N").Value(), QVariant(int(n++)));
+        QCOMPARE(n, 12000L);
+    }
+
+    void codiceDiAccesso_data() {
+        QTest::addColumn<QString>("scritto");
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<long>("errore");
+        QTest::newRow("giusto") << "ABC" << ";pwd=ABC" << 0L;
+        QTest::newRow("minuscolo") << "ABC" << ";pwd=abc" << jet::err::CodiceErrato;
+        QTest::newRow("mancante") << "ABC" << "" << jet::err::CodiceErrato;
+        QTest::newRow("più lungo") << "ABC" << ";pwd=ABCD" << jet::err::CodiceErrato;
+        QTest::newRow("lungo 20") << "ABCDEFGHIJKLMNOPQRST" << ";pwd=ABCDEFGHIJKLMNOPQRST" << 0L;
+        QTest::newRow("nessuno, con codice") << "" << ";pwd=XYZ" << 0L;
+    }
+    void codiceDiAccesso() {
+        QFETCH(QString, scritto);
+        QFETCH(QString, connect);
+        QFETCH(long, errore);
+        const QString p = NuovoPercorso(".ktv");
+        ScriviArchivioJet(p, {Valori()}, scritto);
+        QCOMPARE(ErroreDi([&] { mdb::OpenDatabase(p, connect)->OpenRecordset("Valori"); }), errore);
+    }
+
+    void fileNonLeggibili_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<long>("errore");
+        QTest::newRow("mancante") << "mancante" << jet::err::FileNonTrovato;
+        QTest::newRow("cartella mancante") << "cartella" << jet::err::CartellaNonTrovata;
+        QTest::newRow("archivio zoq") << "zoq" << jet::err::NonUnDatabase;
+        QTest::newRow("byte a caso") << "caso" << jet::err::NonUnDatabase;
+        QTest::newRow("troncato") << "troncato" << jet::err::NonUnDatabase;
+        QTest::newRow("testo oltre la pagina") << "testo" << jet::err::NonUnDatabase;
+    }
+    void fileNonLeggibili() {
+        QFETCH(QString, caso);
+        QFETCH(long, errore);
+        QString p = NuovoPercorso(".ktv");
+        if (caso == "cartella") p = CartellaProva() + "nessuna/a.ktv";
+        if (caso == "zoq") p = CopiaMaster();
+        if (caso == "caso") {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray b(5 * 4096, '\0');
+            for (char& c : b) c = char(QRandomGenerator::global()->bounded(256));
+            b[0] = 0;
+            f.write(b);
+        }
+        if (caso == "troncato") {
+            // Pages 0 to 4 hold the header, the usage maps and the three
+            // definitions; the rows are gone.
+            ScriviArchivioJet(p, {Valori(), Grande(200)});
+            QVERIFY(QFile::resize(p, 5 * 4096));
+        }
+        if (caso == "testo") {
+            // One text column: the row is count, text, end offset, offset,
+            // variable count, null mask. Its end offset is made to point
+            // past the page.
+            TabellaJet t;
+            t.Nome = "T";
+            t.Colonne = {{"Testo", jet::dbText, 20}};
+            t.Righe = {{QString("abc")}};
+            ScriviArchivioJet(p, {t});
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray pagina = (f.seek(4 * 4096), f.read(4096));  // the table's data page
+            QCOMPARE(int(pagina[0]), 1);
+            const int riga = qFromLittleEndian<quint16>(pagina.constData() + 14);
+            qToLittleEndian(quint16(0x7000), pagina.data() + riga + 2 + 6);
+            f.seek(4 * 4096);
+            f.write(pagina);
+        }
+        QCOMPARE(ErroreDi([&] {
+                     mdb::DatabasePtr db = mdb::OpenDatabase(p);
+                     for (const QString& n : db->TableNames())
+                         for (auto rs = db->OpenRecordset(n); !rs->Eof(); rs->MoveNext()) {
+                             for (int i = 0; i < rs->FieldCount(); ++i) rs->Fields(i).Value();
+                         }
+                 }),
+                 errore);
+    }
+};
+
+ZOQ_TEST(tst_mdb)
+#include "tst_mdb.moc"

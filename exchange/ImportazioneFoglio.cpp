@@ -115,7 +115,8 @@ void ImportazioneFoglio::Esegui() {
     while (!foglio_.RigaVuota(fine)) ++fine;
     grid::ControllaFormule(foglio_, fine);
 
-    p_ = ColonneImportExcel(foglio_, intestazione);
+    // Without a header in rows 1-20 no keyword is found.
+    if (intestazione <= kRigheIntestazione) p_ = ColonneImportExcel(foglio_, intestazione);
     const QString mancanti = ColonneMancanti(p_);
     if (!mancanti.isEmpty()) {
         f_.scartate_ = 1;

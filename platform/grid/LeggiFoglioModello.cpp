@@ -2,6 +2,10 @@
 // formulas (never recalculated) so that the importer can refuse them; a
 // number is a date when its cell format is one (.xlsx) or when the file
 // marks the cell as a date (.ods, seen while the file is read).
+#include <zip.h>
+
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>
@@ -167,6 +171,28 @@ private:
     std::map<size_t, bool> cache_;
 };
 
+// Whether an .xlsx counts its days from 1904 (workbookPr date1904), which
+// the model does not pass on.
+bool Data1904(const QString& percorso) {
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
+    if (!z) return false;
+    QByteArray xml;
+    zip_stat_t st;
+    if (zip_stat(z, "xl/workbook.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size < quint64(kMassimoByte)) {
+        if (zip_file_t* f = zip_fopen(z, "xl/workbook.xml", 0)) {
+            xml.resize(qsizetype(st.size));
+            if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size)) xml.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    static const QRegularExpression re(
+        QStringLiteral("<(\\w+:)?workbookPr\\b[^>]*\\bdate1904\\s*=\\s*[\"'](1|true)[\"']"));
+    return re.match(QString::fromUtf8(xml)).hasMatch();
+}
+
 }  // namespace
 
 FoglioLetto LeggiModello(const QString& percorso, bool ods) {
@@ -198,7 +224,8 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
 
     const ixion::model_context& cx = doc.get_model_context();
     const orcus::date_time_t origine = doc.get_origin_date();
-    const QDate giornoZero(origine.year, origine.month, origine.day);
+    QDate giornoZero(origine.year, origine.month, origine.day);
+    if (!ods && giornoZero == QDate(1899, 12, 30) && Data1904(percorso)) giornoZero = QDate(1904, 1, 1);
     FormatiData formati(doc.get_styles());
     const int ultimaColonna = qMin<int>(area.last.column, kColonneLette - 1);
     f.righe.reserve(area.last.row + 1);

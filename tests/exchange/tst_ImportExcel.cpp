@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <zip.h>
 
+#include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
 #include "startup/DatiArchivio.h"
 #include "tests/support/ambiente.h"
@@ -129,6 +130,80 @@ private slots:
         QVERIFY(DatiArchivio().bMovModificati);
         // The first amount decides a new category's direction.
         QCOMPARE(p.a.Valore("SELECT tpo FROM T_Gruppi").toInt(), 2);
+    }
+
+    void paroleChiave() {
+        using namespace importazione;
+        const struct {
+            Colonna colonna;
+            QStringList parole;
+        } tabella[] = {
+            {Data, {"data", "giorno"}},
+            {Gruppo, {"gruppo"}},
+            {Sottogruppo, {"sottogruppo"}},
+            {Risorsa, {"risorsa"}},
+            {Modalita, {"modalità", "MODALITÀ", "modalita", "modalita'", "mod"}},
+            {Entrata, {"entrata", "entrate", "ent"}},
+            {Uscita, {"uscita", "uscite", "usc"}},
+            {Saldato, {"s", "saldo", "sal"}},
+            {Descrizione, {"descrizione", "desc", "descr"}},
+            {Soggetto, {"soggetto"}},
+            {Destinazione, {"destinazione"}},
+            {Riferimento, {"rif", "riferimento"}},
+            {Controllo, {"c", "controllo", "check"}},
+        };
+        for (const auto& t : tabella)
+            for (const QString& parola : t.parole) {
+                grid::FoglioLetto f;
+                f.righe = {grid::RigaLetta(grid::kColonneLette)};
+                // Also in column 3, which the rightmost column 7 overrides.
+                for (int c : {3, 7}) {
+                    f.righe[0][c - 1].tipo = grid::CellaLetta::Testo;
+                    f.righe[0][c - 1].testo = "  " + parola + " ";
+                }
+                const PosizioniColonne p = ColonneImportExcel(f, 1);
+                for (int k = 0; k < NrColonne; ++k)
+                    QCOMPARE(p[k], k == t.colonna ? 7 : 0);
+            }
+        // Near misses name no column.
+        grid::FoglioLetto f;
+        f.righe = {grid::RigaLetta(grid::kColonneLette)};
+        const QStringList quasi{"date", "gruppi", "entr", "sald", "modalità'"};
+        for (int c = 0; c < quasi.size(); ++c) {
+            f.righe[0][c].tipo = grid::CellaLetta::Testo;
+            f.righe[0][c].testo = quasi[c];
+        }
+        QCOMPARE(ColonneImportExcel(f, 1), PosizioniColonne{});
+    }
+
+    // Text files: the delimiter of the first non-empty line, quotes, and
+    // Windows-1252 when the text is no UTF-8.
+    void testoDelimitato() {
+        const QByteArray intestazione = "Data;Gruppo;Risorsa;Uscita;Descrizione\r\n";
+        const struct {
+            const char* nome;
+            QByteArray contenuto;
+        } casi[] = {
+            {"puntoevirgola", "\r\n" + intestazione + "01/03/2024;Casa;Cassa;1,5;\"a;b \"\"c\"\"\"\r\n"},
+            {"tab", "Data\tGruppo\tRisorsa\tUscita\tDescrizione\n01/03/2024\tCasa\tCassa\t1,5\ta;b \"c\"\n"},
+            {"virgola", "Data,Gruppo,Risorsa,Uscita,Descrizione\n01/03/2024,Casa,Cassa,\"1,5\",\"a;b \"\"c\"\"\"\n"},
+        };
+        for (const auto& c : casi) {
+            Prova p;
+            QFile f(p.cartella + c.nome + ".CSV");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.contenuto);
+            f.close();
+            p.Importa(f.fileName());
+            QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|0|1.5|*|a;b \"c\"|-|-|-|-|0"}));
+        }
+        Prova p;
+        QFile f(p.cartella + "ansi.csv");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(intestazione + "01/03/2024;Caff\xe8;Cassa;1;\x80 5\r\n");
+        f.close();
+        p.Importa(f.fileName());
+        QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Caffè|-|Cassa|-|0|1|*|€ 5|-|-|-|-|0"}));
     }
 
     void colonneMancanti() {
@@ -273,6 +348,45 @@ private slots:
             QVERIFY2(p.scartate == 0, qPrintable(t.nome + (": " + log.join('\n'))));
             QCOMPARE(p.Movimenti(base), atteso);
         }
+    }
+
+    // A workbook of the 1904 date system: its day numbers count from 1904.
+    void sistemaData1904() {
+        Prova p;
+        const QString file = p.cartella + "1904.xlsx";
+        ScriviXlsx(file, Righe{kIntestazione, {D(15), "Casa", "Cassa", 1.0}});
+        int errore = 0;
+        zip_t* z = zip_open(QFile::encodeName(file).constData(), 0, &errore);
+        QVERIFY(z);
+        zip_stat_t st;
+        QCOMPARE(zip_stat(z, "xl/workbook.xml", 0, &st), 0);
+        QByteArray xml(int(st.size), 0);
+        zip_file_t* voce = zip_fopen(z, "xl/workbook.xml", 0);
+        zip_fread(voce, xml.data(), st.size);
+        zip_fclose(voce);
+        QVERIFY(xml.contains("<workbookPr "));
+        xml.replace("<workbookPr ", "<workbookPr date1904=\"1\" ");
+        zip_file_replace(z, zip_name_locate(z, "xl/workbook.xml", 0),
+                         zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
+        QCOMPARE(zip_close(z), 0);
+        p.Importa(file);
+        QCOMPARE(p.Movimenti(), QStringList({"16/03/2028|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0"}));
+
+        // The same in a .xls: its DATEMODE record says 1904.
+        Prova q;
+        const QString xls = q.cartella + "1904.xls";
+        ScriviXls(xls, Righe{kIntestazione, {D(15), "Casa", "Cassa", 1.0}});
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const int i = b.indexOf(QByteArray::fromHex("220002000000"));
+        QVERIFY(i > 0);
+        b[i + 4] = 1;
+        f.seek(0);
+        f.write(b);
+        f.close();
+        q.Importa(xls);
+        QCOMPARE(q.Movimenti(), QStringList({"16/03/2028|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0"}));
     }
 
     void fileRifiutati() {

@@ -95,8 +95,9 @@ void Importazione(benchmark::State& st) {
             break;
         }
     }
-    st.counters["ms_per_riga"] = benchmark::Counter(
-        kRighe / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The time of one row, reading included.
+    st.counters["s_per_riga"] = benchmark::Counter(
+        kRighe, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 

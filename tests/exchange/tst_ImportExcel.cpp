@@ -350,6 +350,15 @@ private slots:
         }
     }
 
+    // A boolean cell is the text "Vero" or "Falso".
+    void booleani() {
+        Prova p;
+        ScriviXlsx(p.cartella + "b.xlsx", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Rif"},
+                                              {D(1), "Casa", "Cassa", 1.0, true, false}});
+        p.Importa(p.cartella + "b.xlsx");
+        QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
+    }
+
     // A workbook of the 1904 date system: its day numbers count from 1904.
     void sistemaData1904() {
         Prova p;
@@ -501,6 +510,15 @@ private slots:
         p.a.db().Execute("DROP TRIGGER guasto");
         QCOMPARE(p.Stato(), prima);
         QVERIFY(!DatiArchivio().bMovModificati);
+
+        // Without the transfer counter a transfer cannot be numbered.
+        p.a.db().Execute("DELETE FROM T_Cont");
+        const QString senza = p.Stato();
+        k.Rispondi("MsgBox", win::Pulsante::OK);
+        p.Importa(Righe{kIntestazione, {D(1), "Casa", "A", 1.0}, {D(2), "<giroconto>", "A", V, 5.0},
+                        {D(2), V, "B", 5.0}});
+        QCOMPARE(p.log.last(), QString("> Importazione annullata: nessuna riga è stata registrata."));
+        QCOMPARE(p.Stato(), senza);
     }
 };
 

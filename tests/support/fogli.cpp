@@ -38,6 +38,8 @@ void ScriviXlsx(const QString& percorso, const Righe& righe) {
                                             f.valore);
             } else if (v.typeId() == QMetaType::QDate) {
                 worksheet_write_number(ws, r, c, Seriale(v.toDate()), data);
+            } else if (v.typeId() == QMetaType::Bool) {
+                worksheet_write_boolean(ws, r, c, v.toBool(), nullptr);
             } else if (v.typeId() == QMetaType::QString) {
                 worksheet_write_string(ws, r, c, v.toString().toUtf8().constData(), nullptr);
             } else {

@@ -300,5 +300,9 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
                e.Motivo);
         AddStato(QStringLiteral("ERRORE: ") + e.Motivo);
         scartate_ = 1;
+    } catch (...) {
+        // Anything else ends the import with its summary; the write, if any,
+        // has handled its own errors.
+        GestioneErrore(QStringLiteral("frmImportExcel!ImportExcelFile"));
     }
 }

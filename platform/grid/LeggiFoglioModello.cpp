@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <exception>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_ods.hpp>
@@ -16,8 +18,6 @@
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 #include <orcus/spreadsheet/view.hpp>
-#include <cmath>
-#include <exception>
 
 #include "platform/grid/LeggiFoglioInterno.h"
 
@@ -86,7 +86,8 @@ private:
 // The model's factory, formulas not recalculated, with the sheets annotated.
 class Fabbrica : public ss::import_factory {
 public:
-    Fabbrica(ss::document& doc, ss::view& v, Posizioni& date) : ss::import_factory(doc, v), date_(date) {
+    Fabbrica(ss::document& doc, ss::view& v, Posizioni& date)
+        : ss::import_factory(doc, v), date_(date) {
         set_recalc_formula_cells(false);
     }
     ss::iface::import_sheet* append_sheet(ss::sheet_t i, std::string_view nome) override {
@@ -132,10 +133,12 @@ bool CodiceData(std::string_view codice) {
         }
         if (ch == '"') virgolette = !virgolette;
         if (virgolette) continue;
-        if (ch == '[') ++parentesi;
-        else if (ch == ']' && parentesi > 0) --parentesi;
-        else if (parentesi == 0 && (ch == 'd' || ch == 'D' || ch == 'm' || ch == 'M' ||
-                                    ch == 'y' || ch == 'Y'))
+        if (ch == '[')
+            ++parentesi;
+        else if (ch == ']' && parentesi > 0)
+            --parentesi;
+        else if (parentesi == 0 &&
+                 (ch == 'd' || ch == 'D' || ch == 'm' || ch == 'M' || ch == 'y' || ch == 'Y'))
             return true;
     }
     return false;
@@ -225,7 +228,8 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
     const ixion::model_context& cx = doc.get_model_context();
     const orcus::date_time_t origine = doc.get_origin_date();
     QDate giornoZero(origine.year, origine.month, origine.day);
-    if (!ods && giornoZero == QDate(1899, 12, 30) && Data1904(percorso)) giornoZero = QDate(1904, 1, 1);
+    if (!ods && giornoZero == QDate(1899, 12, 30) && Data1904(percorso))
+        giornoZero = QDate(1904, 1, 1);
     FormatiData formati(doc.get_styles());
     const int ultimaColonna = qMin<int>(area.last.column, kColonneLette - 1);
     f.righe.reserve(area.last.row + 1);
@@ -235,34 +239,34 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
             const ixion::abs_address_t dove(indice, r, c);
             CellaLetta& cella = riga[c];
             switch (cx.get_celltype(dove)) {
-            case ixion::celltype_t::string:
-                cella.tipo = CellaLetta::Testo;
-                cella.testo = QString::fromStdString(std::string(cx.get_string_value(dove)));
-                break;
-            case ixion::celltype_t::numeric: {
-                const double v = cx.get_numeric_value(dove);
-                const bool data = ods ? date.contains(Chiave(indice, r, c))
-                                      : formati.Data(foglio->get_cell_format(r, c));
-                if (data && std::isfinite(v) && std::fabs(v) < 3.0e6) {
-                    cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
-                } else {
-                    cella.tipo = CellaLetta::Numero;
-                    cella.numero = v;
+                case ixion::celltype_t::string:
+                    cella.tipo = CellaLetta::Testo;
+                    cella.testo = QString::fromStdString(std::string(cx.get_string_value(dove)));
+                    break;
+                case ixion::celltype_t::numeric: {
+                    const double v = cx.get_numeric_value(dove);
+                    const bool data = ods ? date.contains(Chiave(indice, r, c))
+                                          : formati.Data(foglio->get_cell_format(r, c));
+                    if (data && std::isfinite(v) && std::fabs(v) < 3.0e6) {
+                        cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
+                    } else {
+                        cella.tipo = CellaLetta::Numero;
+                        cella.numero = v;
+                    }
+                    break;
                 }
-                break;
-            }
-            case ixion::celltype_t::boolean:
-                cella.tipo = CellaLetta::Testo;
-                cella.testo = cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
-                                                              : QStringLiteral("Falso");
-                break;
-            case ixion::celltype_t::formula:
-                // Kept as a non-empty cell: the importer refuses it.
-                cella.tipo = CellaLetta::Testo;
-                cella.formula = true;
-                break;
-            default:
-                break;
+                case ixion::celltype_t::boolean:
+                    cella.tipo = CellaLetta::Testo;
+                    cella.testo = cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
+                                                                  : QStringLiteral("Falso");
+                    break;
+                case ixion::celltype_t::formula:
+                    // Kept as a non-empty cell: the importer refuses it.
+                    cella.tipo = CellaLetta::Testo;
+                    cella.formula = true;
+                    break;
+                default:
+                    break;
             }
         }
         f.righe.push_back(std::move(riga));

@@ -1,6 +1,8 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file, the refused files (nothing stored) and a write that fails halfway.
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
-#include <zip.h>
 
 #include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
@@ -74,8 +75,9 @@ struct Prova {
             QStringList c;
             for (int i = 0; i < 13; ++i) {
                 const QVariant v = rs->Fields(i).Value();
-                c << (i == 0 ? v.toDateTime().toString("dd/MM/yyyy")
-                             : !v.isValid() ? QString("-") : v.toString());
+                c << (i == 0         ? v.toDateTime().toString("dd/MM/yyyy")
+                      : !v.isValid() ? QString("-")
+                                     : v.toString());
             }
             const int g = rs->Fields(13).Value().toInt();
             c << QString::number(g == 0 ? 0 : g - base);
@@ -92,7 +94,8 @@ struct Prova {
             auto rs = a.db().OpenRecordset(QString("SELECT * FROM %1").arg(t), jet::dbOpenSnapshot);
             s += t + QString(":");
             for (; !rs->Eof(); rs->MoveNext())
-                for (int i = 0; i < rs->FieldCount(); ++i) s += rs->Fields(i).Value().toString() + ",";
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    s += rs->Fields(i).Value().toString() + ",";
             s += "\n";
         }
         return s;
@@ -119,12 +122,11 @@ private slots:
                         {D(5), "Casa", "Cassa", "dieci", V}});
         QCOMPARE(p.importate, 5);
         QCOMPARE(p.scartate, 0);
-        QCOMPARE(p.Movimenti(),
-                 QStringList({"01/03/2024|Casa|-|Cassa|-|70|0|*|-|-|-|-|-|0",
-                              "02/03/2024|Casa|-|Cassa|-|0|70|*|-|-|-|-|-|0",
-                              "03/03/2024|Casa|-|Cassa|-|0|50|*|-|-|-|-|-|0",
-                              "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
-                              "05/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|70|0|*|-|-|-|-|-|0",
+                                             "02/03/2024|Casa|-|Cassa|-|0|70|*|-|-|-|-|-|0",
+                                             "03/03/2024|Casa|-|Cassa|-|0|50|*|-|-|-|-|-|0",
+                                             "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
+                                             "05/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
         QCOMPARE(p.log.last(), QString("> Colonna 'S' (saldo) non trovata: tutti i movimenti "
                                        "importati saranno considerati saldati"));
         QVERIFY(DatiArchivio().bMovModificati);
@@ -162,8 +164,7 @@ private slots:
                     f.righe[0][c - 1].testo = "  " + parola + " ";
                 }
                 const PosizioniColonne p = ColonneImportExcel(f, 1);
-                for (int k = 0; k < NrColonne; ++k)
-                    QCOMPARE(p[k], k == t.colonna ? 7 : 0);
+                for (int k = 0; k < NrColonne; ++k) QCOMPARE(p[k], k == t.colonna ? 7 : 0);
             }
         // Near misses name no column.
         grid::FoglioLetto f;
@@ -184,9 +185,14 @@ private slots:
             const char* nome;
             QByteArray contenuto;
         } casi[] = {
-            {"puntoevirgola", "\r\n" + intestazione + "01/03/2024;Casa;Cassa;1,5;\"a;b \"\"c\"\"\"\r\n"},
-            {"tab", "Data\tGruppo\tRisorsa\tUscita\tDescrizione\n01/03/2024\tCasa\tCassa\t1,5\ta;b \"c\"\n"},
-            {"virgola", "Data,Gruppo,Risorsa,Uscita,Descrizione\n01/03/2024,Casa,Cassa,\"1,5\",\"a;b \"\"c\"\"\"\n"},
+            {"puntoevirgola",
+             "\r\n" + intestazione + "01/03/2024;Casa;Cassa;1,5;\"a;b \"\"c\"\"\"\r\n"},
+            {"tab",
+             "Data\tGruppo\tRisorsa\tUscita\tDescrizione\n01/03/2024\tCasa\tCassa\t1,5\ta;b "
+             "\"c\"\n"},
+            {"virgola",
+             "Data,Gruppo,Risorsa,Uscita,Descrizione\n01/03/2024,Casa,Cassa,\"1,5\",\"a;b "
+             "\"\"c\"\"\"\n"},
         };
         for (const auto& c : casi) {
             Prova p;
@@ -195,7 +201,8 @@ private slots:
             f.write(c.contenuto);
             f.close();
             p.Importa(f.fileName());
-            QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|0|1.5|*|a;b \"c\"|-|-|-|-|0"}));
+            QCOMPARE(p.Movimenti(),
+                     QStringList({"01/03/2024|Casa|-|Cassa|-|0|1.5|*|a;b \"c\"|-|-|-|-|0"}));
         }
         Prova p;
         QFile f(p.cartella + "ansi.csv");
@@ -225,7 +232,8 @@ private slots:
     void colonnaSaldato() {
         Prova p;
         // Without the column every row is settled and in the balance.
-        p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 10.0}, {D(2), "Casa", "Cassa", 5.0}});
+        p.Importa(
+            Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 10.0}, {D(2), "Casa", "Cassa", 5.0}});
         QCOMPARE(p.a.Valore("SELECT COUNT(*) FROM T_Mov WHERE sal='*'").toInt(), 2);
         QCOMPARE(p.a.Valore("SELECT Saldo FROM T_Risorse").toDouble(), -5.0);
         QCOMPARE(p.a.Valore("SELECT Usc FROM T_Totali WHERE dtA=?", {QDate(2024, 3, 1)}).toDouble(),
@@ -251,10 +259,9 @@ private slots:
                         {D(1), "<GIROCONTO>", "A", V, 100.0, "*", "Bonifico"},
                         {D(2), V, "B", 100.0, V, V, "Versamento"},
                         {D(3), "Casa", "A", V, 5.0, "*"}});
-        QCOMPARE(p.Movimenti(base),
-                 QStringList({"01/03/2024|-|-|A|Bonifico|0|100|*|-|-|-|-|-|1",
-                              "01/03/2024|-|-|B|Versamento|100|0|*|-|-|-|-|-|1",
-                              "03/03/2024|Casa|-|A|-|0|5|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Movimenti(base), QStringList({"01/03/2024|-|-|A|Bonifico|0|100|*|-|-|-|-|-|1",
+                                                 "01/03/2024|-|-|B|Versamento|100|0|*|-|-|-|-|-|1",
+                                                 "03/03/2024|Casa|-|A|-|0|5|*|-|-|-|-|-|0"}));
         QCOMPARE(p.Contatore(), base + 1);
         QCOMPARE(p.scartate, 0);
 
@@ -276,12 +283,16 @@ private slots:
                         {D(10), "Casa", "A", V, 3.0},
                         {D(11), "<giroconto>", "A", 20.0},
                         {D(12), V, "B", 20.0}});
-        QCOMPARE(q.log.mid(1), QStringList({
-            "> ERRORE riga 8: non è possibile importare più di 3 entrate per singolo giroconto!",
-            "> ERRORE riga 9: non è possibile importare più di una uscita per singolo giroconto!",
-            "> ERRORE riga 10: giroconto incompleto: servono un'uscita e da una a tre entrate!",
-            "> ERRORE riga 12: giroconto incompleto: servono un'uscita e da una a tre entrate!",
-            "> ERRORE riga 13: giroconto incompleto: servono un'uscita e da una a tre entrate!"}));
+        QCOMPARE(q.log.mid(1), QStringList({"> ERRORE riga 8: non è possibile importare più di 3 "
+                                            "entrate per singolo giroconto!",
+                                            "> ERRORE riga 9: non è possibile importare più di una "
+                                            "uscita per singolo giroconto!",
+                                            "> ERRORE riga 10: giroconto incompleto: servono "
+                                            "un'uscita e da una a tre entrate!",
+                                            "> ERRORE riga 12: giroconto incompleto: servono "
+                                            "un'uscita e da una a tre entrate!",
+                                            "> ERRORE riga 13: giroconto incompleto: servono "
+                                            "un'uscita e da una a tre entrate!"}));
         QCOMPARE(q.scartate, 5);
         const QStringList m = q.Movimenti(base2);
         QCOMPARE(m.size(), 7);
@@ -309,10 +320,10 @@ private slots:
                                             "> ERRORE riga 5: Gruppo assente! ",
                                             "> ERRORE riga 7: Data non valida! "}));
         // The empty row 8 ends the import.
-        QCOMPARE(p.Movimenti(), QStringList({
-            "01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" + QString(30, 'r') +
-                "|x|0",
-            "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Movimenti(),
+                 QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" +
+                                  QString(30, 'r') + "|x|0",
+                              "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
         QCOMPARE(p.importate, 2);
         QCOMPARE(p.scartate, 4);
     }
@@ -353,10 +364,12 @@ private slots:
     // A boolean cell is the text "Vero" or "Falso".
     void booleani() {
         Prova p;
-        ScriviXlsx(p.cartella + "b.xlsx", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Rif"},
-                                              {D(1), "Casa", "Cassa", 1.0, true, false}});
+        ScriviXlsx(p.cartella + "b.xlsx",
+                   Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Rif"},
+                         {D(1), "Casa", "Cassa", 1.0, true, false}});
         p.Importa(p.cartella + "b.xlsx");
-        QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
+        QCOMPARE(p.Movimenti(),
+                 QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
     }
 
     // A workbook of the 1904 date system: its day numbers count from 1904.
@@ -407,7 +420,8 @@ private slots:
         {
             QFile f(casuale);
             f.open(QIODevice::WriteOnly);
-            for (int i = 0; i < 1000; ++i) f.putChar(char(QRandomGenerator::global()->bounded(256)));
+            for (int i = 0; i < 1000; ++i)
+                f.putChar(char(QRandomGenerator::global()->bounded(256)));
         }
         // A zip whose sheet says it holds 500 MB once unpacked.
         const QString enorme = p.cartella + "enorme.xlsx";
@@ -425,7 +439,8 @@ private slots:
         const QString fuori = p.cartella + "fuori.ods";
         {
             int errore = 0;
-            zip_t* z = zip_open(QFile::encodeName(fuori).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            zip_t* z =
+                zip_open(QFile::encodeName(fuori).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
             static const char dati[] = "x";
             zip_file_add(z, "../content.xml", zip_source_buffer(z, dati, 1, 0), 0);
             zip_close(z);
@@ -459,21 +474,26 @@ private slots:
             ScriviOds(formule, r);
         }
         const QString formuleXlsx = p.cartella + "formule.xlsx";
-        ScriviXlsx(formuleXlsx, Righe{kIntestazione, {D(1), "Casa", "Cassa", QVariant::fromValue(Formula{"=1+2", 3})}});
+        ScriviXlsx(
+            formuleXlsx,
+            Righe{kIntestazione, {D(1), "Casa", "Cassa", QVariant::fromValue(Formula{"=1+2", 3})}});
 
         struct Caso {
             QString file, motivo;
         };
         const QString troppo = "Il file è troppo grande per essere importato.";
         for (const Caso& c :
-             {Caso{casuale, "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, "
-                            ".ods e .csv."},
+             {Caso{casuale,
+                   "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, "
+                   ".ods e .csv."},
               Caso{fuori, "Il file è danneggiato oppure non è un foglio di calcolo leggibile."},
               Caso{enorme, troppo}, Caso{grande, troppo}, Caso{lungo, troppo},
-              Caso{formule, "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
-                            "ripetere l'importazione."},
-              Caso{formuleXlsx, "Il foglio contiene formule (cella D2): salvarlo con i soli valori "
-                                "e ripetere l'importazione."}}) {
+              Caso{formule,
+                   "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
+                   "ripetere l'importazione."},
+              Caso{formuleXlsx,
+                   "Il foglio contiene formule (cella D2): salvarlo con i soli valori "
+                   "e ripetere l'importazione."}}) {
             Copione k;
             k.Rispondi("MsgBox", win::Pulsante::OK);
             p.Importa(c.file);
@@ -499,13 +519,16 @@ private slots:
                              .arg(mov + 5));
         Righe r{{"Data", "Gruppo", "Sottogruppo", "Risorsa", "Uscita", "Soggetto"}};
         for (int i = 1; i <= 6; ++i)
-            r << QVector<QVariant>{D(i), "Nuovo" + QString::number(i), "Sotto", "Conto" + QString::number(i), 2.0, "Tizio"};
+            r << QVector<QVariant>{D(i),    "Nuovo" + QString::number(i),
+                                   "Sotto", "Conto" + QString::number(i),
+                                   2.0,     "Tizio"};
         Copione k;
         k.Rispondi("MsgBox", win::Pulsante::OK);
         p.Importa(r);
         QCOMPARE(k.Conta("MsgBox"), 1);
         QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
-        QCOMPARE(p.log.last(), QString("> Importazione annullata: nessuna riga è stata registrata."));
+        QCOMPARE(p.log.last(),
+                 QString("> Importazione annullata: nessuna riga è stata registrata."));
         QCOMPARE(p.importate, 0);
         p.a.db().Execute("DROP TRIGGER guasto");
         QCOMPARE(p.Stato(), prima);
@@ -515,9 +538,12 @@ private slots:
         p.a.db().Execute("DELETE FROM T_Cont");
         const QString senza = p.Stato();
         k.Rispondi("MsgBox", win::Pulsante::OK);
-        p.Importa(Righe{kIntestazione, {D(1), "Casa", "A", 1.0}, {D(2), "<giroconto>", "A", V, 5.0},
+        p.Importa(Righe{kIntestazione,
+                        {D(1), "Casa", "A", 1.0},
+                        {D(2), "<giroconto>", "A", V, 5.0},
                         {D(2), V, "B", 5.0}});
-        QCOMPARE(p.log.last(), QString("> Importazione annullata: nessuna riga è stata registrata."));
+        QCOMPARE(p.log.last(),
+                 QString("> Importazione annullata: nessuna riga è stata registrata."));
         QCOMPARE(p.Stato(), senza);
     }
 };

@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"

@@ -40,12 +40,6 @@ bool ColonnaVisibile(const char* chiave) {
     return i >= 0 && ColonneGriglia[i].visible;
 }
 
-QCheckBox* Casella(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* c = new QCheckBox(testo, genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 QLineEdit* Testo(QWidget* genitore, const char* nome, int lunghezza) {
     auto* t = new QLineEdit(genitore);
     t->setObjectName(QString::fromLatin1(nome));

@@ -139,9 +139,9 @@ void frmStrSchedeLibere::CreaCampi() {
                                             Etichetta("lblDec", QStringLiteral("Decimali")), cboDec,
                                             nullptr, chkMol, txtMol}));
     connect(cboDec, &QComboBox::currentIndexChanged, this, [this] { cboDec_Click(); });
-    connect(chkMol, &QCheckBox::toggled, this, [this](bool spuntato) {
+    connect(chkMol, &QCheckBox::toggled, this, [this] {
         AttivaImporto();
-        if (spuntato) MostraTotali();
+        MostraTotali();
     });
     connect(txtMol, &QLineEdit::textChanged, this, [this] { MostraTotali(); });
 }
@@ -232,6 +232,8 @@ void frmStrSchedeLibere::Modifiche(bool bModifica) {
     EditorTabella::Modifiche(bModifica);
     grd->ModificaInCella(bModifica);
     grd->ModoSelezione(bModifica ? 2 : 0);
+    // The arrows lie one box deeper than the panel's other controls.
+    for (QWidget* w : updn->findChildren<QWidget*>()) w->setEnabled(bModifica);
     if (bModifica) AttivaImporto();
 }
 

@@ -15,6 +15,7 @@ void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
+    RiempiApertureElencoMov();
     RiempiApertureStampe();
     RiempiApertureScambio();
     RiempiApertureStrumenti();

@@ -4,5 +4,6 @@
 #include "register/Aperture.h"
 
 void RiempiApertureSchede() {
-    aperture::frmStrSchedeLibere.Imposta([](qint32 id) { frmStrSchedeLibere::Istanza().Carica(id); });
+    aperture::frmStrSchedeLibere.Imposta(
+        [](qint32 id) { frmStrSchedeLibere::Istanza().Carica(id); });
 }

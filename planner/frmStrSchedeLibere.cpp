@@ -108,7 +108,8 @@ frmStrSchedeLibere::frmStrSchedeLibere()
     CreaGriglia();
     CreaStrumenti();
     CreaTotali();
-    cmdStampa = PulsanteEditor(this, "cmdStampa", QStringLiteral("&Stampa"), QStringLiteral("Stampa"));
+    cmdStampa =
+        PulsanteEditor(this, "cmdStampa", QStringLiteral("&Stampa"), QStringLiteral("Stampa"));
     cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdToExcel = PulsanteEditor(this, "cmdToExcel", QStringLiteral("Excel"),
                                 QStringLiteral("Analizza su Microsoft Excel"));
@@ -135,9 +136,9 @@ void frmStrSchedeLibere::CreaCampi() {
     txtMol->setFixedWidth(110);
     txtMol->FiltroTasti = [](int tasto) { return FiltroNumeri(tasto); };
     AggiungiCampo(Etichetta("lblDel", QStringLiteral("del")),
-                  Riga("panModificheData", {txtDel, cmdDta, nullptr,
-                                            Etichetta("lblDec", QStringLiteral("Decimali")), cboDec,
-                                            nullptr, chkMol, txtMol}));
+                  Riga("panModificheData",
+                       {txtDel, cmdDta, nullptr, Etichetta("lblDec", QStringLiteral("Decimali")),
+                        cboDec, nullptr, chkMol, txtMol}));
     connect(cboDec, &QComboBox::currentIndexChanged, this, [this] { cboDec_Click(); });
     connect(chkMol, &QCheckBox::toggled, this, [this] {
         AttivaImporto();
@@ -184,9 +185,10 @@ void frmStrSchedeLibere::CreaStrumenti() {
                                 QStringLiteral("Cancellazione riga corrente"));
     cmdDupRig = PulsanteEditor(nullptr, "cmdDupRig", QStringLiteral("Duplica"),
                                QStringLiteral("Duplicazione riga corrente"));
-    updn = FrecceSuGiu(nullptr, QStringLiteral("updn"), QStringLiteral("Sposta la riga in alto"),
-                       QStringLiteral("Sposta la riga in basso"), [this] { SpostaRiga(-1); },
-                       [this] { SpostaRiga(1); });
+    updn = FrecceSuGiu(
+        nullptr, QStringLiteral("updn"), QStringLiteral("Sposta la riga in alto"),
+        QStringLiteral("Sposta la riga in basso"), [this] { SpostaRiga(-1); },
+        [this] { SpostaRiga(1); });
     updn->setFixedSize(22, 30);
     cmdOrdina = PulsanteEditor(nullptr, "cmdOrdina", QStringLiteral("Ordina"),
                                QStringLiteral("Riordinamento per data"));
@@ -244,7 +246,9 @@ void frmStrSchedeLibere::AttivaImporto() {
 }
 
 // Showing a sheet.
-void frmStrSchedeLibere::MostraCampi(jet::Recordset& rs) { MostraScheda(rs.Fields(0).Value().toInt()); }
+void frmStrSchedeLibere::MostraCampi(jet::Recordset& rs) {
+    MostraScheda(rs.Fields(0).Value().toInt());
+}
 
 void frmStrSchedeLibere::CancellaCampi() { MostraScheda(0); }
 
@@ -279,7 +283,8 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
             else
                 txtDel->ImpostaData(jet::ComeData(data).toDateTime().date());
             cboDec->setCurrentIndex(std::clamp(NzNum(rs.Fields("decimali").Value()).toInt(), 0, 3));
-            txtMol->setText(TestoMoltiplicatore(NzNum(rs.Fields("moltiplicatore").Value()).toDouble()));
+            txtMol->setText(
+                TestoMoltiplicatore(NzNum(rs.Fields("moltiplicatore").Value()).toDouble()));
             chkMol->setChecked(rs.Fields("UsaMoltiplicatore").Value().toBool());
             // The lines, in no particular order, each at its row.
             jet::RecordsetPtr righe = DatiArchivio().DbArchivio->OpenRecordset(
@@ -292,9 +297,10 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
                 if (r <= 0 || r > UltimaRigaScheda) continue;
                 if (blocco.size() < r) blocco.resize(r, QVector<QVariant>(3));
                 const QVariant d = righe->Fields(1).Value();
-                blocco[r - 1] = {d.isNull() ? QVariant() : QVariant(jet::SerialeDaData(jet::ComeData(d).toDateTime())),
-                                 NzStr(righe->Fields(2).Value()),
-                                 NzNum(righe->Fields(3).Value()).toDouble()};
+                blocco[r - 1] = {
+                    d.isNull() ? QVariant()
+                               : QVariant(jet::SerialeDaData(jet::ComeData(d).toDateTime())),
+                    NzStr(righe->Fields(2).Value()), NzNum(righe->Fields(3).Value()).toDouble()};
             }
             righe->Close();
             if (!blocco.isEmpty()) {
@@ -363,7 +369,8 @@ QString frmStrSchedeLibere::TestoDuplicato() const {
 void frmStrSchedeLibere::DopoMemorizzazione(jet::Recordset&, qint32 id) {
     jet::Database& db = *DatiArchivio().DbArchivio;
     db.Execute(QStringLiteral("DELETE FROM T_SchedeLibereRighe WHERE SchedaID = ?"), {id});
-    jet::RecordsetPtr righe = db.OpenRecordset(QStringLiteral("T_SchedeLibereRighe"), jet::dbOpenTable);
+    jet::RecordsetPtr righe =
+        db.OpenRecordset(QStringLiteral("T_SchedeLibereRighe"), jet::dbOpenTable);
     for (int r = std::min(grd->UltimaRiga(), UltimaRigaScheda); r >= 1; --r) {
         const double data = grd->NumeroCella(r, 1);
         const QString desc = grd->TestoCella(r, 2);

@@ -34,29 +34,30 @@ QString TestoSemplice(double v) {
 void frmStrSchedeLibere::grd_KeyDown(int& KeyCode, int) {
     if (StatoModifica == 0) return;
     switch (KeyCode) {
-    case 113:  // F2
-    case 115:  // F4
-        if (!grd->InModifica()) grd->IniziaModifica(false, true, false);
-        KeyCode = 0;
-        break;
-    case 13:
-        if (grd->InModifica()) {
-            grd->TerminaModifica();
-        } else if (grd->RigaAttiva() < grd->UltimaRiga()) {
-            grd->SelezionaArea(grd->RigaAttiva() + 1, 1, grd->RigaAttiva() + 1, 1);
-            grd->PrimaColonnaVisibile(1);
-            grd->MostraCellaAttiva();
-            grd_SelChange();
-        }
-        KeyCode = 0;
-        break;
-    case 46:  // Delete
-        if (!grd->InModifica()) {
-            grd->TestoCella(grd->RigaAttiva(), grd->ColonnaAttiva(), QString());
+        case 113:  // F2
+        case 115:  // F4
+            if (!grd->InModifica()) grd->IniziaModifica(false, true, false);
             KeyCode = 0;
-        }
-        break;
-    default: break;
+            break;
+        case 13:
+            if (grd->InModifica()) {
+                grd->TerminaModifica();
+            } else if (grd->RigaAttiva() < grd->UltimaRiga()) {
+                grd->SelezionaArea(grd->RigaAttiva() + 1, 1, grd->RigaAttiva() + 1, 1);
+                grd->PrimaColonnaVisibile(1);
+                grd->MostraCellaAttiva();
+                grd_SelChange();
+            }
+            KeyCode = 0;
+            break;
+        case 46:  // Delete
+            if (!grd->InModifica()) {
+                grd->TestoCella(grd->RigaAttiva(), grd->ColonnaAttiva(), QString());
+                KeyCode = 0;
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -65,15 +66,16 @@ void frmStrSchedeLibere::grd_KeyDown(int& KeyCode, int) {
 void frmStrSchedeLibere::grd_KeyPress(int& KeyAscii) {
     if (StatoModifica == 0 || KeyAscii < 32) return;
     switch (grd->ColonnaAttiva()) {
-    case 1:
-        if (!Cifra(KeyAscii) && KeyAscii != '-' && KeyAscii != '/') KeyAscii = 0;
-        break;
-    case 3:
-        if (KeyAscii == '.' || KeyAscii == ',') KeyAscii = SeparatoreDecimale.unicode();
-        if (!Cifra(KeyAscii) && KeyAscii != SeparatoreDecimale.unicode() && KeyAscii != '-')
-            KeyAscii = 0;
-        break;
-    default: break;
+        case 1:
+            if (!Cifra(KeyAscii) && KeyAscii != '-' && KeyAscii != '/') KeyAscii = 0;
+            break;
+        case 3:
+            if (KeyAscii == '.' || KeyAscii == ',') KeyAscii = SeparatoreDecimale.unicode();
+            if (!Cifra(KeyAscii) && KeyAscii != SeparatoreDecimale.unicode() && KeyAscii != '-')
+                KeyAscii = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -115,7 +117,9 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool&) {
     }
     bModificaCella = false;
     // Column 2 follows its text once the grid has stored it.
-    if (colonna == 2) QMetaObject::invokeMethod(this, [this] { AllargaDescrizione(250); }, Qt::QueuedConnection);
+    if (colonna == 2)
+        QMetaObject::invokeMethod(
+            this, [this] { AllargaDescrizione(250); }, Qt::QueuedConnection);
 }
 
 void frmStrSchedeLibere::grd_SelChange() {

@@ -1060,8 +1060,8 @@ bool F1Book::TerminaModifica() {
     const QString pulito = s.trimmed();
     double v = 0;
     if (!pulito.isEmpty() && grid::FormatoData(foglio_.formatoCella(r, c).numero))
-        numero = grid::LeggiDataCella(
-            pulito, win::Interfaccia::Corrente().Adesso().date().year(), v);
+        numero =
+            grid::LeggiDataCella(pulito, win::Interfaccia::Corrente().Adesso().date().year(), v);
     else if (!pulito.isEmpty())
         v = QLocale().toDouble(pulito, &numero);
     if (numero)

@@ -1,12 +1,12 @@
 // The grid's formulas and their recalculation, inserting rows, copy and
 // paste through the grid's own buffer, sorting, and the column flag that
 // keeps texts inside their cells.
-#include "platform/errore.h"
-#include "platform/grid/F1Book.h"
-
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
+
+#include "platform/errore.h"
+#include "platform/grid/F1Book.h"
 
 using grid::Cella;
 

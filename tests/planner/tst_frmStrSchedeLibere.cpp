@@ -42,15 +42,17 @@ struct Schede {
         if (frmStrSchedeLibere::Caricata()) delete &frmStrSchedeLibere::Istanza();
     }
     qint32 Scheda(const QString& nome, int decimali = 2, QVariant molt = 0, bool usa = false) {
-        a.db().Execute("INSERT INTO T_SchedeLibere (Desc, decimali, moltiplicatore, "
-                       "UsaMoltiplicatore) VALUES (?, ?, ?, ?)",
-                       {nome, decimali, molt, usa ? -1 : 0});
+        a.db().Execute(
+            "INSERT INTO T_SchedeLibere (Desc, decimali, moltiplicatore, "
+            "UsaMoltiplicatore) VALUES (?, ?, ?, ?)",
+            {nome, decimali, molt, usa ? -1 : 0});
         return a.Valore("SELECT max(SchedaID) FROM T_SchedeLibere").toInt();
     }
     void Riga(qint32 id, int r, const QVariant& data, const QString& desc, double valore) {
-        a.db().Execute("INSERT INTO T_SchedeLibereRighe (SchedaID, row, Data, Desc, valore) "
-                       "VALUES (?, ?, ?, ?, ?)",
-                       {id, r, data, desc, valore});
+        a.db().Execute(
+            "INSERT INTO T_SchedeLibereRighe (SchedaID, row, Data, Desc, valore) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id, r, data, desc, valore});
     }
     int Righe(const QString& condizione = "1") {
         return a.Valore("SELECT count(*) FROM T_SchedeLibereRighe WHERE " + condizione).toInt();
@@ -177,8 +179,8 @@ private slots:
         QTest::newRow("12.5") << 3 << "12.5" << false << 2026 << "12,50";
         QTest::newRow("letters in values") << 3 << "1a2" << false << 2026 << "12,00";
         QTest::newRow("value pasted, no number") << 3 << "12 euro" << true << 2026 << "";
-        QTest::newRow("150 characters") << 2 << QString(150, 'a') << true << 2026
-                                        << QString(100, 'a');
+        QTest::newRow("150 characters")
+            << 2 << QString(150, 'a') << true << 2026 << QString(100, 'a');
         QTest::newRow("CR LF") << 2 << "uno\r\ndue" << true << 2026 << "uno  due";
     }
     void digitazione() {
@@ -274,8 +276,9 @@ private slots:
         f.cmdAnnulla->click();
 
         // The lines are written from the last back: the third insert fails.
-        s.a.db().Execute("CREATE TRIGGER no_riga BEFORE INSERT ON T_SchedeLibereRighe "
-                         "WHEN NEW.row = 1 BEGIN SELECT RAISE(ABORT, 'no'); END");
+        s.a.db().Execute(
+            "CREATE TRIGGER no_riga BEFORE INSERT ON T_SchedeLibereRighe "
+            "WHEN NEW.row = 1 BEGIN SELECT RAISE(ABORT, 'no'); END");
         for (int i = 0; i < f.lstLst->count(); ++i)
             if (f.lstLst->item(i)->text() == "Spese") f.lstLst->setCurrentRow(i);
         f.cmdVaria->click();
@@ -444,7 +447,8 @@ private slots:
             g.cmdEsci_Click();
         });
         f.cmdStampa->click();
-        QCOMPARE(stampato, QStringList({"Totale scheda Spese|100", "Totale Importo:  100 x 2 =|200,00"}));
+        QCOMPARE(stampato,
+                 QStringList({"Totale scheda Spese|100", "Totale Importo:  100 x 2 =|200,00"}));
         QCOMPARE(linea, short(2));
         QVERIFY(!ricalcolo);
         QVERIFY(QFileInfo(pdf.outputFileName()).size() > 0);

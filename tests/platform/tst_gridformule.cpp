@@ -1,14 +1,14 @@
 // The grid's formulas and recalculation, inserting and moving rows through
 // its own buffer, sorting, date formats and the reading of typed dates.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
 #include "platform/errore.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
-
-#include <QLineEdit>
-#include <QSignalSpy>
-#include <QTest>
 
 namespace {
 
@@ -50,8 +50,8 @@ private slots:
         QCOMPARE(g.NumeroCella(10000, 3), 1.0);
         QVERIFY(g.Foglio().cellaVista(10000, 3) == nullptr);
         QCOMPARE(g.UltimaRiga(), 2);
-        for (const char* t : {"sum(C1:D4)", "C1+C2", "=sum(C1:C4)", "sum(C0:C3)", "media(C1:C3)",
-                                 "sum(C1:C99999)"})
+        for (const char* t :
+             {"sum(C1:D4)", "C1+C2", "=sum(C1:C4)", "sum(C0:C3)", "media(C1:C3)", "sum(C1:C99999)"})
             QVERIFY2(Rifiuta(g, t), qPrintable(t));
         g.FormulaCella(10000, 3, "");
         QCOMPARE(g.FormulaCella(10000, 3), QString());

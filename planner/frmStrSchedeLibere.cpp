@@ -325,8 +325,11 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
 // Column 2 fitted to its text, then widened to fill the grid less the margin.
 void frmStrSchedeLibere::AllargaDescrizione(qint32 margine) {
     AutoLarghezzaColonnaGrd(grd, 2);
-    // The row headings take their part of the width as well.
-    AllargaColonna(grd, 2, margine + (grd->MostraIntestazioniRighe() ? 600 : 0), true);
+    // The three columns fill the grid (the row headings take their part):
+    // a long description narrows column 2 rather than push the values out of
+    // sight, down to a readable width.
+    AllargaColonna(grd, 2, margine + (grd->MostraIntestazioniRighe() ? 600 : 0), false);
+    if (grd->LarghezzaColonna(2) < 20 * 256) grd->LarghezzaColonna(2, 20 * 256);
 }
 
 void frmStrSchedeLibere::cboDec_Click() {

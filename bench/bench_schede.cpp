@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"

@@ -1,6 +1,7 @@
 // The chart window's computations: the breakdown of a period's settled rows
 // by a name column, and the availability after each settled transaction.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -246,12 +247,23 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
     qint32 punti = 0;
     // A transfer's legs follow one another: the row after the current one is
     // read ahead, so the merge stops without stepping back.
+    // The bar moves, and events run, every 20 ms rather than at every row.
+    QElapsedTimer orologio;
+    orologio.start();
+    int letti = 0;
+    const auto avanza = [&] {
+        ++letti;
+        if (orologio.elapsed() < 20) return;
+        Progress->setValue(std::min(letti - 1, Progress->maximum()));
+        AvanzaProgresso(Progress);
+        orologio.restart();
+    };
     RigaSaldo riga, avanti;
     bool altra = Leggi(*rs, avanti);
     while (altra) {
         riga = avanti;
         altra = Leggi(*rs, avanti);
-        AvanzaProgresso(Progress);
+        avanza();
         const double prima = saldo;
         saldo += tutte ? riga.importo * riga.cambio : riga.importo;
         const bool giroconto = riga.giroconto != 0;
@@ -259,7 +271,7 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
             while (altra && avanti.giroconto == riga.giroconto) {
                 saldo += avanti.importo * avanti.cambio;
                 altra = Leggi(*rs, avanti);
-                AvanzaProgresso(Progress);
+                avanza();
             }
         }
         if (riga.data < da) continue;

@@ -51,7 +51,9 @@
 //   - DopoFineModifica: a step after each switch to browse mode (the
 //     opening, a store, Annulla);
 //   - Prepara is virtual: a window that reloads its own controls at each
-//     opening does so before the base's.
+//     opening does so before the base's;
+//   - Modifiche is virtual: every switch between browse and edit mode;
+//   - CampoEstensibile: a field (a grid) that grows with the window.
 
 #include <QDialog>
 #include <QList>
@@ -89,6 +91,9 @@ public:
     // Whether the window may be left now; when it may, records the selection
     // and refreshes the register.
     bool uscita();
+    // Browse (false) or edit (true) mode: every switch of the cycle goes
+    // through here, so a window can make its own controls follow.
+    virtual void Modifiche(bool bModifica);
 
     QListWidget* lstLst;
     QWidget* panModifiche;
@@ -135,6 +140,9 @@ protected:
     // A field row of the panel under the name: label (may be null) and
     // control, both made children of panModifiche.
     void AggiungiCampo(QLabel* etichetta, QWidget* campo);
+    // Makes a field added with AggiungiCampo take the panel's free height,
+    // and the window resizable.
+    void CampoEstensibile(QWidget* campo);
 
     // The row under rsTabella's cursor into the fields; the base shows Desc.
     virtual void MostraCampi(jet::Recordset& rs);

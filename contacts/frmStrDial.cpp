@@ -103,8 +103,10 @@ void frmStrDial::DialTAPI() {
     lblInfo->Testo(QString());
 }
 
+// The status shown is this window's, also before its first call.
 void frmStrDial::EndTAPI() {
     lblInfo->Testo(QStringLiteral("Disconnessione..."));
+    StatoTAPI().ctlStatoTAPI = lblInfo;
     InterrompiChiamata();
 }
 

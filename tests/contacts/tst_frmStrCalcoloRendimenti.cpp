@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "contacts/AperturaRubrica.h"
 #include "contacts/frmStrCalcoloREN.h"
 #include "contacts/frmStrCalcoloRendimenti.h"
 #include "platform/help/cHtmlHelp.h"
@@ -20,6 +19,7 @@
 #include "startup/CasellaData.h"
 #include "startup/Liste.h"
 #include "startup/modMain.h"
+#include "tests/contacts/Rubrica.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
@@ -245,7 +245,7 @@ private slots:
     void slotDelMenu() {
         Investimenti inv;
         inv.Voce("Bot", 1, 1);
-        RiempiApertureRubrica();
+        zoqtest::ApertureRubrica riempite;
         QVERIFY(aperture::frmStrCalcoloRendimenti.Disponibile());
         aperture::frmStrCalcoloRendimenti(0);
         F& f = F::Istanza();

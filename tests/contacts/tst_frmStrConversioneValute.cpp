@@ -8,12 +8,12 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "contacts/AperturaRubrica.h"
 #include "contacts/frmStrConversioneValute.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
 #include "platform/help/cHtmlHelp.h"
 #include "register/Aperture.h"
+#include "tests/contacts/Rubrica.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
@@ -212,7 +212,7 @@ private slots:
 
     void menuEGuida() {
         Convertitore cv;
-        RiempiApertureRubrica();
+        zoqtest::ApertureRubrica riempite;
         QVERIFY(aperture::frmStrConversioneValute.Disponibile());
         QCOMPARE(aperture::frmStrConversioneValute(), &F::Istanza());
         GuidaHtml().HelpFilePath = zoqtest::CartellaProgramma() + "help/index.html";

@@ -144,6 +144,7 @@ void frmStrCalcoloRendimenti::CreaRisultati() {
     panUtile = PannelloRisultato("panUtile", piede);
     panUtile->setMinimumHeight(panUtile->fontMetrics().lineSpacing() * 2 + 8);
     panTasso = PannelloRisultato("panTasso", piede);
+    panTasso->setMinimumHeight(panTasso->fontMetrics().lineSpacing() + 8);
     cmdCalcoloREN = PulsanteEditor(piede, "cmdCalcoloREN", QStringLiteral("Calcolo &REN ..."),
                                    QStringLiteral("Calcolo rendimento effettivo netto"));
     auto* lblUtile = new QLabel(QStringLiteral("Utile netto"), piede);

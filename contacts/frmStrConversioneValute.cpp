@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -141,7 +142,9 @@ void frmStrConversioneValute::CaricaValute() {
     grd->SelezionaArea(-1, kImporto, -1, kImporto);
     grd->ImpostaBordi(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0);
     FormattaImporto();
-    AllargaColonna(grd, 1, 0, false);
+    // The columns fill what the frame and the vertical scroll bar leave.
+    const int pixel = grd->frameWidth() * 2 + grd->verticalScrollBar()->sizeHint().width();
+    AllargaColonna(grd, 1, pixel * 1440 / std::max(1, grd->logicalDpiX()), false);
     grd->SelezionaArea(1, kImporto, 1, kImporto);
     grd->RigaAttiva(1);
     grd->ColonnaAttiva(kImporto);

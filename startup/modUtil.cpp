@@ -4,6 +4,7 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
+#include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 
 #include <QLocale>
@@ -55,12 +56,33 @@ double ValoreNum(const QString& testo) {
     return win::TestoNumerico(testo, &d) ? d : 0.0;
 }
 
+double ValoreIniziale(const QString& testo) {
+    QString numero;
+    int i = 0;
+    while (i < testo.size() && testo[i].isSpace()) ++i;
+    if (i < testo.size() && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+')))
+        numero += testo[i++];
+    bool punto = false;
+    for (; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (c.isDigit())
+            numero += c;
+        else if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            numero += c;
+        } else
+            break;
+    }
+    return numero.toDouble();
+}
+
 QVariant DataDaTesto(const QString& testo) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2})[/\\-. ](\\d{1,2})(?:[/\\-. ](\\d{1,4}))?\\s*$"));
     const auto m = re.match(testo);
     if (!m.hasMatch()) return QVariant();
-    int anno = m.captured(3).isEmpty() ? QDate::currentDate().year() : m.captured(3).toInt();
+    int anno = m.captured(3).isEmpty() ? win::Interfaccia::Corrente().Oggi().year()
+                                        : m.captured(3).toInt();
     if (m.captured(3).size() <= 2 && !m.captured(3).isEmpty()) anno = AnnoQuattroCifre(short(anno));
     const QDate d(anno, m.captured(2).toInt(), m.captured(1).toInt());
     return d.isValid() ? QVariant(d) : QVariant();

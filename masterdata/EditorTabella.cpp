@@ -74,12 +74,12 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     pannello->addLayout(conferma);
 
     pulsanti_ = RigaPulsanti({cmdCrea, cmdVaria, cmdCancella}, {cmdAiuto, cmdEsci});
-    auto* destra = new QVBoxLayout;
-    destra->addWidget(panModifiche, 1);
-    destra->addLayout(pulsanti_);
+    destra_ = new QVBoxLayout;
+    destra_->addWidget(panModifiche, 1);
+    destra_->addLayout(pulsanti_);
     auto* tutto = new QHBoxLayout;
     tutto->addWidget(lstLst);
-    tutto->addLayout(destra, 1);
+    tutto->addLayout(destra_, 1);
     finestra_ = new QVBoxLayout(this);
     finestra_->addLayout(tutto);
     finestra_->setSizeConstraint(QLayout::SetFixedSize);
@@ -143,6 +143,11 @@ void EditorTabella::ImpostaStriscia(QWidget* striscia) {
     striscia->setParent(this);
     finestra_->insertWidget(0, striscia);
     striscia_ = striscia;
+}
+
+void EditorTabella::ImpostaPiede(QWidget* piede) {
+    piede->setParent(this);
+    destra_->insertWidget(destra_->indexOf(panModifiche) + 1, piede);
 }
 
 void EditorTabella::AggiungiPulsante(QPushButton* pulsante) {

@@ -47,7 +47,8 @@
 //   - Descrizione.nomeCasella and testoCrea: the name box's object name and
 //     the caption of cmdCrea;
 //   - ImpostaStriscia: a strip above the list and the panel (Tab visits it
-//     first); AggiungiPulsante: a button of the bottom row, after Elimina;
+//     first); ImpostaPiede: a strip under the panel, above the bottom row;
+//     AggiungiPulsante: a button of the bottom row, after Elimina;
 //   - DopoFineModifica: a step after each switch to browse mode (the
 //     opening, a store, Annulla);
 //   - Prepara is virtual: a window that reloads its own controls at each
@@ -167,6 +168,9 @@ protected:
     void SenzaCreaElimina();
     // A strip across the window above the list and the panel.
     void ImpostaStriscia(QWidget* striscia);
+    // A strip under the panel, above the bottom row (outside the panel: it
+    // follows browse mode, unless its controls are tagged "NODISABLE").
+    void ImpostaPiede(QWidget* piede);
     // A button of the bottom row, after those added before it.
     void AggiungiPulsante(QPushButton* pulsante);
     virtual void DopoFineModifica() {}
@@ -195,6 +199,7 @@ private:
     QGridLayout* campi_;
     QVBoxLayout* finestra_;     // the strip, then list and panel
     QHBoxLayout* pulsanti_;     // the bottom row
+    QVBoxLayout* destra_;       // the panel, then the bottom row
     int pulsantiSinistra_ = 3;  // buttons before the row's free space
     QWidget* striscia_ = nullptr;
     int righeCampi_ = 1;

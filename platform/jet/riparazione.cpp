@@ -99,15 +99,15 @@ struct IndiceDaVerificare {
     QString nome;
     QStringList colonne;
     QStringList ordine;      // the key columns with their collation and direction
-    QVector<int> posizioni;  // in the table scan's columns (0 is the rowid)
+    QVector<int> posizioni;  // in the table scan's columns
     quint64 sommaTabella = 0;
 };
 
-// One entry: its key values at posizioni of s, then the rowid at rowid.
-quint64 ImprontaVoce(sqlite3_stmt* s, const QVector<int>& posizioni, int rowid) {
+// One entry: the hashes of its key values in order, then its rowid.
+quint64 ImprontaVoce(const quint64* valori, const QVector<int>& posizioni, qint64 rowid) {
     quint64 h = 0x1d;
-    for (int p : posizioni) h = Mescola(h ^ ImprontaValore(s, p));
-    return Mescola(h ^ quint64(sqlite3_column_int64(s, rowid)));
+    for (int p : posizioni) h = Mescola(h ^ valori[p]);
+    return Mescola(h ^ quint64(rowid));
 }
 
 // The indexes of a table whose entries are plain columns of every row.
@@ -144,7 +144,7 @@ QVector<IndiceDaVerificare> IndiciDi(Connessione& c, const QString& tabella) {
 bool IndiciConformiDi(Connessione& c, const QString& tabella) {
     QVector<IndiceDaVerificare> indici = IndiciDi(c, tabella);
     if (indici.isEmpty()) return true;
-    QStringList colonne;  // after the rowid
+    QStringList colonne;  // the columns of every index, each once
     for (IndiceDaVerificare& ix : indici)
         for (const QString& n : ix.colonne) {
             int p = int(colonne.indexOf(n));
@@ -152,18 +152,24 @@ bool IndiciConformiDi(Connessione& c, const QString& tabella) {
                 colonne << n;
                 p = int(colonne.size()) - 1;
             }
-            ix.posizioni << p + 1;
+            ix.posizioni << p;
         }
     QStringList citate;
     for (const QString& n : colonne) citate << Citato(n);
+    // Each value's hash once per row, whatever the indexes it is part of.
+    QVector<quint64> valori(colonne.size());
     {
-        Istruzione t = c.prepara(QStringLiteral("SELECT rowid,") + citate.join(',') +
-                                     QStringLiteral(" FROM ") + Citato(tabella) +
+        Istruzione t = c.prepara(QStringLiteral("SELECT ") + citate.join(',') +
+                                     QStringLiteral(",rowid FROM ") + Citato(tabella) +
                                      QStringLiteral(" NOT INDEXED"),
                                  false);
-        while (t.passo())
+        const int rowid = int(colonne.size());
+        while (t.passo()) {
+            for (int k = 0; k < rowid; ++k) valori[k] = ImprontaValore(t.get(), k);
+            const qint64 r = sqlite3_column_int64(t.get(), rowid);
             for (IndiceDaVerificare& ix : indici)
-                ix.sommaTabella += ImprontaVoce(t.get(), ix.posizioni, 0);
+                ix.sommaTabella += ImprontaVoce(valori.constData(), ix.posizioni, r);
+        }
     }
     for (const IndiceDaVerificare& ix : indici) {
         QStringList chiave;
@@ -180,7 +186,10 @@ bool IndiciConformiDi(Connessione& c, const QString& tabella) {
                                  false);
         const int rowid = int(posizioni.size());
         quint64 somma = 0;
-        while (s.passo()) somma += ImprontaVoce(s.get(), posizioni, rowid);
+        while (s.passo()) {
+            for (int k = 0; k < rowid; ++k) valori[k] = ImprontaValore(s.get(), k);
+            somma += ImprontaVoce(valori.constData(), posizioni, sqlite3_column_int64(s.get(), rowid));
+        }
         if (somma != ix.sommaTabella) return false;
     }
     return true;

@@ -66,6 +66,8 @@ int Chiudi(int& fd) {
 
 }  // namespace
 
+void SollevaErroreFile(int numero, const QString& percorso) { Solleva(numero, percorso); }
+
 QString DescrizioneErrno(int numero) {
     switch (numero) {
         case ENOENT:
@@ -114,6 +116,15 @@ int Collega(const QByteArray& da, const QByteArray& a, const QString& nome) {
 }
 
 }  // namespace
+
+bool FormatoArchivio(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (f.read(16) == QByteArray("SQLite format 3\0", 16)) return true;
+    // The engine's pages are 512 bytes at the least, always a power of two.
+    constexpr qint64 kPagina = 512;
+    return f.size() >= kPagina && f.size() % kPagina == 0;
+}
 
 int CollegaNome(const QString& file, const QString& nome) {
     const int e = Collega(Nativo(file), Nativo(nome), nome);

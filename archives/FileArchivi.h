@@ -22,5 +22,14 @@ void EliminaArchivio(const QString& percorso);
 // file is moved instead, so the first name may be gone afterwards.
 int CollegaNome(const QString& file, const QString& nome);
 
+// Whether the file can be an archive by its first bytes: the plain database
+// header, or the whole pages of a coded archive (which shows nothing else
+// without its code).
+bool FormatoArchivio(const QString& percorso);
+
 // The Italian description of an errno value.
 QString DescrizioneErrno(int numero);
+// Raises the errno value as the numbered file error of the program (53 not
+// found, 58 taken, 61 disk full, 70 no rights, 75 any other...), its
+// description followed by the path.
+[[noreturn]] void SollevaErroreFile(int numero, const QString& percorso);

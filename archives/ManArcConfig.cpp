@@ -123,6 +123,11 @@ void InizializzaManArc(const QString& fileImpostazioni, const QString& sezione) 
         // The first-run move never stops the start.
     }
     IniSezione(sezione);
+    // Archives open exclusively unless the settings say otherwise: the access
+    // code can only be set so. A new installation gets the value written
+    // once; a value already in the settings stays.
+    if (!IniPresente(QStringLiteral("db_Exclusive")))
+        IniScrivi(QStringLiteral("db_Exclusive"), QStringLiteral("1"));
 
     const QString programma = win::CartellaProgramma();
     TManArcConfig& c = ManArcConfig();

@@ -30,7 +30,6 @@ frmFileStat::frmFileStat(QWidget* proprietario) : QDialog(proprietario) {
     setWindowTitle(QStringLiteral("Statistiche archivio"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
 
     grd = new F1Book(this);

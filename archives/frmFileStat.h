@@ -1,7 +1,8 @@
 #pragma once
 // Facts about the open archive: its file, its transactions and transfers,
 // their first and last day, and the rows of the other tables. It only reads.
-// Shown modally, owned by the main window, destroyed when it closes.
+// Shown modally over the main window; whoever makes it destroys it (it does
+// not delete itself on closing), so every showing reads the archive afresh.
 
 #include <QDialog>
 #include <QVariant>

@@ -1,5 +1,7 @@
 #include "archives/frmManarc.h"
 
+#include <zip.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -416,22 +418,32 @@ void frmManarc::cmdRecupero_Click() {
     zip->FiltroFileZip = QStringLiteral("*");
     zip->CartellaEstrazioneZip = c.DirCorrente;
     zip->FileZip = scelto;
+    vociRifiutate_ = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int risultato = zip->EstraiZip();
     QApplication::restoreOverrideCursor();
-    if (risultato == 0) {
-        if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));
-        RicaricaFiles();
-        SelezionaFile(NomeRecuperato);
+    const auto errore = [](int numero, int erroreSistema) {
+        win::Interfaccia::Corrente().MsgBox(
+            QStringLiteral("Errore ") + QString::number(numero) + QStringLiteral("\r\n") +
+                TestoErroreRecupero(numero, erroreSistema),
+            TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+    };
+    if (risultato != 0) {
+        errore(risultato, zip->ErroreSistema());
         return;
     }
-    win::Interfaccia::Corrente().MsgBox(QStringLiteral("Errore ") + QString::number(risultato) +
-                                            QStringLiteral("\r\n") +
-                                            TestoErroreRecupero(risultato, zip->ErroreSistema()),
-                                        TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+    // An entry that was no archive is reported as a copy that cannot be read.
+    if (vociRifiutate_ > 0) errore(ZIP_ER_INCONS, 0);
+    if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));
+    RicaricaFiles();
+    SelezionaFile(NomeRecuperato);
 }
 
 void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
+    if (!FormatoArchivio(fileEstratto)) {
+        ++vociRifiutate_;
+        return;
+    }
     const QString estratto = Cartella() + nome;
     const QString estensione = ManArcConfig().db_Ext;
     auto rinominaFallita = [&estratto](int e) {

@@ -61,7 +61,8 @@ public:
     void cmdEseguiCopie_Click();
     void cmdRecupero_Click();
     void cmdAiuto_Click();
-    // One restored entry: the extracted file takes the first free name.
+    // One restored entry: the extracted file takes the first free name; one
+    // that is no archive is left to go with its temporary file.
     void zip_FileInfo(const QString& nome, const QString& fileEstratto);
 
     void reject() override;  // Esc: as cmdEsci
@@ -81,4 +82,5 @@ private:
     bool VuotaLista() const;
 
     QString fileName_;
+    int vociRifiutate_ = 0;  // entries of the last restore that were no archive
 };

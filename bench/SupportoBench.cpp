@@ -61,12 +61,12 @@ void ChiudiCopia() {
     QFile::remove(p);
 }
 
-void ApriArchivio(const QString& percorso) {
+void ApriArchivio(const QString& percorso, bool esclusivo) {
     TDatiArchivio& d = DatiArchivio();
     if (d.DbArchivio) d.DbArchivio->Close();
     d = TDatiArchivio();
     d.NomeArchivio = percorso;
-    d.DbArchivio = jet::OpenDatabase(percorso, true);
+    d.DbArchivio = jet::OpenDatabase(percorso, esclusivo);
     d.VersioneDB = 51;
     ApriTabelleArchivio();
     d.IDValutaPrincipale = ValutaPrincipale();

@@ -35,8 +35,9 @@ QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome);
 void ChiudiCopia();
 
 // The archive at `percorso` as the program's open archive, read and
-// written, with the register's layout applied to an empty sheet.
-void ApriArchivio(const QString& percorso);
+// written, with the register's layout applied to an empty sheet; opened
+// shared when others must read it meanwhile.
+void ApriArchivio(const QString& percorso, bool esclusivo = true);
 
 // The program as a benchmark runs it: a throw-away user's settings and
 // runtime folders, an Italian locale, the program folder build/bin, no box

@@ -108,6 +108,51 @@ void EditorTabella::AggiungiCampo(QLabel* etichetta, QWidget* campo) {
     campo->setParent(panModifiche);
     campi_->addWidget(campo, righeCampi_, 1);
     ++righeCampi_;
+    campiInOrdine_ << campo;
+}
+
+namespace {
+
+bool FermataTab(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The Tab stops of a field: the field itself, or for a container of several
+// controls those inside it, in the order they joined the window.
+QList<QWidget*> FermateCampo(QWidget* campo) {
+    if (FermataTab(campo)) return {campo};
+    QList<QWidget*> fermate;
+    for (QWidget* w = campo->nextInFocusChain(); w && w != campo->window();
+         w = w->nextInFocusChain()) {
+        if (!campo->isAncestorOf(w) || !FermataTab(w)) continue;
+        // A control made of controls (a spin box) is one stop.
+        bool interno = false;
+        for (QWidget* f : fermate) interno = interno || f->isAncestorOf(w);
+        if (!interno && !fermate.contains(w)) fermate << w;
+    }
+    return fermate;
+}
+
+}  // namespace
+
+void EditorTabella::OrdinaTab() {
+    QList<QWidget*> ordine{lstLst, txt_sCod};
+    for (QWidget* campo : campiInOrdine_)
+        for (QWidget* w : FermateCampo(campo))
+            if (!ordine.contains(w)) ordine << w;
+    ordine << cmdConferma << cmdAnnulla;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !FermataTab(w) || ordine.contains(w)) continue;
+        bool interno = false;
+        for (QWidget* f : ordine) interno = interno || (f != w && f->isAncestorOf(w));
+        if (!interno) ordine << w;
+    }
+    for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+}
+
+void EditorTabella::showEvent(QShowEvent* e) {
+    OrdinaTab();
+    QDialog::showEvent(e);
 }
 
 void EditorTabella::SenzaCreaElimina() {

@@ -45,12 +45,14 @@
 //   - the handlers are virtual: a window may extend one and call the base's.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 
 class QCloseEvent;
+class QShowEvent;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -149,6 +151,8 @@ protected:
     virtual void CaricaLista();
 
     void closeEvent(QCloseEvent* e) override;
+    // Each showing puts the Tab order right (OrdinaTab).
+    void showEvent(QShowEvent* e) override;
 
     // 0 browse, 1 new row, 2 selected row being edited.
     short StatoModifica = 0;
@@ -156,8 +160,14 @@ protected:
     jet::RecordsetPtr rsTabella;
 
 private:
+    // Tab follows the window as laid out: the list, the name, the panel's
+    // fields row by row, Conferma and Annulla, then the window's buttons and
+    // any other control in the order they were made.
+    void OrdinaTab();
+
     Descrizione descrizione_;
     QGridLayout* campi_;
     int righeCampi_ = 1;
+    QList<QWidget*> campiInOrdine_;  // the fields of AggiungiCampo, by row
     bool conCreaElimina_ = true;
 };

@@ -54,8 +54,8 @@ extern Apertura<QDialog*()> frmVarImpostazioni;
 // The day-by-day availability of the shown month, created on first use;
 // the caller shows it modal.
 extern Apertura<QDialog*()> frmAnaDispGiornaliera;
-// The export of transactions: from, to, kind, file name ("" to ask), open
-// the file afterwards.
+// The export of transactions: from, to (a null date for no period), kind,
+// file name ("" no name), open the file afterwards.
 extern Apertura<void(const QDate& dal, const QDate& al, short tipo, const QString& file, bool apri)>
     EsportaMovimenti;
 

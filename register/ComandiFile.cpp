@@ -2,7 +2,10 @@
 // of the open one, its access code, its statistics, the conversion of an
 // earlier-product archive and the exit.
 #include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
 
+#include "analyses/frmAnaTotali.h"
 #include "archives/frmFileStat.h"
 #include "archives/frmManArcCopieSic.h"
 #include "archives/modManArc.h"
@@ -27,11 +30,34 @@ void FineImmediata() {
     QCoreApplication::exit(0);
 }
 
+// The windows that show the open archive: the main window and the floating
+// totals panel. The visible ones are hidden and returned.
+QList<QPointer<QWidget>> NascondiArchivio() {
+    QList<QPointer<QWidget>> nascoste;
+    QWidget* finestre[] = {&F(), frmAnaTotali::Caricata() ? &frmAnaTotali::Istanza() : nullptr};
+    for (QWidget* w : finestre) {
+        if (!w || !w->isVisible()) continue;
+        w->hide();
+        nascoste << w;
+    }
+    return nascoste;
+}
+
 // Opens the kept archive again with its code; ends the program when it
-// cannot.
+// cannot. An archive no longer there under its name (deleted or renamed in
+// the archive manager) sends the opening to the manager again: meanwhile
+// nothing of it stays on screen, and the windows come back showing the
+// archive chosen there.
 void RiapriPrecedente(const QString& percorso, const QString& codice) {
     DatiArchivio().CodiceAccesso = codice;
-    if (!bApriDB(2, percorso)) FineImmediata();
+    QList<QPointer<QWidget>> nascoste;
+    if (!QFileInfo(percorso).isFile()) nascoste = NascondiArchivio();
+    if (!bApriDB(2, percorso)) {
+        FineImmediata();
+        return;
+    }
+    for (const QPointer<QWidget>& w : nascoste)
+        if (w) w->show();
 }
 
 }  // namespace
@@ -93,9 +119,9 @@ void mnuFileCodiceAccesso_Click() {
 
 void mnuFileStat_Click() {
     try {
-        auto* f = new frmFileStat(&F());
-        f->exec();
-        delete f;
+        // The command is the window's one owner: it goes when the command ends.
+        frmFileStat f(&F());
+        f.exec();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStat_Click"));
     }

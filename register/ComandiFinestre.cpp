@@ -33,9 +33,11 @@ void Gestore(const char* nome, Corpo corpo) {
 }
 
 // A modal window of a slot over the main window; deleted afterwards when
-// the command releases its instance.
+// the command releases its instance. The command is then its one owner: a
+// window that would delete itself on closing is told not to.
 void Modale(QDialog* finestra, bool rilascia) {
     if (!finestra) return;
+    if (rilascia) finestra->setAttribute(Qt::WA_DeleteOnClose, false);
     MostraModale(finestra, &F());
     if (rilascia) delete finestra;
 }

@@ -9,6 +9,7 @@
 #include "register/frmMain.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
 
@@ -39,6 +40,17 @@ constexpr Campo kCampi[] = {
     {"RIF", "Rif", Valore::Testo},
     {"GIROCONTO", "Giroconto", Valore::Numero},
 };
+
+// A text cell's value for the record. The loaded month shows a text starting
+// with "=" with a blank in front (TestoFormulaSicuro); while the cell still
+// shows the stored text so guarded, the stored text stays as it is.
+QVariant TestoDaCella(const QString& cella, const QVariant& memorizzato) {
+    if (!memorizzato.isNull()) {
+        const QString testo = NzStr(memorizzato);
+        if (testo != cella && TestoFormulaSicuro(testo) == cella) return testo;
+    }
+    return cella;
+}
 
 }  // namespace
 
@@ -75,7 +87,7 @@ void Grid2Mov(short riga) {
                 mov[c.campo] = grd->NumeroCella(riga, colonna);
                 break;
             case Valore::Testo:
-                mov[c.campo] = grd->TestoCella(riga, colonna);
+                mov[c.campo] = TestoDaCella(grd->TestoCella(riga, colonna), mov[c.campo].Value());
                 break;
         }
     }

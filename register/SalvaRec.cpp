@@ -14,7 +14,8 @@
 namespace {
 
 // More than one visible cell, the settled mark apart, holds something other
-// than blanks or "0".
+// than blanks or "0". A cell counts by its value, not by its shown text: an
+// amount of 0 shows "0,00" and is no content.
 bool DaConservare(F1Book* grd, short riga) {
     int piene = 0;
     for (short i = 0; i <= NrColonne; ++i) {
@@ -22,7 +23,7 @@ bool DaConservare(F1Book* grd, short riga) {
         if (!c.visible || c.Column < 1 ||
             c.name.compare(QLatin1String("SALDO"), Qt::CaseInsensitive) == 0)
             continue;
-        const QString t = grd->TestoCella(riga, c.Column).trimmed();
+        const QString t = grd->Foglio().testoModifica(riga, c.Column).trimmed();
         if (!t.isEmpty() && t != QLatin1String("0")) ++piene;
     }
     return piene > 1;

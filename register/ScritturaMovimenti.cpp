@@ -53,20 +53,22 @@ void ScritturaMovimenti::Commit() {
 void ScritturaMovimenti::Annulla() {
     if (chiusa_) return;
     chiusa_ = true;
-    try {
-        DatiArchivio().DbArchivio->Rollback();
-    } catch (...) {
-    }
     QVector<AvvisoInAttesa>& coda = Coda();
     coda.erase(std::remove_if(coda.begin(), coda.end(),
                               [this](const AvvisoInAttesa& a) { return a.livello >= livello_; }),
                coda.end());
+    // The shown totals go back before the rollback: an error report waiting
+    // for the write's end comes up over the figures as they were.
     if (!(TotaliCorrenti() == prima_)) {
         TotaliCorrenti() = prima_;
         try {
             AggiornaTotali();
         } catch (...) {
         }
+    }
+    try {
+        DatiArchivio().DbArchivio->Rollback();
+    } catch (...) {
     }
 }
 

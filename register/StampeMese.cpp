@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <cmath>
+#include <vector>
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Numeri.h"
@@ -37,6 +38,38 @@ void BordoSotto(F1Book* g, int riga, int c1, int c2, short stile) {
     g->SelezionaArea(riga, c1, riga, c2);
     g->ImpostaBordi(-1, -1, -1, -1, stile, -1, -1, -1, -1, -1, 0);
 }
+
+// The register's columns as they were before a print laid the sheet out its
+// own way (the blank grid hides the currency column with a width of 0): the
+// widths and hidden columns are put back when the guard goes, however the
+// print ended, before the month is reloaded.
+class ColonneRegistro {
+public:
+    explicit ColonneRegistro(F1Book* g) : g_(g) {
+        for (int c = 1; c <= g->UltimaColonna(); ++c)
+            colonne_.push_back({g->LarghezzaColonnaTwip(c), g->ColonnaNascosta(c)});
+    }
+    ~ColonneRegistro() {
+        try {
+            for (int c = 1; c <= int(colonne_.size()) && c <= g_->UltimaColonna(); ++c) {
+                const Colonna& x = colonne_[size_t(c - 1)];
+                if (!x.nascosta) g_->LarghezzaColonnaTwip(c, x.larghezza);
+                g_->ColonnaNascosta(c, x.nascosta);
+            }
+        } catch (...) {
+        }
+    }
+    ColonneRegistro(const ColonneRegistro&) = delete;
+    ColonneRegistro& operator=(const ColonneRegistro&) = delete;
+
+private:
+    struct Colonna {
+        int larghezza;  // twips as shown
+        bool nascosta;
+    };
+    F1Book* g_;
+    std::vector<Colonna> colonne_;
+};
 
 // The sheet goes back to the month and the grid paints again, however the
 // print ended.
@@ -172,31 +205,34 @@ void StampaGrigliaVuota() {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
         return;
     }
-    try {
-        PulisciFoglio();
-        // The widths of the headings' columns, in the grid's own unit; a key
-        // not listed takes the width of the column before it.
-        static const QMap<QString, int> larghezze = {
-            {QStringLiteral("GIORNO"), 1000},      {QStringLiteral("GRUPPO"), 4000},
-            {QStringLiteral("SOTTOGRUPPO"), 4000}, {QStringLiteral("RISORSA"), 3000},
-            {QStringLiteral("VALUTA"), 0},         {QStringLiteral("ENTRATA"), 2000},
-            {QStringLiteral("USCITA"), 2000},      {QStringLiteral("SALDO"), 400},
-            {QStringLiteral("MODALITA"), 3000},    {QStringLiteral("DESCRIZIONE"), 8000},
-            {QStringLiteral("RIF"), 3000},         {QStringLiteral("DESTINAZIONE"), 3000},
-            {QStringLiteral("SOGGETTO"), 3000},    {QStringLiteral("CHECK"), 400},
-        };
-        int larghezza = 0;
-        for (short c = 1; c <= UltimaColonnaVisibile; ++c) {
-            larghezza = larghezze.value(NomeColonna(c).toUpper(), larghezza);
-            if (!g->ColonnaNascosta(c)) g->LarghezzaColonna(c, larghezza);
+    {
+        const ColonneRegistro colonne(g);
+        try {
+            PulisciFoglio();
+            // The widths of the headings' columns, in the grid's own unit; a
+            // key not listed takes the width of the column before it.
+            static const QMap<QString, int> larghezze = {
+                {QStringLiteral("GIORNO"), 1000},      {QStringLiteral("GRUPPO"), 4000},
+                {QStringLiteral("SOTTOGRUPPO"), 4000}, {QStringLiteral("RISORSA"), 3000},
+                {QStringLiteral("VALUTA"), 0},         {QStringLiteral("ENTRATA"), 2000},
+                {QStringLiteral("USCITA"), 2000},      {QStringLiteral("SALDO"), 400},
+                {QStringLiteral("MODALITA"), 3000},    {QStringLiteral("DESCRIZIONE"), 8000},
+                {QStringLiteral("RIF"), 3000},         {QStringLiteral("DESTINAZIONE"), 3000},
+                {QStringLiteral("SOGGETTO"), 3000},    {QStringLiteral("CHECK"), 400},
+            };
+            int larghezza = 0;
+            for (short c = 1; c <= UltimaColonnaVisibile; ++c) {
+                larghezza = larghezze.value(NomeColonna(c).toUpper(), larghezza);
+                if (!g->ColonnaNascosta(c)) g->LarghezzaColonna(c, larghezza);
+            }
+            g->UltimaRiga(int(std::nearbyint(righe)));
+            g->Ridisegno(false);
+            g->OggettoVisibile(f.IDPulsante, false);
+            QCoreApplication::processEvents();
+            frmStampaGrid::Istanza().Mostra(g, QStringLiteral("GrigliaVuota"), true);
+        } catch (...) {
+            GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
         }
-        g->UltimaRiga(int(std::nearbyint(righe)));
-        g->Ridisegno(false);
-        g->OggettoVisibile(f.IDPulsante, false);
-        QCoreApplication::processEvents();
-        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("GrigliaVuota"), true);
-    } catch (...) {
-        GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
     }
     RiportaMese(g);
 }

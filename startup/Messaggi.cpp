@@ -4,13 +4,30 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/frmAsk.h"
 #include "startup/modGenerale.h"
 
-short Messaggio(const QString& testo, short tipo) {
+namespace {
+
+void SenzaClessidra() {
     if (qApp)
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+// A box with OK alone only reports: while a write transaction is open it
+// waits for the write's end, so that no box is up holding the archive's lock.
+void Rapporto(const QString& testo, const QString& titolo, win::Icona icona) {
+    jet::DopoLeScritture([testo, titolo, icona] {
+        SenzaClessidra();
+        win::Interfaccia::Corrente().MsgBox(testo, titolo, icona, win::Pulsanti::OK);
+    });
+}
+
+}  // namespace
+
+short Messaggio(const QString& testo, short tipo) {
     win::Icona icona = win::Icona::Nessuna;
     win::Pulsanti pulsanti = win::Pulsanti::OK;
     switch (tipo) {
@@ -28,6 +45,11 @@ short Messaggio(const QString& testo, short tipo) {
         default:
             break;
     }
+    if (pulsanti == win::Pulsanti::OK) {
+        Rapporto(testo, QStringLiteral("Attenzione!"), icona);
+        return -1;
+    }
+    SenzaClessidra();
     switch (win::Interfaccia::Corrente().MsgBox(testo, QStringLiteral("Attenzione!"), icona,
                                                 pulsanti)) {
         case win::Pulsante::Si:
@@ -45,15 +67,11 @@ short Messaggio(const QString& testo, short tipo) {
 void Avviso(const QString& testo) { Messaggio(testo, 0); }
 
 void MessaggioSemplice(const QString& testo) {
-    if (qApp)
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
-                                        win::Pulsanti::OK);
+    Rapporto(testo, TitoloProgramma, win::Icona::Nessuna);
 }
 
 bool DomandaSemplice(const QString& testo) {
-    if (qApp)
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    SenzaClessidra();
     return win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
                                                win::Pulsanti::SiNo) == win::Pulsante::Si;
 }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -21,6 +20,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/StampaDocumento.h"
 #include "startup/Guida.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -278,9 +278,7 @@ bool frmStampaGrid::AggiornaStampante() {
                    "E' probabile che non sia stata installata alcuna stampante nel sistema!"));
         return false;
     }
-    const QString nome = p->printerName();
-    const QString posto = QPrinterInfo::printerInfo(nome).location();
-    lblPrinter->setText(posto.isEmpty() ? nome : nome + " su " + posto);
+    lblPrinter->setText(win::DescrizioneStampante(*p));
     return true;
 }
 

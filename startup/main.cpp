@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "platform/win/TraduzioniQt.h"
 #include "startup/modMain.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QStringList argomenti;
     for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
+    win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
     // Numbers and dates follow the user's regional settings; a system with
     // none (the C locale) gets the Italian ones the program is written in.
     if (QLocale::system().language() == QLocale::C)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 
 namespace {
@@ -33,6 +34,12 @@ SegnalatoreErrori& segnalatore() {
 std::function<void()>& primaDelRapporto() {
     static std::function<void()> a;
     return a;
+}
+
+// The caller may have left the hourglass on.
+void SenzaClessidra() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 }  // namespace
@@ -66,18 +73,23 @@ Errore ErroreCorrente() {
 void GestioneErrore(const QString& procedura) { GestioneErrore(ErroreCorrente(), procedura); }
 
 void GestioneErrore(const Errore& errore, const QString& procedura) {
-    // The caller may have left the hourglass on.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    if (errore.Number == 0) return;
-    try {
-        if (primaDelRapporto()) primaDelRapporto()();
-    } catch (...) {
+    if (errore.Number == 0) {
+        SenzaClessidra();
+        return;
     }
-    try {
-        segnalatore()(errore.Number, errore.Description, procedura);
-    } catch (...) {
-    }
+    // While a write transaction is open the report waits for its end (commit
+    // or rollback): no box may stand while the write holds the archive.
+    jet::DopoLeScritture([errore, procedura] {
+        SenzaClessidra();
+        try {
+            if (primaDelRapporto()) primaDelRapporto()();
+        } catch (...) {
+        }
+        try {
+            segnalatore()(errore.Number, errore.Description, procedura);
+        } catch (...) {
+        }
+    });
 }
 
 void ImpostaSegnalatoreErrori(SegnalatoreErrori s) {

@@ -10,6 +10,8 @@
 // The error report, called first in every error handler (a catch block): it
 // reads the exception being handled, as the pending error, and shows it with
 // the procedure text ("modMov!SalvaRec"). Nothing is shown for number 0.
+// While a write transaction is open anywhere (jet::ScrittureAperte) the
+// report waits and comes up right after the outermost write has ended.
 void GestioneErrore(const QString& procedura = QString());
 // The same for an error already caught by value.
 void GestioneErrore(const Errore& errore, const QString& procedura = QString());
@@ -34,7 +36,9 @@ inline const QString TitoloProgramma = QStringLiteral("Vobra Fintello 5");
 
 // A box of one of the kinds 0 (exclamation, OK), 1 (question, Yes/No/Cancel),
 // 2 (question, Yes/No), any other (no icon, OK), titled "Attenzione!". The
-// answer: 1 Yes, 0 No, 2 Cancel, -1 OK.
+// answer: 1 Yes, 0 No, 2 Cancel, -1 OK. A box with OK alone (this one, Avviso
+// and MessaggioSemplice) waits, as the error report does, while a write
+// transaction is open; a question is asked at once.
 short Messaggio(const QString& testo, short tipo);
 // The plain warning: Messaggio of kind 0.
 void Avviso(const QString& testo);

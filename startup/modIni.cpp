@@ -67,6 +67,11 @@ bool IniLeggiBool(const QString& chiave, bool predefinito) {
     return n == numeroAssente ? predefinito : n != 0;
 }
 
+bool IniPresente(const QString& chiave) {
+    return valoreRegistro(chiave).isValid() ||
+           win::IniTesto(FileIni, SezioneIni, chiave, nonTrovato, 256) != nonTrovato;
+}
+
 bool IniScrivi(const QString& chiave, const QString& valore) {
     return RegScriviValore(HKEY_CURRENT_USER, chiaveProgramma, SezioneIni + '.' + chiave, valore);
 }

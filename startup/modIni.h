@@ -18,5 +18,7 @@ QString IniLeggiStr(const QString& chiave, const QString& predefinito);
 qint32 IniLeggiLong(const QString& chiave, qint32 predefinito);
 // Errore 13 when the hive holds a text that is neither a number nor True/False.
 bool IniLeggiBool(const QString& chiave, bool predefinito);
+// Whether the hive or the settings file holds the key.
+bool IniPresente(const QString& chiave);
 // False when the hive could not be written.
 bool IniScrivi(const QString& chiave, const QString& valore);

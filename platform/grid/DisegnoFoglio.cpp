@@ -55,6 +55,21 @@ void lineaBordo(QPainter& p, const Bordo& b, QPointF a, QPointF z, double px, bo
     }
 }
 
+const PulsanteInCella* pulsanteDi(const OpzioniDisegno& o, int r, int c) {
+    for (const PulsanteInCella& b : o.pulsanti)
+        if (b.riga == r && b.colonna == c) return &b;
+    return nullptr;
+}
+
+// The part of a cell on the wider side of its button.
+QRectF latoLibero(const QRectF& cella, const PulsanteInCella& b) {
+    const double da = std::clamp(std::min(b.da, b.a), cella.left(), cella.right());
+    const double a = std::clamp(std::max(b.da, b.a), cella.left(), cella.right());
+    if (da - cella.left() >= cella.right() - a)
+        return QRectF(cella.left(), cella.top(), da - cella.left(), cella.height());
+    return QRectF(a, cella.top(), cella.right() - a, cella.height());
+}
+
 }  // namespace
 
 void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, QPointF origine,
@@ -130,7 +145,26 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
             p.setClipRect(clip.intersected(QRectF(tutto.left(), tutto.top(), 1e9, tutto.height())));
             QString mostrato = t;
             mostrato.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-            const QRectF dentro = (h == 2 ? clip : cella).adjusted(margine, 0, -margine, 0);
+            QRectF dentro = (h == 2 ? clip : cella).adjusted(margine, 0, -margine, 0);
+            double stretta = 1;  // horizontal scale of the text
+            if (const PulsanteInCella* b = pulsanteDi(o, r, c)) {
+                const QRectF lato = latoLibero(cella, *b);
+                p.setClipRect(lato.intersected(clip), Qt::IntersectClip);
+                dentro = lato.adjusted(margine, 0, -margine, 0);
+                if (!fm.aCapo && dentro.width() > 0) {
+                    double serve = 0;
+                    for (const QString& riga : mostrato.split('\n'))
+                        serve = std::max(serve, double(p.fontMetrics().horizontalAdvance(riga)));
+                    const double cellaPiena = cella.width() - 2 * margine;
+                    if (serve > dentro.width())
+                        stretta = dentro.width() / std::min(serve, cellaPiena);
+                }
+            }
+            if (stretta < 1) {
+                p.translate(dentro.left(), 0);
+                p.scale(stretta, 1);
+                dentro = QRectF(0, dentro.top(), dentro.width() / stretta, dentro.height());
+            }
             p.drawText(dentro, flags, mostrato);
             p.restore();
         }

@@ -14,17 +14,27 @@ namespace grid {
 QColor ColoreDa(long colore, bool grigio = false);
 QString LettereColonna(int c);
 
+// A drawn button lying inside one cell, from da to a across (device pixels):
+// that cell's text is laid out beside it, never under it.
+struct PulsanteInCella {
+    int riga = 0, colonna = 0;
+    double da = 0, a = 0;
+};
+
 struct OpzioniDisegno {
     double pxPerTwip = 1.0 / 15;  // device pixels per twip, zoom included
     bool lineeGriglia = true;
     bool biancoNero = false;
     long sfondo = 16777215;
     long coloreLinee = 0xC0C0C0;
+    std::vector<PulsanteInCella> pulsanti;
 };
 
 // Draws rows r1..r2 and columns c1..c2 with the top-left corner of (r1, c1)
 // at origine (device pixels). Texts of left-aligned cells run over empty
-// cells to their right, up to column limiteColonna.
+// cells to their right, up to column limiteColonna. A cell holding a button
+// keeps its text on the wider side of the button; a text that would fit the
+// whole cell but not that side is narrowed to fit, so none of it is hidden.
 void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, QPointF origine,
                   const OpzioniDisegno& o, int limiteColonna);
 

@@ -4,6 +4,7 @@
 #include "platform/grid/DisegnoFoglio.h"
 #include "platform/grid/TastiVB.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/StampaDocumento.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -205,6 +206,7 @@ void F1Book::paintEvent(QPaintEvent*) {
     grid::OpzioniDisegno o;
     o.pxPerTwip = kk;
     o.sfondo = sfondo_;
+    o.pulsanti = pulsantiInCella();
     p.save();
     p.setClipRect(QRectF(x0, y0, area.width() - x0, area.height() - y0));
     grid::DisegnaCelle(p, foglio_, primaRiga_, primaColonna_, ultimaR, ultimaC, QPointF(x0, y0), o,
@@ -731,6 +733,21 @@ void F1Book::RettangoloSchermo(double x1, double y1, double x2, double y2, long&
                q.bottom() >= celle.top() && q.top() <= celle.bottom();
 }
 
+std::vector<grid::PulsanteInCella> F1Book::pulsantiInCella() const {
+    std::vector<grid::PulsanteInCella> v;
+    for (const Oggetto& ob : oggetti_) {
+        if (!ob.visibile || ob.tipo != 7) continue;
+        // Column c spans c-1 to c, row r spans r-1 to r.
+        const double sinistra = std::min(ob.x1, ob.x2), destra = std::max(ob.x1, ob.x2);
+        const double sopra = std::min(ob.y1, ob.y2), sotto = std::max(ob.y1, ob.y2);
+        const int c = int(std::floor(sinistra)) + 1, r = int(std::floor(sopra)) + 1;
+        if (destra > c || sotto > r) continue;  // across cells: not a cell's button
+        const QRectF q = rettangoloOggetto(ob);
+        v.push_back({r, c, q.left(), q.right()});
+    }
+    return v;
+}
+
 const F1Book::Oggetto* F1Book::oggettoDa(QPoint pos) const {
     for (auto it = oggetti_.rbegin(); it != oggetti_.rend(); ++it)
         if (it->visibile && rettangoloOggetto(*it).contains(pos)) return &*it;
@@ -1124,5 +1141,7 @@ void F1Book::AnteprimaStampa() {
 
 void F1Book::StampaFoglio(bool) {
     QPrinter* p = stampanteCorrente();
-    if (StampaSu(*p) == 0) throw Errore(482, QStringLiteral("Errore della stampante"));
+    const int pagine =
+        win::StampaDocumento(*p, nomeDocumento_, [this](QPrinter& q) { return StampaSu(q); });
+    if (pagine == 0) throw Errore(482, QStringLiteral("Errore della stampante"));
 }

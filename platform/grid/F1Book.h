@@ -197,8 +197,10 @@ public:
     void AreaStampaDaSelezione();
     const grid::ImpostazioniStampa& ImpostazioniStampa() const { return stampa_; }
     // Print preview and print on the seam's current printer, with the seam's
-    // clock for &D and &T (error 482 without a printer); StampaSu prints on
-    // the given printer and returns the number of pages.
+    // clock for &D and &T (error 482 without a printer); on the PDF printer
+    // of a system without printers the print asks for the file and does
+    // nothing when that is cancelled. StampaSu prints on the given printer
+    // and returns the number of pages.
     void AnteprimaStampa();
     void StampaFoglio(bool chiedi);
     int StampaSu(QPrinter& stampante);
@@ -262,6 +264,8 @@ private:
     bool cellaDa(QPoint pos, int& r, int& c) const;
     const Oggetto* oggettoDa(QPoint pos) const;
     QRectF rettangoloOggetto(const Oggetto& o) const;
+    // The visible buttons that lie inside one cell, for the cells' layout.
+    std::vector<grid::PulsanteInCella> pulsantiInCella() const;
     Oggetto* oggetto(long id);
     const Oggetto* oggetto(long id) const;
     grid::Area selezioneUtente(int r, int c) const;

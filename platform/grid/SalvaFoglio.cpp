@@ -3,6 +3,7 @@
 
 #include "platform/errore.h"
 #include "platform/grid/F1Book.h"
+#include "platform/win/Cartelle.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,9 +84,7 @@ lxw_format* formatoXlsx(lxw_workbook* wb, const grid::Formato& f, bool bianco) {
 void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco) {
     if (tipo != 4) throw Errore(380, QStringLiteral("Tipo di file non supportato"));
     const QFileInfo info(percorso);
-    // The spreadsheet program keeps a lock file beside a file it has open.
-    if (QFileInfo::exists(info.absolutePath() + "/.~lock." + info.fileName() + "#"))
-        nonScrivibile(percorso);
+    if (win::BloccatoDaProgrammaUfficio(percorso)) nonScrivibile(percorso);
     if (info.exists() && !info.isWritable()) nonScrivibile(percorso);
 
     const QString temporaneo = info.absolutePath() + "/." + info.fileName() + ".tmp";

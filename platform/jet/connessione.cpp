@@ -287,13 +287,15 @@ void Connessione::chiudi() {
     for (auto& [k, v] : cache) sqlite3_finalize(v.s);
     cache.clear();
     tabelle_.clear();
-    if (livelloTransazione > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool inScrittura = livelloTransazione > 0;
+    if (inScrittura) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     livelloTransazione = 0;
     sqlite3_close_v2(db);
     db = nullptr;
     blocco.reset();
     codice.fill('\0');
     codice.clear();
+    if (inScrittura) ScritturaFinita();
 }
 
 // --- result columns ----------------------------------------------------------

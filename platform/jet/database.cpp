@@ -225,6 +225,7 @@ void Database::BeginTrans() {
     conn_->esegui(l == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                          : QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
     ++conn_->livelloTransazione;
+    if (l == 0) ScritturaIniziata();
 }
 
 void Database::ControlloRelazioni(bool attivo) {
@@ -240,6 +241,7 @@ void Database::CommitTrans() {
     conn_->esegui(l == 1 ? QStringLiteral("COMMIT")
                          : QStringLiteral("RELEASE zoq_livello%1").arg(l));
     --conn_->livelloTransazione;
+    if (l == 1) ScritturaFinita();
 }
 
 void Database::Rollback() {
@@ -255,6 +257,7 @@ void Database::Rollback() {
     --conn_->livelloTransazione;
     // Rows and the schema may be what they were before: read everything again.
     conn_->schemaCambiato();
+    if (l == 1) ScritturaFinita();
 }
 
 int Database::LivelloTransazione() const { return conn_->livelloTransazione; }

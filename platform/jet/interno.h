@@ -73,6 +73,11 @@ private:
 
 class RecordsetImpl;
 
+// The process's count of open writes (ScrittureAperte): a connection's
+// outermost transaction begun, and ended by commit, rollback or close.
+void ScritturaIniziata();
+void ScritturaFinita();
+
 class Connessione : public std::enable_shared_from_this<Connessione> {
 public:
     ~Connessione();

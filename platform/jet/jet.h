@@ -287,6 +287,15 @@ bool ArchivioInUso(const QString& nome);
 // The access code inside a connect text (";pwd=..." or "").
 QString CodiceDaConnect(const QString& connect);
 
+// Write transactions open in the process, on any database: begun and not yet
+// committed, rolled back or closed.
+int ScrittureAperte();
+// Runs azione once no write transaction is open: at once when none is, else
+// right after the outermost one ends, in the order queued. What only reports
+// to the user waits here, so that no box is up while a write holds an
+// archive's lock. An exception of the action is dropped.
+void DopoLeScritture(std::function<void()> azione);
+
 class TableDef {
 public:
     TableDef() = default;

@@ -27,8 +27,8 @@ QString TipoSql(const FieldInfo& f) {
         case dbBoolean:
             return QStringLiteral("YESNO INTEGER DEFAULT 0");
         case dbInteger:
-            return QStringLiteral("SMALLINT CONSTRAINT rng_%1 CHECK(%2 BETWEEN -32768 AND 32767)")
-                .arg(f.Name, n);
+            return QStringLiteral("SMALLINT CONSTRAINT %1 CHECK(%2 BETWEEN -32768 AND 32767)")
+                .arg(Citato(QStringLiteral("rng_") + f.Name), n);
         case dbLong:
             if (f.Attributes & dbAutoIncrField) return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
             return QStringLiteral("INTEGER");
@@ -41,9 +41,9 @@ QString TipoSql(const FieldInfo& f) {
         case dbText:
         default: {
             const int l = f.Size > 0 ? f.Size : 255;
-            return QStringLiteral("TEXT(%1) COLLATE NOCASE CONSTRAINT len_%2 CHECK(length(%3)<=%1)")
+            return QStringLiteral("TEXT(%1) COLLATE NOCASE CONSTRAINT %2 CHECK(length(%3)<=%1)")
                 .arg(l)
-                .arg(f.Name, n);
+                .arg(Citato(QStringLiteral("len_") + f.Name), n);
         }
     }
 }

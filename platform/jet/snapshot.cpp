@@ -27,6 +27,8 @@ public:
         if (pos_ >= n_ && n_ == 0) vuoto_ = true;
     }
 
+    // Only counts: the last row is read when a value of it is asked for, so
+    // MoveLast and MoveFirst to size a walk cost one counting query.
     void ultimo() override {
         const long tot = conteggio();
         if (tot == 0) {
@@ -34,7 +36,9 @@ public:
             vuoto_ = true;
             return;
         }
-        vaiAIndice(tot - 1);
+        s_ = Istruzione();
+        sullaRiga_ = false;
+        pos_ = tot - 1;
     }
 
     void successivo() override {

@@ -64,4 +64,10 @@ QString CartellaTemporanea() {
     return cartellaPrivata(cartella) ? cartella + '/' : QString();
 }
 
+bool BloccatoDaProgrammaUfficio(const QString& percorso) {
+    const QFileInfo info(percorso);
+    return QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() +
+                             QLatin1Char('#'));
+}
+
 }  // namespace win

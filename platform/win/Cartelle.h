@@ -19,4 +19,8 @@ QString CartellaDiSistema(int numero);
 // made, or is a symbolic link, not a folder, or not the user's own.
 QString CartellaTemporanea();
 
+// True when an office program keeps a file open: its lock file
+// ".~lock.<name>#" lies beside it.
+bool BloccatoDaProgrammaUfficio(const QString& percorso);
+
 }  // namespace win

@@ -79,11 +79,17 @@ QStringList FiltriQt(const QString& filtri) {
     const QStringList parti = filtri.split(QLatin1Char('|'));
     for (int i = 0; i + 1 < parti.size(); i += 2) {
         QStringList modelli = parti[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& m : modelli) {
-            m = m.trimmed();
+        for (QString& m : modelli) m = m.trimmed();
+        // A description that already shows its patterns ("Archivi (*.zoz)")
+        // gets them once: the toolkit's own list takes their place.
+        QString descrizione = parti[i].trimmed();
+        const QString mostrati = QStringLiteral("(") + modelli.join(QLatin1Char(';')) + ")";
+        const QString mostratiSpazio = QStringLiteral("(") + modelli.join(QLatin1Char(' ')) + ")";
+        if (descrizione.endsWith(mostrati) || descrizione.endsWith(mostratiSpazio))
+            descrizione.chop(mostrati.size());
+        for (QString& m : modelli)
             if (m == QLatin1String("*.*")) m = QStringLiteral("*");  // names without a dot too
-        }
-        risultato << parti[i].trimmed() + QStringLiteral(" (") + modelli.join(QLatin1Char(' ')) +
+        risultato << descrizione.trimmed() + QStringLiteral(" (") + modelli.join(QLatin1Char(' ')) +
                          QStringLiteral(")");
     }
     return risultato;

@@ -1,5 +1,6 @@
 // Printing through the real interface: the system's default printer, Qt's
-// printer set-up and print preview dialogs.
+// printer set-up and print preview dialogs. A system without any printer
+// gets a PDF printer in its place (StampaDocumento.h).
 #include "platform/win/Interfaccia.h"
 
 #include <QPageSetupDialog>
@@ -9,6 +10,8 @@
 #include <QPrinterInfo>
 #include <memory>
 
+#include "platform/win/StampaDocumento.h"
+
 namespace win {
 
 namespace {
@@ -16,16 +19,27 @@ std::unique_ptr<QPrinter>& stampante() {
     static std::unique_ptr<QPrinter> p;
     return p;
 }
+
+std::unique_ptr<QPrinter> stampantePdf() {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    RendiStampantePdf(*p);
+    return p;
+}
+
+bool nessunaStampante() { return QPrinterInfo::availablePrinterNames().isEmpty(); }
 }  // namespace
 
 QPrinter* InterfacciaQt::StampanteCorrente(QString& motivo) {
     if (!stampante()) {
         const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
-        if (predefinita.isNull()) {
+        if (!predefinita.isNull()) {
+            stampante() = std::make_unique<QPrinter>(predefinita, QPrinter::HighResolution);
+        } else if (nessunaStampante()) {
+            stampante() = stampantePdf();
+        } else {
             motivo = QStringLiteral("Nessuna stampante predefinita");
             return nullptr;
         }
-        stampante() = std::make_unique<QPrinter>(predefinita, QPrinter::HighResolution);
     }
     if (!stampante()->isValid()) {
         motivo = QStringLiteral("Stampante non disponibile");
@@ -43,17 +57,26 @@ bool InterfacciaQt::ImpostaStampante() {
         p = nuova.get();
     }
     QPrintDialog d(p);
-    d.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    // Without a printer the dialog's only choice is the PDF file; its name is
+    // asked at print time, as for the stand-in printer.
+    const bool soloPdf = nessunaStampante();
+    d.setOptions(soloPdf ? QAbstractPrintDialog::PrintToFile
+                         : QAbstractPrintDialog::PrintDialogOptions());
     if (d.exec() != QDialog::Accepted) return false;
+    if (soloPdf && p->outputFormat() == QPrinter::PdfFormat) RendiStampantePdf(*p);
     if (nuova) stampante() = std::move(nuova);
     return true;
 }
 
 void InterfacciaQt::AnteprimaStampa(QPrinter& p, const std::function<void(QPrinter*)>& disegna) {
+    // The preview's own print button saves a PDF under a name of its choosing
+    // on the stand-in printer; that name is not kept for later prints.
+    const bool pdf = StampantePdf(p);
     QPrintPreviewDialog d(&p);
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
                      [&disegna](QPrinter* q) { disegna(q); });
     d.exec();
+    if (pdf) RendiStampantePdf(p);
 }
 
 }  // namespace win

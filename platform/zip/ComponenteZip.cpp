@@ -26,6 +26,21 @@ void Avanzamento(zip_t*, double quota, void* dati) {
     emit static_cast<ComponenteZip*>(dati)->FileStatus(quota * 100.0);
 }
 
+// An entry holding a regular file, by the type in its external attributes:
+// links, folders, devices and pipes are not extracted.
+bool FileNormale(zip_t* za, zip_uint64_t indice) {
+    zip_uint8_t sistema = 0;
+    zip_uint32_t attributi = 0;
+    if (zip_file_get_external_attributes(za, indice, 0, &sistema, &attributi) < 0) return false;
+    if (sistema == ZIP_OPSYS_UNIX || sistema == ZIP_OPSYS_OS_X) {
+        // The file's mode in the high half; no type at all is a plain file.
+        const mode_t tipo = mode_t(attributi >> 16) & S_IFMT;
+        return tipo == 0 || tipo == S_IFREG;
+    }
+    // Elsewhere the low byte holds the DOS attributes: 0x10 folder, 0x08 volume.
+    return (attributi & 0x18) == 0;
+}
+
 bool Corrisponde(const QString& filtro, const QString& nome) {
     if (filtro.isEmpty() || filtro == QLatin1String("*")) return true;
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(filtro),
@@ -167,7 +182,8 @@ int ComponenteZip::EstraiZip() {
         const char* grezzo = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!grezzo) continue;
         const QString nome = QString::fromUtf8(grezzo);
-        if (nome.endsWith('/') || !NomeVoceSicuro(nome) || !Corrisponde(FiltroFileZip, nome))
+        if (nome.endsWith('/') || !NomeVoceSicuro(nome) || !Corrisponde(FiltroFileZip, nome) ||
+            !FileNormale(za, zip_uint64_t(i)))
             continue;
         if (!(st.valid & ZIP_STAT_SIZE)) return ZIP_ER_INCONS;
 

@@ -16,10 +16,11 @@ public:
     // into FileZip as its only entry, named NomeVoceZip (the file name when
     // empty). An existing FileZip is replaced only once the new one is
     // complete: it is written under a temporary name beside it and renamed.
-    // Extraction: the entries of FileZip whose names match FiltroFileZip
-    // ("*" every one) are written, one at a time, to private temporary files
-    // of CartellaEstrazioneZip; FileInfo hands each over, and the temporary
-    // file is removed when the handler returns.
+    // Extraction: the regular-file entries of FileZip whose names match
+    // FiltroFileZip ("*" every one) are written, one at a time, to private
+    // temporary files of CartellaEstrazioneZip (links, folders and devices
+    // are skipped); FileInfo hands each over, and the temporary file is
+    // removed when the handler returns.
     QString FiltroFileZip;
     QString CartellaBaseZip;
     QString CartellaEstrazioneZip;

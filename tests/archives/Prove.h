@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <utility>
 
+#include "tests/support/solalettura.h"
+
 namespace zoqtest {
 
 // A copy of the master archive named `nome` in a new folder of the test
@@ -34,19 +36,5 @@ QStringList FileDi(const QString& cartella);
 // the folder of the archive current, no compaction by count.
 void ManArcDiProva(const QString& cartella);
 
-// Makes a file or a folder really read-only for this process while it lives (for root
-// too, through the immutable flag); Riuscito() tells whether it could.
-class SolaLettura {
-public:
-    explicit SolaLettura(const QString& percorso);
-    ~SolaLettura();
-    bool Riuscito() const { return riuscito_; }
-
-private:
-    QString percorso_;
-    bool immutabile_ = false;
-    bool cartella_ = false;
-    bool riuscito_ = false;
-};
 
 }  // namespace zoqtest

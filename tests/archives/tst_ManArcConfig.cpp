@@ -95,7 +95,9 @@ private slots:
         QCOMPARE(m.Icon, QString("img/archivio.png"));
         QVERIFY(QFileInfo(CartellaProgramma() + m.Icon).isFile());  // the picture shipped
         QCOMPARE(m.db_OpenAuto, 0);
-        QCOMPARE(m.db_Exclusive, false);
+        // Exclusive opening, written into the user's settings.
+        QVERIFY(m.db_Exclusive);
+        QCOMPARE(Leggi("db_Exclusive"), QString("1"));
         QVERIFY(m.MostraGestioneArchivi);
         QCOMPARE(SezioneIni, QString("ManArc"));
 
@@ -103,6 +105,35 @@ private slots:
         QDir(documenti + "Vobra Fintello").removeRecursively();
         InizializzaManArc(programma + "/zoq.ini", "ManArc");
         QVERIFY(!QFileInfo::exists(documenti + "Vobra Fintello"));
+    }
+
+    // A value already in the settings, the user's or the delivered file's,
+    // is kept and nothing is written over it.
+    void esclusivaGiaImpostata_data() {
+        QTest::addColumn<QString>("dove");
+        QTest::newRow("impostazioni dell'utente") << "utente";
+        QTest::newRow("file delle impostazioni") << "file";
+    }
+    void esclusivaGiaImpostata() {
+        QFETCH(QString, dove);
+        Copione c;
+        IniFile(programma + "/zoq.ini");
+        IniSezione("ManArc");
+        if (dove == "utente") {
+            IniScrivi("db_Exclusive", "0");
+        } else {
+            QFile f(programma + "/zoq.ini");
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray testo = f.readAll();
+            f.close();
+            testo.replace("[ManArc]\n", "[ManArc]\ndb_Exclusive=0\n");
+            Scrivi(programma + "/zoq.ini", testo);
+        }
+        InizializzaManArc(programma + "/zoq.ini", "ManArc");
+        QVERIFY(!ManArcConfig().db_Exclusive);
+        QCOMPARE(Leggi("db_Exclusive"), QString("0"));
+        QCOMPARE(QFile::exists(Alveare()) && Contenuto(Alveare()).contains("db_Exclusive"),
+                 dove == "utente");
     }
 
     void avvertenzaDopoCinqueAvvii() {

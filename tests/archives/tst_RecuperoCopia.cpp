@@ -1,6 +1,7 @@
 // Restoring a backup copy into the archive manager's folder: a free name,
 // never over an existing file; the texts of the failures; entries that would
 // leave the folder.
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QDir>
@@ -31,20 +32,28 @@ void Scrivi(const QString& p, const QByteArray& b) {
     f.write(b);
 }
 
-// A zip of the given entries, made directly with libzip.
-QString Zip(const QList<std::pair<QByteArray, QByteArray>>& voci) {
+// A zip of the given entries, made directly with libzip; the entries named
+// in `collegamenti` are symbolic links (Unix type in their attributes).
+QString Zip(const QList<std::pair<QByteArray, QByteArray>>& voci,
+            const QList<QByteArray>& collegamenti = {}) {
     const QString p = NuovaCartella() + "copia.zoz";
     int e = 0;
     zip_t* za = zip_open(QFile::encodeName(p).constData(), ZIP_CREATE | ZIP_TRUNCATE, &e);
     for (const auto& [nome, dati] : voci) {
         void* copia = malloc(size_t(dati.size()));
         memcpy(copia, dati.constData(), size_t(dati.size()));
-        zip_file_add(za, nome.constData(),
-                     zip_source_buffer(za, copia, zip_uint64_t(dati.size()), 1), 0);
+        const zip_int64_t i = zip_file_add(
+            za, nome.constData(), zip_source_buffer(za, copia, zip_uint64_t(dati.size()), 1), 0);
+        if (collegamenti.contains(nome))
+            zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     zip_close(za);
     return p;
 }
+
+// Content that passes for an archive: the plain database header first.
+QByteArray Archivio(const QByteArray& segno) { return QByteArray("SQLite format 3\0", 16) + segno; }
 
 frmManarc& Manager(const QString& cartella) {
     ManArcConfig().DirCorrente = cartella;
@@ -105,14 +114,15 @@ private slots:
         const QString cartella = NuovaCartella();
         Scrivi(cartella + "Casa.zoq", "esistente");
         // Several entries: each gets the extension; the last one is selected.
-        const QString zoz = Zip({{"Casa.zoq", "voce uno"}, {"Banca", "voce due"}});
+        const QString zoz =
+            Zip({{"Casa.zoq", Archivio("voce uno")}, {"Banca", Archivio("voce due")}});
         frmManarc& f = Manager(cartella);
         c.Rispondi("ApriFile", zoz);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRecupero->click();
         QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("esistente"));
-        QCOMPARE(Contenuto(cartella + "Casa.zoq.zoq"), QByteArray("voce uno"));
-        QCOMPARE(Contenuto(cartella + "Banca.zoq"), QByteArray("voce due"));
+        QCOMPARE(Contenuto(cartella + "Casa.zoq.zoq"), Archivio("voce uno"));
+        QCOMPARE(Contenuto(cartella + "Banca.zoq"), Archivio("voce due"));
         QCOMPARE(FileDi(cartella), (QStringList{"Banca.zoq", "Casa.zoq", "Casa.zoq.zoq"}));
         QCOMPARE(Selezione(f), QString("Banca.zoq"));
     }
@@ -122,18 +132,60 @@ private slots:
         const QString cartella = NuovaCartella();
         Scrivi(cartella + "Casa.zoq", "x");
         for (int n = 1; n < 10000; ++n) Scrivi(cartella + QString("Casa (%1).zoq").arg(n), "x");
-        const QString zoz = Zip({{"Casa", "copia"}});
+        const QString zoz = Zip({{"Casa", Archivio("copia")}});
         frmManarc& f = Manager(cartella);
         // The bare name, when free; no archive name was taken: no message.
         c.Rispondi("ApriFile", zoz);
         f.cmdRecupero->click();
-        QCOMPARE(Contenuto(cartella + "Casa"), QByteArray("copia"));
+        QCOMPARE(Contenuto(cartella + "Casa"), Archivio("copia"));
         QCOMPARE(f.NomeRecuperato, QString());
         // Then it is dropped; nothing is left behind.
         c.Rispondi("ApriFile", zoz);
         f.cmdRecupero->click();
         QCOMPARE(FileDi(cartella).size(), 10001);
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // Entries that are no archive: a symbolic link is never written out, and
+    // a file without an archive's header is removed; either is reported as a
+    // copy that cannot be read, and what is an archive beside them is
+    // restored. A coded archive shows only whole pages and passes.
+    void vociCheNonSonoArchivi_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("restano");
+        QTest::addColumn<QStringList>("messaggi");
+        const QString errore = "Errore 21\r\n" + kFormato;
+        QTest::newRow("collegamento") << "link" << QStringList() << QStringList{errore};
+        QTest::newRow("testo") << "testo" << QStringList() << QStringList{errore};
+        QTest::newRow("testo e archivio")
+            << "misto" << QStringList{"Banca.zoq"} << QStringList{errore, "Copia recuperata!"};
+        QTest::newRow("archivio codificato")
+            << "codificato" << QStringList{"Casa.zoq"} << QStringList{"Copia recuperata!"};
+    }
+    void vociCheNonSonoArchivi() {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, restano);
+        QFETCH(QStringList, messaggi);
+        Copione c;
+        const QString cartella = NuovaCartella();
+        QByteArray pagine(8192, 0);
+        for (int i = 0; i < pagine.size(); ++i) pagine[i] = char((i * 131 + 7) % 251);
+        QString zoz;
+        if (caso == "link") zoz = Zip({{"Casa", "/etc/passwd"}}, {"Casa"});
+        if (caso == "testo") zoz = Zip({{"Casa", "/etc/passwd"}});
+        if (caso == "misto")
+            zoz = Zip({{"Casa", "non sono un archivio"}, {"Banca", Archivio("b")}});
+        if (caso == "codificato") zoz = Zip({{"Casa", pagine}});
+        frmManarc& f = Manager(cartella);
+        c.Rispondi("ApriFile", zoz);
+        for (int i = 0; i < messaggi.size(); ++i) c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRecupero->click();
+        QStringList testi;
+        for (const Chiamata& m : c.Chiamate("MsgBox")) testi << m.Argomenti["testo"].toString();
+        QCOMPARE(testi, messaggi);
+        QCOMPARE(FileDi(cartella), restano);
+        QCOMPARE(f.NomeRecuperato, restano.isEmpty() ? QString() : restano.first());
+        if (caso == "codificato") QVERIFY(Contenuto(cartella + "Casa.zoq") == pagine);
     }
 
     void annullatoOFallito_data() {

@@ -31,7 +31,7 @@ private slots:
         QPointer<frmFileStat> f = new frmFileStat;
         QCOMPARE(f->windowTitle(), QString("Statistiche archivio"));
         QVERIFY(f->isModal());
-        QVERIFY(f->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(!f->testAttribute(Qt::WA_DeleteOnClose));  // whoever makes it deletes it
         QCOMPARE(f->grd->UltimaRiga(), 24);
         QCOMPARE(Valore(*f, 1), QString("Casa.zoq"));
         QCOMPARE(Numero(*f, 2), double(QFileInfo(a.percorso()).size()));
@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(Numero(*f, 9), a.Valore("SELECT COUNT(*) FROM T_Gruppi").toDouble());
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(f.isNull());
+        QVERIFY(!f.isNull());
+        delete f.data();
         QCOMPARE(c.Chiamate().size(), 0);
     }
 

@@ -25,10 +25,10 @@
 #include "register/frmMain.h"
 #include "startup/Liste.h"
 #include "tests/masterdata/MeseMostrato.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 namespace {

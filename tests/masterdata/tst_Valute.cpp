@@ -19,9 +19,9 @@
 #include "startup/TotaliCorrenti.h"
 #include "startup/modUtil.h"
 #include "tests/masterdata/MeseMostrato.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "masterdata/frmTabAsk.h"
 #include "startup/PosizioneForm.h"
-#include "tests/masterdata/Modali.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 class tst_frmTabAsk : public QObject {

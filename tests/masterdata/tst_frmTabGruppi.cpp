@@ -20,8 +20,8 @@
 #include "startup/Liste.h"
 #include "tests/masterdata/Gruppi.h"
 #include "tests/masterdata/MeseMostrato.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

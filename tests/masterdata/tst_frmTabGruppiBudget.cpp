@@ -13,8 +13,8 @@
 #include "register/StatoRegistro.h"
 #include "startup/Liste.h"
 #include "tests/masterdata/Gruppi.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

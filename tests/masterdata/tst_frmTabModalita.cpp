@@ -10,9 +10,9 @@
 #include "register/Aperture.h"
 #include "register/frmLST.h"
 #include "tests/masterdata/MeseMostrato.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "masterdata/frmTabRaggruppamentiAdd.h"
 #include "startup/Liste.h"
 #include "tests/masterdata/Gruppi.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

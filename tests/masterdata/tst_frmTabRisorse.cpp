@@ -22,9 +22,9 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "tests/masterdata/MeseMostrato.h"
-#include "tests/masterdata/Modali.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 namespace {
@@ -375,6 +375,36 @@ private slots:
         QCOMPARE(f.cboValuta->currentText(), QString("Euro"));
         f.cmdConferma->click();
         QCOMPARE(campo(id, "ModalitaPredefID").toInt(), bonifico);
+    }
+
+    // A mode added in the payment-modes editor is the one selected there, and
+    // so it is offered in the default box on leaving; the account's stored
+    // default changes only with Conferma, and Annulla shows it again.
+    void modalitaAggiuntaNonCambiaIlPredefinito() {
+        zoqtest::Copione c;
+        const int id = conto("Banca", 10);
+        db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bancomat', ?)", {id});
+        const int bancomat = valore("SELECT max(ModalitaID) FROM T_Modalita").toInt();
+        db().Execute("UPDATE T_Risorse SET ModalitaPredefID=? WHERE RisorsaID=?", {bancomat, id});
+        frmTabRisorse& f = apri(id);
+        QCOMPARE(f.cboModalitaPredef->currentText(), QString("Bancomat"));
+        f.cmdVaria->click();
+        zoqtest::Modali m;
+        m.Quando("frmTabModalita", [](QWidget* w) {
+            w->findChild<QPushButton*>("cmdCrea")->click();
+            w->findChild<QPushButton*>("cmdEsci")->click();
+        });
+        m.Quando("frmTabAsk", [](QWidget* w) {
+            w->findChild<QLineEdit*>("txt_sCod")->setText("Carta prepagata");
+            w->findChild<QPushButton*>("cmdConferma")->click();
+        });
+        f.cmdModalita->click();
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(f.cboModalitaPredef->currentText(), QString("Carta prepagata"));
+        QCOMPARE(campo(id, "ModalitaPredefID").toInt(), bancomat);
+        f.cmdAnnulla->click();
+        QCOMPARE(f.cboModalitaPredef->currentText(), QString("Bancomat"));
+        QCOMPARE(campo(id, "ModalitaPredefID").toInt(), bancomat);
     }
 
     // The conversion on a small fixture: an expense, a transfer with

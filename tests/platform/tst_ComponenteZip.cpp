@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <tuple>
 
 #include "platform/zip/ComponenteZip.h"
 #include "tests/support/ambiente.h"
@@ -59,6 +60,23 @@ void FaiZip(const QString& p, const QList<std::pair<QByteArray, QByteArray>>& vo
     }
     QVERIFY(zip_close(za) == 0);
 }
+
+// Gives entries of a zip the type their external attributes tell: the
+// system that made them and the attributes (a Unix mode in the high half).
+void ImpostaTipi(const QString& p,
+                 const QList<std::tuple<QByteArray, zip_uint8_t, zip_uint32_t>>& tipi) {
+    int e = 0;
+    zip_t* za = zip_open(QFile::encodeName(p).constData(), 0, &e);
+    QVERIFY(za);
+    for (const auto& [nome, sistema, attributi] : tipi) {
+        const zip_int64_t i = zip_name_locate(za, nome.constData(), 0);
+        QVERIFY(i >= 0);
+        QVERIFY(zip_file_set_external_attributes(za, zip_uint64_t(i), 0, sistema, attributi) == 0);
+    }
+    QVERIFY(zip_close(za) == 0);
+}
+
+zip_uint32_t Modo(mode_t m) { return zip_uint32_t(m) << 16; }
 
 struct Estrazione {
     int risultato = -1;
@@ -171,6 +189,40 @@ private slots:
         // The private file is gone once handed over; nothing outside.
         QCOMPARE(Voci(cartella), QStringList());
         QCOMPARE(Voci(base), (QStringList{"dentro"}));
+    }
+
+    // Only regular files are written out, whatever the entry holds: a link
+    // would otherwise become a file holding the path it points to.
+    void soloFileNormali() {
+        const QString zipFile = NuovaCartella() + "tipi.zoz";
+        FaiZip(zipFile, {{"Collegamento", "/etc/passwd"},
+                         {"Dispositivo", "x"},
+                         {"Cartella", "x"},
+                         {"CartellaDos", "x"},
+                         {"Casa", "unix"},
+                         {"Dos", "dos"},
+                         {"SenzaTipo", "nessuno"}});
+        ImpostaTipi(zipFile, {{"Collegamento", ZIP_OPSYS_UNIX, Modo(S_IFLNK | 0777)},
+                              {"Dispositivo", ZIP_OPSYS_UNIX, Modo(S_IFCHR | 0600)},
+                              {"Cartella", ZIP_OPSYS_OS_X, Modo(S_IFDIR | 0755)},
+                              {"CartellaDos", ZIP_OPSYS_DOS, 0x10},
+                              {"Casa", ZIP_OPSYS_UNIX, Modo(S_IFREG | 0644)},
+                              {"Dos", ZIP_OPSYS_WINDOWS_NTFS, 0x20},
+                              {"SenzaTipo", ZIP_OPSYS_UNIX, 0}});
+        const QString cartella = NuovaCartella();
+        const Estrazione r = Estrai(zipFile, cartella);
+        QCOMPARE(r.risultato, 0);
+        QCOMPARE(r.nomi, (QStringList{"Casa", "Dos", "SenzaTipo"}));
+        QCOMPARE(r.contenuti, (QList<QByteArray>{"unix", "dos", "nessuno"}));
+
+        // A zip of a link alone holds nothing to restore.
+        const QString soloLink = NuovaCartella() + "link.zoz";
+        FaiZip(soloLink, {{"Casa", "/etc/passwd"}});
+        ImpostaTipi(soloLink, {{"Casa", ZIP_OPSYS_UNIX, Modo(S_IFLNK | 0777)}});
+        const Estrazione l = Estrai(soloLink, cartella);
+        QCOMPARE(l.risultato, int(ZIP_ER_INCONS));
+        QVERIFY(l.nomi.isEmpty());
+        QCOMPARE(Voci(cartella), QStringList());
     }
 
     void nonCopieDiSicurezza_data() {

@@ -4,8 +4,10 @@
 #include "platform/grid/F1Book.h"
 #include "tests/support/registro.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <climits>
 
 namespace {
 
@@ -124,6 +126,85 @@ private slots:
         };
         QVERIFY(rossi(1) > 0);
         QCOMPARE(rossi(2), 0);
+    }
+
+    // The in-cell button takes its part of the cell: the active cell's text,
+    // in a column fitted to it, is drawn whole beside the button. Red ink is
+    // the text; at 400 % the glyphs stand apart, so each is one run of ink.
+    void testoAccantoAlPulsante_data() {
+        QTest::addColumn<QVariant>("valore");
+        QTest::addColumn<double>("da");  // the button spans c - da to c - a
+        QTest::addColumn<double>("a");
+        QTest::newRow("importo, pulsante a sinistra") << QVariant(660.0) << 1.0 << 0.851;
+        QTest::newRow("gruppo, pulsante a destra")
+            << QVariant("Trasporti e viaggi") << 0.15 << 0.001;
+        QTest::newRow("descrizione") << QVariant("Bolletta luce e gas di marzo") << 0.05 << 0.001;
+        QTest::newRow("giorno") << QVariant(15.0) << 0.95 << 0.701;
+    }
+    void testoAccantoAlPulsante() {
+        QFETCH(QVariant, valore);
+        QFETCH(double, da);
+        QFETCH(double, a);
+        F1Book g;
+        g.resize(1600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int r = 1, c = 2;
+        if (valore.typeId() == QMetaType::Double)
+            g.NumeroCella(r, c, valore.toDouble());
+        else
+            g.TestoCella(r, c, valore.toString());
+        g.TestoCella(r, c - 1, "prima");
+        g.TestoCella(r, c + 1, "dopo");
+        g.SelezionaArea(r, c, r, c);
+        g.FormatoNumeroSelezione("#,##0.00");
+        g.ColoreCarattere(255);
+        g.ZoomFoglio(400);
+        g.AdattaColonne(-1, c, -1, c, true);
+        long id = 0;
+        g.CreaOggetto(7, c - da, r - 1, c - a, r, id);
+        g.TestoOggetto(id, " ");
+        auto px = [&g](double x1, double x2) {  // a span of the row, in viewport pixels
+            long x, y, w, h;
+            bool v;
+            g.RettangoloSchermo(x1, r - 1, x2, r, x, y, w, h, v);
+            return QRect(int(x / 15) - g.viewport()->x(), int(y / 15) - g.viewport()->y(),
+                         int(w / 15), int(h / 15));
+        };
+        const QRect cella = px(c - 1, c), pulsante = px(c - da, c - a);
+        struct Inchiostro {
+            int da = INT_MAX, a = -1, tratti = 0;
+        };
+        auto inchiostro = [&] {
+            QImage img(g.viewport()->size(), QImage::Format_RGB32);
+            g.viewport()->render(&img);
+            Inchiostro i;
+            bool prima = false;
+            for (int x = cella.left(); x <= cella.right(); ++x) {
+                bool rosso = false;
+                for (int y = cella.top(); y <= cella.bottom() && !rosso; ++y) {
+                    const QColor k = img.pixelColor(x, y);
+                    rosso = k.red() > 160 && k.green() < 110 && k.blue() < 110;
+                }
+                if (rosso) {
+                    i.da = std::min(i.da, x);
+                    i.a = x;
+                }
+                i.tratti += rosso && !prima;
+                prima = rosso;
+            }
+            return i;
+        };
+        const Inchiostro col = inchiostro();
+        g.OggettoVisibile(id, false);
+        const Inchiostro senza = inchiostro();
+        QVERIFY(senza.tratti >= 2);
+        QCOMPARE(col.tratti, senza.tratti);  // every glyph is drawn
+        if (pulsante.center().x() < cella.center().x())
+            QVERIFY2(col.da > pulsante.right() + 2, "text under the button");
+        else
+            QVERIFY2(col.a < pulsante.left() - 2, "text under the button");
+        QVERIFY(col.da > cella.left() + 2 && col.a < cella.right() - 2);  // none cut at the edges
     }
 
     void eliminaCancella() {

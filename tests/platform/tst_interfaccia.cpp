@@ -2,11 +2,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/StampaDocumento.h"
+#include "platform/win/TraduzioniQt.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
@@ -113,10 +117,37 @@ private slots:
         QCOMPARE(ordinati, attesi);
     }
 
+    // Qt's own windows speak Italian once the catalogue is loaded, whatever
+    // the system's language (the test runs in the C locale).
+    void traduzioniQt() {
+        QTranslator* t = win::CaricaTraduzioniQt();
+        QVERIFY2(t, "qtbase_it missing: scripts/setup installs qt6-translations-l10n");
+        QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"),
+                 QString("Anteprima di stampa"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
+                 QString("&Nome del file:"));
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+
+    // The real interface on a system without printers hands the PDF printer.
+    void senzaStampantiLaStampantePdf() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this system has printers");
+        QString motivo;
+        QPrinter* p = win::InterfacciaQt().StampanteCorrente(motivo);
+        QVERIFY2(p, qPrintable(motivo));
+        QVERIFY(win::StampantePdf(*p));
+    }
+
     void filtriDelDialogo() {
         QCOMPARE(win::FiltriQt("Archivi|*.zoq|Tutti i file|*.*"),
                  (QStringList{"Archivi (*.zoq)", "Tutti i file (*)"}));
         QCOMPARE(win::FiltriQt("Fogli|*.xls;*.xlsx"), QStringList{"Fogli (*.xls *.xlsx)"});
+        // Patterns the description already shows are not repeated.
+        QCOMPARE(win::FiltriQt("Tutti i file (*.*)|*.*|Archivi Vobra Fintello (*.zoz)|*.zoz"),
+                 (QStringList{"Tutti i file (*)", "Archivi Vobra Fintello (*.zoz)"}));
+        QCOMPARE(win::FiltriQt("Fogli (*.xls;*.xlsx)|*.xls;*.xlsx|Testi (vari)|*.txt"),
+                 (QStringList{"Fogli (*.xls *.xlsx)", "Testi (vari) (*.txt)"}));
     }
 };
 

@@ -415,6 +415,50 @@ private slots:
         QCOMPARE(NumeroErrore([&] { db->CommitTrans(); }), 3034L);
     }
 
+    // Work queued while writes are open runs once the last outermost write
+    // has ended: by commit, by rollback, or by closing its database.
+    void dopoLeScritture() {
+        DatabasePtr a = ArchivioDiProva(), b = ArchivioDiProva();
+        QStringList fatto;
+        const auto coda = [&](const QString& nome) {
+            DopoLeScritture([&fatto, nome] { fatto << nome; });
+        };
+        coda("subito");
+        QCOMPARE(fatto, QStringList{"subito"});
+        QCOMPARE(ScrittureAperte(), 0);
+
+        a->BeginTrans();
+        a->BeginTrans();
+        coda("commit");
+        a->CommitTrans();  // an inner level: still open
+        QCOMPARE(fatto.size(), 1);
+        b->BeginTrans();
+        QCOMPARE(ScrittureAperte(), 2);
+        a->CommitTrans();  // b still writes
+        QCOMPARE(fatto.size(), 1);
+        b->Rollback();
+        QCOMPARE(fatto, (QStringList{"subito", "commit"}));
+
+        // An action that writes: what is queued meanwhile waits for that
+        // write, then all goes in the order queued.
+        a->BeginTrans();
+        DopoLeScritture([&] {
+            fatto << "rollback";
+            Transazione t(*b);
+            coda("annidata");
+            QCOMPARE(fatto.last(), "rollback");
+        });
+        coda("secondo");
+        a->Rollback();
+        QCOMPARE(fatto.mid(2), (QStringList{"rollback", "secondo", "annidata"}));
+
+        b->BeginTrans();
+        coda("chiusura");
+        b->Close();
+        QCOMPARE(fatto.last(), "chiusura");
+        QCOMPARE(ScrittureAperte(), 0);
+    }
+
     // Relations unchecked only while the guard lives, and only switched
     // outside a transaction.
     void senzaRelazioni() {

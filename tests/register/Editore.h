@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "tests/register/Mese.h"
+#include "tests/support/mese.h"
 
 namespace zoqtest {
 

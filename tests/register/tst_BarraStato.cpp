@@ -15,8 +15,8 @@
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
-#include "tests/register/Mese.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

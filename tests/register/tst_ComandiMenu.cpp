@@ -4,7 +4,9 @@
 // code, reopening after another archive or a backup, the desktop calculator.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,26 +14,31 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <csignal>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "archives/frmFileStat.h"
+#include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/FileCartelle.h"
 #include "startup/SupportoEditor.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modMain.h"
-#include "tests/register/Mese.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/gestione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -104,6 +111,18 @@ const QStringList kInAttesa = {"mnuSimple",
                                "mnuElencoGruppi",
                                "mnuConfigurazione",
                                "mnuVarieAutoUpdate"};
+
+// The archive-manager settings of a test start, listing the folder.
+void ManArcDi(const QString& cartella) {
+    TManArcConfig& cfg = ManArcConfig();
+    cfg = TManArcConfig();
+    cfg.FileImpostazioni = win::CartellaProgramma() + "/zoq.ini";
+    cfg.Sezione = "ManArc";
+    cfg.db_Ext = ".zoq";
+    cfg.db_BackupExt = ".zoz";
+    cfg.DirCorrente = cartella;
+    cfg.db_DirArcDefault = cartella;
+}
 
 // A scripted dialog for the slots that hand one over: closes as it opens.
 QDialog* Finestra(int& aperture) {
@@ -472,6 +491,49 @@ private slots:
         QCOMPARE(m.Testo(1, "SALDO"), QString());
     }
 
+    // A row of the selection the store cannot write: its save's report comes
+    // only after the command's write is rolled back, never over an open one.
+    void inversioneRifiutataSegnalaDopo_data() {
+        QTest::addColumn<bool>("sparito");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("l'archivio rifiuta") << false << "bloccato";
+        QTest::newRow("movimento sparito")
+            << true << "Errore: movimento da modificare non trovato!";
+    }
+    void inversioneRifiutataSegnalaDopo() {
+        QFETCH(bool, sparito);
+        QFETCH(QString, testo);
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca", 1, 100);
+        const int g = m.archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
+        m.Mov(banca, QDate(2005, 3, 1), 10, 0, true, 0, "a", g);
+        const int rifiutato = m.Mov(banca, QDate(2005, 3, 2), 0, 20, false, 0, "b", g);
+        RiorganizzaArchivio(false);
+        m.Vedi(3, 2005, banca);
+        if (sparito)
+            m.archivio.db().Execute("DELETE FROM T_Mov WHERE MovID=?", {rifiutato});
+        else
+            m.archivio.db().Execute(
+                QString("CREATE TRIGGER blocca BEFORE UPDATE ON T_Mov WHEN old.MovID=%1 BEGIN "
+                        "SELECT RAISE(ABORT, 'bloccato'); END")
+                    .arg(rifiutato));
+        const QStringList movimenti = m.Movimenti(), totali = m.Totali(true);
+        int aperte = -1;
+        c.RispondiCon("MsgBox", [&](const QVariantMap&) {
+            aperte = jet::ScrittureAperte();
+            return int(win::Pulsante::OK);
+        });
+        m.grd->SelezionaArea(1, 1, 2, 1);
+        comandi::Esegui("mnuInvSaldo");
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains(testo));
+        QCOMPARE(aperte, 0);
+        QCOMPARE(m.Movimenti(), movimenti);
+        QCOMPARE(m.Totali(true), totali);
+        QCOMPARE(RigaInModifica, short(0));
+    }
+
     void agendaDelGiorno() {
         Mese m;
         Copione c;
@@ -584,14 +646,7 @@ private slots:
 
     void riaperturaDelloStessoArchivio() {
         Copione c;
-        TManArcConfig& cfg = ManArcConfig();
-        cfg = TManArcConfig();
-        cfg.FileImpostazioni = win::CartellaProgramma() + "/zoq.ini";
-        cfg.Sezione = "ManArc";
-        cfg.db_Ext = ".zoq";
-        cfg.db_BackupExt = ".zoz";
-        cfg.DirCorrente = CartellaProva();
-        cfg.db_DirArcDefault = CartellaProva();
+        ManArcDi(CartellaProva());
         const QString p = CopiaMaster();
         QVERIFY(bApriDB(2, p));
         // The master archive has no account: the set-up wizard is not there yet.
@@ -612,6 +667,106 @@ private slots:
         QVERIFY(DatiArchivio().DbArchivio->IsOpen());
         ChiusuraArchivio(false);
         frmMain::Distruggi();
+    }
+
+    // The statistics as a user opens and closes them: through the menu, left
+    // with Esci and with the close box; each showing reads the archive afresh
+    // and leaves nothing behind.
+    void statisticheDalMenu() {
+        Mese m;
+        Copione c;
+        const int banca = m.Risorsa("Banca");
+        m.Mov(banca, QDate(2005, 3, 9), 5, 0);
+        QList<double> movimenti;
+        Comparse finestre;
+        const auto leggi = [&](QWidget* w) {
+            movimenti << w->findChild<F1Book*>("grd")->NumeroCella(4, 2);
+        };
+        finestre.Quando("frmFileStat", [&](QWidget* w) {
+            leggi(w);
+            w->findChild<QPushButton*>("cmdEsci")->click();
+        });
+        comandi::Esegui("mnuFileStat");
+        m.Mov(banca, QDate(2005, 3, 10), 5, 0);
+        finestre.Quando("frmFileStat", [&](QWidget* w) {
+            leggi(w);
+            w->close();
+        });
+        comandi::Esegui("mnuFileStat");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(finestre.Viste, QStringList({"frmFileStat", "frmFileStat"}));
+        QCOMPARE(movimenti, QList<double>({1, 2}));
+        QVERIFY(frmMain::Istanza().findChildren<frmFileStat*>().isEmpty());
+        QVERIFY(DatiArchivio().DbArchivio->IsOpen());
+    }
+
+    // The open archive deleted or renamed in the manager, which is then left
+    // without a choice: while the manager is asked again nothing of that
+    // archive is on screen; the archive chosen there comes back in the main
+    // window, and leaving again ends the program without recreating the file.
+    void archivioApertoEliminatoORinominato_data() {
+        QTest::addColumn<bool>("rinomina");
+        QTest::addColumn<bool>("sceglie");
+        QTest::newRow("eliminato, poi esci") << false << false;
+        QTest::newRow("eliminato, poi un altro") << false << true;
+        QTest::newRow("rinominato, poi il nuovo nome") << true << true;
+    }
+    void archivioApertoEliminatoORinominato() {
+        QFETCH(bool, rinomina);
+        QFETCH(bool, sceglie);
+        Copione c;
+        static int n = 0;
+        const QString cartella = CartellaProva() + QString("archivio-aperto-%1/").arg(++n);
+        QVERIFY(QDir().mkpath(cartella));
+        ManArcDi(cartella);
+        const QString casa = cartella + "Casa.zoq";
+        const QString altro = cartella + (rinomina ? "Conti.zoq" : "Altro.zoq");
+        QVERIFY(QFile::rename(CopiaMaster(), casa));
+        if (!rinomina) QVERIFY(QFile::copy(casa, altro));
+        QVERIFY(bApriDB(2, casa));
+        frmMain& f = frmMain::Istanza();
+        f.show();
+        QVERIFY(f.windowTitle().endsWith("Archivio in uso: Casa.zoq"));
+
+        GestioneArchivi g;
+        g.Quando([&](frmManarc& m) {
+            m.SelezionaFile("Casa.zoq");
+            if (rinomina) {
+                c.Rispondi("ChiediTesto", "Conti");
+                m.cmdRinominare->click();
+            } else {
+                c.Rispondi("MsgBox", win::Pulsante::Si);
+                m.cmdEliminare->click();
+            }
+            m.cmdEsci->click();
+        });
+        QStringList mostrate;
+        g.Quando([&](frmManarc& m) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != &m) mostrate << w->objectName();
+            if (sceglie)
+                GestioneArchivi::Scegli(m, altro);
+            else
+                m.cmdEsci->click();
+        });
+        comandi::Esegui("mnuFileApri");
+        QCOMPARE(g.Viste, 2);
+        QCOMPARE(mostrate, QStringList());
+        QVERIFY(!QFileInfo::exists(casa));
+        if (!sceglie) {
+            QVERIFY(!frmMain::Caricata());
+            // The program's end stops every event loop to come; one
+            // application loop, run and left, gives them back to the tests.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+            QCoreApplication::exec();
+            return;
+        }
+        QCOMPARE(DatiArchivio().NomeArchivio, altro);
+        QVERIFY(frmMain::Istanza().isVisible());
+        QVERIFY(frmMain::Istanza().windowTitle().endsWith("Archivio in uso: " + NomeFile(altro)));
+        ChiusuraArchivio(false);
+        frmMain::Distruggi();
+        QVERIFY(!QFileInfo::exists(casa));
     }
 
     void calcolatrice() {

@@ -14,8 +14,8 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
-#include "tests/register/Mese.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

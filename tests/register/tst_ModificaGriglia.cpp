@@ -15,6 +15,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
@@ -151,6 +152,7 @@ private slots:
         QTest::newRow("contrassegno") << "CHECK" << "check" << "ab" << "a";
         QTest::newRow("cifra nel contrassegno") << "CHECK" << "check" << "7" << "7";
         QTest::newRow("testo") << "DESCRIZIONE" << "Desc" << "Pane e latte" << "Pane e latte";
+        QTest::newRow("uguale in testa") << "DESCRIZIONE" << "Desc" << "=2*3" << "=2*3";
     }
     void testi() {
         QFETCH(QString, chiave);
@@ -173,6 +175,42 @@ private slots:
         e.Vai(2, "GIORNO");
         QCOMPARE(RigaInModifica, short(0));
         QCOMPARE(CampoMov(e, campo.toLatin1(), id), salvato);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // A stored text starting with "=" is shown with a blank in front, by the
+    // month load and by the one-row load alike; saving its row after another
+    // cell changed keeps the text as stored, 80 characters included.
+    void testoConUgualeConservato() {
+        Editore e;
+        Copione c;
+        const QString lunga = "=" + QString(79, 'x');
+        const int formula = Riga(e, 10, 0, 5, e.spesa, "=1+1");
+        const int piena = Riga(e, 11, 0, 6, e.spesa, lunga);
+        const int spazio = Riga(e, 12, 0, 7, e.spesa, " =con lo spazio");
+        e.archivio.db().Execute("UPDATE T_Mov SET Rif='=R' WHERE MovID=?", {formula});
+        e.Vedi(3, 2005, e.banca);
+        QCOMPARE(e.Testo(1, "DESCRIZIONE"), " =1+1");
+        QCOMPARE(e.Testo(1, "RIF"), " =R");
+        const auto nuovaUscita = [&](int riga, const QString& importo) {
+            e.Vai(riga, "USCITA");
+            e.Digita(importo);
+            e.Premi(Qt::Key_Return);
+            QCOMPARE(RigaInModifica, short(0));
+        };
+        for (int riga : {1, 2, 3}) nuovaUscita(riga, "9");
+        QCOMPARE(CampoMov(e, "Desc", formula), "=1+1");
+        QCOMPARE(CampoMov(e, "Rif", formula), "=R");
+        QCOMPARE(CampoMov(e, "Desc", piena), lunga);
+        QCOMPARE(CampoMov(e, "Usc", piena).toDouble(), 9.0);
+        QCOMPARE(CampoMov(e, "Desc", spazio), " =con lo spazio");
+
+        short riga = 1;
+        Mov2Grid(riga, formula);
+        QCOMPARE(e.Testo(1, "DESCRIZIONE"), " =1+1");
+        nuovaUscita(1, "4");
+        QCOMPARE(CampoMov(e, "Desc", formula), "=1+1");
+        QCOMPARE(CampoMov(e, "Usc", formula).toDouble(), 4.0);
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
@@ -490,6 +528,43 @@ private slots:
         QCOMPARE(e.Stile(1, "GIORNO").colore, kGrigio);
         QCOMPARE(RigaInModifica, short(1));
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // Delete leaves a zero amount showing "0,00": no content. A stored row
+    // emptied down to its day is deleted on leaving it; one that keeps an
+    // amount is held for its missing category.
+    void rigaSvuotataFinoAlGiorno() {
+        Editore e;
+        Copione c;
+        const int svuotata = Riga(e, 10, 0, 5, e.spesa, "Da svuotare");
+        const int conImporto = Riga(e, 11, 0, 7, e.spesa, "Resta l'importo");
+        const int altra = Riga(e, 12, 3, 0, e.stipendio);
+        e.archivio.db().Execute("UPDATE T_Mov SET SoggettoID=?, Rif='R1' WHERE MovID=?",
+                                {e.rossi, svuotata});
+        e.Vedi(3, 2005, 0);
+        const auto svuota = [&](int riga, QList<const char*> chiavi) {
+            for (const char* chiave : chiavi) {
+                e.Vai(riga, chiave);
+                e.Premi(Qt::Key_Delete);
+            }
+        };
+        svuota(1, {"GRUPPO", "RISORSA", "USCITA", "SALDO", "DESCRIZIONE", "RIF", "SOGGETTO"});
+        QCOMPARE(e.Testo(1, "USCITA"), "0,00");
+        e.Vai(3, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(NrRigheMese, short(2));
+        QCOMPARE(e.IDs(), (QList<int>{conImporto, altra}));
+        QCOMPARE(e.archivio.Valore("SELECT count(*) FROM T_Mov WHERE MovID=?", {svuotata}).toInt(),
+                 0);
+        QVERIFY(e.ComeRicostruiti());
+
+        svuota(1, {"GRUPPO", "SALDO", "DESCRIZIONE"});
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(1));
+        QCOMPARE(frmMain::Istanza().lblStop->text(), "Inserire gruppo");
+        QCOMPARE(e.IDs(), (QList<int>{conImporto, altra}));
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        RigaInModifica = 0;
     }
 
     void segnoDiSaldato() {

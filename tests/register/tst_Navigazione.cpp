@@ -19,9 +19,9 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "startup/modMain.h"
-#include "tests/register/Mese.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

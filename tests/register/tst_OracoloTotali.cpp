@@ -12,9 +12,9 @@
 #include "register/StatoRegistro.h"
 #include "register/modMov.h"
 #include "startup/TotaliCorrenti.h"
-#include "tests/register/Registro.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/registromov.h"
 
 using namespace zoqtest;
 

@@ -25,10 +25,10 @@
 #include "startup/frmCalendario.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modUtilKTV.h"
-#include "tests/register/Mese.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

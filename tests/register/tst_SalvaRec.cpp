@@ -11,9 +11,9 @@
 #include "register/modMov.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
-#include "tests/register/Registro.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/registromov.h"
 
 using namespace zoqtest;
 

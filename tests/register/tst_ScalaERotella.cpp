@@ -16,8 +16,8 @@
 #include "startup/DatiArchivio.h"
 #include "startup/modIni.h"
 #include "startup/modUtilKTV.h"
-#include "tests/register/Mese.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

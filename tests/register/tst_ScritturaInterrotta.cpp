@@ -16,10 +16,10 @@
 
 #include "register/RegolaTotali.h"
 #include "register/StatoRegistro.h"
-#include "tests/register/Registro.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/registromov.h"
 
 using namespace zoqtest;
 

@@ -18,10 +18,10 @@
 #include "startup/Liste.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/frmStampaGrid.h"
-#include "tests/register/Mese.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -255,6 +255,51 @@ private slots:
         QCOMPARE(f.celle->larghezza(NumColonna("VALUTA")), 0);
         QCOMPARE(f.celle->larghezza(cCheck), f.celle->larghezza(NumColonna("RIF")));
         QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 2);
+    }
+
+    // The blank grid hides the currency column for the print; the register
+    // gets its columns back however the print window is used and left.
+    void grigliaVuotaRiportaLeColonne_data() {
+        QTest::addColumn<QString>("uso");
+        for (const char* uso : {"anteprima", "stampa", "esci", "errore"}) QTest::newRow(uso) << uso;
+    }
+    void grigliaVuotaRiportaLeColonne() {
+        QFETCH(QString, uso);
+        Stampa s;
+        s.m.Mov(s.banca, QDate(2005, 3, 5), 200, 0, true);
+        s.m.Vedi(3, 2005, s.banca);  // the widths as the month load sets them
+        F1Book* g = frmMain::Istanza().grd;
+        const short valuta = NumColonna("VALUTA");
+        const auto colonne = [g] {
+            QList<int> l;
+            for (int c = 1; c <= g->UltimaColonna(); ++c) l << g->LarghezzaColonnaTwip(c);
+            return l;
+        };
+        const QList<int> prima = colonne();
+        QVERIFY(prima[valuta - 1] > 0);
+        s.c.Rispondi("ChiediTesto", "20");
+        if (uso == "errore") {
+            s.pdf.setOutputFileName("/nonexistent/folder/print.pdf");
+            s.c.Rispondi("MsgBox", win::Pulsante::OK);
+        }
+        bool nascosta = false;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid& f = frmStampaGrid::Istanza();
+            nascosta = g->ColonnaNascosta(valuta);
+            if (uso == "anteprima") f.cmdAnteprima_Click();
+            if (uso == "stampa" || uso == "errore") f.cmdStampa_Click();
+            f.cmdEsci_Click();
+        });
+        StampaGrigliaVuota();
+        QVERIFY(nascosta);
+        QCOMPARE(s.c.Conta("AnteprimaStampa"), uso == "anteprima" ? 1 : 0);
+        QCOMPARE(s.c.Conta("MsgBox"), uso == "errore" ? 1 : 0);
+        QCOMPARE(colonne(), prima);
+        QCOMPARE(s.m.Testo(1, "VALUTA"), QString("EUR"));
+        QCOMPARE(NrRigheMese, short(1));
+        s.m.Vedi(4, 2005, s.banca);
+        QVERIFY(!g->ColonnaNascosta(valuta));
     }
 
     void grigliaVuotaNonStampata_data() {

@@ -12,8 +12,8 @@
 #include "register/StatoRegistro.h"
 #include "register/frmGridConfig.h"
 #include "register/frmMain.h"
-#include "tests/register/Mese.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

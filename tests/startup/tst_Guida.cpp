@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -109,6 +110,36 @@ private slots:
         QCOMPARE(mostrata(), QString("22.html"));  // outside the help: ignored
         emit b->anchorClicked(QUrl("index.html"));
         QCOMPARE(mostrata(), QString("index.html"));
+    }
+
+    // The program folder's contents page, as the build makes it: one link per
+    // help page, with the page's title, in the order of the titles.
+    void sommarioDiOgniPagina() {
+        const QDir guida(zoqtest::CartellaProgramma() + "help");
+        auto leggi = [&](const QString& nome) {
+            QFile f(guida.filePath(nome));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString sommario = leggi("index.html");
+        const QRegularExpression titolo("<title>([^<]*)</title>");
+        const QRegularExpression voce("<li><a href=\"([^\"]+)\">([^<]*)</a></li>");
+        QStringList pagine, elencate, titoli;
+        for (const QString& nome : guida.entryList({"*.html"}, QDir::Files))
+            if (nome != "index.html") pagine << nome;
+        for (auto it = voce.globalMatch(sommario); it.hasNext();) {
+            const auto m = it.next();
+            elencate << m.captured(1);
+            titoli << m.captured(2);
+            QCOMPARE(m.captured(2), titolo.match(leggi(m.captured(1))).captured(1).trimmed());
+        }
+        QVERIFY(pagine.size() >= 19);
+        QStringList ordinate = elencate;
+        ordinate.sort();
+        pagine.sort();
+        QCOMPARE(ordinate, pagine);
+        QStringList perTitolo = titoli;
+        perTitolo.sort(Qt::CaseInsensitive);
+        QCOMPARE(titoli, perTitolo);
     }
 };
 

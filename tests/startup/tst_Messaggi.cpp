@@ -6,8 +6,10 @@
 #include <QTimer>
 
 #include "platform/errore.h"
+#include "platform/jet/jet.h"
 #include "startup/frmAsk.h"
 #include "startup/modGenerale.h"
+#include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
@@ -72,6 +74,32 @@ private slots:
         }
         QCOMPARE(c.Conta("MsgBox"), 1);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // While a write transaction is open a box that only reports waits for
+    // the write's end, rolled back here; a question is asked at once.
+    void rapportiDopoLaScrittura() {
+        zoqtest::Copione c;
+        jet::DatabasePtr db = zoqtest::ApriCopiaMaster();
+        c.Rispondi("MsgBox", win::Pulsante::No);
+        for (int i = 0; i < 3; ++i) c.Rispondi("MsgBox", win::Pulsante::OK);
+        {
+            jet::Transazione t(*db);
+            Avviso("avviso");
+            MessaggioSemplice("semplice");
+            try {
+                throw Errore(5, "X");
+            } catch (...) {
+                GestioneErrore("modX!Y");
+            }
+            QCOMPARE(Messaggio("domanda", 2), short(0));
+            QCOMPARE(c.Conta("MsgBox"), 1);
+        }
+        QStringList testi;
+        for (const auto& m : c.Chiamate("MsgBox")) testi << m.Argomenti["testo"].toString();
+        QCOMPARE(testi.size(), 4);
+        QCOMPARE(testi.mid(0, 3), (QStringList{"domanda", "avviso", "semplice"}));
+        QVERIFY(testi[3].endsWith("Procedura: modX!Y"));
     }
 
     void messaggio_data() {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/StampaDocumento.h"
 #include "startup/DatiArchivio.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -14,6 +15,9 @@
 #include "tests/support/copione.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
@@ -196,6 +200,44 @@ private slots:
         ImpostaSegnalatoreErrori({});
         QCOMPARE(errori, 1);
         QCOMPARE(g->ColoreSfondoFoglio(), 0xC0FFFFL);
+    }
+
+    // No printer on the system: the PDF printer previews, and each print asks
+    // for its file; a cancelled choice prints nothing, a file that cannot be
+    // written is an error of the print.
+    void senzaStampanteSuFilePdf() {
+        QPrinter senza(QPrinter::HighResolution);
+        win::RendiStampantePdf(senza);
+        c->Stampante = &senza;
+        const QString file = zoqtest::NuovoPercorso(".pdf");
+        c->Rispondi("SalvaFile", file);
+        c->Rispondi("SalvaFile", QString());
+        c->Rispondi("SalvaFile", zoqtest::CartellaProva() + "manca/stampa.pdf");
+        const QString dopo = zoqtest::NuovoPercorso(".pdf");
+        c->Rispondi("SalvaFile", dopo);
+        QStringList errori;
+        ImpostaSegnalatoreErrori([&](long, const QString&, const QString& p) { errori << p; });
+        conDialogo(g, "MESE", true, [this](frmStampaGrid& f) {
+            QCOMPARE(f.lblPrinter->text(), QString("File PDF (nessuna stampante installata)"));
+            f.cmdAnteprima_Click();
+            f.cmdStampa_Click();
+            QVERIFY(win::StampantePdf(*c->Stampante));  // the next print asks again
+            f.cmdStampa_Click();
+            f.cmdStampa_Click();
+            f.cmdStampa_Click();  // a failed print leaves the printer usable
+        });
+        ImpostaSegnalatoreErrori({});
+        QCOMPARE(c->Conta("AnteprimaStampa"), 1);
+        QCOMPARE(c->Conta("SalvaFile"), 4);
+        const auto dialogo = c->Chiamate("SalvaFile").first().Argomenti;
+        QCOMPARE(dialogo["nome"].toString(), QString("Vobra Fintello.pdf"));
+        QCOMPARE(dialogo["filtri"].toString(), QString("File PDF|*.pdf"));
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF"));
+        QVERIFY(QFileInfo(dopo).size() > 0);
+        QCOMPARE(errori, QStringList{"frmStampaGrid!Stampa"});
+        QVERIFY(win::StampantePdf(senza));
     }
 
     void nessunaStampante() {

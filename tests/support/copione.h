@@ -24,13 +24,16 @@
 //   StampanteCorrente    recorded; the printer is Stampante (a PDF printer
 //                        into the test folder), none when it is nullptr, with
 //                        MotivoNessunaStampante
-//   AnteprimaStampa      recorded; the pages are drawn on the printer and
+//   AnteprimaStampa      recorded; the pages are drawn on the printer (on the
+//                        PDF printer without a file, into a scratch file) and
 //                        their count kept in PagineAnteprima
 // The clock reads Ora when it is set, else the real time; the clipboard text
 // is Appunti.
 
+#include <QDir>
 #include <QMap>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QVariant>
 #include <QVector>
@@ -190,7 +193,19 @@ public:
     void AnteprimaStampa(QPrinter& stampante,
                          const std::function<void(QPrinter*)>& disegna) override {
         Registra("AnteprimaStampa", {});
-        if (disegna) disegna(&stampante);
+        if (!disegna) return;
+        // A real preview draws on pictures of the pages, never into the
+        // printer's file: the PDF printer without one draws into a scratch file.
+        if (stampante.outputFormat() == QPrinter::PdfFormat &&
+            stampante.outputFileName().isEmpty()) {
+            QTemporaryFile bozza(QDir::tempPath() + QStringLiteral("/anteprima-XXXXXX.pdf"));
+            if (!bozza.open()) return;
+            QPrinter pagine(QPrinter::HighResolution);
+            pagine.setOutputFileName(bozza.fileName());
+            disegna(&pagine);
+            return;
+        }
+        disegna(&stampante);
     }
 
 private:

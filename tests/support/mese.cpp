@@ -1,4 +1,4 @@
-#include "tests/register/Mese.h"
+#include "tests/support/mese.h"
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"

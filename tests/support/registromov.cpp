@@ -1,4 +1,4 @@
-#include "tests/register/Registro.h"
+#include "tests/support/registromov.h"
 
 #include <QRandomGenerator>
 #include <cmath>

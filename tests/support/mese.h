@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QVariant>
 
-#include "tests/register/Registro.h"
+#include "tests/support/registromov.h"
 
 namespace grid {
 struct Formato;

@@ -1,4 +1,4 @@
-#include "tests/masterdata/Modali.h"
+#include "tests/support/modali.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,0 +1,17 @@
+#include "exchange/AperturaScambio.h"
+
+#include <QVariant>
+
+#include "exchange/EsportaMovimenti.h"
+#include "exchange/frmEsportazioni.h"
+#include "register/Aperture.h"
+
+void RiempiApertureScambio() {
+    // A null date stands for no period.
+    aperture::EsportaMovimenti.Imposta(
+        [](const QDate& dal, const QDate& al, short tipo, const QString& file, bool apri) {
+            EsportaMovimenti(tipo, dal.isNull() ? QVariant() : QVariant(dal),
+                             al.isNull() ? QVariant() : QVariant(al), file, apri);
+        });
+    aperture::frmEsportazioni.Imposta([]() -> QDialog* { return &frmEsportazioni::Istanza(); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The file an export writes: a temporary file of its own beside the target,
+// which takes the target's name only once it is complete. An existing file
+// is thus replaced by a finished export alone, and a failed or empty one
+// leaves neither a partial file nor a changed target behind.
+
+#include <QString>
+
+class FileEsportazione {
+public:
+    // privato: the target lies in the program's private temporary folder and
+    // stays readable by the user alone.
+    explicit FileEsportazione(const QString& destinazione, bool privato = false);
+    // Removes the temporary file unless it became the target.
+    ~FileEsportazione();
+    FileEsportazione(const FileEsportazione&) = delete;
+    FileEsportazione& operator=(const FileEsportazione&) = delete;
+
+    // Checks the target and creates the temporary file; false after telling
+    // the user why not (the target's path, a line break and the cause).
+    bool Crea();
+
+    QString Destinazione() const { return destinazione_; }
+    QString Temporaneo() const { return temporaneo_; }
+
+    // Gives the complete temporary file the target's name, with the mode of
+    // the file it replaces (a new file: the user's default one). Errore on
+    // failure, and then the target is as it was.
+    void Sostituisci();
+
+private:
+    QString destinazione_;
+    QString temporaneo_;
+    bool privato_;
+    bool sostituito_ = false;
+};

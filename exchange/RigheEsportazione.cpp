@@ -1,0 +1,82 @@
+#include "exchange/RigheEsportazione.h"
+
+#include <QDate>
+
+namespace {
+
+// The serial of the 1st of the month after the day of serial s.
+double MeseSeguente(double s) {
+    const QDate d = jet::DataDaSeriale(s).date();
+    return jet::SerialeDaData(QDate(d.year(), d.month(), 1).addMonths(1));
+}
+
+}  // namespace
+
+RigheEsportazione::RigheEsportazione(jet::Database& db, const QVariant& dal, const QVariant& al)
+    : db_(db) {
+    double da = 0, a = 0;
+    if (jet::IsNull(dal)) {
+        periodi_.push_back({QStringLiteral("dtA IS NULL"), {}});
+        jet::RecordsetPtr rs = db_.OpenRecordset(
+            QStringLiteral("SELECT min(dtA), max(dtA) FROM T_Mov"), jet::dbOpenSnapshot);
+        const QVariant primo = rs->Fields(0).Value(), ultimo = rs->Fields(1).Value();
+        rs->Close();
+        if (jet::IsNull(primo)) return;
+        da = primo.toDouble();
+        a = ultimo.toDouble();
+    } else {
+        const QVariant d = jet::ComeData(dal), f = jet::ComeData(al);
+        if (jet::IsNull(d) || jet::IsNull(f)) return;
+        da = jet::SerialeDaData(d.toDateTime());
+        a = jet::SerialeDaData(f.toDateTime());
+    }
+    for (double inizio = da; inizio <= a;) {
+        const double fine = MeseSeguente(inizio);
+        if (fine > a)
+            periodi_.push_back({QStringLiteral("dtA >= ? AND dtA <= ?"), {inizio, a}});
+        else
+            periodi_.push_back({QStringLiteral("dtA >= ? AND dtA < ?"), {inizio, fine}});
+        inizio = fine;
+    }
+}
+
+jet::RecordsetPtr RigheEsportazione::Apri(const Periodo& p, bool ordinato) {
+    return db_.OpenRecordset(QStringLiteral("SELECT * FROM Q_Mov WHERE ") + p.condizione +
+                                 (ordinato ? QStringLiteral(" ORDER BY dtA, Giroconto, MovID")
+                                           : QString()),
+                             jet::dbOpenSnapshot, p.valori);
+}
+
+qint64 RigheEsportazione::Conta() {
+    qint64 n = 0;
+    for (Periodo& p : periodi_) {
+        // Counting needs no order.
+        jet::RecordsetPtr rs = Apri(p, false);
+        p.righe = 0;
+        if (!rs->Eof()) {
+            rs->MoveLast();
+            p.righe = rs->RecordCount();
+        }
+        rs->Close();
+        n += p.righe;
+    }
+    return n;
+}
+
+jet::Recordset* RigheEsportazione::Prossima() {
+    if (rs_) {
+        rs_->MoveNext();
+        if (!rs_->Eof()) return rs_.get();
+        rs_->Close();
+        rs_.reset();
+    }
+    while (++corrente_ < periodi_.size()) {
+        const Periodo& p = periodi_[corrente_];
+        if (p.righe == 0) continue;
+        rs_ = Apri(p, true);
+        if (!rs_->Eof()) return rs_.get();
+        rs_->Close();
+        rs_.reset();
+    }
+    return nullptr;
+}

@@ -1,0 +1,166 @@
+// The spreadsheet kind: an .xlsx workbook of one sheet written in constant
+// memory (rows go to scratch files in the private temporary folder as they
+// are finished). Bold headings, the expense column in red under a black
+// heading, whole day numbers shown "m/d/yyyy" in the date column, texts
+// always as strings (never formulas), each column as wide as its longest
+// shown text.
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <xlsxwriter.h>
+
+#include "exchange/ScrittoreEsportazione.h"
+#include "startup/FileCartelle.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+[[noreturn]] void ErroreFoglio(lxw_error e, const QString& percorso) {
+    throw Errore(20011, QStringLiteral("Errore di scrittura del foglio di calcolo (") +
+                            QString::fromUtf8(lxw_strerror(e)) + QStringLiteral("): ") + percorso);
+}
+
+// Above this many rows the zip entries may pass 4 GB: the file then takes
+// the zip64 form.
+constexpr qint64 kRigheZip64 = 500000;
+
+class ScrittoreExcel : public ScrittoreEsportazione {
+public:
+    ScrittoreExcel(const QString& percorso, const QVector<ColonnaEsportata>& colonne,
+                   qint64 righe)
+        : percorso_(percorso), colonne_(colonne), larghezze_(colonne.size(), 0) {
+        temporanei_ = QFile::encodeName(CartellaTemp());
+        lxw_workbook_options o{};
+        o.constant_memory = LXW_TRUE;
+        o.tmpdir = temporanei_.isEmpty() ? nullptr : temporanei_.data();
+        o.use_zip64 = righe > kRigheZip64 ? LXW_TRUE : LXW_FALSE;
+        wb_ = workbook_new_opt(QFile::encodeName(percorso).constData(), &o);
+        if (!wb_) ErroreFoglio(LXW_ERROR_MEMORY_MALLOC_FAILED, percorso_);
+        ws_ = workbook_add_worksheet(wb_, nullptr);
+        if (!ws_) ErroreFoglio(LXW_ERROR_MEMORY_MALLOC_FAILED, percorso_);
+        grassetto_ = workbook_add_format(wb_);
+        format_set_bold(grassetto_);
+        grassettoNero_ = workbook_add_format(wb_);
+        format_set_bold(grassettoNero_);
+        format_set_font_color(grassettoNero_, LXW_COLOR_BLACK);
+        rosso_ = workbook_add_format(wb_);
+        format_set_font_color(rosso_, 0xFF0000);
+        data_ = workbook_add_format(wb_);
+        format_set_num_format(data_, "m/d/yyyy");
+    }
+    ~ScrittoreExcel() override {
+        // A workbook left unfinished is dropped unwritten; its scratch files
+        // have no name on disk.
+        if (wb_) lxw_workbook_free(wb_);
+    }
+
+    void Intestazioni() override {
+        for (int c = 0; c < colonne_.size(); ++c) {
+            const QString& t = colonne_[c].Intestazione;
+            Verifica(worksheet_write_string(ws_, 0, lxw_col_t(c), t.toUtf8().constData(),
+                                            colonne_[c].Uscita ? grassettoNero_ : grassetto_));
+            Misura(c, t.size());
+        }
+    }
+
+    void Riga(const QVector<QVariant>& valori) override {
+        ++riga_;
+        for (int c = 0; c < valori.size(); ++c) {
+            const QVariant& v = valori[c];
+            if (jet::IsNull(v)) continue;
+            const ColonnaEsportata& col = colonne_[c];
+            lxw_format* f = col.Uscita ? rosso_ : nullptr;
+            const lxw_col_t x = lxw_col_t(c);
+            switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong:
+                case QMetaType::Double:
+                case QMetaType::Float: {
+                    const double d = v.toDouble();
+                    if (col.Data) {
+                        Verifica(worksheet_write_number(ws_, riga_, x, d, data_));
+                        Misura(c, 10);
+                    } else {
+                        Verifica(worksheet_write_number(ws_, riga_, x, d, f));
+                        Misura(c, jet::TestoNumero(d).size());
+                    }
+                    break;
+                }
+                case QMetaType::Bool:
+                    Verifica(worksheet_write_boolean(ws_, riga_, x, v.toBool(), f));
+                    Misura(c, 5);
+                    break;
+                case QMetaType::QDate:
+                case QMetaType::QDateTime:
+                    Verifica(worksheet_write_number(
+                        ws_, riga_, x, jet::SerialeDaData(jet::ComeData(v).toDateTime()), data_));
+                    Misura(c, 10);
+                    break;
+                default: {
+                    const QString t = NzStr(v);
+                    if (t.isEmpty()) continue;
+                    Verifica(worksheet_write_string(ws_, riga_, x, t.toUtf8().constData(), f));
+                    Misura(c, t.size());
+                    break;
+                }
+            }
+        }
+    }
+
+    void Termina() override {
+        // The scratch rows are only gathered at the close, so the widths
+        // measured on the way still reach the sheet's column list.
+        for (int c = 0; c < colonne_.size(); ++c)
+            Verifica(worksheet_set_column(ws_, lxw_col_t(c), lxw_col_t(c),
+                                          std::min(255.0, larghezze_[c] + 2.0), nullptr));
+        lxw_workbook* wb = wb_;
+        wb_ = nullptr;
+        const lxw_error e = workbook_close(wb);
+        if (e != LXW_NO_ERROR) ErroreFoglio(e, percorso_);
+    }
+
+private:
+    void Verifica(lxw_error e) const {
+        if (e != LXW_NO_ERROR) ErroreFoglio(e, percorso_);
+    }
+    void Misura(int c, qsizetype caratteri) {
+        larghezze_[c] = std::max(larghezze_[c], double(caratteri));
+    }
+
+    QString percorso_;
+    QVector<ColonnaEsportata> colonne_;
+    QVector<double> larghezze_;
+    QByteArray temporanei_;
+    lxw_workbook* wb_ = nullptr;
+    lxw_worksheet* ws_ = nullptr;
+    lxw_format *grassetto_ = nullptr, *grassettoNero_ = nullptr, *rosso_ = nullptr,
+               *data_ = nullptr;
+    lxw_row_t riga_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ScrittoreEsportazione> NuovoScrittoreExcel(const QString& percorso,
+                                                           const QVector<ColonnaEsportata>& colonne,
+                                                           qint64 righe) {
+    return std::make_unique<ScrittoreExcel>(percorso, colonne, righe);
+}
+
+std::unique_ptr<ScrittoreEsportazione> NuovoScrittore(short tipo, const QString& percorso,
+                                                      const QVector<ColonnaEsportata>& colonne,
+                                                      qint64 righe) {
+    switch (tipo) {
+        case esportazione::Excel:
+            return NuovoScrittoreExcel(percorso, colonne, righe);
+        case esportazione::Database:
+            return NuovoScrittoreDatabase(percorso, colonne);
+        case esportazione::Testo:
+            return NuovoScrittoreTesto(percorso, colonne);
+        case esportazione::Html:
+            return NuovoScrittoreHtml(percorso, colonne);
+        default:
+            throw Errore(5, QStringLiteral("Tipo di esportazione non valido"));
+    }
+}

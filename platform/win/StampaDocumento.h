@@ -1,0 +1,36 @@
+#pragma once
+// Printing on the current printer, one routine for every print window (the
+// grid print dialog, the chart print). When the system has no printer at all,
+// the seam's current printer is a PDF printer without a file: previews work
+// on it as on any printer, and a print first asks for the PDF file through
+// the seam's save dialog.
+
+#include <QString>
+#include <functional>
+
+class QPrinter;
+
+namespace win {
+
+// True for the PDF printer that stands in when the system has none: PDF
+// output whose file is still to be chosen.
+bool StampantePdf(const QPrinter& stampante);
+
+// Makes a printer that PDF printer: PDF output, its file not chosen yet.
+void RendiStampantePdf(QPrinter& stampante);
+
+// The printer as the print windows show it: its name, " su " and its
+// location (the name alone without one); the PDF printer as a file.
+QString DescrizioneStampante(const QPrinter& stampante);
+
+// What StampaDocumento returns when the user cancelled the choice of the file.
+constexpr int StampaAnnullata = -1;
+
+// Prints a document: disegna draws every page on the printer it is given and
+// returns how many it drew (0 when the printer could not be started). On the
+// PDF printer the file is asked first (titled with the document's name) and
+// forgotten after the print, so the next print asks again.
+int StampaDocumento(QPrinter& stampante, const QString& nomeDocumento,
+                    const std::function<int(QPrinter&)>& disegna);
+
+}  // namespace win

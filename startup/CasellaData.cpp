@@ -1,0 +1,45 @@
+#include "startup/CasellaData.h"
+
+#include <QFocusEvent>
+#include <QPushButton>
+
+#include "startup/frmCalendario.h"
+#include "startup/modUtil.h"
+
+CasellaData::CasellaData(QPushButton* conferma, QWidget* parent)
+    : QLineEdit(parent), conferma_(conferma) {}
+
+QVariant CasellaData::Data() const { return DataDaTesto(text()); }
+
+void CasellaData::ImpostaData(const QDate& data) {
+    setText(data.isValid() ? data.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+}
+
+void CasellaData::focusInEvent(QFocusEvent* e) {
+    if (conferma_) conferma_->setDefault(false);
+    QLineEdit::focusInEvent(e);
+}
+
+void CasellaData::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Another window taking the focus (a message, the calendar, a menu) is
+    // no leaving of the box.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    if (conferma_) conferma_->setDefault(true);
+    ControllaData(this);
+    if (RiscriviData) {
+        const QVariant d = Data();
+        if (d.isValid()) ImpostaData(d.toDate());
+    }
+}
+
+QPushButton* PulsanteCalendario(CasellaData* casella, QWidget* genitore) {
+    auto* p = new QPushButton(QStringLiteral("..."), genitore);
+    p->setObjectName(QStringLiteral("Command3D1"));
+    p->setToolTip(QStringLiteral("Calendario"));
+    p->setAutoDefault(false);
+    p->setFixedWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalendario(casella); });
+    return p;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The date box of the program's windows: a text box holding "dd-mm-yyyy"
+// that normalises what was typed when it loses the focus (ControllaData), and
+// its calendar button. While the box has the focus the window's confirm
+// button is not the default button, so Enter stays in the box; it is the
+// default again when the box loses the focus.
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariant>
+
+class QPushButton;
+
+class CasellaData : public QLineEdit {
+public:
+    // conferma: the window's confirm button, or none.
+    explicit CasellaData(QPushButton* conferma = nullptr, QWidget* parent = nullptr);
+
+    // The date of the text (DataDaTesto): a QDate, or Null.
+    QVariant Data() const;
+    // Writes the date as "dd-mm-yyyy"; an invalid date empties the box.
+    void ImpostaData(const QDate& data);
+    // Set: a valid date left by ControllaData is shown as "dd-mm-yyyy"
+    // ("1/3/24" becomes "01-03-2024").
+    bool RiscriviData = false;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QPointer<QPushButton> conferma_;
+};
+
+// The calendar button of a date box: "Command3D1", tooltip "Calendario",
+// opening the calendar on the box (ApriCalendario).
+QPushButton* PulsanteCalendario(CasellaData* casella, QWidget* genitore = nullptr);

@@ -1,0 +1,551 @@
+// The export writer: the four kinds on one fixture (exact bytes of the text
+// kinds, the sheet's cells and styles, the database's table), the transfer
+// marker, escaping, 31 columns, the target left byte-unchanged by every
+// failure, the workbook without a name, and the toolbar's month export.
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+#include "exchange/AperturaScambio.h"
+#include "exchange/EsportaMovimenti.h"
+#include "exchange/ScrittoreEsportazione.h"
+#include "platform/grid/F1Book.h"
+#include "register/Aperture.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "startup/FileCartelle.h"
+#include "startup/modUtil.h"
+#include "tests/exchange/Esportazione.h"
+#include "tests/support/registro.h"
+#include "tests/support/solalettura.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QByteArray kTestoEsempio =
+    "Data\tGruppo\tDescrizione\tEntrate\tUscite\t\r\n"
+    "15/03/2024\tAlimentari\tPane\t0\t2,5\t\r\n"
+    "16/03/2024\t<giroconto>\tGiroconto\t0\t100\t\r\n"
+    "16/03/2024\t\tGiroconto\t50\t0\t\r\n"
+    "16/03/2024\t\tGiroconto\t30\t0\t\r\n"
+    "16/03/2024\t\tGiroconto\t20\t0\t\r\n"
+    "17/03/2024\tAlimentari\t<b>&\t1,25\t0\t\r\n"
+    "18/03/2024\t\t=1+1\t0\t3\t\r\n"
+    "18/03/2024\tAlimentari\t\t0\t1\t\r\n"
+    "19/03/2024\tAlimentari\tCaff\xc3\xa8 al  bar\t0\t1,2\t\r\n";
+
+QByteArray RigaHtml(const char* data, const char* gruppo, const char* desc, const char* ent,
+                    const char* usc) {
+    return QByteArray("<TR><TD>") + data + "</TD><TD>" + gruppo + "</TD><TD>" + desc +
+           "</TD><TD align=\"right\">" + ent + "</TD><TD align=\"right\"><font color=\"#FF0000\">" +
+           usc + "</font></TD></TR>\r\n\r\n";
+}
+
+const QByteArray kHtmlEsempio =
+    QByteArray("<HTML><BODY><TABLE border=\"1\">\r\n\r\n"
+               "<TR><TD><B>Data</B></TD><TD><B>Gruppo</B></TD><TD><B>Descrizione</B></TD>"
+               "<TD><B>Entrate</B></TD><TD><B>Uscite</B></TD></TR>\r\n") +
+    RigaHtml("15/03/2024", "Alimentari", "Pane", "0", "2,5") +
+    RigaHtml("16/03/2024", "&lt;giroconto&gt;", "Giroconto", "0", "100") +
+    RigaHtml("16/03/2024", "&nbsp;", "Giroconto", "50", "0") +
+    RigaHtml("16/03/2024", "&nbsp;", "Giroconto", "30", "0") +
+    RigaHtml("16/03/2024", "&nbsp;", "Giroconto", "20", "0") +
+    RigaHtml("17/03/2024", "Alimentari", "&lt;b&gt;&amp;", "1,25", "0") +
+    RigaHtml("18/03/2024", "&nbsp;", "=1+1", "0", "3") +
+    RigaHtml("18/03/2024", "Alimentari", "&nbsp;", "0", "1") +
+    RigaHtml("19/03/2024", "Alimentari", "Caff&#232;&#9;al&#13;&#10;bar", "0", "1,2") +
+    "</TABLE></BODY></HTML>\r\n";
+
+// The cells of a sheet by reference ("B2"): kind attribute, value, style.
+struct Cella {
+    QString tipo, valore;
+    int stile = 0;
+};
+
+QMap<QString, Cella> CelleFoglio(const QByteArray& xml, QStringList* colonne = nullptr) {
+    QMap<QString, Cella> celle;
+    QXmlStreamReader r(xml);
+    QString ref;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == u"col" && colonne) {
+            *colonne << r.attributes().value("min").toString();
+        } else if (r.name() == u"c") {
+            ref = r.attributes().value("r").toString();
+            celle[ref].tipo = r.attributes().value("t").toString();
+            celle[ref].stile = r.attributes().value("s").toInt();
+        } else if (r.name() == u"v" || r.name() == u"t") {
+            celle[ref].valore = r.readElementText();
+        }
+    }
+    return celle;
+}
+
+// The style of a cell index: bold, font colour (ARGB text), number format.
+struct Stile {
+    bool grassetto = false;
+    QString colore, formato;
+};
+
+QVector<Stile> StiliFoglio(const QByteArray& xml) {
+    QMap<int, QString> formati;
+    QVector<Stile> fonts, xf;
+    QXmlStreamReader r(xml);
+    bool inFonts = false, inXfs = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        const auto n = r.name();
+        if (r.isEndElement()) {
+            if (n == u"fonts") inFonts = false;
+            if (n == u"cellXfs") inXfs = false;
+            continue;
+        }
+        if (!r.isStartElement()) continue;
+        const auto a = r.attributes();
+        if (n == u"numFmt") formati[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
+        if (n == u"fonts") inFonts = true;
+        if (n == u"cellXfs") inXfs = true;
+        if (inFonts && n == u"font") fonts.push_back({});
+        if (inFonts && n == u"b") fonts.back().grassetto = true;
+        if (inFonts && n == u"color" && a.hasAttribute("rgb"))
+            fonts.back().colore = a.value("rgb").toString();
+        if (inXfs && n == u"xf") {
+            Stile s = fonts.value(a.value("fontId").toInt());
+            s.formato = formati.value(a.value("numFmtId").toInt());
+            xf.push_back(s);
+        }
+    }
+    return xf;
+}
+
+class CartellaModo {
+public:
+    static mode_t Di(const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+};
+
+}  // namespace
+
+class tst_EsportaMovimenti : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { frmMain::Distruggi(); }
+
+    // The worked example: one row, the count box, the bar hidden again.
+    void esempioTesto() {
+        Esportazione e;
+        Copione c;
+        e.Colonne({{"GIORNO", "Gg", "Giorno"},
+                   {"DESC", "Descrizione", "Desc"},
+                   {"ENTRATA", "Entrate", "Ent"},
+                   {"USCITA", "Uscite", "Usc"}});
+        e.Mov(1, QDate(2024, 3, 15), e.gruppo, "Pane", 0, 2.5);
+        const QString file = e.cartella + "mov.txt";
+        QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\tEntrate\tUscite\t\r\n"
+                                             "15/03/2024\tPane\t0\t2,5\t\r\n"));
+        const Chiamata box = c.Ultima("MsgBox");
+        QCOMPARE(box.Argomenti["testo"].toString(), QString("1 movimenti esportati!"));
+        QCOMPARE(box.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
+        QCOMPARE(box.Argomenti["icona"].toInt(), int(win::Icona::Informazione));
+        QCOMPARE(c.Conta("ApriDocumento"), 0);
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
+        QCOMPARE(frmMain::Istanza().Progress->maximum(), 1);
+        QVERIFY(!frmMain::Istanza().Progress->isVisible());
+    }
+
+    void testoEHtml_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QByteArray>("atteso");
+        QTest::newRow("testo") << 2 << kTestoEsempio;
+        QTest::newRow("html") << 3 << kHtmlEsempio;
+    }
+    void testoEHtml() {
+        QFETCH(int, tipo);
+        QFETCH(QByteArray, atteso);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "mov";
+        QVERIFY(e.Esporta(c, short(tipo), QVariant(), QVariant(), file, true));
+        QCOMPARE(Contenuto(file), atteso);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("9 movimenti esportati!"));
+        // Every kind opens as a document, the page included.
+        QCOMPARE(c.Ultima("ApriDocumento").Argomenti["percorso"].toString(), file);
+        QCOMPARE(c.Conta("ApriIndirizzo"), 0);
+    }
+
+    // The period's transfer alone: four rows, the first with the marker.
+    void giroconto() {
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "g.htm";
+        QVERIFY(e.Esporta(c, 3, QDate(2024, 3, 16), QDate(2024, 3, 16), file));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("4 movimenti esportati!"));
+        const QByteArray html = Contenuto(file);
+        QCOMPARE(html.count("<TR>"), 5);
+        QCOMPARE(html.count("<TD>&lt;giroconto&gt;</TD>"), 1);
+        QCOMPARE(html.count("<TD>&nbsp;</TD>"), 3);
+        QVERIFY(html.indexOf("&lt;giroconto&gt;") < html.indexOf("<TD>&nbsp;</TD>"));
+    }
+
+    // Rows across months and years, one without a date, one with a time:
+    // the whole archive and a period, in date order, as one query over the
+    // period would give them.
+    void periodi() {
+        Esportazione e;
+        Copione c;
+        e.Colonne({{"GIORNO", "Gg", "Giorno"}, {"DESCRIZIONE", "Descrizione", "Desc"}});
+        e.Mov(1, QDate(2024, 2, 1), e.gruppo, "febbraio", 0, 1);
+        e.Mov(2, QDate(2024, 1, 31), e.gruppo, "gennaio", 0, 1);
+        e.Mov(3, QDate(2023, 12, 31), e.gruppo, "dicembre", 0, 1);
+        e.Mov(4, QDate(2024, 2, 1), e.gruppo, "pomeriggio", 0, 1);
+        e.archivio.db().Execute("UPDATE T_Mov SET dtA = dtA + 0.5 WHERE MovID = 4");
+        e.Mov(5, QDate(2024, 1, 1), e.gruppo, "senza data", 0, 1);
+        e.archivio.db().Execute("UPDATE T_Mov SET dtA = NULL WHERE MovID = 5");
+        const QString file = e.cartella + "p.txt";
+        QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
+                                             "\tsenza data\t\r\n"
+                                             "31/12/2023\tdicembre\t\r\n"
+                                             "31/01/2024\tgennaio\t\r\n"
+                                             "01/02/2024\tfebbraio\t\r\n"
+                                             "01/02/2024 12:00:00\tpomeriggio\t\r\n"));
+        QVERIFY(e.Esporta(c, 2, QDate(2023, 12, 31), QDate(2024, 2, 1), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
+                                             "31/12/2023\tdicembre\t\r\n"
+                                             "31/01/2024\tgennaio\t\r\n"
+                                             "01/02/2024\tfebbraio\t\r\n"));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("3 movimenti esportati!"));
+    }
+
+    void foglio() {
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "mov.xlsx";
+        QVERIFY(e.Esporta(c, 0, QVariant(), QVariant(), file));
+        QStringList colonne;
+        const auto celle = CelleFoglio(VoceZip(file, "xl/worksheets/sheet1.xml"), &colonne);
+        const auto stili = StiliFoglio(VoceZip(file, "xl/styles.xml"));
+        QCOMPARE(celle.size() > 0, true);
+        for (const char* r : {"A1", "B1", "C1", "D1", "E1"})
+            QVERIFY2(stili[celle[r].stile].grassetto, r);
+        QCOMPARE(celle["A1"].valore, QString("Data"));
+        QCOMPARE(stili[celle["E1"].stile].colore, QString("FF000000"));
+        // The date as its whole day number, shown m/d/yyyy.
+        QCOMPARE(celle["A2"].valore, QString("45366"));
+        QCOMPARE(celle["A2"].tipo, QString());
+        QCOMPARE(stili[celle["A2"].stile].formato, QString("m/d/yyyy"));
+        for (const char* r : {"E2", "E3", "E4", "E10"})
+            QCOMPARE(stili[celle[r].stile].colore, QString("FFFF0000"));
+        QCOMPARE(celle["E2"].valore, QString("2.5"));
+        QVERIFY(stili[celle["D2"].stile].colore.isEmpty());
+        // Texts are strings, whatever they look like.
+        QCOMPARE(celle["C8"].valore, QString("=1+1"));
+        QCOMPARE(celle["C8"].tipo, QString("inlineStr"));
+        QCOMPARE(celle["B3"].valore, QString("<giroconto>"));
+        QVERIFY(!celle.contains("B4"));
+        QVERIFY(!celle.contains("C9"));
+        QVERIFY(!VoceZip(file, "xl/worksheets/sheet1.xml").contains("<f>"));
+        QCOMPARE(colonne, QStringList({"1", "2", "3", "4", "5"}));
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov.xlsx"});
+    }
+
+    void database() {
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "mov.sqlite";
+        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
+        QVERIFY(Contenuto(file).startsWith(QByteArray("SQLite format 3\0", 16)));
+        QProcess p;
+        p.start("sqlcipher", {file, "SELECT count(*) FROM Movimenti;"});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("9"));
+
+        jet::DatabasePtr db = jet::OpenDatabase(file);
+        const jet::TableDef t = db->TableDefs("Movimenti");
+        QStringList campi;
+        for (const jet::FieldInfo& f : t.Fields)
+            campi << QString("%1:%2:%3").arg(f.Name).arg(f.Type).arg(f.Size);
+        QCOMPARE(campi, QStringList({"Data:8:8", "Gruppo:10:30", "Descrizione:10:80",
+                                     "Entrate:7:8", "Uscite:7:8"}));
+        // The same values as the text kind.
+        QByteArray testo = "Data\tGruppo\tDescrizione\tEntrate\tUscite\t\r\n";
+        auto rs = db->OpenRecordset("SELECT * FROM Movimenti ORDER BY rowid", jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                QString v = NzStr(rs->Fields(i).Value());
+                for (QChar& ch : v)
+                    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+                testo += v.toUtf8() + '\t';
+            }
+            testo += "\r\n";
+        }
+        rs->Close();
+        db->Close();
+        QCOMPARE(testo, kTestoEsempio);
+    }
+
+    // Headings become field names: repeated ones numbered, empty ones
+    // "Campo" with their position, in DDL that quotes them.
+    void nomiDeiCampi() {
+        Esportazione e;
+        Copione c;
+        e.Colonne({{"GIORNO", "Gg", "Giorno"},
+                   {"SALDO", "Sal.", "sal"},
+                   {"RIF", "sal.", "Rif"},
+                   {"CHECK", " ", "check"},
+                   {"DESCRIZIONE", "Desc [x]", "Desc"},
+                   {"ID", "Nr", "MovID"}});
+        e.Mov(1, QDate(2024, 3, 15), e.gruppo, "Pane", 0, 2.5);
+        const QString file = e.cartella + "n.sqlite";
+        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
+        jet::DatabasePtr db = jet::OpenDatabase(file);
+        QStringList campi;
+        for (const jet::FieldInfo& f : db->TableDefs("Movimenti").Fields)
+            campi << f.Name + ":" + QString::number(f.Type) + ":" +
+                         QString::number(f.Attributes);
+        QCOMPARE(campi, QStringList({"Data:8:0", "Sal.:10:0", "sal. 2:10:0", "Campo4:10:0",
+                                     "Desc [x):10:0", "Nr:4:0"}));
+        db->Close();
+    }
+
+    // All 31 columns the register can show, widths past "Z".
+    void trentunoColonne() {
+        Esportazione e;
+        Copione c;
+        const char* campi[] = {"Giorno", "Desc", "Ent", "Usc", "Rif", "sal", "check", "MovID",
+                               "RisorsaID", "GruppoID", "Giroconto", "risorsa", "Valuta",
+                               "cambio", "ScadenzaID", "Gruppo"};
+        QList<QByteArray> nomi;
+        for (int i = 0; i < MaxColonneGriglia; ++i) nomi << "C" + QByteArray::number(i + 1);
+        e.Colonne({});
+        for (int i = 0; i < MaxColonneGriglia; ++i) {
+            ColonnaGriglia& g = ColonneGriglia[i];
+            g.name = i == 0 ? "GIORNO" : QString(nomi[i]);
+            g.Caption = nomi[i];
+            g.Field = i == MaxColonneGriglia - 1 ? "Desc" : campi[i % 16];
+            g.visible = true;
+        }
+        NrColonne = MaxColonneGriglia - 1;
+        e.Mov(1, QDate(2024, 3, 15), e.gruppo, "Pane", 0, 2.5);
+        QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), e.cartella + "t.txt"));
+        const QList<QByteArray> righe = Contenuto(e.cartella + "t.txt").split('\n');
+        QCOMPARE(righe[1].count('\t'), 31);
+        QVERIFY(righe[0].endsWith("\tC31\t\r"));
+
+        QVERIFY(e.Esporta(c, 0, QVariant(), QVariant(), e.cartella + "t.xlsx"));
+        QStringList colonne;
+        const auto celle =
+            CelleFoglio(VoceZip(e.cartella + "t.xlsx", "xl/worksheets/sheet1.xml"), &colonne);
+        QCOMPARE(celle["AE1"].valore, QString("C31"));
+        QCOMPARE(celle["AE2"].valore, QString("Pane"));
+        QCOMPARE(colonne.size(), 31);
+        QCOMPARE(colonne.last(), QString("31"));
+    }
+
+    // A period without rows: nothing replaced, nothing left, for every kind.
+    void nienteDaEsportare_data() {
+        QTest::addColumn<int>("tipo");
+        for (int t = 0; t < 4; ++t) QTest::newRow(QByteArray::number(t)) << t;
+    }
+    void nienteDaEsportare() {
+        QFETCH(int, tipo);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "vecchio";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("contenuto precedente");
+        f.close();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!EsportaMovimenti(short(tipo), QDate(2025, 1, 1), QDate(2025, 12, 31), file, true));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Nessun movimento da esportare!"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Conta("ApriDocumento"), 0);
+        QCOMPARE(Contenuto(file), QByteArray("contenuto precedente"));
+        QCOMPARE(FileDi(e.cartella), QStringList{"vecchio"});
+        // A first day after the last is passed on as it is.
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!EsportaMovimenti(short(tipo), QDate(2024, 3, 31), QDate(2024, 3, 1), file, false));
+        QCOMPARE(Contenuto(file), QByteArray("contenuto precedente"));
+    }
+
+    // Targets that cannot be written: the path, a line break and the cause.
+    void destinazioneNonScrivibile_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("causa");
+        const QString bloccato =
+            QString::fromUtf8("Nome del file già in uso oppure bloccato da un altra applicazione!");
+        QTest::newRow("cartella di sola lettura") << "sola lettura" << bloccato;
+        QTest::newRow("aperto da un programma d'ufficio") << "lock" << bloccato;
+        QTest::newRow("una cartella") << "cartella" << bloccato;
+        QTest::newRow("senza nome di file") << "barra" << bloccato;
+        QTest::newRow("nome troppo lungo") << "lungo" << bloccato;
+        QTest::newRow("cartella inesistente")
+            << "inesistente" << "Errore creazione file di esportazione: 2 - File o cartella inesistente";
+    }
+    void destinazioneNonScrivibile() {
+        QFETCH(QString, caso);
+        QFETCH(QString, causa);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        QString file = e.cartella + "mov.txt";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("prima");
+        f.close();
+        std::unique_ptr<SolaLettura> protetta;
+        if (caso == "sola lettura") {
+            protetta = std::make_unique<SolaLettura>(e.cartella);
+            if (!protetta->Riuscito()) QSKIP("cannot make a folder read-only here");
+        } else if (caso == "lock") {
+            QFile l(e.cartella + ".~lock.mov.txt#");
+            QVERIFY(l.open(QIODevice::WriteOnly));
+        } else if (caso == "cartella") {
+            file = e.cartella.chopped(1);
+        } else if (caso == "barra") {
+            file = e.cartella;
+        } else if (caso == "lungo") {
+            file = e.cartella + QString(300, 'x') + ".txt";
+        } else {
+            file = e.cartella + "manca/mov.txt";
+        }
+        const QStringList prima = FileDi(e.cartella);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!EsportaMovimenti(2, QVariant(), QVariant(), file, true));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), file + "\r\n" + causa);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        protetta.reset();
+        QCOMPARE(FileDi(e.cartella), prima);
+        QCOMPARE(Contenuto(e.cartella + "mov.txt"), QByteArray("prima"));
+    }
+
+    // A failure after the file was begun: the error report, no count box,
+    // the target as it was and no temporary file left, the bar hidden.
+    void erroreDuranteLaScrittura_data() {
+        QTest::addColumn<int>("tipo");
+        for (int t = 0; t < 4; ++t) QTest::newRow(QByteArray::number(t)) << t;
+    }
+    void erroreDuranteLaScrittura() {
+        QFETCH(int, tipo);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        ColonneGriglia[2].Field = "NonEsiste";
+        const QString file = e.cartella + "mov";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("prima");
+        f.close();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!EsportaMovimenti(short(tipo), QVariant(), QVariant(), file, true));
+        const QString t = c.Ultima("MsgBox").Argomenti["testo"].toString();
+        QVERIFY2(t.endsWith("Procedura: modEsportazioni!EsportaMovimenti"), qPrintable(t));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Conta("ApriDocumento"), 0);
+        QCOMPARE(Contenuto(file), QByteArray("prima"));
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov"});
+        QVERIFY(!frmMain::Istanza().Progress->isVisible());
+    }
+
+    // A finished export replaces the file and keeps its mode.
+    void sostituzione() {
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "mov.txt";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("vecchio contenuto molto più lungo del nuovo, che deve sparire del tutto");
+        f.close();
+        ::chmod(QFile::encodeName(file).constData(), 0640);
+        e.Colonne({{"GIORNO", "Gg", "Giorno"}});
+        QVERIFY(e.Esporta(c, 2, QDate(2024, 3, 15), QDate(2024, 3, 15), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\t\r\n15/03/2024\t\r\n"));
+        QCOMPARE(CartellaModo::Di(file), mode_t(0640));
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
+    }
+
+    // No name: refused unless the workbook is opened afterwards, when it goes
+    // to the private temporary folder, readable by the user alone.
+    void senzaNome() {
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        for (int tipo : {0, 1, 2, 3}) {
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            QVERIFY(!EsportaMovimenti(short(tipo), QVariant(), QVariant(), QString(), tipo != 0));
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     QString("Specificare il nome del file!"));
+        }
+        const QString temporaneo = CartellaTemp() + "EsportazioneMovimenti.xlsx";
+        QVERIFY(e.Esporta(c, 0, QVariant(), QVariant(), QString(), true));
+        QCOMPARE(c.Ultima("ApriDocumento").Argomenti["percorso"].toString(), temporaneo);
+        QCOMPARE(CartellaModo::Di(temporaneo), mode_t(0600));
+        QCOMPARE(CelleFoglio(VoceZip(temporaneo, "xl/worksheets/sheet1.xml"))["C2"].valore,
+                 QString("Pane"));
+        // Replaced at the next one.
+        QVERIFY(e.Esporta(c, 0, QDate(2024, 3, 17), QDate(2024, 3, 17), QString(), true));
+        QCOMPARE(CelleFoglio(VoceZip(temporaneo, "xl/worksheets/sheet1.xml"))["C2"].valore,
+                 QString("<b>&"));
+    }
+
+    // The register's toolbar button 20 and "Esporta ..." once the slots are
+    // filled: the shown month of every account to the spreadsheet program.
+    void meseDallaBarra() {
+        RiempiApertureScambio();
+        frmMain::Distruggi();
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        e.Mov(30, QDate(2024, 4, 2), e.gruppo, "Aprile", 0, 9);
+        CaricaConfigGriglia();
+        frmMain& f = frmMain::Istanza();
+        ApplicaConfigGriglia();
+        QVERIFY(f.findChild<QAction*>("mnuFileEsporta")->isEnabled());
+        QVERIFY(f.cmdTB(20)->isEnabled());
+        MeseCorrente = 3;
+        AnnoCorrente = 2024;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("ApriDocumento", win::apertura::Riuscita);
+        f.cmdTB(20)->click();
+        const QString temporaneo = CartellaTemp() + "EsportazioneMovimenti.xlsx";
+        QCOMPARE(c.Ultima("ApriDocumento").Argomenti["percorso"].toString(), temporaneo);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("9 movimenti esportati!"));
+
+        // A pending row that cannot be saved stops it.
+        c.Azzera();
+        f.grd->UltimaRiga(2);
+        f.grd->TestoCella(1, NumColonna("DESCRIZIONE"), "Senza giorno");
+        f.grd->NumeroCella(1, NumColonna("USCITA"), 5);
+        RigaInModifica = 1;
+        f.cmdTB(20)->click();
+        QCOMPARE(c.Conta("ApriDocumento"), 0);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        RigaInModifica = 0;
+        aperture::EsportaMovimenti.Svuota();
+        aperture::frmEsportazioni.Svuota();
+    }
+};
+
+ZOQ_TEST(tst_EsportaMovimenti)
+#include "tst_EsportaMovimenti.moc"

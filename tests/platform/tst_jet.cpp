@@ -326,6 +326,33 @@ private slots:
         QCOMPARE(Uno(*db, "SELECT nVal FROM CFG WHERE dsc='db_application'").toInt(), 3);
     }
 
+    void eliminateTutteFinoAllaFine() {
+        // Delete then MoveNext down to the end, the last row included, for
+        // one row and for several, through a dynaset and a table.
+        for (const int righe : {1, 3}) {
+            for (const TipoRecordset tipo : {dbOpenDynaset, dbOpenTable}) {
+                DatabasePtr db = ArchivioDiProva();
+                for (int i = 0; i < righe; ++i)
+                    db->Execute("INSERT INTO T_Descrizioni (Desc) VALUES (?)", {QString("d%1").arg(i)});
+                auto rs = tipo == dbOpenTable
+                              ? db->OpenRecordset("T_Descrizioni", dbOpenTable)
+                              : db->OpenRecordset("SELECT * FROM T_Descrizioni", dbOpenDynaset);
+                int eliminate = 0;
+                while (!rs->Eof()) {
+                    rs->Delete();
+                    ++eliminate;
+                    rs->MoveNext();
+                }
+                const QByteArray caso = QByteArray::number(righe) + (tipo == dbOpenTable ? " table" : " dynaset");
+                QVERIFY2(eliminate == righe, caso.constData());
+                QVERIFY2(rs->Eof(), caso.constData());
+                QCOMPARE(rs->RecordCount(), 0L);
+                QCOMPARE(NumeroErrore([&] { rs->MoveNext(); }), err::NessunRecordCorrente);
+                QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Descrizioni").toInt(), 0);
+            }
+        }
+    }
+
     void snapshotAvantiEIndietro() {
         DatabasePtr db = ArchivioDiProva();
         db->BeginTrans();

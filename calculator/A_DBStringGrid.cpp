@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "calculator/Disposizione.h"
 #include "calculator/Global.h"
 
 // The check pictures, shared by every live grid.
@@ -163,8 +164,10 @@ TA_DBStringGrid::TA_DBStringGrid(QWidget* parent)
     Colore_Testo_Sel = palette().color(QPalette::HighlightedText);
     Colore_Back_Sel = palette().color(QPalette::Highlight);
     const int dpi = logicalDpiY();
-    QFont carattere(dpi == 96 ? QStringLiteral("MS Sans Serif") : QStringLiteral("Arial"));
+    QFont carattere = Carattere_Sistema();
+    if (dpi != 96) carattere.setFamily(QStringLiteral("Arial"));
     carattere.setPointSize(dpi == 96 ? 8 : qMax(1, 864 / dpi));
+    carattere.setBold(false);  // whatever the font of the window around it
     setFont(carattere);
 
     bordo_destro->setObjectName(QStringLiteral("pnlBordoDestro"));
@@ -417,11 +420,11 @@ void TA_DBStringGrid::Disegna_Cella(QPainter* p, int colonna, int riga, const QR
     const int w = metrica.horizontalAdvance(testo), h = metrica.height();
     const int libero = r.width() - w;
     int x = r.left() + 2;
-    if (allineamento == Allinea_Sinistra)
+    if (allineamento == Cella_Sinistra)
         x = r.left() + margine;
-    else if (allineamento == Allinea_Destra)
+    else if (allineamento == Cella_Destra)
         x = r.left() + libero - margine;
-    else if (allineamento == Allinea_Centro)
+    else if (allineamento == Cella_Centro)
         x = r.left() + qRound(libero / 2.0) + margine;
     const int y = r.top() + qRound((r.height() - h) / 2.0);
 
@@ -453,11 +456,11 @@ void TA_DBStringGrid::Disegna_Check(QPainter* p, const QRect& r, int stato, bool
     const int d = r.width() - 15;
     int x = 2;
     if (d > 0) {
-        if (allineamento == Allinea_Destra)
+        if (allineamento == Cella_Destra)
             x = d - margine;
-        else if (allineamento == Allinea_Centro)
+        else if (allineamento == Cella_Centro)
             x = qRound(d / 2.0) + margine;
-        else if (allineamento == Allinea_Sinistra)
+        else if (allineamento == Cella_Sinistra)
             x = margine;
     }
     const bool selezionata = stato & (Stato_Cella::Selezionata | Stato_Cella::Fuoco);

@@ -25,7 +25,7 @@ enum : int { Selezionata = 1, Fuoco = 2, Fissa = 4 };
 }
 
 // Alignments of Disegna_Cella and Disegna_Check.
-enum Allineamento_Cella : int { Allinea_Sinistra = 0, Allinea_Destra = 1, Allinea_Centro = 2 };
+enum Allineamento_Cella : int { Cella_Sinistra = 0, Cella_Destra = 1, Cella_Centro = 2 };
 
 // The in-place editor: no border, not a tab stop.
 class TA_InplaceEdit : public QLineEdit {

@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <limits>
 
@@ -253,72 +251,6 @@ bool Scrivi_Registro(Radice_Registro& radice, const QString& chiave, const QStri
                      const QString& testo) {
     radice.Impostazioni.setValue(Percorso_Valore(chiave, nome), testo);
     return radice.Impostazioni.status() == QSettings::NoError;
-}
-
-// Message services.
-
-namespace {
-
-class Servizi_Desktop : public Servizi_Calcolatrice {
-public:
-    int Mostra_Messaggio(const QString& testo, const QString& titolo, int flags) override {
-        QMessageBox::StandardButtons pulsanti = QMessageBox::Ok;
-        switch (flags & Flag_Messaggio::Pulsanti) {
-            case Flag_Messaggio::Ok_Annulla:
-                pulsanti = QMessageBox::Ok | QMessageBox::Cancel;
-                break;
-            case Flag_Messaggio::Si_No_Annulla:
-                pulsanti = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-                break;
-            case Flag_Messaggio::Si_No:
-                pulsanti = QMessageBox::Yes | QMessageBox::No;
-                break;
-        }
-        QMessageBox::Icon icona = QMessageBox::NoIcon;
-        switch (flags & Flag_Messaggio::Icone) {
-            case Flag_Messaggio::Icona_Errore:
-                icona = QMessageBox::Critical;
-                break;
-            case Flag_Messaggio::Icona_Domanda:
-                icona = QMessageBox::Question;
-                break;
-            case Flag_Messaggio::Icona_Avviso:
-                icona = QMessageBox::Warning;
-                break;
-            case Flag_Messaggio::Icona_Informazione:
-                icona = QMessageBox::Information;
-                break;
-        }
-        QMessageBox box(icona, titolo, testo, pulsanti);
-        switch (box.exec()) {
-            case QMessageBox::Yes:
-                return Pulsante_Si;
-            case QMessageBox::No:
-                return Pulsante_No;
-            case QMessageBox::Cancel:
-                return Pulsante_Annulla;
-            default:
-                return Pulsante_Ok;
-        }
-    }
-};
-
-Servizi_Desktop desktop;
-Servizi_Calcolatrice* correnti = &desktop;
-
-}  // namespace
-
-Servizi_Calcolatrice& Servizi() { return *correnti; }
-void Imposta_Servizi(Servizi_Calcolatrice* servizi) { correnti = servizi ? servizi : &desktop; }
-
-int Mostra_Messaggio(const QString& testo, const QString& titolo, int flags) {
-    return Servizi().Mostra_Messaggio(
-        testo, titolo.isEmpty() ? QGuiApplication::applicationDisplayName() : titolo, flags);
-}
-
-void Messaggio_Errore(const QString& testo) {
-    Mostra_Messaggio("Errore: " + testo, QString(),
-                     Flag_Messaggio::Ok | Flag_Messaggio::Icona_Errore);
 }
 
 static void Registra_Risorse() { Q_INIT_RESOURCE(zoqcalc); }

@@ -13,7 +13,11 @@ public:
 
     QColor HighlightColor = QColor(0, 0, 255);
 
+signals:
+    void Clic();
+
 protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
@@ -21,3 +25,7 @@ private:
     void Colore_Testo(const QColor& colore);
     QColor colore_normale;
 };
+
+// A link label of the calculator: the hand cursor, red under the mouse.
+THighlightLabel* Nuovo_Collegamento(QWidget* padre, const char* nome, const QFont& carattere,
+                                    const QColor& colore, Qt::Alignment allineamento);

@@ -1,12 +1,13 @@
 // Entry point of zoqcalc.
 #include <QApplication>
-#include <cstdio>
 
+#include "calculator/Avvio.h"
 #include "platform/win/TraduzioniQt.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
-    std::fputs("Avvio del programma non ancora disponibile.\n", stderr);
-    return 1;
+    TAvvio avvio;
+    if (!Avvia_Calcolatrice(avvio)) return avvio.Codice_Uscita;
+    return app.exec();
 }

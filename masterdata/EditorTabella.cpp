@@ -40,15 +40,15 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     Label8 = new QLabel(d.etichettaNome, panModifiche);
     Label8->setObjectName(QStringLiteral("Label8"));
     txt_sCod = new QLineEdit(panModifiche);
-    txt_sCod->setObjectName(QStringLiteral("txt_sCod"));
+    txt_sCod->setObjectName(d.nomeCasella);
     txt_sCod->setMaxLength(d.lunghezzaNome);
     cmdConferma = PulsanteEditor(panModifiche, "cmdConferma", QStringLiteral("Con&ferma"),
                                  QStringLiteral("Salva le modifiche apportate alla voce corrente"));
     cmdAnnulla = PulsanteEditor(panModifiche, "cmdAnnulla", QStringLiteral("&Annulla"),
                                 QStringLiteral("Annulla le modifiche fatte alla voce corrente"));
 
-    cmdCrea = PulsanteEditor(this, "cmdCrea", QStringLiteral("&Crea nuovo"),
-                             QStringLiteral("Aggiungere una nuova voce"));
+    cmdCrea =
+        PulsanteEditor(this, "cmdCrea", d.testoCrea, QStringLiteral("Aggiungere una nuova voce"));
     cmdCrea->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     cmdVaria = PulsanteEditor(this, "cmdVaria", QStringLiteral("&Modifica"),
                               QStringLiteral("Modificare la voce selezionata"));
@@ -73,20 +73,16 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     pannello->addStretch();
     pannello->addLayout(conferma);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdCrea);
-    pulsanti->addWidget(cmdVaria);
-    pulsanti->addWidget(cmdCancella);
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdAiuto);
-    pulsanti->addWidget(cmdEsci);
+    pulsanti_ = RigaPulsanti({cmdCrea, cmdVaria, cmdCancella}, {cmdAiuto, cmdEsci});
     auto* destra = new QVBoxLayout;
     destra->addWidget(panModifiche, 1);
-    destra->addLayout(pulsanti);
-    auto* tutto = new QHBoxLayout(this);
+    destra->addLayout(pulsanti_);
+    auto* tutto = new QHBoxLayout;
     tutto->addWidget(lstLst);
     tutto->addLayout(destra, 1);
-    tutto->setSizeConstraint(QLayout::SetFixedSize);
+    finestra_ = new QVBoxLayout(this);
+    finestra_->addLayout(tutto);
+    finestra_->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(lstLst, &QListWidget::currentRowChanged, this, [this] { lstLst_Click(); });
     connect(lstLst, &QListWidget::itemDoubleClicked, this, [this] { lstLst_DblClick(); });
@@ -113,9 +109,7 @@ void EditorTabella::AggiungiCampo(QLabel* etichetta, QWidget* campo) {
 
 namespace {
 
-bool FermataTab(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
-}
+bool FermataTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }
 
 // The Tab stops of a field: the field itself, or for a container of several
 // controls those inside it, in the order they joined the window.
@@ -135,12 +129,29 @@ QList<QWidget*> FermateCampo(QWidget* campo) {
 
 }  // namespace
 
+void EditorTabella::ImpostaStriscia(QWidget* striscia) {
+    striscia->setParent(this);
+    finestra_->insertWidget(0, striscia);
+    striscia_ = striscia;
+}
+
+void EditorTabella::AggiungiPulsante(QPushButton* pulsante) {
+    pulsante->setParent(this);
+    pulsanti_->insertWidget(pulsantiSinistra_++, pulsante);
+}
+
 void EditorTabella::OrdinaTab() {
-    QList<QWidget*> ordine{lstLst, txt_sCod};
+    QList<QWidget*> ordine;
+    if (striscia_) ordine << FermateCampo(striscia_);
+    ordine << lstLst << txt_sCod;
     for (QWidget* campo : campiInOrdine_)
         for (QWidget* w : FermateCampo(campo))
             if (!ordine.contains(w)) ordine << w;
     ordine << cmdConferma << cmdAnnulla;
+    // The bottom row as laid out.
+    for (int i = 0; i < pulsanti_->count(); ++i)
+        if (QWidget* w = pulsanti_->itemAt(i)->widget(); w && FermataTab(w) && !ordine.contains(w))
+            ordine << w;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || !FermataTab(w) || ordine.contains(w)) continue;
         bool interno = false;
@@ -175,6 +186,7 @@ void EditorTabella::Prepara(qint32 ID) {
         StatoModifica = 0;
         CaricaLista();
         ImpostaModifica(this, false);
+        DopoFineModifica();
         VisualizzaRecord(0);
         if (ID != 0)
             SelezionaID(lstLst, ID);
@@ -284,6 +296,7 @@ void EditorTabella::cmdConferma_Click() {
         SelezionaID(lstLst, id);
         ImpostaModifica(this, false);
         StatoModifica = 0;
+        DopoFineModifica();
         lstLst->setFocus();
     } catch (const Errore& e) {
         if (e.Number == jet::err::Duplicato) {
@@ -302,6 +315,7 @@ void EditorTabella::cmdAnnulla_Click() {
     try {
         ImpostaModifica(this, false);
         StatoModifica = 0;
+        DopoFineModifica();
         if (lstLst->currentRow() >= 0)
             SelezionaID(lstLst, LeggiID(lstLst));
         else

@@ -43,6 +43,15 @@
 //     place of the single-row TABCancella;
 //   - SenzaCreaElimina: a window without Crea nuovo and Elimina;
 //   - the handlers are virtual: a window may extend one and call the base's.
+// Points for a window laid out with more than list and panel:
+//   - Descrizione.nomeCasella and testoCrea: the name box's object name and
+//     the caption of cmdCrea;
+//   - ImpostaStriscia: a strip above the list and the panel (Tab visits it
+//     first); AggiungiPulsante: a button of the bottom row, after Elimina;
+//   - DopoFineModifica: a step after each switch to browse mode (the
+//     opening, a store, Annulla);
+//   - Prepara is virtual: a window that reloads its own controls at each
+//     opening does so before the base's.
 
 #include <QDialog>
 #include <QList>
@@ -54,6 +63,8 @@
 class QCloseEvent;
 class QShowEvent;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -74,7 +85,7 @@ public:
     void Carica(qint32 ID);
     // The opening without showing: the list filled, browse mode, the row
     // selected and shown. Carica runs it before showing the window.
-    void Prepara(qint32 ID);
+    virtual void Prepara(qint32 ID);
     // Whether the window may be left now; when it may, records the selection
     // and refreshes the register.
     bool uscita();
@@ -115,7 +126,9 @@ protected:
         jet::RecordsetPtr TDatiArchivio::*recordset = nullptr;
         int lunghezzaNome = 30;
         QString etichettaNome = QStringLiteral("Descrizione");
-        QString nomeVuoto;  // message of an empty name
+        QString nomeVuoto;                                 // message of an empty name
+        QString nomeCasella = QStringLiteral("txt_sCod");  // the name box's object name
+        QString testoCrea = QStringLiteral("&Crea nuovo");
     };
     EditorTabella(const Descrizione& descrizione, QWidget* parent);
 
@@ -144,6 +157,11 @@ protected:
     virtual bool PuoEliminare() { return true; }
     virtual void EliminaVoce();
     void SenzaCreaElimina();
+    // A strip across the window above the list and the panel.
+    void ImpostaStriscia(QWidget* striscia);
+    // A button of the bottom row, after those added before it.
+    void AggiungiPulsante(QPushButton* pulsante);
+    virtual void DopoFineModifica() {}
 
     // Shows the row (0: the fields emptied); a row not found leaves them.
     void VisualizzaRecord(qint32 ID);
@@ -167,6 +185,10 @@ private:
 
     Descrizione descrizione_;
     QGridLayout* campi_;
+    QVBoxLayout* finestra_;     // the strip, then list and panel
+    QHBoxLayout* pulsanti_;     // the bottom row
+    int pulsantiSinistra_ = 3;  // buttons before the row's free space
+    QWidget* striscia_ = nullptr;
     int righeCampi_ = 1;
     QList<QWidget*> campiInOrdine_;  // the fields of AggiungiCampo, by row
     bool conCreaElimina_ = true;

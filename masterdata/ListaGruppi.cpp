@@ -47,31 +47,38 @@ void AttivaRicercaGruppi(QListWidget* lista) {
     lista->installEventFilter(new RicercaGruppi(lista));
 }
 
-void CaricaListaGruppi(QListWidget* lista, const QString& condizione) {
+void CaricaListaGruppi(Lista lista, const QString& condizione) {
     CaricaCTR(QStringLiteral("T_GRUPPI"), lista, QString(), condizione);
     OrdinaListaGruppi(lista);
 }
 
-void OrdinaListaGruppi(QListWidget* lista) {
+void OrdinaListaGruppi(Lista lista) {
     struct Voce {
         int segno;
-        QString nome;
-        QListWidgetItem* item;
+        QString nome, testo;
+        qint32 id;
+        bool corrente;
     };
+    QWidget* controllo = lista.Controllo();
+    if (!controllo) return;
     QCollator ordine{QLocale(QLocale::Italian, QLocale::Italy)};
     ordine.setCaseSensitivity(Qt::CaseInsensitive);
-    const QSignalBlocker blocco(lista);
-    QListWidgetItem* corrente = lista->currentItem();
+    const QSignalBlocker blocco(controllo);
+    const int corrente = lista.ListIndex();
     std::vector<Voce> voci;
-    while (lista->count() > 0) {
-        QListWidgetItem* it = lista->takeItem(0);
-        const int s = Segno(it->text());
-        voci.push_back({s, s < 3 ? it->text().mid(2) : it->text(), it});
+    for (int i = 0; i < lista.ListCount(); ++i) {
+        const QString t = lista.List(i);
+        const int s = Segno(t);
+        voci.push_back({s, s < 3 ? t.mid(2) : t, t, lista.ItemData(i), i == corrente});
     }
     std::stable_sort(voci.begin(), voci.end(), [&](const Voce& a, const Voce& b) {
         if (a.segno != b.segno) return a.segno < b.segno;
         return ordine.compare(a.nome, b.nome) < 0;
     });
-    for (const Voce& v : voci) lista->addItem(v.item);
-    if (corrente) lista->setCurrentItem(corrente);
+    // The entries rewritten in place: the control keeps its count and items.
+    for (int i = 0; i < int(voci.size()); ++i) {
+        lista.setList(i, voci[i].testo);
+        lista.setItemData(i, voci[i].id);
+        if (voci[i].corrente) lista.setListIndex(i);
+    }
 }

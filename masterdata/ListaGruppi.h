@@ -6,14 +6,16 @@
 
 #include <QString>
 
+#include "startup/Liste.h"
+
 class QListWidget;
 
-// The list filled by CaricaCTR from T_GRUPPI (with the condition, numeric IDs
-// only), then put in that order.
-void CaricaListaGruppi(QListWidget* lista, const QString& condizione = QString());
+// The list or combo box filled by CaricaCTR from T_GRUPPI (with the
+// condition, numeric IDs only), then put in that order.
+void CaricaListaGruppi(Lista lista, const QString& condizione = QString());
 // Puts the entries in that order, each with its item data; the current entry
 // stays current, without a change of selection being signalled.
-void OrdinaListaGruppi(QListWidget* lista);
+void OrdinaListaGruppi(Lista lista);
 // Type-ahead on the list's keys: a letter or digit selects the next category
 // whose name, after its two-character sign, begins with it (CercaInLista on
 // position 3).

@@ -142,7 +142,7 @@ extern Apertura<void(const QDate& mese)> frmStrNote;       // Carica with the 1s
 extern Apertura<QDialog*()> frmStrScadenzeMese;
 
 // The desktop calculator: the absolute path of its program file, started
-// with no arguments. Filled when the calculator program is delivered.
+// with no arguments.
 extern Apertura<QString()> Calcolatrice;
 
 // Various.

@@ -1,11 +1,13 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
 #include "analyses/AperturaBudget.h"
+#include "contacts/AperturaRubrica.h"
 #include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
+#include "startup/FileCartelle.h"
 #include "tools/AperturaStrumenti.h"
 
 void RiempiAperture() {
@@ -15,4 +17,7 @@ void RiempiAperture() {
     RiempiApertureStampe();
     RiempiApertureScambio();
     RiempiApertureStrumenti();
+    // The desktop calculator, a program of its own in the program folder.
+    aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
+    RiempiApertureRubrica();
 }

@@ -6,6 +6,7 @@
 
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
+#include "startup/modUtilKTV.h"
 
 namespace {
 
@@ -88,4 +89,12 @@ void SegnalaErroreMovimenti(const QString& procedura) {
     } catch (...) {
         GestioneErrore(procedura);
     }
+}
+
+qint32 NuovoNumeroGiroconto() {
+    const qint32 numero = NuovoID();
+    if (numero == 0)
+        throw Errore(jet::err::NessunRecordCorrente,
+                     QStringLiteral("Contatore dei giroconti non trovato (T_Cont)."));
+    return numero;
 }

@@ -46,6 +46,11 @@ private:
 // commit (and goes with a rollback), otherwise it is shown at once.
 void AvvisoDopoCommit(const QString& testo);
 
+// A new transfer number (NuovoID) for legs written in the caller's write.
+// Without the counter row of T_Cont (NuovoID 0) an error is raised: legs
+// numbered 0 would become ordinary transactions.
+qint32 NuovoNumeroGiroconto();
+
 // An error of TotaliADD, raised to its caller; its report names
 // "modMov!TotaliADD".
 class ErroreTotali : public Errore {

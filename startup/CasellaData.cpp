@@ -15,6 +15,15 @@ void CasellaData::ImpostaData(const QDate& data) {
     setText(data.isValid() ? data.toString(QStringLiteral("dd-MM-yyyy")) : QString());
 }
 
+QString CasellaData::RifiutoDataMovimento() const {
+    const QVariant data = Data();
+    if (data.isNull()) return QStringLiteral("Data non valida!");
+    const int anno = data.toDate().year();
+    if (anno < 1980 || anno > 2030)
+        return QStringLiteral("La data deve essere compresa tra il 1980 e il 2030!");
+    return QString();
+}
+
 void CasellaData::focusInEvent(QFocusEvent* e) {
     if (conferma_) conferma_->setDefault(false);
     QLineEdit::focusInEvent(e);

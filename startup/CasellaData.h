@@ -21,6 +21,10 @@ public:
     QVariant Data() const;
     // Writes the date as "dd-mm-yyyy"; an invalid date empties the box.
     void ImpostaData(const QDate& data);
+    // The refusal of the text as a transaction's date: "Data non valida!"
+    // when it is no date, the range message for a year outside 1980 to 2030
+    // (the register's years), "" for a good date.
+    QString RifiutoDataMovimento() const;
     // Set: a valid date left by ControllaData is shown as "dd-mm-yyyy"
     // ("1/3/24" becomes "01-03-2024").
     bool RiscriviData = false;

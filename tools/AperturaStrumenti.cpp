@@ -4,6 +4,7 @@
 #include "register/frmMain.h"
 #include "tools/frmGiroconti.h"
 #include "tools/frmGirocontiEdit.h"
+#include "tools/frmOperAddebitoCartaCr.h"
 
 void RiempiApertureStrumenti() {
     aperture::frmGiroconti.Imposta([](const QDate& data, qint32 giroconto) {
@@ -17,4 +18,5 @@ void RiempiApertureStrumenti() {
     aperture::NuovoGiroconto.Imposta([] { return frmGirocontiEdit::NuovoGiroconto(); });
     aperture::frmGirocontiEdit.Imposta(
         [](qint32 giroconto) { frmGirocontiEdit::ModificaGiroconto(giroconto); });
+    aperture::frmOperAddebitoCartaCr.Imposta([] { frmOperAddebitoCartaCr::Carica(); });
 }

@@ -109,13 +109,9 @@ bool frmGirocontiEdit::Controlla() {
         return false;
     };
     if (!modoScadenza_) {
-        const QVariant data = txtDta->Data();
-        if (data.isNull()) return rifiuta(QStringLiteral("Data non valida!"), txtDta);
-        const int anno = data.toDate().year();
-        if (anno < 1980 || anno > 2030)
-            return rifiuta(QStringLiteral("La data deve essere compresa tra il 1980 e il 2030!"),
-                           txtDta);
-        DataGiroconto = data;
+        const QString rifiuto = txtDta->RifiutoDataMovimento();
+        if (!rifiuto.isEmpty()) return rifiuta(rifiuto, txtDta);
+        DataGiroconto = txtDta->Data();
     }
     for (int i = 0; i < 4; ++i) {
         double v = 0;
@@ -185,11 +181,7 @@ bool frmGirocontiEdit::Salva() {
                 mov.Delete();
             }
         } else {
-            numero = NuovoID();
-            // Without the counter row the legs would become ordinary rows.
-            if (numero == 0)
-                throw Errore(jet::err::NessunRecordCorrente,
-                             QStringLiteral("Contatore dei giroconti non trovato (T_Cont)."));
+            numero = NuovoNumeroGiroconto();
         }
         for (int i = 0; i < 4; ++i) {
             if (!chkAbil[i]->isChecked()) continue;

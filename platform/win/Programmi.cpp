@@ -16,8 +16,9 @@ bool AttivaProgramma(qint64 pid, const QString& programma) {
     if (pid <= 0 || programma.isEmpty()) return false;
     // The file the process runs; unreadable once it ended.
     const QString eseguito = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
-    if (eseguito.isEmpty()) return false;
-    return eseguito == QFileInfo(programma).canonicalFilePath();
+    if (eseguito.isEmpty() || eseguito != QFileInfo(programma).canonicalFilePath()) return false;
+    AvviaProgramma(programma, {});
+    return true;
 }
 
 }  // namespace win

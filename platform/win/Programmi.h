@@ -12,8 +12,9 @@ qint64 AvviaProgramma(const QString& programma, const QStringList& argomenti);
 
 // Brings forward the program started as pid: true only while that process
 // still runs that program file (a pid reused by another program, or one that
-// ended, is false). Raising another process's window is up to the desktop:
-// nothing portable asks it, so a running program is left where it is.
+// ended, is false). The program is started once more with no arguments: a
+// program that keeps a single instance (the desktop calculator) hands over to
+// the running copy, which comes forward, and ends.
 bool AttivaProgramma(qint64 pid, const QString& programma);
 
 }  // namespace win

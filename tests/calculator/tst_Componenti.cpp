@@ -262,7 +262,7 @@ private slots:
         auto disegna = [&](bool spuntato, int stato, bool riempi) {
             img.fill(blu);
             QPainter p(&img);
-            g->Disegna_Check(&p, img.rect(), stato, spuntato, Allinea_Centro, 0, QColor(), riempi);
+            g->Disegna_Check(&p, img.rect(), stato, spuntato, Cella_Centro, 0, QColor(), riempi);
         };
         g->qt_righe_Nette = 1;
         disegna(true, 0, false);
@@ -302,13 +302,13 @@ private slots:
                     }
             return std::pair{primo, ultimo};
         };
-        const auto sinistra = inchiostro(Allinea_Sinistra, 5, -1);
+        const auto sinistra = inchiostro(Cella_Sinistra, 5, -1);
         QVERIFY(sinistra.first >= 5 && sinistra.first < 10);
-        const auto destra = inchiostro(Allinea_Destra, 5, -1);
+        const auto destra = inchiostro(Cella_Destra, 5, -1);
         QVERIFY(destra.second < 95 && destra.second > 88);
-        const auto centro = inchiostro(Allinea_Centro, 0, -1);
+        const auto centro = inchiostro(Cella_Centro, 0, -1);
         QVERIFY(qAbs((centro.first + centro.second) - 100) <= 3);
-        const auto tagliato = inchiostro(Allinea_Sinistra, 0, 4);
+        const auto tagliato = inchiostro(Cella_Sinistra, 0, 4);
         QVERIFY(tagliato.second >= 0 && tagliato.second < 4);
     }
 

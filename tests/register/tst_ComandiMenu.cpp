@@ -45,6 +45,18 @@ using namespace zoqtest;
 
 namespace {
 
+// The processes that run the program file.
+QList<qint64> Copie(const QString& programma) {
+    QList<qint64> pid;
+    const QString file = QFileInfo(programma).canonicalFilePath();
+    for (const QString& voce : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const qint64 p = voce.toLongLong(&numero);
+        if (numero && QFileInfo("/proc/" + voce + "/exe").canonicalFilePath() == file) pid << p;
+    }
+    return pid;
+}
+
 QAction* Voce(const QString& nome) { return frmMain::Istanza().findChild<QAction*>(nome); }
 
 // The menu bar depth first: "name|caption|shortcut|topic", "-" for a
@@ -778,8 +790,11 @@ private slots:
         comandi::Esegui("mnuCalc");
         const qint64 pid = DatiArchivio().TaskCalcolatrice.toLongLong();
         QVERIFY(pid > 0);
+        // A second click while it runs starts it once more to bring it
+        // forward; that copy finds the first and ends.
         comandi::Esegui("mnuCalc");
         QCOMPARE(DatiArchivio().TaskCalcolatrice.toLongLong(), pid);
+        QTRY_COMPARE(Copie(finto), QList<qint64>{pid});
 
         // Once it ended, the next click starts another.
         ::kill(pid_t(pid), SIGKILL);

@@ -35,6 +35,7 @@ void Modali::controlla() {
     // The progress windows of the upkeep run and close by themselves.
     if (dynamic_cast<FinestraAvanzamento*>(w)) return;
     gestite_ << w;
+    w->installEventFilter(this);
     if (coda_.empty() || coda_.front().first != w->objectName()) {
         Inattese << w->objectName();
         w->close();
@@ -48,6 +49,12 @@ void Modali::controlla() {
     QTimer::singleShot(0, this, [a, finestra] {
         if (finestra) (*a)(finestra);
     });
+}
+
+bool Modali::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Hide)
+        gestite_.removeIf([o](const QPointer<QWidget>& g) { return !g || g == o; });
+    return false;
 }
 
 bool ChiudiDallUtente(QWidget* finestra) {

@@ -1,9 +1,10 @@
 #pragma once
-// Answers the modal windows of the master-data editors as they come up, in
-// order, nested ones included (an editor's prompt while the editor's own
-// action is still running): each expected window, by object name, gets its
-// action once per showing. A modal window that comes up out of turn is
-// closed and fails the test, so none can hang a run.
+// Answers the program's modal windows (the master-data editors, the address
+// book and their dialogs) as they come up, in order, nested ones included (an
+// editor's prompt while the editor's own action is still running): each
+// expected window, by object name, gets its action once per showing. A modal
+// window that comes up out of turn is closed and fails the test, so none can
+// hang a run.
 // The reorganisation's progress window, which runs by itself, is left alone.
 
 #include <QList>
@@ -28,6 +29,11 @@ public:
     void Quando(const QString& nome, Azione azione);
     int Rimaste() const { return int(coda_.size()); }
     QStringList Inattese;
+
+protected:
+    // A handled window that hides is done with: its next showing is new,
+    // however soon it comes.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void controlla();

@@ -9,7 +9,6 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "archives/RiorganizzazioneArchivio.h"
 #include "platform/win/CasellaMascherata.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -29,14 +28,7 @@ double ValoreCasella(CasellaMascherata* c) {
 
 // Balances and totals as the reorganisation would rebuild them.
 void ComeRiorganizzato(Giroconti& g) {
-    const QStringList totali = g.Totali(true);
-    QList<double> saldi;
-    for (int id : {g.banca, g.cassa, g.contoUsa, g.contoX}) saldi << g.Campo("Saldo", id);
-    RiorganizzaArchivio(false);
-    QCOMPARE(g.Totali(true), totali);
-    int i = 0;
-    for (int id : {g.banca, g.cassa, g.contoUsa, g.contoX})
-        QVERIFY(std::fabs(g.Campo("Saldo", id) - saldi[i++]) < 1e-9);
+    g.ComeRiorganizzato({g.banca, g.cassa, g.contoUsa, g.contoX});
 }
 
 }  // namespace

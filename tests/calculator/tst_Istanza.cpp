@@ -1,0 +1,115 @@
+// One calculator per user: a second zoqcalc hands over to the running one,
+// which comes forward, and ends; a socket left by a killed copy is taken
+// anew; the socket's folder is the user's alone.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "calculator/Istanza.h"
+#include "tests/calculator/Calcolatrice.h"
+#include "tests/calculator/Prova.h"
+
+using namespace calctest;
+
+namespace {
+
+bool In_Ascolto() {
+    QLocalSocket s;
+    s.connectToServer(Istanza_Unica::Percorso_Socket());
+    return s.waitForConnected(500);
+}
+
+}  // namespace
+
+class tst_Istanza : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Azzera_Impostazioni(); }
+
+    void cartellaPrivata() {
+        const QString cartella = Istanza_Unica::Cartella();
+        QCOMPARE(cartella, qEnvironmentVariable("XDG_RUNTIME_DIR") + "/zoqcalc");
+        const QFileInfo info(cartella);
+        const auto altri = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(info.isDir() && !info.isSymLink());
+        QVERIFY(!(info.permissions() & altri));
+    }
+
+    void cartellaCollegamento() {
+        // A link in place of the folder is not used: the temporary folder's is.
+        const QString cartella = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/zoqcalc";
+        QTemporaryDir altrove;
+        QVERIFY(QDir(cartella).removeRecursively());
+        QVERIFY(QFile::link(altrove.path(), cartella));
+        const QString scelta = Istanza_Unica::Cartella();
+        QFile::remove(cartella);
+        QDir().rmdir(scelta);
+        QCOMPARE(scelta, QDir::tempPath() + "/zoqcalc-" + QString::number(::getuid()));
+        QVERIFY(QDir(altrove.path()).isEmpty());
+    }
+
+    void secondoAvvio() {
+        auto avvio = Avvia();
+        TfrmCalcolatrice& f = *avvio->Finestra;
+        QVERIFY(In_Ascolto());
+        f.showMinimized();
+        QTRY_VERIFY(f.isMinimized());
+
+        QProcess secondo;
+        QElapsedTimer tempo;
+        tempo.start();
+        secondo.start(ZOQCALC_PROGRAMMA, {});
+        QVERIFY(secondo.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(secondo.state() == QProcess::NotRunning, 5000);
+        QVERIFY2(tempo.elapsed() < 2000, qPrintable(QString::number(tempo.elapsed())));
+        QCOMPARE(secondo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(secondo.exitCode(), 0);
+        QTRY_VERIFY(!f.isMinimized());
+        QVERIFY(f.isVisible());
+        QTRY_VERIFY(f.isActiveWindow());
+    }
+
+    void dopoUnaCopiaUccisa() {
+        QProcess prima;
+        prima.start(ZOQCALC_PROGRAMMA, {});
+        QVERIFY(prima.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(In_Ascolto(), 5000);
+        ::kill(pid_t(prima.processId()), SIGKILL);
+        QVERIFY(prima.waitForFinished());
+        QVERIFY(QFileInfo::exists(Istanza_Unica::Percorso_Socket()));  // left behind
+
+        QElapsedTimer tempo;
+        tempo.start();
+        auto avvio = Avvia();
+        QVERIFY(avvio->Finestra && avvio->Finestra->isVisible());
+        QVERIFY(tempo.elapsed() < 2000);
+        QVERIFY(In_Ascolto());
+        avvio.reset();
+        QVERIFY(!QFileInfo::exists(Istanza_Unica::Percorso_Socket()));
+    }
+
+    void richiestaSconosciuta() {
+        auto avvio = Avvia();
+        avvio->Finestra->showMinimized();
+        QTRY_VERIFY(avvio->Finestra->isMinimized());
+        QLocalSocket s;
+        s.connectToServer(Istanza_Unica::Percorso_Socket());
+        QVERIFY(s.waitForConnected(1000));
+        s.write("ALTRO\n");
+        QTRY_VERIFY(s.state() == QLocalSocket::UnconnectedState);
+        QVERIFY(s.readAll().isEmpty());
+        QVERIFY(avvio->Finestra->isMinimized());
+    }
+};
+
+CALC_TEST(tst_Istanza)
+#include "tst_Istanza.moc"

@@ -1,0 +1,141 @@
+// The address book's text export through the window's button and the
+// scripted file dialog: the lines written, the dialog's proposal, a cancel,
+// an empty book and a failure that leaves the earlier file.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "contacts/frmStrRubrica.h"
+#include "tests/contacts/Rubrica.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using zoqtest::Rubrica;
+
+namespace {
+
+QByteArray Leggi(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+}
+
+// Exports to the file, answering the dialog and the closing message.
+void Esporta(frmStrRubrica& f, zoqtest::Copione& c, const QString& percorso) {
+    c.Rispondi("SalvaFile", percorso);
+    c.Rispondi("MsgBox", win::Pulsante::OK);
+    f.cmdEsporta->click();
+}
+
+}  // namespace
+
+class tst_EsportaRubrica : public QObject {
+    Q_OBJECT
+
+private slots:
+    // By name, whatever the filter; 20 quoted fields, quotes doubled,
+    // line breaks kept inside the quotes, the payee in position 19.
+    void righe() {
+        Rubrica r;
+        const qint32 p = r.Soggetto("Paolo");
+        r.Voce("Rossi");
+        r.Voce(QString::fromUtf8("Bar \"Da Mario\"; Città"), {{"Ind", "Via Po 1"},
+                                                              {"Nazione", "Italia"},
+                                                              {"cap", "20100"},
+                                                              {"Cit", "Milano"},
+                                                              {"Prv", "MI"},
+                                                              {"tel1", "02 1"},
+                                                              {"dsc1", "casa"},
+                                                              {"tel2", "02 2"},
+                                                              {"dsc2", "uff"},
+                                                              {"tel3", "3"},
+                                                              {"dsc3", "c"},
+                                                              {"Fax", "02 9"},
+                                                              {"piva", "12345678903"},
+                                                              {"Rif", "r"},
+                                                              {"Lib", "l"},
+                                                              {"email", "a@b.it"},
+                                                              {"web", "w.it"},
+                                                              {"SoggettoID", p},
+                                                              {"nte", "riga 1\r\nriga 2"}});
+        frmStrRubrica& f = r.Apri();
+        f.cboSoggetto->setCurrentIndex(f.cboSoggetto->findText("Paolo"));
+        zoqtest::Copione c;
+        const QString file = zoqtest::NuovoPercorso(".txt");
+        Esporta(f, c, file);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Esportazione completata!"));
+        const auto d = c.Ultima("SalvaFile").Argomenti;
+        QCOMPARE(d["nome"].toString(), QString("Rubrica.txt"));
+        QCOMPARE(d["filtri"].toString(), QString("Tutti i file (*.*)|*.*|File di testo|*.txt"));
+        QCOMPARE(d["indice"].toInt(), 2);
+        QCOMPARE(QDir(d["cartella"].toString()).canonicalPath(),
+                 QDir(QDir::homePath() + "/Documents").canonicalPath());
+        QByteArray vuoti;
+        for (int i = 0; i < 19; ++i) vuoti += ";\"\"";
+        const QByteArray attesa =
+            QString::fromUtf8(
+                "\"Bar \"\"Da Mario\"\"; Città\";\"Via Po 1\";\"Italia\";\"20100\";"
+                "\"Milano\";\"MI\";\"02 1\";\"casa\";\"02 2\";\"uff\";\"3\";\"c\";"
+                "\"02 9\";\"12345678903\";\"r\";\"l\";\"a@b.it\";\"w.it\";"
+                "\"Paolo\";\"riga 1\r\nriga 2\"\r\n")
+                .toUtf8() +
+            "\"Rossi\"" + vuoti + "\r\n";
+        QCOMPARE(Leggi(file), attesa);
+
+        // Exporting again replaces the file.
+        r.db().Execute("DELETE FROM T_Rubrica WHERE Desc<>'Rossi'");
+        Esporta(f, c, file);
+        QCOMPARE(Leggi(file), "\"Rossi\"" + vuoti + "\r\n");
+    }
+
+    // An empty book gives an empty file and the message; a cancelled dialog
+    // writes and shows nothing.
+    void vuotaEAnnullata() {
+        Rubrica r;
+        frmStrRubrica& f = r.Apri();
+        zoqtest::Copione c;
+        const QString file = zoqtest::NuovoPercorso(".txt");
+        Esporta(f, c, file);
+        QCOMPARE(Leggi(file), QByteArray());
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        c.Rispondi("SalvaFile", "");
+        f.cmdEsporta->click();
+        c.Rispondi("SalvaFile", "   ");
+        f.cmdEsporta->click();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.RisposteRimaste(), 0);
+    }
+
+    // A failure is reported and leaves the file that was there.
+    void errore() {
+        Rubrica r;
+        r.Voce("Rossi");
+        frmStrRubrica& f = r.Apri();
+        zoqtest::Copione c;
+        const QString file = zoqtest::NuovoPercorso(".txt");
+        QFile vecchio(file);
+        QVERIFY(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("prima");
+        vecchio.close();
+        r.db().Execute("DROP VIEW Q_Rubrica");
+        Esporta(f, c, file);
+        const auto m = c.Ultima("MsgBox").Argomenti;
+        QCOMPARE(m["icona"].toInt(), int(win::Icona::Critica));
+        QVERIFY(m["testo"].toString().contains("Procedura: frmStrRubrica!cmdEsporta"));
+        QCOMPARE(Leggi(file), QByteArray("prima"));
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList({QFileInfo(file).fileName() + "*"}),
+                 QStringList({QFileInfo(file).fileName()}));
+
+        c.Rispondi("SalvaFile", zoqtest::CartellaProva() + "manca/Rubrica.txt");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdEsporta->click();
+        QVERIFY(
+            c.Ultima("MsgBox").Argomenti["testo"].toString().contains("frmStrRubrica!cmdEsporta"));
+    }
+};
+
+ZOQ_TEST(tst_EsportaRubrica)
+#include "tst_EsportaRubrica.moc"

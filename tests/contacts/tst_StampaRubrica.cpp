@@ -1,0 +1,270 @@
+// The address book's print dialog: one fixture per layout, the cells read
+// from its grid after the print service was shown (and closed at once), the
+// name range and payee filters, and the print types.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "contacts/frmStrRubricaStampa.h"
+#include "platform/grid/F1Book.h"
+#include "startup/frmStampaGrid.h"
+#include "tests/contacts/Rubrica.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/modali.h"
+#include "tests/support/registro.h"
+
+using zoqtest::Rubrica;
+
+namespace {
+
+const QVariantMap kCompleta = {{"Ind", "-5"},       {"Nazione", "Italia"},  {"cap", "20100"},
+                               {"Cit", "Milano"},   {"Prv", "MI"},          {"tel1", "0212"},
+                               {"dsc1", "casa"},    {"tel2", "0234"},       {"tel3", "333"},
+                               {"dsc3", "cell"},    {"Fax", "0299"},        {"piva", "01234567897"},
+                               {"email", "a@b.it"}, {"web", "w.it"},        {"Rif", "00123"},
+                               {"Lib", "libero"},   {"nte", "due\r\nrighe"}};
+
+}  // namespace
+
+class tst_StampaRubrica : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Rubrica> r;
+    std::unique_ptr<zoqtest::Copione> c;
+    std::unique_ptr<QPrinter> pdf;
+    std::unique_ptr<frmStrRubricaStampa> d;
+
+    // Prints with the dialog's choices; the print service's title, "" when
+    // it did not open.
+    QString Stampa() {
+        zoqtest::Modali m;
+        QString titolo;
+        m.Quando("frmStampaGrid", [&titolo](QWidget* w) {
+            titolo = w->windowTitle();
+            static_cast<frmStampaGrid*>(w)->cmdEsci_Click();
+        });
+        d->cmdStampe->click();
+        return titolo;
+    }
+    QString Cella(int riga, int colonna) { return d->grd->TestoCella(riga, colonna); }
+    const grid::Formato& Formato(int riga, int colonna) {
+        return d->grd->Foglio().formatoCella(riga, colonna);
+    }
+    QStringList Colonna(int colonna) {
+        QStringList t;
+        for (int i = 1; i <= d->grd->UltimaRiga(); ++i) t << Cella(i, colonna);
+        return t;
+    }
+    // The rows with a line along their bottom edge.
+    QList<int> LineeSotto() {
+        QList<int> righe;
+        for (int i = 1; i <= d->grd->UltimaRiga(); ++i)
+            if (Formato(i, 1).sotto.stile == 1 && Formato(i, 2).sotto.stile == 1) righe << i;
+        return righe;
+    }
+    // The dialog anew, as each opening makes it.
+    void Dialogo() { d = std::make_unique<frmStrRubricaStampa>(); }
+
+private slots:
+    void init() {
+        r = std::make_unique<Rubrica>();
+        c = std::make_unique<zoqtest::Copione>();
+        pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        pdf->setOutputFormat(QPrinter::PdfFormat);
+        pdf->setOutputFileName(zoqtest::NuovoPercorso(".pdf"));
+        c->Stampante = pdf.get();
+    }
+    void cleanup() {
+        d.reset();
+        if (frmStampaGrid::Caricata()) delete &frmStampaGrid::Istanza();
+        c.reset();
+        r.reset();
+    }
+
+    void aspetto() {
+        r->Soggetto("Paolo");
+        r->Soggetto("Vecchio", false);
+        Dialogo();
+        QCOMPARE(d->windowTitle(), QString("Stampa rubrica"));
+        QCOMPARE(d->property("HelpContextID").toInt(), 79);
+        QVERIFY(d->optRubComp->isChecked() && !d->optRubRid->isChecked());
+        QCOMPARE(d->cboSoggetto->count(), 2);
+        QCOMPARE(d->cboSoggetto->currentText(), QString("< Tutti >"));
+        QVERIFY(d->txtDa->text().isEmpty() && d->txtA->text().isEmpty());
+        QVERIFY(d->grd->isHidden());
+        QCOMPARE(d->grd->LarghezzaColonna(1), 18 * 256);
+        QVERIFY(qAbs(d->grd->LarghezzaColonna(2) - 55 * 256) <= 1);  // kept in whole twips
+        QVERIFY(!d->grd->MostraIntestazioniRighe() && !d->grd->MostraIntestazioniColonne());
+        QCOMPARE(d->grd->Foglio().standard().carattere, QString("Arial"));
+    }
+
+    // An entry with only a name: the name in bold, an empty street and a
+    // town row of six blanks, a line above and below.
+    void completaSoloNome() {
+        r->Voce("Solo");
+        Dialogo();
+        QCOMPARE(Stampa(), QString("Impostazioni di pagina per stampa rubrica completa"));
+        QCOMPARE(d->grd->UltimaRiga(), 3);
+        QCOMPARE(d->grd->UltimaColonna(), 2);
+        QCOMPARE(Colonna(2), QStringList({"Solo", "", "      "}));
+        QCOMPARE(Colonna(1), QStringList({"", "", ""}));
+        QVERIFY(Formato(1, 2).grassetto && !Formato(2, 2).grassetto);
+        QCOMPARE(Formato(1, 1).sopra.stile, short(1));
+        QCOMPARE(Formato(2, 1).sopra.stile, short(0));
+        QCOMPARE(LineeSotto(), QList<int>({3}));
+        QVERIFY(Formato(1, 2).aCapo);
+        QCOMPARE(Formato(1, 2).verticale, short(1));
+        QCOMPARE(d->grd->LarghezzaColonna(1), 4608);
+    }
+
+    // Every field: labels in italics, every value as typed (digits keep
+    // their zeros, nothing turns into an amount), "Tel. " alone without a
+    // description.
+    void completaTutto() {
+        r->Voce("Pieno", kCompleta);
+        Dialogo();
+        QVERIFY(!Stampa().isEmpty());
+        QCOMPARE(Colonna(1),
+                 QStringList({"", "", "", "P.IVA/Cod.Fisc.", "Tel. casa", "Tel. ", "Tel. cell",
+                              "Fax", "Email", "Sito web", "Riferimento", "Libero", "Note"}));
+        QCOMPARE(Colonna(2), QStringList({"Pieno", "-5", "20100 Milano MI    Italia", "01234567897",
+                                          "0212", "0234", "333", "0299", "a@b.it", "w.it", "00123",
+                                          "libero", "due\r\nrighe" + QString(80, ' ')}));
+        for (int i = 1; i <= 13; ++i) {
+            QCOMPARE(int(d->grd->Foglio().cella(i, 2)->tipo), int(grid::Cella::Testo));
+            QCOMPARE(Formato(i, 2).colore, 0L);
+        }
+        QVERIFY(Formato(5, 1).corsivo && !Formato(5, 2).corsivo);
+        QCOMPARE(LineeSotto(), QList<int>({13}));
+    }
+
+    // Notes of 176 characters or more go over rows of at most 200 of them.
+    void completaNoteLunghe() {
+        QString note;
+        for (int i = 0; i < 45; ++i) note += QString("parola%1 ").arg(i, 2, 10, QChar('0'));
+        r->Voce("Lunga", {{"nte", note}});
+        r->Voce("Media", {{"nte", QString(175, 'm')}});
+        Dialogo();
+        QVERIFY(!Stampa().isEmpty());
+        // Lunga: name, street, town, then "Note" and the rows of the notes
+        // up to the next entry's name.
+        const int media = int(Colonna(2).indexOf("Media")) + 1;
+        QCOMPARE(Cella(4, 1), QString("Note"));
+        QVERIFY(media > 6);
+        QString letta;
+        for (int riga = 4; riga < media; ++riga) {
+            QVERIFY(Cella(riga, 2).trimmed().size() <= 200);
+            letta += Cella(riga, 2);
+        }
+        QCOMPARE(letta.remove(' '), QString(note).remove(' '));
+        QCOMPARE(LineeSotto(), QList<int>({media - 1, media + 3}));
+        // Media: 175 characters and the 80 blanks stay in one cell.
+        QCOMPARE(Cella(media + 3, 2), QString(175, 'm') + QString(80, ' '));
+        QCOMPARE(d->grd->UltimaRiga(), media + 3);
+    }
+
+    // Four rows per entry, never the third telephone; widths fitted.
+    void ridotta() {
+        r->Voce("Pieno", kCompleta);
+        r->Voce("Solo");
+        Dialogo();
+        d->optRubRid->setChecked(true);
+        QCOMPARE(Stampa(), QString("Impostazioni di pagina per stampa rubrica ridotta"));
+        QCOMPARE(d->grd->UltimaRiga(), 8);
+        QCOMPARE(Colonna(1), QStringList({"Pieno", "-5", "20100 Milano MI    Italia", "a@b.it",
+                                          "Solo", "", "      ", ""}));
+        QCOMPARE(Colonna(2),
+                 QStringList({"Rif: 00123", "casa 0212", " 0234", "Fax 0299", "", "", "", ""}));
+        QVERIFY(Formato(1, 1).grassetto && Formato(5, 1).grassetto);
+        QCOMPARE(LineeSotto(), QList<int>({4, 8}));
+        QVERIFY(!Formato(1, 1).aCapo);
+        QVERIFY(d->grd->LarghezzaColonna(1) != 4608);
+    }
+
+    // One row per entry with the six telephone fields; a reference of blanks
+    // adds nothing; no lines under the entries. A second print with other
+    // choices leaves nothing of the first.
+    void minirubricaEDopo() {
+        r->Voce("Pieno", kCompleta);
+        r->Voce("Senza", {{"Rif", "   "}});
+        r->Voce("Rif", {{"Rif", " x "}});
+        Dialogo();
+        QVERIFY(!Stampa().isEmpty());
+        QVERIFY(d->grd->UltimaRiga() > 3);
+        d->optMiniRub->setChecked(true);
+        QCOMPARE(Stampa(), QString("Impostazioni di pagina per stampa minirubrica telefonica"));
+        QCOMPARE(d->grd->UltimaRiga(), 3);
+        QCOMPARE(d->grd->Foglio().ultimaRigaUsata(), 3);
+        QCOMPARE(Colonna(1), QStringList({"Pieno Rif.: 00123", "Rif Rif.: x", "Senza"}));
+        QCOMPARE(Colonna(2),
+                 QStringList({"0212 casa   0234    333 cell", "         ", "         "}));
+        QCOMPARE(LineeSotto(), QList<int>());
+        QCOMPARE(Formato(1, 1).sopra.stile, short(1));
+        QVERIFY(!Formato(1, 1).corsivo && Formato(1, 1).grassetto);
+        // The complete print after it keeps the widths it fitted.
+        const int larghezza = d->grd->LarghezzaColonna(1);
+        d->optRubComp->setChecked(true);
+        QVERIFY(!Stampa().isEmpty());
+        QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
+    }
+
+    // The range compares names as the archive does, case ignored, both
+    // bounds included; blanks count as no bound; an apostrophe is only a
+    // character. Nothing matching: the message, and no print window.
+    void filtri_data() {
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<bool>("soloPaolo");
+        QTest::addColumn<QString>("nomi");
+        QTest::newRow("all") << ""
+                             << "" << false << "Bianchi,D'Amico,M,Mario,zeta";
+        QTest::newRow("blanks") << "  "
+                                << "   " << false << "Bianchi,D'Amico,M,Mario,zeta";
+        QTest::newRow("up to M") << ""
+                                 << "M" << false << "Bianchi,D'Amico,M";
+        QTest::newRow("from b") << "b"
+                                << "c" << false << "Bianchi";
+        QTest::newRow("apostrophe") << "d'amico"
+                                    << "D'AMICO" << false << "D'Amico";
+        QTest::newRow("to z, case ignored") << "n"
+                                            << "ZETA" << false << "zeta";
+        QTest::newRow("payee") << ""
+                               << "" << true << "Mario";
+        QTest::newRow("payee and range") << "N"
+                                         << "" << true << "";
+        QTest::newRow("none") << "x"
+                              << "y" << false << "";
+    }
+    void filtri() {
+        QFETCH(QString, da);
+        QFETCH(QString, a);
+        QFETCH(bool, soloPaolo);
+        QFETCH(QString, nomi);
+        const qint32 p = r->Soggetto("Paolo");
+        for (const char* n : {"zeta", "Mario", "M", "D'Amico", "Bianchi"})
+            r->Voce(n, {{"SoggettoID", QString(n) == "Mario" ? p : 0}});
+        Dialogo();
+        d->optMiniRub->setChecked(true);
+        d->txtDa->setText(da);
+        d->txtA->setText(a);
+        if (soloPaolo) d->cboSoggetto->setCurrentIndex(d->cboSoggetto->findText("Paolo"));
+        if (nomi.isEmpty()) c->Rispondi("MsgBox", win::Pulsante::OK);
+        const QString titolo = Stampa();
+        if (nomi.isEmpty()) {
+            QVERIFY(titolo.isEmpty());
+            QCOMPARE(c->Ultima("MsgBox").Argomenti["testo"].toString(),
+                     QString("Nessun nominativo trovato!"));
+            QCOMPARE(c->Ultima("MsgBox").Argomenti["icona"].toInt(), int(win::Icona::Esclamazione));
+            return;
+        }
+        QCOMPARE(Colonna(1).join(','), nomi);
+        QCOMPARE(c->Conta("MsgBox"), 0);
+    }
+};
+
+ZOQ_TEST(tst_StampaRubrica)
+#include "tst_StampaRubrica.moc"

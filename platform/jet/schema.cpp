@@ -79,6 +79,10 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
         sqlite3_bind_text(a.get(), 2, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
         a.passo();
     }
+    // The copy is a new private file that replaces nothing until it is
+    // complete and synced: it needs no journal and no sync of its own.
+    sqlite3_exec(c.db, "PRAGMA zoq_copia.journal_mode=OFF; PRAGMA zoq_copia.synchronous=OFF",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     int rc, estesa;
     QString messaggio;

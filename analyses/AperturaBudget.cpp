@@ -2,6 +2,7 @@
 
 #include "analyses/frmAnaBudgetProspetto.h"
 #include "analyses/frmAnaBudgetScostamento.h"
+#include "analyses/frmAnaElencoMov.h"
 #include "register/Aperture.h"
 
 void RiempiApertureBudget() {
@@ -10,4 +11,9 @@ void RiempiApertureBudget() {
     aperture::frmAnaBudgetScostamento.Imposta([](short meseDa, short meseA, short anno) {
         frmAnaBudgetScostamento::Istanza().Carica(meseDa, meseA, anno);
     });
+}
+
+void RiempiApertureElencoMov() {
+    // The window unloads itself when closed: every opening makes a new one.
+    aperture::frmAnaElencoMov.Imposta([]() -> QDialog* { return &frmAnaElencoMov::Istanza(); });
 }

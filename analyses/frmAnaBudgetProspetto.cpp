@@ -24,10 +24,13 @@ frmAnaBudgetProspetto& frmAnaBudgetProspetto::Istanza() { return Unica::Istanza(
 bool frmAnaBudgetProspetto::Caricata() { return Unica::Caricata(); }
 
 frmAnaBudgetProspetto::frmAnaBudgetProspetto()
-    : AnalisiBudget(
-          {QStringLiteral("frmAnaBudgetProspetto"), QStringLiteral("Prospetto budget annuale"), 74,
-           QStringLiteral("ProspettoBudget")},
-          nullptr) {}
+    : FinestraAnalisi({.nome = QStringLiteral("frmAnaBudgetProspetto"),
+                       .titolo = QStringLiteral("Prospetto budget annuale"),
+                       .argomentoGuida = 74,
+                       .tipoStampa = QStringLiteral("ProspettoBudget"),
+                       .sfondoBianco = true,
+                       .elaboraAllaPrimaAttivazione = true},
+                      nullptr) {}
 
 void frmAnaBudgetProspetto::PrimaAttivazione() {
     QCoreApplication::processEvents();
@@ -37,7 +40,9 @@ void frmAnaBudgetProspetto::PrimaAttivazione() {
 }
 
 void frmAnaBudgetProspetto::Ricalcola() {
-    using namespace colori_budget;
+    using namespace colori_analisi;
+    Elaborazione occupata(this);
+    if (!occupata) return;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QStringList titoli{QStringLiteral("Gruppo")};
@@ -75,7 +80,7 @@ void frmAnaBudgetProspetto::Ricalcola() {
 
         if (r == 0) {
             grd->setVisible(false);
-            cmdStampa->setEnabled(false);
+            ImpostaAbilitato(cmdStampa, false);
             Avviso(QStringLiteral("Nessun gruppo con gestione budget trovato!"));
             return;
         }
@@ -94,7 +99,7 @@ void frmAnaBudgetProspetto::Ricalcola() {
 
         grd->UltimaRiga(t);
         RidimensionaGriglia();
-        cmdStampa->setEnabled(true);
+        ImpostaAbilitato(cmdStampa, true);
         grd->setVisible(true);
     } catch (...) {
         Progress->setVisible(false);

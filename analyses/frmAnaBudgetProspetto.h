@@ -7,16 +7,17 @@
 
 #include <QPointer>
 
-#include "analyses/AnalisiBudget.h"
+#include "analyses/FinestraAnalisi.h"
 #include "platform/win/IstanzaUnica.h"
 
-class frmAnaBudgetProspetto : public AnalisiBudget {
+class frmAnaBudgetProspetto : public FinestraAnalisi {
 public:
     // The window, created on first use.
     static frmAnaBudgetProspetto& Istanza();
     static bool Caricata();
 
-    void Ricalcola() override;
+    // Builds the whole table.
+    void Ricalcola();
 
 protected:
     void PrimaAttivazione() override;

@@ -32,10 +32,13 @@ frmAnaBudgetScostamento& frmAnaBudgetScostamento::Istanza() { return Unica::Ista
 bool frmAnaBudgetScostamento::Caricata() { return Unica::Caricata(); }
 
 frmAnaBudgetScostamento::frmAnaBudgetScostamento()
-    : AnalisiBudget(
-          {QStringLiteral("frmAnaBudgetScostamento"), QStringLiteral("Analisi scostamenti budget"),
-           75, QStringLiteral("ScostamentiBudget")},
-          nullptr) {
+    : FinestraAnalisi({.nome = QStringLiteral("frmAnaBudgetScostamento"),
+                       .titolo = QStringLiteral("Analisi scostamenti budget"),
+                       .argomentoGuida = 75,
+                       .tipoStampa = QStringLiteral("ScostamentiBudget"),
+                       .sfondoBianco = true,
+                       .elaboraAllaPrimaAttivazione = true},
+                      nullptr) {
     Label1 = new QLabel(QStringLiteral("Analisi budget per l'anno"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     cboAnno = new QComboBox(this);
@@ -91,6 +94,7 @@ void frmAnaBudgetScostamento::PrimaAttivazione() { Elabora(); }
 void frmAnaBudgetScostamento::cmdRicalcola_Click() { Elabora(); }
 
 void frmAnaBudgetScostamento::Elabora() {
+    if (InElaborazione()) return;
     grd->setVisible(false);
     QCoreApplication::processEvents();
     Ricalcola();
@@ -100,12 +104,12 @@ void frmAnaBudgetScostamento::Elabora() {
 }
 
 void frmAnaBudgetScostamento::cmdStampa_Click() {
-    AnalisiBudget::cmdStampa_Click();
+    FinestraAnalisi::cmdStampa_Click();
     update();
 }
 
 void frmAnaBudgetScostamento::Ricalcola() {
-    using namespace colori_budget;
+    using namespace colori_analisi;
     try {
         const int a = cboMeseDa->currentIndex() + 1;
         const int b = cboMeseA->currentIndex() + 1;
@@ -116,6 +120,8 @@ void frmAnaBudgetScostamento::Ricalcola() {
             return;
         }
         const int anno = cboAnno->currentText().toInt();
+        Elaborazione occupata(this);
+        if (!occupata) return;
 
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QStringList titoli{QStringLiteral("Anno ") + cboAnno->currentText()};

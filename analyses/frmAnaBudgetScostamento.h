@@ -6,14 +6,14 @@
 // to the spreadsheet program. Built on the first activation and again by
 // "&Elabora"; closing it unloads it.
 
-#include "analyses/AnalisiBudget.h"
+#include "analyses/FinestraAnalisi.h"
 #include "platform/win/IstanzaUnica.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 
-class frmAnaBudgetScostamento : public AnalisiBudget {
+class frmAnaBudgetScostamento : public FinestraAnalisi {
 public:
     // The window, created on first use.
     static frmAnaBudgetScostamento& Istanza();
@@ -31,7 +31,8 @@ public:
     void Carica(short meseDa, short meseA, short anno, QWidget* proprietario = nullptr);
     // The lists filled and selected, without showing the window.
     void Prepara(short meseDa, short meseA, short anno);
-    void Ricalcola() override;
+    // Builds the whole table.
+    void Ricalcola();
 
     void cmdRicalcola_Click();
     void cmdStampa_Click() override;

@@ -50,7 +50,9 @@ TfrmCalcolatriceEmail::TfrmCalcolatriceEmail(TfrmCalcolatrice* finestra)
     Memo->document()->setDocumentMargin(0);
     Colore_Testo(Memo, QPalette::Text, BLU_SCURO);
     Colore_Testo(Memo, QPalette::Base, Qt::white);
-    Metti(Memo, 153, 23, 220, 79);
+    // Down to the link rather than 79 high: the Italian lines wrap into seven,
+    // and the last, "sotto!", would be cut off.
+    Metti(Memo, 153, 23, 220, 94);
 
     QFont collegamento = Carattere_Pixel(this, 16, true);
     collegamento.setUnderline(true);

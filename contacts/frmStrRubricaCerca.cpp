@@ -121,6 +121,11 @@ void frmStrRubricaCerca::showEvent(QShowEvent* e) {
     txtCerca->setFocus();
 }
 
+void frmStrRubricaCerca::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) txtCerca->setFocus();
+}
+
 // The close box unloads the dialog.
 void frmStrRubricaCerca::closeEvent(QCloseEvent* e) {
     e->accept();

@@ -44,7 +44,9 @@ public:
     void reject() override;
 
 protected:
+    // The focus goes to the text at each showing and each activation.
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

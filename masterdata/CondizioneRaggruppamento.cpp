@@ -1,11 +1,23 @@
 #include "masterdata/CondizioneRaggruppamento.h"
 
+namespace {
+
+// The condition with "?" standing for the grouping's ID, twice.
+const QString& Testo() {
+    static const QString t = QStringLiteral(
+        "(GruppoID IN (SELECT GruppoID FROM T_RaggruppamentiRighe WHERE RaggruppamentoID = ? "
+        "AND GruppoID <> 0) OR SottogruppoID IN (SELECT SottogruppoID FROM "
+        "T_RaggruppamentiRighe WHERE RaggruppamentoID = ? AND SottogruppoID <> 0))");
+    return t;
+}
+
+}  // namespace
+
 QString CondizioneRaggruppamento(qint32 raggruppamentoID) {
-    const QString n = QString::number(raggruppamentoID);
-    return QStringLiteral(
-               "(GruppoID IN (SELECT GruppoID FROM T_RaggruppamentiRighe WHERE RaggruppamentoID = "
-               "%1 "
-               "AND GruppoID <> 0) OR SottogruppoID IN (SELECT SottogruppoID FROM "
-               "T_RaggruppamentiRighe WHERE RaggruppamentoID = %1 AND SottogruppoID <> 0))")
-        .arg(n);
+    QString t = Testo();
+    return t.replace(QLatin1Char('?'), QString::number(raggruppamentoID));
+}
+
+CondizioneLegata CondizioneRaggruppamentoLegata(qint32 raggruppamentoID) {
+    return {Testo(), {raggruppamentoID, raggruppamentoID}};
 }

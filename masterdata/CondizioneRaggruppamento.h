@@ -8,7 +8,16 @@
 // category and never match.
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 // "(GruppoID IN (...) OR SottogruppoID IN (...))", the ID written as a number.
 QString CondizioneRaggruppamento(qint32 raggruppamentoID);
+
+// The same condition with the grouping's ID as a bound parameter: the text
+// holds one "?" per value, in the order of valori.
+struct CondizioneLegata {
+    QString testo;
+    QVariantList valori;
+};
+CondizioneLegata CondizioneRaggruppamentoLegata(qint32 raggruppamentoID);

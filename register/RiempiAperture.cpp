@@ -14,6 +14,7 @@ void RiempiAperture() {
     RiempiApertureTabelle();
     RiempiApertureGruppi();
     RiempiApertureBudget();
+    RiempiApertureElencoMov();
     RiempiApertureStampe();
     RiempiApertureScambio();
     RiempiApertureStrumenti();

@@ -4,6 +4,7 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
+#include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 
 #include <QLocale>
@@ -60,7 +61,8 @@ QVariant DataDaTesto(const QString& testo) {
         QStringLiteral("^\\s*(\\d{1,2})[/\\-. ](\\d{1,2})(?:[/\\-. ](\\d{1,4}))?\\s*$"));
     const auto m = re.match(testo);
     if (!m.hasMatch()) return QVariant();
-    int anno = m.captured(3).isEmpty() ? QDate::currentDate().year() : m.captured(3).toInt();
+    int anno = m.captured(3).isEmpty() ? win::Interfaccia::Corrente().Oggi().year()
+                                        : m.captured(3).toInt();
     if (m.captured(3).size() <= 2 && !m.captured(3).isEmpty()) anno = AnnoQuattroCifre(short(anno));
     const QDate d(anno, m.captured(2).toInt(), m.captured(1).toInt());
     return d.isValid() ? QVariant(d) : QVariant();

@@ -55,4 +55,59 @@ void ArchivioBudget::Movimento(const QDate& giorno, qint32 risorsa, qint32 grupp
         {giorno, risorsa, gruppo, ent, usc, saldato ? QVariant("*") : QVariant()});
 }
 
+namespace {
+
+QVariant IdONull(qint32 id) { return id ? QVariant(id) : QVariant(); }
+QVariant TestoONull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+}  // namespace
+
+qint32 ArchivioBudget::Sottogruppo(qint32 gruppo, const QString& nome, bool inUso) {
+    db().Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID, InUso) VALUES (?,?,?)",
+                 {nome, gruppo, inUso ? -1 : 0});
+    return Valore("SELECT max(SottogruppoID) FROM T_Sottogruppi").toInt();
+}
+
+qint32 ArchivioBudget::Soggetto(const QString& nome) {
+    db().Execute("INSERT INTO T_Soggetti (Desc, InUso) VALUES (?,-1)", {nome});
+    return Valore("SELECT max(SoggettoID) FROM T_Soggetti").toInt();
+}
+
+qint32 ArchivioBudget::Destinazione(const QString& nome) {
+    db().Execute("INSERT INTO T_Destinazioni (Desc, InUso) VALUES (?,-1)", {nome});
+    return Valore("SELECT max(DestinazioneID) FROM T_Destinazioni").toInt();
+}
+
+qint32 ArchivioBudget::Modalita(qint32 risorsa, const QString& nome) {
+    db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES (?,?)", {nome, risorsa});
+    return Valore("SELECT max(ModalitaID) FROM T_Modalita").toInt();
+}
+
+qint32 ArchivioBudget::Raggruppamento(const QString& nome, const QList<qint32>& gruppiInteri,
+                                      const QList<qint32>& sottogruppi) {
+    db().Execute("INSERT INTO T_Raggruppamenti (Desc) VALUES (?)", {nome});
+    const qint32 id = Valore("SELECT max(RaggruppamentoID) FROM T_Raggruppamenti").toInt();
+    for (qint32 g : gruppiInteri)
+        db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, GruppoID) VALUES (?,?)",
+            {id, g});
+    for (qint32 s : sottogruppi)
+        db().Execute(
+            "INSERT INTO T_RaggruppamentiRighe (RaggruppamentoID, SottogruppoID) VALUES (?,?)",
+            {id, s});
+    return id;
+}
+
+qint32 ArchivioBudget::Scrivi(const Riga& r) {
+    db().Execute(
+        "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, sal, Desc, GruppoID, SottogruppoID, "
+        "SoggettoID, DestinazioneID, ModalitaID, Rif, \"check\", Giroconto) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        {r.giorno, r.risorsa, r.ent, r.usc, r.saldato ? QVariant("*") : QVariant(),
+         TestoONull(r.desc), IdONull(r.gruppo), IdONull(r.sottogruppo), IdONull(r.soggetto),
+         IdONull(r.destinazione), IdONull(r.modalita), TestoONull(r.rif), TestoONull(r.check),
+         r.giroconto});
+    return Valore("SELECT max(MovID) FROM T_Mov").toInt();
+}
+
 }  // namespace zoqtest

@@ -76,14 +76,15 @@ private slots:
         f.cmdAnnulla->click();
     }
 
-    // The dialog opens with the focus in the text; the frames follow, each
-    // group of options one stop, then the buttons.
+    // The dialog opens with the focus in the text, and puts it there again
+    // when it becomes active; the frames follow, each group of options one
+    // stop, then the buttons.
     void cerca() {
         Rubrica r;
         r.Voce("Carta");
         frmStrRubrica& f = r.Apri();
         QStringList tagliati;
-        QWidget* fuoco = nullptr;
+        QWidget *fuoco = nullptr, *riattivata = nullptr;
         QString giro;
         zoqtest::Modali m;
         m.Quando("frmStrRubricaCerca", [&](QWidget* w) {
@@ -91,6 +92,11 @@ private slots:
             tagliati = Tagliati(c);
             fuoco = QApplication::focusWidget();
             giro = Giro(11);
+            // Back from another program, the focus is in the text again.
+            c->chkDis->setFocus();
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(c);
+            riattivata = QApplication::focusWidget();
             c->cmdAnnulla->click();
         });
         f.cmdCerca->click();
@@ -99,6 +105,7 @@ private slots:
         QCOMPARE(fuoco ? fuoco->objectName() : QString(), QString("txtCerca"));
         QCOMPARE(giro, QString("chkDov(0),chkDov(1),chkDov(2),chkDov(3),chkDov(4),chkDov(5),"
                                "optCor(0),chkDis,cmdCerca,cmdAnnulla,txtCerca"));
+        QCOMPARE(riattivata ? riattivata->objectName() : QString(), QString("txtCerca"));
     }
 
     void stampa() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "analyses/frmAnaBudgetScostamento.h"
 #include "masterdata/frmTabGruppiBudget.h"
@@ -165,7 +166,13 @@ private slots:
             QCOMPARE(s->cboAnno->currentText(), QString("2023"));
             QCOMPARE(s->cboMeseDa->currentText(), QString("Gennaio"));
             QCOMPARE(s->cboMeseA->currentText(), QString("Dicembre"));
-            s->close();
+            // A close during the build is refused, and this may run inside the
+            // build's progress steps: the window is closed once the build is over.
+            auto* chiudi = new QTimer(s);
+            QObject::connect(chiudi, &QTimer::timeout, s, [s] {
+                if (!s->InElaborazione()) s->close();
+            });
+            chiudi->start(5);
         });
         f.cmdAnaScostamenti->click();
         QCOMPARE(m.Rimaste(), 0);

@@ -191,6 +191,10 @@ private slots:
         const QString sql =
             "SELECT sum(Ent + Usc) FROM T_Mov WHERE " + CondizioneRaggruppamento(mobilita);
         QCOMPARE(a->Valore(sql).toDouble(), 7.0);
+        const CondizioneLegata legata = CondizioneRaggruppamentoLegata(mobilita);
+        QCOMPARE(a->Valore("SELECT sum(Ent + Usc) FROM T_Mov WHERE " + legata.testo, legata.valori)
+                     .toDouble(),
+                 7.0);
         QCOMPARE(CondizioneRaggruppamento(12),
                  QString("(GruppoID IN (SELECT GruppoID FROM T_RaggruppamentiRighe WHERE "
                          "RaggruppamentoID = 12 AND GruppoID <> 0) OR SottogruppoID IN (SELECT "

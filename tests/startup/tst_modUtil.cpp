@@ -2,6 +2,7 @@
 
 #include "startup/modUtil.h"
 #include "tests/support/archivio.h"
+#include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
 #include <QTest>
@@ -39,6 +40,11 @@ private slots:
         QCOMPARE(DataDaTesto("31-12-99").toDate(), QDate(1999, 12, 31));
         QVERIFY(!DataDaTesto("31/02/2005").isValid());
         QVERIFY(!DataDaTesto("domani").isValid());
+        {
+            zoqtest::Copione c;  // a missing year is the clock's
+            c.Ora = QDateTime(QDate(2004, 2, 29), QTime(9, 0));
+            QCOMPARE(DataDaTesto("29/2").toDate(), QDate(2004, 2, 29));
+        }
         QCOMPARE(Bool2Chk(true), short(1));
     }
 

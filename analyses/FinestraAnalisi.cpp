@@ -1,7 +1,12 @@
-#include "analyses/AnalisiBudget.h"
+#include "analyses/FinestraAnalisi.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +20,7 @@
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 
-AnalisiBudget::AnalisiBudget(const Descrizione& d, QWidget* parent)
+FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     : QDialog(parent), descrizione_(d) {
     setObjectName(d.nome);
     setWindowTitle(d.titolo);
@@ -27,7 +32,7 @@ AnalisiBudget::AnalisiBudget(const Descrizione& d, QWidget* parent)
     AttivaAiutoF1(this);
 
     panGrid = new QWidget(this);
-    panGrid->setObjectName(QStringLiteral("panGrid"));
+    panGrid->setObjectName(d.nomePannelloGriglia);
     grd = new F1Book(panGrid);
     grd->setObjectName(QStringLiteral("grd"));
     auto* lg = new QVBoxLayout(panGrid);
@@ -37,6 +42,7 @@ AnalisiBudget::AnalisiBudget(const Descrizione& d, QWidget* parent)
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setTextVisible(false);
+    Progress->setFormat(QString());  // never shown: no text made at every step
     Progress->setVisible(false);
 
     cmdStampa = new QPushButton(QStringLiteral("&Stampa"), this);
@@ -51,8 +57,8 @@ AnalisiBudget::AnalisiBudget(const Descrizione& d, QWidget* parent)
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     for (QPushButton* b : {cmdStampa, cmdToExcel, cmdAiuto, cmdEsci}) b->setAutoDefault(false);
 
-    // The layout does what the anchoring of the controls asks: the grid
-    // stretches both ways, the progress bar across, the buttons follow the
+    // The layout does what the anchoring of the controls asks: the panels
+    // stretch both ways, the progress bar across, the buttons follow the
     // bottom edge (help and exit the right one too).
     pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdStampa);
@@ -76,7 +82,7 @@ AnalisiBudget::AnalisiBudget(const Descrizione& d, QWidget* parent)
     InizializzaGriglia(grd);
 }
 
-void AnalisiBudget::MostraModale(QWidget* proprietario) {
+void FinestraAnalisi::MostraModale(QWidget* proprietario) {
     if (!proprietario) proprietario = QApplication::activeWindow();
     if (proprietario == this) proprietario = nullptr;
     if (proprietario && parentWidget() != proprietario)
@@ -84,26 +90,92 @@ void AnalisiBudget::MostraModale(QWidget* proprietario) {
     exec();
 }
 
-void AnalisiBudget::showEvent(QShowEvent* e) {
+void FinestraAnalisi::ImpostaFacce(QWidget* impostazioni,
+                                   const QList<QWidget*>& pulsantiImpostazioni,
+                                   const QList<QWidget*>& pulsantiRisultati) {
+    impostazioni_ = impostazioni;
+    pulsantiImpostazioni_ = pulsantiImpostazioni;
+    pulsantiRisultati_ = pulsantiRisultati;
+    corpo->insertWidget(corpo->indexOf(panGrid), impostazioni, 1);
+    MostraElaborazione(false);
+}
+
+void FinestraAnalisi::MostraElaborazione(bool mostra) {
+    if (!impostazioni_) return;
+    // What hides goes first, so that the window never holds both faces.
+    for (QWidget* w : mostra ? pulsantiImpostazioni_ : pulsantiRisultati_) w->setVisible(false);
+    (mostra ? impostazioni_ : panGrid)->setVisible(false);
+    (mostra ? panGrid : impostazioni_)->setVisible(true);
+    for (QWidget* w : mostra ? pulsantiRisultati_ : pulsantiImpostazioni_) w->setVisible(true);
+}
+
+FinestraAnalisi::Elaborazione::Elaborazione(FinestraAnalisi* finestra) : finestra_(finestra) {
+    if (!finestra || finestra->occupata_) return;
+    attiva_ = true;
+    finestra->occupata_ = true;
+    finestra->abilitazioni_.clear();
+    fuoco_ = finestra->focusWidget();
+    // Everything the user could press or change, outside the result grid.
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+              qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+            continue;
+        if (w == finestra->panGrid || finestra->panGrid->isAncestorOf(w)) continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // a combo's own parts
+        if (!w->isEnabled()) continue;
+        disabilitati_ << w;
+    }
+    for (const QPointer<QWidget>& w : disabilitati_) w->setEnabled(false);
+}
+
+FinestraAnalisi::Elaborazione::~Elaborazione() {
+    if (!attiva_ || !finestra_) return;
+    FinestraAnalisi* f = finestra_;
+    for (const QPointer<QWidget>& w : disabilitati_)
+        if (w) w->setEnabled(true);
+    for (const auto& [w, abilitato] : f->abilitazioni_)
+        if (w) w->setEnabled(abilitato);
+    f->abilitazioni_.clear();
+    f->occupata_ = false;
+    if (fuoco_ && fuoco_->isEnabled() && fuoco_->isVisible()) fuoco_->setFocus();
+}
+
+void FinestraAnalisi::ImpostaAbilitato(QWidget* controllo, bool abilitato) {
+    if (occupata_)
+        abilitazioni_.append({controllo, abilitato});
+    else
+        controllo->setEnabled(abilitato);
+}
+
+void FinestraAnalisi::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (bAttivato) return;
+    if (!descrizione_.elaboraAllaPrimaAttivazione || bAttivato) return;
     bAttivato = true;
     grd->setVisible(false);
     QTimer::singleShot(0, this, [this] { PrimaAttivazione(); });
 }
 
-void AnalisiBudget::done(int r) {
+void FinestraAnalisi::closeEvent(QCloseEvent* e) {
+    if (occupata_) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void FinestraAnalisi::done(int r) {
+    if (occupata_) return;  // Escape or Esci while a build runs
     // Form_Unload.
     bAttivato = false;
     SalvaPosizioneForm(this, QString());
     QDialog::done(r);
 }
 
-void AnalisiBudget::AzzeraFoglio(const QStringList& titoli) {
+void FinestraAnalisi::AzzeraFoglio(const QStringList& titoli) {
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->CancellaArea(3);
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->ColoreCarattere(colori_budget::Nero);
+    grd->ColoreCarattere(colori_analisi::Nero);
     grd->PrimaRigaVisibile(1);
     grd->PrimaColonnaVisibile(1);
     grd->UltimaColonna(int(titoli.size()));
@@ -111,17 +183,17 @@ void AnalisiBudget::AzzeraFoglio(const QStringList& titoli) {
     grd->UltimaRiga(1);
 }
 
-void AnalisiBudget::Riempi(int r1, int c1, int r2, int c2, long colore) {
+void FinestraAnalisi::Riempi(int r1, int c1, int r2, int c2, long colore) {
     grd->SelezionaArea(r1, c1, r2, c2);
     grd->ImpostaRiempimento(1, colore, colore);
 }
 
-void AnalisiBudget::LineaSopra(int r, short stile, long colore) {
+void FinestraAnalisi::LineaSopra(int r, short stile, long colore) {
     grd->SelezionaArea(r, -1, r, -1);
     grd->ImpostaBordi(-1, -1, -1, stile, -1, -1, -1, -1, -1, colore, -1);
 }
 
-void AnalisiBudget::RidimensionaGriglia() {
+void FinestraAnalisi::RidimensionaGriglia() {
     const int colonne = grd->UltimaColonna();
     grd->AdattaColonne(1, 1, std::max(1, grd->UltimaRiga()), colonne, false);
     int larga = 0;
@@ -130,12 +202,12 @@ void AnalisiBudget::RidimensionaGriglia() {
         for (int c = 2; c <= colonne; ++c) grd->LarghezzaColonnaTwip(c, larga);
 }
 
-void AnalisiBudget::cmdStampa_Click() {
-    frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, true);
+void FinestraAnalisi::cmdStampa_Click() {
+    frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, descrizione_.sfondoBianco);
 }
 
-void AnalisiBudget::cmdToExcel_Click() { EsportaGrigliaExcel(grd); }
+void FinestraAnalisi::cmdToExcel_Click() { EsportaGrigliaExcel(grd); }
 
-void AnalisiBudget::cmdAiuto_Click() { AiutoContestuale(this); }
+void FinestraAnalisi::cmdAiuto_Click() { AiutoContestuale(this); }
 
-void AnalisiBudget::cmdEsci_Click() { close(); }
+void FinestraAnalisi::cmdEsci_Click() { close(); }

@@ -1,0 +1,93 @@
+// The filtered transaction list ("Visualizza elenco") of the year 2005 over
+// all accounts on the 1 million archive, which it only reads, every register
+// column shown, in "Sintetico" and in "Esteso", with peak memory; against a
+// plain SQLite aggregate over the rows of the same statement.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <QRadioButton>
+#include <QLineEdit>
+
+#include "analyses/frmAnaElencoMov.h"
+#include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
+#include "platform/grid/F1Book.h"
+#include "register/ColonneGriglia.h"
+#include "startup/DatiArchivio.h"
+
+namespace {
+
+bench::SenzaFinestre interfaccia("bench_elenco");
+
+frmAnaElencoMov& Finestra() {
+    if (!DatiArchivio().DbArchivio) {
+        bench::ApriArchivio(bench::Archivio(1000000).percorso);
+        for (const char* chiave :
+             {"SOGGETTO", "RIF", "DESTINAZIONE", "DESCRIZIONE", "CHECK", "MODALITA"})
+            ColonneGriglia[IndiceColonna(chiave)].visible = true;
+    }
+    frmAnaElencoMov& f = frmAnaElencoMov::Istanza();
+    f.txt_Da->setText(QStringLiteral("01-01-2005"));
+    f.txt_A->setText(QStringLiteral("31-12-2005"));
+    f.resize(1000, 700);
+    f.show();
+    return f;
+}
+
+void Elenco(benchmark::State& st, bool esteso) {
+    frmAnaElencoMov& f = Finestra();
+    (esteso ? f.optEsteso : f.optSintetico)->setChecked(true);
+    f.cmdElabora_Click();
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    for (auto _ : st) f.cmdElabora_Click();
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante l'elenco");
+    st.counters["righe"] = f.grd->UltimaRiga();
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+void Sintetico(benchmark::State& st) { Elenco(st, false); }
+void Esteso(benchmark::State& st) { Elenco(st, true); }
+
+// The baseline: count and converted sums of the same rows, straight from SQLite.
+void AggregatoGrezzo(benchmark::State& st) {
+    const QString p = bench::Archivio(1000000).percorso;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql =
+        "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM (SELECT * FROM Q_Mov WHERE "
+        "dtA BETWEEN " +
+        QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
+        QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
+        " AND IFNULL(Giroconto, 0) = 0 ORDER BY dtA, MovID)";
+    double righe = 0, somma = 0;
+    for (auto _ : st) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            righe = sqlite3_column_double(s, 0);
+            somma += sqlite3_column_double(s, 1);
+        }
+        sqlite3_finalize(s);
+    }
+    benchmark::DoNotOptimize(somma);
+    st.counters["movimenti"] = righe;
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Sintetico)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Esteso)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        if (frmAnaElencoMov::Caricata()) delete &frmAnaElencoMov::Istanza();
+        if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
+        DatiArchivio() = TDatiArchivio();
+    });
+}

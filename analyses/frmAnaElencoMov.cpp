@@ -355,6 +355,16 @@ void frmAnaElencoMov::RiempiLista(QComboBox* lista, const QString& tabella,
     lista->setCurrentIndex(-1);
 }
 
+std::array<std::pair<QCheckBox*, QComboBox*>, 7> frmAnaElencoMov::Filtri() const {
+    return {{{chkRaggruppamento, cboRaggruppamento},
+             {chkGruppo, cboGruppo},
+             {chkSottogruppo, cboSottogruppo},
+             {chkRisorsa, cboRisorsa},
+             {chkModalita, cboModalita},
+             {chkDestinazione, cboDestinazione},
+             {chkSoggetto, cboSoggetto}}};
+}
+
 void frmAnaElencoMov::AbilitaControlli() {
     const auto spunta = [](QCheckBox* c) { return c->isChecked(); };
     bool cambiato = true;
@@ -381,12 +391,7 @@ void frmAnaElencoMov::AbilitaControlli() {
         cboDestinazione->setEnabled(spunta(chkDestinazione));
         cboSoggetto->setEnabled(spunta(chkSoggetto));
     }
-    const std::pair<QCheckBox*, QComboBox*> filtri[] = {
-        {chkRaggruppamento, cboRaggruppamento}, {chkGruppo, cboGruppo},
-        {chkSottogruppo, cboSottogruppo},       {chkRisorsa, cboRisorsa},
-        {chkModalita, cboModalita},             {chkDestinazione, cboDestinazione},
-        {chkSoggetto, cboSoggetto}};
-    for (const auto& [chk, lista] : filtri)
+    for (const auto& [chk, lista] : Filtri())
         if (!chk->isChecked()) SelezionaID(lista, -1);
 }
 
@@ -394,12 +399,7 @@ void frmAnaElencoMov::chkFiltro_Click(QCheckBox* chk) {
     if (bCaricamentoRicerca) return;
     AbilitaControlli();
     if (!chk->isChecked()) return;
-    const std::pair<QCheckBox*, QComboBox*> filtri[] = {
-        {chkRaggruppamento, cboRaggruppamento}, {chkGruppo, cboGruppo},
-        {chkSottogruppo, cboSottogruppo},       {chkRisorsa, cboRisorsa},
-        {chkModalita, cboModalita},             {chkDestinazione, cboDestinazione},
-        {chkSoggetto, cboSoggetto}};
-    for (const auto& [c, lista] : filtri)
+    for (const auto& [c, lista] : Filtri())
         if (c == chk) {
             lista->setFocus();
             lista->showPopup();

@@ -16,6 +16,8 @@
 
 #include <QString>
 #include <QVariantList>
+#include <array>
+#include <utility>
 
 #include "analyses/FinestraAnalisi.h"
 #include "platform/jet/jet.h"
@@ -119,6 +121,8 @@ private:
     frmAnaElencoMov();
     void Form_Load();
     void CostruisciImpostazioni();
+    // The seven filters, check box and list, in their order.
+    std::array<std::pair<QCheckBox*, QComboBox*>, 7> Filtri() const;
     // A filter list filled from its table with nothing selected.
     void RiempiLista(QComboBox* lista, const QString& tabella, const QString& condizione);
 

@@ -32,28 +32,6 @@ bool Numerico(const QString& testo, double& valore) {
     return ok;
 }
 
-// The number at the start of the text, the point as the only decimal
-// separator, up to the first character that does not belong to it.
-double ValoreIniziale(const QString& testo) {
-    QString numero;
-    int i = 0;
-    while (i < testo.size() && testo[i].isSpace()) ++i;
-    if (i < testo.size() && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+')))
-        numero += testo[i++];
-    bool punto = false;
-    for (; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        if (c.isDigit())
-            numero += c;
-        else if (c == QLatin1Char('.') && !punto) {
-            punto = true;
-            numero += c;
-        } else
-            break;
-    }
-    return numero.toDouble();
-}
-
 }  // namespace
 
 void frmVarScala::Mostra(QWidget* proprietario) {

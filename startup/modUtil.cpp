@@ -56,6 +56,26 @@ double ValoreNum(const QString& testo) {
     return win::TestoNumerico(testo, &d) ? d : 0.0;
 }
 
+double ValoreIniziale(const QString& testo) {
+    QString numero;
+    int i = 0;
+    while (i < testo.size() && testo[i].isSpace()) ++i;
+    if (i < testo.size() && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+')))
+        numero += testo[i++];
+    bool punto = false;
+    for (; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (c.isDigit())
+            numero += c;
+        else if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            numero += c;
+        } else
+            break;
+    }
+    return numero.toDouble();
+}
+
 QVariant DataDaTesto(const QString& testo) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2})[/\\-. ](\\d{1,2})(?:[/\\-. ](\\d{1,4}))?\\s*$"));

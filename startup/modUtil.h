@@ -15,6 +15,10 @@ QVariant NzNum(const QVariant& v);   // 0 for Null, else the value
 QString NzStr(const QVariant& v);    // "" for Null, else the value as text
 QVariant NullSeVuoto(const QVariant& v);
 double ValoreNum(const QString& testo);       // 0 unless numeric in the user's locale
+// The number at the start of the text (blanks, an optional sign, digits and
+// one point as the decimal separator), up to the first character that does
+// not belong to it; 0 when the text begins otherwise.
+double ValoreIniziale(const QString& testo);
 QVariant DataDaTesto(const QString& testo);   // a QDate, or Null
 short Bool2Chk(bool b);
 double ArrotondaImporto(double importo, short decimali);

@@ -1,0 +1,99 @@
+#include "planner/ConfermaScadenza.h"
+
+#include "platform/win/Numeri.h"
+#include "startup/modUtil.h"
+
+namespace {
+
+bool Numerico(const QString& testo) { return win::TestoNumerico(testo); }
+
+}  // namespace
+
+EsitoControllo ControllaScadenza(ValoriScadenza& v) {
+    EsitoControllo e;
+    if (v.Descrizione.trimmed().isEmpty()) {
+        e.Messaggio = QStringLiteral("Specificare una descrizione della scadenza!");
+        e.Fuoco = QStringLiteral("txt_sCod");
+        return e;
+    }
+    const auto fallisce = [&e](const char* testo, const char* fuoco = nullptr) {
+        e.Messaggio = QString::fromUtf8(testo);
+        if (fuoco) e.Fuoco = QString::fromLatin1(fuoco);
+    };
+    if (!v.Giroconto) {
+        if (v.Importo.trimmed().isEmpty()) v.Importo = QStringLiteral("0");
+        if (!Numerico(v.Importo)) fallisce("Digitare un importo valido!");
+        if (v.GruppoID == 0) fallisce("'Gruppo' obbligatorio!");
+        if (v.RisorsaID == 0) fallisce("'Risorsa' obbligatoria!");
+    } else if (v.Trasferimento.GirRisorsaID == 0 || v.Trasferimento.GirRisorsa1ID == 0) {
+        fallisce("Giroconto non specificato!");
+    }
+    const QVariant dal = DataDaTesto(v.Dal);
+    if (dal.isNull()) fallisce("'Dalla data' obbligatoria!", "txtDtaDa");
+    if (!Numerico(v.OgniN)) v.OgniN = QStringLiteral("0");
+    if (!Numerico(v.PerN)) v.PerN = QStringLiteral("0");
+    if (ValoreIniziale(v.OgniN) <= 0) {
+        fallisce("'Ogni n.' obbligatorio!", "txtOgniN");
+        v.OgniN.clear();
+    }
+    if (v.TpoPer < 0) fallisce("Tipo periodo obbligatorio!", "cboTpoPer");
+    if (v.TpoPer > 0 && v.Per < 0) fallisce("Periodo obbligatorio!", "cboPer");
+    if (v.PerNVolte) {
+        if (ValoreIniziale(v.PerN) <= 0) {
+            fallisce("'Per n. volte' obbligatorio!", "txtPerN");
+            v.PerN.clear();
+        }
+    } else {
+        const QVariant al = DataDaTesto(v.Al);
+        if (al.isNull())
+            fallisce("'Fino all data' obbligatoria!", "txtDtaA");
+        else if (!dal.isNull() && al.toDate() < dal.toDate())
+            fallisce("'A data' deve essere maggiore di 'Da data'!");
+    }
+    return e;
+}
+
+void ScriviScadenza(jet::Recordset& rs, const ValoriScadenza& v) {
+    const auto id = [](qint32 valore) { return NullSeVuoto(valore); };
+    rs["Tipo"] = v.Giroconto ? QStringLiteral("G") : QStringLiteral("M");
+    rs["Desc"] = v.Descrizione.trimmed();
+    rs["dtaDa"] = DataDaTesto(v.Dal);
+    rs["perN"] = ValoreIniziale(v.PerN);
+    rs["OgniN"] = ValoreIniziale(v.OgniN);
+    rs["TpoPer"] = v.TpoPer;
+    rs["Per"] = v.Per < 0 ? -1 : v.Per;
+    rs["Gio"] = v.Gio < 0 ? -1 : v.Gio;
+    rs["tposca"] = v.PerNVolte ? 1 : 0;
+    if (v.PerNVolte)
+        rs["dtaA"] = 0.0;
+    else
+        rs["dtaA"] = DataDaTesto(v.Al);
+    if (!v.Giroconto) {
+        double importo = 0;
+        win::TestoNumerico(v.Importo, &importo);
+        rs["GruppoID"] = id(v.GruppoID);
+        rs["SottogruppoID"] = id(v.SottogruppoID);
+        rs["RisorsaID"] = id(v.RisorsaID);
+        rs["ModalitaID"] = id(v.ModalitaID);
+        rs["SoggettoID"] = id(v.SoggettoID);
+        rs["DestinazioneID"] = id(v.DestinazioneID);
+        rs["Rif"] = v.Rif.trimmed();
+        rs["check"] = v.Check.trimmed();
+        rs["imp"] = importo;
+        for (const char* campo : {"risorsa1id", "risorsa2id", "risorsa3id", "imp1", "imp2", "imp3"})
+            rs[campo] = QVariant();
+    } else {
+        const GirocontoScadenza& g = v.Trasferimento;
+        rs["RisorsaID"] = id(g.GirRisorsaID);
+        rs["ModalitaID"] = id(g.GirModalitaID);
+        rs["Rif"] = g.GirRif;
+        rs["check"] = g.GirCheck;
+        rs["imp"] = g.GirImp;
+        rs["risorsa1id"] = id(g.GirRisorsa1ID);
+        rs["risorsa2id"] = id(g.GirRisorsa2ID);
+        rs["risorsa3id"] = id(g.GirRisorsa3ID);
+        rs["imp1"] = g.GirImp1;
+        rs["imp2"] = g.GirImp2;
+        rs["imp3"] = g.GirImp3;
+    }
+}

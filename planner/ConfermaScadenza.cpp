@@ -97,3 +97,16 @@ void ScriviScadenza(jet::Recordset& rs, const ValoriScadenza& v) {
         rs["imp3"] = g.GirImp3;
     }
 }
+
+CaselleRicorrenza CaselleDi(const ValoriScadenza& v) {
+    CaselleRicorrenza c;
+    c.Dal = v.Dal;
+    c.OgniN = v.OgniN;
+    c.PerN = v.PerN;
+    c.Al = v.Al;
+    c.TpoPer = v.TpoPer;
+    c.Per = v.Per;
+    c.Gio = v.Gio;
+    c.PerNVolte = v.PerNVolte;
+    return c;
+}

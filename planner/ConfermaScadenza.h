@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "planner/Ricorrenza.h"
 #include "platform/jet/jet.h"
 #include "tools/GirocontoScadenza.h"
 
@@ -39,3 +40,6 @@ EsitoControllo ControllaScadenza(ValoriScadenza& v);
 // destination as the row held them; lastdate and nrscadenze are the
 // generation's.
 void ScriviScadenza(jet::Recordset& rs, const ValoriScadenza& v);
+
+// The schedule boxes among the values, as the generation reads them.
+CaselleRicorrenza CaselleDi(const ValoriScadenza& v);

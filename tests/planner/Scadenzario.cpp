@@ -85,21 +85,8 @@ int Scadenzario::Salva(const ValoriScadenza& v, int id) {
     return rs.Fields(0).Value().toInt();
 }
 
-CaselleRicorrenza Scadenzario::Caselle(const ValoriScadenza& v) {
-    CaselleRicorrenza c;
-    c.Dal = v.Dal;
-    c.OgniN = v.OgniN;
-    c.PerN = v.PerN;
-    c.Al = v.Al;
-    c.TpoPer = v.TpoPer;
-    c.Per = v.Per;
-    c.Gio = v.Gio;
-    c.PerNVolte = v.PerNVolte;
-    return c;
-}
-
 bool Scadenzario::Genera(int id, const ValoriScadenza& v) {
-    return Ricalcola(id, Caselle(v), nullptr);
+    return Ricalcola(id, CaselleDi(v), nullptr);
 }
 
 QStringList Scadenzario::Righe(int id) {

@@ -32,7 +32,6 @@ public:
     // Ricalcola of the rule with the values' schedule, no bar.
     bool Genera(int id, const ValoriScadenza& v);
 
-    static CaselleRicorrenza Caselle(const ValoriScadenza& v);
     // The rule's rows as "dd/mm/yyyy account Ent Usc sal giroconto" in date
     // and ID order (giroconto 0 or "G" for a transfer leg).
     QStringList Righe(int id);

@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(s.r.Movimenti(), prima);
         QCOMPARE(s.Campo(id, "nrscadenze").toInt(), 5);
         QCOMPARE(s.Campo(id, "lastdate").toDate(), QDate(2024, 5, 10));
-        QVERIFY(!Ricalcola(id + 1, Scadenzario::Caselle(v), nullptr));  // no such rule
+        QVERIFY(!Ricalcola(id + 1, CaselleDi(v), nullptr));  // no such rule
     }
 
     void guastoAMeta_data() {
@@ -264,7 +264,7 @@ private slots:
         QTimer::singleShot(0, &finestra, [&] { disabilitata = !finestra.isEnabled(); });
         {
             Rapporti rapporti;
-            QVERIFY(!Ricalcola(id, Scadenzario::Caselle(v), bar));
+            QVERIFY(!Ricalcola(id, CaselleDi(v), bar));
             QCOMPARE(rapporti.procedure, QStringList{"frmStrScad!ScriviMov"});
         }
         QVERIFY(disabilitata);

@@ -294,6 +294,10 @@ void EditorTabella::cmdConferma_Click() {
         }
         CaricaLista();
         SelezionaID(lstLst, id);
+        if (!DopoConferma(id)) {
+            StatoModifica = 2;
+            return;
+        }
         ImpostaModifica(this, false);
         StatoModifica = 0;
         DopoFineModifica();

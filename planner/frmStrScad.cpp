@@ -143,6 +143,7 @@ frmStrScad::frmStrScad(QWidget* parent)
         g->addWidget(new QLabel(QStringLiteral("Rif.")), 3, 2);
         g->addWidget(Riga("panModificheRif", {txtRif, new QLabel(QStringLiteral("C.")), txtCheck}),
                      3, 3);
+        g->setRowStretch(4, 1);
     }
 
     // The transfer panel, in the same place.

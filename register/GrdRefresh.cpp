@@ -93,6 +93,24 @@ void MatriceInGriglia() {
 
 }  // namespace
 
+jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
+                                    int limite) {
+    const QDate primo(mese.year(), mese.month(), 1);
+    const QDate ultimo(mese.year(), mese.month(),
+                       UltimoGiornoMese(short(mese.month()), short(mese.year())));
+    QString sql = QStringLiteral("SELECT * FROM [Q_Mov] WHERE [dta] BETWEEN ? AND ?");
+    QVariantList valori{primo, ultimo};
+    if (risorsa != 0) {
+        sql += QStringLiteral(" AND [RisorsaID]=?");
+        valori << risorsa;
+    } else {
+        sql += QStringLiteral(" AND [giroconto]=0");
+    }
+    sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(",dta,MovID");
+    if (limite > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limite);
+    return DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+}
+
 void GrdRefresh() {
     F1Book* g = nullptr;
     try {
@@ -103,21 +121,6 @@ void GrdRefresh() {
         // The sort terms first: a layout that names no known column stops
         // here, before anything reaches the archive.
         const QString ordine = OrdinamentoColonna(DatiArchivio().ColonnaOrdine);
-        const QDate primo(AnnoCorrente, MeseCorrente, 1);
-        const QDate ultimo(AnnoCorrente, MeseCorrente,
-                           UltimoGiornoMese(MeseCorrente, AnnoCorrente));
-        QString sql = QStringLiteral("SELECT * FROM [Q_Mov] WHERE [dta] BETWEEN ? AND ?");
-        QVariantList valori{primo, ultimo};
-        if (RisorsaCorrente != 0) {
-            sql += QStringLiteral(" AND [RisorsaID]=?");
-            valori << RisorsaCorrente;
-        } else {
-            sql += QStringLiteral(" AND [giroconto]=0");
-        }
-        // One row more than the grid takes tells that the month is too long.
-        sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(",dta,MovID LIMIT ") +
-               QString::number(MaxRigheMese + 1);
-
         for (short i = 0; i <= NrColonne; ++i) {
             const ColonnaGriglia& c = ColonneGriglia[i];
             if (c.Column < 1) continue;
@@ -126,8 +129,9 @@ void GrdRefresh() {
                                            : c.Caption);
         }
 
-        jet::RecordsetPtr rsMese =
-            DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+        // One row more than the grid takes tells that the month is too long.
+        jet::RecordsetPtr rsMese = RigheMeseRegistro(QDate(AnnoCorrente, MeseCorrente, 1),
+                                                     RisorsaCorrente, ordine, MaxRigheMese + 1);
         const QVector<int> posizioni = PosizioniCampi(*rsMese);
         MatriceMese.resize(MaxRigheMese + 1);
         bool troppi = false;

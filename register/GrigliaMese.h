@@ -8,7 +8,11 @@
 // sort column; row NrRigheMese + 1 is the new-transaction line. At most
 // MaxRigheMese transactions of one month are shown.
 
+#include <QDate>
+#include <QString>
 #include <QtGlobal>
+
+#include "platform/jet/jet.h"
 
 constexpr int MaxRigheMese = 3000;
 constexpr int MaxColonneMese = 30;
@@ -17,6 +21,12 @@ constexpr int MaxColonneMese = 30;
 // every account without transfers) sorted by DatiArchivio().ColonnaOrdine.
 // Errors are reported as "modMov!GrdRefresh".
 void GrdRefresh();
+// The register's statement of one month, as GrdRefresh reads it: the Q_Mov
+// rows of the account (0: every account, transfer legs left out) dated in
+// mese's month, sorted by ordine (OrdinamentoColonna's terms), then dta and
+// MovID; at most limite rows when it is above 0. A snapshot.
+jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
+                                    int limite = 0);
 // Empties the sheet and gives it its default styles; no row in editing.
 // Errors are reported as "modMov!PulisciFoglio".
 void PulisciFoglio();

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,8 +19,8 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
-#include "platform/win/StampaDocumento.h"
 #include "startup/Guida.h"
+#include "startup/RigaStampante.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -269,18 +268,7 @@ bool frmStampaGrid::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
-bool frmStampaGrid::AggiornaStampante() {
-    QString motivo;
-    QPrinter* p = win::Interfaccia::Corrente().StampanteCorrente(motivo);
-    if (!p) {
-        Avviso(motivo + "\r\n" +
-               QStringLiteral(
-                   "E' probabile che non sia stata installata alcuna stampante nel sistema!"));
-        return false;
-    }
-    lblPrinter->setText(win::DescrizioneStampante(*p));
-    return true;
-}
+bool frmStampaGrid::AggiornaStampante() { return AggiornaRigaStampante(lblPrinter); }
 
 void frmStampaGrid::ControlliProporzioni() {
     const bool imposta = optPropImposta->isChecked(), adatta = optPropAdatta->isChecked();
@@ -432,7 +420,7 @@ void frmStampaGrid::cmdStampa_Click() {
 }
 
 void frmStampaGrid::cmdStampante_Click() {
-    if (win::Interfaccia::Corrente().ImpostaStampante()) AggiornaStampante();
+    if (win::Interfaccia::Corrente().ImpostaStampante(QString())) AggiornaStampante();
 }
 
 void frmStampaGrid::cmdSalva_Click() {

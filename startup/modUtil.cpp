@@ -189,6 +189,11 @@ short UltimoGiornoMese(short mese, short anno) {
     return short(g);
 }
 
+QDate DateSerial(int anno, int mese, int giorno) {
+    NormalizzaData(giorno, mese, anno);
+    return QDate(anno, mese, giorno);
+}
+
 QDate FineMese(const QDate& data) {
     return QDate(data.year(), data.month(), data.daysInMonth());
 }

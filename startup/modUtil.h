@@ -33,6 +33,10 @@ QString CondizioneID(const QString& campo, double id);
 // Dates.
 short AnnoQuattroCifre(short anno);
 void NormalizzaData(int& giorno, int& mese, int& anno);
+// The date of a year, month and day that may lie outside their ranges:
+// months below 1 or above 12 roll into earlier or later years, days past the
+// month's end into the next months (0 is the month's day before the 1st).
+QDate DateSerial(int anno, int mese, int giorno);
 short UltimoGiornoMese(short mese, short anno);
 QDate FineMese(const QDate& data);
 QString NomeGiorno(const QDate& data);

@@ -4,7 +4,10 @@
 #include "register/frmMain.h"
 #include "tools/frmGiroconti.h"
 #include "tools/frmGirocontiEdit.h"
+#include "tools/frmModTrova.h"
 #include "tools/frmOperAddebitoCartaCr.h"
+#include "tools/frmSpostaMov.h"
+#include "tools/frmVarVariazioni.h"
 
 void RiempiApertureStrumenti() {
     aperture::frmGiroconti.Imposta([](const QDate& data, qint32 giroconto) {
@@ -19,4 +22,14 @@ void RiempiApertureStrumenti() {
     aperture::frmGirocontiEdit.Imposta(
         [](qint32 giroconto) { frmGirocontiEdit::ModificaGiroconto(giroconto); });
     aperture::frmOperAddebitoCartaCr.Imposta([] { frmOperAddebitoCartaCr::Carica(); });
+    // The find window stays open beside the main window: asked again, it
+    // comes to the front.
+    aperture::frmModTrova.Imposta([]() -> QWidget* {
+        frmModTrova& f = frmModTrova::Istanza();
+        f.raise();
+        f.activateWindow();
+        return &f;
+    });
+    aperture::frmSpostaMov.Imposta([]() -> QDialog* { return &frmSpostaMov::Istanza(); });
+    aperture::frmVarVariazioni.Imposta([]() -> QDialog* { return &frmVarVariazioni::Istanza(); });
 }

@@ -92,8 +92,9 @@ public:
     // system's default until the set-up dialog chooses another); nullptr,
     // with the reason in motivo, when there is none.
     virtual QPrinter* StampanteCorrente(QString& motivo) = 0;
-    // The printer set-up dialog; true when a printer was chosen.
-    virtual bool ImpostaStampante() = 0;
+    // The printer set-up dialog, with its own title when one is given (else
+    // the dialog's); true when a printer was chosen.
+    virtual bool ImpostaStampante(const QString& titolo) = 0;
     // The print preview of a document on a printer; disegna draws every
     // page on the printer it is given. Returns when the preview is closed.
     virtual void AnteprimaStampa(QPrinter& stampante,
@@ -116,7 +117,7 @@ public:
     QString TestoAppunti() override;
     void ImpostaTestoAppunti(const QString& testo) override;
     QPrinter* StampanteCorrente(QString& motivo) override;
-    bool ImpostaStampante() override;
+    bool ImpostaStampante(const QString& titolo) override;
     void AnteprimaStampa(QPrinter& stampante,
                          const std::function<void(QPrinter*)>& disegna) override;
 };

@@ -48,7 +48,7 @@ QPrinter* InterfacciaQt::StampanteCorrente(QString& motivo) {
     return stampante().get();
 }
 
-bool InterfacciaQt::ImpostaStampante() {
+bool InterfacciaQt::ImpostaStampante(const QString& titolo) {
     QString motivo;
     QPrinter* p = StampanteCorrente(motivo);
     std::unique_ptr<QPrinter> nuova;
@@ -57,6 +57,7 @@ bool InterfacciaQt::ImpostaStampante() {
         p = nuova.get();
     }
     QPrintDialog d(p);
+    if (!titolo.isEmpty()) d.setWindowTitle(titolo);
     // Without a printer the dialog's only choice is the PDF file; its name is
     // asked at print time, as for the stand-in printer.
     const bool soloPdf = nessunaStampante();

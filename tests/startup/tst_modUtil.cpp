@@ -88,6 +88,8 @@ private slots:
         }
         int g = 1, m = 1, a = 10000;
         QVERIFY_THROWS_EXCEPTION(Errore, NormalizzaData(g, m, a));
+        QCOMPARE(DateSerial(2024, 1 - 36, 15), QDate(2021, 1, 15));
+        QCOMPARE(DateSerial(2023, 2, 31), QDate(2023, 3, 3));
 
         QCOMPARE(UltimoGiornoMese(2, 2004), short(29));
         QCOMPARE(UltimoGiornoMese(2, 1900), short(28));

@@ -20,7 +20,7 @@
 //   ApriIndirizzo  indirizzo; answer: a win::EsitoIndirizzo
 //   Beep           recorded, no answer needed
 //   ImpostaTestoAppunti  testo; recorded, no answer needed
-//   ImpostaStampante     answer: true when a printer was chosen
+//   ImpostaStampante     titolo; answer: true when a printer was chosen
 //   StampanteCorrente    recorded; the printer is Stampante (a PDF printer
 //                        into the test folder), none when it is nullptr, with
 //                        MotivoNessunaStampante
@@ -189,7 +189,9 @@ public:
         if (!Stampante) motivo = MotivoNessunaStampante;
         return Stampante;
     }
-    bool ImpostaStampante() override { return Risposta("ImpostaStampante", {}).toBool(); }
+    bool ImpostaStampante(const QString& titolo) override {
+        return Risposta("ImpostaStampante", {{"titolo", titolo}}).toBool();
+    }
     void AnteprimaStampa(QPrinter& stampante,
                          const std::function<void(QPrinter*)>& disegna) override {
         Registra("AnteprimaStampa", {});

@@ -1,0 +1,123 @@
+// The register's find on the generated archives: "Succ" from the last row of
+// the 3000-row month to a match in the next month with rows (10 thousand
+// and 1 million transactions), and a miss through the whole 1 million
+// archive (all accounts, all fields) beside one plain read of those Q_Mov
+// rows, with peak memory. The archives are only read.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
+#include "register/ColonneGriglia.h"
+#include "register/GrigliaMese.h"
+#include "startup/DatiArchivio.h"
+#include "tools/RicercaMovimenti.h"
+
+namespace {
+
+bench::SenzaFinestre interfaccia("bench_trova");
+qint64 aperto = 0;
+bench::ArchivioGenerato generato;
+
+void Apri(qint64 n) {
+    if (aperto == n) return;
+    generato = bench::Archivio(n);
+    bench::ApriArchivio(generato.percorso);
+    aperto = n;
+}
+
+QString Ordine() { return OrdinamentoColonna(DatiArchivio().ColonnaOrdine); }
+
+// range(0): the archive's transactions.
+void SuccMeseSeguente(benchmark::State& st) {
+    Apri(st.range(0));
+    PartenzaRicerca da;
+    da.risorsa = generato.risorsaMese;
+    da.ordine = Ordine();
+    da.mese = generato.inizioMese;
+    // The month's last row in the register's order, and the amount of the
+    // first row of the next month with rows: the one match to reach.
+    jet::RecordsetPtr rs = RigheMeseRegistro(da.mese, da.risorsa, da.ordine);
+    int righe = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++righe) da.movID = rs->Fields("MovID").Value().toInt();
+    rs->Close();
+    rs = DatiArchivio().DbArchivio->OpenRecordset(
+        QStringLiteral("SELECT dtA FROM T_Mov WHERE RisorsaID=? AND dtA>=? ORDER BY dtA LIMIT 1"),
+        jet::dbOpenSnapshot, {da.risorsa, generato.fineMese.addDays(1)});
+    const QDate dopo = jet::ComeData(rs->Fields(0).Value()).toDateTime().date();
+    rs->Close();
+    rs = RigheMeseRegistro(dopo, da.risorsa, da.ordine, 1);
+    CriterioRicerca c;
+    c.modo = RicercaImporti;
+    c.numero = rs->Fields("Ent").Value().toDouble() + rs->Fields("Usc").Value().toDouble();
+    const qint32 atteso = rs->Fields("MovID").Value().toInt();
+    rs->Close();
+    bench::AzzeraPicco();
+    for (auto _ : st) {
+        const auto t = CercaMovimento(c, RicercaSuccessiva, da);
+        if (!t || t->data.month() != dopo.month()) {
+            st.SkipWithError("nessun movimento trovato nel mese seguente");
+            break;
+        }
+        benchmark::DoNotOptimize(atteso);
+    }
+    st.counters["righe_mese"] = righe;
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// A text no row holds, searched from the first row to the last.
+void MancataTuttoLArchivio(benchmark::State& st) {
+    Apri(1000000);
+    PartenzaRicerca da;
+    da.risorsa = 0;
+    da.ordine = Ordine();
+    CriterioRicerca c;
+    c.modo = RicercaTuttiICampi;
+    c.testo = QStringLiteral("§NESSUNO§");
+    // One plain read of the same rows, every column of the row text read.
+    QElapsedTimer t;
+    t.start();
+    qint64 righe = 0;
+    {
+        const jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT Gruppo, Sottogruppo, Ent, Usc, risorsa, destinazione, "
+                           "Soggetto, Desc, Rif, modalita, [check] FROM Q_Mov WHERE giroconto=0"),
+            jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext(), ++righe)
+            for (int i = 0; i < 11; ++i) benchmark::DoNotOptimize(rs->Fields(i).Value());
+    }
+    const double lettura = t.nsecsElapsed() / 1e9;
+    bench::AzzeraPicco();
+    double totale = 0;
+    for (auto _ : st) {
+        t.restart();
+        if (CercaMovimento(c, RicercaPrima, da)) {
+            st.SkipWithError("trovato un movimento inatteso");
+            break;
+        }
+        totale += t.nsecsElapsed() / 1e9;
+    }
+    st.counters["righe"] = double(righe);
+    st.counters["lettura_s"] = lettura;
+    st.counters["rapporto_lettura"] =
+        benchmark::Counter(totale / lettura, benchmark::Counter::kAvgIterations);
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+}  // namespace
+
+BENCHMARK(SuccMeseSeguente)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(MancataTuttoLArchivio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
+    });
+}

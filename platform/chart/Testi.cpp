@@ -1,0 +1,45 @@
+#include "platform/chart/Testi.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+#include <cmath>
+
+#include "platform/win/Interfaccia.h"
+
+namespace chart {
+
+QColor ColoreQt(long colore) {
+    return QColor(int(colore & 255), int((colore >> 8) & 255), int((colore >> 16) & 255));
+}
+
+QFont FontTitolo() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    return f;
+}
+
+QFont FontTesti() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(11);
+    return f;
+}
+
+QFont FontInPunti(const QString& nome, double punti, short stile) {
+    QFont f(nome.isEmpty() ? QStringLiteral("Arial") : nome);
+    // Scene units are pixels at 96 per inch.
+    f.setPixelSize(std::max(1, int(std::lround(punti * 96.0 / 72.0))));
+    f.setBold(stile & 1);
+    f.setItalic(stile & 2);
+    return f;
+}
+
+QSizeF MisuraTesto(const QFont& font, const QString& testo) {
+    const QFontMetricsF fm(font);
+    const QStringList righe = win::ACapo(testo).split(QLatin1Char('\n'));
+    double largo = 0;
+    for (const QString& r : righe) largo = std::max(largo, fm.horizontalAdvance(r));
+    return {largo, fm.lineSpacing() * righe.size()};
+}
+
+}  // namespace chart

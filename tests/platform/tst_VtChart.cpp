@@ -1,0 +1,405 @@
+// The chart control: its matrix, the pictures of its types read by pixel,
+// clicks and their events, batched rebuilds, the printed page.
+#include "platform/chart/DatiGrafico.h"
+#include "platform/chart/VtChart.h"
+#include "platform/errore.h"
+#include "tests/support/registro.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+QColor colore(qint32 serie) {
+    const long c = VtChart::ColoreSerie(serie);
+    return QColor(int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255));
+}
+
+// The pixels of one colour in an image (or a part of it).
+struct Macchia {
+    QRect box;
+    qint64 pixel = 0;
+};
+Macchia macchia(const QImage& img, const QColor& c, QRect dove = {}) {
+    if (dove.isNull()) dove = img.rect();
+    Macchia m;
+    int x1 = INT_MAX, y1 = INT_MAX, x2 = -1, y2 = -1;
+    for (int y = dove.top(); y <= dove.bottom(); ++y)
+        for (int x = dove.left(); x <= dove.right(); ++x)
+            if (img.pixelColor(x, y).rgb() == c.rgb()) {
+                ++m.pixel;
+                x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+            }
+    if (m.pixel) m.box = QRect(QPoint(x1, y1), QPoint(x2, y2));
+    return m;
+}
+
+// The run of one colour down a pixel column.
+QPair<int, int> colonna(const QImage& img, int x, const QColor& c) {
+    int da = -1, a = -1;
+    for (int y = 0; y < img.height(); ++y)
+        if (img.pixelColor(x, y).rgb() == c.rgb()) {
+            if (da < 0) da = y;
+            a = y;
+        }
+    return {da, a};
+}
+
+// A chart on screen with one row of values, one series each.
+struct Banco {
+    VtChart g;
+    explicit Banco(const QList<double>& valori, short tipo = 1, QSize dimensione = {640, 420}) {
+        g.resize(dimensione);
+        g.show();
+        if (!QTest::qWaitForWindowExposed(&g)) qFatal("chart not shown");
+        g.TipoGrafico(tipo);
+        g.RidisegnoGrafico(false);
+        g.NumRigheGrafico(1);
+        g.NumColonneGrafico(qint32(valori.size()));
+        for (qint32 c = 1; c <= valori.size(); ++c) {
+            g.ColonnaGrafico(c);
+            g.DatoGrafico(valori[c - 1]);
+            g.EtichettaColonnaGrafico(QStringLiteral("Voce %1").arg(c));
+        }
+        g.RidisegnoGrafico(true);
+    }
+    QImage foto() { return g.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    void vista(double elevazione, double rotazione) {
+        chart::Tracciato t = g.AreaTracciato();
+        t.View3d.Elevation = elevazione;
+        t.View3d.Rotation = rotazione;
+        g.AreaTracciato(t);
+    }
+};
+
+// What the mouse meets: the viewport of the chart's view.
+QWidget* superficie(VtChart& g) { return g.findChild<QGraphicsView*>()->viewport(); }
+
+void atteso380(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Errore& e) {
+        QCOMPARE(e.Number, 380L);
+        return;
+    }
+    QFAIL("nessun errore 380");
+}
+
+}  // namespace
+
+class tst_VtChart : public QObject {
+    Q_OBJECT
+private slots:
+    void matrice() {
+        VtChart g;
+        QCOMPARE(g.RigaGrafico(), 0);
+        g.NumRigheGrafico(3);
+        QCOMPARE(g.RigaGrafico(), 1);  // grows from 0: to 1
+        g.NumColonneGrafico(2);
+        g.RigaGrafico(3);
+        g.ColonnaGrafico(2);
+        g.DatoGrafico(7.5);
+        g.EtichettaRigaGrafico("terza");
+        g.NumRigheGrafico(5);  // grows: kept, new cells 0
+        QCOMPARE(g.DatoGrafico(), 7.5);
+        QCOMPARE(g.EtichettaRigaGrafico(), QString("terza"));
+        g.RigaGrafico(5);
+        QCOMPARE(g.DatoGrafico(), 0.0);
+        QCOMPARE(g.EtichettaRigaGrafico(), QString());
+        g.NumRigheGrafico(2);  // the current row moves into range
+        QCOMPARE(g.RigaGrafico(), 2);
+        g.NumRigheGrafico(0);
+        QCOMPARE(g.RigaGrafico(), 0);
+        g.RigaGrafico(0);
+
+        g.TitoloGrafico("Uno\r\nDue");
+        QCOMPARE(g.TitoloGrafico(), QString("Uno\r\nDue"));
+    }
+
+    void valoriNonValidi_data() {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("tipo 2") << 0;
+        QTest::newRow("riga oltre il numero") << 1;
+        QTest::newRow("colonna 0 con colonne") << 2;
+        QTest::newRow("dato senza righe") << 3;
+        QTest::newRow("elevazione 91") << 4;
+        QTest::newRow("rotazione -1") << 5;
+        QTest::newRow("asse 2") << 6;
+        QTest::newRow("etichetta fuori") << 7;
+        QTest::newRow("riempimento 2") << 8;
+    }
+    void valoriNonValidi() {
+        QFETCH(int, caso);
+        VtChart g;
+        g.NumColonneGrafico(2);
+        if (caso != 3) g.NumRigheGrafico(2);
+        const std::function<void()> casi[] = {
+            [&] { g.TipoGrafico(2); },
+            [&] { g.RigaGrafico(3); },
+            [&] { g.ColonnaGrafico(0); },
+            [&] { g.DatoGrafico(1); },
+            [&] {
+                auto t = g.AreaTracciato();
+                t.View3d.Elevation = 91;
+                g.AreaTracciato(t);
+            },
+            [&] {
+                auto t = g.AreaTracciato();
+                t.View3d.Rotation = -1;
+                g.AreaTracciato(t);
+            },
+            [&] { g.AreaTracciato().Axis(2); },
+            [&] { g.EtichettaDatoPunto(3, 1, chart::EtichettaPunto()); },
+            [&] {
+                auto s = g.SfondoGrafico();
+                s.fill.style = 2;
+                g.SfondoGrafico(s);
+            },
+        };
+        atteso380(casi[caso]);
+    }
+
+    void testiCompatti() {
+        chart::TestiCompatti t;
+        t.Dimensiona(3);
+        t.ImpostaTesto(0, "Casa 20/01/2006");
+        t.ImpostaTesto(1, "è");
+        t.ImpostaTesto(0, "Giroconto molto più lungo di prima");  // to the end of the buffer
+        t.ImpostaTesto(1, "");
+        QCOMPARE(t.Testo(0), QString("Giroconto molto più lungo di prima"));
+        QCOMPARE(t.Testo(1), QString());
+        QCOMPARE(t.Testo(2), QString());
+        for (int i = 0; i < 200; ++i) t.ImpostaTesto(2, QString(20 + i % 7, QChar('x')));  // packs
+        t.Dimensiona(4);
+        QCOMPARE(t.Testo(0), QString("Giroconto molto più lungo di prima"));
+        QCOMPARE(t.Testo(2), QString(20 + 199 % 7, QChar('x')));
+        QCOMPARE(t.Testo(3), QString());
+    }
+
+    void barreDaUnaBase() {
+        Banco b({100, 300, -100});
+        const QImage img = b.foto();
+        const int x1 = int(b.g.PosizionePunto(1, 1).x()), x2 = int(b.g.PosizionePunto(2, 1).x()),
+                  x3 = int(b.g.PosizionePunto(3, 1).x());
+        const auto s1 = colonna(img, x1, colore(1)), s2 = colonna(img, x2, colore(2)),
+                   s3 = colonna(img, x3, colore(3));
+        QVERIFY(s1.first > 0 && s2.first > 0 && s3.first > 0);
+        QVERIFY(std::abs(s1.second - s2.second) <= 1);  // one baseline
+        const int h1 = s1.second - s1.first, h2 = s2.second - s2.first;
+        QVERIFY2(std::abs(h2 - 3 * h1) <= 2, qPrintable(QString("%1 %2").arg(h1).arg(h2)));
+        QVERIFY(std::abs(s3.first - s1.second) <= 2);  // -100 grows down from it
+        QVERIFY(std::abs((s3.second - s3.first) - h1) <= 2);
+    }
+
+    void tortaTonda() {
+        Banco b({-300, -100}, 14);
+        const QImage img = b.foto();
+        const Macchia a = macchia(img, colore(1)), c = macchia(img, colore(2));
+        const QRect tutto = a.box.united(c.box);
+        QVERIFY(std::abs(tutto.width() - tutto.height()) <= 3);
+        const double rapporto = double(a.pixel) / double(c.pixel);
+        QVERIFY2(std::abs(rapporto - 3) <= 0.15, qPrintable(QString::number(rapporto)));
+    }
+
+    void torta3DInclinata() {
+        Banco b({-300, -100}, 13);
+        auto altoSuLargo = [&b] {
+            const QImage img = b.foto();
+            // The disc and its rim: every pixel of the slices' colours, tops and rims.
+            QRect box;
+            for (qint32 s : {1, 2})
+                for (const QColor& c : {colore(s), colore(s).darker(140)})
+                    box |= macchia(img, c).box;
+            return double(box.height()) / double(box.width());
+        };
+        QVERIFY(altoSuLargo() <= 0.7);
+        b.vista(90, 36);
+        QVERIFY(std::abs(altoSuLargo() - 1) <= 0.03);
+    }
+
+    void stessaFotoDopoIlGiro() {
+        Banco b({120, 80, 40});
+        b.g.RidisegnoGrafico(false);
+        b.g.NumRigheGrafico(4);
+        for (qint32 r = 1; r <= 4; ++r) {
+            b.g.RigaGrafico(r);
+            b.g.EtichettaRigaGrafico(QString("Mese %1").arg(r));
+            for (qint32 c = 1; c <= 3; ++c) {
+                b.g.ColonnaGrafico(c);
+                b.g.DatoGrafico(r * 10.0 * c);
+            }
+        }
+        b.g.TipoGrafico(3);
+        b.g.RidisegnoGrafico(true);
+        const QImage linee = b.foto();
+        b.g.TipoGrafico(1);
+        QVERIFY(b.foto() != linee);
+        b.g.TipoGrafico(3);
+        QCOMPARE(b.foto(), linee);
+    }
+
+    void sfondo() {
+        Banco b({100});
+        QCOMPARE(b.foto().pixelColor(2, 2), QColor(240, 240, 240));
+        chart::Sfondo s = b.g.SfondoGrafico();
+        s.fill.color = chart::Rgb(255, 255, 255);
+        b.g.SfondoGrafico(s);
+        QCOMPARE(b.foto().pixelColor(2, 2), QColor(255, 255, 255));
+    }
+
+    void etichettaDelPunto() {
+        Banco b({100, 300});
+        const QColor giallo(250, 250, 200);
+        const QPointF p = b.g.PosizionePunto(2, 1);
+        const QRect intorno = QRect(p.toPoint(), QSize(1, 1)).adjusted(-60, -200, 60, 200) &
+                              b.foto().rect();
+        QCOMPARE(macchia(b.foto(), giallo).pixel, 0);
+        chart::EtichettaPunto e;
+        e.Componenti = 5;
+        e.FormatoValore = "#,##0.00";
+        e.StileRiempimento = 1;
+        e.ColoreRiempimento = chart::Rgb(250, 250, 200);
+        e.StileCornice = 1;
+        b.g.EtichettaDatoPunto(2, 1, e);
+        const Macchia m = macchia(b.foto(), giallo);
+        QVERIFY(m.pixel > 100);
+        QVERIFY(intorno.contains(m.box));
+        e.Componenti = 0;
+        e.StileRiempimento = 0;
+        e.StileCornice = 0;
+        b.g.EtichettaDatoPunto(2, 1, e);
+        QCOMPARE(macchia(b.foto(), giallo).pixel, 0);
+    }
+
+    void clic_data() {
+        QTest::addColumn<short>("tipo");
+        QTest::newRow("barre") << short(1);
+        QTest::newRow("linee") << short(3);
+        QTest::newRow("torta") << short(14);
+        QTest::newRow("barre 3D") << short(0);
+        QTest::newRow("torta 3D") << short(13);
+    }
+    void clic() {
+        QFETCH(short, tipo);
+        Banco b({100, 300, 200}, tipo);
+        b.g.LegendaGrafico(true);
+        b.g.TitoloGrafico("Titolo");
+        QList<QPair<int, int>> punti;
+        QList<int> serie;
+        QStringList scelte;
+        bool annulla = true;
+        connect(&b.g, &VtChart::PointSelected, [&](int s, int p) { punti << qMakePair(s, p); });
+        connect(&b.g, &VtChart::SeriesSelected, [&](int s) { serie << s; });
+        connect(&b.g, &VtChart::TitleSelected, [&](bool& c) {
+            scelte << "titolo";
+            c = annulla;
+        });
+        connect(&b.g, &VtChart::PlotSelected, [&](bool& c) {
+            scelte << "tracciato";
+            c = annulla;
+        });
+        QTest::mouseClick(superficie(b.g), Qt::LeftButton, {},
+                          b.g.PosizionePunto(2, 1).toPoint());
+        QCOMPARE(punti, (QList<QPair<int, int>>{{2, 1}}));
+        // The first legend entry: its swatch, the rightmost pixels of the colour.
+        const QImage img = b.foto();
+        int x = img.width() - 1;
+        while (x > 0 && colonna(img, x, colore(1)).first < 0) --x;
+        const auto run = colonna(img, x - 3, colore(1));
+        const QPoint voce(x - 3, (run.first + run.second) / 2);
+        QTest::mouseClick(superficie(b.g), Qt::LeftButton, {}, voce);
+        QCOMPARE(serie, QList<int>{1});
+        QTest::mouseClick(superficie(b.g), Qt::LeftButton, {},
+                          QPoint(img.width() / 2, 10));
+        QCOMPARE(scelte, QStringList{"titolo"});
+        // Not cancelled, the title is marked: black dashes round it.
+        const QImage prima = b.foto();
+        annulla = false;
+        QTest::mouseClick(superficie(b.g), Qt::LeftButton, {},
+                          QPoint(img.width() / 2, 10));
+        QVERIFY(b.foto() != prima);
+        QCOMPARE(punti.size(), 1);
+    }
+
+    void ridisegnoUnaVolta() {
+        VtChart g;
+        g.resize(500, 300);
+        const int prima = g.NumeroDisegni();
+        g.RidisegnoGrafico(false);
+        g.NumRigheGrafico(12);
+        g.NumColonneGrafico(4);
+        for (qint32 r = 1; r <= 12; ++r)
+            for (qint32 c = 1; c <= 4; ++c) {
+                g.RigaGrafico(r);
+                g.ColonnaGrafico(c);
+                g.DatoGrafico(r * c);
+            }
+        QCOMPARE(g.NumeroDisegni(), prima);
+        g.RidisegnoGrafico(true);
+        QCOMPARE(g.NumeroDisegni(), prima + 1);
+    }
+
+    // More rows than the plot is wide: bars as one path, points still found.
+    void moltiPunti() {
+        VtChart g;
+        g.resize(500, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.RidisegnoGrafico(false);
+        g.NumColonneGrafico(1);
+        g.ColonnaGrafico(1);
+        for (qint32 r = 1; r <= 20000; ++r) {
+            g.NumRigheGrafico(r);
+            g.RigaGrafico(r);
+            g.DatoGrafico(r <= 10000 ? 100 : 300);
+        }
+        g.RidisegnoGrafico(true);
+        const QImage img = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPointF a = g.PosizionePunto(1, 5000), b = g.PosizionePunto(1, 15000);
+        const auto sa = colonna(img, int(a.x()), colore(1)), sb = colonna(img, int(b.x()), colore(1));
+        QVERIFY(std::abs(sa.second - sb.second) <= 1);
+        QVERIFY(std::abs((sb.second - sb.first) - 3 * (sa.second - sa.first)) <= 3);
+        int punto = 0;
+        connect(&g, &VtChart::PointSelected, [&](int, int p) { punto = p; });
+        QTest::mouseClick(superficie(g), Qt::LeftButton, {},
+                          b.toPoint());
+        QVERIFY(std::abs(punto - 15000) <= 20000 / 400);
+    }
+
+    // On A4 with 1,5 cm margins the chart (its backdrop) fills the width
+    // within them, centred both ways.
+    void paginaA4_data() {
+        QTest::addColumn<bool>("perStampante");
+        QTest::newRow("disposto per la carta") << true;
+        QTest::newRow("scalato dallo schermo") << false;
+    }
+    void paginaA4() {
+        QFETCH(bool, perStampante);
+        Banco b({100, 300});
+        chart::InfoStampa info = b.g.InfoStampaGrafico();
+        info.layoutForPrinter = perStampante;
+        info.leftMargin = info.rightMargin = info.topMargin = info.bottomMargin = 1.5;
+        b.g.InfoStampaGrafico(info);
+        const double pxmm = 4;
+        QImage a4(int(210 * pxmm), int(297 * pxmm), QImage::Format_RGB32);
+        a4.fill(Qt::white);
+        {
+            QPainter p(&a4);
+            b.g.DisegnaPagina(p, a4.size(), pxmm);
+        }
+        const QRect r = macchia(a4, QColor(240, 240, 240)).box;
+        const double sinistra = r.left() / pxmm, destra = (a4.width() - 1 - r.right()) / pxmm;
+        const double sopra = r.top() / pxmm, sotto = (a4.height() - 1 - r.bottom()) / pxmm;
+        QVERIFY(sinistra >= 14.9 && destra >= 14.9 && sopra >= 14.9 && sotto >= 14.9);
+        QVERIFY(std::abs(sinistra - destra) <= 1 && std::abs(sopra - sotto) <= 1);
+        QVERIFY(sinistra <= 15.5);  // as large as fits
+        QCOMPARE(b.g.size(), QSize(640, 420));
+    }
+};
+
+ZOQ_TEST(tst_VtChart)
+#include "tst_VtChart.moc"

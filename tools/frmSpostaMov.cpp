@@ -1,0 +1,132 @@
+#include "tools/frmSpostaMov.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/grid/F1Book.h"
+#include "register/CelleRegistro.h"
+#include "register/ScritturaMovimenti.h"
+#include "register/StatoRegistro.h"
+#include "register/frmMain.h"
+#include "register/modMov.h"
+#include "startup/CasellaData.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Guida.h"
+#include "startup/Pulsanti.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+using Unica = win::IstanzaUnica<frmSpostaMov>;
+
+constexpr int kPrimoAnno = 1980;
+constexpr int kUltimoAnno = 2030;
+
+}  // namespace
+
+frmSpostaMov& frmSpostaMov::Istanza() { return Unica::Istanza(&frmMain::Istanza()); }
+
+bool frmSpostaMov::Caricata() { return Unica::Caricata(); }
+
+void frmSpostaMov::Scarica() { Unica::Scarica(win::Eliminazione::Subito); }
+
+frmSpostaMov::frmSpostaMov(QWidget* proprietario) : QDialog(proprietario) {
+    setObjectName(QStringLiteral("frmSpostaMov"));
+    setWindowTitle(QStringLiteral("Modifica data movimento"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setProperty("HelpContextID", 43);
+    AttivaAiutoF1(this);
+
+    Label1 = new QLabel(QStringLiteral("Spostare il movimento evidenziato alla data:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmdConferma = PulsantePredefinito(this, "cmdConferma", QStringLiteral("Conferma"));
+    cmdAnnulla = PulsanteEditor(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    txtDta = new CasellaData(cmdConferma, this);
+    txtDta->setObjectName(QStringLiteral("txtDta"));
+    txtDta->setMaxLength(10);
+    txtDta->setFixedWidth(txtDta->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) +
+                          12);
+    Label1->setBuddy(txtDta);
+    Command3D1 = PulsanteCalendario(txtDta, this);
+
+    auto* data = new QHBoxLayout;
+    data->addWidget(txtDta);
+    data->addWidget(Command3D1);
+    data->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(data);
+    layout->addSpacing(6);
+    layout->addLayout(RigaPulsanti({}, {cmdConferma, cmdAnnulla}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtDta, Command3D1);
+    setTabOrder(Command3D1, cmdConferma);
+    setTabOrder(cmdConferma, cmdAnnulla);
+
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { cmdConferma_Click(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+}
+
+void frmSpostaMov::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        txtDta->clear();
+        txtDta->setFocus();
+    }
+    QDialog::showEvent(e);
+}
+
+void frmSpostaMov::cmdAnnulla_Click() { reject(); }
+
+void frmSpostaMov::cmdConferma_Click() {
+    const QVariant valore = txtDta->Data();
+    if (valore.isNull()) {
+        Avviso(QStringLiteral("Data di spostamento non valida!"));
+        return;
+    }
+    const QDate data = valore.toDate();
+    if (data.month() == MeseCorrente && data.year() == AnnoCorrente) {
+        Avviso(QStringLiteral("Lo spostamento di data deve avvenire in un mese diverso da quello "
+                              "del movimento!"));
+        return;
+    }
+    if (data.year() > kUltimoAnno || data.year() < kPrimoAnno) {
+        Avviso(QStringLiteral("Lo spostamento deve avvenire un un anno compreso tra il ") +
+               QString::number(kPrimoAnno) + QStringLiteral(" e il ") +
+               QString::number(kUltimoAnno));
+        return;
+    }
+    F1Book* grd = frmMain::Istanza().grd;
+    if (Sposta(IDRiga(grd, grd->RigaAttiva()), data)) accept();
+}
+
+bool frmSpostaMov::Sposta(qint32 movID, const QDate& data) {
+    try {
+        // The row is read inside the write: nobody changes it in between.
+        ScritturaMovimenti scrittura;
+        if (!TrovaMov(movID)) {
+            scrittura.Annulla();
+            Avviso(QStringLiteral("Errore: movimento da modificare non trovato!"));
+            return true;
+        }
+        jet::Recordset& mov = *DatiArchivio().rsMov;
+        TotaliADD(mov, 1, true);
+        mov.Edit();
+        mov["dtA"] = data;
+        mov.Update();
+        mov.setBookmark(mov.LastModified());
+        TotaliADD(mov, 0, true);
+        scrittura.Commit();
+    } catch (...) {
+        // The window stays open with the date typed.
+        SegnalaErroreMovimenti(QStringLiteral("frmSpostaMov!cmdConferma_Click"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,361 @@
+#include "tools/frmVarVariazioni.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/ListaGruppi.h"
+#include "register/frmMain.h"
+#include "startup/Guida.h"
+#include "startup/Liste.h"
+#include "startup/Pulsanti.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+#include "tools/VariazioniAutomatiche.h"
+
+namespace {
+
+using Unica = win::IstanzaUnica<frmVarVariazioni>;
+
+QComboBox* Elenco(QWidget* genitore, const char* nome) {
+    auto* c = new QComboBox(genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMinimumWidth(280);
+    return c;
+}
+
+QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* o = new QRadioButton(testo, genitore);
+    o->setObjectName(QString::fromLatin1(nome));
+    return o;
+}
+
+// One tab: the source lists with their labels, the change option with the
+// target lists beside it, the delete option, the tab's button.
+struct Scheda {
+    QList<QPair<QString, QComboBox*>> da;
+    QRadioButton* varia;
+    QList<QComboBox*> a;
+    QRadioButton* elimina;
+    QPushButton* avvia;
+};
+
+QWidget* Pagina(QWidget* pagina, const Scheda& s) {
+    auto* g = new QGridLayout(pagina);
+    int r = 0;
+    for (const auto& [testo, elenco] : s.da) {
+        auto* l = new QLabel(testo, pagina);
+        l->setBuddy(elenco);
+        g->addWidget(l, r, 0);
+        g->addWidget(elenco, r++, 1);
+    }
+    g->setRowMinimumHeight(r++, 8);
+    g->addWidget(s.varia, r, 0);
+    for (QComboBox* c : s.a) g->addWidget(c, r++, 1);
+    g->addWidget(s.elimina, r++, 0);
+    g->setRowStretch(r++, 1);
+    auto* piede = new QHBoxLayout;
+    piede->addStretch();
+    piede->addWidget(s.avvia);
+    g->addLayout(piede, r, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+
+    QWidget* prima = nullptr;
+    const auto segue = [&](QWidget* w) {
+        if (prima) QWidget::setTabOrder(prima, w);
+        prima = w;
+    };
+    for (const auto& voce : s.da) segue(voce.second);
+    segue(s.varia);
+    for (QComboBox* c : s.a) segue(c);
+    segue(s.elimina);
+    segue(s.avvia);
+    return pagina;
+}
+
+// The sub-categories of the chosen category, none selected; without a
+// category the list keeps its entries.
+void RiempiSottogruppi(QComboBox* gruppi, QComboBox* sottogruppi) {
+    const qint32 gruppo = LeggiID(gruppi);
+    if (gruppo == 0) return;
+    CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), sottogruppi, QString(),
+              QStringLiteral("GruppoID=") + QString::number(gruppo));
+    sottogruppi->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+frmVarVariazioni& frmVarVariazioni::Istanza() { return Unica::Istanza(&frmMain::Istanza()); }
+
+bool frmVarVariazioni::Caricata() { return Unica::Caricata(); }
+
+void frmVarVariazioni::Scarica() { Unica::Scarica(win::Eliminazione::Subito); }
+
+frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario) {
+    setObjectName(QStringLiteral("frmVarVariazioni"));
+    setWindowTitle(QStringLiteral("Variazioni automatiche"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setProperty("HelpContextID", 105);
+    AttivaAiutoF1(this);
+
+    lblAttenzione = new QLabel(
+        QStringLiteral("ATTENZIONE! Questa funzione deve essere utilizzata con molta cautela "
+                       "poiche' e' in grado di apportare modifiche di rilievo all'intero "
+                       "archivio corrente."),
+        this);
+    lblAttenzione->setObjectName(QStringLiteral("lblAttenzione"));
+    lblAttenzione->setWordWrap(true);
+    QFont grassetto = lblAttenzione->font();
+    grassetto.setBold(true);
+    lblAttenzione->setFont(grassetto);
+    QPalette rosso = lblAttenzione->palette();
+    rosso.setColor(QPalette::WindowText, Qt::red);
+    lblAttenzione->setPalette(rosso);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // Each tab's controls made in the order they are read.
+    QWidget* pagine[4];
+    for (QWidget*& pagina : pagine) pagina = new QWidget(SSTab1);
+    const auto avvia = [this, &pagine](int i) {
+        cmdAvvia[i] = PulsanteEditor(pagine[i], "cmdAvvia", QStringLiteral("&Applica variazioni"));
+        cmdAvvia[i]->setObjectName(QStringLiteral("cmdAvvia_") + QString::number(i));
+        cmdAvvia[i]->setAutoDefault(true);
+        return cmdAvvia[i];
+    };
+
+    QWidget* p = pagine[0];
+    cboDaGruppo = Elenco(p, "cboDaGruppo");
+    cboDaSottogruppo = Elenco(p, "cboDaSottogruppo");
+    cboAGruppo = Elenco(p, "cboAGruppo");
+    cboASottogruppo = Elenco(p, "cboASottogruppo");
+    optGruppoVar = Opzione(p, "optGruppoVar",
+                           QStringLiteral("Devono essere variati con il gruppo e sottogruppo:"));
+    optGruppoEli = Opzione(p, "optGruppoEli", QStringLiteral("Devono essere eliminati"));
+    SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con il gruppo:"), cboDaGruppo},
+                               {QStringLiteral("e il sottogruppo:"), cboDaSottogruppo}},
+                              optGruppoVar,
+                              {cboAGruppo, cboASottogruppo},
+                              optGruppoEli,
+                              avvia(0)}),
+                   QStringLiteral("Gruppi e sottogruppi"));
+
+    p = pagine[1];
+    cboDaRisorsa = Elenco(p, "cboDaRisorsa");
+    cboARisorsa = Elenco(p, "cboARisorsa");
+    optRisorsaVar = Opzione(p, "optRisorsaVar", QStringLiteral("Devono essere variati con la risorsa:"));
+    optRisorsaEli = Opzione(p, "optRisorsaEli", QStringLiteral("Devono essere eliminati"));
+    SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con la risorsa:"), cboDaRisorsa}},
+                              optRisorsaVar,
+                              {cboARisorsa},
+                              optRisorsaEli,
+                              avvia(1)}),
+                   QStringLiteral("Risorse"));
+
+    p = pagine[2];
+    cboDaDestinazione = Elenco(p, "cboDaDestinazione");
+    cboADestinazione = Elenco(p, "cboADestinazione");
+    optDestinazioneVar = Opzione(p, "optDestinazioneVar",
+                                 QStringLiteral("Devono essere variati con la destinazione:"));
+    optDestinazioneEli = Opzione(p, "optDestinazioneEli", QStringLiteral("Devono essere eliminati"));
+    SSTab1->addTab(
+        Pagina(p, {{{QStringLiteral("I movimenti con la destinazione:"), cboDaDestinazione}},
+                   optDestinazioneVar,
+                   {cboADestinazione},
+                   optDestinazioneEli,
+                   avvia(2)}),
+        QStringLiteral("Destinazioni"));
+
+    p = pagine[3];
+    cboDaSoggetto = Elenco(p, "cboDaSoggetto");
+    cboASoggetto = Elenco(p, "cboASoggetto");
+    optSoggettoVar =
+        Opzione(p, "optSoggettoVar", QStringLiteral("Devono essere variati con il soggetto:"));
+    optSoggettoEli = Opzione(p, "optSoggettoEli", QStringLiteral("Devono essere eliminati"));
+    SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con il soggetto:"), cboDaSoggetto}},
+                              optSoggettoVar,
+                              {cboASoggetto},
+                              optSoggettoEli,
+                              avvia(3)}),
+                   QStringLiteral("Soggetti"));
+
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
+    cmdAiuto->setFixedWidth(cmdAiuto->sizeHint().height() + 6);
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci   "));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblAttenzione);
+    layout->addWidget(SSTab1);
+    layout->addLayout(RigaPulsanti({cmdAiuto}, {cmdEsci}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lblAttenzione->setMaximumWidth(SSTab1->sizeHint().width());
+
+    // The target lists follow their option.
+    const auto segue = [this](QRadioButton* varia, std::initializer_list<QComboBox*> a) {
+        connect(varia, &QRadioButton::toggled, this, [elenchi = QList<QComboBox*>(a)](bool attivo) {
+            for (QComboBox* c : elenchi) c->setEnabled(attivo);
+        });
+    };
+    segue(optGruppoVar, {cboAGruppo, cboASottogruppo});
+    segue(optRisorsaVar, {cboARisorsa});
+    segue(optDestinazioneVar, {cboADestinazione});
+    segue(optSoggettoVar, {cboASoggetto});
+    // A category chosen again refills its sub-categories: choosing the same
+    // one is how a chosen sub-category is given up.
+    connect(cboDaGruppo, &QComboBox::activated, this, [this] { cboDaGruppo_Click(); });
+    connect(cboAGruppo, &QComboBox::activated, this, [this] { cboAGruppo_Click(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdAvvia[i], &QPushButton::clicked, this, [this, i] { cmdAvvia_Click(i); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+
+    setTabOrder(cmdAvvia[3], cmdEsci);
+    setTabOrder(cmdEsci, cmdAiuto);
+}
+
+void frmVarVariazioni::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        try {
+            Form_Load();
+        } catch (...) {
+            GestioneErrore(QStringLiteral("frmVarVariazioni!Form_Load"));
+        }
+    }
+    QDialog::showEvent(e);
+}
+
+void frmVarVariazioni::Form_Load() {
+    bCambioLista = true;
+    for (QComboBox* c : {cboDaGruppo, cboAGruppo}) {
+        CaricaCTR(QStringLiteral("T_GRUPPI"), c, QString(), QString());
+        OrdinaListaGruppi(c);
+    }
+    for (QComboBox* c : {cboDaRisorsa, cboARisorsa})
+        CaricaCTR(QStringLiteral("T_RISORSE"), c, QString(), QString());
+    for (QComboBox* c : {cboDaSoggetto, cboASoggetto})
+        CaricaCTR(QStringLiteral("T_SOGGETTI"), c, QStringLiteral(" "), QString());
+    for (QComboBox* c : {cboDaDestinazione, cboADestinazione})
+        CaricaCTR(QStringLiteral("T_DESTINAZIONI"), c, QStringLiteral(" "), QString());
+    cboDaSottogruppo->clear();
+    cboASottogruppo->clear();
+    for (QComboBox* c : findChildren<QComboBox*>()) c->setCurrentIndex(-1);
+    bCambioLista = false;
+    for (QRadioButton* o : {optGruppoVar, optRisorsaVar, optDestinazioneVar, optSoggettoVar})
+        o->setChecked(true);
+    SSTab1->setCurrentIndex(0);
+    SSTab1_Click();
+    cboDaGruppo->setFocus();
+}
+
+void frmVarVariazioni::cboDaGruppo_Click() { RiempiSottogruppi(cboDaGruppo, cboDaSottogruppo); }
+
+void frmVarVariazioni::cboAGruppo_Click() { RiempiSottogruppi(cboAGruppo, cboASottogruppo); }
+
+void frmVarVariazioni::SSTab1_Click() {
+    const int scheda = SSTab1->currentIndex();
+    for (int i = 0; i < 4; ++i) cmdAvvia[i]->setDefault(i == scheda);
+}
+
+void frmVarVariazioni::cmdEsci_Click() { reject(); }
+
+bool frmVarVariazioni::Istruzione(int indice, QString& sql, QVariantList& valori,
+                                  qint32& risorsaGiroconti) {
+    const auto numero = [](qint32 id) { return QString::number(id); };
+    const auto bersaglio = [](qint32 id) { return id == 0 ? QVariant() : QVariant(id); };
+    risorsaGiroconti = 0;
+    switch (indice) {
+        case 0: {
+            const qint32 da = LeggiID(cboDaGruppo);
+            const QString dove = QStringLiteral(" WHERE GruppoID=") + numero(da) +
+                                 QStringLiteral(" AND") +
+                                 CondizioneID(QStringLiteral("SottogruppoID"), LeggiID(cboDaSottogruppo));
+            if (optGruppoEli->isChecked()) {
+                sql = QStringLiteral("DELETE FROM T_Mov") + dove;
+                return true;
+            }
+            const qint32 a = LeggiID(cboAGruppo);
+            // Without a target every such row would lose its category.
+            if (a == 0) {
+                Avviso(QStringLiteral("Selezionare il gruppo con cui variare i movimenti!"));
+                return false;
+            }
+            const short tipo = TipoGruppo(a);
+            if (tipo != 2 && tipo != TipoGruppo(da)) {
+                Avviso(QStringLiteral("Non è possibile modificare movimenti con gruppi di diversa "
+                                      "tipologia (entrata/uscita)."));
+                return false;
+            }
+            sql = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?") + dove;
+            valori = {a, bersaglio(LeggiID(cboASottogruppo))};
+            return true;
+        }
+        case 1: {
+            const qint32 da = LeggiID(cboDaRisorsa);
+            const QString dove = QStringLiteral(" WHERE RisorsaID=") + numero(da);
+            if (optRisorsaEli->isChecked()) {
+                if (Messaggio(QStringLiteral("Attenzione: si procederà anche alla cancellazione dei "
+                                             "giroconti nei quali compare la risorsa \"") +
+                                  cboDaRisorsa->currentText() +
+                                  QStringLiteral("\". Vuoi veramente continuare?"),
+                              2) != 1)
+                    return false;
+                risorsaGiroconti = da;
+                sql = QStringLiteral("DELETE FROM T_Mov") + dove;
+                return true;
+            }
+            const qint32 a = LeggiID(cboARisorsa);
+            // Without a target every such row would drop out of every balance.
+            if (a == 0) {
+                Avviso(QStringLiteral("Selezionare la risorsa con cui variare i movimenti!"));
+                return false;
+            }
+            // Payment modes belong to an account.
+            sql = QStringLiteral("UPDATE T_Mov SET ModalitaID=Null, RisorsaID=?") + dove;
+            valori = {a};
+            return true;
+        }
+        case 2:
+        case 3: {
+            const bool destinazioni = indice == 2;
+            const QString campo =
+                destinazioni ? QStringLiteral("DestinazioneID") : QStringLiteral("SoggettoID");
+            const QString dove =
+                QStringLiteral(" WHERE") +
+                CondizioneID(campo, LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto));
+            if ((destinazioni ? optDestinazioneEli : optSoggettoEli)->isChecked()) {
+                sql = QStringLiteral("DELETE FROM T_Mov") + dove;
+                return true;
+            }
+            sql = QStringLiteral("UPDATE T_Mov SET ") + campo + QStringLiteral("=?") + dove;
+            valori = {bersaglio(LeggiID(destinazioni ? cboADestinazione : cboASoggetto))};
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmVarVariazioni::cmdAvvia_Click(int indice) {
+    try {
+        if (Messaggio(QStringLiteral("Vuoi veramente applicare le modifiche impostate?"), 2) != 1)
+            return;
+        QString sql;
+        QVariantList valori;
+        qint32 risorsaGiroconti = 0;
+        if (!Istruzione(indice, sql, valori, risorsaGiroconti)) return;
+        if (EseguiVariazione(sql, valori, risorsaGiroconti))
+            Avviso(QStringLiteral("Variazioni automatiche terminate!"));
+    } catch (...) {
+        GestioneErrore(QStringLiteral("frmVarVariazioni!cmdAvvia_Click"));
+    }
+}

@@ -2,6 +2,8 @@
 // the transfer editor, confirming (stored and generated, refused, declined),
 // the end options, deleting and closing.
 #include <QComboBox>
+#include <QFileInfo>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -14,9 +16,12 @@
 #include "planner/frmStrScad.h"
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
+#include "register/Comandi.h"
 #include "startup/CasellaData.h"
+#include "platform/help/cHtmlHelp.h"
 #include "startup/Liste.h"
 #include "tests/planner/Scadenzario.h"
+#include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
@@ -368,7 +373,7 @@ private slots:
 
         // The menu's slot opens a fresh window, modal.
         RiempiApertureScadenzario();
-        QVERIFY(aperture::frmStrScad.Disponibile());
+        QVERIFY(comandi::Disponibile("mnuScadenzario"));
         Modali m;
         m.Quando("frmStrScad", [](QWidget* w) {
             QCOMPARE(static_cast<frmStrScad*>(w)->txt_sCod->text(), QString("Affitto"));
@@ -377,6 +382,20 @@ private slots:
         aperture::frmStrScad(0);
         QCOMPARE(m.Rimaste(), 0);
         aperture::frmStrScad.Svuota();
+    }
+
+    void guida() {
+        GuidaHtml().HelpFilePath = CartellaProgramma() + "help/index.html";
+        Apri();
+        QTest::keyPress(f->lstLst, Qt::Key_F1);
+        QTest::keyRelease(f->lstLst, Qt::Key_F1);
+        QCOMPARE(QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName(),
+                 QString("76.html"));
+        GuidaHtml().Finestra()->close();
+        f->cmdAiuto->click();
+        QCOMPARE(QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName(),
+                 QString("76.html"));
+        GuidaHtml().Finestra()->close();
     }
 };
 

@@ -1,8 +1,10 @@
-# Entry points for people and CI. CMake + Ninja do the work in build/.
+# Entry points for people and CI. CMake + Ninja do the work in build/ (and
+# build-asan/ for the sanitizer build).
 BUILD := build
-JOBS  := $(shell nproc 2>/dev/null || echo 2)
+ASAN  := build-asan
+JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench clean configure-asan build-asan test-asan
 
 setup:
 	@bash scripts/setup
@@ -22,5 +24,14 @@ test: build
 bench: build
 	@bash scripts/bench $(BUILD)
 
+configure-asan: setup
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize >/dev/null
+
+build-asan: configure-asan
+	@cmake --build $(ASAN) -j $(JOBS)
+
+test-asan: build-asan
+	@cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(ASAN)

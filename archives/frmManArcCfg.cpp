@@ -40,7 +40,9 @@ QString ScegliCartella(const QString& iniziale) {
 
 }  // namespace
 
-frmManArcCfg& frmManArcCfg::Istanza() { return Unica::Istanza(); }
+frmManArcCfg& frmManArcCfg::Istanza(QWidget* proprietario) {
+    return Unica::Istanza(proprietario);
+}
 
 bool frmManArcCfg::Caricata() { return Unica::Caricata(); }
 

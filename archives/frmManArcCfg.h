@@ -15,7 +15,7 @@ class QRadioButton;
 
 class frmManArcCfg : public QDialog {
 public:
-    static frmManArcCfg& Istanza();
+    static frmManArcCfg& Istanza(QWidget* proprietario = nullptr);
     static bool Caricata();
     static void Scarica();
 

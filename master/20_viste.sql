@@ -96,8 +96,9 @@ FROM T_Mov
      LEFT JOIN T_Soggetti AS P ON P.SoggettoID = T_Mov.SoggettoID
 WHERE T_Mov.sal = '*';
 
--- Rewritten by the chart window at every computation, this first form charts
--- the ordinary transactions by category in the main currency.
+-- The ordinary transactions by category in the main currency. The chart
+-- window does not use it: it reads the same rows through its own statement,
+-- which needs no write to the archive.
 CREATE VIEW Q_Grafici_Step2 AS
 SELECT Q_Grafici_Step1.*,
        Q_Grafici_Step1.ValoreCambiato AS Importo,
@@ -105,7 +106,8 @@ SELECT Q_Grafici_Step1.*,
 FROM Q_Grafici_Step1
 WHERE Q_Grafici_Step1.Giroconto = 0;
 
--- One slice per item of Q_Grafici_Step2, by name.
+-- One slice per item of Q_Grafici_Step2, by name (kept, not used by the chart
+-- window, which runs the same aggregation over its own statement).
 CREATE VIEW Q_Grafici_Step3 AS
 SELECT Voce AS voce,
        sum(Importo) AS SommaImporto

@@ -36,3 +36,9 @@ void ApriTabelleArchivio() {
     apri(d.rsInvestimenti, "T_Investimenti");
     apri(d.rsCont, "T_Cont");
 }
+
+QString FormatoNumeriDecimali(qint32 decimali) {
+    QString f = QStringLiteral("#,##0");
+    if (decimali > 0) f += QLatin1Char('.') + QString(decimali, QLatin1Char('0'));
+    return f;
+}

@@ -34,6 +34,10 @@ struct TDatiArchivio {
 
 TDatiArchivio& DatiArchivio();
 
+// The number format of amounts with that many decimals: "#,##0", then "."
+// and one "0" per decimal.
+QString FormatoNumeriDecimali(qint32 decimali);
+
 // The home-page settings of the open archive.
 struct TImpostazioniHP {
     QString HPRiga1 = QStringLiteral("Benvenuto!");

@@ -35,6 +35,16 @@ QString LeggiStr(const char* chiave, const QString& predefinito) {
     return v;
 }
 
+void ChiudiDatabase() {
+    TDatiArchivio& d = DatiArchivio();
+    try {
+        if (d.DbArchivio) d.DbArchivio->Close();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura) {
     TDatiArchivio& d = DatiArchivio();
     d.NumDecimali = LeggiNum<qint32>("Decimals", 2);
@@ -54,20 +64,8 @@ void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura)
     ritardoRiparazione = LeggiNum("TimesDelayRepair", 0.0);
     meseApertura = LeggiNum("MESEAPERTURA", 0.0);
 
-    d.FormatoNumeri = QStringLiteral("#,##0");
-    if (d.NumDecimali > 0)
-        d.FormatoNumeri += QLatin1Char('.') + QString(d.NumDecimali, QLatin1Char('0'));
+    d.FormatoNumeri = FormatoNumeriDecimali(d.NumDecimali);
 }
-
-void ChiudiDatabase() {
-    TDatiArchivio& d = DatiArchivio();
-    try {
-        if (d.DbArchivio) d.DbArchivio->Close();
-    } catch (...) {
-    }
-}
-
-}  // namespace
 
 bool bApriDB(short modo, const QString& percorso) {
     TDatiArchivio& d = DatiArchivio();

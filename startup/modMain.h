@@ -31,6 +31,10 @@ void LeggiImpostazioniAvvio();
 // when no archive was opened or the opening failed (already reported); a
 // database opened on the way is closed again.
 bool bApriDB(short modo, const QString& percorso);
+// The settings rows of the open archive into DatiArchivio and ImpostazioniHP,
+// each absent row as its default; also the repair delay and the opening
+// month (0: today's) that only the opening uses.
+void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura);
 
 // Closes the open archive: the side windows that are visible, the clean-close
 // mark, the database. copiaAutomatica: the caller allows the automatic backup

@@ -7,6 +7,7 @@
 #include "tools/frmModTrova.h"
 #include "tools/frmOperAddebitoCartaCr.h"
 #include "tools/frmSpostaMov.h"
+#include "tools/frmVarImpostazioni.h"
 #include "tools/frmVarVariazioni.h"
 
 void RiempiApertureStrumenti() {
@@ -32,4 +33,11 @@ void RiempiApertureStrumenti() {
     });
     aperture::frmSpostaMov.Imposta([]() -> QDialog* { return &frmSpostaMov::Istanza(); });
     aperture::frmVarVariazioni.Imposta([]() -> QDialog* { return &frmVarVariazioni::Istanza(); });
+    // Made once over the main window; each opening reads the values in force.
+    aperture::frmVarImpostazioni.Imposta([]() -> QDialog* {
+        frmVarImpostazioni& f =
+            frmVarImpostazioni::Istanza(frmMain::Caricata() ? &frmMain::Istanza() : nullptr);
+        f.Form_Load();
+        return &f;
+    });
 }

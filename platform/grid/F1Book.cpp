@@ -56,7 +56,11 @@ F1Book::F1Book(QWidget* parent) : QAbstractScrollArea(parent) {
     aggiornaBarre();
 }
 
-F1Book::~F1Book() = default;
+// ~QWidget moves the focus away and so emits focusChanged once more, when
+// this object is no longer a grid: the slot must be gone by then.
+F1Book::~F1Book() {
+    disconnect(qApp, &QApplication::focusChanged, this, &F1Book::focusCambiato);
+}
 
 // ---- repaint -------------------------------------------------------------
 

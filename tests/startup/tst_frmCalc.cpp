@@ -117,7 +117,7 @@ private slots:
         for (int i = 0; i < messaggi; ++i) c.Rispondi("MsgBox", win::Pulsante::OK);
         const double r = Calcola(0, tasti);
         QCOMPARE(c.Conta("MsgBox"), messaggi);
-        const auto& a = c.Chiamate("MsgBox").first().Argomenti;
+        const auto a = c.Chiamate("MsgBox").first().Argomenti;
         QCOMPARE(a["testo"].toString(), messaggio);
         QCOMPARE(a["titolo"].toString(), "Calcolatrice");
         QCOMPARE(a["icona"].toInt(), int(win::Icona::Esclamazione));

@@ -104,7 +104,17 @@ QList<int> Percorso(const Mese& m, Copione& c, frmModTrova& f, bool avanti) {
 class tst_frmModTrova : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { frmMain::Distruggi(); }
+    void cleanup() {
+        // The slots RiempiApertureStrumenti filled.
+        aperture::frmModTrova.Svuota();
+        aperture::frmSpostaMov.Svuota();
+        aperture::frmVarVariazioni.Svuota();
+        aperture::frmOperAddebitoCartaCr.Svuota();
+        aperture::frmGiroconti.Svuota();
+        aperture::NuovoGiroconto.Svuota();
+        aperture::frmGirocontiEdit.Svuota();
+        frmMain::Distruggi();
+    }
 
     void ordineEModi_data() {
         QTest::addColumn<int>("modo");
@@ -201,7 +211,8 @@ private slots:
         a.Vedi(3, a.banca);
         frmMain& m = frmMain::Istanza();
         RiempiApertureStrumenti();
-        QVERIFY(m.findChild<QAction*>("mnuTrova")->isEnabled());
+        for (const char* voce : {"mnuTrova", "mnuSpostaMov", "mnuVariazioni"})
+            QVERIFY2(m.findChild<QAction*>(voce)->isEnabled(), voce);
         QCOMPARE(comandi::ComandoTB(7), "mnuTrova");
         QVERIFY(m.cmdTB(7)->isEnabled());
         comandi::Esegui("mnuTrova");
@@ -215,13 +226,6 @@ private slots:
         QCOMPARE(IDAttivo(a.m), a.id["maggio"]);
         QTest::keyClick(f.txtTrova, Qt::Key_Escape);
         QTRY_VERIFY(!frmModTrova::Caricata());
-        aperture::frmModTrova.Svuota();
-        aperture::frmSpostaMov.Svuota();
-        aperture::frmVarVariazioni.Svuota();
-        aperture::frmOperAddebitoCartaCr.Svuota();
-        aperture::frmGiroconti.Svuota();
-        aperture::NuovoGiroconto.Svuota();
-        aperture::frmGirocontiEdit.Svuota();
     }
 
     // A register row that cannot be stored blocks the search.

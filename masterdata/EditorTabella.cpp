@@ -309,6 +309,10 @@ void EditorTabella::cmdConferma_Click() {
         }
         CaricaLista();
         SelezionaID(lstLst, id);
+        if (!DopoConferma(id)) {
+            StatoModifica = 2;
+            return;
+        }
         Modifiche(false);
         StatoModifica = 0;
         DopoFineModifica();

@@ -39,6 +39,8 @@
 //   - DopoInizioModifica: a step after entering edit mode (Crea and Modifica);
 //   - DopoMemorizzazione: work after the row is stored, inside the same
 //     transaction (an error there undoes the row as well);
+//   - DopoConferma: work after the store was committed and the list refilled
+//     on the row; false keeps the window editing that row (StatoModifica 2);
 //   - PuoEliminare: a check before delete; EliminaVoce: a delete action in
 //     place of the single-row TABCancella;
 //   - SenzaCreaElimina: a window without Crea nuovo and Elimina;
@@ -163,6 +165,10 @@ protected:
         Q_UNUSED(rs);
         Q_UNUSED(id);
     }
+    virtual bool DopoConferma(qint32 id) {
+        Q_UNUSED(id);
+        return true;
+    }
     virtual bool PuoEliminare() { return true; }
     virtual void EliminaVoce();
     void SenzaCreaElimina();
@@ -176,7 +182,7 @@ protected:
     virtual void DopoFineModifica() {}
 
     // Shows the row (0: the fields emptied); a row not found leaves them.
-    void VisualizzaRecord(qint32 ID);
+    virtual void VisualizzaRecord(qint32 ID);
     // Fills lstLst with the table's rows; a window may order them its own way.
     virtual void CaricaLista();
 

@@ -6,6 +6,7 @@
 #include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaScadenzario.h"
 #include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
@@ -26,4 +27,5 @@ void RiempiAperture() {
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
     RiempiApertureRubrica();
     RiempiApertureSchede();
+    RiempiApertureScadenzario();
 }

@@ -17,6 +17,7 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureElencoMov();
     RiempiApertureRiepiloghi();
+    RiempiApertureMonitorStat();
     RiempiApertureGrafici();
     RiempiApertureStampe();
     RiempiApertureScambio();

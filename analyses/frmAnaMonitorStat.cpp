@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "analyses/Statistiche.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"

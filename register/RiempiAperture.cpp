@@ -20,6 +20,7 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureElencoMov();
     RiempiApertureRiepiloghi();
+    RiempiApertureMonitorStat();
     RiempiApertureGrafici();
     RiempiApertureDisponibilita();
     RiempiApertureStampe();

@@ -15,6 +15,7 @@
 #include "archives/FileArchivi.h"
 #include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
@@ -25,12 +26,6 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmImportaKTV>;
-
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QString::fromLatin1(nome));
-    return o;
-}
 
 // The private file the conversion fills before it gets its name.
 QString FilePrivato(const QString& cartella, const QString& nome) {

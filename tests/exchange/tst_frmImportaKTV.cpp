@@ -13,7 +13,10 @@
 
 #include "archives/modManArc.h"
 #include "exchange/frmImportaKTV.h"
+#include "register/frmMain.h"
+#include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
+#include "startup/modMain.h"
 #include "tests/exchange/ArchivioKTV.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
@@ -99,6 +102,12 @@ QByteArray Impronta(const QString& percorso) {
 class tst_frmImportaKTV : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() {
+        TDatiArchivio& d = DatiArchivio();
+        if (d.DbArchivio && d.DbArchivio->IsOpen()) ChiusuraArchivio(false);
+        frmMain::Distruggi();
+    }
+
     void prodottoPrecedente() {
         Ambiente a;
         {
@@ -215,6 +224,28 @@ private slots:
                  Valore(*jet::OpenDatabase(ManArcConfig().db_master), "SELECT COUNT(*) FROM T_GRID")
                      .toInt());
         db->Close();
+    }
+
+    // The main window's next steps: the new archive opens without a prompt
+    // and the reorganisation makes balances and totals from the transactions.
+    void aperturaDelNuovoArchivio() {
+        OpzioniKTV o;
+        o.Codice = "ABC";
+        Ambiente a(o);
+        Copione c;
+        Finestre w;
+        w.Codice("ABC");
+        const QString creato = Converti(c, a.sorgente).ArchivioCreato;
+        QVERIFY(!creato.isEmpty());
+        QVERIFY(bApriDB(2, creato));
+        QVERIFY(AvviaRiorganizzazione(false));
+        jet::Database& d = *DatiArchivio().DbArchivio;
+        // Banca: 100 + 1000 - 500 - the 50 of the transfer (30,25 unsettled).
+        QCOMPARE(Colonna(d, "SELECT RisorsaID || '=' || Saldo FROM T_Risorse ORDER BY RisorsaID"),
+                 (QStringList{"3=550.0", "4=70.5", "7=0.0"}));
+        QCOMPARE(Valore(d, "SELECT SUM(Ent) || '/' || SUM(Usc) FROM T_Totali").toString(),
+                 Valore(d, "SELECT (2*SUM(Ent)) || '/' || (2*SUM(Usc)) FROM T_Mov WHERE sal='*'")
+                     .toString());
     }
 
     // With modes of its own the source keeps them; the defaults go only to

@@ -4,6 +4,7 @@
 #include "analyses/AperturaGrafici.h"
 #include "contacts/AperturaRubrica.h"
 #include "exchange/AperturaScambio.h"
+#include "guide/AperturaGuida.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
 #include "register/Aperture.h"
@@ -24,4 +25,5 @@ void RiempiAperture() {
     // The desktop calculator, a program of its own in the program folder.
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
     RiempiApertureRubrica();
+    RiempiApertureGuida();
 }

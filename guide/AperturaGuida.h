@@ -1,0 +1,4 @@
+#pragma once
+// Fills, at start-up, the slots (register/Aperture.h) of the guided mode.
+
+void RiempiApertureGuida();

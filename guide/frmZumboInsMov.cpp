@@ -177,6 +177,14 @@ frmZumboInsMov::frmZumboInsMov(QWidget* parent) : QDialog(parent) {
     layout->addLayout(RigaPulsanti({cmdAnnulla}, {cmdPrec, cmdSucc, cmdRegistra}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Tab goes through the page shown, the tip, then the buttons.
+    QList<QWidget*> ordine;
+    for (QFrame* p : frmPan)
+        for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->focusPolicy() & Qt::TabFocus) ordine << w;
+    ordine << txtInfo << cmdAnnulla << cmdPrec << cmdSucc << cmdRegistra;
+    for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
     connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
@@ -385,7 +393,7 @@ void frmZumboInsMov::CostruisciPagine() {
         auto* g = new QGridLayout(p);
         g->addWidget(Testo(p, QStringLiteral("Prelievo dalla risorsa ")), 0, 0, 1, 3);
         g->addWidget(cboDaRisGcn, 1, 0, 1, 2);
-        g->addWidget(Command5, 1, 2, 3, 1);
+        g->addWidget(Command5, 1, 2);
         g->addWidget(Testo(p, QStringLiteral("Versamento nella risorsa ")), 2, 0, 1, 2);
         g->addWidget(cboARisGcn, 3, 0, 1, 2);
         g->addWidget(Testo(p, QStringLiteral("Se le risorse presenti non soddisfano le proprie "
@@ -514,6 +522,12 @@ void frmZumboInsMov::MuoviPasso(short delta) {
     cmdSucc->setEnabled(p.bSuccessivo);
     cmdPrec->setEnabled(p.bPrecedente);
     cmdRegistra->setEnabled(p.bRegistra);
+    // The keyboard goes on in the page's first control.
+    for (QWidget* w : frmPan[pannello_]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            if (w->isVisibleTo(this)) w->setFocus();
+            break;
+        }
 }
 
 QString frmZumboInsMov::sGetInfo(const QString& chiave) {

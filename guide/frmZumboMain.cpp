@@ -104,6 +104,7 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
     cmdNull->setFlat(true);
     cmdNull->setFixedSize(1, 1);
     cmdNull->setAutoDefault(false);
+    cmdNull->setFocusPolicy(Qt::NoFocus);  // reached by code only
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

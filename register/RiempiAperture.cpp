@@ -1,6 +1,7 @@
 // The slots of the windows this program has, filled at start-up. A subsystem
 // that delivers a window adds the call that fills its slot here.
 #include "analyses/AperturaBudget.h"
+#include "analyses/AperturaDisponibilita.h"
 #include "analyses/AperturaGrafici.h"
 #include "contacts/AperturaRubrica.h"
 #include "exchange/AperturaScambio.h"
@@ -19,6 +20,7 @@ void RiempiAperture() {
     RiempiApertureElencoMov();
     RiempiApertureRiepiloghi();
     RiempiApertureGrafici();
+    RiempiApertureDisponibilita();
     RiempiApertureStampe();
     RiempiApertureScambio();
     RiempiApertureStrumenti();

@@ -286,45 +286,41 @@ void frmZumboInsMov::CostruisciPagine() {
         g->setColumnStretch(3, 1);
         g->setRowStretch(6, 1);
     }
-    // 3: category.
-    {
-        QFrame* p = Pagina(3);
-        cboGrp = Combo(p, "cboGrp");
-        Command2 = Attrezzo(p, "Command2", QStringLiteral("Manutenzione tabella gruppi"));
-        lblDscGrp = Testo(p, QStringLiteral("Scegliere un gruppo di entrata / uscita al quale "
-                                            "associare il movimento"));
-        lblDscGrp->setObjectName(QStringLiteral("lblDscGrp"));
+    // 3: category; 4: sub-category. The same page twice: the label that
+    // asks, the list with its editor button, the note on the button.
+    const auto elenco = [this](int indice, const char* nomeEtichetta, const QString& domanda,
+                               QComboBox*& lista, const char* nomeLista, QPushButton*& editor,
+                               const char* nomeEditor, const QString& suggerimento,
+                               const QString& nota) {
+        QFrame* p = Pagina(indice);
+        lista = Combo(p, nomeLista);
+        editor = Attrezzo(p, nomeEditor, suggerimento);
+        QLabel* etichetta = Testo(p, domanda);
+        etichetta->setObjectName(QString::fromLatin1(nomeEtichetta));
         auto* g = new QGridLayout(p);
-        g->addWidget(lblDscGrp, 0, 0, 1, 3);
-        g->addWidget(cboGrp, 1, 0);
-        g->addWidget(Command2, 1, 1);
-        g->addWidget(Testo(p, QStringLiteral("Se i gruppi attualmente presenti non soddisfano "
-                                             "le proprie esigenze, premere il pulsante accanto "
-                                             "per modificarli o inserirne di nuovi.")),
-                     2, 0, 1, 3);
+        g->addWidget(etichetta, 0, 0, 1, 3);
+        g->addWidget(lista, 1, 0);
+        g->addWidget(editor, 1, 1);
+        g->addWidget(Testo(p, nota), 2, 0, 1, 3);
         g->setColumnStretch(2, 1);
         g->setRowStretch(3, 1);
-    }
-    // 4: sub-category.
-    {
-        QFrame* p = Pagina(4);
-        cboSubGrp = Combo(p, "cboSubGrp");
-        Command3 = Attrezzo(p, "Command3", QStringLiteral("Manutenz. tabella sottogruppi"));
-        lblDscSubGrp =
-            Testo(p, QStringLiteral("Scegliere un sottogruppo al quale associare il movimento"));
-        lblDscSubGrp->setObjectName(QStringLiteral("lblDscSubGrp"));
-        auto* g = new QGridLayout(p);
-        g->addWidget(lblDscSubGrp, 0, 0, 1, 3);
-        g->addWidget(cboSubGrp, 1, 0);
-        g->addWidget(Command3, 1, 1);
-        g->addWidget(Testo(p, QStringLiteral("Se i sottogruppi attualmente presenti non "
-                                             "soddisfano le proprie esigenze, premere il "
-                                             "pulsante accanto per modificarli o inserirne di "
-                                             "nuovi.")),
-                     2, 0, 1, 3);
-        g->setColumnStretch(2, 1);
-        g->setRowStretch(3, 1);
-    }
+        return etichetta;
+    };
+    lblDscGrp = elenco(3, "lblDscGrp",
+                       QStringLiteral("Scegliere un gruppo di entrata / uscita al quale associare "
+                                      "il movimento"),
+                       cboGrp, "cboGrp", Command2, "Command2",
+                       QStringLiteral("Manutenzione tabella gruppi"),
+                       QStringLiteral("Se i gruppi attualmente presenti non soddisfano le proprie "
+                                      "esigenze, premere il pulsante accanto per modificarli o "
+                                      "inserirne di nuovi."));
+    lblDscSubGrp = elenco(4, "lblDscSubGrp",
+                          QStringLiteral("Scegliere un sottogruppo al quale associare il movimento"),
+                          cboSubGrp, "cboSubGrp", Command3, "Command3",
+                          QStringLiteral("Manutenz. tabella sottogruppi"),
+                          QStringLiteral("Se i sottogruppi attualmente presenti non soddisfano le "
+                                         "proprie esigenze, premere il pulsante accanto per "
+                                         "modificarli o inserirne di nuovi."));
     // 5: payee, destination, description.
     {
         QFrame* p = Pagina(5);

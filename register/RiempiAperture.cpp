@@ -8,6 +8,8 @@
 #include "guide/AperturaGuida.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaScadenzario.h"
+#include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
 #include "startup/FileCartelle.h"
@@ -27,5 +29,7 @@ void RiempiAperture() {
     // The desktop calculator, a program of its own in the program folder.
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
     RiempiApertureRubrica();
+    RiempiApertureSchede();
+    RiempiApertureScadenzario();
     RiempiApertureGuida();
 }

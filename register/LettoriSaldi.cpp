@@ -14,6 +14,20 @@ namespace {
 
 jet::Database& Db() { return *DatiArchivio().DbArchivio; }
 
+// The condition on the rows from dal to al: of one account, or of all
+// accounts without transfer legs (Giroconto 0 or Null, as the totals count
+// them). There the range stands in both branches, so that each searches the
+// Giroconto, dtA index.
+QString CondizioneRighe(const QDate& dal, const QDate& al, qint32 risorsaID, QVariantList& valori) {
+    if (risorsaID != 0) {
+        valori << dal << al << risorsaID;
+        return QStringLiteral("dtA BETWEEN ? AND ? AND RisorsaID=?");
+    }
+    valori << dal << al << dal << al;
+    return QStringLiteral(
+        "((Giroconto=0 AND dtA BETWEEN ? AND ?) OR (Giroconto IS NULL AND dtA BETWEEN ? AND ?))");
+}
+
 // The rate of an account's currency for its opening or current balance:
 // a missing currency (or rate) cannot be converted.
 double CambioValuta(const QVariant& valutaID) {
@@ -110,15 +124,9 @@ void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
         const QDate primo(d.year(), d.month(), 1);
         const QDate ultimo(d.year(), d.month(),
                            UltimoGiornoMese(short(d.month()), short(d.year())));
-        QString sql =
-            QStringLiteral("SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE dtA>=? AND dtA<=?");
-        QVariantList valori{primo, ultimo};
-        if (risorsaID != 0) {
-            sql += QStringLiteral(" AND RisorsaID=?");
-            valori << risorsaID;
-        } else {
-            sql += QStringLiteral(" AND Giroconto=0");
-        }
+        QVariantList valori;
+        const QString sql = QStringLiteral("SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE ") +
+                            CondizioneRighe(primo, ultimo, risorsaID, valori);
         jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
         for (; !rs->Eof(); rs->MoveNext()) {
             const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(3).Value()).toDouble();
@@ -143,16 +151,10 @@ void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, doubl
                       double& uscite) {
     entrate = 0;
     uscite = 0;
-    QString sql = QStringLiteral(
-        "SELECT Ent, Usc, cambio FROM Q_Mov WHERE dtA BETWEEN ? AND ? "
-        "AND (sal<>'*' OR sal IS NULL)");
-    QVariantList valori{dal, al};
-    if (risorsaID == 0) {
-        sql += QStringLiteral(" AND (Giroconto=0)");
-    } else {
-        sql += QStringLiteral(" AND RisorsaID=?");
-        valori << risorsaID;
-    }
+    QVariantList valori;
+    const QString sql =
+        QStringLiteral("SELECT Ent, Usc, cambio FROM Q_Mov WHERE (sal<>'*' OR sal IS NULL) AND ") +
+        CondizioneRighe(dal, al, risorsaID, valori);
     jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
     for (; !rs->Eof(); rs->MoveNext()) {
         const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(2).Value()).toDouble();

@@ -151,15 +151,42 @@ void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, doubl
                       double& uscite) {
     entrate = 0;
     uscite = 0;
+    // No index knows the settled mark: a range longer than a year is read
+    // in one pass through the table (the unary + keeps the indexes out),
+    // which costs far less than an index walk over most of it; a shorter
+    // one searches the date indexes.
+    const bool lungo = dal.daysTo(al) > 366;
+    QString sql;
     QVariantList valori;
-    const QString sql =
-        QStringLiteral("SELECT Ent, Usc, cambio FROM Q_Mov WHERE (sal<>'*' OR sal IS NULL) AND ") +
-        CondizioneRighe(dal, al, risorsaID, valori);
+    if (risorsaID != 0) {
+        sql = lungo ? QStringLiteral("+dtA BETWEEN ? AND ? AND +RisorsaID=?")
+                    : QStringLiteral("dtA BETWEEN ? AND ? AND RisorsaID=?");
+        valori << dal << al << risorsaID;
+        sql = QStringLiteral(
+                  "SELECT sum(ifnull(Ent,0)), sum(ifnull(Usc,0)) FROM T_Mov "
+                  "WHERE (sal<>'*' OR sal IS NULL) AND ") + sql;
+    } else {
+        // Every account but transfer legs, each amount at its currency's rate.
+        if (lungo) {
+            sql = QStringLiteral("+M.dtA BETWEEN ? AND ? AND ifnull(+M.Giroconto,0)=0");
+            valori << dal << al;
+        } else {
+            sql = QStringLiteral(
+                "((M.Giroconto=0 AND M.dtA BETWEEN ? AND ?) OR "
+                "(M.Giroconto IS NULL AND M.dtA BETWEEN ? AND ?))");
+            valori << dal << al << dal << al;
+        }
+        sql = QStringLiteral(
+                  "SELECT sum(ifnull(M.Ent,0)*ifnull(V.cambio,0)), "
+                  "sum(ifnull(M.Usc,0)*ifnull(V.cambio,0)) FROM T_Mov AS M "
+                  "LEFT JOIN T_Risorse AS R ON R.RisorsaID=M.RisorsaID "
+                  "LEFT JOIN T_Valute AS V ON V.ValutaID=R.ValutaID "
+                  "WHERE (M.sal<>'*' OR M.sal IS NULL) AND ") + sql;
+    }
     jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(2).Value()).toDouble();
-        entrate += NzNum(rs->Fields(0).Value()).toDouble() * k;
-        uscite += NzNum(rs->Fields(1).Value()).toDouble() * k;
+    if (!rs->Eof()) {
+        entrate = NzNum(rs->Fields(0).Value()).toDouble();
+        uscite = NzNum(rs->Fields(1).Value()).toDouble();
     }
     rs->Close();
 }

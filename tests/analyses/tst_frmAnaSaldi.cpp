@@ -157,6 +157,10 @@ private slots:
                  QString("Disponibilità Cassa da Gennaio 2024 a Dicembre 2024"));
         QCOMPARE(f.grd->TestoCella(5, 3), QString("-100,00"));
         QCOMPARE(f.grd->TestoCella(15, 5), QString("1.200,00"));
+        f.optProiezione->setChecked(true);
+        f.cmdRicalcola->click();
+        QCOMPARE(f.grd->TestoCella(3, 5), QString("950,00"));
+        QCOMPARE(f.grd->TestoCella(15, 5), QString("1.180,00"));
     }
 
     void grafico() {

@@ -7,6 +7,8 @@
 #include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaScadenzario.h"
+#include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
 #include "startup/FileCartelle.h"
@@ -18,6 +20,7 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureElencoMov();
     RiempiApertureRiepiloghi();
+    RiempiApertureMonitorStat();
     RiempiApertureGrafici();
     RiempiApertureDisponibilita();
     RiempiApertureStampe();
@@ -26,4 +29,6 @@ void RiempiAperture() {
     // The desktop calculator, a program of its own in the program folder.
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
     RiempiApertureRubrica();
+    RiempiApertureSchede();
+    RiempiApertureScadenzario();
 }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
 #include "register/modMov.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "register/StatoRegistro.h"
 #include "register/modMov.h"
 #include "startup/Griglie.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "analyses/frmAnaSaldiGrafici.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "analyses/FinestraAnalisi.h"
 #include "platform/chart/VtChart.h"
 #include "platform/grid/F1Book.h"

@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "startup/Controlli.h"
 #include "analyses/Statistiche.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
 #include "startup/CasellaData.h"
+#include "startup/Controlli.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -67,8 +67,7 @@ frmAnaMonitorStat::frmAnaMonitorStat()
     cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
-    chkPerc = new QCheckBox(QStringLiteral("Mostra % "), this);
-    chkPerc->setObjectName(QStringLiteral("chkPerc"));
+    chkPerc = Casella(this, "chkPerc", QStringLiteral("Mostra % "));
     panCmd = new QWidget(this);
     panCmd->setObjectName(QStringLiteral("panCmd"));
     pulsanti->removeWidget(cmdStampa);

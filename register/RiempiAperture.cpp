@@ -6,6 +6,7 @@
 #include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaAgenda.h"
 #include "register/Aperture.h"
 #include "register/StampeMese.h"
 #include "startup/FileCartelle.h"
@@ -24,4 +25,5 @@ void RiempiAperture() {
     // The desktop calculator, a program of its own in the program folder.
     aperture::Calcolatrice.Imposta([] { return PercorsoCompleto(QStringLiteral("zoqcalc")); });
     RiempiApertureRubrica();
+    RiempiApertureAgenda();
 }

@@ -1,0 +1,65 @@
+#pragma once
+// "Note di Marzo 2026": one note per month in T_Note (dtA the month's first
+// day), read and written through the window's own table recordset rsNote.
+// The note saves itself when the month is left and when the window closes:
+// a month's row is made the first time a changed text is saved and is never
+// deleted (an emptied note is kept as ""). Modeless, one instance; closing
+// it (by the user or by the archive's closing) saves first and unloads it.
+// Help topic 84.
+//
+// A save that fails is reported ("frmStrNote!SalvaNte") and the window
+// stays on the month with the text in the box; the user's close is then
+// refused, the archive's closing goes on.
+
+#include <QDate>
+#include <QWidget>
+#include <memory>
+
+#include "platform/jet/jet.h"
+#include "platform/win/IstanzaUnica.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class SceltaMese;
+
+class frmStrNote : public QWidget {
+public:
+    // The window, created and loaded on first use.
+    static frmStrNote& Istanza();
+    static bool Caricata();
+
+    // Shows the note of d's month, modeless, in front.
+    void Carica(const QDate& d);
+
+    std::unique_ptr<SceltaMese> mese;
+    QComboBox* cboMese;
+    QComboBox* cboAnno;
+    QWidget* UpDown1;
+    QPlainTextEdit* txtNote;
+    QPushButton* cmdAiuto;
+    QPushButton* cmdEsci;
+
+    // The month whose note the box holds (null: none).
+    QDate DataNota() const { return dataNota_; }
+
+    void cmdEsci_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class win::IstanzaUnica<frmStrNote>;
+    frmStrNote();
+    ~frmStrNote() override;
+    void Form_Load();
+
+    void CaricaNte();
+    // False when the save failed (reported).
+    bool SalvaNte();
+
+    jet::RecordsetPtr rsNote;
+    QDate dataNota_;
+    QString notaCaricata_;
+    bool chiusuraUtente_ = false;
+};

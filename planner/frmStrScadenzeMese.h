@@ -23,6 +23,7 @@ public:
     // The window, created on first use; closing it unloads it.
     static frmStrScadenzeMese& Istanza();
     static bool Caricata();
+    ~frmStrScadenzeMese() override;
 
     // Selects the register's month and year and loads them.
     void Carica();
@@ -37,5 +38,4 @@ public:
 private:
     friend class win::IstanzaUnica<frmStrScadenzeMese>;
     frmStrScadenzeMese();
-    ~frmStrScadenzeMese() override;
 };

@@ -32,6 +32,7 @@ public:
     // The window, created and loaded on first use.
     static frmStrAgenda& Istanza();
     static bool Caricata();
+    ~frmStrAgenda() override;
 
     // Saves the pending note, shows d's month with d selected and loads its
     // note. It does not show the window.
@@ -75,7 +76,6 @@ protected:
 private:
     friend class win::IstanzaUnica<frmStrAgenda>;
     frmStrAgenda();
-    ~frmStrAgenda() override;
     void Form_Load();
 
     void CambioMese();

@@ -28,6 +28,7 @@ public:
     // The window, created and loaded on first use.
     static frmStrNote& Istanza();
     static bool Caricata();
+    ~frmStrNote() override;
 
     // Shows the note of d's month, modeless, in front.
     void Carica(const QDate& d);
@@ -51,7 +52,6 @@ protected:
 private:
     friend class win::IstanzaUnica<frmStrNote>;
     frmStrNote();
-    ~frmStrNote() override;
     void Form_Load();
 
     void CaricaNte();

@@ -53,6 +53,9 @@ void SceltaMese::Precedente() {
         return;
     }
     cboMese->setCurrentIndex(11);
+    // A window that could not leave its month put the lists back: the year
+    // stays too.
+    if (cboMese->currentIndex() != 11) return;
     SpostaSelezione(Lista(cboAnno), -1, false);
 }
 
@@ -62,5 +65,6 @@ void SceltaMese::Successivo() {
         return;
     }
     cboMese->setCurrentIndex(0);
+    if (cboMese->currentIndex() != 0) return;
     SpostaSelezione(Lista(cboAnno), 1, false);
 }

@@ -6,7 +6,8 @@
 // window's handler once; the spinner changes the month list and, at January
 // or December, the year list too, so a change of year reaches the handler
 // twice. The year list does not wrap: December 2030 forward gives January
-// 2030, January 1980 back December 1980.
+// 2030, January 1980 back December 1980. A window whose handler puts the
+// month list back (it could not leave its month) keeps the year as well.
 
 #include <QString>
 #include <functional>

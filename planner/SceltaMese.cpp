@@ -47,6 +47,11 @@ short SceltaMese::Anno() const { return short(cboAnno->currentText().toInt()); }
 
 QString SceltaMese::Testo() const { return cboMese->currentText() + ' ' + cboAnno->currentText(); }
 
+QList<QWidget*> SceltaMese::OrdineTab() const {
+    return {cboMese, UpDown1->findChild<QWidget*>(QStringLiteral("UpDown1_Su")),
+            UpDown1->findChild<QWidget*>(QStringLiteral("UpDown1_Giu")), cboAnno};
+}
+
 void SceltaMese::Precedente() {
     if (cboMese->currentIndex() != 0) {
         cboMese->setCurrentIndex(cboMese->currentIndex() - 1);

@@ -9,6 +9,7 @@
 // 2030, January 1980 back December 1980. A window whose handler puts the
 // month list back (it could not leave its month) keeps the year as well.
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -34,6 +35,9 @@ public:
     short Mese() const;  // 1 to 12; 1 when no month is selected
     short Anno() const;  // the number of the year list's text
     QString Testo() const;  // "Marzo 2024"
+
+    // The lists and the arrows in their Tab order.
+    QList<QWidget*> OrdineTab() const;
 
     void Precedente();  // the spinner's down arrow
     void Successivo();  // its up arrow

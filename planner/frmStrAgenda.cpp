@@ -150,10 +150,10 @@ frmStrAgenda::frmStrAgenda() : QWidget(nullptr, Qt::Window) {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { cmdEsci_Click(); });
 
-    QWidget* ordine[] = {cboMese, UpDown1,      cboAnno,      cmdOggi,   cmdPrec, cmdSucc,
-                         txtNote, chkRic,       txtCerca,     cmdCercaPrec, cmdCercaSucc,
-                         cmdStampa, cmdAiuto,   cmdEsci};
-    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    QList<QWidget*> ordine = mese->OrdineTab();
+    ordine << cmdOggi << cmdPrec << cmdSucc << txtNote << chkRic << txtCerca << cmdCercaPrec
+           << cmdCercaSucc << cmdStampa << cmdAiuto << cmdEsci;
+    for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 }
 
 frmStrAgenda::~frmStrAgenda() { Unica::Dimentica(this); }

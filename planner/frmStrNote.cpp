@@ -57,8 +57,9 @@ frmStrNote::frmStrNote() : QWidget(nullptr, Qt::Window) {
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { cmdEsci_Click(); });
-    QWidget* ordine[] = {cboMese, UpDown1, cboAnno, txtNote, cmdAiuto, cmdEsci};
-    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    QList<QWidget*> ordine = mese->OrdineTab();
+    ordine << txtNote << cmdAiuto << cmdEsci;
+    for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 }
 
 frmStrNote::~frmStrNote() {

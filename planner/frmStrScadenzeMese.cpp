@@ -44,13 +44,9 @@ frmStrScadenzeMese::frmStrScadenzeMese()
     mese->riga->addStretch();
     corpo->insertLayout(0, mese->riga);
     cmdStampa->setToolTip(QStringLiteral("Stampa"));
-    setTabOrder(cboMese, UpDown1);
-    setTabOrder(UpDown1, cboAnno);
-    setTabOrder(cboAnno, grd);
-    setTabOrder(grd, cmdStampa);
-    setTabOrder(cmdStampa, cmdToExcel);
-    setTabOrder(cmdToExcel, cmdAiuto);
-    setTabOrder(cmdAiuto, cmdEsci);
+    QList<QWidget*> ordine = mese->OrdineTab();
+    ordine << grd << cmdStampa << cmdToExcel << cmdAiuto << cmdEsci;
+    for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 }
 
 frmStrScadenzeMese::~frmStrScadenzeMese() = default;

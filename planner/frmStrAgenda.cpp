@@ -1,7 +1,6 @@
 #include "planner/frmStrAgenda.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "masterdata/CasellaNote.h"
@@ -60,12 +58,7 @@ frmStrAgenda& frmStrAgenda::Istanza() { return Unica::IstanzaCaricata(); }
 
 bool frmStrAgenda::Caricata() { return Unica::Caricata(); }
 
-frmStrAgenda::frmStrAgenda() : QWidget(nullptr, Qt::Window) {
-    setObjectName(QStringLiteral("frmStrAgenda"));
-    setWindowTitle(QStringLiteral("Agenda"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("HelpContextID", 80);
-    AttivaAiutoF1(this);
+frmStrAgenda::frmStrAgenda() : FinestraNote(QStringLiteral("frmStrAgenda"), QStringLiteral("Agenda"), 80) {
 
     mese = std::make_unique<SceltaMese>(this, [this] { CambioMese(); });
     cboMese = mese->cboMese;
@@ -147,8 +140,6 @@ frmStrAgenda::frmStrAgenda() : QWidget(nullptr, Qt::Window) {
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { cmdEsci_Click(); });
 
     QList<QWidget*> ordine = mese->OrdineTab();
     ordine << cmdOggi << cmdPrec << cmdSucc << txtNote << chkRic << txtCerca << cmdCercaPrec
@@ -344,23 +335,10 @@ void frmStrAgenda::cmdStampa_Click() {
     frmStrAgendaStampa::Mostra(primo, FineMese(primo), this);
 }
 
-void frmStrAgenda::cmdEsci_Click() {
-    chiusuraUtente_ = true;
-    close();
-    chiusuraUtente_ = false;
-}
-
-void frmStrAgenda::closeEvent(QCloseEvent* e) {
-    // A close by the user keeps the window when the note could not be
-    // stored; the archive's closing goes on after the report.
-    if (!SalvaGiorno() && (chiusuraUtente_ || e->spontaneous())) {
-        e->ignore();
-        return;
-    }
+void frmStrAgenda::Scarica() {
     giornoCaricato_.reset();
     notaCaricata_.clear();
     Unica::Dimentica(this);
-    QWidget::closeEvent(e);
 }
 
 bool frmStrAgenda::eventFilter(QObject* o, QEvent* e) {
@@ -371,5 +349,5 @@ bool frmStrAgenda::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return QWidget::eventFilter(o, e);
+    return FinestraNote::eventFilter(o, e);
 }

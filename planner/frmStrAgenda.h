@@ -13,10 +13,10 @@
 // refused, the archive's closing goes on.
 
 #include <QDate>
-#include <QWidget>
 #include <memory>
 #include <optional>
 
+#include "planner/FinestraNote.h"
 #include "platform/win/IstanzaUnica.h"
 
 class QCheckBox;
@@ -27,7 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class SceltaMese;
 
-class frmStrAgenda : public QWidget {
+class frmStrAgenda : public FinestraNote {
 public:
     // The window, created and loaded on first use.
     static frmStrAgenda& Istanza();
@@ -63,14 +63,14 @@ public:
     void cmdGiorno_Click(short indice);
     void cmdOggi_Click();
     void cmdStampa_Click();
-    void cmdEsci_Click();
     // ">" the earliest day with a note after the shown one, "<" the latest
     // before it; the search looks for txtCerca's text in the notes so met.
     void VaiNota(const QString& direzione);
     void CercaNota(const QString& direzione);
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    bool Salva() override { return SalvaGiorno(); }
+    void Scarica() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -93,5 +93,4 @@ private:
     std::optional<QDate> giornoCaricato_;
     QString notaCaricata_;
     bool ricordaCaricato_ = false;
-    bool chiusuraUtente_ = false;
 };

@@ -1,11 +1,9 @@
 #include "planner/frmStrNote.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "masterdata/CasellaNote.h"
@@ -26,12 +24,8 @@ frmStrNote& frmStrNote::Istanza() { return Unica::IstanzaCaricata(); }
 
 bool frmStrNote::Caricata() { return Unica::Caricata(); }
 
-frmStrNote::frmStrNote() : QWidget(nullptr, Qt::Window) {
-    setObjectName(QStringLiteral("frmStrNote"));
-    setWindowTitle(QStringLiteral("Annotazioni mensili"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("HelpContextID", 84);
-    AttivaAiutoF1(this);
+frmStrNote::frmStrNote()
+    : FinestraNote(QStringLiteral("frmStrNote"), QStringLiteral("Annotazioni mensili"), 84) {
 
     mese = std::make_unique<SceltaMese>(this, [this] {
         CaricaNte();
@@ -55,8 +49,6 @@ frmStrNote::frmStrNote() : QWidget(nullptr, Qt::Window) {
 
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { cmdEsci_Click(); });
     QList<QWidget*> ordine = mese->OrdineTab();
     ordine << txtNote << cmdAiuto << cmdEsci;
     for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
@@ -129,17 +121,7 @@ bool frmStrNote::SalvaNte() {
     }
 }
 
-void frmStrNote::cmdEsci_Click() {
-    chiusuraUtente_ = true;
-    close();
-    chiusuraUtente_ = false;
-}
-
-void frmStrNote::closeEvent(QCloseEvent* e) {
-    if (!SalvaNte() && (chiusuraUtente_ || e->spontaneous())) {
-        e->ignore();
-        return;
-    }
+void frmStrNote::Scarica() {
     notaCaricata_.clear();
     dataNota_ = QDate();
     try {
@@ -148,5 +130,4 @@ void frmStrNote::closeEvent(QCloseEvent* e) {
     }
     rsNote.reset();
     Unica::Dimentica(this);
-    QWidget::closeEvent(e);
 }

@@ -12,9 +12,9 @@
 // refused, the archive's closing goes on.
 
 #include <QDate>
-#include <QWidget>
 #include <memory>
 
+#include "planner/FinestraNote.h"
 #include "platform/jet/jet.h"
 #include "platform/win/IstanzaUnica.h"
 
@@ -23,7 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class SceltaMese;
 
-class frmStrNote : public QWidget {
+class frmStrNote : public FinestraNote {
 public:
     // The window, created and loaded on first use.
     static frmStrNote& Istanza();
@@ -44,10 +44,9 @@ public:
     // The month whose note the box holds (null: none).
     QDate DataNota() const { return dataNota_; }
 
-    void cmdEsci_Click();
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    bool Salva() override { return SalvaNte(); }
+    void Scarica() override;
 
 private:
     friend class win::IstanzaUnica<frmStrNote>;
@@ -61,5 +60,4 @@ private:
     jet::RecordsetPtr rsNote;
     QDate dataNota_;
     QString notaCaricata_;
-    bool chiusuraUtente_ = false;
 };

@@ -2,6 +2,8 @@
 // when emptied, nothing written on moves without changes, a failed save;
 // and the archive's closing storing the agenda's and the notes' pending text.
 #include <QComboBox>
+#include <QFileInfo>
+#include <QTextBrowser>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include "planner/frmStrAgenda.h"
 #include "planner/frmStrNote.h"
+#include "platform/help/cHtmlHelp.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modMain.h"
@@ -87,6 +90,32 @@ private slots:
         QVERIFY(f.isVisible());
         ImpostaSegnalatoreErrori({});
         QVERIFY(a.Mensili().isEmpty());
+    }
+
+    // F1 and the help button open the agenda's and the notes' pages.
+    void guida() {
+        Agenda a;
+        GuidaHtml().HelpFilePath = CartellaProgramma() + "help/index.html";
+        const auto pagina = [] {
+            const QString p = QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName();
+            GuidaHtml().Finestra()->close();
+            return p;
+        };
+        frmStrAgenda& agenda = frmStrAgenda::Istanza();
+        agenda.CaricaData({2024, 3, 5});
+        agenda.show();
+        QTest::keyPress(agenda.txtNote, Qt::Key_F1);
+        QTest::keyRelease(agenda.txtNote, Qt::Key_F1);
+        QCOMPARE(pagina(), "80.html");
+        agenda.cmdAiuto->click();
+        QCOMPARE(pagina(), "80.html");
+        frmStrNote& note = frmStrNote::Istanza();
+        note.Carica({2024, 3, 1});
+        QTest::keyPress(note.txtNote, Qt::Key_F1);
+        QTest::keyRelease(note.txtNote, Qt::Key_F1);
+        QCOMPARE(pagina(), "84.html");
+        note.cmdAiuto->click();
+        QCOMPARE(pagina(), "84.html");
     }
 
     // The archive's closing stores both windows' pending text first, and

@@ -33,7 +33,8 @@ FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     setObjectName(d.nome);
     setWindowTitle(d.titolo);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint |
+                   (d.dimensioneFissa ? Qt::WindowFlags() : Qt::WindowMinMaxButtonsHint));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setProperty("HelpContextID", d.argomentoGuida);
@@ -86,8 +87,13 @@ FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
 
     // Form_Load.
-    CaricaPosizioneForm(this, QString(), !DatiArchivio().bWinRepos);
+    if (!d.dimensioneFissa) CaricaPosizioneForm(this, QString(), !DatiArchivio().bWinRepos);
     InizializzaGriglia(grd);
+}
+
+void FinestraAnalisi::FissaDimensioni(int larghezza, int altezza) {
+    setFixedSize(larghezza, altezza);
+    CentraForm(this);
 }
 
 void FinestraAnalisi::MostraModale(QWidget* proprietario) {
@@ -175,7 +181,7 @@ void FinestraAnalisi::done(int r) {
     if (occupata_) return;  // Escape or Esci while a build runs
     // Form_Unload.
     bAttivato = false;
-    SalvaPosizioneForm(this, QString());
+    if (!descrizione_.dimensioneFissa) SalvaPosizioneForm(this, QString());
     QDialog::done(r);
 }
 

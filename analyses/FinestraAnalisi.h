@@ -99,8 +99,15 @@ protected:
         // shows, with the grid hidden until it ends.
         bool elaboraAllaPrimaAttivazione = false;
         QString nomePannelloGriglia = QStringLiteral("panGrid");
+        // A window of fixed size, centred at each opening, that keeps no
+        // placement.
+        bool dimensioneFissa = false;
     };
     FinestraAnalisi(const Descrizione& d, QWidget* parent);
+
+    // The size of a window of fixed size, set once its controls are made;
+    // the window is centred.
+    void FissaDimensioni(int larghezza, int altezza);
 
     // The first activation's work (see Descrizione).
     virtual void PrimaAttivazione() {}

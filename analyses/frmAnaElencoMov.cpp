@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
@@ -38,12 +38,6 @@ using Unica = win::IstanzaUnica<frmAnaElencoMov>;
 bool ColonnaVisibile(const char* chiave) {
     const short i = IndiceColonna(QString::fromLatin1(chiave));
     return i >= 0 && ColonneGriglia[i].visible;
-}
-
-QCheckBox* Casella(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* c = new QCheckBox(testo, genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
 }
 
 QLineEdit* Testo(QWidget* genitore, const char* nome, int lunghezza) {

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "analyses/frmAnaRiepiloghiSimple.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 #include "analyses/frmAnaRiepiloghi.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/Guida.h"

@@ -1,6 +1,7 @@
-// Repair and compaction of a closed archive. The compacted copy is written
-// beside the archive under a private name and renamed over it: at every
-// moment the archive's path holds either the old file or the new one.
+// Repair and compaction of a closed archive: the check (and, when it fails,
+// the repair) of the file, then the compaction. The compacted copy is
+// written beside the archive under a private name and renamed over it: at
+// every moment the archive's path holds either the old file or the new one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <optional>
 
+#include "archives/frmComprimiRiparaShow.h"
 #include "archives/modManArc.h"
 #include "startup/modGenerale.h"
 
@@ -19,6 +22,8 @@ namespace {
 
 constexpr long kCodiceMancante = 3001;
 constexpr long kCodiceErrato = 3031;
+// The check's share of the progress bar; the compaction takes the rest.
+constexpr double kQuotaVerifica = 0.3;
 
 bool Sincronizza(const QString& percorso) {
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
@@ -45,11 +50,12 @@ QString NomeTemporaneoAccanto(const QString& percorso) {
 
 // Compacts into a new file beside the archive, then puts it in the
 // archive's place with the archive's mode bits. Nothing changes on failure.
-void CompattaAccanto(const QString& percorso, const QString& connect) {
+void CompattaAccanto(const QString& percorso, const QString& connect,
+                     const jet::Avanzamento& avanzamento) {
     const QString archivio = QFileInfo(percorso).absoluteFilePath();
     const QString temp = NomeTemporaneoAccanto(archivio);
     try {
-        jet::CompactDatabase(archivio, temp, connect);
+        jet::CompactDatabase(archivio, temp, connect, avanzamento);
         struct stat st {};
         if (::stat(QFile::encodeName(archivio).constData(), &st) == 0)
             ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
@@ -86,9 +92,18 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
         Clessidra clessidra;
         try {
             // The engine checks and repairs only with the code: both steps
-            // run in the same pass.
-            jet::RepairDatabase(percorso, connect);
-            CompattaAccanto(percorso, connect);
+            // run in the same pass. The window goes before any message.
+            std::optional<frmComprimiRiparaShow> finestra;
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                finestra.emplace(QApplication::activeWindow());
+            auto avanza = [&finestra](double x) {
+                if (finestra) finestra->Avanza(x);
+            };
+            jet::RepairDatabase(percorso, connect,
+                                [&avanza](double x) { avanza(x * kQuotaVerifica); });
+            CompattaAccanto(percorso, connect, [&avanza](double x) {
+                avanza(kQuotaVerifica + x * (1 - kQuotaVerifica));
+            });
             break;
         } catch (const Errore& e) {
             clessidra.Normale();

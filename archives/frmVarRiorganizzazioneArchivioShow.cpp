@@ -1,11 +1,8 @@
 #include "archives/frmVarRiorganizzazioneArchivioShow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 
@@ -28,20 +25,8 @@ bool frmVarRiorganizzazioneArchivioShow::Caricata() { return Unica::Caricata(); 
 void frmVarRiorganizzazioneArchivioShow::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 frmVarRiorganizzazioneArchivioShow::frmVarRiorganizzazioneArchivioShow(QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("frmVarRiorganizzazioneArchivioShow"));
-    setWindowTitle(TitoloProgramma);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
-    Label1 = new QLabel(QStringLiteral("Riorganizzazione archivio in corso..."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Progress = new QProgressBar(this);
-    Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setTextVisible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Progress);
-    setMinimumWidth(380);
-}
+    : FinestraAvanzamento(QStringLiteral("frmVarRiorganizzazioneArchivioShow"),
+                          QStringLiteral("Riorganizzazione archivio in corso..."), parent) {}
 
 void frmVarRiorganizzazioneArchivioShow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -79,18 +64,5 @@ void frmVarRiorganizzazioneArchivioShow::RiorganizzazioneArchivi() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     inCorso_ = false;
     fatto_ = true;
-    QDialog::reject();
-}
-
-void frmVarRiorganizzazioneArchivioShow::closeEvent(QCloseEvent* e) {
-    if (inCorso_) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void frmVarRiorganizzazioneArchivioShow::reject() {
-    if (inCorso_) return;  // Esc does not stop the rebuild
     QDialog::reject();
 }

@@ -1,6 +1,6 @@
 // The archive's upkeep on the archive of 1 million transactions: the
-// reorganisation against a plain SQLite sum of the same rows, compaction in
-// place, and the first access code; each with its peak memory.
+// reorganisation against a plain SQLite sum of the same rows, repair and
+// compaction in place, and the first access code; each with its peak memory.
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -67,11 +67,14 @@ void SommaGrezza(benchmark::State& st) {
     sqlite3_close(db);
 }
 
-void Compattazione(benchmark::State& st) {
-    const bench::ArchivioGenerato a = bench::Archivio(1000000, QStringLiteral("Codice di prova"));
+// Repair and compaction, as after an unclean close, with its progress window.
+void Compattazione(benchmark::State& st, bool cifrato) {
+    const bench::ArchivioGenerato a =
+        bench::Archivio(1000000, cifrato ? QStringLiteral("Codice di prova") : QString());
     const QString p = bench::CopiaDiLavoro(a, QStringLiteral("compattazione.zoq"));
+    const QString connect = cifrato ? QStringLiteral(";pwd=") + a.codice : QString();
     bench::AzzeraPicco();
-    for (auto _ : st) ComprimiRipara(p, false, QStringLiteral(";pwd=") + a.codice);
+    for (auto _ : st) ComprimiRipara(p, false, connect);
     st.counters["memoria_MB"] = bench::PiccoMB();
     QFile::remove(p);
 }
@@ -102,7 +105,8 @@ void PrimoCodice(benchmark::State& st) {
 
 BENCHMARK(SommaGrezza)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Riorganizzazione)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Compattazione)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(Compattazione, chiaro, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(Compattazione, cifrato, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {

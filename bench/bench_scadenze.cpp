@@ -3,7 +3,9 @@
 // transfer with three deposits), the regeneration of the transfer rule with
 // every tenth transfer partly settled, and the deletion of the daily rule
 // with its rows, each committed to disk, with peak memory. The daily rule
-// runs on the 10 thousand archive too.
+// runs on the 10 thousand archive too. Then the planner window's opening on
+// the transfer rule and the preparing of its print (1460 rows), on both
+// archives.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,8 @@
 #include "bench/SupportoBench.h"
 #include "planner/ConfermaScadenza.h"
 #include "planner/Scadenze.h"
+#include "planner/frmStrScad.h"
+#include "planner/frmStrScadStampa.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
@@ -218,6 +222,53 @@ void Elimina(benchmark::State& st) {
     Contatori(st, righe);
 }
 
+// The year's transfer rule with its rows, generated when missing.
+qint32 GirocontoGenerato() {
+    const ValoriScadenza v = Valori(Giroconto);
+    const qint32 id = IDRegola(v);
+    if (Righe(id) == 0) Ricalcola(id, CaselleDi(v), nullptr);
+    return id;
+}
+
+// The planner window made and opened on the transfer rule; range(0): the
+// archive's transactions.
+void AperturaFinestra(benchmark::State& st) {
+    Apri(st.range(0));
+    const qint32 id = GirocontoGenerato();
+    bench::AzzeraPicco();
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        frmStrScad finestra;
+        finestra.Prepara(id);
+        st.SetIterationTime(t.nsecsElapsed() / 1e9);
+    }
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// The print of the transfer rule prepared, as each print does it: a fresh
+// hidden window and its sheet filled. range(0): the archive's transactions.
+void PreparaStampa(benchmark::State& st) {
+    Apri(st.range(0));
+    const qint32 id = GirocontoGenerato();
+    frmStrScad finestra;
+    finestra.Prepara(id);
+    int righe = Righe(id);
+    bench::AzzeraPicco();
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        frmStrScadStampa stampa(finestra);
+        const bool fatto = stampa.Prepara(id) != nullptr;
+        st.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!fatto) {
+            st.SkipWithError("stampa non preparata");
+            break;
+        }
+    }
+    Contatori(st, righe);
+}
+
 }  // namespace
 
 BENCHMARK(GeneraAnno)
@@ -231,6 +282,18 @@ BENCHMARK(GeneraAnno)
     ->Iterations(5);
 BENCHMARK(Rigenera)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Elimina)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AperturaFinestra)
+    ->Arg(1000000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(PreparaStampa)
+    ->Arg(1000000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

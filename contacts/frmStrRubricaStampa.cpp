@@ -13,6 +13,7 @@
 #include "contacts/Clessidra.h"
 #include "contacts/StampaRubrica.h"
 #include "platform/grid/F1Book.h"
+#include "startup/Controlli.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -21,12 +22,6 @@
 #include "startup/modGenerale.h"
 
 namespace {
-
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QString::fromLatin1(nome));
-    return o;
-}
 
 QLineEdit* Casella(QWidget* genitore, const char* nome) {
     auto* c = new QLineEdit(genitore);

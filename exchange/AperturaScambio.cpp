@@ -1,9 +1,11 @@
 #include "exchange/AperturaScambio.h"
 
+#include <QApplication>
 #include <QVariant>
 
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/frmEsportazioni.h"
+#include "exchange/frmImportExcel.h"
 #include "register/Aperture.h"
 
 void RiempiApertureScambio() {
@@ -14,4 +16,9 @@ void RiempiApertureScambio() {
                              al.isNull() ? QVariant() : QVariant(al), file, apri);
         });
     aperture::frmEsportazioni.Imposta([]() -> QDialog* { return &frmEsportazioni::Istanza(); });
+    // A window of its own for each import, gone when it returns.
+    aperture::frmImportExcel.Imposta([] {
+        frmImportExcel finestra(QApplication::activeWindow());
+        finestra.Carica();
+    });
 }

@@ -74,12 +74,12 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     pannello->addLayout(conferma);
 
     pulsanti_ = RigaPulsanti({cmdCrea, cmdVaria, cmdCancella}, {cmdAiuto, cmdEsci});
-    auto* destra = new QVBoxLayout;
-    destra->addWidget(panModifiche, 1);
-    destra->addLayout(pulsanti_);
+    destra_ = new QVBoxLayout;
+    destra_->addWidget(panModifiche, 1);
+    destra_->addLayout(pulsanti_);
     auto* tutto = new QHBoxLayout;
     tutto->addWidget(lstLst);
-    tutto->addLayout(destra, 1);
+    tutto->addLayout(destra_, 1);
     finestra_ = new QVBoxLayout(this);
     finestra_->addLayout(tutto);
     finestra_->setSizeConstraint(QLayout::SetFixedSize);
@@ -129,10 +129,25 @@ QList<QWidget*> FermateCampo(QWidget* campo) {
 
 }  // namespace
 
+void EditorTabella::CampoEstensibile(QWidget* campo) {
+    int riga, colonna, righe, colonne;
+    campi_->getItemPosition(campi_->indexOf(campo), &riga, &colonna, &righe, &colonne);
+    campi_->setRowStretch(riga, 1);
+    static_cast<QVBoxLayout*>(panModifiche->layout())->setStretchFactor(campi_, 1);
+    finestra_->setSizeConstraint(QLayout::SetDefaultConstraint);
+}
+
+void EditorTabella::Modifiche(bool bModifica) { ImpostaModifica(this, bModifica); }
+
 void EditorTabella::ImpostaStriscia(QWidget* striscia) {
     striscia->setParent(this);
     finestra_->insertWidget(0, striscia);
     striscia_ = striscia;
+}
+
+void EditorTabella::ImpostaPiede(QWidget* piede) {
+    piede->setParent(this);
+    destra_->insertWidget(destra_->indexOf(panModifiche) + 1, piede);
 }
 
 void EditorTabella::AggiungiPulsante(QPushButton* pulsante) {
@@ -185,7 +200,7 @@ void EditorTabella::Prepara(qint32 ID) {
         rsTabella->setIndex(QStringLiteral("00i"));
         StatoModifica = 0;
         CaricaLista();
-        ImpostaModifica(this, false);
+        Modifiche(false);
         DopoFineModifica();
         VisualizzaRecord(0);
         if (ID != 0)
@@ -230,7 +245,7 @@ void EditorTabella::lstLst_DblClick() { cmdVaria_Click(); }
 void EditorTabella::cmdCrea_Click() {
     if (!conCreaElimina_ || StatoModifica != 0) return;
     StatoModifica = 1;
-    ImpostaModifica(this, true);
+    Modifiche(true);
     NuovaVoce();
     DopoInizioModifica();
     txt_sCod->setFocus();
@@ -240,7 +255,7 @@ void EditorTabella::cmdCrea_Click() {
 void EditorTabella::cmdVaria_Click() {
     if (StatoModifica != 0 || LeggiID(lstLst) == 0) return;
     StatoModifica = 2;
-    ImpostaModifica(this, true);
+    Modifiche(true);
     DopoInizioModifica();
     txt_sCod->setFocus();
 }
@@ -294,7 +309,11 @@ void EditorTabella::cmdConferma_Click() {
         }
         CaricaLista();
         SelezionaID(lstLst, id);
-        ImpostaModifica(this, false);
+        if (!DopoConferma(id)) {
+            StatoModifica = 2;
+            return;
+        }
+        Modifiche(false);
         StatoModifica = 0;
         DopoFineModifica();
         lstLst->setFocus();
@@ -313,7 +332,7 @@ void EditorTabella::cmdConferma_Click() {
 // Cancelling an edit.
 void EditorTabella::cmdAnnulla_Click() {
     try {
-        ImpostaModifica(this, false);
+        Modifiche(false);
         StatoModifica = 0;
         DopoFineModifica();
         if (lstLst->currentRow() >= 0)

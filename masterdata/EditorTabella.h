@@ -39,6 +39,8 @@
 //   - DopoInizioModifica: a step after entering edit mode (Crea and Modifica);
 //   - DopoMemorizzazione: work after the row is stored, inside the same
 //     transaction (an error there undoes the row as well);
+//   - DopoConferma: work after the store was committed and the list refilled
+//     on the row; false keeps the window editing that row (StatoModifica 2);
 //   - PuoEliminare: a check before delete; EliminaVoce: a delete action in
 //     place of the single-row TABCancella;
 //   - SenzaCreaElimina: a window without Crea nuovo and Elimina;
@@ -47,11 +49,14 @@
 //   - Descrizione.nomeCasella and testoCrea: the name box's object name and
 //     the caption of cmdCrea;
 //   - ImpostaStriscia: a strip above the list and the panel (Tab visits it
-//     first); AggiungiPulsante: a button of the bottom row, after Elimina;
+//     first); ImpostaPiede: a strip under the panel, above the bottom row;
+//     AggiungiPulsante: a button of the bottom row, after Elimina;
 //   - DopoFineModifica: a step after each switch to browse mode (the
 //     opening, a store, Annulla);
 //   - Prepara is virtual: a window that reloads its own controls at each
-//     opening does so before the base's.
+//     opening does so before the base's;
+//   - Modifiche is virtual: every switch between browse and edit mode;
+//   - CampoEstensibile: a field (a grid) that grows with the window.
 
 #include <QDialog>
 #include <QList>
@@ -89,6 +94,9 @@ public:
     // Whether the window may be left now; when it may, records the selection
     // and refreshes the register.
     bool uscita();
+    // Browse (false) or edit (true) mode: every switch of the cycle goes
+    // through here, so a window can make its own controls follow.
+    virtual void Modifiche(bool bModifica);
 
     QListWidget* lstLst;
     QWidget* panModifiche;
@@ -135,6 +143,9 @@ protected:
     // A field row of the panel under the name: label (may be null) and
     // control, both made children of panModifiche.
     void AggiungiCampo(QLabel* etichetta, QWidget* campo);
+    // Makes a field added with AggiungiCampo take the panel's free height,
+    // and the window resizable.
+    void CampoEstensibile(QWidget* campo);
 
     // The row under rsTabella's cursor into the fields; the base shows Desc.
     virtual void MostraCampi(jet::Recordset& rs);
@@ -154,17 +165,24 @@ protected:
         Q_UNUSED(rs);
         Q_UNUSED(id);
     }
+    virtual bool DopoConferma(qint32 id) {
+        Q_UNUSED(id);
+        return true;
+    }
     virtual bool PuoEliminare() { return true; }
     virtual void EliminaVoce();
     void SenzaCreaElimina();
     // A strip across the window above the list and the panel.
     void ImpostaStriscia(QWidget* striscia);
+    // A strip under the panel, above the bottom row (outside the panel: it
+    // follows browse mode, unless its controls are tagged "NODISABLE").
+    void ImpostaPiede(QWidget* piede);
     // A button of the bottom row, after those added before it.
     void AggiungiPulsante(QPushButton* pulsante);
     virtual void DopoFineModifica() {}
 
     // Shows the row (0: the fields emptied); a row not found leaves them.
-    void VisualizzaRecord(qint32 ID);
+    virtual void VisualizzaRecord(qint32 ID);
     // Fills lstLst with the table's rows; a window may order them its own way.
     virtual void CaricaLista();
 
@@ -187,6 +205,7 @@ private:
     QGridLayout* campi_;
     QVBoxLayout* finestra_;     // the strip, then list and panel
     QHBoxLayout* pulsanti_;     // the bottom row
+    QVBoxLayout* destra_;       // the panel, then the bottom row
     int pulsantiSinistra_ = 3;  // buttons before the row's free space
     QWidget* striscia_ = nullptr;
     int righeCampi_ = 1;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -428,4 +429,14 @@ void ApriCalcolatrice(QWidget* controllo) {
         intero->setValue(int(std::lround(risultato)));
     else if (decimale)
         decimale->setValue(risultato);
+}
+
+QPushButton* PulsanteCalcolatrice(QWidget* casella, const char* nome, QWidget* genitore) {
+    auto* p = new QPushButton(genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setToolTip(QStringLiteral("Calcolatrice"));
+    p->setAutoDefault(false);
+    p->setIcon(casella->style()->standardIcon(QStyle::SP_ComputerIcon));
+    QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalcolatrice(casella); });
+    return p;
 }

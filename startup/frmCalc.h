@@ -88,3 +88,6 @@ private:
 // Opens the calculator over an amount box (a QLineEdit or a spin box) at its
 // number, or 0 when it holds none, and writes the result back.
 void ApriCalcolatrice(QWidget* controllo);
+// The calculator button of an amount box: tooltip "Calcolatrice", opening
+// the calculator on the box (ApriCalcolatrice).
+QPushButton* PulsanteCalcolatrice(QWidget* casella, const char* nome, QWidget* genitore = nullptr);

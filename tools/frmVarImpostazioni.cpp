@@ -20,6 +20,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
@@ -35,27 +36,6 @@ namespace {
 using Unica = win::IstanzaUnica<frmVarImpostazioni>;
 
 constexpr int kMaxDecimali = 8;
-
-template <class C>
-C* Controllo(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* c = new C(testo, genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
-QCheckBox* Casella(QWidget* g, const char* nome, const QString& testo) {
-    return Controllo<QCheckBox>(g, nome, testo);
-}
-
-QRadioButton* Opzione(QWidget* g, const char* nome, const QString& testo) {
-    return Controllo<QRadioButton>(g, nome, testo);
-}
-
-QComboBox* Elenco(QWidget* g, const char* nome) {
-    auto* c = new QComboBox(g);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
 
 // A box's value as the archive keeps it: 1 ticked, 0 not.
 double Valore(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
@@ -82,7 +62,7 @@ frmVarImpostazioni::frmVarImpostazioni(QWidget* parent) : QDialog(parent) {
 
     // --- "Generale"
     auto* generale = new QWidget(tab);
-    cboDecimals = Elenco(generale, "cboDecimals");
+    cboDecimals = Elenco(generale, "cboDecimals", false);
     lblEsempio = new QLabel(generale);
     lblEsempio->setObjectName(QStringLiteral("lblEsempio"));
     lblEsempio->setMinimumWidth(lblEsempio->fontMetrics().horizontalAdvance(
@@ -182,8 +162,8 @@ frmVarImpostazioni::frmVarImpostazioni(QWidget* parent) : QDialog(parent) {
         archivio, "optMeseCorrente",
         QStringLiteral("All'apertura mostrare il mese corrente (impostato sull'orologio del computer)"));
     optMeseFisso = Opzione(archivio, "optMeseFisso", QStringLiteral("All'apertura mostrare il mese:"));
-    cboMese = Elenco(archivio, "cboMese");
-    cboAnno = Elenco(archivio, "cboAnno");
+    cboMese = Elenco(archivio, "cboMese", false);
+    cboAnno = Elenco(archivio, "cboAnno", false);
     {
         auto* fisso = new QHBoxLayout;
         fisso->addWidget(optMeseFisso);

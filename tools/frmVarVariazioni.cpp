@@ -12,6 +12,7 @@
 
 #include "masterdata/ListaGruppi.h"
 #include "register/frmMain.h"
+#include "startup/Controlli.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -25,17 +26,11 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmVarVariazioni>;
 
-QComboBox* Elenco(QWidget* genitore, const char* nome) {
-    auto* c = new QComboBox(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
+// The lists are wide enough for a category with its sub-category.
+QComboBox* ElencoLargo(QWidget* genitore, const char* nome) {
+    auto* c = Elenco(genitore, nome, false);
     c->setMinimumWidth(280);
     return c;
-}
-
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QString::fromLatin1(nome));
-    return o;
 }
 
 // One tab: the source lists with their labels, the change option with the
@@ -135,10 +130,10 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     };
 
     QWidget* p = pagine[0];
-    cboDaGruppo = Elenco(p, "cboDaGruppo");
-    cboDaSottogruppo = Elenco(p, "cboDaSottogruppo");
-    cboAGruppo = Elenco(p, "cboAGruppo");
-    cboASottogruppo = Elenco(p, "cboASottogruppo");
+    cboDaGruppo = ElencoLargo(p, "cboDaGruppo");
+    cboDaSottogruppo = ElencoLargo(p, "cboDaSottogruppo");
+    cboAGruppo = ElencoLargo(p, "cboAGruppo");
+    cboASottogruppo = ElencoLargo(p, "cboASottogruppo");
     optGruppoVar = Opzione(p, "optGruppoVar",
                            QStringLiteral("Devono essere variati con il gruppo e sottogruppo:"));
     optGruppoEli = Opzione(p, "optGruppoEli", QStringLiteral("Devono essere eliminati"));
@@ -151,8 +146,8 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
                    QStringLiteral("Gruppi e sottogruppi"));
 
     p = pagine[1];
-    cboDaRisorsa = Elenco(p, "cboDaRisorsa");
-    cboARisorsa = Elenco(p, "cboARisorsa");
+    cboDaRisorsa = ElencoLargo(p, "cboDaRisorsa");
+    cboARisorsa = ElencoLargo(p, "cboARisorsa");
     optRisorsaVar = Opzione(p, "optRisorsaVar", QStringLiteral("Devono essere variati con la risorsa:"));
     optRisorsaEli = Opzione(p, "optRisorsaEli", QStringLiteral("Devono essere eliminati"));
     SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con la risorsa:"), cboDaRisorsa}},
@@ -163,8 +158,8 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
                    QStringLiteral("Risorse"));
 
     p = pagine[2];
-    cboDaDestinazione = Elenco(p, "cboDaDestinazione");
-    cboADestinazione = Elenco(p, "cboADestinazione");
+    cboDaDestinazione = ElencoLargo(p, "cboDaDestinazione");
+    cboADestinazione = ElencoLargo(p, "cboADestinazione");
     optDestinazioneVar = Opzione(p, "optDestinazioneVar",
                                  QStringLiteral("Devono essere variati con la destinazione:"));
     optDestinazioneEli = Opzione(p, "optDestinazioneEli", QStringLiteral("Devono essere eliminati"));
@@ -177,8 +172,8 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
         QStringLiteral("Destinazioni"));
 
     p = pagine[3];
-    cboDaSoggetto = Elenco(p, "cboDaSoggetto");
-    cboASoggetto = Elenco(p, "cboASoggetto");
+    cboDaSoggetto = ElencoLargo(p, "cboDaSoggetto");
+    cboASoggetto = ElencoLargo(p, "cboASoggetto");
     optSoggettoVar =
         Opzione(p, "optSoggettoVar", QStringLiteral("Devono essere variati con il soggetto:"));
     optSoggettoEli = Opzione(p, "optSoggettoEli", QStringLiteral("Devono essere eliminati"));

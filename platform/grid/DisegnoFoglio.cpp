@@ -110,7 +110,7 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
         if (f.altezza(r) <= 0) continue;
         const double y0 = ys[r - r1], y1 = ys[r - r1 + 1];
         for (int c = c1; c <= c2; ++c) {
-            const Cella* x = f.cella(r, c);
+            const Cella* x = f.cellaVista(r, c);
             if (!x || x->tipo == Cella::Vuota || f.larghezza(c) <= 0) continue;
             const Formato& fm = f.formatoCella(r, c);
             long coloreNumero = -1;
@@ -123,12 +123,13 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
             QRectF clip = cella;
             const QFont font = fontDi(fm, p, k);
             p.setFont(font);
-            if (!numero && !fm.aCapo && h == 2 && !t.contains('\n') && !t.contains('\r')) {
+            if (!numero && !fm.aCapo && h == 2 && !f.colonna(c).nellaCella && !t.contains('\n') &&
+                !t.contains('\r')) {
                 // Run over the empty cells to the right.
                 const double serve = p.fontMetrics().horizontalAdvance(t) + 2 * margine;
                 double destra = cella.right();
                 for (int d = c + 1; d <= ultimaColonna && destra - cella.left() < serve; ++d) {
-                    const Cella* v = f.cella(r, d);
+                    const Cella* v = f.cellaVista(r, d);
                     if (v && v->tipo != Cella::Vuota) break;
                     destra += f.larghezza(d) * k;
                 }

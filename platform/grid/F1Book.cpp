@@ -2,6 +2,7 @@
 
 #include "platform/errore.h"
 #include "platform/grid/DisegnoFoglio.h"
+#include "platform/grid/FormatoNumero.h"
 #include "platform/grid/TastiVB.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/StampaDocumento.h"
@@ -263,7 +264,12 @@ void F1Book::paintEvent(QPaintEvent*) {
 
 // ---- cells ---------------------------------------------------------------
 
-QString F1Book::TestoCella(int r, int c) const { return foglio_.testoMostrato(r, c); }
+QString F1Book::TestoCella(int r, int c) const {
+    // A formula shows its value also beyond the row count.
+    if (const grid::Formula* f = foglio_.formula(r, c))
+        return grid::FormattaNumeroCella(f->valore, foglio_.formatoCella(r, c).numero);
+    return foglio_.testoMostrato(r, c);
+}
 
 void F1Book::TestoCella(int r, int c, const QString& testo) {
     if (r < 1 || c < 1) valoreNonValido();
@@ -271,9 +277,11 @@ void F1Book::TestoCella(int r, int c, const QString& testo) {
     foglio_.scriviTesto(r, c, testo);
     if (foglio_.righe() != righe || foglio_.colonne() != colonne) geometriaCambiata();
     cambiato();
+    celleCambiate(r, c, r, c);
 }
 
 double F1Book::NumeroCella(int r, int c) const {
+    if (const grid::Formula* f = foglio_.formula(r, c)) return f->valore;
     const Cella* x = foglio_.cella(r, c);
     return x && x->tipo == Cella::Numero ? x->numero : 0;
 }
@@ -284,11 +292,14 @@ void F1Book::NumeroCella(int r, int c, double v) {
     foglio_.scriviNumero(r, c, v);
     if (foglio_.righe() != righe || foglio_.colonne() != colonne) geometriaCambiata();
     cambiato();
+    celleCambiate(r, c, r, c);
 }
 
 void F1Book::ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>>& valori) {
     if (riga < 1 || colonna < 1) valoreNonValido();
+    int larghezza = 0;
     for (int i = 0; i < valori.size(); ++i) {
+        larghezza = std::max(larghezza, int(valori[i].size()));
         const auto& v = valori[i];
         for (int j = 0; j < v.size(); ++j) {
             const QVariant& x = v[j];
@@ -302,23 +313,28 @@ void F1Book::ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>
     }
     geometriaCambiata();
     cambiato();
+    celleCambiate(riga, colonna, riga + int(valori.size()) - 1, colonna + larghezza - 1);
 }
 
 int F1Book::UltimaRiga() const { return foglio_.righe(); }
 void F1Book::UltimaRiga(int n) {
     if (n < 0 || n > grid::Foglio::MaxRighe) valoreNonValido();
+    const int prima = foglio_.righe();
     foglio_.impostaRighe(n);
     rigaAttiva_ = std::clamp(rigaAttiva_, 1, std::max(1, n));
     geometriaCambiata();
     cambiato();
+    if (n < prima) celleCambiate(n + 1, 1, prima, grid::Foglio::MaxColonne);
 }
 int F1Book::UltimaColonna() const { return foglio_.colonne(); }
 void F1Book::UltimaColonna(int n) {
     if (n < 0 || n > grid::Foglio::MaxColonne) valoreNonValido();
+    const int prima = foglio_.colonne();
     foglio_.impostaColonne(n);
     colonnaAttiva_ = std::clamp(colonnaAttiva_, 1, std::max(1, n));
     geometriaCambiata();
     cambiato();
+    if (n < prima) celleCambiate(1, n + 1, grid::Foglio::MaxRighe, prima);
 }
 
 // ---- active cell and selection -------------------------------------------
@@ -418,6 +434,8 @@ void F1Book::EliminaArea(short tipo) {
     }
     geometriaCambiata();
     cambiato();
+    // What moved up or left: everything from the first row (column) deleted.
+    celleCambiate(r1, tipo == 3 ? 1 : c1, grid::Foglio::MaxRighe, grid::Foglio::MaxColonne);
 }
 
 void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo) {
@@ -436,6 +454,11 @@ void F1Book::CancellaArea(short tipo) {
     if (tipo < 1 || tipo > 3) valoreNonValido();
     foglio_.cancella(selezione_, tipo != 1, tipo != 2);
     cambiato();
+    if (tipo != 1) {
+        int r1, c1, r2, c2;
+        foglio_.risolvi(selezione_, r1, c1, r2, c2);
+        celleCambiate(r1, c1, r2, c2);
+    }
 }
 
 // ---- formats -------------------------------------------------------------
@@ -1039,12 +1062,18 @@ bool F1Book::TerminaModifica() {
     chiudiEditor();
     bool numero = false;
     const QString pulito = s.trimmed();
-    const double v = pulito.isEmpty() ? 0 : QLocale().toDouble(pulito, &numero);
+    double v = 0;
+    if (!pulito.isEmpty() && grid::FormatoData(foglio_.formatoCella(r, c).numero))
+        numero =
+            grid::LeggiDataCella(pulito, win::Interfaccia::Corrente().Adesso().date().year(), v);
+    else if (!pulito.isEmpty())
+        v = QLocale().toDouble(pulito, &numero);
     if (numero)
         foglio_.scriviNumero(r, c, v);
     else
         foglio_.scriviTesto(r, c, s);
     cambiato();
+    celleCambiate(r, c, r, c);
     return true;
 }
 

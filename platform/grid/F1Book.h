@@ -43,6 +43,21 @@ public:
     // becomes a number cell, anything else its text; Null empties the cell.
     void ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>>& valori);
 
+    // Formula cells: only "sum(C1:C9999)" (any letter case; one column, two
+    // rows), else error 380; an empty text takes the formula away. The value
+    // is the sum of the range's number cells, read by NumeroCella and shown by
+    // TestoCella in the cell's format. Formulas lie apart from the rows: they
+    // keep their address and range when rows are inserted, deleted or sorted,
+    // outlive a smaller row count, and are drawn, printed and saved only
+    // within it.
+    QString FormulaCella(int riga, int colonna) const;
+    void FormulaCella(int riga, int colonna, const QString& testo);
+    // On (the default), every change of a cell in a formula's range
+    // recomputes the formulas and raises Ricalcolo; switching it back on
+    // recomputes them too. Off, the values stay as they were.
+    bool RicalcoloAutomatico() const { return ricalcoloAutomatico_; }
+    void RicalcoloAutomatico(bool b);
+
     // Extent of the sheet: cells beyond a smaller extent go.
     int UltimaRiga() const;
     void UltimaRiga(int n);
@@ -73,6 +88,20 @@ public:
     void EliminaArea(short tipo);
     void EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo);
     void CancellaArea(short tipo);
+    // Inserting: kind 3 inserts as many whole empty rows as the selection
+    // spans before its first row; the rows below move down and the row count
+    // grows with them. Other kinds raise 380.
+    void InserisciArea(short tipo);
+    // Copy and paste of the selection, contents and formats, through the
+    // grid's own buffer (the system clipboard is never touched). The paste
+    // goes to the active cell (whole rows: to the active row); an empty
+    // buffer pastes nothing.
+    void CopiaArea();
+    void IncollaArea();
+    // Sorts rows r1..r2 over columns c1..c2 ascending by the cells of
+    // column `colonna`: numbers before texts, texts without letter case,
+    // empty keys last, equal keys in their order.
+    void OrdinaArea(int r1, int c1, int r2, int c2, int colonna);
 
     // Formats of the selection (read: the active cell's).
     QString FormatoNumeroSelezione() const;
@@ -108,6 +137,10 @@ public:
     void ImpostaLarghezzaColonne(int c1, int c2, int unita, bool standard);  // 0 hides
     bool ColonnaNascosta(int c) const;
     void ColonnaNascosta(int c, bool b);
+    // Texts of the column stay inside their cells instead of running over
+    // empty neighbours.
+    bool TestoNellaCella(int c) const;
+    void TestoNellaCella(int c, bool b);
     QString TitoloColonna(int c) const;
     void TitoloColonna(int c, const QString& titolo);
     // Fits widths to the content of the rows of the range; with standard set,
@@ -228,6 +261,8 @@ signals:
     void MouseUp(int Button, int Shift, long x, long y);
     void GotFocus();
     void LostFocus();
+    // After every automatic recalculation of the formulas.
+    void Ricalcolo();
 
 protected:
     bool event(QEvent* e) override;
@@ -280,6 +315,9 @@ private:
     int colonneVisibili() const;
     int larghezzaCifra() const;  // twips
     void focusCambiato(QWidget* prima, QWidget* dopo);
+    // Cells of rows r1..r2 and columns c1..c2 changed: the formulas follow.
+    void celleCambiate(int r1, int c1, int r2, int c2);
+    void ricalcolaOra();
     QPrinter* stampanteCorrente();
 
     grid::Foglio foglio_;
@@ -307,4 +345,13 @@ private:
     bool dentro_ = false;  // focus in the grid or its editor
     grid::ImpostazioniStampa stampa_;
     QString nomeDocumento_;
+    bool ricalcoloAutomatico_ = true;
+    // The buffer of CopiaArea: cells with their formats, row by row.
+    struct Copia {
+        int righe = 0, colonne = 0;
+        bool righeIntere = false;
+        std::vector<grid::Cella> celle;
+        std::vector<grid::InfoRiga> infoRighe;
+    };
+    Copia copia_;
 };

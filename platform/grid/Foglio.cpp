@@ -117,9 +117,62 @@ uint32_t Foglio::indiceFormatoCella(int r, int c) const {
 
 const Formato& Foglio::formatoCella(int r, int c) const { return formati_[indiceFormatoCella(r, c)]; }
 
+const Cella* Foglio::cellaVista(int r, int c) const {
+    if (!formule_.empty() && r <= righe_) {
+        if (const Formula* f = formula(r, c)) {
+            const Cella* sotto = cella(r, c);
+            f->vista.tipo = Cella::Numero;
+            f->vista.numero = f->valore;
+            f->vista.formato = sotto ? sotto->formato : 0;
+            return &f->vista;
+        }
+    }
+    return cella(r, c);
+}
+
+const Formula* Foglio::formula(int r, int c) const {
+    if (formule_.empty()) return nullptr;
+    auto it = formule_.find({r, c});
+    return it == formule_.end() ? nullptr : &it->second;
+}
+
+void Foglio::impostaFormula(int r, int c, const Formula& f) { formule_[{r, c}] = f; }
+
+void Foglio::togliFormula(int r, int c) { formule_.erase({r, c}); }
+
+void Foglio::ricalcola() {
+    for (auto& [indirizzo, f] : formule_) {
+        double somma = 0;
+        const int fine = std::min(f.r2, int(celle_.size()));
+        for (int r = std::max(f.r1, 1); r <= fine; ++r) {
+            const auto& riga = celle_[r - 1];
+            if (f.colonna <= int(riga.size()) && riga[f.colonna - 1].tipo == Cella::Numero)
+                somma += riga[f.colonna - 1].numero;
+        }
+        f.valore = somma;
+    }
+}
+
+bool Foglio::toccaFormule(int r1, int c1, int r2, int c2) const {
+    for (const auto& [indirizzo, f] : formule_)
+        if (f.colonna >= c1 && f.colonna <= c2 && f.r1 <= r2 && f.r2 >= r1) return true;
+    return false;
+}
+
+InfoRiga Foglio::infoRiga(int r) const {
+    if (r < 1 || r > int(infoRighe_.size())) return InfoRiga();
+    return infoRighe_[r - 1];
+}
+
+void Foglio::impostaInfoRiga(int r, const InfoRiga& i) {
+    if (r < 1 || r > MaxRighe) return;
+    if (int(infoRighe_.size()) < r) infoRighe_.resize(r);
+    infoRighe_[r - 1] = i;
+}
+
 QString Foglio::testoMostrato(int r, int c, long* coloreNumero) const {
     if (coloreNumero) *coloreNumero = -1;
-    const Cella* x = cella(r, c);
+    const Cella* x = cellaVista(r, c);
     if (!x) return QString();
     switch (x->tipo) {
     case Cella::Testo: return x->testo;
@@ -289,6 +342,17 @@ void Foglio::cancella(const Area& a, bool contenuti, bool formati) {
     if (a.colonneIntere())
         for (int c = c1; c <= c2 && c <= colonne(); ++c) colonne_[c - 1].formato = 0;
     if (a.righeIntere() && a.colonneIntere()) standard_ = registra(Formato());
+}
+
+void Foglio::inserisciRighe(int r, int n) {
+    r = std::max(r, 1);
+    n = std::clamp(n, 0, MaxRighe);
+    if (n == 0) return;
+    if (r <= int(celle_.size())) celle_.insert(celle_.begin() + (r - 1), size_t(n), {});
+    if (r <= int(infoRighe_.size())) infoRighe_.insert(infoRighe_.begin() + (r - 1), size_t(n), {});
+    righe_ = std::min(righe_ + n, int(MaxRighe));
+    if (int(celle_.size()) > righe_) celle_.resize(righe_);
+    if (int(infoRighe_.size()) > righe_) infoRighe_.resize(righe_);
 }
 
 void Foglio::eliminaRighe(int r1, int r2) {

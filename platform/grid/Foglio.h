@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -54,11 +55,22 @@ struct Colonna {
     bool nascosta = false;
     QString titolo;  // empty: the letter heading
     uint32_t formato = 0;
+    bool nellaCella = false;  // texts stay inside their cell, never running into neighbours
 };
 
 struct InfoRiga {
     int altezza = -1;  // twips; -1 standard height
     uint32_t formato = 0;
+};
+
+// A formula cell: the sum of the number cells of one column from r1 to r2.
+// Formulas lie apart from the rows: inserting, deleting or sorting rows
+// leaves their address and range, and a smaller row count keeps them.
+struct Formula {
+    int colonna = 1, r1 = 1, r2 = 1;
+    QString testo;  // as written
+    double valore = 0;
+    mutable Cella vista;  // the cell the sheet shows at the formula's address
 };
 
 // A range; -1 for both rows means whole columns, -1 for both columns whole
@@ -88,6 +100,9 @@ public:
     Cella& cellaScrivibile(int r, int c);
     void scriviTesto(int r, int c, const QString& t);
     void scriviNumero(int r, int c, double v);
+    // The cell as shown: within the row count a formula's value stands in
+    // for the cell at its address.
+    const Cella* cellaVista(int r, int c) const;
     QString testoMostrato(int r, int c, long* coloreNumero = nullptr) const;
     // The text of one cell as the in-cell editor starts it.
     QString testoModifica(int r, int c) const;
@@ -115,7 +130,23 @@ public:
     // Ranges resolved on the extent: 1-based inclusive bounds.
     void risolvi(const Area& a, int& r1, int& c1, int& r2, int& c2) const;
 
+    // Formulas, keyed by their address.
+    const Formula* formula(int r, int c) const;
+    void impostaFormula(int r, int c, const Formula& f);
+    void togliFormula(int r, int c);
+    const std::map<std::pair<int, int>, Formula>& formule() const { return formule_; }
+    // Recomputes every formula from the cells.
+    void ricalcola();
+    // Whether a formula's range meets rows r1..r2 of columns c1..c2.
+    bool toccaFormule(int r1, int c1, int r2, int c2) const;
+
+    InfoRiga infoRiga(int r) const;
+    void impostaInfoRiga(int r, const InfoRiga& i);
+
     void cancella(const Area& a, bool contenuti, bool formati);
+    // n empty rows before row r; the rows from r move down and the row count
+    // grows by n.
+    void inserisciRighe(int r, int n);
     void eliminaRighe(int r1, int r2);
     void eliminaColonne(int c1, int c2);
     void spostaSu(const Area& a);
@@ -146,6 +177,7 @@ private:
     std::vector<Colonna> colonne_;
     std::vector<InfoRiga> infoRighe_;
     std::vector<std::vector<Cella>> celle_;
+    std::map<std::pair<int, int>, Formula> formule_;
     std::vector<Formato> formati_;
     QHash<Formato, uint32_t> indici_;
     uint32_t standard_ = 0;

@@ -1,7 +1,9 @@
 #include "platform/grid/FormatoNumero.h"
 
+#include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <memory>
@@ -10,7 +12,15 @@
 namespace grid {
 namespace {
 
+// A piece of a date format: 'd' day, 'm' month, 'y' two-digit year, 'Y'
+// four-digit year, 0 a literal text.
+struct PezzoData {
+    char codice = 0;
+    QString testo;
+};
+
 struct Sezione {
+    QList<PezzoData> data;  // a date section when not empty
     QString prima, dopo;   // literals around the number
     int cifreMinime = 1;   // '0' placeholders of the integer part
     int decimaliMin = 0;   // '0' placeholders after the point
@@ -38,8 +48,67 @@ long coloreDaNome(const QString& nome) {
     return -1;
 }
 
+// The pieces of a section holding the date codes dd, mm, yy or yyyy; empty
+// when it holds none.
+QList<PezzoData> compilaData(const QString& s, long& colore) {
+    QList<PezzoData> pezzi;
+    bool codici = false;
+    auto letterale = [&](const QString& t) {
+        if (pezzi.isEmpty() || pezzi.back().codice) pezzi << PezzoData{0, QString()};
+        pezzi.back().testo += t;
+    };
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch == '[') {
+            const int f = s.indexOf(']', i);
+            if (f < 0) break;
+            const long c = coloreDaNome(s.mid(i + 1, f - i - 1));
+            if (c >= 0) colore = c;
+            i = f;
+        } else if (ch == '"') {
+            const int f = s.indexOf('"', i + 1);
+            letterale(s.mid(i + 1, (f < 0 ? s.size() : f) - i - 1));
+            i = f < 0 ? s.size() : f;
+        } else if (ch == '\\' && i + 1 < s.size()) {
+            letterale(s[++i]);
+        } else if (s.mid(i, 4).compare(QLatin1String("yyyy"), Qt::CaseInsensitive) == 0) {
+            pezzi << PezzoData{'Y', QString()};
+            codici = true;
+            i += 3;
+        } else if (s.mid(i, 2).compare(QLatin1String("yy"), Qt::CaseInsensitive) == 0 ||
+                   s.mid(i, 2).compare(QLatin1String("dd"), Qt::CaseInsensitive) == 0 ||
+                   s.mid(i, 2).compare(QLatin1String("mm"), Qt::CaseInsensitive) == 0) {
+            pezzi << PezzoData{char(ch.toLower().toLatin1()), QString()};
+            codici = true;
+            ++i;
+        } else {
+            letterale(ch);
+        }
+    }
+    return codici ? pezzi : QList<PezzoData>();
+}
+
+// A day number (days since 30/12/1899) in a date section.
+QString applicaData(double v, const Sezione& z) {
+    const QDate d = QDate(1899, 12, 30).addDays(qint64(std::floor(v)));
+    if (!std::isfinite(v) || !d.isValid()) return NumeroGenerale(v);
+    QString r;
+    for (const PezzoData& p : z.data) {
+        switch (p.codice) {
+        case 'd': r += QString::number(d.day()).rightJustified(2, '0'); break;
+        case 'm': r += QString::number(d.month()).rightJustified(2, '0'); break;
+        case 'y': r += QString::number(d.year() % 100).rightJustified(2, '0'); break;
+        case 'Y': r += QString::number(d.year()).rightJustified(4, '0'); break;
+        default: r += p.testo; break;
+        }
+    }
+    return r;
+}
+
 Sezione compilaSezione(const QString& s) {
     Sezione z;
+    z.data = compilaData(s, z.colore);
+    if (!z.data.isEmpty()) return z;
     bool inNumero = false, dopoNumero = false, decimali = false;
     int cifreMin = 0;
     for (int i = 0; i < s.size(); ++i) {
@@ -227,6 +296,7 @@ QString FormattaNumeroCella(double valore, const QString& formato, long* colore)
         v = -valore;
     }
     if (colore) *colore = z->colore;
+    if (!z->data.isEmpty()) return applicaData(z == &s[0] ? valore : v, *z);
     QString r = applica(v, *z);
     if (segno) {
         // No minus on a value that rounds to zero.
@@ -236,6 +306,35 @@ QString FormattaNumeroCella(double valore, const QString& formato, long* colore)
         if (!zero) r.prepend('-');
     }
     return r;
+}
+
+bool FormatoData(const QString& formato) {
+    if (formato.isEmpty()) return false;
+    const auto c = compila(formato);
+    return !c->sezioni.isEmpty() && !c->sezioni[0].data.isEmpty();
+}
+
+bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale) {
+    // One separator: month and day; two: day, month and year.
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})([/-])(\\d{1,2})(?:([/-])(\\d{1,4}))?\\s*$"));
+    const auto m = re.match(testo);
+    if (!m.hasMatch()) return false;
+    int giorno, mese, anno;
+    if (m.captured(5).isEmpty()) {
+        mese = m.captured(1).toInt();
+        giorno = m.captured(3).toInt();
+        anno = annoCorrente;
+    } else {
+        giorno = m.captured(1).toInt();
+        mese = m.captured(3).toInt();
+        anno = m.captured(5).toInt();
+        if (m.captured(5).size() <= 2) anno += anno > 30 ? 1900 : 2000;
+    }
+    const QDate d(anno, mese, giorno);
+    if (!d.isValid()) return false;
+    seriale = double(QDate(1899, 12, 30).daysTo(d));
+    return true;
 }
 
 }  // namespace grid

@@ -115,22 +115,29 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         if (f.altezza(r) != f.altezzaStandard())
             worksheet_set_row(ws, lxw_row_t(r - 1), f.altezza(r) / 20.0, nullptr);
     const auto& righe = f.righeCelle();
+    auto scrivi = [&](int r, int c, const grid::Cella& x) {
+        const uint32_t fi = f.indiceFormatoCella(r, c);
+        lxw_format* fx = (fi == 0 || (f.formato(fi) == grid::Formato() && !sfondoBianco))
+                             ? nullptr
+                             : formatoDi(fi);
+        if (x.tipo == grid::Cella::Numero)
+            worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), x.numero, fx);
+        else if (x.tipo == grid::Cella::Testo)
+            worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1),
+                                   x.testo.toUtf8().constData(), fx);
+        else if (fx)
+            worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fx);
+    };
     for (int r = 1; r <= int(righe.size()) && r <= f.righe(); ++r) {
         const auto& riga = righe[r - 1];
-        for (int c = 1; c <= int(riga.size()) && c <= f.colonne(); ++c) {
-            const grid::Cella& x = riga[c - 1];
-            const uint32_t fi = f.indiceFormatoCella(r, c);
-            lxw_format* fx = (fi == 0 || (f.formato(fi) == grid::Formato() && !sfondoBianco))
-                                 ? nullptr
-                                 : formatoDi(fi);
-            if (x.tipo == grid::Cella::Numero)
-                worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), x.numero, fx);
-            else if (x.tipo == grid::Cella::Testo)
-                worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1),
-                                       x.testo.toUtf8().constData(), fx);
-            else if (fx)
-                worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fx);
-        }
+        for (int c = 1; c <= int(riga.size()) && c <= f.colonne(); ++c)
+            scrivi(r, c, *f.cellaVista(r, c));
+    }
+    // Formulas within the row count where no cell stands: their values.
+    for (const auto& [indirizzo, formula] : f.formule()) {
+        const auto [r, c] = indirizzo;
+        const bool coperta = r <= int(righe.size()) && c <= int(righe[r - 1].size());
+        if (r <= f.righe() && c <= f.colonne() && !coperta) scrivi(r, c, *f.cellaVista(r, c));
     }
     if (workbook_close(wb) != LXW_NO_ERROR) {
         QFile::remove(temporaneo);

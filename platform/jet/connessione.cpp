@@ -3,9 +3,32 @@
 
 #include "platform/jet/interno.h"
 
+#include <QAbstractEventDispatcher>
+#include <QPointer>
 #include <unistd.h>
 
 namespace jet {
+
+namespace {
+
+// The shared connections of this thread, paused whenever its event loop is
+// about to wait.
+QList<Connessione*>& Condivise() {
+    thread_local QList<Connessione*> c;
+    return c;
+}
+
+void SeguiAttesa() {
+    thread_local QPointer<QAbstractEventDispatcher> seguito;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d || d == seguito) return;
+    seguito = d;
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] {
+        for (Connessione* c : Condivise()) c->pausa();
+    });
+}
+
+}  // namespace
 
 // --- Istruzione --------------------------------------------------------------
 
@@ -75,6 +98,7 @@ void Connessione::restituisci(sqlite3_stmt* s) {
 
 Istruzione Connessione::preparaTradotto(const QByteArray& sql, bool usaCache) {
     verifica();
+    riprendi();
     const std::string chiave(sql.constData(), size_t(sql.size()));
     if (usaCache) {
         auto it = cache.find(chiave);
@@ -215,7 +239,47 @@ void Connessione::liberaIstruzioni() {
     }
 }
 
+void Connessione::condividi() {
+    if (condivisa_ || !db) return;
+    versioneDati_ = versioneDati();
+    condivisa_ = true;
+    Condivise().push_back(this);
+    SeguiAttesa();
+}
+
+void Connessione::pausa() {
+    // Inside a transaction the file stays locked whatever the statements do.
+    if (!db || livelloTransazione > 0) return;
+    for (RecordsetImpl* r : recordset) r->liberaIstruzioni();
+    inPausa_ = true;
+}
+
+void Connessione::riprendi() {
+    if (!inPausa_ || !db) return;
+    const qint64 v = versioneDati();
+    inPausa_ = false;
+    if (v != versioneDati_) ++generazione;
+    versioneDati_ = v;
+}
+
+// Moves whenever another connection commits a change to the file.
+qint64 Connessione::versioneDati() const {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    const qint64 v = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    const int estesa = sqlite3_extended_errcode(db);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) errore(estesa ? estesa : rc, Operazione::Lettura);
+    return v;
+}
+
 void Connessione::chiudi() {
+    if (condivisa_) {
+        Condivise().removeOne(this);
+        condivisa_ = false;
+        inPausa_ = false;
+    }
     if (!db) return;
     const auto tutti = recordset;
     for (RecordsetImpl* r : tutti) r->chiudi();

@@ -122,6 +122,8 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
             c->chiudi();
             Solleva(err::FileBloccato);
         }
+    } else {
+        c->condividi();
     }
     return c;
 }
@@ -156,6 +158,7 @@ DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
     // Write the first page now, so that the file is a database from the start.
     Pragma(c->db, "BEGIN; CREATE TABLE zoq__nuovo(x); DROP TABLE zoq__nuovo; COMMIT");
     c->blocco = BloccaFile(c->percorso, false);
+    c->condividi();
     return DatabasePtr(new Database(c));
 }
 

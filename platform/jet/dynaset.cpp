@@ -41,8 +41,10 @@ public:
     }
     void successivo() override { avanza(1); }
     void precedente() override { avanza(-1); }
-    bool bof() const override { return pos_ < 0 || vive_ == 0; }
-    bool eof() const override { return pos_ >= n() || vive_ == 0; }
+    // With no rows left both ends are reached, except on the row just
+    // deleted: the next move leaves it.
+    bool bof() const override { return pos_ < 0 || (vive_ == 0 && !suEliminata()); }
+    bool eof() const override { return pos_ >= n() || (vive_ == 0 && !suEliminata()); }
     bool rigaCorrente() const override {
         return pos_ >= 0 && pos_ < n() && !eliminata_.value(pos_, false);
     }
@@ -151,6 +153,7 @@ private:
     QVector<bool> esito_;
 
     bool conChiave() const { return conChiave_; }
+    bool suEliminata() const { return pos_ >= 0 && pos_ < n() && eliminata_.value(pos_, false); }
     qsizetype n() const { return conChiave_ ? chiavi_.size() : valoriRighe_.size(); }
 
     void avanza(int passo) {

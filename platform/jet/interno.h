@@ -115,6 +115,16 @@ public:
     void liberaIstruzioni();
     void chiudi();
 
+    // A connection that shares its file with other programs holds no
+    // statement while the program waits for the user: whenever the event
+    // loop goes idle, its recordsets give theirs back (they keep their
+    // position), so no read lock stays. The first use afterwards asks the
+    // file whether someone else wrote meanwhile, and then every cached row
+    // goes stale.
+    void condividi();  // from the opening on, for a file opened shared
+    void pausa();
+    void riprendi();
+
     // Statements kept prepared, by text.
     struct InCache {
         sqlite3_stmt* s = nullptr;
@@ -125,6 +135,10 @@ public:
 
 private:
     QHash<QString, std::shared_ptr<InfoTabella>> tabelle_;  // key: lower-case name
+    bool condivisa_ = false;
+    bool inPausa_ = false;
+    qint64 versioneDati_ = -1;  // the file's data version as last seen
+    qint64 versioneDati() const;
 };
 
 // Opens a handle on a file with the pragmas, functions and collation of
@@ -148,7 +162,12 @@ bool HaParola(const QString& sql, const char* parola);
 QVariant ValoreColonna(sqlite3_stmt* s, int i, int tipoCampo);
 // A value made fit for a field of the given type (3421 when it can't be).
 QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f);
+// Binds a value; a text without its NUL characters.
 void LegaValore(sqlite3_stmt* s, int posizione, const QVariant& v);
+// The text without its NUL characters.
+QString SenzaNul(QString testo);
+// 3163 when a text is longer than its Text field (characters counted).
+void VerificaDimensione(const QVariant& v, const FieldInfo& f);
 
 QString Citato(const QString& identificatore);  // [name]
 
@@ -234,6 +253,27 @@ std::unique_ptr<RecordsetImpl> CreaDynaset(std::shared_ptr<Connessione> c, const
                                            const QVariantList& valori);
 std::unique_ptr<RecordsetImpl> CreaSnapshot(std::shared_ptr<Connessione> c, const QString& sql,
                                             const QVariantList& valori);
+
+// While it lives, the engine tells avanzamento the share that misura()
+// gives, every so many steps of the connection's statements; 0 when it
+// starts, 1 when it goes. Nothing is thrown through the engine.
+class ConAvanzamento {
+public:
+    ConAvanzamento(sqlite3* db, const Avanzamento& a, std::function<double()> misura);
+    ~ConAvanzamento();
+    ConAvanzamento(const ConAvanzamento&) = delete;
+    ConAvanzamento& operator=(const ConAvanzamento&) = delete;
+
+private:
+    sqlite3* db_;
+    const Avanzamento& a_;
+    std::function<double()> misura_;
+    void chiama(double fatto);
+    static int richiamo(void* p);
+};
+
+// The first value of a pragma (0 when it gives none).
+qint64 ValorePragma(Connessione& c, const char* pragma);
 
 // The result columns of a prepared statement, with origins.
 QVector<Colonna> ColonneRisultato(Connessione& c, sqlite3_stmt* s);

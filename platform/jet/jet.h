@@ -258,12 +258,24 @@ DatabasePtr OpenDatabase(const QString& nome, bool esclusivo = false, bool solaL
                          const QString& connect = QString());
 // Creates an empty database (3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& nome, const QString& connect = QString());
+// The share of a long operation on a whole file done so far, 0 to 1, told
+// now and then while it runs. It is called from inside the engine: it may
+// paint a window, never use the database being worked on.
+using Avanzamento = std::function<void(double fatto)>;
+
 // Copies src into a new file dst, compacted, keyed as connect says (the same
-// key as the source when connect names none). Counters keep their values.
+// key as the source when connect names none). Counters keep their values;
+// tables and indexes are copied as they are (an index that disagrees with
+// its table stays so: RepairDatabase finds and mends that).
 void CompactDatabase(const QString& sorgente, const QString& destinazione,
-                     const QString& connect = QString());
-// Checks and rebuilds the indexes of a closed archive; 3049 when still damaged.
-void RepairDatabase(const QString& nome, const QString& connect = QString());
+                     const QString& connect = QString(), const Avanzamento& avanzamento = {});
+
+// Checks a closed archive: its structure (pages, page lists, records,
+// constraints) and that every index holds exactly its table's rows. When the
+// check fails the indexes are rebuilt and it runs again; 3049 when the file
+// is still damaged. The file is not written when it passes the first check.
+void RepairDatabase(const QString& nome, const QString& connect = QString(),
+                    const Avanzamento& avanzamento = {});
 
 // True when another connection holds the archive: opened exclusively, or in
 // the middle of a write. Users who opened it shared hold nothing between

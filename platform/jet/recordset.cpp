@@ -28,6 +28,8 @@ void RecordsetImpl::chiudi() {
 
 void RecordsetImpl::verificaAperto() const {
     if (chiuso || !conn || !conn->aperta()) Solleva(err::OggettoChiuso);
+    // Rows kept from before a pause may be stale: the file decides.
+    conn->riprendi();
 }
 
 void RecordsetImpl::impostaColonne(QVector<Colonna> c) {
@@ -104,6 +106,7 @@ qint64 RecordsetImpl::inserisciInTabella(const QString& tabella, const QVector<i
         sql += QStringLiteral(" (") + nomi.join(',') + QStringLiteral(") VALUES (") + segni.join(',') +
                QStringLiteral(")");
     }
+    for (int i : campiBuffer) VerificaDimensione(buffer[i], campi[i]);
     Istruzione s = conn->prepara(sql);
     for (int k = 0; k < campiBuffer.size(); ++k) s.lega(k + 1, buffer[campiBuffer[k]]);
     s.passo(Operazione::Inserimento);
@@ -121,6 +124,7 @@ void RecordsetImpl::aggiornaInTabella(const QString& tabella, const QString& chi
     const QString sql = QStringLiteral("UPDATE ") + Citato(tabella) + QStringLiteral(" SET ") +
                         assegna.join(',') + QStringLiteral(" WHERE ") + Citato(chiave) +
                         QStringLiteral("=?");
+    for (int i : campiBuffer) VerificaDimensione(buffer[i], campi[i]);
     Istruzione s = conn->prepara(sql);
     int k = 0;
     for (; k < campiBuffer.size(); ++k) s.lega(k + 1, buffer[campiBuffer[k]]);

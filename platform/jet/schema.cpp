@@ -57,8 +57,15 @@ void Sincronizza(const QString& percorso) {
 }
 
 // Writes a copy of the open database c into file, keyed with codice ("" =
-// none), through SQLCipher's export; counters keep their values.
-void Esporta(Connessione& c, const QString& file, const QByteArray& codice) {
+// none), through SQLCipher's export; counters keep their values. The share
+// done is the copy's size against the pages in use of the source.
+void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
+             const Avanzamento& avanzamento = {}) {
+    const double atteso =
+        avanzamento ? double(ValorePragma(c, "PRAGMA page_count") -
+                             ValorePragma(c, "PRAGMA freelist_count")) *
+                          double(ValorePragma(c, "PRAGMA page_size"))
+                    : 0.0;
     QFile::remove(file);
     // The connection may not create files: ATTACH opens an empty one.
     {
@@ -72,10 +79,24 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice) {
         sqlite3_bind_text(a.get(), 2, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
         a.passo();
     }
+    // The copy is a new private file that replaces nothing until it is
+    // complete and synced: it needs no journal and no sync of its own.
+    sqlite3_exec(c.db, "PRAGMA zoq_copia.journal_mode=OFF; PRAGMA zoq_copia.synchronous=OFF",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-    const int rc = sqlite3_exec(c.db, "SELECT sqlcipher_export('zoq_copia')", nullptr, nullptr, nullptr);
-    const int estesa = sqlite3_extended_errcode(c.db);
-    const QString messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
+    int rc, estesa;
+    QString messaggio;
+    {
+        const QByteArray nomeFile = QFile::encodeName(file);
+        ConAvanzamento a(c.db, avanzamento, [&nomeFile, atteso] {
+            struct stat st {};
+            if (atteso <= 0 || ::stat(nomeFile.constData(), &st) != 0) return 0.0;
+            return double(st.st_size) / atteso;
+        });
+        rc = sqlite3_exec(c.db, "SELECT sqlcipher_export('zoq_copia')", nullptr, nullptr, nullptr);
+        estesa = sqlite3_extended_errcode(c.db);
+        messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
+    }
     sqlite3_exec(c.db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "DETACH DATABASE zoq_copia", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -273,7 +294,8 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
         conn_->errore(sqlite3_extended_errcode(conn_->db), Operazione::Altro);
 }
 
-void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect) {
+void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect,
+                     const Avanzamento& avanzamento) {
     if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
     if (!QFileInfo(destinazione).absoluteDir().exists()) Solleva(err::CartellaNonTrovata, destinazione);
     // Exclusive: nobody else may have it open. Not read-only: the copy is
@@ -281,39 +303,12 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione, const
     DatabasePtr db = OpenDatabase(sorgente, true, false, connect);
     Connessione& c = *db->connessione();
     const QString temp = FileTemporaneoAccanto(destinazione);
-    Esporta(c, temp, c.cifrato ? c.codice : QByteArray());
+    Esporta(c, temp, c.cifrato ? c.codice : QByteArray(), avanzamento);
     db->Close();
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destinazione).constData()) != 0) {
         QFile::remove(temp);
         Solleva(err::AccessoNegato, destinazione);
     }
-}
-
-void RepairDatabase(const QString& nome, const QString& connect) {
-    DatabasePtr db;
-    try {
-        db = OpenDatabase(nome, true, false, connect);
-    } catch (const Errore& e) {
-        if (e.Number == 3000) Solleva(err::Danneggiato, nome);
-        throw;
-    }
-    Connessione& c = *db->connessione();
-    auto integro = [&c]() {
-        Istruzione s = c.prepara(QStringLiteral("PRAGMA integrity_check"), false);
-        return s.passo() && s.valore(0).toString() == QLatin1String("ok");
-    };
-    bool ok = false;
-    try {
-        ok = integro();
-        if (!ok) {
-            c.esegui(QStringLiteral("REINDEX"));
-            ok = integro();
-        }
-    } catch (const Errore&) {
-        ok = false;
-    }
-    db->Close();
-    if (!ok) Solleva(err::Danneggiato, nome);
 }
 
 }  // namespace jet

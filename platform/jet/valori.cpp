@@ -179,11 +179,29 @@ void LegaValore(sqlite3_stmt* s, int pos, const QVariant& v) {
             break;
         }
         default: {
-            const QByteArray t = v.toString().toUtf8();
+            QByteArray t = v.toString().toUtf8();
+            // SQLite's text functions stop at a NUL: none reaches the archive.
+            if (t.contains('\0')) t.removeIf([](char c) { return c == '\0'; });
             sqlite3_bind_text(s, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
     }
+}
+
+QString SenzaNul(QString t) {
+    if (t.contains(QChar(0))) t.remove(QChar(0));
+    return t;
+}
+
+void VerificaDimensione(const QVariant& v, const FieldInfo& f) {
+    if (f.Type != dbText || f.Size <= 0 || !v.isValid()) return;
+    const QString t = v.toString();
+    if (t.size() <= f.Size) return;
+    // Characters as the archive counts them: a surrogate pair is one.
+    qsizetype n = 0;
+    for (QChar c : t)
+        if (!c.isLowSurrogate()) ++n;
+    if (n > f.Size) Solleva(err::CampoTroppoPiccolo, f.Name);
 }
 
 // Numbers become integers as a Long variable takes them: half to even.
@@ -260,7 +278,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f) {
             if (v.typeId() == QMetaType::Bool) return QVariant(v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso"));
             if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
                 return QVariant(QLocale().toString(ComeData(v).toDateTime().date(), QStringLiteral("dd/MM/yyyy")));
-            return QVariant(v.toString());
+            return QVariant(SenzaNul(v.toString()));
         default:
             return v;
     }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "archives/FinestraAvanzamento.h"
 #include "tests/support/gestione.h"
 
 namespace zoqtest {
@@ -54,7 +55,7 @@ QStringList Finestre::Nomi() const {
 void Finestre::controlla() {
     QWidget* w = QApplication::activeModalWidget();
     // Progress windows do their work and close themselves.
-    if (!w || !w->isVisible() || w->objectName() == "frmVarRiorganizzazioneArchivioShow" ||
+    if (!w || !w->isVisible() || dynamic_cast<FinestraAvanzamento*>(w) ||
         w->objectName() == "frmManArcCopieSicEsegui")
         return;
     if (w->objectName() == "frmManarc" && GestioneArchivi::Attiva()) return;

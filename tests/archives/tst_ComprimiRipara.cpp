@@ -1,12 +1,16 @@
 // Repair and compaction in place: smaller file, same code, nothing in the
-// temporary folder, the archive untouched when it fails.
+// temporary folder, a progress window while it works, the archive untouched
+// when it fails.
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+#include <QWidget>
 
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
@@ -41,6 +45,50 @@ QStringList Voci(const QString& cartella) {
     return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+const QString kFinestra = QStringLiteral("frmComprimiRiparaShow");
+
+// Counts the showings of the progress window while it lives.
+class Mostrate : public QObject {
+public:
+    Mostrate() { qApp->installEventFilter(this); }
+    ~Mostrate() override { qApp->removeEventFilter(this); }
+    int Volte = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == kFinestra) ++Volte;
+        return false;
+    }
+};
+
+bool FinestraVisibile() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == kFinestra && w->isVisible()) return true;
+    return false;
+}
+
+// An archive of 2000 transactions.
+QString ArchivioPieno(const QString& codice) {
+    const QString p = ArchivioCon("Casa.zoq", codice);
+    jet::DatabasePtr db =
+        jet::OpenDatabase(p, true, false, codice.isEmpty() ? QString() : ";pwd=" + codice);
+    db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Cassa',0,1)");
+    jet::Transazione t(*db);
+    for (int i = 0; i < 2000; ++i)
+        db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, Desc, Usc) VALUES (?,1,?,1)",
+                    {QDate(2024, 1, 1).addDays(i % 300), QString(70, 'x')});
+    t.Commit();
+    db->Close();
+    return p;
+}
+
+void Sqlcipher(const QString& percorso, const QString& sql) {
+    QProcess tool;
+    tool.start("sqlcipher", {percorso, sql});
+    QVERIFY(tool.waitForFinished());
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+}
+
 }  // namespace
 
 class tst_ComprimiRipara : public QObject {
@@ -65,7 +113,10 @@ private slots:
         const qint64 prima = QFileInfo(p).size();
         const QStringList temporanei = Voci(CartellaTemp());
         const QFileDevice::Permissions permessi = QFile::permissions(p);
+        Mostrate m;
         ComprimiRipara(p, false, ";pwd=ABC");
+        QCOMPARE(m.Volte, 1);
+        QVERIFY(!FinestraVisibile());
         QCOMPARE(c.Chiamate().size(), 0);
         QVERIFY2(QFileInfo(p).size() < prima / 2, "not compacted");
         QVERIFY(!InChiaro(p));
@@ -93,7 +144,10 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
+        Mostrate m;
         ComprimiRipara(p, true, ";pwd=NO");
+        // Refused codes start no work: no progress window comes up.
+        QCOMPARE(m.Volte, 0);
         QStringList testi;
         for (const auto& ch : c.Chiamate("MsgBox")) testi << ch.Argomenti["testo"].toString();
         QCOMPARE(testi, (QStringList{"Password errata!", "Password errata!",
@@ -128,34 +182,67 @@ private slots:
     }
 
     void archivioDanneggiato() {
-        Copione c;
-        const QString p = ArchivioCon();
-        {
-            jet::DatabasePtr db = jet::OpenDatabase(p, true);
-            db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Cassa',0,1)");
-            jet::Transazione t(*db);
-            for (int i = 0; i < 2000; ++i)
-                db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, Desc, Usc) VALUES (?,1,?,1)",
-                            {QDate(2024, 1, 1), QString(70, 'x')});
-            t.Commit();
-            db->Close();
+        // One page of a copy overwritten: the check fails, the error is
+        // reported once the progress window is gone, the file stays as it was.
+        const char* codici[] = {"", "ABC"};
+        for (const QString codice : codici) {
+            Copione c;
+            const QString p = ArchivioPieno(codice);
+            const int pagina = ValoreDi(p, "PRAGMA page_size", codice).toInt();
+            QVERIFY(pagina >= 512);
+            QByteArray b = Contenuto(p);
+            const qsizetype inizio = (b.size() / pagina / 2) * pagina;
+            for (qsizetype i = inizio; i < inizio + pagina; ++i) b[i] = char(0xA5);
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(b);
+            f.close();
+            bool finestraAperta = true;
+            c.RispondiCon("MsgBox", [&](const QVariantMap&) {
+                finestraAperta = FinestraVisibile();
+                return int(win::Pulsante::OK);
+            });
+            ComprimiRipara(p, true, codice.isEmpty() ? QString() : ";pwd=" + codice);
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QVERIFY(!finestraAperta);
+            const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
+            QVERIFY2(testo.startsWith("Si è verificato un errore"), qPrintable(testo));
+            QVERIFY(testo.endsWith("Procedura: modManArc!ComprimiRipara"));
+            QVERIFY2(testo.contains("Codice errore: 3049"), qPrintable(testo));
+            QCOMPARE(Contenuto(p), b);
+            QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
         }
-        // Garbage over the middle of the file.
-        QByteArray b = Contenuto(p);
-        for (int i = int(b.size() / 2); i < b.size() / 2 + 8192; ++i) b[i] = char(0xA5);
-        QFile f(p);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(b);
-        f.close();
-        c.Rispondi("MsgBox", win::Pulsante::OK);
-        ComprimiRipara(p, true, QString());
-        QCOMPARE(c.Conta("MsgBox"), 1);
-        const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
-        QVERIFY2(testo.startsWith("Si è verificato un errore"), qPrintable(testo));
-        QVERIFY(testo.endsWith("Procedura: modManArc!ComprimiRipara"));
-        QVERIFY(testo.contains("Codice errore: 3049"));
-        QCOMPARE(Contenuto(p), b);
+    }
+
+    void indiceNonConformeRicostruito() {
+        // An index that no longer matches its table's rows, which the engine's
+        // check of the structure does not see, is found and rebuilt.
+        Copione c;
+        const QString p = ArchivioPieno(QString());
+        const QString indice =
+            ValoreDi(p, "SELECT sql FROM sqlite_master WHERE name='T_Mov__x_dtA'").toString();
+        QVERIFY(!indice.isEmpty());
+        // Rows changed while the index, made partial on nothing, is not kept up.
+        Sqlcipher(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
+                         " WHERE 0' WHERE name='T_Mov__x_dtA';");
+        Sqlcipher(p, "UPDATE T_Mov SET dtA=dtA+1000;");
+        Sqlcipher(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
+                         "' WHERE name='T_Mov__x_dtA';");
+        QVERIFY(ValoreDi(p, "PRAGMA integrity_check").toString() != "ok");
+        QCOMPARE(ValoreDi(p, "PRAGMA quick_check").toString(), QString("ok"));
+
+        ComprimiRipara(p, false, QString());
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(ValoreDi(p, "PRAGMA integrity_check").toString(), QString("ok"));
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+        QCOMPARE(ValoreDi(p, "SELECT sql FROM sqlite_master WHERE name='T_Mov__x_dtA'").toString(),
+                 indice);
+        // Looked up through that index, every moved row is found.
+        const QString moved = QString::number(jet::SerialeDaData(QDate(2024, 1, 1)) + 1000);
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov INDEXED BY T_Mov__x_dtA WHERE dtA>=" +
+                                 moved)
+                     .toInt(),
+                 2000);
     }
 };
 

@@ -4,9 +4,20 @@
 #include <QTest>
 
 #include "contacts/frmStrRubrica.h"
+#include "contacts/AperturaRubrica.h"
 #include "contacts/frmStrRubricaCerca.h"
+#include "register/Aperture.h"
 
 namespace zoqtest {
+
+void SvuotaApertureRubrica() {
+    aperture::frmStrRubrica.Svuota();
+    aperture::frmStrDial.Svuota();
+    aperture::frmStrConversioneValute.Svuota();
+    aperture::frmStrCalcoloRendimenti.Svuota();
+}
+
+ApertureRubrica::ApertureRubrica() { RiempiApertureRubrica(); }
 
 Rubrica::Rubrica() : archivio_(std::make_unique<ArchivioAperto>()) {}
 

@@ -14,6 +14,14 @@ class frmStrRubrica;
 
 namespace zoqtest {
 
+// Empties the window slots that RiempiApertureRubrica fills.
+void SvuotaApertureRubrica();
+// The slots filled as at start-up for as long as it lives.
+struct ApertureRubrica {
+    ApertureRubrica();
+    ~ApertureRubrica() { SvuotaApertureRubrica(); }
+};
+
 class Rubrica {
 public:
     Rubrica();

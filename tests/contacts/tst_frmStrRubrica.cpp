@@ -443,14 +443,17 @@ private slots:
         aperture::frmStrDial.Svuota();
     }
 
-    // Start-up fills the slot: the Tools menu and the toolbar button come
-    // alive and open the window modal on the first entry.
+    // Start-up fills the slots: the Tools menu and the toolbar buttons come
+    // alive (the dialer, the converter and the investments with the address
+    // book) and the address book opens modal on the first entry.
     void apertura() {
         Rubrica r;
         r.Voce("Rossi");
         QVERIFY(!aperture::frmStrRubrica.Disponibile());
         RiempiApertureRubrica();
-        QVERIFY(comandi::Disponibile("mnuRubrica"));
+        for (const char* c : {"mnuRubrica", "mnuStrConnessioneTel", "mnuStrConversioneValute",
+                              "mnuStrCalcoliFinanziari"})
+            QVERIFY2(comandi::Disponibile(c), c);
         zoqtest::Modali m;
         QString mostrata;
         m.Quando("frmStrRubrica", [&](QWidget* w) {
@@ -460,7 +463,7 @@ private slots:
         aperture::frmStrRubrica(0);
         QCOMPARE(mostrata, QString("Rossi"));
         QCOMPARE(m.Rimaste(), 0);
-        aperture::frmStrRubrica.Svuota();
+        zoqtest::SvuotaApertureRubrica();
     }
 };
 

@@ -5,9 +5,11 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace jet;
@@ -37,6 +39,21 @@ DatabasePtr ArchivioDiProva() {
     db->Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES ('Affitto',1)");
     db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Rossi')");
     return db;
+}
+
+// The event loop runs until it has waited for events once: the program idle.
+void Inattivo() {
+    QEventLoop attesa;
+    QTimer::singleShot(20, &attesa, &QEventLoop::quit);
+    attesa.exec();
+}
+
+// Runs SQL through the sqlcipher tool, as another program; its error output.
+QString AltroProgramma(const QString& percorso, const QString& sql) {
+    QProcess tool;
+    tool.start("sqlcipher", {percorso, sql});
+    tool.waitForFinished();
+    return tool.exitCode() == 0 ? QString() : QString::fromUtf8(tool.readAllStandardError()) + "!";
 }
 
 }  // namespace
@@ -114,6 +131,7 @@ private slots:
         DatabasePtr db = ArchivioDiProva();
         db->Execute("INSERT INTO T_Scadenze (Desc, Tipo, SoggettoID) VALUES ('Affitto mensile','M',1)");
         const QString lunga(81, 'x');
+        const QString nulLunga = "Ab" + QString(QChar(0)) + QString(40, 'x');
         struct Caso {
             const char* nome;
             QString sql;
@@ -125,6 +143,7 @@ private slots:
             {"valuta in uso", "DELETE FROM T_Valute WHERE ValutaID=1", {}, err::InUsoEliminazione},
             {"soggetto in una scadenza", "DELETE FROM T_Soggetti WHERE SoggettoID=1", {}, err::InUsoEliminazione},
             {"descrizione troppo lunga", "INSERT INTO T_Mov (dtA, RisorsaID, Desc) VALUES (38412,1,?)", {lunga}, err::CampoTroppoPiccolo},
+            {"nome lungo dopo un NUL", "INSERT INTO T_Soggetti (Desc) VALUES (?)", {nulLunga}, err::CampoTroppoPiccolo},
             {"tipo fuori dai 16 bit", "UPDATE T_Risorse SET Tipo=40000 WHERE RisorsaID=1", {}, err::Overflow},
             {"riferimento a zero", "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID) VALUES (38412,1,0)", {}, err::InUsoRiferimento},
         };
@@ -140,6 +159,15 @@ private slots:
         db->Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Auto',1)");
         db->Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES ('Affitto',2)");
         QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Sottogruppi").toInt(), 2);
+        // Bound texts lose their NULs; other control characters stay, in
+        // names and notes alike.
+        const QString nul(QChar(0));
+        db->Execute("INSERT INTO T_Soggetti (Desc, Note) VALUES (?,?)",
+                    {"Bi" + nul + "anchi\t", "riga 1\r\n" + nul + "riga 2"});
+        QCOMPARE(Uno(*db, "SELECT hex(Desc) || '/' || hex(Note) FROM T_Soggetti WHERE SoggettoID=2")
+                     .toString(),
+                 QString(QByteArray("Bianchi\t").toHex().toUpper() + '/' +
+                         QByteArray("riga 1\r\nriga 2").toHex().toUpper()));
         // Through a recordset the errors are the same.
         auto rs = db->OpenRecordset("T_Valute", dbOpenTable);
         rs->AddNew();
@@ -298,6 +326,33 @@ private slots:
         QCOMPARE(Uno(*db, "SELECT nVal FROM CFG WHERE dsc='db_application'").toInt(), 3);
     }
 
+    void eliminateTutteFinoAllaFine() {
+        // Delete then MoveNext down to the end, the last row included, for
+        // one row and for several, through a dynaset and a table.
+        for (const int righe : {1, 3}) {
+            for (const TipoRecordset tipo : {dbOpenDynaset, dbOpenTable}) {
+                DatabasePtr db = ArchivioDiProva();
+                for (int i = 0; i < righe; ++i)
+                    db->Execute("INSERT INTO T_Descrizioni (Desc) VALUES (?)", {QString("d%1").arg(i)});
+                auto rs = tipo == dbOpenTable
+                              ? db->OpenRecordset("T_Descrizioni", dbOpenTable)
+                              : db->OpenRecordset("SELECT * FROM T_Descrizioni", dbOpenDynaset);
+                int eliminate = 0;
+                while (!rs->Eof()) {
+                    rs->Delete();
+                    ++eliminate;
+                    rs->MoveNext();
+                }
+                const QByteArray caso = QByteArray::number(righe) + (tipo == dbOpenTable ? " table" : " dynaset");
+                QVERIFY2(eliminate == righe, caso.constData());
+                QVERIFY2(rs->Eof(), caso.constData());
+                QCOMPARE(rs->RecordCount(), 0L);
+                QCOMPARE(NumeroErrore([&] { rs->MoveNext(); }), err::NessunRecordCorrente);
+                QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Descrizioni").toInt(), 0);
+            }
+        }
+    }
+
     void snapshotAvantiEIndietro() {
         DatabasePtr db = ArchivioDiProva();
         db->BeginTrans();
@@ -322,6 +377,48 @@ private slots:
         auto vuoto = db->OpenRecordset("SELECT * FROM T_Mov", dbOpenSnapshot);
         QVERIFY(vuoto->Eof() && vuoto->Bof());
         QCOMPARE(vuoto->RecordCount(), 0L);
+    }
+
+    void condivisoScrivibileNellAttesa() {
+        // Recordsets in the middle of their rows hold no lock once the
+        // program waits: another program writes, and the rows read next are
+        // what it wrote.
+        const QString p = zoqtest::CopiaMaster();
+        DatabasePtr db = OpenDatabase(p);
+        for (const char* n : {"Anna", "Bruno", "Carla", "Dario", "Elena"})
+            db->Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {QString(n)});
+        auto tabella = db->OpenRecordset("T_Soggetti", dbOpenTable);
+        tabella->setIndex("00i");
+        tabella->MoveFirst();
+        tabella->MoveNext();
+        QCOMPARE(tabella->Fields("Desc").Value().toString(), QString("Bruno"));
+        auto cercata = db->OpenRecordset("T_Soggetti", dbOpenTable);
+        cercata->setIndex("00i");
+        cercata->Seek("=", 5);
+        QCOMPARE(cercata->Fields("Desc").Value().toString(), QString("Elena"));
+        auto dynaset = db->OpenRecordset("SELECT * FROM T_Soggetti ORDER BY SoggettoID", dbOpenDynaset);
+        QCOMPARE(dynaset->Fields("Desc").Value().toString(), QString("Anna"));
+        auto snapshot = db->OpenRecordset("SELECT Desc FROM T_Soggetti", dbOpenSnapshot);
+        snapshot->MoveNext();
+
+        Inattivo();
+        QCOMPARE(AltroProgramma(p, "UPDATE T_Soggetti SET Desc=Desc||'!'; "
+                                   "DELETE FROM T_Soggetti WHERE SoggettoID=3;"),
+                 QString());
+        QCOMPARE(tabella->Fields("Desc").Value().toString(), QString("Bruno!"));
+        tabella->MoveNext();
+        QCOMPARE(tabella->Fields("Desc").Value().toString(), QString("Dario!"));
+        QCOMPARE(cercata->Fields("Desc").Value().toString(), QString("Elena!"));
+        QCOMPARE(dynaset->Fields("Desc").Value().toString(), QString("Anna!"));
+        db->Execute("UPDATE T_Soggetti SET Desc='Anna' WHERE SoggettoID=1");
+
+        // An exclusive open keeps the file to itself, waiting or not.
+        db->Close();
+        DatabasePtr esclusivo = OpenDatabase(p, true);
+        QCOMPARE(Uno(*esclusivo, "SELECT Desc FROM T_Soggetti WHERE SoggettoID=1").toString(),
+                 QString("Anna"));
+        Inattivo();
+        QVERIFY(AltroProgramma(p, "DELETE FROM T_Soggetti;").contains("locked"));
     }
 
     void transazioniAnnidate() {

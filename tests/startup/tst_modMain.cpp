@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -312,6 +313,37 @@ private slots:
         LeggiImpostazioniAvvio();
         QCOMPARE(DatiArchivio().bMultimediaCDROM, cd);
         win::ImpostaCartellaProgramma(CartellaProgramma());
+    }
+
+    void archivioCondivisoLiberoNellAttesa() {
+        // Opened shared, the archive is idle on the home page: another
+        // program writes it, and the program's next read sees that.
+        Copione c;
+        const QString p = NuovoArchivio();
+        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                    "VALUES ('Banca',10,1,0,0)");
+        const QString chiave = "Software\\Vobra\\Fintello5";
+        QVERIFY(RegCreaChiave(HKEY_CURRENT_USER, "Software\\Vobra") &&
+                RegCreaChiave(HKEY_CURRENT_USER, chiave));
+        QVERIFY(RegScriviValore(HKEY_CURRENT_USER, chiave, "ManArc.db_Exclusive", "0"));
+        QVERIFY(Avvia({p}));
+        QVERIFY(Visibile("frmMain"));
+        QVERIFY(!DatiArchivio().DbArchivio->Esclusivo());
+        const jet::RecordsetPtr& conti = DatiArchivio().rsRisorse;
+        conti->Seek("=", 1);
+        QCOMPARE(conti->Fields("Desc").Value().toString(), QString("Banca"));
+
+        QEventLoop attesa;
+        QTimer::singleShot(20, &attesa, &QEventLoop::quit);
+        attesa.exec();
+        QProcess tool;
+        tool.start("sqlcipher", {p, "UPDATE T_Risorse SET Desc='Banca Uno' WHERE RisorsaID=1;"});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+        QCOMPARE(conti->Fields("Desc").Value().toString(), QString("Banca Uno"));
+        ChiudiProgramma();
+        QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("OK"));
+        QCOMPARE(c.Chiamate().size(), 0);
     }
 
     void splashDuranteLApertura() {

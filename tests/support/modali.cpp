@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "archives/FinestraAvanzamento.h"
+
 namespace zoqtest {
 
 Modali::Modali() {
@@ -30,8 +32,8 @@ void Modali::controlla() {
     gestite_.removeIf([](const QPointer<QWidget>& g) { return !g || !g->isVisible(); });
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || gestite_.contains(w)) return;
-    // The reorganisation's progress window runs and closes by itself.
-    if (w->objectName() == QLatin1String("frmVarRiorganizzazioneArchivioShow")) return;
+    // The progress windows of the upkeep run and close by themselves.
+    if (dynamic_cast<FinestraAvanzamento*>(w)) return;
     gestite_ << w;
     w->installEventFilter(this);
     if (coda_.empty() || coda_.front().first != w->objectName()) {

@@ -1,5 +1,6 @@
-#include "analyses/Controlli.h"
+#include "startup/Controlli.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -14,14 +15,25 @@ QComboBox* Elenco(QWidget* genitore, const char* nome, bool ordinato) {
     return c;
 }
 
+namespace {
+
+template <class C>
+C* Controllo(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* c = new C(testo, genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+}  // namespace
+
+QCheckBox* Casella(QWidget* genitore, const char* nome, const QString& testo) {
+    return Controllo<QCheckBox>(genitore, nome, testo);
+}
+
 QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QString::fromLatin1(nome));
-    return o;
+    return Controllo<QRadioButton>(genitore, nome, testo);
 }
 
 QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
+    return Controllo<QLabel>(genitore, nome, testo);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The controls of the analysis windows' settings faces, each made with its
+// Controls of the settings faces and option windows, each made with its
 // object name.
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QRadioButton;
@@ -11,5 +12,6 @@ class QWidget;
 // A drop-down list wide enough for 18 characters; sorted keeps its entries
 // in Italian order (the dynamic property "Sorted", see Lista).
 QComboBox* Elenco(QWidget* genitore, const char* nome, bool ordinato = true);
+QCheckBox* Casella(QWidget* genitore, const char* nome, const QString& testo);
 QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo);
 QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo);

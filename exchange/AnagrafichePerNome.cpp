@@ -1,0 +1,109 @@
+#include "exchange/AnagrafichePerNome.h"
+
+#include <QStringList>
+
+#include "platform/jet/jet.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modUtil.h"
+
+const QString AnagrafichePerNome::Reset = QStringLiteral("![INIT]");
+
+namespace {
+
+constexpr int kLunghezzaNome = 30;
+
+bool HaLettereNonAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() > 127 && c.isLetter()) return true;
+    return false;
+}
+
+}  // namespace
+
+QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVariant& padre,
+                                   int* tpo, const QVariantList& nuovi,
+                                   const QStringList& campiNuovi) {
+    nome = nome.trimmed().left(kLunghezzaNome).trimmed();
+    if (nome.isEmpty()) return QVariant();
+    jet::Database& db = *DatiArchivio().DbArchivio;
+
+    QVariantList valori{nome};
+    QString condizione;
+    if (t.padre) {
+        condizione = QStringLiteral(" AND %1=?").arg(QLatin1String(t.padre));
+        valori << padre;
+    }
+    const QString campi = QLatin1String(t.id) + (tpo ? QStringLiteral(", tpo") : QString());
+    const QString cerca = QStringLiteral("SELECT %1 FROM %2 WHERE \"Desc\"=?%3 ORDER BY %4 LIMIT 1")
+                              .arg(campi, QLatin1String(t.nome), condizione, QLatin1String(t.id));
+    const auto leggi = [&](const QString& sql) -> QVariant {
+        jet::RecordsetPtr rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+        if (rs->Eof()) return QVariant();
+        if (tpo) *tpo = rs->Fields(1).Value().toInt();
+        return rs->Fields(0).Value();
+    };
+    QVariant id = leggi(cerca);
+    // NOCASE folds ASCII letters only.
+    if (!id.isValid() && HaLettereNonAscii(nome))
+        id = leggi(QStringLiteral("SELECT %1 FROM %2 WHERE \"Desc\"=? COLLATE ITALIANO%3 ORDER BY "
+                                  "%4 LIMIT 1")
+                       .arg(campi, QLatin1String(t.nome), condizione, QLatin1String(t.id)));
+    if (id.isValid()) return id;
+
+    if (tpo) *tpo = -1;
+    QStringList colonne{QStringLiteral("\"Desc\"")};
+    QVariantList inseriti{nome};
+    if (t.padre) {
+        colonne << QLatin1String(t.padre);
+        inseriti << padre;
+    }
+    colonne << campiNuovi;
+    inseriti << nuovi;
+    QStringList segni;
+    for (int i = 0; i < colonne.size(); ++i) segni << QStringLiteral("?");
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(QLatin1String(t.nome), colonne.join(','), segni.join(',')),
+               inseriti);
+    jet::RecordsetPtr rs =
+        db.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"), jet::dbOpenSnapshot);
+    return rs->Fields(0).Value().toInt();
+}
+
+QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
+    if (nome == Reset) return QVariant();
+    int tpo = -1;
+    const QVariant id =
+        Trova({"T_Gruppi", "GruppoID", nullptr}, nome, QVariant(), &tpo,
+              {importo > 0 ? 0 : 1}, {QStringLiteral("tpo")});
+    if (id.isValid() && ((tpo == 0 && importo < 0) || (tpo == 1 && importo > 0)))
+        DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Gruppi SET tpo=2 WHERE GruppoID=?"),
+                                           {id});
+    return id;
+}
+
+QVariant AnagrafichePerNome::IDSottogruppo(QString& nome, qint32 gruppoID) {
+    if (nome == Reset) return QVariant();
+    return Trova({"T_Sottogruppi", "SottogruppoID", "GruppoID"}, nome, gruppoID, nullptr, {}, {});
+}
+
+QVariant AnagrafichePerNome::IDRisorsa(QString& nome) {
+    if (nome == Reset) return QVariant();
+    return Trova({"T_Risorse", "RisorsaID", nullptr}, nome, QVariant(), nullptr,
+                 {NullSeVuoto(DatiArchivio().IDValutaPrincipale)}, {QStringLiteral("ValutaID")});
+}
+
+QVariant AnagrafichePerNome::IDModalita(QString& nome, qint32 risorsaID) {
+    if (nome == Reset) return QVariant();
+    return Trova({"T_Modalita", "ModalitaID", "RisorsaID"}, nome, risorsaID, nullptr, {}, {});
+}
+
+QVariant AnagrafichePerNome::IDSoggetto(QString& nome) {
+    if (nome == Reset) return QVariant();
+    return Trova({"T_Soggetti", "SoggettoID", nullptr}, nome, QVariant(), nullptr, {}, {});
+}
+
+QVariant AnagrafichePerNome::IDDestinazione(QString& nome) {
+    if (nome == Reset) return QVariant();
+    return Trova({"T_Destinazioni", "DestinazioneID", nullptr}, nome, QVariant(), nullptr, {},
+                 {});
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Master rows found or created by name, for the importers: categories,
+// sub-categories (under a category), accounts, payment modes (under an
+// account), payees and destinations. Each lookup takes the name in the
+// caller's variable, which then holds it trimmed and cut to 30 characters,
+// and returns the row's ID, creating the row when the archive has none;
+// an empty name gives Null and adds nothing. The name "![INIT]" resets the
+// lookup for a new import and returns an empty QVariant (this layer's Null
+// too); every importer resets the lookups it uses before its first row.
+// The lookups hold no statement or row of their own (the connection keeps
+// the prepared statements), so a reset has nothing to drop.
+//
+// Names compare without regard to case, accented letters too ("caffè"
+// finds "CAFFÈ"). The lookups keep nothing between calls: they run inside
+// the importer's write, and after its rollback no ID of a row that went is
+// left behind. Database errors reach the caller.
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+
+class AnagrafichePerNome {
+public:
+    // A new category is an income one (tpo 0) for an amount above 0, else an
+    // expense one (1); a found one used the other way becomes both (2).
+    QVariant IDGruppo(QString& nome, double importo);
+    QVariant IDSottogruppo(QString& nome, qint32 gruppoID);
+    // A new account is in the main currency.
+    QVariant IDRisorsa(QString& nome);
+    QVariant IDModalita(QString& nome, qint32 risorsaID);
+    QVariant IDSoggetto(QString& nome);
+    QVariant IDDestinazione(QString& nome);
+
+    static const QString Reset;  // "![INIT]"
+
+private:
+    struct Tabella {
+        const char* nome;
+        const char* id;
+        const char* padre;  // the field of the extra key, or nullptr
+    };
+    // The row of that name (and parent), created when missing; with tpo,
+    // its tpo is read into *tpo (-1 for a new row).
+    QVariant Trova(const Tabella& t, QString& nome, const QVariant& padre, int* tpo,
+                   const QVariantList& nuovi, const QStringList& campiNuovi);
+};

@@ -1,0 +1,304 @@
+// frmImportExcel::ImportExcelFile: the sheet read whole, the rows checked
+// and planned (netting, settled mark, transfer groups), then every planned
+// row stored with its master rows and totals in one write.
+#include <QApplication>
+#include <QLabel>
+#include <QVector>
+#include <cmath>
+
+#include "exchange/ColonneImportExcel.h"
+#include "exchange/frmImportExcel.h"
+#include "platform/grid/LeggiFoglio.h"
+#include "register/ScritturaMovimenti.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "platform/win/Numeri.h"
+
+using namespace importazione;
+
+namespace {
+
+constexpr int kRigheIntestazione = 20;
+constexpr int kMassimoEntrate = 3;
+
+// A row that passed its checks, to be stored.
+struct RigaPronta {
+    int riga = 0;          // in the sheet
+    int gruppo = -1;       // index of its transfer group, -1 for none
+    QDate data;            // dtA (a transfer's date for its legs)
+    QVariant sal;          // "*" or Null
+    double entrata = 0, uscita = 0;
+    QString categoria;     // "" within a transfer
+    QString sottogruppo, risorsa, modalita, soggetto, destinazione;
+    QVariant desc, rif, check;
+};
+
+struct Giroconto {
+    QDate data;
+    QVariant sal;
+    int entrate = 0, uscite = 0;
+    QVector<int> righe;  // indexes of its legs in the plan
+};
+
+bool Numerico(const grid::CellaLetta& c, double& v) {
+    if (c.tipo == grid::CellaLetta::Numero) {
+        v = c.numero;
+        return true;
+    }
+    if (c.tipo == grid::CellaLetta::Testo) return win::TestoNumerico(c.testo, &v);
+    return false;
+}
+
+// The date of the cell: a date, or a text that reads as one; only within the
+// years a month of the program can show.
+QDate DataDi(const grid::CellaLetta& c) {
+    QDate d;
+    if (c.tipo == grid::CellaLetta::Data)
+        d = c.DataCella();
+    else if (c.tipo == grid::CellaLetta::Testo) {
+        const QVariant v = DataDaTesto(c.testo);
+        if (v.isValid()) d = v.toDate();
+    }
+    if (!d.isValid() || d.year() < 1980 || d.year() > 2030) return QDate();
+    return d;
+}
+
+QVariant TestoTagliato(const QString& testo, int lunghezza) {
+    const QString t = testo.trimmed().left(lunghezza);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+}  // namespace
+
+class ImportazioneFoglio {
+public:
+    ImportazioneFoglio(frmImportExcel& f, const grid::FoglioLetto& foglio)
+        : f_(f), foglio_(foglio) {}
+
+    void Esegui();
+
+private:
+    QString Testo(int r, Colonna c) const {
+        return p_[c] ? TestoCella(foglio_.Cella(r, p_[c])) : QString();
+    }
+    double Importo(int r, Colonna c) const {
+        double v = 0;
+        if (p_[c] == 0 || !Numerico(foglio_.Cella(r, p_[c]), v)) return 0;
+        return std::fabs(v);
+    }
+    void Scarta(int r, const QString& messaggio) {
+        ++f_.scartate_;
+        f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(r).arg(messaggio));
+    }
+    void Pianifica(int rigaIntestazione, int fine);
+    void ChiudiGiroconto();
+    void Scrivi();
+
+    frmImportExcel& f_;
+    const grid::FoglioLetto& foglio_;
+    PosizioniColonne p_{};
+    QVector<RigaPronta> piano_;
+    QVector<Giroconto> giroconti_;
+    int corrente_ = -1;  // the running transfer group
+};
+
+void ImportazioneFoglio::Esegui() {
+    // Header row: the first of rows 1-20 whose column A holds a text.
+    int intestazione = 1;
+    while (intestazione <= kRigheIntestazione &&
+           TestoCella(foglio_.Cella(intestazione, 1)).isEmpty())
+        ++intestazione;
+    // The rows read end at the first empty one.
+    int fine = intestazione + 1;
+    while (!foglio_.RigaVuota(fine)) ++fine;
+    grid::ControllaFormule(foglio_, fine);
+
+    // Without a header in rows 1-20 no keyword is found.
+    if (intestazione <= kRigheIntestazione) p_ = ColonneImportExcel(foglio_, intestazione);
+    const QString mancanti = ColonneMancanti(p_);
+    if (!mancanti.isEmpty()) {
+        f_.scartate_ = 1;
+        f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(intestazione).arg(mancanti));
+        return;
+    }
+    if (p_[Saldato] == 0)
+        f_.AddStato(QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
+                                   "saranno considerati saldati"));
+    Pianifica(intestazione, fine);
+    if (!piano_.isEmpty()) Scrivi();
+}
+
+void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
+    for (int r = intestazione + 1; r < fine; ++r) {
+        const QDate data = DataDi(foglio_.Cella(r, p_[Data]));
+        const QString categoria = Testo(r, Gruppo).trimmed();
+        QString messaggi;
+        if (!data.isValid()) messaggi += QStringLiteral("Data non valida! ");
+        if (corrente_ < 0 && categoria.isEmpty()) messaggi += QStringLiteral("Gruppo assente! ");
+        if (Testo(r, Risorsa).trimmed().isEmpty()) messaggi += QStringLiteral("Risorsa assente! ");
+        if (!messaggi.isEmpty()) {
+            Scarta(r, messaggi);
+            continue;
+        }
+
+        RigaPronta m;
+        m.riga = r;
+        double entrata = Importo(r, Entrata), uscita = Importo(r, Uscita);
+        if (entrata != 0 && uscita != 0) {
+            entrata -= uscita;
+            uscita = 0;
+            if (entrata < 0) {
+                uscita = -entrata;
+                entrata = 0;
+            }
+        }
+        m.entrata = entrata;
+        m.uscita = uscita;
+        if (p_[Saldato])
+            m.sal = Testo(r, Saldato).trimmed().isEmpty() ? QVariant() : QVariant(QStringLiteral("*"));
+        else
+            m.sal = QStringLiteral("*");
+
+        if (categoria.toLower() == QLatin1String("<giroconto>")) {
+            ChiudiGiroconto();
+            Giroconto g;
+            g.data = data;
+            g.sal = m.sal;
+            giroconti_ << g;
+            corrente_ = int(giroconti_.size()) - 1;
+        } else if (!categoria.isEmpty()) {
+            ChiudiGiroconto();
+            m.categoria = Testo(r, Gruppo);
+        }
+
+        m.data = data;
+        if (corrente_ >= 0) {
+            Giroconto& g = giroconti_[corrente_];
+            if (entrata > 0 && g.entrate == kMassimoEntrate) {
+                Scarta(r, QStringLiteral("non è possibile importare più di 3 entrate per singolo "
+                                         "giroconto!"));
+                continue;
+            }
+            if (uscita > 0 && g.uscite == 1) {
+                Scarta(r, QStringLiteral("non è possibile importare più di una uscita per singolo "
+                                         "giroconto!"));
+                continue;
+            }
+            if (entrata > 0) ++g.entrate;
+            if (uscita > 0) ++g.uscite;
+            m.gruppo = corrente_;
+            m.data = g.data;
+            m.sal = g.sal;
+            g.righe << int(piano_.size());
+        }
+        if (p_[Sottogruppo] && !m.categoria.isEmpty()) m.sottogruppo = Testo(r, Sottogruppo);
+        m.risorsa = Testo(r, Risorsa);
+        if (p_[Modalita]) m.modalita = Testo(r, Modalita);
+        if (p_[Descrizione]) m.desc = TestoTagliato(Testo(r, Descrizione), 80);
+        if (p_[Riferimento]) m.rif = TestoTagliato(Testo(r, Riferimento), 30);
+        if (p_[Controllo]) m.check = TestoTagliato(Testo(r, Controllo), 1);
+        if (p_[Soggetto]) m.soggetto = Testo(r, Soggetto);
+        if (p_[Destinazione]) m.destinazione = Testo(r, Destinazione);
+        piano_ << m;
+    }
+    ChiudiGiroconto();
+}
+
+// A transfer moves money from one account to others: a group left without
+// its one withdrawal or without a deposit is not stored.
+void ImportazioneFoglio::ChiudiGiroconto() {
+    if (corrente_ < 0) return;
+    Giroconto& g = giroconti_[corrente_];
+    corrente_ = -1;
+    if (g.uscite == 1 && g.entrate >= 1) return;
+    for (int i : g.righe) {
+        Scarta(piano_[i].riga, QStringLiteral("giroconto incompleto: servono un'uscita e da una a "
+                                              "tre entrate!"));
+        piano_[i].riga = 0;
+    }
+}
+
+void ImportazioneFoglio::Scrivi() {
+    TDatiArchivio& d = DatiArchivio();
+    AnagrafichePerNome& a = f_.Anagrafiche;
+    int importate = 0;
+    try {
+        ScritturaMovimenti scrittura;
+        jet::Recordset& mov = *d.rsMov;
+        QVector<qint32> numeri(giroconti_.size(), 0);
+        for (RigaPronta& m : piano_) {
+            if (m.riga == 0) continue;  // a leg of an incomplete transfer
+            qint32 giroconto = 0;
+            if (m.gruppo >= 0) {
+                if (numeri[m.gruppo] == 0) numeri[m.gruppo] = NuovoNumeroGiroconto();
+                giroconto = numeri[m.gruppo];
+            }
+            QVariant gruppo, sottogruppo;
+            if (!m.categoria.isEmpty()) {
+                gruppo = a.IDGruppo(m.categoria, m.entrata - m.uscita);
+                if (gruppo.isValid() && !m.sottogruppo.isEmpty())
+                    sottogruppo = a.IDSottogruppo(m.sottogruppo, gruppo.toInt());
+            }
+            const QVariant risorsa = a.IDRisorsa(m.risorsa);
+            const QVariant modalita =
+                m.modalita.isEmpty() ? QVariant() : a.IDModalita(m.modalita, risorsa.toInt());
+            const QVariant soggetto = a.IDSoggetto(m.soggetto);
+            const QVariant destinazione = a.IDDestinazione(m.destinazione);
+
+            mov.AddNew();
+            mov["dtA"] = m.data;
+            mov["Ent"] = m.entrata;
+            mov["Usc"] = m.uscita;
+            mov["sal"] = m.sal;
+            mov["Giroconto"] = giroconto;
+            mov["GruppoID"] = gruppo;
+            mov["SottogruppoID"] = sottogruppo;
+            mov["RisorsaID"] = risorsa;
+            mov["ModalitaID"] = modalita;
+            mov["Desc"] = m.desc;
+            mov["Rif"] = m.rif;
+            mov["check"] = m.check;
+            mov["SoggettoID"] = soggetto;
+            mov["DestinazioneID"] = destinazione;
+            mov.Update();
+            mov.setBookmark(mov.LastModified());
+            TotaliADD(mov, 0, true);
+
+            f_.importate_ = ++importate;
+            f_.MostraConteggio();
+            QApplication::processEvents();
+        }
+        scrittura.Commit();
+    } catch (...) {
+        SegnalaErroreMovimenti(QStringLiteral("frmImportExcel!ImportExcelFile"));
+        f_.AddStato(QStringLiteral("Importazione annullata: nessuna riga è stata registrata."));
+        f_.importate_ = 0;
+        f_.MostraConteggio();
+        return;
+    }
+    if (importate > 0) d.bMovModificati = true;
+}
+
+void frmImportExcel::ImportExcelFile(const QString& percorso) {
+    importate_ = 0;
+    scartate_ = 0;
+    for (QString reset : {AnagrafichePerNome::Reset}) {
+        Anagrafiche.IDGruppo(reset, 0);
+        Anagrafiche.IDSottogruppo(reset, 0);
+        Anagrafiche.IDRisorsa(reset);
+        Anagrafiche.IDModalita(reset, 0);
+        Anagrafiche.IDSoggetto(reset);
+        Anagrafiche.IDDestinazione(reset);
+    }
+    try {
+        const grid::FoglioLetto foglio = grid::LeggiFoglio(percorso);
+        ImportazioneFoglio(*this, foglio).Esegui();
+    } catch (const grid::ErroreLettura& e) {
+        Avviso(QStringLiteral("Impossibile aprire il file") + percorso + QStringLiteral("\r\n") +
+               e.Motivo);
+        AddStato(QStringLiteral("ERRORE: ") + e.Motivo);
+        scartate_ = 1;
+    }
+}

@@ -1,0 +1,156 @@
+// The sheet reader's front: the checks of size and zip directory made before
+// any library reads the file, the choice of reader by content, the formula
+// check and the reasons shown to the user.
+#include "platform/grid/LeggiFoglio.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <orcus/format_detection.hpp>
+#include <orcus/types.hpp>
+
+#include "platform/grid/LeggiFoglioInterno.h"
+
+namespace grid {
+
+QString MotivoFormatoSconosciuto() {
+    return QStringLiteral(
+        "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, .ods e .csv.");
+}
+
+QString MotivoDanneggiato() {
+    return QStringLiteral("Il file è danneggiato oppure non è un foglio di calcolo leggibile.");
+}
+
+QString MotivoTroppoGrande() {
+    return QStringLiteral("Il file è troppo grande per essere importato.");
+}
+
+const CellaLetta& FoglioLetto::Cella(int r, int c) const {
+    static const CellaLetta vuota;
+    if (r < 1 || r > righe.size() || c < 1 || c > kColonneLette) return vuota;
+    return righe[r - 1][c - 1];
+}
+
+bool FoglioLetto::RigaVuota(int r) const {
+    if (r < 1 || r > righe.size()) return true;
+    for (const CellaLetta& c : righe[r - 1])
+        if (!c.Vuoto()) return false;
+    return true;
+}
+
+QString RiferimentoCella(int riga, int colonna) {
+    QString lettere;
+    for (int c = colonna; c > 0; c = (c - 1) / 26) lettere.prepend(QChar('A' + (c - 1) % 26));
+    return lettere + QString::number(riga);
+}
+
+void ControllaFormule(const FoglioLetto& foglio, int ultimaRiga) {
+    const int fine = qMin<int>(ultimaRiga, foglio.righe.size());
+    for (int r = 1; r <= fine; ++r)
+        for (int c = 1; c <= kColonneLette; ++c)
+            if (foglio.Cella(r, c).formula)
+                throw ErroreLettura(
+                    QStringLiteral("Il foglio contiene formule (cella %1): salvarlo con i soli "
+                                   "valori e ripetere l'importazione.")
+                        .arg(RiferimentoCella(r, c)));
+}
+
+namespace interno {
+
+RigaLetta RigaVuota() { return RigaLetta(kColonneLette); }
+
+void TogliRigheVuoteFinali(FoglioLetto& f) {
+    while (!f.righe.isEmpty() && f.RigaVuota(f.righe.size())) f.righe.removeLast();
+}
+
+CellaLetta CellaData(const QDate& data) {
+    CellaLetta c;
+    c.tipo = CellaLetta::Data;
+    c.numero = double(data.toJulianDay());
+    return c;
+}
+
+}  // namespace interno
+
+namespace {
+
+// The zip's directory, before any library unpacks it: readable, no entry
+// that climbs out of its folder or starts at the root, nothing encrypted,
+// at most kMassimoByte once unpacked.
+void ControllaZip(const QString& percorso) {
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
+    if (!z) throw ErroreLettura(MotivoDanneggiato());
+    QString motivo;
+    quint64 totale = 0;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n && motivo.isEmpty(); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            motivo = MotivoDanneggiato();
+            break;
+        }
+        const QString nome = QString::fromUtf8(st.name);
+        if (nome.startsWith('/') || nome.startsWith('\\') ||
+            nome.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral("..")) ||
+            ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)) {
+            motivo = MotivoDanneggiato();
+            break;
+        }
+        if (st.valid & ZIP_STAT_SIZE) {
+            totale += st.size;
+            if (st.size > quint64(kMassimoByte) || totale > quint64(kMassimoByte))
+                motivo = MotivoTroppoGrande();
+        }
+    }
+    zip_discard(z);
+    if (!motivo.isEmpty()) throw ErroreLettura(motivo);
+}
+
+void ControllaRighe(const FoglioLetto& f) {
+    if (f.righe.size() > kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+}
+
+}  // namespace
+
+FoglioLetto LeggiFoglio(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
+    if (file.size() > kMassimoByte) throw ErroreLettura(MotivoTroppoGrande());
+    const QByteArray inizio = file.peek(8);
+
+    FoglioLetto f;
+    if (inizio.startsWith("PK\x03\x04") || inizio.startsWith("PK\x05\x06")) {
+        file.close();
+        ControllaZip(percorso);
+        QFile di(percorso);
+        if (!di.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
+        const QByteArray tutto = di.readAll();
+        di.close();
+        const orcus::format_t formato = orcus::detect(
+            reinterpret_cast<const unsigned char*>(tutto.constData()), size_t(tutto.size()));
+        if (formato == orcus::format_t::xlsx)
+            f = interno::LeggiModello(percorso, false);
+        else if (formato == orcus::format_t::ods)
+            f = interno::LeggiModello(percorso, true);
+        else
+            throw ErroreLettura(MotivoDanneggiato());
+    } else if (inizio.startsWith("\xD0\xCF\x11\xE0")) {
+        file.close();
+        f = interno::LeggiXls(percorso);
+    } else if (QFileInfo(percorso).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) ==
+               0) {
+        f = interno::LeggiCsv(file.readAll());
+    } else {
+        throw ErroreLettura(MotivoFormatoSconosciuto());
+    }
+    interno::TogliRigheVuoteFinali(f);
+    ControllaRighe(f);
+    return f;
+}
+
+}  // namespace grid

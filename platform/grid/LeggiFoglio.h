@@ -1,0 +1,67 @@
+#pragma once
+// Reads the values of one sheet of a spreadsheet file to import: .xlsx and
+// .ods (orcus's document model, formulas never recalculated), old .xls
+// (freexl) and .csv (orcus's parser). The format is told by the content; a
+// file named .csv is read as text. The sheet is the workbook's active one
+// where the library knows it, else the first.
+//
+// Only columns 1 to 30 are kept. A damaged, oversized or unrecognised file
+// raises ErroreLettura with the reason to show, before anything is returned.
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+#include <stdexcept>
+
+namespace grid {
+
+constexpr int kColonneLette = 30;
+constexpr qint64 kMassimoByte = 64ll * 1024 * 1024;  // file, and zip content uncompressed
+constexpr int kMassimoRighe = 65536;                 // last row holding a value
+constexpr qint64 kMassimoCelleXls = 2000000;         // cells a .xls sheet declares
+
+struct CellaLetta {
+    enum Tipo : quint8 { Vuota, Testo, Numero, Data };
+    Tipo tipo = Vuota;
+    bool formula = false;  // .xlsx and .ods only: freexl cannot tell
+    double numero = 0;     // Numero; Data: its day number (QDate::toJulianDay)
+    QString testo;         // Testo
+
+    bool Vuoto() const { return tipo == Vuota; }
+    QDate DataCella() const { return QDate::fromJulianDay(qint64(numero)); }
+};
+
+using RigaLetta = QVector<CellaLetta>;  // kColonneLette cells, column 1 at index 0
+
+struct FoglioLetto {
+    // Row 1 at index 0, up to the last row holding a value in columns 1-30.
+    QVector<RigaLetta> righe;
+
+    // The cell at row r, column c (both from 1); empty beyond the rows read.
+    const CellaLetta& Cella(int r, int c) const;
+    bool RigaVuota(int r) const;
+};
+
+class ErroreLettura : public std::runtime_error {
+public:
+    explicit ErroreLettura(const QString& motivo)
+        : std::runtime_error(motivo.toStdString()), Motivo(motivo) {}
+    QString Motivo;
+};
+
+// The reasons, as the user reads them.
+QString MotivoFormatoSconosciuto();
+QString MotivoDanneggiato();
+QString MotivoTroppoGrande();
+
+FoglioLetto LeggiFoglio(const QString& percorso);
+
+// Raises ErroreLettura for the first formula cell (row by row) of columns
+// 1 to 30 in rows 1 to ultimaRiga.
+void ControllaFormule(const FoglioLetto& foglio, int ultimaRiga);
+
+// The reference of a cell: "B12".
+QString RiferimentoCella(int riga, int colonna);
+
+}  // namespace grid

@@ -1,0 +1,246 @@
+// .xlsx and .ods through orcus's spreadsheet model. Formulas are kept as
+// formulas (never recalculated) so that the importer can refuse them; a
+// number is a date when its cell format is one (.xlsx) or when the file
+// marks the cell as a date (.ods, seen while the file is read).
+#include <QSet>
+#include <ixion/address.hpp>
+#include <ixion/model_context.hpp>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+#include <orcus/spreadsheet/sheet.hpp>
+#include <orcus/spreadsheet/styles.hpp>
+#include <orcus/spreadsheet/view.hpp>
+#include <cmath>
+#include <exception>
+
+#include "platform/grid/LeggiFoglioInterno.h"
+
+namespace grid::interno {
+
+namespace {
+
+namespace ss = orcus::spreadsheet;
+
+using Posizioni = QSet<quint64>;
+
+quint64 Chiave(ss::sheet_t foglio, ss::row_t riga, ss::col_t colonna) {
+    return (quint64(quint32(foglio)) << 48) | (quint64(quint32(riga)) << 16) | quint64(colonna);
+}
+
+// Passes every call on to the model's sheet and notes the cells the file
+// marks as dates.
+class FoglioAnnotato : public ss::iface::import_sheet {
+public:
+    FoglioAnnotato(ss::iface::import_sheet* s, ss::sheet_t indice, Posizioni& date)
+        : s_(s), indice_(indice), date_(date) {}
+
+    ss::iface::import_sheet_view* get_sheet_view() override { return s_->get_sheet_view(); }
+    ss::iface::import_sheet_properties* get_sheet_properties() override {
+        return s_->get_sheet_properties();
+    }
+    ss::iface::import_data_table* get_data_table() override { return s_->get_data_table(); }
+    ss::iface::import_auto_filter* get_auto_filter() override { return s_->get_auto_filter(); }
+    ss::iface::import_table* get_table() override { return s_->get_table(); }
+    ss::iface::import_conditional_format* get_conditional_format() override {
+        return s_->get_conditional_format();
+    }
+    ss::iface::import_named_expression* get_named_expression() override {
+        return s_->get_named_expression();
+    }
+    ss::iface::import_array_formula* get_array_formula() override {
+        return s_->get_array_formula();
+    }
+    ss::iface::import_formula* get_formula() override { return s_->get_formula(); }
+    void set_auto(ss::row_t r, ss::col_t c, std::string_view s) override { s_->set_auto(r, c, s); }
+    void set_string(ss::row_t r, ss::col_t c, ss::string_id_t i) override {
+        s_->set_string(r, c, i);
+    }
+    void set_value(ss::row_t r, ss::col_t c, double v) override { s_->set_value(r, c, v); }
+    void set_bool(ss::row_t r, ss::col_t c, bool v) override { s_->set_bool(r, c, v); }
+    void set_date_time(ss::row_t r, ss::col_t c, int anno, int mese, int giorno, int ora,
+                       int minuto, double secondo) override {
+        date_.insert(Chiave(indice_, r, c));
+        s_->set_date_time(r, c, anno, mese, giorno, ora, minuto, secondo);
+    }
+    void set_format(ss::row_t r, ss::col_t c, size_t xf) override { s_->set_format(r, c, xf); }
+    void set_format(ss::row_t r0, ss::col_t c0, ss::row_t r1, ss::col_t c1, size_t xf) override {
+        s_->set_format(r0, c0, r1, c1, xf);
+    }
+    void fill_down_cells(ss::row_t r, ss::col_t c, ss::row_t n) override {
+        s_->fill_down_cells(r, c, n);
+    }
+    ss::range_size_t get_sheet_size() const override { return s_->get_sheet_size(); }
+
+private:
+    ss::iface::import_sheet* s_;
+    ss::sheet_t indice_;
+    Posizioni& date_;
+};
+
+// The model's factory, formulas not recalculated, with the sheets annotated.
+class Fabbrica : public ss::import_factory {
+public:
+    Fabbrica(ss::document& doc, ss::view& v, Posizioni& date) : ss::import_factory(doc, v), date_(date) {
+        set_recalc_formula_cells(false);
+    }
+    ss::iface::import_sheet* append_sheet(ss::sheet_t i, std::string_view nome) override {
+        return Annota(ss::import_factory::append_sheet(i, nome), i);
+    }
+    ss::iface::import_sheet* get_sheet(std::string_view nome) override {
+        ss::iface::import_sheet* s = ss::import_factory::get_sheet(nome);
+        for (auto& [indice, a] : fogli_)
+            if (a.s == s) return a.annotato.get();
+        return s;
+    }
+    ss::iface::import_sheet* get_sheet(ss::sheet_t i) override {
+        auto it = fogli_.find(i);
+        return it != fogli_.end() ? it->second.annotato.get() : ss::import_factory::get_sheet(i);
+    }
+
+private:
+    struct Annotato {
+        ss::iface::import_sheet* s = nullptr;
+        std::unique_ptr<FoglioAnnotato> annotato;
+    };
+    ss::iface::import_sheet* Annota(ss::iface::import_sheet* s, ss::sheet_t i) {
+        if (!s) return s;
+        Annotato& a = fogli_[i];
+        a.s = s;
+        a.annotato = std::make_unique<FoglioAnnotato>(s, i, date_);
+        return a.annotato.get();
+    }
+    Posizioni& date_;
+    std::map<ss::sheet_t, Annotato> fogli_;
+};
+
+// A number format that shows a date: the built-in ones 14 to 22, or a code
+// with d, m or y outside quotes and brackets.
+bool CodiceData(std::string_view codice) {
+    bool virgolette = false;
+    int parentesi = 0;
+    for (size_t i = 0; i < codice.size(); ++i) {
+        const char ch = codice[i];
+        if (ch == '\\') {
+            ++i;
+            continue;
+        }
+        if (ch == '"') virgolette = !virgolette;
+        if (virgolette) continue;
+        if (ch == '[') ++parentesi;
+        else if (ch == ']' && parentesi > 0) --parentesi;
+        else if (parentesi == 0 && (ch == 'd' || ch == 'D' || ch == 'm' || ch == 'M' ||
+                                    ch == 'y' || ch == 'Y'))
+            return true;
+    }
+    return false;
+}
+
+class FormatiData {
+public:
+    explicit FormatiData(const ss::styles& stili) : stili_(stili) {}
+    bool Data(size_t xf) {
+        auto it = cache_.find(xf);
+        if (it != cache_.end()) return it->second;
+        bool data = false;
+        if (const ss::cell_format_t* cf = stili_.get_cell_format(xf)) {
+            const size_t id = cf->number_format;
+            if (id >= 14 && id <= 22) {
+                data = true;
+            } else {
+                for (size_t i = 0; i < stili_.get_number_format_count(); ++i) {
+                    const ss::number_format_t* nf = stili_.get_number_format(i);
+                    if (nf && nf->identifier == id) {
+                        data = CodiceData(nf->format_string);
+                        break;
+                    }
+                }
+            }
+        }
+        cache_[xf] = data;
+        return data;
+    }
+
+private:
+    const ss::styles& stili_;
+    std::map<size_t, bool> cache_;
+};
+
+}  // namespace
+
+FoglioLetto LeggiModello(const QString& percorso, bool ods) {
+    ss::document doc({1048576, 16384});
+    ss::view vista(doc);
+    Posizioni date;
+    Fabbrica fabbrica(doc, vista, date);
+    try {
+        if (ods) {
+            orcus::orcus_ods filtro(&fabbrica);
+            filtro.read_file(percorso.toStdString());
+        } else {
+            orcus::orcus_xlsx filtro(&fabbrica);
+            filtro.read_file(percorso.toStdString());
+        }
+    } catch (const std::exception&) {
+        throw ErroreLettura(MotivoDanneggiato());
+    }
+    if (doc.get_sheet_count() == 0) throw ErroreLettura(MotivoDanneggiato());
+    ss::sheet_t indice = vista.get_active_sheet();
+    if (indice < 0 || size_t(indice) >= doc.get_sheet_count()) indice = 0;
+    const ss::sheet* foglio = doc.get_sheet(indice);
+    if (!foglio) throw ErroreLettura(MotivoDanneggiato());
+
+    FoglioLetto f;
+    const ixion::abs_range_t area = foglio->get_data_range();
+    if (!area.valid()) return f;
+    if (area.last.row >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+
+    const ixion::model_context& cx = doc.get_model_context();
+    const orcus::date_time_t origine = doc.get_origin_date();
+    const QDate giornoZero(origine.year, origine.month, origine.day);
+    FormatiData formati(doc.get_styles());
+    const int ultimaColonna = qMin<int>(area.last.column, kColonneLette - 1);
+    f.righe.reserve(area.last.row + 1);
+    for (ss::row_t r = 0; r <= area.last.row; ++r) {
+        RigaLetta riga = RigaVuota();
+        for (ss::col_t c = 0; c <= ultimaColonna; ++c) {
+            const ixion::abs_address_t dove(indice, r, c);
+            CellaLetta& cella = riga[c];
+            switch (cx.get_celltype(dove)) {
+            case ixion::celltype_t::string:
+                cella.tipo = CellaLetta::Testo;
+                cella.testo = QString::fromStdString(std::string(cx.get_string_value(dove)));
+                break;
+            case ixion::celltype_t::numeric: {
+                const double v = cx.get_numeric_value(dove);
+                const bool data = ods ? date.contains(Chiave(indice, r, c))
+                                      : formati.Data(foglio->get_cell_format(r, c));
+                if (data && std::isfinite(v) && std::fabs(v) < 3.0e6) {
+                    cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
+                } else {
+                    cella.tipo = CellaLetta::Numero;
+                    cella.numero = v;
+                }
+                break;
+            }
+            case ixion::celltype_t::boolean:
+                cella.tipo = CellaLetta::Testo;
+                cella.testo = cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
+                                                              : QStringLiteral("Falso");
+                break;
+            case ixion::celltype_t::formula:
+                // Kept as a non-empty cell: the importer refuses it.
+                cella.tipo = CellaLetta::Testo;
+                cella.formula = true;
+                break;
+            default:
+                break;
+            }
+        }
+        f.righe.push_back(std::move(riga));
+    }
+    return f;
+}
+
+}  // namespace grid::interno

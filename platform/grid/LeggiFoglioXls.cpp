@@ -1,0 +1,117 @@
+// Old .xls workbooks through freexl. The sheet's declared size is checked on
+// the library's metadata-only open, before it allocates the cells. freexl
+// tells no formula from a value: a formula cell is read as the library
+// returns it (its stored result), never evaluated.
+#include <freexl.h>
+
+#include <QFile>
+#include <cmath>
+
+#include "platform/grid/LeggiFoglioInterno.h"
+
+namespace grid::interno {
+
+namespace {
+
+class Maniglia {
+public:
+    ~Maniglia() {
+        if (h_) freexl_close(h_);
+    }
+    const void** operator&() { return &h_; }
+    const void* get() const { return h_; }
+
+private:
+    const void* h_ = nullptr;
+};
+
+// The sheet's declared rows and columns; false when the library cannot tell.
+bool Dimensioni(const void* h, unsigned int& righe, unsigned short& colonne) {
+    return freexl_select_active_worksheet(h, 0) == FREEXL_OK &&
+           freexl_worksheet_dimensions(h, &righe, &colonne) == FREEXL_OK;
+}
+
+void ControllaCifratura(const void* h) {
+    unsigned int protetto = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &protetto) == FREEXL_OK &&
+        protetto == FREEXL_BIFF_OBFUSCATED)
+        throw ErroreLettura(MotivoDanneggiato());
+}
+
+}  // namespace
+
+FoglioLetto LeggiXls(const QString& percorso) {
+    const QByteArray nome = QFile::encodeName(percorso);
+    unsigned int righe = 0;
+    unsigned short colonne = 0;
+    {
+        Maniglia info;
+        if (freexl_open_info(nome.constData(), &info) != FREEXL_OK)
+            throw ErroreLettura(MotivoDanneggiato());
+        ControllaCifratura(info.get());
+        unsigned int fogli = 0;
+        if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK || fogli == 0)
+            throw ErroreLettura(MotivoDanneggiato());
+        if (!Dimensioni(info.get(), righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
+        if (qint64(righe) * qint64(colonne) > kMassimoCelleXls)
+            throw ErroreLettura(MotivoTroppoGrande());
+    }
+
+    Maniglia h;
+    if (freexl_open(nome.constData(), &h) != FREEXL_OK) throw ErroreLettura(MotivoDanneggiato());
+    ControllaCifratura(h.get());
+    if (!Dimensioni(h.get(), righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
+
+    FoglioLetto f;
+    const unsigned short ultima = qMin<unsigned short>(colonne, kColonneLette);
+    for (unsigned int r = 0; r < righe; ++r) {
+        RigaLetta riga = RigaVuota();
+        bool piena = false;
+        for (unsigned short c = 0; c < ultima; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK)
+                throw ErroreLettura(MotivoDanneggiato());
+            CellaLetta& cella = riga[c];
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                cella.tipo = CellaLetta::Numero;
+                cella.numero = v.value.int_value;
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cella.tipo = CellaLetta::Numero;
+                cella.numero = v.value.double_value;
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                cella.tipo = CellaLetta::Testo;
+                cella.testo = QString::fromUtf8(v.value.text_value);
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME: {
+                // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss": the date part only.
+                const QDate d = QDate::fromString(
+                    QString::fromLatin1(v.value.text_value).left(10), QStringLiteral("yyyy-MM-dd"));
+                if (d.isValid()) {
+                    cella = CellaData(d);
+                } else {
+                    cella.tipo = CellaLetta::Testo;
+                    cella.testo = QString::fromUtf8(v.value.text_value);
+                }
+                break;
+            }
+            case FREEXL_CELL_TIME:
+                cella.tipo = CellaLetta::Testo;
+                cella.testo = QString::fromUtf8(v.value.text_value);
+                break;
+            default:
+                break;
+            }
+            if (!cella.Vuoto()) piena = true;
+        }
+        if (piena && int(r) >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+        f.righe.push_back(std::move(riga));
+    }
+    return f;
+}
+
+}  // namespace grid::interno

@@ -1,0 +1,394 @@
+// The spreadsheet import: the header keywords, netting, the settled column,
+// transfer groups, the row checks, the same rows read from the four kinds of
+// file, the refused files (nothing stored) and a write that fails halfway.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QtEndian>
+#include <zip.h>
+
+#include "exchange/frmImportExcel.h"
+#include "startup/DatiArchivio.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/archivio.h"
+#include "tests/support/copione.h"
+#include "tests/support/fogli.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QVariant V;  // an empty cell
+
+QVariant D(int g, int m = 3, int a = 2024) { return QDate(a, m, g); }
+
+// An archive, a folder, and an import of a written sheet with its log.
+struct Prova {
+    ArchivioAperto a;
+    QString cartella;
+    QStringList log;
+    int importate = 0, scartate = 0;
+
+    Prova() {
+        cartella = CartellaProva() + "/importa-" +
+                   QString::number(QRandomGenerator::global()->generate()) + "/";
+        QDir().mkpath(cartella);
+    }
+    ~Prova() { QDir(cartella).removeRecursively(); }
+
+    QStringList Importa(const QString& file) {
+        frmImportExcel f;
+        f.ImportExcelFile(file);
+        importate = f.RigheImportate();
+        scartate = f.RigheScartate();
+        log = f.txtStato->toPlainText().split('\n', Qt::SkipEmptyParts);
+        return log;
+    }
+    QStringList Importa(const Righe& righe, const char* nome = "foglio.xlsx") {
+        const QString file = cartella + nome;
+        ScriviXlsx(file, righe);
+        return Importa(file);
+    }
+    // The transactions: "dtA|Gruppo|Sottogruppo|risorsa|modalità|Ent|Usc|sal|Desc|
+    // soggetto|destinazione|Rif|check|giroconto", the transfer number relative to
+    // the counter before the import (0 for none).
+    QStringList Movimenti(int base = -1) {
+        QStringList r;
+        auto rs = a.db().OpenRecordset(
+            "SELECT m.dtA, g.\"Desc\", s.\"Desc\", r.\"Desc\", o.\"Desc\", m.Ent, m.Usc, m.sal, "
+            "m.\"Desc\", p.\"Desc\", d.\"Desc\", m.Rif, m.\"check\", m.Giroconto FROM T_Mov m "
+            "LEFT JOIN T_Gruppi g ON g.GruppoID=m.GruppoID "
+            "LEFT JOIN T_Sottogruppi s ON s.SottogruppoID=m.SottogruppoID "
+            "LEFT JOIN T_Risorse r ON r.RisorsaID=m.RisorsaID "
+            "LEFT JOIN T_Modalita o ON o.ModalitaID=m.ModalitaID "
+            "LEFT JOIN T_Soggetti p ON p.SoggettoID=m.SoggettoID "
+            "LEFT JOIN T_Destinazioni d ON d.DestinazioneID=m.DestinazioneID ORDER BY m.MovID",
+            jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < 13; ++i) {
+                const QVariant v = rs->Fields(i).Value();
+                c << (i == 0 ? v.toDateTime().toString("dd/MM/yyyy")
+                             : !v.isValid() ? QString("-") : v.toString());
+            }
+            const int g = rs->Fields(13).Value().toInt();
+            c << QString::number(g == 0 ? 0 : g - base);
+            r << c.join('|');
+        }
+        return r;
+    }
+    int Contatore() { return a.Valore("SELECT ID FROM T_Cont").toInt(); }
+    // Every table an import may change, as text.
+    QString Stato() {
+        QString s;
+        for (const char* t : {"T_Mov", "T_Totali", "T_Risorse", "T_Gruppi", "T_Sottogruppi",
+                              "T_Modalita", "T_Soggetti", "T_Destinazioni", "T_Cont"}) {
+            auto rs = a.db().OpenRecordset(QString("SELECT * FROM %1").arg(t), jet::dbOpenSnapshot);
+            s += t + QString(":");
+            for (; !rs->Eof(); rs->MoveNext())
+                for (int i = 0; i < rs->FieldCount(); ++i) s += rs->Fields(i).Value().toString() + ",";
+            s += "\n";
+        }
+        return s;
+    }
+};
+
+const QVector<QVariant> kIntestazione{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita"};
+
+}  // namespace
+
+class tst_ImportExcel : public QObject {
+    Q_OBJECT
+private slots:
+    void intestazioneENetting() {
+        Prova p;
+        // Header in row 3: capitals and blanks around the keywords; "Note" is read by no one.
+        p.Importa(Righe{{V, "titolo"},
+                        {},
+                        {" DATA ", "Gruppo", "RISORSA", "Entrata", "Uscita", "Note"},
+                        {D(1), "Casa", "Cassa", 100.0, 30.0, "x"},
+                        {D(2), "Casa", "Cassa", 30.0, 100.0},
+                        {D(3), "Casa", "Cassa", V, -50.0},
+                        {D(4), "Casa", "Cassa", "12,5", 12.5},
+                        {D(5), "Casa", "Cassa", "dieci", V}});
+        QCOMPARE(p.importate, 5);
+        QCOMPARE(p.scartate, 0);
+        QCOMPARE(p.Movimenti(),
+                 QStringList({"01/03/2024|Casa|-|Cassa|-|70|0|*|-|-|-|-|-|0",
+                              "02/03/2024|Casa|-|Cassa|-|0|70|*|-|-|-|-|-|0",
+                              "03/03/2024|Casa|-|Cassa|-|0|50|*|-|-|-|-|-|0",
+                              "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
+                              "05/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.log.last(), QString("> Colonna 'S' (saldo) non trovata: tutti i movimenti "
+                                       "importati saranno considerati saldati"));
+        QVERIFY(DatiArchivio().bMovModificati);
+        // The first amount decides a new category's direction.
+        QCOMPARE(p.a.Valore("SELECT tpo FROM T_Gruppi").toInt(), 2);
+    }
+
+    void colonneMancanti() {
+        Prova p;
+        Righe righe(20);
+        righe << QVector<QVariant>{"Data", "Gruppo", "Risorsa"};
+        righe[0] = {V, "Data", "Gruppo", "Risorsa"};  // column A empty: no header
+        p.Importa(righe);
+        QCOMPARE(p.log, QStringList({"> ERRORE riga 21: Colonna 'DATA' non trovata! Colonna "
+                                     "'GRUPPO' non trovata! Colonna 'RISORSA' non trovata! "}));
+        QCOMPARE(p.scartate, 1);
+        QCOMPARE(p.Movimenti(), QStringList());
+
+        p.Importa(Righe{{"Giorno", "Descrizione"}, {D(1), "x"}});
+        QCOMPARE(p.log, QStringList({"> ERRORE riga 1: Colonna 'GRUPPO' non trovata! Colonna "
+                                     "'RISORSA' non trovata! "}));
+    }
+
+    void colonnaSaldato() {
+        Prova p;
+        // Without the column every row is settled and in the balance.
+        p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 10.0}, {D(2), "Casa", "Cassa", 5.0}});
+        QCOMPARE(p.a.Valore("SELECT COUNT(*) FROM T_Mov WHERE sal='*'").toInt(), 2);
+        QCOMPARE(p.a.Valore("SELECT Saldo FROM T_Risorse").toDouble(), -5.0);
+        QCOMPARE(p.a.Valore("SELECT Usc FROM T_Totali WHERE dtA=?", {QDate(2024, 3, 1)}).toDouble(),
+                 10.0);
+
+        Prova q;
+        q.Importa(Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
+                        {D(1), "Casa", "Cassa", 10.0, "x"},
+                        {D(2), "Casa", "Cassa", 7.0, V},
+                        {D(3), "Casa", "Cassa", 3.0, "  "}});
+        QVERIFY(!q.log.join("").contains("(saldo) non trovata"));
+        QCOMPARE(q.a.Valore("SELECT group_concat(ifnull(sal,'N'),'') FROM T_Mov").toString(),
+                 QString("*NN"));
+        QCOMPARE(q.a.Valore("SELECT Saldo FROM T_Risorse").toDouble(), -10.0);
+        QCOMPARE(q.a.Valore("SELECT Usc FROM T_Totali WHERE dtA=?", {QDate(2024, 3, 1)}).toDouble(),
+                 10.0);
+    }
+
+    void giroconti() {
+        Prova p;
+        const int base = p.Contatore();
+        p.Importa(Righe{{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita", "S", "Mod"},
+                        {D(1), "<GIROCONTO>", "A", V, 100.0, "*", "Bonifico"},
+                        {D(2), V, "B", 100.0, V, V, "Versamento"},
+                        {D(3), "Casa", "A", V, 5.0, "*"}});
+        QCOMPARE(p.Movimenti(base),
+                 QStringList({"01/03/2024|-|-|A|Bonifico|0|100|*|-|-|-|-|-|1",
+                              "01/03/2024|-|-|B|Versamento|100|0|*|-|-|-|-|-|1",
+                              "03/03/2024|Casa|-|A|-|0|5|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Contatore(), base + 1);
+        QCOMPARE(p.scartate, 0);
+
+        // Rows 4-7 make a transfer of three deposits; the fourth one in row 8
+        // and a second withdrawal in row 9 are refused, the rest stays. A
+        // marker followed at once by a category leaves its withdrawal alone.
+        Prova q;
+        const int base2 = q.Contatore();
+        q.Importa(Righe{{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita"},
+                        {D(1), "Casa", "A", V, 1.0},
+                        {D(2), "Casa", "A", V, 2.0},
+                        {D(3), "<giroconto>", "A", V, 90.0},
+                        {D(4), V, "B", 30.0},
+                        {D(5), V, "C", 30.0},
+                        {D(6), V, "D", 30.0},
+                        {D(7), V, "E", 10.0},
+                        {D(8), V, "F", V, 5.0},
+                        {D(9), "  <Giroconto> ", "A", V, 40.0},
+                        {D(10), "Casa", "A", V, 3.0},
+                        {D(11), "<giroconto>", "A", 20.0},
+                        {D(12), V, "B", 20.0}});
+        QCOMPARE(q.log.mid(1), QStringList({
+            "> ERRORE riga 8: non è possibile importare più di 3 entrate per singolo giroconto!",
+            "> ERRORE riga 9: non è possibile importare più di una uscita per singolo giroconto!",
+            "> ERRORE riga 10: giroconto incompleto: servono un'uscita e da una a tre entrate!",
+            "> ERRORE riga 12: giroconto incompleto: servono un'uscita e da una a tre entrate!",
+            "> ERRORE riga 13: giroconto incompleto: servono un'uscita e da una a tre entrate!"}));
+        QCOMPARE(q.scartate, 5);
+        const QStringList m = q.Movimenti(base2);
+        QCOMPARE(m.size(), 7);
+        QCOMPARE(m.mid(2, 4), QStringList({"03/03/2024|-|-|A|-|0|90|*|-|-|-|-|-|1",
+                                           "03/03/2024|-|-|B|-|30|0|*|-|-|-|-|-|1",
+                                           "03/03/2024|-|-|C|-|30|0|*|-|-|-|-|-|1",
+                                           "03/03/2024|-|-|D|-|30|0|*|-|-|-|-|-|1"}));
+        QCOMPARE(m.last(), QString("10/03/2024|Casa|-|A|-|0|3|*|-|-|-|-|-|0"));
+        QCOMPARE(q.Contatore(), base2 + 1);
+    }
+
+    void controlliRighe() {
+        Prova p;
+        p.Importa(Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Rif", "C"},
+                        {D(1), "Casa", "Cassa", 1.0, QString(90, 'd'), QString(40, 'r'), " xyz"},
+                        {"31/02/2024", "Casa", "Cassa", 1.0},
+                        {D(1, 1, 1970), "Casa", " ", 1.0},
+                        {D(2), "   ", "Cassa", 1.0},
+                        {"5-3-2024", QString(35, 'g'), "Cassa", 1.0},
+                        {38000.0, "Casa", "Cassa", 1.0},
+                        {},
+                        {D(9), "Casa", "Cassa", 1.0}});
+        QCOMPARE(p.log.mid(1), QStringList({"> ERRORE riga 3: Data non valida! ",
+                                            "> ERRORE riga 4: Data non valida! Risorsa assente! ",
+                                            "> ERRORE riga 5: Gruppo assente! ",
+                                            "> ERRORE riga 7: Data non valida! "}));
+        // The empty row 8 ends the import.
+        QCOMPARE(p.Movimenti(), QStringList({
+            "01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" + QString(30, 'r') +
+                "|x|0",
+            "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.importate, 2);
+        QCOMPARE(p.scartate, 4);
+    }
+
+    void quattroFormati() {
+        const Righe righe{
+            {"Data", "Gruppo", "Sottogruppo", "Risorsa", "Modalità", "Entrata", "Uscita", "S",
+             "Descrizione", "Soggetto", "Destinazione", "Rif", "C"},
+            {D(15), "Alimentari", "Pane", "Cassa", "Contanti", V, 2.5, "*", "Spesa", "Forno",
+             "Casa", "R1", "x"},
+            {D(16), "Stipendio", V, "Banca", "Bonifico", 1500.0, V, "*", V, "Ditta"},
+            {D(17), "<giroconto>", V, "Banca", V, V, 200.0, "*", "Prelievo"},
+            {D(18), V, V, "Cassa", V, 200.0, V, V, "Prelievo"},
+            {D(19), "Alimentari", "Pane", "Cassa", V, V, 1.25, V, "Caffè al bar", "O'Reilly"},
+            {D(20), "caffè", V, "cassa", V, V, 3.0, "s"}};
+        const QStringList atteso{
+            "15/03/2024|Alimentari|Pane|Cassa|Contanti|0|2.5|*|Spesa|Forno|Casa|R1|x|0",
+            "16/03/2024|Stipendio|-|Banca|Bonifico|1500|0|*|-|Ditta|-|-|-|0",
+            "17/03/2024|-|-|Banca|-|0|200|*|Prelievo|-|-|-|-|1",
+            "17/03/2024|-|-|Cassa|-|200|0|*|Prelievo|-|-|-|-|1",
+            "19/03/2024|Alimentari|Pane|Cassa|-|0|1.25|-|Caffè al bar|O'Reilly|-|-|-|0",
+            "20/03/2024|caffè|-|Cassa|-|0|3|*|-|-|-|-|-|0"};
+        struct Tipo {
+            const char* nome;
+            void (*scrivi)(const QString&, const Righe&);
+        };
+        for (const Tipo& t : {Tipo{"foglio.xlsx", ScriviXlsx}, Tipo{"foglio.ods", ScriviOds},
+                              Tipo{"foglio.csv", ScriviCsv}, Tipo{"foglio.xls", ScriviXls}}) {
+            Prova p;
+            const int base = p.Contatore();
+            t.scrivi(p.cartella + t.nome, righe);
+            const QStringList log = p.Importa(p.cartella + t.nome);
+            QVERIFY2(p.scartate == 0, qPrintable(t.nome + (": " + log.join('\n'))));
+            QCOMPARE(p.Movimenti(base), atteso);
+        }
+    }
+
+    void fileRifiutati() {
+        Prova p;
+        p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        const QString prima = p.Stato();
+
+        const QString casuale = p.cartella + "casuale.xlsx";
+        {
+            QFile f(casuale);
+            f.open(QIODevice::WriteOnly);
+            for (int i = 0; i < 1000; ++i) f.putChar(char(QRandomGenerator::global()->bounded(256)));
+        }
+        // A zip whose sheet says it holds 500 MB once unpacked.
+        const QString enorme = p.cartella + "enorme.xlsx";
+        ScriviXlsx(enorme, Righe{kIntestazione});
+        {
+            QFile f(enorme);
+            f.open(QIODevice::ReadWrite);
+            QByteArray b = f.readAll();
+            for (int i = b.indexOf("PK\x01\x02"); i >= 0; i = b.indexOf("PK\x01\x02", i + 4))
+                qToLittleEndian<quint32>(500u * 1024 * 1024, b.data() + i + 24);
+            f.seek(0);
+            f.write(b);
+        }
+        // A zip entry that climbs out of its folder.
+        const QString fuori = p.cartella + "fuori.ods";
+        {
+            int errore = 0;
+            zip_t* z = zip_open(QFile::encodeName(fuori).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            static const char dati[] = "x";
+            zip_file_add(z, "../content.xml", zip_source_buffer(z, dati, 1, 0), 0);
+            zip_close(z);
+        }
+        // A .xls sheet declaring 65,536 rows of 31 columns.
+        const QString grande = p.cartella + "grande.xls";
+        ScriviXls(grande, Righe{kIntestazione});
+        {
+            QFile f(grande);
+            f.open(QIODevice::ReadWrite);
+            QByteArray b = f.readAll();
+            const int i = b.indexOf(QByteArray::fromHex("00020e00"));
+            QVERIFY(i > 0);
+            qToLittleEndian<quint32>(65536, b.data() + i + 8);
+            qToLittleEndian<quint16>(31, b.data() + i + 14);
+            f.seek(0);
+            f.write(b);
+        }
+        const QString lungo = p.cartella + "lungo.xlsx";
+        {
+            Righe r{kIntestazione, {D(1), "Casa", "Cassa", 1.0}};
+            r.resize(70000);
+            r[69999] = {"fine"};
+            ScriviXlsx(lungo, r);
+        }
+        const QString formule = p.cartella + "formule.ods";
+        {
+            Righe r{kIntestazione};
+            for (int i = 2; i <= 13; ++i) r << QVector<QVariant>{D(i), "Casa", "Cassa", 1.0};
+            r[11][1] = QVariant::fromValue(Formula{"=\"Ca\"&\"sa\"", 0});
+            ScriviOds(formule, r);
+        }
+        const QString formuleXlsx = p.cartella + "formule.xlsx";
+        ScriviXlsx(formuleXlsx, Righe{kIntestazione, {D(1), "Casa", "Cassa", QVariant::fromValue(Formula{"=1+2", 3})}});
+
+        struct Caso {
+            QString file, motivo;
+        };
+        const QString troppo = "Il file è troppo grande per essere importato.";
+        for (const Caso& c :
+             {Caso{casuale, "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, "
+                            ".ods e .csv."},
+              Caso{fuori, "Il file è danneggiato oppure non è un foglio di calcolo leggibile."},
+              Caso{enorme, troppo}, Caso{grande, troppo}, Caso{lungo, troppo},
+              Caso{formule, "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
+                            "ripetere l'importazione."},
+              Caso{formuleXlsx, "Il foglio contiene formule (cella D2): salvarlo con i soli valori "
+                                "e ripetere l'importazione."}}) {
+            Copione k;
+            k.Rispondi("MsgBox", win::Pulsante::OK);
+            p.Importa(c.file);
+            QCOMPARE(k.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     "Impossibile aprire il file" + c.file + "\r\n" + c.motivo);
+            QCOMPARE(p.log, QStringList({"> ERRORE: " + c.motivo}));
+            QCOMPARE(p.importate, 0);
+            QCOMPARE(p.scartate, 1);
+            QCOMPARE(p.Stato(), prima);
+        }
+    }
+
+    void scritturaFallita() {
+        Prova p;
+        p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        const QString prima = p.Stato();
+        DatiArchivio().bMovModificati = false;
+        // The fifth row's totals cannot be written.
+        const int mov = p.a.Valore("SELECT COUNT(*) FROM T_Mov").toInt();
+        p.a.db().Execute(QString("CREATE TRIGGER guasto BEFORE UPDATE ON T_Risorse WHEN (SELECT "
+                                 "COUNT(*) FROM T_Mov) >= %1 BEGIN SELECT RAISE(ABORT, 'guasto'); "
+                                 "END")
+                             .arg(mov + 5));
+        Righe r{{"Data", "Gruppo", "Sottogruppo", "Risorsa", "Uscita", "Soggetto"}};
+        for (int i = 1; i <= 6; ++i)
+            r << QVector<QVariant>{D(i), "Nuovo" + QString::number(i), "Sotto", "Conto" + QString::number(i), 2.0, "Tizio"};
+        Copione k;
+        k.Rispondi("MsgBox", win::Pulsante::OK);
+        p.Importa(r);
+        QCOMPARE(k.Conta("MsgBox"), 1);
+        QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
+        QCOMPARE(p.log.last(), QString("> Importazione annullata: nessuna riga è stata registrata."));
+        QCOMPARE(p.importate, 0);
+        p.a.db().Execute("DROP TRIGGER guasto");
+        QCOMPARE(p.Stato(), prima);
+        QVERIFY(!DatiArchivio().bMovModificati);
+    }
+};
+
+ZOQ_TEST(tst_ImportExcel)
+#include "tst_ImportExcel.moc"

@@ -1,0 +1,129 @@
+// The import window: the file dialog and its folder kept in the archive,
+// the run right after showing with its log and summary, the window that
+// cannot be closed while the import runs, help, and the menu item.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "exchange/AperturaScambio.h"
+#include "exchange/frmImportExcel.h"
+#include "register/Aperture.h"
+#include "register/frmMain.h"
+#include "startup/FileCartelle.h"
+#include "startup/modUtilKTV.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/archivio.h"
+#include "tests/support/copione.h"
+#include "tests/support/fogli.h"
+#include "tests/support/modali.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+QString Foglio(const QString& nome, const Righe& righe) {
+    const QString cartella = CartellaProva() + "fogli/";
+    QDir().mkpath(cartella);
+    ScriviCsv(cartella + nome, righe);
+    return cartella + nome;
+}
+
+}  // namespace
+
+class tst_frmImportExcel : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { frmMain::Distruggi(); }
+
+    void importazioneDallaFinestra() {
+        ArchivioAperto a;
+        Copione c;
+        c.Ora = QDateTime(QDate(2024, 3, 20), QTime(9, 5, 7));
+        const QString file = Foglio("mesi.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita"},
+                                                      {"01/03/2024", "Casa", "Cassa", "2,5"},
+                                                      {"02/03/2024", "Casa", "", "1"}});
+        c.Rispondi("ApriFile", file);
+        frmImportExcel f;
+        QStringList durante;
+        bool chiusa = true;
+        QTimer::singleShot(0, &f, [&] {
+            // Shown, the import not yet run: neither the close box nor Escape closes it.
+            durante << f.windowTitle() << QString::number(f.cmdEsci->isEnabled());
+            chiusa = ChiudiDallUtente(&f);
+            QTest::keyClick(&f, Qt::Key_Escape);
+            durante << QString::number(f.isVisible());
+            QTRY_VERIFY(f.cmdEsci->isEnabled());
+            QVERIFY(f.cmdEsci->hasFocus());
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        f.Carica();
+        QVERIFY(!chiusa);
+        QCOMPARE(durante, QStringList({"Importazione Excel", "0", "1"}));
+        QVERIFY(!f.isVisible());
+
+        const QVariantMap d = c.Ultima("ApriFile").Argomenti;
+        QCOMPARE(d["filtri"].toString(), QString("Tutti i file (*.*)|*.*|File Excel|*.xlsx;*.xls|"
+                                                 "File OpenDocument|*.ods|File CSV|*.csv"));
+        QCOMPARE(d["indice"].toInt(), 2);
+        QCOMPARE(d["cartella"].toString(), CartellaSpeciale(5));
+        QString cartella;
+        QVERIFY(ConfReadStr("DIR_IMPORTEXCEL", cartella));
+        QCOMPARE(cartella, CartellaProva() + "fogli/");
+
+        QCOMPARE(f.lblFile->text(), file);
+        QCOMPARE(f.lblRigheImportate->text(), QString("1"));
+        QCOMPARE(f.txtStato->toPlainText().split('\n'),
+                 QStringList({"> File Excel: " + file, "> Inizio importazione 20/03/2024 09:05:07",
+                              "> Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
+                              "saranno considerati saldati",
+                              "> ERRORE riga 3: Risorsa assente! ",
+                              "> Fine importazione 20/03/2024 09:05:07", "> 1 righe importate",
+                              "> 1 righe non importate causa errori (per maggiori informazioni, "
+                              "premere il pulsante sottostante e consultare la guida in linea)."}));
+        QVERIFY(f.txtStato->isReadOnly());
+        QCOMPARE(f.property("HelpContextID").toInt(), 33);
+        QCOMPARE(f.cmdAiuto->toolTip(), QString("Guida in linea"));
+    }
+
+    void secondaVoltaEAnnullo() {
+        ArchivioAperto a;
+        Copione c;
+        ConfWrite("DIR_IMPORTEXCEL", "/tmp/dove/", 0);
+        // Cancelled: no window.
+        c.Rispondi("ApriFile", "  ");
+        frmImportExcel f;
+        f.Carica();
+        QCOMPARE(c.Ultima("ApriFile").Argomenti["cartella"].toString(), QString("/tmp/dove/"));
+        QVERIFY(f.txtStato->toPlainText().isEmpty());
+
+        // A clean run ends with "Nessun errore rilevato!".
+        const QString file = Foglio("buono.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
+                                                       {"01/03/2024", "Casa", "Cassa", "2,5", "*"}});
+        c.Rispondi("ApriFile", file);
+        frmImportExcel g;
+        QTimer::singleShot(0, &g, [&] {
+            QTRY_VERIFY(g.cmdEsci->isEnabled());
+            g.cmdEsci->click();
+        });
+        g.Carica();
+        QCOMPARE(g.txtStato->toPlainText().split('\n').mid(3),
+                 QStringList({"> 1 righe importate", "> Nessun errore rilevato!"}));
+    }
+
+    void voceDiMenu() {
+        ArchivioAperto a;
+        aperture::frmImportExcel.Svuota();
+        RiempiApertureScambio();
+        QVERIFY(aperture::frmImportExcel.Disponibile());
+        frmMain& m = frmMain::Istanza();
+        QVERIFY(m.findChild<QAction*>("mnuImportExcel")->isEnabled());
+    }
+};
+
+ZOQ_TEST(tst_frmImportExcel)
+#include "tst_frmImportExcel.moc"

@@ -1,0 +1,277 @@
+#include "tests/support/fogli.h"
+
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QtEndian>
+
+#include "platform/jet/jet.h"
+
+namespace zoqtest {
+
+namespace {
+
+bool EFormula(const QVariant& v) { return v.canConvert<Formula>() && v.userType() == qMetaTypeId<Formula>(); }
+
+double Seriale(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
+
+QByteArray Xml(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
+
+}  // namespace
+
+void ScriviXlsx(const QString& percorso, const Righe& righe) {
+    lxw_workbook* wb = workbook_new(QFile::encodeName(percorso).constData());
+    lxw_worksheet* vuoto = workbook_add_worksheet(wb, "Vuoto");
+    worksheet_write_string(vuoto, 0, 0, "Foglio sbagliato", nullptr);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Dati");
+    lxw_format* data = workbook_add_format(wb);
+    format_set_num_format(data, "dd/mm/yyyy");
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < righe[r].size(); ++c) {
+            const QVariant& v = righe[r][c];
+            if (!v.isValid()) continue;
+            if (EFormula(v)) {
+                const Formula f = v.value<Formula>();
+                worksheet_write_formula_num(ws, r, c, f.testo.toUtf8().constData(), nullptr,
+                                            f.valore);
+            } else if (v.typeId() == QMetaType::QDate) {
+                worksheet_write_number(ws, r, c, Seriale(v.toDate()), data);
+            } else if (v.typeId() == QMetaType::QString) {
+                worksheet_write_string(ws, r, c, v.toString().toUtf8().constData(), nullptr);
+            } else {
+                worksheet_write_number(ws, r, c, v.toDouble(), nullptr);
+            }
+        }
+    worksheet_activate(ws);
+    workbook_close(wb);
+}
+
+void ScriviOds(const QString& percorso, const Righe& righe) {
+    QByteArray corpo;
+    for (const auto& riga : righe) {
+        corpo += "<table:table-row>";
+        for (const QVariant& v : riga) {
+            if (!v.isValid()) {
+                corpo += "<table:table-cell/>";
+            } else if (EFormula(v)) {
+                const Formula f = v.value<Formula>();
+                corpo += "<table:table-cell table:formula=\"of:" + Xml(f.testo) +
+                         "\" office:value-type=\"float\" office:value=\"" +
+                         QByteArray::number(f.valore) + "\"><text:p>" +
+                         QByteArray::number(f.valore) + "</text:p></table:table-cell>";
+            } else if (v.typeId() == QMetaType::QDate) {
+                corpo += "<table:table-cell office:value-type=\"date\" office:date-value=\"" +
+                         v.toDate().toString("yyyy-MM-dd").toLatin1() + "\"><text:p>" +
+                         v.toDate().toString("dd/MM/yyyy").toLatin1() + "</text:p></table:table-cell>";
+            } else if (v.typeId() == QMetaType::QString) {
+                corpo += "<table:table-cell office:value-type=\"string\"><text:p>" +
+                         Xml(v.toString()) + "</text:p></table:table-cell>";
+            } else {
+                corpo += "<table:table-cell office:value-type=\"float\" office:value=\"" +
+                         QByteArray::number(v.toDouble(), 'g', 15) + "\"><text:p>" +
+                         QByteArray::number(v.toDouble(), 'g', 15) + "</text:p></table:table-cell>";
+            }
+        }
+        corpo += "</table:table-row>\n";
+    }
+    const QByteArray contenuto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\">"
+        "<office:body><office:spreadsheet><table:table table:name=\"Dati\">\n" +
+        corpo + "</table:table></office:spreadsheet></office:body></office:document-content>\n";
+    const QByteArray manifesto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "</manifest:manifest>\n";
+    static const QByteArray tipo = "application/vnd.oasis.opendocument.spreadsheet";
+    QFile::remove(percorso);
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    const auto aggiungi = [z](const char* nome, const QByteArray& dati, bool comprimi) {
+        zip_source_t* s = zip_source_buffer(z, dati.constData(), zip_uint64_t(dati.size()), 0);
+        const zip_int64_t i = zip_file_add(z, nome, s, ZIP_FL_OVERWRITE);
+        zip_set_file_compression(z, zip_uint64_t(i), comprimi ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    };
+    aggiungi("mimetype", tipo, false);
+    aggiungi("META-INF/manifest.xml", manifesto, true);
+    aggiungi("content.xml", contenuto, true);
+    zip_close(z);
+}
+
+void ScriviCsv(const QString& percorso, const Righe& righe) {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QByteArray testo;
+    for (const auto& riga : righe) {
+        QStringList celle;
+        for (const QVariant& v : riga) {
+            if (!v.isValid())
+                celle << QString();
+            else if (v.typeId() == QMetaType::QDate)
+                celle << v.toDate().toString("dd/MM/yyyy");
+            else if (v.typeId() == QMetaType::QString)
+                celle << (v.toString().contains(';') || v.toString().contains('"')
+                              ? '"' + QString(v.toString()).replace("\"", "\"\"") + '"'
+                              : v.toString());
+            else
+                celle << it.toString(v.toDouble(), 'g', 15);
+        }
+        testo += celle.join(';').toUtf8() + "\r\n";
+    }
+    QFile f(percorso);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(testo);
+}
+
+namespace {
+
+// A BIFF record: type, length, data.
+void Record(QByteArray& s, quint16 tipo, const QByteArray& dati) {
+    QByteArray t(4, 0);
+    qToLittleEndian<quint16>(tipo, t.data());
+    qToLittleEndian<quint16>(quint16(dati.size()), t.data() + 2);
+    s += t + dati;
+}
+
+QByteArray U16(quint16 v) {
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray U32(quint32 v) {
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray Bof(quint16 tipo) {
+    return U16(0x0600) + U16(tipo) + U16(0x0DBB) + U16(0x07CC) + U32(0) + U32(0x06);
+}
+
+QByteArray Utf16(const QString& s) {
+    QByteArray b;
+    for (QChar c : s) b += U16(c.unicode());
+    return b;
+}
+
+// The XF record: font 0, the number format, a cell XF.
+QByteArray Xf(quint16 formato, bool stile) {
+    QByteArray d = U16(0) + U16(formato) + U16(stile ? 0xFFF5 : 0x0001);
+    d += QByteArray(20 - d.size(), 0);
+    return d;
+}
+
+}  // namespace
+
+void ScriviXls(const QString& percorso, const Righe& righe) {
+    // Shared strings.
+    QStringList testi;
+    int celle = 0;
+    for (const auto& riga : righe)
+        for (const QVariant& v : riga)
+            if (v.isValid() && v.typeId() == QMetaType::QString) {
+                ++celle;
+                if (!testi.contains(v.toString())) testi << v.toString();
+            }
+    QByteArray sst = U32(quint32(celle)) + U32(quint32(testi.size()));
+    for (const QString& t : testi) sst += U16(quint16(t.size())) + QByteArray(1, 1) + Utf16(t);
+
+    QByteArray globali;
+    Record(globali, 0x0809, Bof(0x0005));
+    Record(globali, 0x0042, U16(0x04B0));  // CODEPAGE: UTF-16
+    Record(globali, 0x0022, U16(0));       // DATEMODE: 1900
+    for (int i = 0; i < 15; ++i) Record(globali, 0x00E0, Xf(0, true));
+    Record(globali, 0x00E0, Xf(0, false));   // XF 15: general
+    Record(globali, 0x00E0, Xf(14, false));  // XF 16: date
+    const int posFoglio = globali.size() + 4;  // BOUNDSHEET's offset field
+    const QString nome = QStringLiteral("Dati");
+    Record(globali, 0x0085,
+           U32(0) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, char(nome.size())) +
+               QByteArray(1, 0) + nome.toLatin1());
+    Record(globali, 0x00FC, sst);
+    Record(globali, 0x000A, QByteArray());
+    qToLittleEndian<quint32>(quint32(globali.size()), globali.data() + posFoglio);
+
+    int colonne = 0;
+    for (const auto& riga : righe) colonne = qMax(colonne, int(riga.size()));
+    QByteArray foglio;
+    Record(foglio, 0x0809, Bof(0x0010));
+    Record(foglio, 0x0200,
+           U32(0) + U32(quint32(righe.size())) + U16(0) + U16(quint16(colonne)) + U16(0));
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < righe[r].size(); ++c) {
+            const QVariant& v = righe[r][c];
+            if (!v.isValid()) continue;
+            const QByteArray dove = U16(quint16(r)) + U16(quint16(c));
+            if (v.typeId() == QMetaType::QString) {
+                Record(foglio, 0x00FD, dove + U16(15) + U32(quint32(testi.indexOf(v.toString()))));
+            } else {
+                const bool data = v.typeId() == QMetaType::QDate;
+                const double n = data ? Seriale(v.toDate()) : v.toDouble();
+                QByteArray numero(8, 0);
+                qToLittleEndian(n, numero.data());
+                Record(foglio, 0x0203, dove + U16(data ? 16 : 15) + numero);
+            }
+        }
+    Record(foglio, 0x000A, QByteArray());
+
+    QByteArray flusso = globali + foglio;
+    const quint32 dimensione = quint32(flusso.size());
+    // Streams below 4096 bytes would live in the mini stream: pad the
+    // sectors, the declared size stays at least 4096.
+    const quint32 dichiarata = qMax<quint32>(dimensione, 4096);
+    flusso += QByteArray(int(dichiarata - dimensione), 0);
+    flusso += QByteArray((512 - flusso.size() % 512) % 512, 0);
+    const quint32 settoriFlusso = quint32(flusso.size() / 512);
+
+    // Sector 0: FAT; 1..n: the stream; n+1: the directory.
+    QByteArray fat;
+    fat += U32(0xFFFFFFFD);
+    for (quint32 i = 1; i <= settoriFlusso; ++i)
+        fat += U32(i == settoriFlusso ? 0xFFFFFFFE : i + 1);
+    fat += U32(0xFFFFFFFE);
+    while (fat.size() < 512) fat += U32(0xFFFFFFFF);
+
+    const auto voce = [](const QString& n, quint8 tipo, quint32 figlio, quint32 inizio,
+                         quint32 dim) {
+        QByteArray e = Utf16(n) + U16(0);
+        e += QByteArray(64 - e.size(), 0);
+        e += U16(quint16((n.size() + 1) * 2));
+        e += QByteArray(1, char(tipo)) + QByteArray(1, 1);
+        e += U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + U32(figlio);
+        e += QByteArray(16 + 4 + 8 + 8, 0);
+        e += U32(inizio) + U32(dim) + U32(0);
+        return e;
+    };
+    QByteArray cartella = voce("Root Entry", 5, 1, 0xFFFFFFFE, 0) +
+                          voce("Workbook", 2, 0xFFFFFFFF, 1, dichiarata);
+    for (int i = 0; i < 2; ++i) {
+        QByteArray vuota(128, 0);
+        for (int k : {68, 72, 76}) qToLittleEndian<quint32>(0xFFFFFFFF, vuota.data() + k);
+        cartella += vuota;
+    }
+
+    QByteArray testa;
+    testa += QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, 0);
+    testa += U16(0x003E) + U16(0x0003) + U16(0xFFFE) + U16(9) + U16(6) + QByteArray(6, 0);
+    testa += U32(0) + U32(1) + U32(settoriFlusso + 1) + U32(0) + U32(4096);
+    testa += U32(0xFFFFFFFE) + U32(0) + U32(0xFFFFFFFE) + U32(0);
+    testa += U32(0);
+    while (testa.size() < 512) testa += U32(0xFFFFFFFF);
+
+    QFile f(percorso);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(testa + fat + flusso + cartella);
+}
+
+}  // namespace zoqtest

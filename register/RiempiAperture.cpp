@@ -21,6 +21,7 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureElencoMov();
     RiempiApertureRiepiloghi();
+    RiempiApertureMonitorStat();
     RiempiApertureGrafici();
     RiempiApertureDisponibilita();
     RiempiApertureStampe();

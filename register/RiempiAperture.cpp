@@ -7,6 +7,7 @@
 #include "exchange/AperturaScambio.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaAgenda.h"
 #include "planner/AperturaScadenzario.h"
 #include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
@@ -31,4 +32,5 @@ void RiempiAperture() {
     RiempiApertureRubrica();
     RiempiApertureSchede();
     RiempiApertureScadenzario();
+    RiempiApertureAgenda();
 }

@@ -3,6 +3,7 @@
 #include "analyses/frmAnaBudgetProspetto.h"
 #include "analyses/frmAnaBudgetScostamento.h"
 #include "analyses/frmAnaElencoMov.h"
+#include "analyses/frmAnaMonitorStat.h"
 #include "analyses/frmAnaRiepiloghi.h"
 #include "register/Aperture.h"
 
@@ -23,4 +24,9 @@ void RiempiApertureRiepiloghi() {
     // One window until it is closed: one left loaded and hidden by Zumbo is
     // the one the menu shows.
     aperture::frmAnaRiepiloghi.Imposta([]() -> QDialog* { return &frmAnaRiepiloghi::Istanza(); });
+}
+
+void RiempiApertureMonitorStat() {
+    // The window unloads itself when closed: every opening makes a new one.
+    aperture::frmAnaMonitorStat.Imposta([]() -> QDialog* { return &frmAnaMonitorStat::Istanza(); });
 }

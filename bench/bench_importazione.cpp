@@ -4,9 +4,8 @@
 // whole import (reading, the checks and the one write), with peak memory.
 
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
-
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,8 +32,8 @@ QString File() {
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Movimenti");
     lxw_format* data = workbook_add_format(wb);
     format_set_num_format(data, "dd/mm/yyyy");
-    const char* testa[] = {"Data", "Gruppo", "Sottogruppo", "Risorsa", "Modalità", "Entrata",
-                           "Uscita", "S", "Descrizione", "Soggetto"};
+    const char* testa[] = {"Data",    "Gruppo", "Sottogruppo", "Risorsa",     "Modalità",
+                           "Entrata", "Uscita", "S",           "Descrizione", "Soggetto"};
     for (int c = 0; c < 10; ++c) worksheet_write_string(ws, 0, c, testa[c], nullptr);
     const double inizio = double(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 1)));
     for (int i = 0; i < kRighe; ++i) {
@@ -50,7 +49,8 @@ QString File() {
         } else {
             worksheet_write_string(ws, r, 1, ("Categoria " + std::to_string(i % 60 + 1)).c_str(),
                                    nullptr);
-            worksheet_write_string(ws, r, 2, ("Voce " + std::to_string(i % 7 + 1)).c_str(), nullptr);
+            worksheet_write_string(ws, r, 2, ("Voce " + std::to_string(i % 7 + 1)).c_str(),
+                                   nullptr);
             worksheet_write_number(ws, r, i % 3 == 0 ? 5 : 6, 1 + (i % 997) / 10.0, nullptr);
             worksheet_write_string(ws, r, 9, ("Soggetto " + std::to_string(i % 500 + 1)).c_str(),
                                    nullptr);
@@ -95,8 +95,9 @@ void Importazione(benchmark::State& st) {
             break;
         }
     }
-    st.counters["ms_per_riga"] = benchmark::Counter(
-        kRighe / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The time of one row, reading included.
+    st.counters["s_per_riga"] = benchmark::Counter(
+        kRighe, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 

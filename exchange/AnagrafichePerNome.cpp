@@ -20,9 +20,8 @@ bool HaLettereNonAscii(const QString& s) {
 
 }  // namespace
 
-QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVariant& padre,
-                                   int* tpo, const QVariantList& nuovi,
-                                   const QStringList& campiNuovi) {
+QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVariant& padre, int* tpo,
+                                   const QVariantList& nuovi, const QStringList& campiNuovi) {
     nome = nome.trimmed().left(kLunghezzaNome).trimmed();
     if (nome.isEmpty()) return QVariant();
     jet::Database& db = *DatiArchivio().DbArchivio;
@@ -72,12 +71,11 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
 QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
     if (nome == Reset) return QVariant();
     int tpo = -1;
-    const QVariant id =
-        Trova({"T_Gruppi", "GruppoID", nullptr}, nome, QVariant(), &tpo,
-              {importo > 0 ? 0 : 1}, {QStringLiteral("tpo")});
+    const QVariant id = Trova({"T_Gruppi", "GruppoID", nullptr}, nome, QVariant(), &tpo,
+                              {importo > 0 ? 0 : 1}, {QStringLiteral("tpo")});
     if (id.isValid() && ((tpo == 0 && importo < 0) || (tpo == 1 && importo > 0)))
-        DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Gruppi SET tpo=2 WHERE GruppoID=?"),
-                                           {id});
+        DatiArchivio().DbArchivio->Execute(
+            QStringLiteral("UPDATE T_Gruppi SET tpo=2 WHERE GruppoID=?"), {id});
     return id;
 }
 
@@ -104,6 +102,5 @@ QVariant AnagrafichePerNome::IDSoggetto(QString& nome) {
 
 QVariant AnagrafichePerNome::IDDestinazione(QString& nome) {
     if (nome == Reset) return QVariant();
-    return Trova({"T_Destinazioni", "DestinazioneID", nullptr}, nome, QVariant(), nullptr, {},
-                 {});
+    return Trova({"T_Destinazioni", "DestinazioneID", nullptr}, nome, QVariant(), nullptr, {}, {});
 }

@@ -19,7 +19,6 @@
 #include <QVariant>
 #include <QtGlobal>
 
-
 class AnagrafichePerNome {
 public:
     // A new category is an income one (tpo 0) for an amount above 0, else an

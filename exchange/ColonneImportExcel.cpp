@@ -31,14 +31,14 @@ const Parole kParole[] = {
 
 QString TestoCella(const grid::CellaLetta& c) {
     switch (c.tipo) {
-    case grid::CellaLetta::Testo:
-        return c.testo;
-    case grid::CellaLetta::Numero:
-        return jet::TestoNumero(c.numero);
-    case grid::CellaLetta::Data:
-        return c.DataCella().toString(QStringLiteral("dd/MM/yyyy"));
-    default:
-        return QString();
+        case grid::CellaLetta::Testo:
+            return c.testo;
+        case grid::CellaLetta::Numero:
+            return jet::TestoNumero(c.numero);
+        case grid::CellaLetta::Data:
+            return c.DataCella().toString(QStringLiteral("dd/MM/yyyy"));
+        default:
+            return QString();
     }
 }
 

@@ -9,12 +9,12 @@
 #include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
 #include "platform/grid/LeggiFoglio.h"
+#include "platform/win/Numeri.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
-#include "platform/win/Numeri.h"
 
 using namespace importazione;
 
@@ -25,12 +25,12 @@ constexpr int kMassimoEntrate = 3;
 
 // A row that passed its checks, to be stored.
 struct RigaPronta {
-    int riga = 0;          // in the sheet
-    int gruppo = -1;       // index of its transfer group, -1 for none
-    QDate data;            // dtA (a transfer's date for its legs)
-    QVariant sal;          // "*" or Null
+    int riga = 0;     // in the sheet
+    int gruppo = -1;  // index of its transfer group, -1 for none
+    QDate data;       // dtA (a transfer's date for its legs)
+    QVariant sal;     // "*" or Null
     double entrata = 0, uscita = 0;
-    QString categoria;     // "" within a transfer
+    QString categoria;  // "" within a transfer
     QString sottogruppo, risorsa, modalita, soggetto, destinazione;
     QVariant desc, rif, check;
 };
@@ -124,8 +124,9 @@ void ImportazioneFoglio::Esegui() {
         return;
     }
     if (p_[Saldato] == 0)
-        f_.AddStato(QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
-                                   "saranno considerati saldati"));
+        f_.AddStato(
+            QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
+                           "saranno considerati saldati"));
     Pianifica(intestazione, fine);
     if (!piano_.isEmpty()) Scrivi();
 }
@@ -157,7 +158,8 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         m.entrata = entrata;
         m.uscita = uscita;
         if (p_[Saldato])
-            m.sal = Testo(r, Saldato).trimmed().isEmpty() ? QVariant() : QVariant(QStringLiteral("*"));
+            m.sal =
+                Testo(r, Saldato).trimmed().isEmpty() ? QVariant() : QVariant(QStringLiteral("*"));
         else
             m.sal = QStringLiteral("*");
 
@@ -300,5 +302,9 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
                e.Motivo);
         AddStato(QStringLiteral("ERRORE: ") + e.Motivo);
         scartate_ = 1;
+    } catch (...) {
+        // Anything else ends the import with its summary; the write, if any,
+        // has handled its own errors.
+        GestioneErrore(QStringLiteral("frmImportExcel!ImportExcelFile"));
     }
 }

@@ -53,7 +53,8 @@ frmImportExcel::frmImportExcel(QWidget* genitore) : QDialog(genitore) {
 
     cmdEsci = PulsantePredefinito(this, "cmdEsci", QStringLiteral("Esci"));
     cmdEsci->setEnabled(false);
-    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
+    cmdAiuto =
+        PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
     cmdAiuto->setFixedWidth(cmdAiuto->sizeHint().height() + 6);
 
     auto* file = new QHBoxLayout;
@@ -122,9 +123,10 @@ void frmImportExcel::Esegui() {
     AddStato(QStringLiteral("Fine importazione ") + Ora());
     AddStato(QString::number(importate_) + QStringLiteral(" righe importate"));
     if (scartate_ != 0)
-        AddStato(QString::number(scartate_) +
-                 QStringLiteral(" righe non importate causa errori (per maggiori informazioni, "
-                                "premere il pulsante sottostante e consultare la guida in linea)."));
+        AddStato(
+            QString::number(scartate_) +
+            QStringLiteral(" righe non importate causa errori (per maggiori informazioni, "
+                           "premere il pulsante sottostante e consultare la guida in linea)."));
     else
         AddStato(QStringLiteral("Nessun errore rilevato!"));
     cmdEsci->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "guide/AperturaGuida.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaAgenda.h"
 #include "planner/AperturaScadenzario.h"
 #include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
@@ -21,6 +22,7 @@ void RiempiAperture() {
     RiempiApertureBudget();
     RiempiApertureElencoMov();
     RiempiApertureRiepiloghi();
+    RiempiApertureMonitorStat();
     RiempiApertureGrafici();
     RiempiApertureDisponibilita();
     RiempiApertureStampe();
@@ -31,5 +33,6 @@ void RiempiAperture() {
     RiempiApertureRubrica();
     RiempiApertureSchede();
     RiempiApertureScadenzario();
+    RiempiApertureAgenda();
     RiempiApertureGuida();
 }

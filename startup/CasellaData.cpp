@@ -25,6 +25,11 @@ QString CasellaData::RifiutoDataMovimento() const {
 }
 
 void CasellaData::focusInEvent(QFocusEvent* e) {
+    // Coming back from another window (a message, the calendar, a menu) is
+    // no entering of the box.
+    const bool daFuori =
+        e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (ControllaEntrando && !daFuori) Controlla();
     if (conferma_) conferma_->setDefault(false);
     QLineEdit::focusInEvent(e);
 }
@@ -36,6 +41,10 @@ void CasellaData::focusOutEvent(QFocusEvent* e) {
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
     if (conferma_) conferma_->setDefault(true);
+    if (!ControllaEntrando) Controlla();
+}
+
+void CasellaData::Controlla() {
     ControllaData(this);
     if (RiscriviData) {
         const QVariant d = Data();

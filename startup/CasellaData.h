@@ -28,12 +28,16 @@ public:
     // Set: a valid date left by ControllaData is shown as "dd-mm-yyyy"
     // ("1/3/24" becomes "01-03-2024").
     bool RiscriviData = false;
+    // Set: the text is normalised when the box takes the focus rather than
+    // when it loses it (the From box of a period checked on coming back).
+    bool ControllaEntrando = false;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void Controlla();
     QPointer<QPushButton> conferma_;
 };
 

@@ -96,7 +96,8 @@ void ControllaZip(const QString& percorso) {
         }
         const QString nome = QString::fromUtf8(st.name);
         if (nome.startsWith('/') || nome.startsWith('\\') ||
-            nome.split(QRegularExpression(QStringLiteral("[/\\\\]"))).contains(QStringLiteral("..")) ||
+            nome.split(QRegularExpression(QStringLiteral("[/\\\\]")))
+                .contains(QStringLiteral("..")) ||
             ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)) {
             motivo = MotivoDanneggiato();
             break;

@@ -88,7 +88,8 @@ FoglioLetto LeggiCsv(const QByteArray& contenuto) {
     FoglioLetto f;
     Raccolta raccolta(f);
     try {
-        orcus::csv_parser<Raccolta> parser(testo.constData(), size_t(testo.size()), raccolta, config);
+        orcus::csv_parser<Raccolta> parser(testo.constData(), size_t(testo.size()), raccolta,
+                                           config);
         parser.parse();
     } catch (const ErroreLettura&) {
         throw;

@@ -2,7 +2,13 @@
 // formulas (never recalculated) so that the importer can refuse them; a
 // number is a date when its cell format is one (.xlsx) or when the file
 // marks the cell as a date (.ods, seen while the file is read).
+#include <zip.h>
+
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <exception>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_ods.hpp>
@@ -12,8 +18,6 @@
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 #include <orcus/spreadsheet/view.hpp>
-#include <cmath>
-#include <exception>
 
 #include "platform/grid/LeggiFoglioInterno.h"
 
@@ -82,7 +86,8 @@ private:
 // The model's factory, formulas not recalculated, with the sheets annotated.
 class Fabbrica : public ss::import_factory {
 public:
-    Fabbrica(ss::document& doc, ss::view& v, Posizioni& date) : ss::import_factory(doc, v), date_(date) {
+    Fabbrica(ss::document& doc, ss::view& v, Posizioni& date)
+        : ss::import_factory(doc, v), date_(date) {
         set_recalc_formula_cells(false);
     }
     ss::iface::import_sheet* append_sheet(ss::sheet_t i, std::string_view nome) override {
@@ -128,10 +133,12 @@ bool CodiceData(std::string_view codice) {
         }
         if (ch == '"') virgolette = !virgolette;
         if (virgolette) continue;
-        if (ch == '[') ++parentesi;
-        else if (ch == ']' && parentesi > 0) --parentesi;
-        else if (parentesi == 0 && (ch == 'd' || ch == 'D' || ch == 'm' || ch == 'M' ||
-                                    ch == 'y' || ch == 'Y'))
+        if (ch == '[')
+            ++parentesi;
+        else if (ch == ']' && parentesi > 0)
+            --parentesi;
+        else if (parentesi == 0 &&
+                 (ch == 'd' || ch == 'D' || ch == 'm' || ch == 'M' || ch == 'y' || ch == 'Y'))
             return true;
     }
     return false;
@@ -167,6 +174,28 @@ private:
     std::map<size_t, bool> cache_;
 };
 
+// Whether an .xlsx counts its days from 1904 (workbookPr date1904), which
+// the model does not pass on.
+bool Data1904(const QString& percorso) {
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
+    if (!z) return false;
+    QByteArray xml;
+    zip_stat_t st;
+    if (zip_stat(z, "xl/workbook.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size < quint64(kMassimoByte)) {
+        if (zip_file_t* f = zip_fopen(z, "xl/workbook.xml", 0)) {
+            xml.resize(qsizetype(st.size));
+            if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size)) xml.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    static const QRegularExpression re(
+        QStringLiteral("<(\\w+:)?workbookPr\\b[^>]*\\bdate1904\\s*=\\s*[\"'](1|true)[\"']"));
+    return re.match(QString::fromUtf8(xml)).hasMatch();
+}
+
 }  // namespace
 
 FoglioLetto LeggiModello(const QString& percorso, bool ods) {
@@ -198,7 +227,9 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
 
     const ixion::model_context& cx = doc.get_model_context();
     const orcus::date_time_t origine = doc.get_origin_date();
-    const QDate giornoZero(origine.year, origine.month, origine.day);
+    QDate giornoZero(origine.year, origine.month, origine.day);
+    if (!ods && giornoZero == QDate(1899, 12, 30) && Data1904(percorso))
+        giornoZero = QDate(1904, 1, 1);
     FormatiData formati(doc.get_styles());
     const int ultimaColonna = qMin<int>(area.last.column, kColonneLette - 1);
     f.righe.reserve(area.last.row + 1);
@@ -208,34 +239,34 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
             const ixion::abs_address_t dove(indice, r, c);
             CellaLetta& cella = riga[c];
             switch (cx.get_celltype(dove)) {
-            case ixion::celltype_t::string:
-                cella.tipo = CellaLetta::Testo;
-                cella.testo = QString::fromStdString(std::string(cx.get_string_value(dove)));
-                break;
-            case ixion::celltype_t::numeric: {
-                const double v = cx.get_numeric_value(dove);
-                const bool data = ods ? date.contains(Chiave(indice, r, c))
-                                      : formati.Data(foglio->get_cell_format(r, c));
-                if (data && std::isfinite(v) && std::fabs(v) < 3.0e6) {
-                    cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
-                } else {
-                    cella.tipo = CellaLetta::Numero;
-                    cella.numero = v;
+                case ixion::celltype_t::string:
+                    cella.tipo = CellaLetta::Testo;
+                    cella.testo = QString::fromStdString(std::string(cx.get_string_value(dove)));
+                    break;
+                case ixion::celltype_t::numeric: {
+                    const double v = cx.get_numeric_value(dove);
+                    const bool data = ods ? date.contains(Chiave(indice, r, c))
+                                          : formati.Data(foglio->get_cell_format(r, c));
+                    if (data && std::isfinite(v) && std::fabs(v) < 3.0e6) {
+                        cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
+                    } else {
+                        cella.tipo = CellaLetta::Numero;
+                        cella.numero = v;
+                    }
+                    break;
                 }
-                break;
-            }
-            case ixion::celltype_t::boolean:
-                cella.tipo = CellaLetta::Testo;
-                cella.testo = cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
-                                                              : QStringLiteral("Falso");
-                break;
-            case ixion::celltype_t::formula:
-                // Kept as a non-empty cell: the importer refuses it.
-                cella.tipo = CellaLetta::Testo;
-                cella.formula = true;
-                break;
-            default:
-                break;
+                case ixion::celltype_t::boolean:
+                    cella.tipo = CellaLetta::Testo;
+                    cella.testo = cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
+                                                                  : QStringLiteral("Falso");
+                    break;
+                case ixion::celltype_t::formula:
+                    // Kept as a non-empty cell: the importer refuses it.
+                    cella.tipo = CellaLetta::Testo;
+                    cella.formula = true;
+                    break;
+                default:
+                    break;
             }
         }
         f.righe.push_back(std::move(riga));

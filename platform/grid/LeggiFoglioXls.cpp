@@ -73,38 +73,39 @@ FoglioLetto LeggiXls(const QString& percorso) {
                 throw ErroreLettura(MotivoDanneggiato());
             CellaLetta& cella = riga[c];
             switch (v.type) {
-            case FREEXL_CELL_INT:
-                cella.tipo = CellaLetta::Numero;
-                cella.numero = v.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cella.tipo = CellaLetta::Numero;
-                cella.numero = v.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                cella.tipo = CellaLetta::Testo;
-                cella.testo = QString::fromUtf8(v.value.text_value);
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME: {
-                // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss": the date part only.
-                const QDate d = QDate::fromString(
-                    QString::fromLatin1(v.value.text_value).left(10), QStringLiteral("yyyy-MM-dd"));
-                if (d.isValid()) {
-                    cella = CellaData(d);
-                } else {
+                case FREEXL_CELL_INT:
+                    cella.tipo = CellaLetta::Numero;
+                    cella.numero = v.value.int_value;
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cella.tipo = CellaLetta::Numero;
+                    cella.numero = v.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
                     cella.tipo = CellaLetta::Testo;
                     cella.testo = QString::fromUtf8(v.value.text_value);
+                    break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME: {
+                    // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss": the date part only.
+                    const QDate d =
+                        QDate::fromString(QString::fromLatin1(v.value.text_value).left(10),
+                                          QStringLiteral("yyyy-MM-dd"));
+                    if (d.isValid()) {
+                        cella = CellaData(d);
+                    } else {
+                        cella.tipo = CellaLetta::Testo;
+                        cella.testo = QString::fromUtf8(v.value.text_value);
+                    }
+                    break;
                 }
-                break;
-            }
-            case FREEXL_CELL_TIME:
-                cella.tipo = CellaLetta::Testo;
-                cella.testo = QString::fromUtf8(v.value.text_value);
-                break;
-            default:
-                break;
+                case FREEXL_CELL_TIME:
+                    cella.tipo = CellaLetta::Testo;
+                    cella.testo = QString::fromUtf8(v.value.text_value);
+                    break;
+                default:
+                    break;
             }
             if (!cella.Vuoto()) piena = true;
         }

@@ -208,6 +208,9 @@ private slots:
     void slot() {
         RiempiApertureDisponibilita();
         QVERIFY(aperture::frmAnaDisp.Disponibile());
+        QVERIFY(aperture::frmAnaDispGiornaliera.Disponibile());
+        QVERIFY(aperture::frmAnaSaldi.Disponibile());
+        QVERIFY(aperture::frmAnaProiezione.Disponibile());
         QVERIFY(aperture::frmAnaRiepiloghiGrafici.Disponibile());
     }
 };

@@ -73,9 +73,9 @@ private slots:
         QCOMPARE(nome.size(), 40);
         const QVariant d = l.IDDestinazione(nome);
         QCOMPARE(nome, QString("Destinazione lunghissima oltre"));
-        QCOMPARE(a.Valore("SELECT \"Desc\" FROM T_Destinazioni WHERE DestinazioneID=?", {d})
-                     .toString(),
-                 nome);
+        QCOMPARE(
+            a.Valore("SELECT \"Desc\" FROM T_Destinazioni WHERE DestinazioneID=?", {d}).toString(),
+            nome);
 
         // Empty and blank names: Null, nothing added.
         for (QString vuoto : {QString(), QString("   ")}) {

@@ -1,6 +1,8 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file, the refused files (nothing stored) and a write that fails halfway.
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,8 +11,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
-#include <zip.h>
 
+#include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
 #include "startup/DatiArchivio.h"
 #include "tests/support/ambiente.h"
@@ -73,8 +75,9 @@ struct Prova {
             QStringList c;
             for (int i = 0; i < 13; ++i) {
                 const QVariant v = rs->Fields(i).Value();
-                c << (i == 0 ? v.toDateTime().toString("dd/MM/yyyy")
-                             : !v.isValid() ? QString("-") : v.toString());
+                c << (i == 0         ? v.toDateTime().toString("dd/MM/yyyy")
+                      : !v.isValid() ? QString("-")
+                                     : v.toString());
             }
             const int g = rs->Fields(13).Value().toInt();
             c << QString::number(g == 0 ? 0 : g - base);
@@ -91,7 +94,8 @@ struct Prova {
             auto rs = a.db().OpenRecordset(QString("SELECT * FROM %1").arg(t), jet::dbOpenSnapshot);
             s += t + QString(":");
             for (; !rs->Eof(); rs->MoveNext())
-                for (int i = 0; i < rs->FieldCount(); ++i) s += rs->Fields(i).Value().toString() + ",";
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    s += rs->Fields(i).Value().toString() + ",";
             s += "\n";
         }
         return s;
@@ -118,17 +122,95 @@ private slots:
                         {D(5), "Casa", "Cassa", "dieci", V}});
         QCOMPARE(p.importate, 5);
         QCOMPARE(p.scartate, 0);
-        QCOMPARE(p.Movimenti(),
-                 QStringList({"01/03/2024|Casa|-|Cassa|-|70|0|*|-|-|-|-|-|0",
-                              "02/03/2024|Casa|-|Cassa|-|0|70|*|-|-|-|-|-|0",
-                              "03/03/2024|Casa|-|Cassa|-|0|50|*|-|-|-|-|-|0",
-                              "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
-                              "05/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|70|0|*|-|-|-|-|-|0",
+                                             "02/03/2024|Casa|-|Cassa|-|0|70|*|-|-|-|-|-|0",
+                                             "03/03/2024|Casa|-|Cassa|-|0|50|*|-|-|-|-|-|0",
+                                             "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
+                                             "05/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
         QCOMPARE(p.log.last(), QString("> Colonna 'S' (saldo) non trovata: tutti i movimenti "
                                        "importati saranno considerati saldati"));
         QVERIFY(DatiArchivio().bMovModificati);
         // The first amount decides a new category's direction.
         QCOMPARE(p.a.Valore("SELECT tpo FROM T_Gruppi").toInt(), 2);
+    }
+
+    void paroleChiave() {
+        using namespace importazione;
+        const struct {
+            Colonna colonna;
+            QStringList parole;
+        } tabella[] = {
+            {Data, {"data", "giorno"}},
+            {Gruppo, {"gruppo"}},
+            {Sottogruppo, {"sottogruppo"}},
+            {Risorsa, {"risorsa"}},
+            {Modalita, {"modalità", "MODALITÀ", "modalita", "modalita'", "mod"}},
+            {Entrata, {"entrata", "entrate", "ent"}},
+            {Uscita, {"uscita", "uscite", "usc"}},
+            {Saldato, {"s", "saldo", "sal"}},
+            {Descrizione, {"descrizione", "desc", "descr"}},
+            {Soggetto, {"soggetto"}},
+            {Destinazione, {"destinazione"}},
+            {Riferimento, {"rif", "riferimento"}},
+            {Controllo, {"c", "controllo", "check"}},
+        };
+        for (const auto& t : tabella)
+            for (const QString& parola : t.parole) {
+                grid::FoglioLetto f;
+                f.righe = {grid::RigaLetta(grid::kColonneLette)};
+                // Also in column 3, which the rightmost column 7 overrides.
+                for (int c : {3, 7}) {
+                    f.righe[0][c - 1].tipo = grid::CellaLetta::Testo;
+                    f.righe[0][c - 1].testo = "  " + parola + " ";
+                }
+                const PosizioniColonne p = ColonneImportExcel(f, 1);
+                for (int k = 0; k < NrColonne; ++k) QCOMPARE(p[k], k == t.colonna ? 7 : 0);
+            }
+        // Near misses name no column.
+        grid::FoglioLetto f;
+        f.righe = {grid::RigaLetta(grid::kColonneLette)};
+        const QStringList quasi{"date", "gruppi", "entr", "sald", "modalità'"};
+        for (int c = 0; c < quasi.size(); ++c) {
+            f.righe[0][c].tipo = grid::CellaLetta::Testo;
+            f.righe[0][c].testo = quasi[c];
+        }
+        QCOMPARE(ColonneImportExcel(f, 1), PosizioniColonne{});
+    }
+
+    // Text files: the delimiter of the first non-empty line, quotes, and
+    // Windows-1252 when the text is no UTF-8.
+    void testoDelimitato() {
+        const QByteArray intestazione = "Data;Gruppo;Risorsa;Uscita;Descrizione\r\n";
+        const struct {
+            const char* nome;
+            QByteArray contenuto;
+        } casi[] = {
+            {"puntoevirgola",
+             "\r\n" + intestazione + "01/03/2024;Casa;Cassa;1,5;\"a;b \"\"c\"\"\"\r\n"},
+            {"tab",
+             "Data\tGruppo\tRisorsa\tUscita\tDescrizione\n01/03/2024\tCasa\tCassa\t1,5\ta;b "
+             "\"c\"\n"},
+            {"virgola",
+             "Data,Gruppo,Risorsa,Uscita,Descrizione\n01/03/2024,Casa,Cassa,\"1,5\",\"a;b "
+             "\"\"c\"\"\"\n"},
+        };
+        for (const auto& c : casi) {
+            Prova p;
+            QFile f(p.cartella + c.nome + ".CSV");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.contenuto);
+            f.close();
+            p.Importa(f.fileName());
+            QCOMPARE(p.Movimenti(),
+                     QStringList({"01/03/2024|Casa|-|Cassa|-|0|1.5|*|a;b \"c\"|-|-|-|-|0"}));
+        }
+        Prova p;
+        QFile f(p.cartella + "ansi.csv");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(intestazione + "01/03/2024;Caff\xe8;Cassa;1;\x80 5\r\n");
+        f.close();
+        p.Importa(f.fileName());
+        QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Caffè|-|Cassa|-|0|1|*|€ 5|-|-|-|-|0"}));
     }
 
     void colonneMancanti() {
@@ -150,7 +232,8 @@ private slots:
     void colonnaSaldato() {
         Prova p;
         // Without the column every row is settled and in the balance.
-        p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 10.0}, {D(2), "Casa", "Cassa", 5.0}});
+        p.Importa(
+            Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 10.0}, {D(2), "Casa", "Cassa", 5.0}});
         QCOMPARE(p.a.Valore("SELECT COUNT(*) FROM T_Mov WHERE sal='*'").toInt(), 2);
         QCOMPARE(p.a.Valore("SELECT Saldo FROM T_Risorse").toDouble(), -5.0);
         QCOMPARE(p.a.Valore("SELECT Usc FROM T_Totali WHERE dtA=?", {QDate(2024, 3, 1)}).toDouble(),
@@ -176,10 +259,9 @@ private slots:
                         {D(1), "<GIROCONTO>", "A", V, 100.0, "*", "Bonifico"},
                         {D(2), V, "B", 100.0, V, V, "Versamento"},
                         {D(3), "Casa", "A", V, 5.0, "*"}});
-        QCOMPARE(p.Movimenti(base),
-                 QStringList({"01/03/2024|-|-|A|Bonifico|0|100|*|-|-|-|-|-|1",
-                              "01/03/2024|-|-|B|Versamento|100|0|*|-|-|-|-|-|1",
-                              "03/03/2024|Casa|-|A|-|0|5|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Movimenti(base), QStringList({"01/03/2024|-|-|A|Bonifico|0|100|*|-|-|-|-|-|1",
+                                                 "01/03/2024|-|-|B|Versamento|100|0|*|-|-|-|-|-|1",
+                                                 "03/03/2024|Casa|-|A|-|0|5|*|-|-|-|-|-|0"}));
         QCOMPARE(p.Contatore(), base + 1);
         QCOMPARE(p.scartate, 0);
 
@@ -201,12 +283,16 @@ private slots:
                         {D(10), "Casa", "A", V, 3.0},
                         {D(11), "<giroconto>", "A", 20.0},
                         {D(12), V, "B", 20.0}});
-        QCOMPARE(q.log.mid(1), QStringList({
-            "> ERRORE riga 8: non è possibile importare più di 3 entrate per singolo giroconto!",
-            "> ERRORE riga 9: non è possibile importare più di una uscita per singolo giroconto!",
-            "> ERRORE riga 10: giroconto incompleto: servono un'uscita e da una a tre entrate!",
-            "> ERRORE riga 12: giroconto incompleto: servono un'uscita e da una a tre entrate!",
-            "> ERRORE riga 13: giroconto incompleto: servono un'uscita e da una a tre entrate!"}));
+        QCOMPARE(q.log.mid(1), QStringList({"> ERRORE riga 8: non è possibile importare più di 3 "
+                                            "entrate per singolo giroconto!",
+                                            "> ERRORE riga 9: non è possibile importare più di una "
+                                            "uscita per singolo giroconto!",
+                                            "> ERRORE riga 10: giroconto incompleto: servono "
+                                            "un'uscita e da una a tre entrate!",
+                                            "> ERRORE riga 12: giroconto incompleto: servono "
+                                            "un'uscita e da una a tre entrate!",
+                                            "> ERRORE riga 13: giroconto incompleto: servono "
+                                            "un'uscita e da una a tre entrate!"}));
         QCOMPARE(q.scartate, 5);
         const QStringList m = q.Movimenti(base2);
         QCOMPARE(m.size(), 7);
@@ -234,10 +320,10 @@ private slots:
                                             "> ERRORE riga 5: Gruppo assente! ",
                                             "> ERRORE riga 7: Data non valida! "}));
         // The empty row 8 ends the import.
-        QCOMPARE(p.Movimenti(), QStringList({
-            "01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" + QString(30, 'r') +
-                "|x|0",
-            "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
+        QCOMPARE(p.Movimenti(),
+                 QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" +
+                                  QString(30, 'r') + "|x|0",
+                              "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
         QCOMPARE(p.importate, 2);
         QCOMPARE(p.scartate, 4);
     }
@@ -275,6 +361,56 @@ private slots:
         }
     }
 
+    // A boolean cell is the text "Vero" or "Falso".
+    void booleani() {
+        Prova p;
+        ScriviXlsx(p.cartella + "b.xlsx",
+                   Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Rif"},
+                         {D(1), "Casa", "Cassa", 1.0, true, false}});
+        p.Importa(p.cartella + "b.xlsx");
+        QCOMPARE(p.Movimenti(),
+                 QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
+    }
+
+    // A workbook of the 1904 date system: its day numbers count from 1904.
+    void sistemaData1904() {
+        Prova p;
+        const QString file = p.cartella + "1904.xlsx";
+        ScriviXlsx(file, Righe{kIntestazione, {D(15), "Casa", "Cassa", 1.0}});
+        int errore = 0;
+        zip_t* z = zip_open(QFile::encodeName(file).constData(), 0, &errore);
+        QVERIFY(z);
+        zip_stat_t st;
+        QCOMPARE(zip_stat(z, "xl/workbook.xml", 0, &st), 0);
+        QByteArray xml(int(st.size), 0);
+        zip_file_t* voce = zip_fopen(z, "xl/workbook.xml", 0);
+        zip_fread(voce, xml.data(), st.size);
+        zip_fclose(voce);
+        QVERIFY(xml.contains("<workbookPr "));
+        xml.replace("<workbookPr ", "<workbookPr date1904=\"1\" ");
+        zip_file_replace(z, zip_name_locate(z, "xl/workbook.xml", 0),
+                         zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
+        QCOMPARE(zip_close(z), 0);
+        p.Importa(file);
+        QCOMPARE(p.Movimenti(), QStringList({"16/03/2028|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0"}));
+
+        // The same in a .xls: its DATEMODE record says 1904.
+        Prova q;
+        const QString xls = q.cartella + "1904.xls";
+        ScriviXls(xls, Righe{kIntestazione, {D(15), "Casa", "Cassa", 1.0}});
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const int i = b.indexOf(QByteArray::fromHex("220002000000"));
+        QVERIFY(i > 0);
+        b[i + 4] = 1;
+        f.seek(0);
+        f.write(b);
+        f.close();
+        q.Importa(xls);
+        QCOMPARE(q.Movimenti(), QStringList({"16/03/2028|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0"}));
+    }
+
     void fileRifiutati() {
         Prova p;
         p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
@@ -284,7 +420,8 @@ private slots:
         {
             QFile f(casuale);
             f.open(QIODevice::WriteOnly);
-            for (int i = 0; i < 1000; ++i) f.putChar(char(QRandomGenerator::global()->bounded(256)));
+            for (int i = 0; i < 1000; ++i)
+                f.putChar(char(QRandomGenerator::global()->bounded(256)));
         }
         // A zip whose sheet says it holds 500 MB once unpacked.
         const QString enorme = p.cartella + "enorme.xlsx";
@@ -302,7 +439,8 @@ private slots:
         const QString fuori = p.cartella + "fuori.ods";
         {
             int errore = 0;
-            zip_t* z = zip_open(QFile::encodeName(fuori).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+            zip_t* z =
+                zip_open(QFile::encodeName(fuori).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
             static const char dati[] = "x";
             zip_file_add(z, "../content.xml", zip_source_buffer(z, dati, 1, 0), 0);
             zip_close(z);
@@ -336,21 +474,26 @@ private slots:
             ScriviOds(formule, r);
         }
         const QString formuleXlsx = p.cartella + "formule.xlsx";
-        ScriviXlsx(formuleXlsx, Righe{kIntestazione, {D(1), "Casa", "Cassa", QVariant::fromValue(Formula{"=1+2", 3})}});
+        ScriviXlsx(
+            formuleXlsx,
+            Righe{kIntestazione, {D(1), "Casa", "Cassa", QVariant::fromValue(Formula{"=1+2", 3})}});
 
         struct Caso {
             QString file, motivo;
         };
         const QString troppo = "Il file è troppo grande per essere importato.";
         for (const Caso& c :
-             {Caso{casuale, "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, "
-                            ".ods e .csv."},
+             {Caso{casuale,
+                   "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, "
+                   ".ods e .csv."},
               Caso{fuori, "Il file è danneggiato oppure non è un foglio di calcolo leggibile."},
               Caso{enorme, troppo}, Caso{grande, troppo}, Caso{lungo, troppo},
-              Caso{formule, "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
-                            "ripetere l'importazione."},
-              Caso{formuleXlsx, "Il foglio contiene formule (cella D2): salvarlo con i soli valori "
-                                "e ripetere l'importazione."}}) {
+              Caso{formule,
+                   "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
+                   "ripetere l'importazione."},
+              Caso{formuleXlsx,
+                   "Il foglio contiene formule (cella D2): salvarlo con i soli valori "
+                   "e ripetere l'importazione."}}) {
             Copione k;
             k.Rispondi("MsgBox", win::Pulsante::OK);
             p.Importa(c.file);
@@ -376,17 +519,32 @@ private slots:
                              .arg(mov + 5));
         Righe r{{"Data", "Gruppo", "Sottogruppo", "Risorsa", "Uscita", "Soggetto"}};
         for (int i = 1; i <= 6; ++i)
-            r << QVector<QVariant>{D(i), "Nuovo" + QString::number(i), "Sotto", "Conto" + QString::number(i), 2.0, "Tizio"};
+            r << QVector<QVariant>{D(i),    "Nuovo" + QString::number(i),
+                                   "Sotto", "Conto" + QString::number(i),
+                                   2.0,     "Tizio"};
         Copione k;
         k.Rispondi("MsgBox", win::Pulsante::OK);
         p.Importa(r);
         QCOMPARE(k.Conta("MsgBox"), 1);
         QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
-        QCOMPARE(p.log.last(), QString("> Importazione annullata: nessuna riga è stata registrata."));
+        QCOMPARE(p.log.last(),
+                 QString("> Importazione annullata: nessuna riga è stata registrata."));
         QCOMPARE(p.importate, 0);
         p.a.db().Execute("DROP TRIGGER guasto");
         QCOMPARE(p.Stato(), prima);
         QVERIFY(!DatiArchivio().bMovModificati);
+
+        // Without the transfer counter a transfer cannot be numbered.
+        p.a.db().Execute("DELETE FROM T_Cont");
+        const QString senza = p.Stato();
+        k.Rispondi("MsgBox", win::Pulsante::OK);
+        p.Importa(Righe{kIntestazione,
+                        {D(1), "Casa", "A", 1.0},
+                        {D(2), "<giroconto>", "A", V, 5.0},
+                        {D(2), V, "B", 5.0}});
+        QCOMPARE(p.log.last(),
+                 QString("> Importazione annullata: nessuna riga è stata registrata."));
+        QCOMPARE(p.Stato(), senza);
     }
 };
 

@@ -102,8 +102,9 @@ private slots:
         QVERIFY(f.txtStato->toPlainText().isEmpty());
 
         // A clean run ends with "Nessun errore rilevato!".
-        const QString file = Foglio("buono.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
-                                                       {"01/03/2024", "Casa", "Cassa", "2,5", "*"}});
+        const QString file =
+            Foglio("buono.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
+                                      {"01/03/2024", "Casa", "Cassa", "2,5", "*"}});
         c.Rispondi("ApriFile", file);
         frmImportExcel g;
         QTimer::singleShot(0, &g, [&] {

@@ -161,6 +161,31 @@ private slots:
 
     }
 
+    // Rows moved to an account of another currency are totalled in the rule
+    // account's currency; without the rule account's currency they add as
+    // they are, under an empty symbol.
+    void valute() {
+        ValoriScadenza v = s->Movimento(s->entrate, "100");
+        v.PerN = "2";
+        const int id = s->Salva(v);
+        QVERIFY(s->Genera(id, v));
+        Sql("INSERT INTO T_Valute (\"Desc\", Valuta, cambio, Principale) VALUES ('Dollaro', 'USD', 0.9, 0)");
+        const QVariant usd = s->r.archivio.Valore("SELECT ValutaID FROM T_Valute WHERE Valuta='USD'");
+        Sql("UPDATE T_Risorse SET ValutaID=? WHERE RisorsaID=?", {usd, s->cassa});
+        Sql("UPDATE T_Mov SET RisorsaID=? WHERE MovID=?", {s->cassa, s->MovID(id)[1]});
+        QStringList righe = Foglio(id);
+        QCOMPARE(righe[11], QString("Sabato|10/02/2024|USD|100,00|||"));
+        QCOMPARE(righe[14], QString("TOTALE||EUR|190,00|||"));
+
+        // A converted archive can name a currency it no longer holds.
+        Sql("PRAGMA foreign_keys=OFF");
+        Sql("UPDATE T_Risorse SET ValutaID=999 WHERE RisorsaID=?", {s->banca});
+        Sql("PRAGMA foreign_keys=ON");
+        righe = Foglio(id);
+        QCOMPARE(righe[10], QString("Mercoledi|10/01/2024||100,00|||"));
+        QCOMPARE(righe[14], QString("TOTALE|||200,00|||"));
+    }
+
     void giroconti() {
         ValoriScadenza v = s->Giroconto(true);
         v.PerN = "2";
@@ -203,10 +228,13 @@ private slots:
             titolo = w->windowTitle();
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (auto* grd = t->findChild<F1Book*>("grdMov")) sfondo = grd->ColoreSfondoFoglio();
-            static_cast<frmStampaGrid*>(w)->cmdEsci_Click();
+            auto* g = static_cast<frmStampaGrid*>(w);
+            g->cmdStampa_Click();
+            g->cmdEsci_Click();
         });
         f->cmdStampa->click();
         QCOMPARE(m.Rimaste(), 0);
+        QVERIFY(QFileInfo(percorso).size() > 0);
         QCOMPARE(titolo, QString("Impostazioni di pagina per elenco scadenze"));
         QCOMPARE(sfondo, 16777215L);
         // The print window went with its print.

@@ -13,7 +13,9 @@ namespace zoqtest {
 
 namespace {
 
-bool EFormula(const QVariant& v) { return v.canConvert<Formula>() && v.userType() == qMetaTypeId<Formula>(); }
+bool EFormula(const QVariant& v) {
+    return v.canConvert<Formula>() && v.userType() == qMetaTypeId<Formula>();
+}
 
 double Seriale(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
 
@@ -38,6 +40,8 @@ void ScriviXlsx(const QString& percorso, const Righe& righe) {
                                             f.valore);
             } else if (v.typeId() == QMetaType::QDate) {
                 worksheet_write_number(ws, r, c, Seriale(v.toDate()), data);
+            } else if (v.typeId() == QMetaType::Bool) {
+                worksheet_write_boolean(ws, r, c, v.toBool(), nullptr);
             } else if (v.typeId() == QMetaType::QString) {
                 worksheet_write_string(ws, r, c, v.toString().toUtf8().constData(), nullptr);
             } else {
@@ -64,7 +68,8 @@ void ScriviOds(const QString& percorso, const Righe& righe) {
             } else if (v.typeId() == QMetaType::QDate) {
                 corpo += "<table:table-cell office:value-type=\"date\" office:date-value=\"" +
                          v.toDate().toString("yyyy-MM-dd").toLatin1() + "\"><text:p>" +
-                         v.toDate().toString("dd/MM/yyyy").toLatin1() + "</text:p></table:table-cell>";
+                         v.toDate().toString("dd/MM/yyyy").toLatin1() +
+                         "</text:p></table:table-cell>";
             } else if (v.typeId() == QMetaType::QString) {
                 corpo += "<table:table-cell office:value-type=\"string\"><text:p>" +
                          Xml(v.toString()) + "</text:p></table:table-cell>";
@@ -96,7 +101,8 @@ void ScriviOds(const QString& percorso, const Righe& righe) {
     static const QByteArray tipo = "application/vnd.oasis.opendocument.spreadsheet";
     QFile::remove(percorso);
     int errore = 0;
-    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    zip_t* z =
+        zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
     const auto aggiungi = [z](const char* nome, const QByteArray& dati, bool comprimi) {
         zip_source_t* s = zip_source_buffer(z, dati.constData(), zip_uint64_t(dati.size()), 0);
         const zip_int64_t i = zip_file_add(z, nome, s, ZIP_FL_OVERWRITE);
@@ -191,8 +197,8 @@ void ScriviXls(const QString& percorso, const Righe& righe) {
     Record(globali, 0x0042, U16(0x04B0));  // CODEPAGE: UTF-16
     Record(globali, 0x0022, U16(0));       // DATEMODE: 1900
     for (int i = 0; i < 15; ++i) Record(globali, 0x00E0, Xf(0, true));
-    Record(globali, 0x00E0, Xf(0, false));   // XF 15: general
-    Record(globali, 0x00E0, Xf(14, false));  // XF 16: date
+    Record(globali, 0x00E0, Xf(0, false));     // XF 15: general
+    Record(globali, 0x00E0, Xf(14, false));    // XF 16: date
     const int posFoglio = globali.size() + 4;  // BOUNDSHEET's offset field
     const QString nome = QStringLiteral("Dati");
     Record(globali, 0x0085,
@@ -253,8 +259,8 @@ void ScriviXls(const QString& percorso, const Righe& righe) {
         e += U32(inizio) + U32(dim) + U32(0);
         return e;
     };
-    QByteArray cartella = voce("Root Entry", 5, 1, 0xFFFFFFFE, 0) +
-                          voce("Workbook", 2, 0xFFFFFFFF, 1, dichiarata);
+    QByteArray cartella =
+        voce("Root Entry", 5, 1, 0xFFFFFFFE, 0) + voce("Workbook", 2, 0xFFFFFFFF, 1, dichiarata);
     for (int i = 0; i < 2; ++i) {
         QByteArray vuota(128, 0);
         for (int k : {68, 72, 76}) qToLittleEndian<quint32>(0xFFFFFFFF, vuota.data() + k);

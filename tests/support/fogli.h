@@ -11,8 +11,8 @@
 namespace zoqtest {
 
 struct Formula {
-    QString testo;   // "=1+2"
-    double valore;   // the stored result
+    QString testo;  // "=1+2"
+    double valore;  // the stored result
 };
 
 using Righe = QVector<QVector<QVariant>>;

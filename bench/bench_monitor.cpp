@@ -1,0 +1,134 @@
+// The statistics monitor ("Elabora") on the 1 million archive, which it only
+// reads: the year 2005 over all accounts by "Gruppo", "Sottogr.", "Soggetto"
+// (300 payees), "Mese" and "Valore", and by "Gruppo" for the current account,
+// with peak memory; against a plain SQLite GROUP BY on Q_Mov computing the
+// same counts and sums over the same rows.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QToolButton>
+
+#include "analyses/Statistiche.h"
+#include "analyses/frmAnaMonitorStat.h"
+#include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
+#include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
+#include "register/StatoRegistro.h"
+#include "startup/CasellaData.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
+
+namespace {
+
+bench::SenzaFinestre interfaccia("bench_monitor");
+
+frmAnaMonitorStat& Finestra() {
+    if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
+    AnnoCorrente = 2005;
+    frmAnaMonitorStat& f = frmAnaMonitorStat::Istanza();
+    f.resize(1000, 700);
+    f.show();
+    return f;
+}
+
+void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente) {
+    frmAnaMonitorStat& f = Finestra();
+    f.cmdRag[raggruppamento]->setChecked(true);
+    SelezionaID(f.cboRisorsa, contoCorrente ? bench::Archivio(1000000).risorsaMese : 0);
+    f.cmdRicalcola_Click();
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    for (auto _ : st) f.cmdRicalcola_Click();
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    st.counters["righe"] = f.grd->UltimaRiga();
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+void Gruppo(benchmark::State& st) { Monitor(st, statistiche::Gruppo, false); }
+void Sottogruppo(benchmark::State& st) { Monitor(st, statistiche::Sottogruppo, false); }
+void Soggetto(benchmark::State& st) { Monitor(st, statistiche::Soggetto, false); }
+void Mese(benchmark::State& st) { Monitor(st, statistiche::Mese, false); }
+void Valore(benchmark::State& st) { Monitor(st, statistiche::Valore, false); }
+void GruppoContoCorrente(benchmark::State& st) { Monitor(st, statistiche::Gruppo, true); }
+
+// The baseline: per key, the income and expense counts and sums straight
+// from SQLite over the same rows.
+void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(a.percorso).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray valore = contoCorrente ? "(Ent - Usc)" : "(Ent - Usc) * cambio";
+    const QByteArray filtro = contoCorrente
+                                  ? "RisorsaID = " + QByteArray::number(a.risorsaMese)
+                                  : QByteArray("IFNULL(Giroconto,0) = 0");
+    const QByteArray sql =
+        "SELECT k, sum(v > 0), sum(CASE WHEN v > 0 THEN v END), sum(v < 0), "
+        "sum(CASE WHEN v < 0 THEN v END) FROM (SELECT " + chiave + " AS k, " + valore +
+        " AS v FROM Q_Mov WHERE dtA BETWEEN " +
+        QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
+        QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) + " AND sal = '*' AND " +
+        filtro + ") GROUP BY k";
+    double gruppi = 0, somma = 0;
+    for (auto _ : st) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        gruppi = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ++gruppi;
+            somma += sqlite3_column_double(s, 2) + sqlite3_column_double(s, 4);
+        }
+        sqlite3_finalize(s);
+    }
+    if (gruppi == 0) st.SkipWithError("nessun gruppo");
+    benchmark::DoNotOptimize(somma);
+    st.counters["gruppi"] = gruppi;
+    sqlite3_close(db);
+}
+
+// The class of an amount as one CASE over the bounds.
+QByteArray ClasseSQL() {
+    QByteArray c = "CASE";
+    const auto& classi = statistiche::ClassiValore();
+    for (size_t i = 0; i < classi.size(); ++i)
+        c += " WHEN abs((Ent - Usc) * cambio) < " + QByteArray::number(classi[i].limite, 'f', 0) +
+             " THEN " + QByteArray::number(qulonglong(i));
+    return c + " END";
+}
+
+void GrezzoGruppo(benchmark::State& st) { Grezzo(st, "Gruppo", false); }
+void GrezzoSottogruppo(benchmark::State& st) { Grezzo(st, "Gruppo || '|' || IFNULL(Sottogruppo,'')", false); }
+void GrezzoSoggetto(benchmark::State& st) { Grezzo(st, "Soggetto", false); }
+void GrezzoMese(benchmark::State& st) { Grezzo(st, "CAST(strftime('%m', dtA + 2415018.5) AS INTEGER)", false); }
+void GrezzoValore(benchmark::State& st) { Grezzo(st, ClasseSQL(), false); }
+void GrezzoGruppoContoCorrente(benchmark::State& st) {
+    Grezzo(st, "CASE WHEN IFNULL(Giroconto,0) <> 0 THEN '' ELSE Gruppo END", true);
+}
+
+}  // namespace
+
+// The raw aggregates first: the monitor keeps the archive open exclusively.
+BENCHMARK(GrezzoGruppo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(GrezzoSottogruppo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(GrezzoSoggetto)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(GrezzoMese)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(GrezzoValore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(GrezzoGruppoContoCorrente)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Gruppo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Sottogruppo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Soggetto)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Mese)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Valore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GruppoContoCorrente)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        if (frmAnaMonitorStat::Caricata()) delete &frmAnaMonitorStat::Istanza();
+        if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
+        DatiArchivio() = TDatiArchivio();
+    });
+}

@@ -14,6 +14,8 @@
 #include <QSslSocket>
 #include <sodium.h>
 
+#include <string>
+
 #include "bench/SupportoBench.h"
 #include "platform/net/Firma.h"
 #include "platform/net/Scarica.h"
@@ -59,6 +61,7 @@ private:
             s->deleteLater();
         });
         const auto manda = [s, f] {
+            if (!f->isOpen()) return;  // no request yet
             while (s->bytesToWrite() < (1 << 20) && !f->atEnd()) s->write(f->read(1 << 18));
             if (f->atEnd() && s->bytesToWrite() == 0) s->disconnectFromHost();
         };
@@ -127,7 +130,14 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
         const net::Esito e = s.Esegui(gServer->Indirizzo("/update.exe"), destinazione);
         const net::Esito f = s.Esegui(gServer->Indirizzo("/update.exe.sig"), destinazione + ".sig");
         if (!e.Riuscito() || !f.Riuscito() || e.Scritti != kDimensione) {
-            state.SkipWithError("scaricamento non riuscito");
+            const QString motivo = QString("scaricamento non riuscito: %1 %2 %3 %4")
+                                       .arg(e.Stato)
+                                       .arg(e.Numero)
+                                       .arg(e.Descrizione)
+                                       .arg(e.Scritti);
+            static std::string testo;
+            testo = motivo.toStdString();
+            state.SkipWithError(testo.c_str());
             break;
         }
         if (!net::FirmaValida(destinazione, destinazione + ".sig", gChiave)) {

@@ -7,10 +7,8 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QRadioButton>
 
 #include "analyses/frmAnaDispGiornaliera.h"
@@ -90,26 +88,18 @@ void AndamentoProiezione(benchmark::State& st) {
 // straight from SQLite.
 void NonSaldatiGrezzo(benchmark::State& st) {
     const QString p = bench::Archivio(1000000).percorso;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql =
         "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE dtA BETWEEN " +
         QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
         QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
         " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0";
     double righe = 0, somma = 0;
-    for (auto _ : st) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            righe = sqlite3_column_double(s, 0);
-            somma += sqlite3_column_double(s, 1);
-        }
-        sqlite3_finalize(s);
-    }
+    bench::InterrogazioneGrezza(st, p, sql, [&](const auto& colonna) {
+        righe = colonna(0);
+        somma += colonna(1);
+    });
     benchmark::DoNotOptimize(somma);
     st.counters["movimenti"] = righe;
-    sqlite3_close(db);
 }
 
 }  // namespace

@@ -216,6 +216,13 @@ void FinestraAnalisi::RidimensionaGriglia() {
         for (int c = 2; c <= colonne; ++c) grd->LarghezzaColonnaTwip(c, larga);
 }
 
+void FinestraAnalisi::RiempiLarghezza(int colonna, qint32 margine, bool soloSeStretto) {
+    layout()->invalidate();
+    layout()->activate();
+    if (!grd->isVisible()) grd->resize(panGrid->size());
+    AllargaColonna(grd, colonna, margine, soloSeStretto);
+}
+
 void FinestraAnalisi::cmdStampa_Click() {
     frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, descrizione_.sfondoBianco);
 }

@@ -73,6 +73,10 @@ public:
     // Every column fitted to its content, then columns 2 to the last given
     // the width of the widest of them.
     void RidimensionaGriglia();
+    // AllargaColonna on grd, also before the window shows or while the grid
+    // is hidden: the grid, which has not followed the layout then, first
+    // takes its panel's size.
+    void RiempiLarghezza(int colonna, qint32 margine, bool soloSeStretto);
 
     // True: the result face (the settings panel and its buttons hidden, the
     // result panel and its buttons shown); False the reverse. A window

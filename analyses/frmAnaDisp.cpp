@@ -105,11 +105,8 @@ void frmAnaDisp::Ricalcola() {
             ScriviCella(grd, QStringLiteral("TOTALE"), t, 1, 2, true, false, true, Nero);
             ScriviCella(grd, valuta, t, 2, 2, true, false, true, Nero);
             ScriviCella(grd, totale, t, 4, 4, true, false, true, Nero);
-            // The hidden grid has not followed the layout: it takes the
-            // panel's size before its columns are fitted to it.
-            grd->resize(panGrid->size());
             AutoLarghezzaColonne(grd);
-            AllargaColonna(grd, 1, 255, true);
+            RiempiLarghezza(1, 255, true);
             grd->RigaAttiva(1);
             grd->ColonnaAttiva(1);
             grd->SelezionaArea(1, 1, 1, 1);

@@ -1,6 +1,7 @@
 #include "bench/SupportoBench.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
 #include <QFile>
@@ -94,6 +95,35 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
     if (fine) fine();
     win::Interfaccia::Installa(nullptr);
     return 0;
+}
+
+int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
+                         const std::function<void(const std::function<double(int)>&)>& riga) {
+    sqlite3* db = nullptr;
+    int righe = 0;
+    QByteArray errore;
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
+        errore = sqlite3_errmsg(db);
+    for (auto _ : st) {
+        if (!errore.isEmpty()) break;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+            errore = sqlite3_errmsg(db);
+            break;
+        }
+        righe = 0;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++righe;
+            riga([s](int i) { return sqlite3_column_double(s, i); });
+        }
+        if (rc != SQLITE_DONE) errore = sqlite3_errmsg(db);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    if (!errore.isEmpty()) st.SkipWithError(errore.constData());
+    return righe;
 }
 
 }  // namespace bench

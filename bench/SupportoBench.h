@@ -4,6 +4,11 @@
 
 #include "platform/win/Interfaccia.h"
 
+namespace benchmark {
+class State;
+}
+
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -27,6 +32,14 @@ private:
 };
 
 struct ArchivioGenerato;
+
+// The baselines of the analyses: `sql` run at each iteration on the file at
+// `percorso`, opened read-only straight through SQLite, `riga` called with
+// each result row (column values by index). A failure to open, prepare or
+// read ends the benchmark with the engine's message, so a baseline that did
+// not run never reports a time. The rows of the last iteration.
+int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
+                         const std::function<void(const std::function<double(int)>&)>& riga);
 
 // A working copy of a generated archive beside it, "lavoro-<nome>", writable
 // by its owner only; an earlier copy of that name is replaced. Its path.

@@ -5,9 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sqlcipher/sqlite3.h>
 
-#include <QFile>
 #include <QRadioButton>
 #include <QLineEdit>
 
@@ -55,8 +53,6 @@ void Esteso(benchmark::State& st) { Elenco(st, true); }
 // The baseline: count and converted sums of the same rows, straight from SQLite.
 void AggregatoGrezzo(benchmark::State& st) {
     const QString p = bench::Archivio(1000000).percorso;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql =
         "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM (SELECT * FROM Q_Mov WHERE "
         "dtA BETWEEN " +
@@ -64,18 +60,12 @@ void AggregatoGrezzo(benchmark::State& st) {
         QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
         " AND IFNULL(Giroconto, 0) = 0 ORDER BY dtA, MovID)";
     double righe = 0, somma = 0;
-    for (auto _ : st) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            righe = sqlite3_column_double(s, 0);
-            somma += sqlite3_column_double(s, 1);
-        }
-        sqlite3_finalize(s);
-    }
+    bench::InterrogazioneGrezza(st, p, sql, [&](const auto& colonna) {
+        righe = colonna(0);
+        somma += colonna(1);
+    });
     benchmark::DoNotOptimize(somma);
     st.counters["movimenti"] = righe;
-    sqlite3_close(db);
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -69,18 +67,10 @@ void DisponibilitaTutta(benchmark::State& st) {
 
 // The baselines, straight from SQLite.
 void Grezzo(benchmark::State& st, const QByteArray& sql) {
-    const QString p = bench::Archivio(1000000).percorso;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     double somma = 0;
-    for (auto _ : st) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW) somma += sqlite3_column_double(s, 1);
-        sqlite3_finalize(s);
-    }
+    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso, sql,
+                                [&](const auto& colonna) { somma += colonna(1); });
     benchmark::DoNotOptimize(somma);
-    sqlite3_close(db);
 }
 
 QByteArray Anno() {
@@ -100,9 +90,10 @@ void DisponibilitaGrezzo(benchmark::State& st) {
 
 }  // namespace
 
+// The raw aggregates first: the chart window keeps the archive open exclusively.
 BENCHMARK(GruppiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DisponibilitaGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DisponibilitaTutta)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -6,10 +6,8 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QToolButton>
 
 #include "analyses/Statistiche.h"
@@ -60,8 +58,6 @@ void GruppoContoCorrente(benchmark::State& st) { Monitor(st, statistiche::Gruppo
 // from SQLite over the same rows.
 void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(a.percorso).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray valore = contoCorrente ? "(Ent - Usc)" : "(Ent - Usc) * cambio";
     const QByteArray filtro = contoCorrente
                                   ? "RisorsaID = " + QByteArray::number(a.risorsaMese)
@@ -73,21 +69,13 @@ void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente) 
         QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
         QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) + " AND sal = '*' AND " +
         filtro + ") GROUP BY k";
-    double gruppi = 0, somma = 0;
-    for (auto _ : st) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        gruppi = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++gruppi;
-            somma += sqlite3_column_double(s, 2) + sqlite3_column_double(s, 4);
-        }
-        sqlite3_finalize(s);
-    }
+    double somma = 0;
+    const int gruppi = bench::InterrogazioneGrezza(st, a.percorso, sql, [&](const auto& colonna) {
+        somma += colonna(2) + colonna(4);
+    });
     if (gruppi == 0) st.SkipWithError("nessun gruppo");
     benchmark::DoNotOptimize(somma);
     st.counters["gruppi"] = gruppi;
-    sqlite3_close(db);
 }
 
 // The class of an amount as one CASE over the bounds.

@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QRadioButton>
 
 #include "analyses/frmAnaRiepiloghi.h"
@@ -65,28 +63,17 @@ void Quadrimestri(benchmark::State& st) { Riepilogo(st, false); }
 // on the same rows.
 void Grezzo(benchmark::State& st, const QByteArray& voci, const QByteArray& periodo) {
     const QString p = bench::Archivio(1000000).percorso;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql = "SELECT " + voci + ", " + periodo +
                            " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE sal = '*' AND dtA "
                            "BETWEEN " +
                            QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
                            QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
                            " AND IFNULL(Giroconto, 0) = 0 GROUP BY " + voci + ", p";
-    double gruppi = 0, somma = 0;
-    for (auto _ : st) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        gruppi = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++gruppi;
-            somma += sqlite3_column_double(s, 2);
-        }
-        sqlite3_finalize(s);
-    }
+    double somma = 0;
+    const int gruppi = bench::InterrogazioneGrezza(
+        st, p, sql, [&](const auto& colonna) { somma += colonna(2); });
     benchmark::DoNotOptimize(somma);
     st.counters["gruppi"] = gruppi;
-    sqlite3_close(db);
 }
 
 // The month of a day number: 1 to 12.

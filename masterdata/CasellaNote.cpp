@@ -75,3 +75,13 @@ QPlainTextEdit* NuovaCasellaNote(QPushButton* conferma) {
     ImpostaCasellaNote(casella, conferma);
     return casella;
 }
+
+QString TestoNote(const QPlainTextEdit* casella) {
+    return casella->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void MostraNote(QPlainTextEdit* casella, const QString& testo) {
+    QString t = testo;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    casella->setPlainText(t);
+}

@@ -6,6 +6,7 @@
 // loses the focus.
 
 class QPlainTextEdit;
+class QString;
 class QPushButton;
 
 constexpr int LunghezzaNote = 32000;
@@ -16,3 +17,8 @@ void ImpostaCasellaNote(QPlainTextEdit* casella, QPushButton* conferma,
 // A new note box txtNote set up as above, its scroll bar always shown and Tab
 // moving on to the next field; its label is the caller's.
 QPlainTextEdit* NuovaCasellaNote(QPushButton* conferma);
+
+// The box's text with CR LF line ends, as notes are stored; and a stored
+// note shown in the box (CR LF or a lone CR or LF each one line break).
+QString TestoNote(const QPlainTextEdit* casella);
+void MostraNote(QPlainTextEdit* casella, const QString& testo);

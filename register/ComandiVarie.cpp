@@ -130,8 +130,12 @@ void mnuVarieAutoUpdate_Click() {
         const QString file = aperture::frmZumboAutoUpdate();
         if (file.isEmpty()) return;
         // The updater replaces the program: it gets the program folder and
-        // the program ends.
-        EseguiProgramma(file, win::CartellaProgramma());
+        // the program ends, once it runs.
+        if (EseguiProgramma(file, win::CartellaProgramma()) == 0) {
+            Avviso(QStringLiteral("Impossibile avviare il programma di aggiornamento ") + file +
+                   QStringLiteral("!"));
+            return;
+        }
         F().close();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuVarieAutoUpdate_Click"));

@@ -14,6 +14,20 @@ namespace {
 
 jet::Database& Db() { return *DatiArchivio().DbArchivio; }
 
+// The condition on the rows from dal to al: of one account, or of all
+// accounts without transfer legs (Giroconto 0 or Null, as the totals count
+// them). There the range stands in both branches, so that each searches the
+// Giroconto, dtA index.
+QString CondizioneRighe(const QDate& dal, const QDate& al, qint32 risorsaID, QVariantList& valori) {
+    if (risorsaID != 0) {
+        valori << dal << al << risorsaID;
+        return QStringLiteral("dtA BETWEEN ? AND ? AND RisorsaID=?");
+    }
+    valori << dal << al << dal << al;
+    return QStringLiteral(
+        "((Giroconto=0 AND dtA BETWEEN ? AND ?) OR (Giroconto IS NULL AND dtA BETWEEN ? AND ?))");
+}
+
 // The rate of an account's currency for its opening or current balance:
 // a missing currency (or rate) cannot be converted.
 double CambioValuta(const QVariant& valutaID) {
@@ -110,15 +124,9 @@ void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
         const QDate primo(d.year(), d.month(), 1);
         const QDate ultimo(d.year(), d.month(),
                            UltimoGiornoMese(short(d.month()), short(d.year())));
-        QString sql =
-            QStringLiteral("SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE dtA>=? AND dtA<=?");
-        QVariantList valori{primo, ultimo};
-        if (risorsaID != 0) {
-            sql += QStringLiteral(" AND RisorsaID=?");
-            valori << risorsaID;
-        } else {
-            sql += QStringLiteral(" AND Giroconto=0");
-        }
+        QVariantList valori;
+        const QString sql = QStringLiteral("SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE ") +
+                            CondizioneRighe(primo, ultimo, risorsaID, valori);
         jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
         for (; !rs->Eof(); rs->MoveNext()) {
             const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(3).Value()).toDouble();
@@ -143,21 +151,42 @@ void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, doubl
                       double& uscite) {
     entrate = 0;
     uscite = 0;
-    QString sql = QStringLiteral(
-        "SELECT Ent, Usc, cambio FROM Q_Mov WHERE dtA BETWEEN ? AND ? "
-        "AND (sal<>'*' OR sal IS NULL)");
-    QVariantList valori{dal, al};
-    if (risorsaID == 0) {
-        sql += QStringLiteral(" AND (Giroconto=0)");
+    // No index knows the settled mark: a range longer than a year is read
+    // in one pass through the table (the unary + keeps the indexes out),
+    // which costs far less than an index walk over most of it; a shorter
+    // one searches the date indexes.
+    const bool lungo = dal.daysTo(al) > 366;
+    QString sql;
+    QVariantList valori;
+    if (risorsaID != 0) {
+        sql = lungo ? QStringLiteral("+dtA BETWEEN ? AND ? AND +RisorsaID=?")
+                    : QStringLiteral("dtA BETWEEN ? AND ? AND RisorsaID=?");
+        valori << dal << al << risorsaID;
+        sql = QStringLiteral(
+                  "SELECT sum(ifnull(Ent,0)), sum(ifnull(Usc,0)) FROM T_Mov "
+                  "WHERE (sal<>'*' OR sal IS NULL) AND ") + sql;
     } else {
-        sql += QStringLiteral(" AND RisorsaID=?");
-        valori << risorsaID;
+        // Every account but transfer legs, each amount at its currency's rate.
+        if (lungo) {
+            sql = QStringLiteral("+M.dtA BETWEEN ? AND ? AND ifnull(+M.Giroconto,0)=0");
+            valori << dal << al;
+        } else {
+            sql = QStringLiteral(
+                "((M.Giroconto=0 AND M.dtA BETWEEN ? AND ?) OR "
+                "(M.Giroconto IS NULL AND M.dtA BETWEEN ? AND ?))");
+            valori << dal << al << dal << al;
+        }
+        sql = QStringLiteral(
+                  "SELECT sum(ifnull(M.Ent,0)*ifnull(V.cambio,0)), "
+                  "sum(ifnull(M.Usc,0)*ifnull(V.cambio,0)) FROM T_Mov AS M "
+                  "LEFT JOIN T_Risorse AS R ON R.RisorsaID=M.RisorsaID "
+                  "LEFT JOIN T_Valute AS V ON V.ValutaID=R.ValutaID "
+                  "WHERE (M.sal<>'*' OR M.sal IS NULL) AND ") + sql;
     }
     jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(2).Value()).toDouble();
-        entrate += NzNum(rs->Fields(0).Value()).toDouble() * k;
-        uscite += NzNum(rs->Fields(1).Value()).toDouble() * k;
+    if (!rs->Eof()) {
+        entrate = NzNum(rs->Fields(0).Value()).toDouble();
+        uscite = NzNum(rs->Fields(1).Value()).toDouble();
     }
     rs->Close();
 }

@@ -5,8 +5,10 @@
 #include "analyses/AperturaGrafici.h"
 #include "contacts/AperturaRubrica.h"
 #include "exchange/AperturaScambio.h"
+#include "guide/AperturaGuida.h"
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/AperturaGruppi.h"
+#include "planner/AperturaAgenda.h"
 #include "planner/AperturaScadenzario.h"
 #include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
@@ -31,4 +33,6 @@ void RiempiAperture() {
     RiempiApertureRubrica();
     RiempiApertureSchede();
     RiempiApertureScadenzario();
+    RiempiApertureAgenda();
+    RiempiApertureGuida();
 }

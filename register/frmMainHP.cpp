@@ -15,6 +15,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
+#include "planner/FrecceSuGiu.h"
 #include "register/Comandi.h"
 #include "register/SSScroll.h"
 #include "register/frmMain.h"
@@ -303,24 +304,9 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     }
 
     // The alerts' date controls and grid.
-    UpDown2 = new QWidget(pagina);
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    auto* frecce = new QVBoxLayout(UpDown2);
-    frecce->setContentsMargins(0, 0, 0, 0);
-    frecce->setSpacing(0);
-    const auto freccia = [&](const char* nome, Qt::ArrowType tipo, const char* suggerimento) {
-        auto* b = new QToolButton(UpDown2);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setArrowType(tipo);
-        b->setToolTip(QString::fromUtf8(suggerimento));
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        frecce->addWidget(b);
-        return b;
-    };
-    QToolButton* su = freccia("UpDown2_Su", Qt::UpArrow, "Giorno successivo");
-    QToolButton* giu = freccia("UpDown2_Giu", Qt::DownArrow, "Giorno precedente");
-    connect(su, &QToolButton::clicked, this, [this] { UpDown2_UpClick(); });
-    connect(giu, &QToolButton::clicked, this, [this] { UpDown2_DownClick(); });
+    UpDown2 = FrecceSuGiu(pagina, QStringLiteral("UpDown2"), QStringLiteral("Giorno successivo"),
+                          QStringLiteral("Giorno precedente"), [this] { UpDown2_UpClick(); },
+                          [this] { UpDown2_DownClick(); });
     PosizionaTwips(UpDown2, 270, 0, 225, 300);
     panHPData = Etichetta(pagina, QStringLiteral("panHPData"), Carattere(false));
     panHPData->setFrameShape(QFrame::Panel);

@@ -36,3 +36,21 @@ INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('MAIN12', 'MAIN',
 'Stampa il mese corrente dal menu File: sotto i movimenti trovi il riepilogo dei totali e la disponibilità della risorsa a inizio e fine mese.', 0);
 INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('MAIN13', 'MAIN',
 'Proteggi l''archivio con un codice di accesso: senza il codice nessuno può leggerlo. Ricordalo bene, perché non si può recuperare.', 0);
+
+-- The tips of the guided entry, one per page (INSMOV followed by the page).
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV0', 'INSMOV',
+'Scegli che cosa vuoi registrare: una uscita (una spesa, un pagamento), una entrata (uno stipendio, un incasso) oppure un giroconto, cioè un trasferimento di denaro da una tua risorsa a un''altra, per esempio un prelievo dal conto corrente alla cassa. Poi premi "Successivo".', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV1', 'INSMOV',
+'Scrivi il giorno del movimento (per esempio 15-03-2024) oppure sceglilo dal calendario con il pulsante accanto. Un movimento saldato conta subito nel saldo della risorsa; uno non saldato resta in sospeso finché non lo segni come saldato nel registro.', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV2', 'INSMOV',
+'Scegli la risorsa (la cassa, il conto corrente, la carta di credito...) su cui avviene il movimento: sotto vedi quanto vi è disponibile ora. Poi scrivi l''importo, senza segno: se è una spesa o un incasso lo hai già detto nella prima pagina.', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV3', 'INSMOV',
+'Il gruppo dice di che cosa si tratta (casa, alimentari, stipendio...): è ciò che le analisi e i grafici sommano. L''elenco mostra solo i gruppi adatti al tipo di movimento scelto.', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV4', 'INSMOV',
+'Il sottogruppo precisa il gruppo (per esempio "Bollette" dentro "Casa"); puoi anche lasciarlo vuoto. Da questa pagina puoi già premere "Registra": le informazioni della pagina seguente sono facoltative.', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV5', 'INSMOV',
+'Se vuoi, indica il soggetto (chi ha ricevuto o dato il denaro), la destinazione e una breve descrizione del movimento. Poi premi "Registra" per salvarlo nell''archivio.', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV6', 'INSMOV',
+'Un giroconto sposta denaro tra due tue risorse senza essere né una spesa né un incasso. Scrivi il giorno del trasferimento e, se vuoi, una descrizione (per esempio "Prelievo bancomat").', 0);
+INSERT INTO SIN (Chiave, grp, Note, UltimoVisto) VALUES ('INSMOV7', 'INSMOV',
+'Scegli la risorsa da cui il denaro esce e quella in cui entra, poi l''importo nella valuta della risorsa di prelievo: se le due valute sono diverse, l''importo versato è convertito con i loro cambi. Premi "Registra" per salvare il giroconto.', 0);

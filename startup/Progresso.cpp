@@ -2,6 +2,7 @@
 #include "startup/Griglie.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 void ImpostaProgresso(QProgressBar* bar, const jet::RecordsetPtr& rs) {
@@ -24,7 +25,18 @@ void ImpostaProgresso(QProgressBar* bar, long righe) {
 }
 
 void AvanzaProgresso(QProgressBar* bar) {
+    // The bar is painted with the pending events, not at once: the bar's
+    // own repaint at each visible step redrew the window.
+    bar->setUpdatesEnabled(false);
     if (bar->value() == bar->maximum()) bar->setValue(0);
     bar->setValue(bar->value() + 1);
-    QCoreApplication::processEvents();
+    bar->setUpdatesEnabled(true);
+    // Pending events run about fifty times a second and at the last step:
+    // letting them through at every record cost more than the record's own
+    // work on jobs of many thousand rows.
+    static QElapsedTimer ultimi;
+    if (!ultimi.isValid() || ultimi.elapsed() >= 20 || bar->value() == bar->maximum()) {
+        QCoreApplication::processEvents();
+        ultimi.restart();
+    }
 }

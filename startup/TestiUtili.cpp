@@ -10,3 +10,10 @@ QString SostituisciCarattere(const QString& testo, QChar trova, QChar sostituto)
     t.replace(trova, sostituto);
     return t;
 }
+
+QString TogliSpazi(const QString& testo) {
+    qsizetype inizio = 0, fine = testo.size();
+    while (inizio < fine && testo[inizio] == QLatin1Char(' ')) ++inizio;
+    while (fine > inizio && testo[fine - 1] == QLatin1Char(' ')) --fine;
+    return testo.mid(inizio, fine - inizio);
+}

@@ -51,6 +51,14 @@ bool RegScriviValore(quint32 radice, const QString& chiave, const QString& nome,
     return scritto;
 }
 
+bool RegScriviTesto(quint32 radice, const QString& chiave, const QString& nome,
+                    const QString& valore) {
+    auto a = alveare(radice);
+    const bool scritto = a && a->Scrivi(chiave, nome, win::ValoreRegistro(valore));
+    ErroreRegistro = scritto ? 0 : 5;
+    return scritto;
+}
+
 bool RegEsisteChiave(quint32 radice, const QString& chiave) {
     const auto a = alveare(radice);
     const bool c = a && a->EsisteChiave(chiave);

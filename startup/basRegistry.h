@@ -19,5 +19,9 @@ QVariant RegLeggiValore(quint32 radice, const QString& chiave, const QString& no
 // when the number is beyond 32 bits; false when the hive was not written.
 bool RegScriviValore(quint32 radice, const QString& chiave, const QString& nome,
                      const QString& valore);
+// The text as a string value, whatever it looks like ("05.18.01" stays
+// that text, where RegScriviValore would store the number 51801).
+bool RegScriviTesto(quint32 radice, const QString& chiave, const QString& nome,
+                    const QString& valore);
 bool RegEsisteChiave(quint32 radice, const QString& chiave);
 bool RegCreaChiave(quint32 radice, const QString& chiave);

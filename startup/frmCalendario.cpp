@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/win/Interfaccia.h"
+#include "startup/GiorniMese.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modUtil.h"
@@ -75,24 +76,10 @@ frmCalendario::frmCalendario() : QDialog(nullptr) {
 
     auto* giorni = new QGridLayout;
     giorni->setSpacing(1);
-    static const char* const intestazioni[] = {"L", "M", "M", "G", "V", "S", "D"};
-    for (short i = 0; i < 7; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(intestazioni[i]), this);
-        l->setObjectName(QStringLiteral("Label1_") + QString::number(i));
-        l->setAlignment(Qt::AlignCenter);
-        Label1[i] = l;
-        giorni->addWidget(l, 0, i);
-    }
-    for (short i = 0; i < 37; ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("cmdGiorno_") + QString::number(i));
-        l->setAlignment(Qt::AlignCenter);
-        l->setMinimumSize(26, 20);
+    CreaGiorniMese(this, giorni, Label1, cmdGiorno, this);
+    for (QLabel* l : cmdGiorno) {
         l->setAutoFillBackground(false);
-        l->installEventFilter(this);
         Stile(l, false);
-        cmdGiorno[i] = l;
-        giorni->addWidget(l, 1 + i / 7, i % 7);
     }
     cmdOggi = pulsante("cmdOggi", "&Oggi");
     cmdOK = pulsante("cmdOK", "OK");
@@ -181,17 +168,7 @@ void frmCalendario::LeggiMeseAnno() {
     EvidenziaGiorno();
 }
 
-void frmCalendario::DisegnaMese() {
-    scarto_ = short(QDate(anno_, mese_, 1).dayOfWeek() - 1);
-    const int giorni = UltimoGiornoMese(mese_, anno_);
-    int posti = 0;
-    for (short i = 0; i < 37; ++i) {
-        if (i >= scarto_ && posti < giorni)
-            cmdGiorno[i]->setText(QString::number(++posti));
-        else
-            cmdGiorno[i]->clear();
-    }
-}
+void frmCalendario::DisegnaMese() { scarto_ = DisegnaGiorniMese(cmdGiorno, mese_, anno_); }
 
 void frmCalendario::EvidenziaGiorno() {
     Stile(cmdGiorno[evidenziato_], false);

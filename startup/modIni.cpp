@@ -75,3 +75,7 @@ bool IniPresente(const QString& chiave) {
 bool IniScrivi(const QString& chiave, const QString& valore) {
     return RegScriviValore(HKEY_CURRENT_USER, chiaveProgramma, SezioneIni + '.' + chiave, valore);
 }
+
+bool IniScriviTesto(const QString& chiave, const QString& valore) {
+    return RegScriviTesto(HKEY_CURRENT_USER, chiaveProgramma, SezioneIni + '.' + chiave, valore);
+}

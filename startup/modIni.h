@@ -22,3 +22,5 @@ bool IniLeggiBool(const QString& chiave, bool predefinito);
 bool IniPresente(const QString& chiave);
 // False when the hive could not be written.
 bool IniScrivi(const QString& chiave, const QString& valore);
+// The value always as text (a version such as "05.18.01" is no number).
+bool IniScriviTesto(const QString& chiave, const QString& valore);

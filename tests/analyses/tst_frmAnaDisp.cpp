@@ -1,6 +1,7 @@
 // Current availability: the accounts listed, their conversion and total, the
 // looks of the table, a missing currency, nothing to list, the chart over
 // the table and the print key.
+#include <QAction>
 #include <QDir>
 #include <QPointer>
 #include <QPrinter>
@@ -13,10 +14,12 @@
 #include "platform/chart/VtChart.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
+#include "register/frmMain.h"
 #include "startup/Grafici.h"
 #include "startup/frmStampaGrid.h"
 #include "tests/analyses/Disponibilita.h"
 #include "tests/support/copione.h"
+#include "tests/support/mese.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
@@ -205,9 +208,17 @@ private slots:
         QCOMPARE(m.Rimaste(), 0);
     }
 
+    // Filled at start-up, the slots enable what opens the windows, the
+    // register's day-by-day button included.
     void slot() {
+        Copione c;
         RiempiApertureDisponibilita();
-        QVERIFY(aperture::frmAnaDisp.Disponibile());
+        Mese m;
+        frmMain& f = frmMain::Istanza();
+        for (const char* voce : {"mnuAnaDisp", "mnuAnaAndamentoDisp", "mnuAnaProiDisp"})
+            QVERIFY2(f.findChild<QAction*>(voce)->isEnabled(), voce);
+        QVERIFY(f.cmdRisorsa->isEnabled());
+        QVERIFY(f.cmdDisp->isEnabled());
         QVERIFY(aperture::frmAnaRiepiloghiGrafici.Disponibile());
     }
 };

@@ -1,8 +1,10 @@
 #include "tests/support/registromov.h"
 
 #include <QRandomGenerator>
+#include <QTest>
 #include <cmath>
 
+#include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
@@ -209,5 +211,16 @@ QPair<double, double> Registro::Totale(int risorsa, const QDate& data, bool giro
 }
 
 int Registro::NumeroMovimenti() { return archivio.Valore("SELECT count(*) FROM T_Mov").toInt(); }
+
+void Registro::ComeRiorganizzato(const QList<int>& risorse) {
+    const QStringList totali = Totali(true);
+    QList<double> saldi;
+    for (int id : risorse) saldi << Campo("Saldo", id);
+    RiorganizzaArchivio(false);
+    QCOMPARE(Totali(true), totali);
+    for (int i = 0; i < risorse.size(); ++i)
+        QVERIFY2(std::fabs(Campo("Saldo", risorse[i]) - saldi[i]) < 1e-9,
+                 qPrintable(QString::number(risorse[i])));
+}
 
 }  // namespace zoqtest

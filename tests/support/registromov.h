@@ -57,6 +57,9 @@ public:
     // One row of T_Totali: Ent and Usc (0 and 0 when missing).
     QPair<double, double> Totale(int risorsa, const QDate& data, bool giroconto = false);
     int NumeroMovimenti();
+    // The reorganisation finds nothing to change: T_Totali and the balances
+    // of these accounts stay as they are (a failed comparison fails the test).
+    void ComeRiorganizzato(const QList<int>& risorse);
 
 private:
     int gruppo_ = 0;  // the category "Varie" of every transaction written here

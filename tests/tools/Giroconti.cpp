@@ -7,8 +7,6 @@
 #include <QTest>
 #include <cmath>
 
-#include "archives/RiorganizzazioneArchivio.h"
-
 #include "platform/win/CasellaMascherata.h"
 #include "startup/CasellaData.h"
 #include "tools/frmGirocontiEdit.h"
@@ -74,17 +72,6 @@ QStringList Giroconti::Messaggi() {
     for (int i = messaggiVisti_; i < boxes.size(); ++i) r << boxes[i].Argomenti["testo"].toString();
     messaggiVisti_ = int(boxes.size());
     return r;
-}
-
-void Giroconti::ComeRiorganizzato(const QList<int>& risorse) {
-    const QStringList totali = Totali(true);
-    QList<double> saldi;
-    for (int id : risorse) saldi << Campo("Saldo", id);
-    RiorganizzaArchivio(false);
-    QCOMPARE(Totali(true), totali);
-    for (int i = 0; i < risorse.size(); ++i)
-        QVERIFY2(std::fabs(Campo("Saldo", risorse[i]) - saldi[i]) < 1e-9,
-                 qPrintable(QString::number(risorse[i])));
 }
 
 QStringList Giroconti::Gambe() {

@@ -50,9 +50,6 @@ public:
     void Ok(int n = 1);
     // The texts of the message boxes shown since the last call.
     QStringList Messaggi();
-    // The reorganisation finds nothing to change: T_Totali and the balances
-    // of these accounts stay as they are (a failed comparison fails the test).
-    void ComeRiorganizzato(const QList<int>& risorse);
     // T_Mov as "account|Ent|Usc|sal|Giroconto|ScadenzaID|Desc|check|Rif|mode"
     // lines in ID order.
     QStringList Gambe();

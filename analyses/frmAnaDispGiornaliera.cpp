@@ -1,0 +1,119 @@
+#include "analyses/frmAnaDispGiornaliera.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <array>
+
+#include "startup/Controlli.h"
+#include "platform/grid/F1Book.h"
+#include "register/StatoRegistro.h"
+#include "register/modMov.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
+#include "startup/Liste.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+using Unica = win::IstanzaUnica<frmAnaDispGiornaliera>;
+}
+
+frmAnaDispGiornaliera& frmAnaDispGiornaliera::Istanza() { return Unica::IstanzaCaricata(); }
+
+bool frmAnaDispGiornaliera::Caricata() { return Unica::Caricata(); }
+
+frmAnaDispGiornaliera::frmAnaDispGiornaliera()
+    : FinestraAnalisi({.nome = QStringLiteral("frmAnaDispGiornaliera"),
+                       .titolo = QStringLiteral("Disponibilità giornaliere"),
+                       .argomentoGuida = 54,
+                       .tipoStampa = QStringLiteral("DispGio"),
+                       .sfondoBianco = true,
+                       .nomePannelloGriglia = QStringLiteral("panGrd"),
+                       .dimensioneFissa = true},
+                      nullptr) {
+    cboRisorsa = Elenco(this, "cboRisorsa", false);
+    QLabel* lbl = Etichetta(this, "lblRisorsa", QStringLiteral("R&isorsa"));
+    lbl->setBuddy(cboRisorsa);
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(lbl);
+    riga->addWidget(cboRisorsa, 1);
+    corpo->insertLayout(0, riga);
+    grd->MostraIntestazioniRighe(false);
+    setTabOrder(cboRisorsa, grd);
+    setTabOrder(grd, cmdStampa);
+    setTabOrder(cmdStampa, cmdToExcel);
+    setTabOrder(cmdToExcel, cmdAiuto);
+    setTabOrder(cmdAiuto, cmdEsci);
+    connect(cboRisorsa, &QComboBox::currentIndexChanged, this, [this] {
+        if (!bCambioLista) Ricalcola();
+    });
+    FissaDimensioni(380, 560);
+}
+
+void frmAnaDispGiornaliera::Form_Load() {
+    CaricaCTR(QStringLiteral("T_RISORSE"), cboRisorsa, QStringLiteral("<< Tutte >>"),
+              QStringLiteral("InUso=-1"));
+    // An account not in use is not in the list: nothing selected, all accounts.
+    SelezionaID(cboRisorsa, RisorsaCorrente);
+    Ricalcola();
+    cboRisorsa->setFocus();
+}
+
+void frmAnaDispGiornaliera::Ricalcola() {
+    using namespace colori_analisi;
+    Clessidra clessidra;
+    QCoreApplication::processEvents();
+    SenzaRidisegno ridisegno(grd);
+    grd->ColoreCarattere(Nero);
+    grd->PrimaRigaVisibile(1);
+    grd->PrimaColonnaVisibile(1);
+
+    const short giorni = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+    const QDate d1(AnnoCorrente, MeseCorrente, 1);
+    const QDate d2(AnnoCorrente, MeseCorrente, giorni);
+    const qint32 risorsa = LeggiID(cboRisorsa);
+    grd->UltimaColonna(2);
+    grd->TitoloColonna(1, QStringLiteral("Data"));
+    grd->TitoloColonna(2, QStringLiteral("Disponibilitá (") + DescValutaRisorsa(risorsa) +
+                              QLatin1Char(')'));
+
+    // Each day's settled movements.
+    std::array<double, 32> giorno{};
+    QString sql = QStringLiteral(
+        "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE sal='*' AND dtA BETWEEN ? AND ?");
+    QVariantList valori{d1, d2};
+    if (risorsa != 0) {
+        sql += QStringLiteral(" AND RisorsaID=?");
+        valori << risorsa;
+    }
+    jet::RecordsetPtr rs =
+        DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int g = rs->Fields(0).Value().toDateTime().date().day();
+        const double k = risorsa != 0 ? 1.0 : NzNum(rs->Fields(3).Value()).toDouble();
+        giorno[g] += (NzNum(rs->Fields(1).Value()).toDouble() -
+                      NzNum(rs->Fields(2).Value()).toDouble()) * k;
+    }
+    rs->Close();
+
+    double saldo = SaldiRead(d1.addDays(-1), risorsa);
+    grd->UltimaRiga(giorni);
+    for (int g = 1; g <= giorni; ++g) {
+        saldo += giorno[g];
+        const QDate d(AnnoCorrente, MeseCorrente, g);
+        ScriviCella(grd,
+                    QLatin1Char(' ') + NomeGiorno(d).left(3) + QLatin1Char(' ') +
+                        d.toString(QStringLiteral("dd/MM/yyyy")),
+                    g, 1, 2, false, false, false, Nero);
+        ScriviCella(grd, saldo, g, 2, 4, false, false, true, Nero);
+    }
+    grd->AdattaColonne(1, 1, giorni, 2, false);
+    RiempiLarghezza(2, 255, true);
+    grd->RigaAttiva(1);
+    grd->ColonnaAttiva(1);
+    grd->SelezionaArea(1, 1, 1, 1);
+}

@@ -1,0 +1,197 @@
+#include "analyses/frmAnaSaldi.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "startup/Controlli.h"
+#include "analyses/frmAnaSaldiGrafici.h"
+#include "platform/grid/F1Book.h"
+#include "register/StatoRegistro.h"
+#include "register/modMov.h"
+#include "startup/Griglie.h"
+#include "startup/Liste.h"
+#include "startup/Pulsanti.h"
+#include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
+
+namespace {
+
+using Unica = win::IstanzaUnica<frmAnaSaldi>;
+
+constexpr long GrigioChiaroLinea = 208 + 208 * 256 + 208 * 65536;
+constexpr int RigaSaldoPrecedente = 3;
+
+QString EtichettaMese(const QDate& d) {
+    return QString::number(UltimoGiornoMese(short(d.month()), short(d.year()))) +
+           QLatin1Char(' ') + NomeMese(short(d.month())) + d.toString(QStringLiteral(" yyyy"));
+}
+
+}  // namespace
+
+frmAnaSaldi& frmAnaSaldi::Istanza() { return Unica::IstanzaCaricata(); }
+
+bool frmAnaSaldi::Caricata() { return Unica::Caricata(); }
+
+frmAnaSaldi::frmAnaSaldi()
+    : FinestraAnalisi({.nome = QStringLiteral("frmAnaSaldi"),
+                       .titolo = QStringLiteral("Andamento disponibilità risorse"),
+                       .argomentoGuida = 211,
+                       .tipoStampa = QStringLiteral("Saldi"),
+                       .sfondoBianco = true,
+                       .elaboraAllaPrimaAttivazione = true,
+                       .nomePannelloGriglia = QStringLiteral("panGrd")},
+                      nullptr) {
+    auto* scelte = new QGridLayout;
+    cboRisorsa = Elenco(this, "cboRisorsa", false);
+    QLabel* lblRisorsa = Etichetta(this, "lblRisorsa", QStringLiteral("R&isorsa"));
+    lblRisorsa->setBuddy(cboRisorsa);
+    scelte->addWidget(lblRisorsa, 0, 0);
+    scelte->addWidget(cboRisorsa, 0, 1, 1, 2);
+    const QString testi[2] = {QStringLiteral("&Da"), QStringLiteral("&A")};
+    for (int i = 0; i < 2; ++i) {
+        cboMese[i] = Elenco(this, "", false);
+        cboMese[i]->setObjectName(QStringLiteral("cboMese(%1)").arg(i));
+        cboAnno[i] = Elenco(this, "", false);
+        cboAnno[i]->setObjectName(QStringLiteral("cboAnno(%1)").arg(i));
+        cboAnno[i]->setMinimumContentsLength(5);
+        QLabel* l = Etichetta(this, "", testi[i]);
+        l->setObjectName(QStringLiteral("lblPeriodo(%1)").arg(i));
+        l->setBuddy(cboMese[i]);
+        scelte->addWidget(l, i + 1, 0);
+        scelte->addWidget(cboMese[i], i + 1, 1);
+        scelte->addWidget(cboAnno[i], i + 1, 2);
+    }
+    optReale = Opzione(this, "optReale", QStringLiteral("Disponibilità reale"));
+    optProiezione = Opzione(this, "optProiezione",
+                            QStringLiteral("Proiezione disponibilità (anche mov. non saldati)"));
+    scelte->addWidget(optReale, 1, 3);
+    scelte->addWidget(optProiezione, 2, 3);
+    scelte->setColumnStretch(4, 1);
+    corpo->insertLayout(0, scelte);
+
+    cmdRicalcola = PulsanteEditor(this, "cmdRicalcola", QStringLiteral("&Elabora"));
+    cmdGrafico = PulsanteEditor(this, "cmdGrafico", QStringLiteral("&Grafici"));
+    pulsanti->insertWidget(pulsanti->indexOf(cmdStampa), cmdRicalcola);
+    pulsanti->insertWidget(pulsanti->indexOf(cmdToExcel) + 1, cmdGrafico);
+    grd->MostraIntestazioniRighe(false);
+
+    const QList<QWidget*> ordine{cboRisorsa, cboMese[0], cboAnno[0], cboMese[1], cboAnno[1],
+                                 optReale,   optProiezione, grd,     cmdRicalcola, cmdStampa,
+                                 cmdToExcel, cmdGrafico, cmdAiuto, cmdEsci};
+    for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    connect(cmdRicalcola, &QPushButton::clicked, this, [this] { Ricalcola(); });
+    connect(cmdGrafico, &QPushButton::clicked, this, [this] { cmdGrafico_Click(); });
+}
+
+void frmAnaSaldi::Form_Load() {
+    CaricaCTR(QStringLiteral("T_RISORSE"), cboRisorsa, QStringLiteral("<< Tutte >>"),
+              QStringLiteral("InUso=-1"));
+    SelezionaPrimo(cboRisorsa);
+    for (int i = 0; i < 2; ++i) {
+        CaricaMesi(cboMese[i]);
+        CaricaAnni(cboAnno[i]);
+        SelezionaAnno(cboAnno[i], AnnoCorrente);
+    }
+    cboMese[0]->setCurrentIndex(0);
+    cboMese[1]->setCurrentIndex(11);
+    optReale->setChecked(true);
+}
+
+void frmAnaSaldi::PrimaAttivazione() {
+    QCoreApplication::processEvents();
+    Ricalcola();
+    grd->setVisible(true);
+    cboRisorsa->setFocus();
+}
+
+void frmAnaSaldi::Ricalcola() {
+    using namespace colori_analisi;
+    Elaborazione occupata(this);
+    if (!occupata) return;
+    const QDate s(cboAnno[0]->currentText().toInt(), cboMese[0]->currentIndex() + 1, 1);
+    const QDate e(cboAnno[1]->currentText().toInt(), cboMese[1]->currentIndex() + 1, 1);
+    if (!(e > s)) {
+        Messaggio(QStringLiteral(
+                      "La Data di inizio elaborazione deve essere inferiore alla data finale!"),
+                  0);
+        return;
+    }
+    Clessidra clessidra;
+    QCoreApplication::processEvents();
+    SenzaRidisegno ridisegno(grd);
+    const qint32 risorsa = LeggiID(cboRisorsa);
+    const bool proiezione = optProiezione->isChecked();
+    AzzeraFoglio({QStringLiteral(" "), QStringLiteral("Entrate"), QStringLiteral("Uscite"),
+                  QStringLiteral("Saldo"),
+                  QStringLiteral("Disponibilità ") + DescValutaRisorsa(risorsa)});
+    const QString titolo =
+        (proiezione ? QStringLiteral("Proiezione disponibilità ") : QStringLiteral("Disponibilità ")) +
+        cboRisorsa->currentText() + QStringLiteral(" da ") + NomeMese(short(s.month())) +
+        s.toString(QStringLiteral(" yyyy")) + QStringLiteral(" a ") + NomeMese(short(e.month())) +
+        e.toString(QStringLiteral(" yyyy"));
+    grd->UltimaRiga(RigaSaldoPrecedente);
+    ScriviCella(grd, titolo, 1, 1, 2, true, false, false, Nero);
+
+    // The balance before the period.
+    const QDate prima = s.addDays(-1);
+    double saldo = SaldiRead(prima, risorsa);
+    double entrate = 0, uscite = 0;
+    if (proiezione) {
+        TotaliNonSaldati(QDate(1980, 1, 1), prima, risorsa, entrate, uscite);
+        saldo += entrate - uscite;
+    }
+    ScriviCella(grd, QStringLiteral("Saldo precedente"), RigaSaldoPrecedente, 1, 2, true, false,
+                false, Nero);
+    ScriviCella(grd, saldo, RigaSaldoPrecedente, 5, 4, true, false, true, Nero);
+
+    int r = RigaSaldoPrecedente + 1;
+    for (QDate d = s; d <= e; d = d.addMonths(1), ++r) {
+        TotaliRead(d, risorsa, false, false, entrate, uscite);
+        if (risorsa == 0) {
+            // What the transfers leave in the main currency once converted.
+            double giroEnt = 0, giroUsc = 0;
+            TotaliRead(d, 0, false, true, giroEnt, giroUsc);
+            const double netto = giroEnt - giroUsc;
+            if (netto > 0)
+                entrate += netto;
+            else
+                uscite -= netto;
+        }
+        if (proiezione) {
+            double ns = 0, us = 0;
+            TotaliNonSaldati(d, FineMese(d), risorsa, ns, us);
+            entrate += ns;
+            uscite += us;
+        }
+        saldo += entrate - uscite;
+        grd->UltimaRiga(r);
+        ScriviCella(grd, EtichettaMese(d), r, 1, 2, false, false, false, Nero);
+        ScriviCella(grd, entrate, r, 2, 4, false, false, true, Nero);
+        ScriviCella(grd, -uscite, r, 3, 4, false, false, true, Nero);
+        ScriviCella(grd, entrate - uscite, r, 4, 4, false, false, true, Nero);
+        ScriviCella(grd, saldo, r, 5, 4, true, false, true, Nero);
+    }
+    const int ultima = r - 1;
+    grd->UltimaRiga(ultima);
+
+    // No lines between the month rows; a light grey one under the balance
+    // before the period.
+    Riempi(1, 1, RigaSaldoPrecedente, grd->UltimaColonna(), Bianco);
+    grd->SelezionaArea(RigaSaldoPrecedente, 1, RigaSaldoPrecedente, grd->UltimaColonna());
+    grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, GrigioChiaroLinea);
+    if (ultima - 1 >= RigaSaldoPrecedente + 1) {
+        grd->SelezionaArea(RigaSaldoPrecedente + 1, 1, ultima - 1, grd->UltimaColonna());
+        grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, Bianco);
+    }
+    grd->SelezionaArea(1, 1, 1, 1);
+    grd->AdattaColonne(1, 2, ultima, grd->UltimaColonna(), false);
+    RiempiLarghezza(1, 255, false);
+}
+
+void frmAnaSaldi::cmdGrafico_Click() { frmAnaSaldiGrafici::Istanza().Mostra(grd, this); }

@@ -1,0 +1,163 @@
+// The update's download: a signed updater of 100 MB from a loopback https
+// server (the test certificate, its CA the only root), streamed into the
+// file, then its signature checked; time and peak memory.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <sodium.h>
+
+#include <string>
+
+#include "bench/SupportoBench.h"
+#include "platform/net/Firma.h"
+#include "platform/net/Scarica.h"
+
+namespace {
+
+constexpr qint64 kDimensione = 100LL * 1024 * 1024;
+
+QByteArray Leggi(const QString& nome) {
+    QFile f(QStringLiteral(ZOQ_SOURCE_DIR "/tests/guide/certificati/") + nome);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Serves one file to every request, a piece at a time as the socket drains.
+class Server : public QObject {
+public:
+    explicit Server(const QString& file) : file_(file) {
+        QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+        client.setCaCertificates(QSslCertificate::fromData(Leggi("ca.pem")));
+        QSslConfiguration::setDefaultConfiguration(client);
+        QSslConfiguration c = client;
+        c.setLocalCertificate(QSslCertificate(Leggi("server.pem")));
+        c.setPrivateKey(QSslKey(Leggi("server.key"), QSsl::Rsa));
+        c.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server_.setSslConfiguration(c);
+        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (server_.hasPendingConnections())
+                servi(static_cast<QSslSocket*>(server_.nextPendingConnection()));
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+    QString Indirizzo(const QString& percorso) const {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(percorso);
+    }
+
+private:
+    void servi(QSslSocket* s) {
+        auto* f = new QFile(file_, s);
+        auto* letto = new QByteArray;
+        connect(s, &QSslSocket::disconnected, s, [s, letto] {
+            delete letto;
+            s->deleteLater();
+        });
+        const auto manda = [s, f] {
+            if (!f->isOpen()) return;  // no request yet
+            while (s->bytesToWrite() < (1 << 20) && !f->atEnd()) s->write(f->read(1 << 18));
+            if (f->atEnd() && s->bytesToWrite() == 0) s->disconnectFromHost();
+        };
+        connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
+        connect(s, &QSslSocket::readyRead, s, [s, f, letto, manda, this] {
+            letto->append(s->readAll());
+            if (!letto->contains("\r\n\r\n")) return;
+            const QByteArray bersaglio = letto->split(' ').value(1);
+            letto->clear();
+            f->setFileName(bersaglio.endsWith(".sig") ? file_ + ".sig" : file_);
+            f->open(QIODevice::ReadOnly);
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(f->size()) +
+                     "\r\nConnection: close\r\n\r\n");
+            manda();
+        });
+    }
+    QString file_;
+    QSslServer server_;
+};
+
+QString gFile, gChiave;
+Server* gServer = nullptr;
+
+// The updater of 100 MB in the bench data folder, signed with a key made now.
+void Prepara() {
+    const QString cartella = QCoreApplication::applicationDirPath() + "/../bench-data";
+    QDir().mkpath(cartella);
+    gFile = cartella + "/update-100MB.exe";
+    if (QFileInfo(gFile).size() != kDimensione) {
+        QFile f(gFile);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QByteArray pezzo(1 << 20, '\0');
+        for (qint64 i = 0; i < kDimensione / pezzo.size(); ++i) {
+            for (int k = 0; k < pezzo.size(); k += 4096) pezzo[k] = char(i + k);
+            f.write(pezzo);
+        }
+    }
+    sodium_init();
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pk, sk);
+    crypto_sign_state st;
+    crypto_sign_init(&st);
+    QFile f(gFile);
+    f.open(QIODevice::ReadOnly);
+    while (!f.atEnd()) {
+        const QByteArray b = f.read(1 << 20);
+        crypto_sign_update(&st, reinterpret_cast<const unsigned char*>(b.constData()),
+                           quint64(b.size()));
+    }
+    unsigned char firma[crypto_sign_BYTES];
+    crypto_sign_final_create(&st, firma, nullptr, sk);
+    QFile s(gFile + ".sig");
+    s.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    s.write(reinterpret_cast<const char*>(firma), sizeof firma);
+    gChiave = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(pk), sizeof pk).toHex());
+    gServer = new Server(gFile);
+}
+
+
+void BM_ScaricaEVerifica(benchmark::State& state) {
+    if (!gServer) Prepara();
+    const QString destinazione = QDir::tempPath() + "/bench-update.ex_";
+    bench::AzzeraPicco();
+    for (auto _ : state) {
+        net::Scarica s;
+        const net::Esito e = s.Esegui(gServer->Indirizzo("/update.exe"), destinazione);
+        const net::Esito f = s.Esegui(gServer->Indirizzo("/update.exe.sig"), destinazione + ".sig");
+        if (!e.Riuscito() || !f.Riuscito() || e.Scritti != kDimensione) {
+            const QString motivo = QString("scaricamento non riuscito: %1 %2 %3 %4")
+                                       .arg(e.Stato)
+                                       .arg(e.Numero)
+                                       .arg(e.Descrizione)
+                                       .arg(e.Scritti);
+            static std::string testo;
+            testo = motivo.toStdString();
+            state.SkipWithError(testo.c_str());
+            break;
+        }
+        if (!net::FirmaValida(destinazione, destinazione + ".sig", gChiave)) {
+            state.SkipWithError("firma non valida");
+            break;
+        }
+    }
+    state.counters["picco_MB"] = bench::PiccoMB();
+    state.counters["MB"] = double(kDimensione) / (1024 * 1024);
+    QFile::remove(destinazione);
+    QFile::remove(destinazione + ".sig");
+}
+BENCHMARK(BM_ScaricaEVerifica)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::SenzaFinestre interfaccia("bench_aggiornamento");
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        delete gServer;
+        gServer = nullptr;
+    });
+}

@@ -1,0 +1,129 @@
+// The availability analyses on the generated archives, which they only read:
+// the daily availability and the month projection of the 3000-row month
+// (March 2005), of its account and of all accounts, on the archives of 10
+// thousand and 1 million transactions; the trend of 2005 over all accounts
+// in projection on the 1 million one, against a plain SQLite sum of that
+// year's unsettled rows; peak memory of each.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "analyses/frmAnaDispGiornaliera.h"
+#include "analyses/frmAnaProiezione.h"
+#include "analyses/frmAnaSaldi.h"
+#include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
+#include "platform/grid/F1Book.h"
+#include "register/StatoRegistro.h"
+#include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
+
+namespace {
+
+bench::SenzaFinestre interfaccia("bench_disponibilita");
+qint64 aperto = 0;  // the transactions of the archive open now
+
+void Chiudi() {
+    if (frmAnaDispGiornaliera::Caricata()) delete &frmAnaDispGiornaliera::Istanza();
+    if (frmAnaProiezione::Caricata()) delete &frmAnaProiezione::Istanza();
+    if (frmAnaSaldi::Caricata()) delete &frmAnaSaldi::Istanza();
+}
+
+// The archive of n transactions open, the register on the 3000-row month.
+bench::ArchivioGenerato Apri(qint64 n) {
+    const bench::ArchivioGenerato a = bench::Archivio(n);
+    if (aperto != n) {
+        Chiudi();
+        bench::ApriArchivio(a.percorso);
+        aperto = n;
+    }
+    MeseCorrente = short(a.inizioMese.month());
+    AnnoCorrente = short(a.inizioMese.year());
+    RisorsaCorrente = 0;
+    return a;
+}
+
+// range(0): the archive's transactions; range(1): 1 the month's account, 0
+// all accounts.
+template <class F>
+void Mese(benchmark::State& st) {
+    const bench::ArchivioGenerato a = Apri(st.range(0));
+    F& f = F::Istanza();
+    bCambioLista = true;
+    SelezionaID(f.cboRisorsa, st.range(1) != 0 ? a.risorsaMese : 0);
+    bCambioLista = false;
+    f.Ricalcola();
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    for (auto _ : st) f.Ricalcola();
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+void DispGiornaliera(benchmark::State& st) { Mese<frmAnaDispGiornaliera>(st); }
+void Proiezione(benchmark::State& st) { Mese<frmAnaProiezione>(st); }
+
+void AndamentoProiezione(benchmark::State& st) {
+    Apri(1000000);
+    frmAnaSaldi& f = frmAnaSaldi::Istanza();
+    f.cboMese[0]->setCurrentIndex(0);
+    f.cboMese[1]->setCurrentIndex(11);
+    f.cboAnno[0]->setCurrentIndex(2005 - 1980);
+    f.cboAnno[1]->setCurrentIndex(2005 - 1980);
+    SelezionaPrimo(f.cboRisorsa);
+    f.optProiezione->setChecked(true);
+    f.Ricalcola();
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    for (auto _ : st) f.Ricalcola();
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    st.counters["righe"] = f.grd->UltimaRiga();
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// The baseline: the converted sums of 2005's unsettled ordinary rows,
+// straight from SQLite.
+void NonSaldatiGrezzo(benchmark::State& st) {
+    const QString p = bench::Archivio(1000000).percorso;
+    const QByteArray sql =
+        "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE dtA BETWEEN " +
+        QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
+        QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
+        " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0";
+    double righe = 0, somma = 0;
+    bench::InterrogazioneGrezza(st, p, sql, [&](const auto& colonna) {
+        righe = colonna(0);
+        somma += colonna(1);
+    });
+    benchmark::DoNotOptimize(somma);
+    st.counters["movimenti"] = righe;
+}
+
+}  // namespace
+
+// The raw sum first: the analyses open the archive exclusively.
+BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void Mesi(benchmark::internal::Benchmark* b) {
+    b->Args({10000, 1})
+        ->Args({1000000, 1})
+        ->Args({10000, 0})
+        ->Args({1000000, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true);
+}
+BENCHMARK(DispGiornaliera)->Apply(Mesi);
+BENCHMARK(Proiezione)->Apply(Mesi);
+BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        Chiudi();
+        if (DatiArchivio().DbArchivio) DatiArchivio().DbArchivio->Close();
+        DatiArchivio() = TDatiArchivio();
+    });
+}

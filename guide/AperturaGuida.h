@@ -1,0 +1,5 @@
+#pragma once
+// Fills, at start-up, the slots (register/Aperture.h) of the guided mode,
+// the update and the video lessons.
+
+void RiempiApertureGuida();

@@ -1,0 +1,439 @@
+#include "guide/frmZumboAutoUpdate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include "platform/net/Firma.h"
+#include "platform/net/Scarica.h"
+#include "platform/win/FileIni.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/AperturaProgrammi.h"
+#include "startup/CaricaImmagine.h"
+#include "startup/FileCartelle.h"
+#include "startup/Guida.h"
+#include "startup/Pulsanti.h"
+#include "startup/modGenerale.h"
+#include "startup/modIni.h"
+
+namespace {
+
+using Unica = win::IstanzaUnica<frmZumboAutoUpdate>;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSezione = QStringLiteral("VobraAutoUpdate");
+const QString kManualeDefault = QStringLiteral("https://www.vobra.example/software/zoq/");
+
+QLabel* Testo(QWidget* genitore, const QString& testo, bool grassetto = false) {
+    auto* l = new QLabel(testo, genitore);
+    l->setWordWrap(true);
+    if (grassetto) {
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QLabel* Immagine(QWidget* genitore, const char* nome, const QString& file) {
+    auto* l = new QLabel(genitore);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setPixmap(QPixmap(PercorsoCompleto(QStringLiteral("img/") + file)));
+    l->adjustSize();
+    return l;
+}
+
+void Elimina(const QString& file) { QFile::remove(file); }
+
+// The hour boundaries between two moments, as a count of clock hours.
+qint64 OreTra(const QDateTime& a, const QDateTime& b) {
+    const auto ora = [](const QDateTime& t) {
+        const QDateTime l = t.toLocalTime();
+        return QDateTime(l.date(), QTime(l.time().hour(), 0), Qt::UTC).toSecsSinceEpoch() / 3600;
+    };
+    return qAbs(ora(a) - ora(b));
+}
+
+}  // namespace
+
+const QString frmZumboAutoUpdate::VersioneInterna = QStringLiteral("05.18.00");
+const QString frmZumboAutoUpdate::NomeProdotto = QStringLiteral("Vobra Fintello");
+
+frmZumboAutoUpdate::frmZumboAutoUpdate(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmZumboAutoUpdate"));
+    setWindowTitle(QStringLiteral("Aggiornamento via internet"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setProperty("HelpContextID", 1);
+    AttivaAiutoF1(this);
+
+    Inet = new net::Scarica(this);
+    Inet->CambioStato = [this](int s) { StateChanged(s); };
+    tim = new QTimer(this);
+    tim->setInterval(250);
+    connect(tim, &QTimer::timeout, this, [this] { tim_Timer(); });
+
+    imgBordo = new QLabel(this);
+    imgBordo->setObjectName(QStringLiteral("imgBordo"));
+    imgBordo->setFixedWidth(140);
+    imgBordo->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    // Page 0: the start.
+    panStep[0] = new QWidget(this);
+    panStep[0]->setObjectName(QStringLiteral("panStep(0)"));
+    cmdAggiorna = PulsanteEditor(panStep[0], "cmdAggiorna", QStringLiteral("&Avvia"));
+    cmdManual = PulsanteEditor(panStep[0], "cmdManual", QStringLiteral("&Manuale"));
+    {
+        auto* l = new QVBoxLayout(panStep[0]);
+        l->addWidget(Testo(panStep[0], QStringLiteral("Aggiornamento automatico"), true));
+        l->addWidget(Testo(panStep[0], QStringLiteral("Vobra Fintello 5")));
+        l->addSpacing(10);
+        l->addWidget(Testo(panStep[0], QStringLiteral("Premi il pulsante AVVIA per aggiornare "
+                                                      "automaticamente il programma usando la "
+                                                      "connessione ad Internet.")));
+        l->addWidget(cmdAggiorna, 0, Qt::AlignLeft);
+        l->addSpacing(10);
+        l->addWidget(Testo(panStep[0], QStringLiteral("Se hai dei problemi con l'aggiornamento "
+                                                      "automatico, oppure preferisci gestire il "
+                                                      "processo di aggiornamento, premi il "
+                                                      "pulsante MANUALE.")));
+        l->addWidget(cmdManual, 0, Qt::AlignLeft);
+        l->addStretch();
+    }
+
+    // Page 1: the transfer.
+    panStep[1] = new QWidget(this);
+    panStep[1]->setObjectName(QStringLiteral("panStep(1)"));
+    cmdAnnulla = PulsanteEditor(panStep[1], "cmdAnnulla", QStringLiteral("Annulla &trasferimento"));
+    lblRecupero = Testo(panStep[1], QStringLiteral("Recupero informazioni ..."));
+    lblTipoConnessione = Testo(panStep[1], QString());
+    lblTipoConnessione->setObjectName(QStringLiteral("lblTipoConnessione"));
+    lblStato = Testo(panStep[1], QStringLiteral(" Stato: "));
+    lblStato->setObjectName(QStringLiteral("lblStato"));
+    lblSave = Testo(panStep[1], QString());
+    lblSave->setObjectName(QStringLiteral("lblSave"));
+    lblSave->hide();
+    // The animation: the data picture travels from the world to the computer.
+    auto* animazione = new QWidget(panStep[1]);
+    animazione->setFixedSize(300, 48);
+    imgWorld = Immagine(animazione, "imgWorld", QStringLiteral("AUWorld.png"));
+    imgDati = Immagine(animazione, "imgDati", QStringLiteral("AUDati.png"));
+    imgComputer = Immagine(animazione, "imgComputer", QStringLiteral("AUComputer.png"));
+    imgWorld->move(0, 0);
+    imgComputer->move(300 - 40, 0);
+    imgDati->move(40, 8);
+    {
+        auto* l = new QVBoxLayout(panStep[1]);
+        l->addWidget(Testo(panStep[1], QStringLiteral("Trasferimento dei file necessari "
+                                                      "all'aggiornamento dal server Internet "
+                                                      "Vobra Soft al computer locale.")));
+        l->addWidget(lblRecupero);
+        l->addWidget(animazione, 0, Qt::AlignHCenter);
+        l->addWidget(lblTipoConnessione);
+        l->addWidget(lblStato);
+        l->addWidget(lblSave);
+        l->addStretch();
+        l->addWidget(cmdAnnulla, 0, Qt::AlignLeft);
+    }
+
+    cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("&Esci"));
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("&Guida in linea"));
+    cmdNull = new QPushButton(this);
+    cmdNull->setObjectName(QStringLiteral("cmdNull"));
+    cmdNull->setFlat(true);
+    cmdNull->setFixedSize(1, 1);
+    cmdNull->setFocusPolicy(Qt::NoFocus);
+
+    auto* pagine = new QGridLayout;
+    pagine->addWidget(panStep[0], 0, 0);
+    pagine->addWidget(panStep[1], 0, 0);
+    auto* destra = new QVBoxLayout;
+    destra->addLayout(pagine, 1);
+    destra->addLayout(RigaPulsanti({cmdNull}, {cmdAiuto, cmdEsci}));
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(imgBordo);
+    layout->addLayout(destra, 1);
+    setFixedSize(560, 330);
+
+    connect(cmdAggiorna, &QPushButton::clicked, this, [this] { cmdAggiorna_Click(); });
+    connect(cmdManual, &QPushButton::clicked, this, [this] { cmdManual_Click(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
+}
+
+void frmZumboAutoUpdate::Form_Load() {
+    // A missing picture leaves its place empty.
+    try {
+        CaricaImmagine(imgBordo, QStringLiteral("AutoUpdate.jpg"));
+    } catch (const Errore&) {
+    }
+    MostraPannello(0);
+    TrasferimentoInCorso(false);
+}
+
+QString frmZumboAutoUpdate::Carica() {
+    QString file;
+    try {
+        IniFile(PercorsoCompleto(QStringLiteral("zoq.ini")));
+        IniSezione(kSezione);
+        const QString url = IniLeggiStr(QStringLiteral("URLAutoUpd"), QString());
+        const QString manuale = IniLeggiStr(QStringLiteral("URLManualUpd"), kManualeDefault);
+        const QString ultima = IniLeggiStr(QStringLiteral("UltimaVersioneScaricata"), QString());
+        // Without TLS this program cannot talk to the server at all.
+        if (!net::TlsDisponibile())
+            throw Errore(429, QStringLiteral("Il supporto TLS (OpenSSL) non è disponibile."));
+        frmZumboAutoUpdate& f = Unica::IstanzaCaricata(QApplication::activeWindow());
+        f.FileAggiornamento.clear();
+        f.urlAutoUpd_ = url;
+        f.urlManualUpd_ = manuale;
+        f.ultimaScaricata_ = ultima;
+        f.exec();
+        file = f.FileAggiornamento;
+    } catch (...) {
+        const Errore e = ErroreCorrente();
+        MessaggioSemplice(QStringLiteral("Si è verificato un errore nell'utilizzo del modulo di "
+                                         "connessione ad Internet, su questo computer potrebbe "
+                                         "mancare il supporto standard ad Internet. Errore nr.:") +
+                          QString::number(e.Number) + kCrLf + kCrLf + e.Description);
+        file.clear();
+    }
+    Unica::Scarica(win::Eliminazione::Subito);
+    return file;
+}
+
+frmZumboAutoUpdate* frmZumboAutoUpdate::Attuale() {
+    return Unica::Caricata() ? &Unica::Istanza(nullptr) : nullptr;
+}
+
+void frmZumboAutoUpdate::MostraPannello(int pagina) {
+    panStep[0]->setVisible(pagina == 0);
+    panStep[1]->setVisible(pagina == 1);
+    cmdEsci->setEnabled(true);
+    cmdAggiorna->setDefault(pagina == 0);
+    cmdAnnulla->setDefault(pagina == 1);
+}
+
+void frmZumboAutoUpdate::TrasferimentoInCorso(bool si) {
+    if (si)
+        tim->start();
+    else
+        tim->stop();
+    cmdAggiorna->setEnabled(!si);
+    cmdEsci->setEnabled(!si);
+    cmdAnnulla->setEnabled(si);
+    for (QWidget* w : {static_cast<QWidget*>(imgWorld), static_cast<QWidget*>(imgDati),
+                       static_cast<QWidget*>(imgComputer), static_cast<QWidget*>(lblTipoConnessione)})
+        w->setVisible(si);
+    QCoreApplication::processEvents();
+}
+
+void frmZumboAutoUpdate::tim_Timer() {
+    imgDati->move(imgDati->x() + 5, imgDati->y());
+    if (imgDati->x() > imgComputer->x()) imgDati->move(imgWorld->x() + imgWorld->width(), imgDati->y());
+}
+
+void frmZumboAutoUpdate::StateChanged(int stato) {
+    static const char* const testi[] = {"",
+                                        "(1) Ricerca indirizzo IP...",
+                                        "(2) Indirizzo IP trovato",
+                                        "(3) Connessione al computer host in corso...",
+                                        "(4) Connessione eseguita",
+                                        "(5) Invio richiesta al computer host in corso...",
+                                        "(6) Richiesta inviata",
+                                        "(7) Trasferimento in corso...",
+                                        "(8) Trasferimento in corso...",
+                                        "(9) Disconnessione dal computer host in corso...",
+                                        "(10) Disconnessione eseguita",
+                                        "(11) Errore di comunicazione",
+                                        "(12) Ricezione completata"};
+    // A failure is told once, by the box of the transfer that failed.
+    lblStato->setText(QStringLiteral(" Stato: ") +
+                      QString::fromUtf8(stato >= 1 && stato <= 12 ? testi[stato] : ""));
+}
+
+QString frmZumboAutoUpdate::sErrDescription(long numero, const QString& descrizione) {
+    QString t;
+    switch (numero) {
+        case 35750: t = QStringLiteral("Impossibile aprire l'handle per internet"); break;
+        case 35751: t = QStringLiteral("Impossibile aprire l'URL"); break;
+        case 35752: t = QStringLiteral("URL non corretto"); break;
+        case 35754: t = QStringLiteral("Impossibile connettersi all'host remoto"); break;
+        case 35756: t = QStringLiteral("Impossibile completare la richiesta"); break;
+        case 35761: t = QStringLiteral("Tempo esaurito per la richiesta (Time-Out)"); break;
+        case 35768: t = QStringLiteral("Tempo esaurito (Time-Out)"); break;
+        default:
+            t = QStringLiteral("Errore di comunicazione: ") + QString::number(numero) +
+                QStringLiteral(" - ") + descrizione;
+    }
+    return t + kCrLf + kCrLf +
+           QStringLiteral("Il problema può essere causato da un temporaneo sovraccarico della "
+                          "rete Internet oppure da una connessione troppo lenta con il proprio "
+                          "provider. Si consiglia di riprovare in un momento di minor traffico.");
+}
+
+QString frmZumboAutoUpdate::PercorsoBreve(const QString& percorso) {
+    if (percorso.size() < 40) return percorso;
+    return percorso.left(30) + QStringLiteral("...") + percorso.right(10);
+}
+
+bool frmZumboAutoUpdate::bGetFile(const QString& indirizzo, const QString& fileLocale) {
+    Elimina(fileLocale);
+    if (!indirizzo.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        MessaggioSemplice(QStringLiteral("L'indirizzo ") + indirizzo +
+                          QStringLiteral(" non è un indirizzo sicuro (deve iniziare con https://)"));
+        return false;
+    }
+    return bGetFileHTTP(indirizzo, fileLocale);
+}
+
+bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& fileLocale) {
+    lblTipoConnessione->setText(QStringLiteral("Connessione HTTP ..."));
+    TrasferimentoInCorso(true);
+    const net::Esito e = Inet->Esegui(indirizzo, fileLocale);
+    TrasferimentoInCorso(false);
+    if (e.Annullato) return false;
+    if (e.Numero != 0) {
+        MessaggioSemplice(sErrDescription(e.Numero, e.Descrizione));
+        return false;
+    }
+    if (e.Stato != 200) {
+        MessaggioSemplice(QStringLiteral("Errore: ") + e.RigaStato);
+        return false;
+    }
+    // A body shorter or longer than announced: the download leaves no file.
+    return e.Lunghezza == 0 || e.Scritti == e.Lunghezza;
+}
+
+void frmZumboAutoUpdate::cmdAggiorna_Click() {
+    cmdNull->setFocus();
+    MostraPannello(1);
+    const QString risposta = CartellaDatiUtente(QStringLiteral("autoupd.ini"));
+    const QFileInfo fi(risposta);
+    const bool recente =
+        fi.isFile() && OreTra(fi.lastModified(), win::Interfaccia::Corrente().Adesso()) < 3;
+    if (!recente) {
+        QUrl url(urlAutoUpd_.trimmed());
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("PROG"), NomeProdotto);
+        q.addQueryItem(QStringLiteral("VER"), VersioneInterna);
+        q.addQueryItem(QStringLiteral("SERIAL"), QStringLiteral(""));  // this build has no serial
+        url.setQuery(q);
+        if (!bGetFile(url.toString(QUrl::FullyEncoded), risposta)) {
+            MessaggioSemplice(QStringLiteral("Dati di aggiornamento non disponibili. E' probabile "
+                                             "che il server sia sovraccarico oppure che ci siano "
+                                             "temporanei problemi di rete.") +
+                              kCrLf + QStringLiteral("Si consiglia di riprovare in un altro momento."));
+            done(QDialog::Rejected);
+            return;
+        }
+    }
+    const auto leggi = [&](const char* chiave, const QString& predefinito) {
+        return win::IniTesto(risposta, QStringLiteral("Update"), QString::fromLatin1(chiave),
+                             predefinito);
+    };
+    const QString nuova = leggi("NewInternalVersion", QStringLiteral("ERROR"));
+    if (nuova == QLatin1String("ERROR")) {
+        MessaggioSemplice(QStringLiteral("Errore: dati di aggiornamento non conformi!"));
+        Elimina(risposta);
+        done(QDialog::Rejected);
+        return;
+    }
+    if (!(nuova > VersioneInterna)) {
+        win::Interfaccia::Corrente().MsgBox(
+            QStringLiteral("Non è necessario effettuare l'aggiornamento: la versione attualmente "
+                           "installata è l'ultima disponibile."),
+            TitoloProgramma, win::Icona::Informazione, win::Pulsanti::OK);
+    } else if (VersioneInterna < leggi("UpdAllowedFromVersion", QString())) {
+        MessaggioSemplice(QStringLiteral("L'attuale versione è troppo vecchia e non supporta "
+                                         "l'aggiornamento automatico.") +
+                          kCrLf +
+                          QStringLiteral("Si consiglia di utilizzare la procedura di "
+                                         "aggiornamento manuale."));
+    } else if (DomandaSemplice(QStringLiteral("E' disponibile la nuova versione ") +
+                               leggi("NewVersion", QString()) + QStringLiteral(" del ") +
+                               leggi("NewDate", QString()) + QStringLiteral(".") + kCrLf +
+                               QStringLiteral("Vuoi iniziare l'aggiornamento?"))) {
+        PreparaAggiornamento(risposta, nuova);
+    }
+    const QString pagina = leggi("URLPage", QString());
+    if (!pagina.isEmpty()) ApriURL(pagina);
+    done(QDialog::Accepted);
+}
+
+void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QString& nuova) {
+    const QString parziale = CartellaDatiUtente(QStringLiteral("update.ex_"));
+    const QString exe = CartellaDatiUtente(QStringLiteral("update.exe"));
+    const QString firma = CartellaDatiUtente(QStringLiteral("update.sig"));
+    bool pronto = nuova == ultimaScaricata_ && QFileInfo(exe).isFile();
+    if (!pronto) {
+        Elimina(exe);
+        Elimina(firma);
+        lblSave->setText(QStringLiteral("Scaricamento file di aggiornamento:") + kCrLf +
+                         PercorsoBreve(exe));
+        lblSave->show();
+        const QString indirizzo =
+            win::IniTesto(risposta, QStringLiteral("Update"), QStringLiteral("DownloadFile"),
+                          QString(), 2048);
+        // The updater, then its detached signature beside it.
+        if (bGetFile(indirizzo, parziale) && bGetFile(indirizzo + QStringLiteral(".sig"), firma) &&
+            QFile::rename(parziale, exe)) {
+            pronto = true;
+            IniFile(PercorsoCompleto(QStringLiteral("zoq.ini")));
+            IniSezione(kSezione);
+            IniScriviTesto(QStringLiteral("UltimaVersioneScaricata"), nuova);
+        } else {
+            MessaggioSemplice(QStringLiteral("Aggiornamento non eseguito causa interruzione "
+                                             "imprevista!"));
+            Elimina(parziale);
+            Elimina(firma);
+            return;
+        }
+    }
+    // The file that will run is checked every time, also one kept from before.
+    const QString chiave =
+        net::LeggiChiavePubblica(PercorsoCompleto(QStringLiteral("aggiornamenti.pub")));
+    if (!net::FirmaValida(exe, firma, chiave)) {
+        Elimina(exe);
+        Elimina(firma);
+        FileAggiornamento.clear();
+        MessaggioSemplice(QStringLiteral("La firma del programma di aggiornamento non è valida: "
+                                         "l'aggiornamento non viene eseguito."));
+        return;
+    }
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    FileAggiornamento = exe;
+}
+
+void frmZumboAutoUpdate::cmdManual_Click() {
+    cmdNull->setFocus();
+    ApriURL(urlManualUpd_);
+    done(QDialog::Rejected);
+}
+
+void frmZumboAutoUpdate::cmdAnnulla_Click() { Inet->Annulla(); }
+
+void frmZumboAutoUpdate::reject() { close(); }
+
+void frmZumboAutoUpdate::closeEvent(QCloseEvent* e) {
+    // While a transfer runs the window stays; the run closes it when done.
+    if (tim->isActive()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QDialog::done(QDialog::Rejected);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// "Aggiornamento via internet": asks the update server over https whether a
+// newer release exists (its reply "autoupd.ini" reused for 3 clock hours),
+// downloads on request the updater with its detached signature into the
+// user's data folder, checks the signature against the publisher key of the
+// program folder and hands the updater's path back. It installs nothing
+// itself. Help topic 1.
+
+#include <QDialog>
+
+#include "platform/win/IstanzaUnica.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace net {
+class Scarica;
+}
+
+class frmZumboAutoUpdate : public QDialog {
+public:
+    // The program's internal version and display name, as the server gets them.
+    static const QString VersioneInterna;
+    static const QString NomeProdotto;
+
+    // Reads the settings and shows the window modal; the updater's path
+    // afterwards ("" nothing to run).
+    static QString Carica();
+    static frmZumboAutoUpdate* Attuale();
+
+    QString FileAggiornamento;
+
+    QWidget* panStep[2];
+    QPushButton *cmdAggiorna, *cmdManual, *cmdAnnulla, *cmdEsci, *cmdAiuto, *cmdNull;
+    QLabel *lblTipoConnessione, *lblStato, *lblSave, *lblRecupero;
+    QLabel *imgWorld, *imgDati, *imgComputer, *imgBordo;
+    QTimer* tim;
+    net::Scarica* Inet;
+
+    void MostraPannello(int pagina);
+    void TrasferimentoInCorso(bool si);
+    void StateChanged(int stato);
+    bool bGetFile(const QString& indirizzo, const QString& fileLocale);
+    bool bGetFileHTTP(const QString& indirizzo, const QString& fileLocale);
+    static QString sErrDescription(long numero, const QString& descrizione);
+    // A path of 40 characters or more: its first 30, "..." and its last 10.
+    static QString PercorsoBreve(const QString& percorso);
+
+    void cmdAggiorna_Click();
+    void cmdManual_Click();
+    void cmdAnnulla_Click();
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class win::IstanzaUnica<frmZumboAutoUpdate>;
+    explicit frmZumboAutoUpdate(QWidget* parent);
+    void Form_Load();
+    void tim_Timer();
+    // Step 7 of the run: the updater downloaded or reused, then checked.
+    void PreparaAggiornamento(const QString& risposta, const QString& nuovaVersione);
+
+    QString urlAutoUpd_, urlManualUpd_, ultimaScaricata_;
+};

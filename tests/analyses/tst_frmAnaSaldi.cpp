@@ -1,0 +1,210 @@
+// The balance trend: the default year, the period check, a period across the
+// year end, real and projected balance, transfers for one and all accounts,
+// the looks of the table, and its chart in lines and bars.
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "analyses/frmAnaSaldi.h"
+#include "analyses/frmAnaSaldiGrafici.h"
+#include "platform/chart/VtChart.h"
+#include "platform/grid/F1Book.h"
+#include "register/StatoRegistro.h"
+#include "startup/Grafici.h"
+#include "tests/analyses/Disponibilita.h"
+#include "tests/support/copione.h"
+#include "tests/support/modali.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const grid::Formato& Fmt(F1Book* g, int r, int c) { return g->Foglio().formatoCella(r, c); }
+
+// "Cassa" (EUR, 1000 to start) and "Altro" (EUR): settled income and
+// expense in 2024, a transfer Cassa -> Altro in February, unsettled rows
+// before and inside the year, one of them stored without a transfer number.
+struct ArchivioSaldi : ArchivioDisponibilita {
+    qint32 cassa, altro;
+    ArchivioSaldi() {
+        cassa = Risorsa("Cassa", eur, 1000);
+        altro = Risorsa("Altro", eur, 0);
+        Mov(QDate(2024, 1, 10), cassa, 500);
+        Mov(QDate(2024, 3, 15), cassa, -200);
+        Mov(QDate(2024, 2, 5), cassa, -100, true, 3);
+        Mov(QDate(2024, 2, 5), altro, 100, true, 3);
+        Mov(QDate(2023, 12, 15), cassa, -50, false);
+        Mov(QDate(2024, 6, 20), cassa, 30, false, QVariant());
+        Riorganizza();
+    }
+};
+
+frmAnaSaldi& Aperta(short anno = 2024) {
+    AnnoCorrente = anno;
+    frmAnaSaldi& f = frmAnaSaldi::Istanza();
+    f.show();
+    QTest::qWaitFor([&] { return !f.grd->isHidden(); });
+    return f;
+}
+
+void Periodo(frmAnaSaldi& f, int mese0, int anno0, int mese1, int anno1) {
+    f.cboMese[0]->setCurrentIndex(mese0 - 1);
+    f.cboAnno[0]->setCurrentIndex(anno0 - 1980);
+    f.cboMese[1]->setCurrentIndex(mese1 - 1);
+    f.cboAnno[1]->setCurrentIndex(anno1 - 1980);
+}
+
+}  // namespace
+
+class tst_frmAnaSaldi : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        if (frmAnaSaldi::Caricata()) delete &frmAnaSaldi::Istanza();
+    }
+
+    void annoPredefinito() {
+        Copione c;
+        ArchivioSaldi a;
+        frmAnaSaldi& f = Aperta();
+        QCOMPARE(f.windowTitle(), QString("Andamento disponibilità risorse"));
+        QCOMPARE(f.property("HelpContextID").toInt(), 211);
+        QVERIFY(f.optReale->isChecked());
+        F1Book* g = f.grd;
+        QCOMPARE(g->UltimaRiga(), 15);
+        QCOMPARE(g->TestoCella(1, 1),
+                 QString("Disponibilità << Tutte >> da Gennaio 2024 a Dicembre 2024"));
+        QCOMPARE(g->TestoCella(3, 1), QString("Saldo precedente"));
+        QCOMPARE(g->TestoCella(3, 5), QString("1.000,00"));
+        QCOMPARE(g->TitoloColonna(5), QString("Disponibilità EUR"));
+        QCOMPARE(Colonna(g, 1, 4, 6),
+                 (QStringList{"31 Gennaio 2024", "29 Febbraio 2024", "31 Marzo 2024"}));
+        QCOMPARE(g->TestoCella(15, 1), QString("31 Dicembre 2024"));
+        // The same-currency transfer moves nothing over all accounts; the
+        // unsettled rows do not count.
+        QCOMPARE(Colonna(g, 2, 4, 6), (QStringList{"500,00", "0,00", "0,00"}));
+        QCOMPARE(Colonna(g, 3, 4, 6), (QStringList{"0,00", "0,00", "-200,00"}));
+        QCOMPARE(Fmt(g, 6, 3).colore, 255L);
+        double somma = 0;
+        for (int r = 4; r <= 15; ++r) somma += g->NumeroCella(r, 4);
+        QCOMPARE(g->NumeroCella(15, 5), g->NumeroCella(3, 5) + somma);
+        QVERIFY(Fmt(g, 15, 5).grassetto);
+        QVERIFY(Fmt(g, 1, 1).grassetto);
+        // Looks: a white head, a light grey line under "Saldo precedente",
+        // white lines between the months, the grid's own under the last.
+        for (int r = 1; r <= 3; ++r) {
+            QCOMPARE(Fmt(g, r, 2).motivo, short(1));
+            QCOMPARE(Fmt(g, r, 2).coloreMotivo, 16777215L);
+        }
+        QCOMPARE(Fmt(g, 3, 1).sotto.stile, short(1));
+        QCOMPARE(Fmt(g, 3, 1).sotto.colore, 13684944L);
+        QCOMPARE(Fmt(g, 4, 3).sotto.colore, 16777215L);
+        QCOMPARE(Fmt(g, 14, 3).sotto.colore, 16777215L);
+        QCOMPARE(Fmt(g, 15, 3).sotto.stile, short(0));
+    }
+
+    void periodi() {
+        Copione c;
+        ArchivioSaldi a;
+        frmAnaSaldi& f = Aperta();
+        Periodo(f, 3, 2024, 3, 2024);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRicalcola->click();
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("La Data di inizio elaborazione deve essere inferiore alla data finale!"));
+        QCOMPARE(f.grd->UltimaRiga(), 15);
+        QCOMPARE(f.grd->TestoCella(1, 1),
+                 QString("Disponibilità << Tutte >> da Gennaio 2024 a Dicembre 2024"));
+        Periodo(f, 11, 2024, 2, 2025);
+        f.cmdRicalcola->click();
+        QCOMPARE(f.grd->UltimaRiga(), 7);
+        QCOMPARE(Colonna(f.grd, 1, 4, 7), (QStringList{"30 Novembre 2024", "31 Dicembre 2024",
+                                                        "31 Gennaio 2025", "28 Febbraio 2025"}));
+        QCOMPARE(f.grd->TestoCella(1, 1),
+                 QString("Disponibilità << Tutte >> da Novembre 2024 a Febbraio 2025"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+    }
+
+    // The projection adds the unsettled rows, before the period and in its
+    // months (one stored without a transfer number counts as ordinary).
+    void proiezione() {
+        Copione c;
+        ArchivioSaldi a;
+        frmAnaSaldi& f = Aperta();
+        f.optProiezione->setChecked(true);
+        f.cmdRicalcola->click();
+        F1Book* g = f.grd;
+        QVERIFY(g->TestoCella(1, 1).startsWith("Proiezione disponibilità << Tutte >> da Gennaio"));
+        QCOMPARE(g->TestoCella(3, 5), QString("950,00"));
+        QCOMPARE(g->TestoCella(9, 2), QString("30,00"));
+        QCOMPARE(g->TestoCella(15, 5), QString("1.280,00"));
+        f.optReale->setChecked(true);
+        f.cmdRicalcola->click();
+        QCOMPARE(g->TestoCella(3, 5), QString("1.000,00"));
+        QCOMPARE(g->TestoCella(15, 5), QString("1.300,00"));
+    }
+
+    void unaRisorsaContaIGiroconti() {
+        Copione c;
+        ArchivioSaldi a;
+        frmAnaSaldi& f = Aperta();
+        f.cboRisorsa->setCurrentIndex(f.cboRisorsa->findText("Cassa"));
+        f.cmdRicalcola->click();
+        QCOMPARE(f.grd->TestoCella(1, 1),
+                 QString("Disponibilità Cassa da Gennaio 2024 a Dicembre 2024"));
+        QCOMPARE(f.grd->TestoCella(5, 3), QString("-100,00"));
+        QCOMPARE(f.grd->TestoCella(15, 5), QString("1.200,00"));
+        f.optProiezione->setChecked(true);
+        f.cmdRicalcola->click();
+        QCOMPARE(f.grd->TestoCella(3, 5), QString("950,00"));
+        QCOMPARE(f.grd->TestoCella(15, 5), QString("1.180,00"));
+    }
+
+    void grafico() {
+        Copione c;
+        ArchivioSaldi a;
+        frmAnaSaldi& f = Aperta();
+        f.hide();
+        Modali m;
+        m.Quando("frmAnaSaldiGrafici", [&](QWidget* w) {
+            auto* d = static_cast<frmAnaSaldiGrafici*>(w);
+            QCOMPARE(d->windowTitle(), QString("Grafico andamento disponibilità risorse"));
+            QCOMPARE(d->property("HelpContextID").toInt(), 65);
+            VtChart* grf = d->grf;
+            QCOMPARE(grf->TipoGrafico(), short(3));
+            QVERIFY(d->optLinee->isChecked());
+            QCOMPARE(grf->NumRigheGrafico(), 12);
+            QCOMPARE(grf->TitoloGrafico(), f.grd->TestoCella(1, 1));
+            grf->RigaGrafico(1);
+            QCOMPARE(grf->EtichettaRigaGrafico(), QString("31 Gennaio 2024"));
+            const auto serie = SerieGrafico(grf);
+            QStringList nomi;
+            for (const auto& s : serie) nomi << s.first;
+            QCOMPARE(nomi, (QStringList{"Entrate", "Uscite", "Saldo", "Disponibilità EUR"}));
+            QCOMPARE(serie[1].second[2], -200.0);
+            QCOMPARE(serie[3].second[11], 1300.0);
+            // A point shows value, series and point; a legend click nothing;
+            // a change of type hides the label and keeps the data.
+            emit grf->PointSelected(4, 3);
+            QCOMPARE(grf->EtichettaDatoPunto(4, 3).Componenti, 13);
+            emit grf->SeriesSelected(2);
+            QCOMPARE(grf->EtichettaDatoPunto(2, 1).Componenti, 0);
+            d->optBarre->click();
+            QCOMPARE(grf->TipoGrafico(), short(1));
+            QCOMPARE(grf->EtichettaDatoPunto(4, 3).Componenti, 0);
+            d->optLinee->click();
+            QCOMPARE(grf->TipoGrafico(), short(3));
+            QCOMPARE(SerieGrafico(grf), serie);
+            d->close();
+        });
+        f.cmdGrafico->click();
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(f.grd->UltimaRiga(), 15);
+    }
+};
+
+ZOQ_TEST(tst_frmAnaSaldi)
+#include "tst_frmAnaSaldi.moc"

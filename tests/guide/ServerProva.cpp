@@ -1,0 +1,93 @@
+#include "tests/guide/ServerProva.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTest>
+
+#include "tests/support/ambiente.h"
+
+namespace zoqtest {
+
+namespace {
+
+QByteArray Leggi(const QString& nome) {
+    QFile f(CartellaSorgenti() + "tests/guide/certificati/" + nome);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("certificato di prova mancante: %s", qPrintable(nome));
+    return f.readAll();
+}
+
+}  // namespace
+
+ServerProva::ServerProva(bool estraneo) {
+    primaClient_ = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration client = primaClient_;
+    client.setCaCertificates(QSslCertificate::fromData(Leggi("ca.pem")));
+    QSslConfiguration::setDefaultConfiguration(client);
+
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    const QString nome = estraneo ? "estraneo" : "server";
+    c.setLocalCertificate(QSslCertificate(Leggi(nome + ".pem")));
+    c.setPrivateKey(QSslKey(Leggi(nome + ".key"), QSsl::Rsa));
+    c.setPeerVerifyMode(QSslSocket::VerifyNone);  // the server asks no client certificate
+    server_.setSslConfiguration(c);
+    server_.setHandshakeTimeout(5000);
+    connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (server_.hasPendingConnections())
+            servi(static_cast<QSslSocket*>(server_.nextPendingConnection()));
+    });
+    if (!server_.listen(QHostAddress::LocalHost, 0)) qFatal("server di prova non avviato");
+}
+
+ServerProva::~ServerProva() {
+    server_.close();
+    QSslConfiguration::setDefaultConfiguration(primaClient_);
+}
+
+QString ServerProva::Indirizzo(const QString& percorso) const {
+    return QString("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(percorso);
+}
+
+int ServerProva::Conta(const QString& percorso) const {
+    int n = 0;
+    for (const QString& r : Richieste)
+        if (r.section('?', 0, 0) == percorso) ++n;
+    return n;
+}
+
+void ServerProva::servi(QSslSocket* s) {
+    auto* richiesta = new QByteArray;
+    connect(s, &QSslSocket::disconnected, s, [s, richiesta] {
+        delete richiesta;
+        s->deleteLater();
+    });
+    connect(s, &QSslSocket::readyRead, s, [this, s, richiesta] {
+        richiesta->append(s->readAll());
+        if (!richiesta->contains("\r\n\r\n")) return;
+        const QByteArray riga = richiesta->left(richiesta->indexOf("\r\n"));
+        richiesta->clear();
+        const QString bersaglio = QString::fromLatin1(riga.split(' ').value(1));
+        Richieste << bersaglio;
+        const QString percorso = bersaglio.section('?', 0, 0);
+        RispostaProva r;
+        if (Risposte.contains(percorso))
+            r = Risposte[percorso];
+        else
+            r.stato = 404;
+        const QByteArray frase = r.stato == 200 ? "OK" : r.stato == 404 ? "Not Found" : "Errore";
+        const qint64 lunghezza = r.lunghezzaAnnunciata >= 0 ? r.lunghezzaAnnunciata : r.corpo.size();
+        QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + frase +
+                           "\r\nContent-Length: " + QByteArray::number(lunghezza) +
+                           "\r\nConnection: close\r\n\r\n";
+        s->write(testa);
+        if (r.sospesa) {
+            s->write(r.corpo);
+            return;  // the client cancels, or the test ends
+        }
+        s->write(r.corpo);
+        s->disconnectFromHost();
+    });
+}
+
+}  // namespace zoqtest

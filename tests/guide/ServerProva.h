@@ -1,0 +1,42 @@
+#pragma once
+// A local https server for the update's tests: QSslServer on 127.0.0.1
+// with the committed test certificate (or one no test CA signed), each path
+// answered from a table, requests counted. It serves in the test's own
+// event loop (the client waits in a local loop), closes every connection
+// after one reply and stops with the object. While it lives, the test CA is
+// the only root of the process's default TLS configuration.
+
+#include <QByteArray>
+#include <QMap>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QStringList>
+
+namespace zoqtest {
+
+struct RispostaProva {
+    int stato = 200;
+    QByteArray corpo;
+    // Announced length larger than the body: the connection closes early.
+    qint64 lunghezzaAnnunciata = -1;
+    // Sends the headers and this much of the body, then waits for the client.
+    bool sospesa = false;
+};
+
+class ServerProva : public QObject {
+public:
+    explicit ServerProva(bool certificatoEstraneo = false);
+    ~ServerProva() override;
+
+    QString Indirizzo(const QString& percorso) const;  // "https://127.0.0.1:port/..."
+    QMap<QString, RispostaProva> Risposte;              // by path
+    QStringList Richieste;                              // "path?query" in order
+    int Conta(const QString& percorso) const;
+
+private:
+    void servi(QSslSocket* s);
+    QSslServer server_;
+    QSslConfiguration primaClient_;
+};
+
+}  // namespace zoqtest

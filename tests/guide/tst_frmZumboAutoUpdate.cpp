@@ -1,0 +1,382 @@
+// The update check over a local https server: versions compared, the
+// reply reused for 3 hours, the request's query, refused transports, the
+// signed download and its failures, the other paths of the window, and the
+// menu command that starts the updater.
+#include <QAction>
+#include <QDir>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <sodium.h>
+
+#include "guide/AperturaGuida.h"
+#include "guide/frmZumboAutoUpdate.h"
+#include "platform/win/Cartelle.h"
+#include "register/Aperture.h"
+#include "register/ComandiMenu.h"
+#include "register/frmMain.h"
+#include "startup/FileCartelle.h"
+#include "startup/modIni.h"
+#include "tests/guide/ServerProva.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/archivio.h"
+#include "tests/support/modali.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const QString kNonNecessario = "Non è necessario effettuare l'aggiornamento: la versione "
+                               "attualmente installata è l'ultima disponibile.";
+const QString kNonDisponibili = "Dati di aggiornamento non disponibili. E' probabile che il server "
+                                "sia sovraccarico oppure che ci siano temporanei problemi di "
+                                "rete.\r\nSi consiglia di riprovare in un altro momento.";
+const QString kInterruzione = "Aggiornamento non eseguito causa interruzione imprevista!";
+const QString kFirma = "La firma del programma di aggiornamento non è valida: l'aggiornamento "
+                       "non viene eseguito.";
+const QString kOfferta = "E' disponibile la nuova versione 5.18.1 del 01/06/2024.\r\nVuoi "
+                         "iniziare l'aggiornamento?";
+
+QByteArray Firma(const QByteArray& dati, const unsigned char* segreta) {
+    crypto_sign_state s;
+    crypto_sign_init(&s);
+    crypto_sign_update(&s, reinterpret_cast<const unsigned char*>(dati.constData()),
+                       quint64(dati.size()));
+    QByteArray firma(crypto_sign_BYTES, '\0');
+    crypto_sign_final_create(&s, reinterpret_cast<unsigned char*>(firma.data()), nullptr, segreta);
+    return firma;
+}
+
+QString Esadecimale(const unsigned char* b, size_t n) {
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(b), qsizetype(n)).toHex());
+}
+
+// The update's surroundings: a program folder of the test's own with
+// zoq.ini and the publisher key of a key pair made here, the user's data
+// folder emptied of the update's files, the hive's last download cleared.
+struct Aggiornamento {
+    ServerProva server;
+    Copione copione;
+    Modali modali;
+    QString cartella = CartellaProva() + "programma-aggiornamento/";
+    QString dati;
+    unsigned char pubblica[crypto_sign_PUBLICKEYBYTES];
+    unsigned char segreta[crypto_sign_SECRETKEYBYTES];
+    QByteArray programma = "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/argomento.txt\"\n";
+    int messaggiVisti = 0;
+
+    explicit Aggiornamento(const QString& urlAutoUpd = QString(), bool estraneo = false)
+        : server(estraneo) {
+        QVERIFY(sodium_init() >= 0);
+        crypto_sign_keypair(pubblica, segreta);
+        QDir(cartella).removeRecursively();
+        QDir().mkpath(cartella);
+        ScriviIni(urlAutoUpd.isNull() ? server.Indirizzo("/autoupd.asp") : urlAutoUpd);
+        ScriviChiave(pubblica);
+        win::ImpostaCartellaProgramma(cartella);
+        dati = QFileInfo(CartellaDatiUtente("autoupd.ini")).absolutePath() + "/";
+        for (const char* f : {"autoupd.ini", "update.ex_", "update.exe", "update.sig",
+                              "argomento.txt"})
+            QFile::remove(dati + f);
+        IniFile(cartella + "zoq.ini");
+        IniSezione("VobraAutoUpdate");
+        IniScrivi("UltimaVersioneScaricata", "");
+        copione.Ora = QDateTime::currentDateTime();
+    }
+    ~Aggiornamento() { win::ImpostaCartellaProgramma(CartellaProgramma()); }
+
+    void ScriviIni(const QString& url) {
+        QFile f(cartella + "zoq.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("[VobraAutoUpdate]\nURLAutoUpd=" + url +
+                 "\nURLManualUpd=https://www.vobra.example/software/zoq/\n")
+                    .toUtf8());
+    }
+    void ScriviChiave(const unsigned char* chiave) {
+        QFile f(cartella + "aggiornamenti.pub");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Esadecimale(chiave, crypto_sign_PUBLICKEYBYTES).toLatin1() + "\n");
+    }
+    // The server's reply file.
+    void Risposta(const QString& nuova, const QString& ammessa = QString(),
+                  const QString& pagina = QString()) {
+        server.Risposte["/autoupd.asp"].corpo =
+            ("[Update]\nNewInternalVersion=" + nuova + "\nUpdAllowedFromVersion=" + ammessa +
+             "\nNewVersion=5.18.1\nNewDate=01/06/2024\nDownloadFile=" +
+             server.Indirizzo("/update.exe") + "\nURLPage=" + pagina + "\n")
+                .toUtf8();
+    }
+    // The updater on the server, signed with the key (this pair's by default).
+    void Programma(const QByteArray& corpo, const unsigned char* chiave = nullptr) {
+        server.Risposte["/update.exe"].corpo = corpo;
+        server.Risposte["/update.exe.sig"].corpo = Firma(corpo, chiave ? chiave : segreta);
+    }
+    // One run: Avvia pressed as the window comes up; FileAggiornamento.
+    QString Avvia() {
+        modali.Quando("frmZumboAutoUpdate", [](QWidget* w) {
+            static_cast<frmZumboAutoUpdate*>(w)->cmdAggiorna->click();
+        });
+        const QString file = frmZumboAutoUpdate::Carica();
+        [&] { QCOMPARE(modali.Rimaste(), 0); }();
+        return file;
+    }
+    void Rispondi(win::Pulsante p) { copione.Rispondi("MsgBox", p); }
+    void Ok(int n = 1) {
+        for (int i = 0; i < n; ++i) Rispondi(win::Pulsante::OK);
+    }
+    QStringList Messaggi() {
+        QStringList r;
+        const auto b = copione.Chiamate("MsgBox");
+        for (int i = messaggiVisti; i < b.size(); ++i) r << b[i].Argomenti["testo"].toString();
+        messaggiVisti = int(b.size());
+        return r;
+    }
+    QString Ultima() {
+        IniFile(cartella + "zoq.ini");
+        IniSezione("VobraAutoUpdate");
+        return IniLeggiStr("UltimaVersioneScaricata", "?");
+    }
+    bool Esiste(const char* nome) const { return QFileInfo::exists(dati + nome); }
+};
+
+}  // namespace
+
+class tst_frmZumboAutoUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    // A newer version is offered; the same or an older one is not, and
+    // nothing is downloaded.
+    void versioni_data() {
+        QTest::addColumn<QString>("nuova");
+        QTest::addColumn<QString>("ammessa");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("nuova") << "05.18.01" << "" << kOfferta;
+        QTest::newRow("ammessa dalla stessa") << "05.18.01" << "05.18.00" << kOfferta;
+        QTest::newRow("uguale") << "05.18.00" << "" << kNonNecessario;
+        QTest::newRow("vecchia") << "05.17.09" << "" << kNonNecessario;
+        QTest::newRow("troppo vecchia")
+            << "05.18.01" << "05.19.00"
+            << "L'attuale versione è troppo vecchia e non supporta l'aggiornamento "
+               "automatico.\r\nSi consiglia di utilizzare la procedura di aggiornamento manuale.";
+    }
+    void versioni() {
+        QFETCH(QString, nuova);
+        QFETCH(QString, ammessa);
+        QFETCH(QString, messaggio);
+        Aggiornamento a;
+        a.Risposta(nuova, ammessa);
+        a.Rispondi(messaggio == kOfferta ? win::Pulsante::No : win::Pulsante::OK);
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi(), QStringList{messaggio});
+        if (messaggio == kNonNecessario)
+            QCOMPARE(a.copione.Ultima("MsgBox").Argomenti["icona"].toInt(),
+                     int(win::Icona::Informazione));
+        QCOMPARE(a.server.Richieste.size(), 1);
+        QVERIFY(a.Esiste("autoupd.ini") && !a.Esiste("update.ex_") && !a.Esiste("update.exe"));
+    }
+
+    // A reply without its section is refused and deleted.
+    void rispostaMalformata() {
+        Aggiornamento a;
+        a.server.Risposte["/autoupd.asp"].corpo = "[Altro]\nNewInternalVersion=05.18.01\n";
+        a.Ok();
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi(), QStringList{"Errore: dati di aggiornamento non conformi!"});
+        QVERIFY(!a.Esiste("autoupd.ini"));
+    }
+
+    // A reply 2 hours old by the seam's clock is reused; once deleted, the
+    // server is asked with the encoded query.
+    void cacheERichiesta() {
+        Aggiornamento a;
+        a.Risposta("05.18.00");
+        a.Ok();
+        a.Avvia();
+        QCOMPARE(a.server.Richieste,
+                 QStringList{"/autoupd.asp?PROG=Vobra%20Fintello&VER=05.18.00&SERIAL="});
+        QFile f(a.dati + "autoupd.ini");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(10, 30)),
+                              QFileDevice::FileModificationTime));
+        f.close();
+        a.copione.Ora = QDateTime(QDate(2024, 5, 1), QTime(12, 59));
+        a.Ok();
+        a.Avvia();
+        QCOMPARE(a.server.Richieste.size(), 1);
+        a.copione.Ora = QDateTime(QDate(2024, 5, 1), QTime(13, 0));
+        a.Ok();
+        a.Avvia();
+        QCOMPARE(a.server.Richieste.size(), 2);
+        QVERIFY(QFile::remove(a.dati + "autoupd.ini"));
+        a.Ok();
+        a.Avvia();
+        QCOMPARE(a.server.Richieste.size(), 3);
+    }
+
+    // A certificate the test CA did not sign, and a plain http address.
+    void trasportiRifiutati() {
+        {
+            Aggiornamento a(QString(), true);
+            a.Risposta("05.18.01");
+            a.Ok(2);
+            QCOMPARE(a.Avvia(), QString());
+            const QStringList m = a.Messaggi();
+            QCOMPARE(m.size(), 2);
+            QVERIFY2(m[0].startsWith("Errore di comunicazione: "), qPrintable(m[0]));
+            QCOMPARE(m[1], kNonDisponibili);
+            QCOMPARE(a.server.Richieste.size(), 0);
+            QVERIFY(!a.Esiste("autoupd.ini"));
+            QVERIFY(!frmZumboAutoUpdate::Attuale());
+        }
+        {
+            Aggiornamento a("http://127.0.0.1:9/autoupd.asp");
+            a.Ok(2);
+            QCOMPARE(a.Avvia(), QString());
+            QCOMPARE(a.Messaggi(),
+                     (QStringList{"L'indirizzo http://127.0.0.1:9/autoupd.asp?PROG=Vobra%20Fintello"
+                                  "&VER=05.18.00&SERIAL= non è un indirizzo sicuro (deve iniziare "
+                                  "con https://)",
+                                  kNonDisponibili}));
+            QVERIFY(!a.Esiste("autoupd.ini"));
+        }
+    }
+
+    // Yes downloads the signed updater; the menu command starts it with the
+    // program folder.
+    void scaricoBuono() {
+        ArchivioAperto archivio;
+        QPointer<frmMain> principale = &frmMain::Istanza();  // loaded from the real program folder
+        Aggiornamento a;
+        a.Risposta("05.18.01");
+        a.Programma(a.programma);
+        a.Rispondi(win::Pulsante::Si);
+        const QString exe = a.Avvia();
+        QCOMPARE(a.Messaggi(), QStringList{kOfferta});
+        QCOMPARE(exe, a.dati + "update.exe");
+        QCOMPARE(int(QFile::permissions(exe) & 0x7077), 0x7000);  // mode 0700
+        QVERIFY(a.Esiste("update.sig") && !a.Esiste("update.ex_"));
+        QCOMPARE(a.Ultima(), "05.18.01");
+        QCOMPARE(a.server.Conta("/update.exe"), 1);
+
+        // The same version again: nothing downloaded, the file checked again.
+        RiempiApertureGuida();
+        QVERIFY(principale->findChild<QAction*>("mnuVarieAutoUpdate")->isEnabled());
+        principale->show();
+        a.Rispondi(win::Pulsante::Si);
+        a.modali.Quando("frmZumboAutoUpdate", [](QWidget* w) {
+            static_cast<frmZumboAutoUpdate*>(w)->cmdAggiorna->click();
+        });
+        mnuVarieAutoUpdate_Click();
+        QCOMPARE(a.server.Conta("/update.exe"), 1);
+        QVERIFY(!principale || !principale->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(a.dati + "argomento.txt"), 5000);
+        QFile arg(a.dati + "argomento.txt");
+        QTRY_VERIFY_WITH_TIMEOUT(arg.size() > 0, 5000);
+        QVERIFY(arg.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(arg.readAll()).trimmed(), win::CartellaProgramma());
+        aperture::frmZumboAutoUpdate.Svuota();
+        aperture::frmZumboMain.Svuota();
+        aperture::frmGuidaVideo.Svuota();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A changed byte or another key: the signature message, no updater; a
+    // short body or a 404: the interruption, nothing kept.
+    void scarichiCattivi_data() {
+        QTest::addColumn<QString>("guasto");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("byte cambiato") << "byte" << kFirma;
+        QTest::newRow("altra chiave") << "chiave" << kFirma;
+        QTest::newRow("corpo corto") << "corto" << kInterruzione;
+        QTest::newRow("404") << "404" << kInterruzione;
+        QTest::newRow("firma assente") << "senza firma" << kInterruzione;
+    }
+    void scarichiCattivi() {
+        QFETCH(QString, guasto);
+        QFETCH(QString, messaggio);
+        Aggiornamento a;
+        a.Risposta("05.18.01");
+        if (guasto == "chiave") {
+            unsigned char altraP[crypto_sign_PUBLICKEYBYTES], altraS[crypto_sign_SECRETKEYBYTES];
+            crypto_sign_keypair(altraP, altraS);
+            a.Programma(a.programma, altraS);
+        } else {
+            a.Programma(a.programma);
+        }
+        if (guasto == "byte") a.server.Risposte["/update.exe"].corpo[3] = 'X';
+        if (guasto == "corto") a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1000;
+        if (guasto == "404") a.server.Risposte.remove("/update.exe");
+        if (guasto == "senza firma") a.server.Risposte.remove("/update.exe.sig");
+        a.Rispondi(win::Pulsante::Si);
+        for (int i = 0; i < 3; ++i) a.Ok();
+        QCOMPARE(a.Avvia(), QString());
+        const QStringList m = a.Messaggi();
+        QCOMPARE(m.first(), kOfferta);
+        QCOMPARE(m.last(), messaggio);
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
+        QCOMPARE(a.Ultima() == "05.18.01", messaggio == kFirma);
+    }
+
+    // No downloads nothing and still opens the page; Manuale opens its
+    // address; Annulla trasferimento drops the partial file; a long path is
+    // shortened.
+    void altriPercorsi() {
+        Aggiornamento a;
+        a.Risposta("05.18.01", "", "https://www.vobra.example/novita.asp");
+        a.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
+        a.Rispondi(win::Pulsante::No);
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.server.Conta("/update.exe"), 0);
+        QCOMPARE(a.copione.Ultima("ApriIndirizzo").Argomenti["indirizzo"].toUrl().toString(),
+                 "https://www.vobra.example/novita.asp");
+
+        a.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
+        a.modali.Quando("frmZumboAutoUpdate", [](QWidget* w) {
+            static_cast<frmZumboAutoUpdate*>(w)->cmdManual->click();
+        });
+        QCOMPARE(frmZumboAutoUpdate::Carica(), QString());
+        QCOMPARE(a.copione.Ultima("ApriIndirizzo").Argomenti["indirizzo"].toUrl().toString(),
+                 "https://www.vobra.example/software/zoq/");
+
+        // A transfer that stalls: cancelled while its partial file exists.
+        QFile::remove(a.dati + "autoupd.ini");
+        a.Risposta("05.18.01");
+        a.Programma(QByteArray(4096, 'z'));
+        a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1 << 20;
+        a.server.Risposte["/update.exe"].sospesa = true;
+        a.Rispondi(win::Pulsante::Si);
+        a.Ok();
+        bool chiusuraRifiutata = false;
+        a.modali.Quando("frmZumboAutoUpdate", [&](QWidget* w) {
+            auto* f = static_cast<frmZumboAutoUpdate*>(w);
+            QTimer* t = new QTimer(f);
+            QObject::connect(t, &QTimer::timeout, f, [&, f, t] {
+                if (!f->cmdAnnulla->isEnabled() || !a.Esiste("update.ex_")) return;
+                t->stop();
+                chiusuraRifiutata = !ChiudiDallUtente(f);
+                QVERIFY(f->lblSave->isVisible());
+                QVERIFY(f->lblSave->text().startsWith("Scaricamento file di aggiornamento:\r\n"));
+                f->cmdAnnulla->click();
+            });
+            t->start(10);
+            f->cmdAggiorna->click();
+        });
+        QCOMPARE(frmZumboAutoUpdate::Carica(), QString());
+        QVERIFY(chiusuraRifiutata);
+        QCOMPARE(a.Messaggi().last(), kInterruzione);
+        QVERIFY(!a.Esiste("update.ex_"));
+
+        QCOMPARE(frmZumboAutoUpdate::PercorsoBreve(QString(45, 'a') + "bcdefghijk"),
+                 QString(30, 'a') + "..." + "bcdefghijk");
+        QCOMPARE(frmZumboAutoUpdate::PercorsoBreve(QString(39, 'a')), QString(39, 'a'));
+    }
+};
+
+ZOQ_TEST(tst_frmZumboAutoUpdate)
+#include "tst_frmZumboAutoUpdate.moc"

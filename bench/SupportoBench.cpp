@@ -101,15 +101,15 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
                          const std::function<void(const std::function<double(int)>&)>& riga) {
     sqlite3* db = nullptr;
     int righe = 0;
-    QByteArray errore;
+    // The error is set before leaving the loop: the library takes a loop
+    // left early without one for a fault of the benchmark.
     if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY,
                         nullptr) != SQLITE_OK)
-        errore = sqlite3_errmsg(db);
+        st.SkipWithError(sqlite3_errmsg(db));
     for (auto _ : st) {
-        if (!errore.isEmpty()) break;
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
-            errore = sqlite3_errmsg(db);
+            st.SkipWithError(sqlite3_errmsg(db));
             break;
         }
         righe = 0;
@@ -118,11 +118,13 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
             ++righe;
             riga([s](int i) { return sqlite3_column_double(s, i); });
         }
-        if (rc != SQLITE_DONE) errore = sqlite3_errmsg(db);
         sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) {
+            st.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
     }
     sqlite3_close(db);
-    if (!errore.isEmpty()) st.SkipWithError(errore.constData());
     return righe;
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/frmEsportazioni.h"
 #include "exchange/frmImportExcel.h"
+#include "exchange/frmImportQZ09.h"
 #include "exchange/frmImportaKTV.h"
 #include "register/Aperture.h"
 
@@ -29,4 +30,6 @@ void RiempiApertureScambio() {
         frmImportaKTV::Scarica();
         return creato;
     });
+    aperture::frmImportQZ09.Imposta(
+        []() -> QDialog* { return new frmImportQZ09(QApplication::activeWindow()); });
 }

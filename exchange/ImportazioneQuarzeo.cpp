@@ -203,6 +203,10 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"));
     cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
 
+    const int larghezza = qMax(cmdSucc->sizeHint().width(), cmdRegistra->sizeHint().width());
+    cmdSucc->setMinimumWidth(larghezza);
+    cmdRegistra->setMinimumWidth(larghezza);
+
     auto* pannelli = new QStackedLayout;
     for (QWidget* w : frmPan) pannelli->addWidget(w);
     // cmdRegistra stands where cmdSucc stands: only one of them is seen.
@@ -266,7 +270,10 @@ void ImportazioneQuarzeo::Form_Load() {
     for (int i = 0; i < 2; ++i) {
         CaricaCTR(QStringLiteral("T_GRUPPI"), cboGrp[i], QString(),
                   QStringLiteral("InUso=-1 and tpo<>") + QString::number(i == 0 ? 1 : 0));
+        // A filled box has its first entry already: the selection raises no
+        // click, so the sub-categories are loaded here.
         SelezionaPrimo(cboGrp[i]);
+        cboGrp_Click(i);
         CaricaCTR(QStringLiteral("T_RISORSE"), cboRis[i], QString(), QStringLiteral("InUso=-1"));
         SelezionaPrimo(cboRis[i]);
     }

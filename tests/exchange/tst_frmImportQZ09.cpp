@@ -21,8 +21,7 @@
 #include "startup/Liste.h"
 #include "tests/fixtures/ArchivioQuarzeo09.h"
 #include "tests/support/ambiente.h"
-#include "tests/support/archivio.h"
-#include "tests/support/copione.h"
+#include "tests/exchange/Quarzeo.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -31,26 +30,16 @@ namespace {
 
 const QVariant N;
 
-// The open archive with two categories, two accounts and IDImportazione 5
-// next, and the invoicing archive to read.
-struct Prova {
-    ArchivioAperto a;
-    Copione c;
+// The frame's surroundings with IDImportazione 5 next, and the invoicing
+// archive to read.
+struct Prova : ProvaQuarzeo {
     QString file = NuovoPercorso(".qzt");
-    qint32 vendite = 0, spese = 0, cassa = 0, banca = 0;
 
     Prova() {
         c.Ora = QDateTime(QDate(2024, 3, 20), QTime(9, 0));
-        jet::Database& db = a.db();
-        db.Execute("INSERT INTO T_Gruppi (\"Desc\", tpo) VALUES ('Vendite', 0), ('Spese', 1)");
-        db.Execute("INSERT INTO T_Risorse (\"Desc\", Tipo, ValutaID) SELECT 'Cassa', 0, ValutaID "
-                   "FROM T_Valute UNION ALL SELECT 'Banca', 10, ValutaID FROM T_Valute");
         for (int i = 1; i <= 4; ++i)
-            db.Execute("INSERT INTO T_ImportQZ (DbGuid) VALUES (?)", {"altro" + QString::number(i)});
-        vendite = Id("SELECT GruppoID FROM T_Gruppi WHERE \"Desc\"='Vendite'");
-        spese = Id("SELECT GruppoID FROM T_Gruppi WHERE \"Desc\"='Spese'");
-        cassa = Id("SELECT RisorsaID FROM T_Risorse WHERE \"Desc\"='Cassa'");
-        banca = Id("SELECT RisorsaID FROM T_Risorse WHERE \"Desc\"='Banca'");
+            a.db().Execute("INSERT INTO T_ImportQZ (DbGuid) VALUES (?)",
+                           {"altro" + QString::number(i)});
     }
     qint32 Id(const QString& sql, const QVariantList& v = {}) { return a.Valore(sql, v).toInt(); }
 
@@ -68,7 +57,7 @@ struct Prova {
         if (passo >= 4) {
             SelezionaID(f.cboGrp[0], vendite);
             SelezionaID(f.cboRis[0], cassa);
-            SelezionaID(f.cboGrp[1], spese);
+            SelezionaID(f.cboGrp[1], acquisti);
             SelezionaID(f.cboRis[1], cassa);
             f.cmdSucc->click();
         }
@@ -100,19 +89,6 @@ struct Prova {
             r << campi.join('|');
         }
         return r;
-    }
-    // Every table a registration may change, as text.
-    QString Stato() {
-        QString s;
-        for (const char* t : {"T_Mov", "T_Totali", "T_Risorse", "T_Modalita", "T_Soggetti",
-                              "T_Cont", "T_ImportQZ"}) {
-            auto rs = a.db().OpenRecordset(QString("SELECT * FROM %1").arg(t), jet::dbOpenSnapshot);
-            s += t + QString(":");
-            for (; !rs->Eof(); rs->MoveNext())
-                for (int i = 0; i < rs->FieldCount(); ++i) s += rs->Fields(i).Value().toString() + ",";
-            s += "\n";
-        }
-        return s;
     }
 };
 
@@ -179,8 +155,8 @@ private slots:
         QFETCH(bool, accettato);
         Prova p;
         ArchivioQZ09 a;
-        a.Versione = versione;
-        a.Revisione = revisione;
+        a.Config.Versione = versione;
+        a.Config.Revisione = revisione;
         ScriviArchivioQZ09(p.file, a);
         frmImportQZ09 f;
         if (!accettato) p.c.Rispondi("MsgBox", win::Pulsante::OK);
@@ -259,9 +235,9 @@ private slots:
         QCOMPARE(p.Movimenti(),
                  QStringList({"15/03|Saldo|1234.5|0|*|Vendite|Banca|Bonifico|Rossi|"
                               "RIF-0123456789-0123456789-0123|5-10|Q|0",
-                              "16/03|Fatt. 12 del 10/01/2024 (RB 30gg) - saldo|0|40|N|Spese|"
+                              "16/03|Fatt. 12 del 10/01/2024 (RB 30gg) - saldo|0|40|N|Acquisti|"
                               "Cassa Negozio|Contanti|N||5-77|Q|0",
-                              "17/03|zero|0|0|*|Spese|Cassa|N|N||5-78|Q|0",
+                              "17/03|zero|0|0|*|Acquisti|Cassa|N|N||5-78|Q|0",
                               "18/03|versamento|0|100|*|N|Banca|N|N||5-20|Q|" + g,
                               "18/03|arrivo|100|0|*|N|Cassa|N|N||5-21|Q|" + g}));
         QCOMPARE(f.lblRisultati->text(),
@@ -291,7 +267,7 @@ private slots:
             p.Fino(f, 4);
             f.cmdRegistra->click();
         }
-        // Rows of the documents' import: "5/30" on the transfer row's date
+        // Rows of the documents' import: "5/30" on the lone transfer row's date
         // and amount, "5/40" with another amount (both in a new period).
         p.a.db().Execute("DELETE FROM T_Mov WHERE ImportQZ='5-10'");
         p.a.db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, ImportQZ) VALUES "

@@ -38,6 +38,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace jet {
@@ -161,5 +162,6 @@ private:
     void Avanza();
 
     VarianteQuarzeo v_;
+    QStackedLayout* pannelli_;
     bool caricata_ = false;
 };

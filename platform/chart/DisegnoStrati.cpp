@@ -43,10 +43,10 @@ void scriviRighe(QPainter& p, const QRectF& r, const QString& testo, int allinea
 
 }  // namespace
 
-const std::vector<QPainterPath>& Disegno::percorsiCompatti() {
+const std::vector<QVector<QRectF>>& Disegno::percorsiCompatti() {
     if (compattiValidi_) return compatti_;
     compattiValidi_ = true;
-    compatti_.assign(size_t(dati.Colonne()), QPainterPath());
+    compatti_.assign(size_t(dati.Colonne()), QVector<QRectF>());
     const QRectF area = grafico_->mapRectToScene(grafico_->plotArea());
     const qint32 righe = dati.Righe();
     const int larghezza = std::max(1, int(std::floor(area.width())));
@@ -55,7 +55,8 @@ const std::vector<QPainterPath>& Disegno::percorsiCompatti() {
     const double y0 = yValore(0), y1 = yValore(1);
     for (qint32 c = 1; c <= dati.Colonne(); ++c) {
         const std::vector<double>& v = dati.Serie(c);
-        QPainterPath& percorso = compatti_[size_t(c - 1)];
+        QVector<QRectF>& percorso = compatti_[size_t(c - 1)];
+        percorso.reserve(larghezza);
         // Each pixel column holds the bars of its rows: from the lowest to
         // the highest of them, 0 included.
         for (int px = 0; px < larghezza; ++px) {
@@ -66,7 +67,7 @@ const std::vector<QPainterPath>& Disegno::percorsiCompatti() {
                 lo = std::min(lo, v[size_t(r)]), hi = std::max(hi, v[size_t(r)]);
             if (hi <= lo) continue;
             const double ya = y0 + (y1 - y0) * hi, yb = y0 + (y1 - y0) * lo;
-            percorso.addRect(QRectF(area.left() + px, ya, 1, yb - ya));
+            percorso.push_back(QRectF(area.left() + px, ya, 1, yb - ya));
         }
     }
     return compatti_;
@@ -82,12 +83,16 @@ void Disegno::disegnaSotto(QPainter& p) {
         const auto& percorsi = percorsiCompatti();
         for (size_t i = 0; i < percorsi.size(); ++i) {
             const QColor colore = ColorePalette(qint32(i) + 1);
+            // Rectangles one by one: the raster engine fills a path of
+            // hundreds of them hundreds of times slower.
             if (tipo == 0) {  // depth for the 3D type
                 p.setBrush(colore.darker(150));
-                p.drawPath(percorsi[i].translated(3, -3));
+                p.translate(3, -3);
+                p.drawRects(percorsi[i]);
+                p.translate(-3, 3);
             }
             p.setBrush(colore);
-            p.drawPath(percorsi[i]);
+            p.drawRects(percorsi[i]);
         }
         p.restore();
         return;

@@ -40,6 +40,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace jet {
@@ -169,5 +170,6 @@ private:
     void Avanza();
 
     VarianteQuarzeo v_;
+    QStackedLayout* pannelli_;
     bool caricata_ = false;
 };

@@ -1,6 +1,7 @@
 #include "exchange/ImportazioneDocumenti.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -77,7 +78,9 @@ ImportazioneDocumenti::ImportazioneDocumenti(const VarianteQuarzeo& variante, bo
     schede->addStretch();
     AreaCandidati->addLayout(schede);
     AreaCandidati->addLayout(liste, 1);
-    setTabOrder(cmdTipo[2], lst[0]);
+    QWidget* ordine[] = {chkOnlyNotImported, cmdTipo[0], cmdTipo[1], cmdTipo[2],
+                         lst[0],             lst[1],     lst[2],     cmdSeleziona[0]};
+    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 }
 
 void ImportazioneDocumenti::GetInfoTipoDoc(const QString& TipoDoc, QString& descrizione,

@@ -207,8 +207,8 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     cmdSucc->setMinimumWidth(larghezza);
     cmdRegistra->setMinimumWidth(larghezza);
 
-    auto* pannelli = new QStackedLayout;
-    for (QWidget* w : frmPan) pannelli->addWidget(w);
+    pannelli_ = new QStackedLayout;
+    for (QWidget* w : frmPan) pannelli_->addWidget(w);
     // cmdRegistra stands where cmdSucc stands: only one of them is seen.
     auto* piede = new QGridLayout;
     piede->addWidget(cmdAiuto, 0, 0);
@@ -218,7 +218,7 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     piede->addWidget(cmdRegistra, 0, 3);
     piede->addWidget(cmdEsci, 0, 4);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pannelli, 1);
+    layout->addLayout(pannelli_, 1);
     layout->addLayout(piede);
     setMinimumSize(600, 340);
 
@@ -319,6 +319,7 @@ void ImportazioneQuarzeo::Form_Load() {
 void ImportazioneQuarzeo::MostraPasso(short delta) {
     if ((delta == -1 && Passo == 0) || (delta == 1 && Passo == 4)) return;
     Passo = short(Passo + delta);
+    pannelli_->setCurrentIndex(Passo);
     for (int i = 0; i < 5; ++i) frmPan[i]->setVisible(i == Passo);
     cmdPrec->setEnabled(Passo != 0);
     cmdSucc->setVisible(Passo != 4);
@@ -572,7 +573,8 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
     try {
         ScritturaMovimenti scrittura;
         jet::Recordset& mov = *DatiArchivio().rsMov;
-        for (const RigaQuarzeo& r : righe) {
+        for (int n = 0; n < righe.size(); ++n) {
+            const RigaQuarzeo& r = righe[n];
             if (!DataValida(r.Data)) {
                 ++senzaData;
                 continue;
@@ -590,6 +592,7 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
             mov["ImportQZ"] = r.Chiave;
             mov["check"] = controllo;
             mov["Giroconto"] = 0;
+            CompletaRiga(n, mov);
             mov.Update();
             mov.setBookmark(mov.LastModified());
             TotaliADD(mov, 0, true);

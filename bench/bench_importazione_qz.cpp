@@ -2,7 +2,12 @@
 // archive, through their windows. 2006: a written archive of 10,000
 // documents of 2024 with three due dates each; its listing (step 1, with
 // "only not imported", so every document's key is looked up) and the
-// registration of its 30,000 rows, each with peak memory.
+// registration of its 30,000 rows, each with peak memory. 2009: a written
+// cash journal of 20,000 entries of 2024, 10 % of them in transfers, with
+// 5 accounts, 500 customers and 5,000 documents; its listing (with "only
+// not imported": both keys of every entry looked up) and the registration
+// of its 20,000 rows (accounts, payment modes and payees by name, one new
+// transfer number per transfer).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,12 +23,16 @@
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "exchange/frmImportQZ06.h"
+#include "exchange/frmImportQZ09.h"
 #include "startup/CasellaData.h"
 #include "tests/fixtures/ArchivioQuarzeo.h"
+#include "tests/fixtures/ArchivioQuarzeo09.h"
 
 namespace {
 
 constexpr int kDocumenti = 10000;
+constexpr int kVoci = 20000;
+constexpr int kGiroconti = kVoci / 20;  // two entries each
 
 bench::SenzaFinestre interfaccia("bench_importazione_qz");
 bool aperto = false;
@@ -58,6 +67,44 @@ QString File06() {
          zoqtest::TabellaScadenze06({}, 3 * kDocumenti, scadenza),
          zoqtest::TabellaPagamenti06({{QStringLiteral("RiBa 30-60-90"), QStringLiteral("Altro")},
                                       {QStringLiteral("Inclusi"), QStringLiteral("PagatoInDocInclusi")}})});
+    return file;
+}
+
+// Entries across 2024; entries 18 and 19 of every twenty are the two legs of
+// a transfer (on two days), the others name an account six times in seven,
+// a payment mode, a customer, and a document every third.
+QString File09() {
+    static QString file;
+    if (!file.isEmpty()) return file;
+    file = QDir::tempPath() + QStringLiteral("/bench_importazione_qz09-%1.qzt").arg(getpid());
+    zoqtest::ArchivioQZ09 a;
+    for (int i = 0; i < 500; ++i)
+        a.Anagrafica.push_back({i + 1, QStringLiteral("Cliente %1").arg(i + 1)});
+    for (int i = 0; i < 5000; ++i)
+        a.Documenti.push_back({i + 1, QString(QChar(i % 2 ? 'I' : 'U')),
+                               QDate(2023, 12, 1).addDays(i % 30), QString::number(i + 1)});
+    a.VociGenerate = kVoci;
+    a.Genera = [](qint64 i) {
+        zoqtest::VoceQZ09 v;
+        v.IDPrimaNota = qint32(i + 1);
+        v.Data = Giorno(i);
+        v.Ordinam = qint32(i);
+        v.Saldato = i % 4 != 0;
+        v.Desc = QStringLiteral("Voce %1").arg(i + 1);
+        if (i % 20 >= 18) {
+            v.IDGiroconto = qint32(i / 20 + 1);
+            v.Importo = i % 20 == 18 ? -100 : 100;
+            v.risorsa = QStringLiteral("Conto %1").arg(i % 20 == 18 ? 1 : 2);
+        } else {
+            v.Importo = (i % 3 == 0 ? 1 : -1) * (1 + double(i % 997) / 10);
+            if (i % 7 != 0) v.risorsa = QStringLiteral("Conto %1").arg(i % 5 + 1);
+            v.CategPagamento = i % 2 ? QStringLiteral("Bonifico") : QStringLiteral("Contanti");
+            v.IDAnagr = qint32(i % 500 + 1);
+            if (i % 3 == 1) v.IDDoc = qint32(i % 5000 + 1);
+        }
+        return v;
+    };
+    zoqtest::ScriviArchivioQZ09(file, a);
     return file;
 }
 
@@ -123,14 +170,59 @@ void Registrazione06(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+void Elenco09(benchmark::State& st) {
+    const QString file = File09();
+    Apri();
+    bench::AzzeraPicco();
+    for (auto _ : st) {
+        auto f = AlPeriodo<frmImportQZ09>(file, true);
+        QElapsedTimer t;
+        t.start();
+        f->cmdSucc->click();
+        st.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (f->Passo != 2 || f->lst->count() != kVoci - kGiroconti || interfaccia.Messaggi) {
+            st.SkipWithError("elenco non riuscito");
+            break;
+        }
+    }
+    st.counters["voci"] = kVoci;
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+void Registrazione09(benchmark::State& st) {
+    const QString file = File09();
+    Apri();
+    bench::AzzeraPicco();
+    const QString atteso =
+        QStringLiteral("Importazione terminata:\r\n%1 movimenti aggiunti.").arg(kVoci);
+    for (auto _ : st) {
+        auto f = AlPeriodo<frmImportQZ09>(file, false);
+        for (int passo = 1; passo < 4; ++passo) f->cmdSucc->click();
+        QElapsedTimer t;
+        t.start();
+        f->cmdRegistra->click();
+        st.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (f->lblRisultati->text() != atteso || interfaccia.Messaggi) {
+            st.SkipWithError("registrazione non riuscita");
+            break;
+        }
+    }
+    st.counters["s_per_riga"] = benchmark::Counter(
+        kVoci, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
 }  // namespace
 
 BENCHMARK(Elenco06)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Registrazione06)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Elenco09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Registrazione09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {
         if (aperto) bench::ChiudiCopia();
         QFile::remove(File06());
+        QFile::remove(File09());
     });
 }

@@ -573,7 +573,8 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
     try {
         ScritturaMovimenti scrittura;
         jet::Recordset& mov = *DatiArchivio().rsMov;
-        for (const RigaQuarzeo& r : righe) {
+        for (int n = 0; n < righe.size(); ++n) {
+            const RigaQuarzeo& r = righe[n];
             if (!DataValida(r.Data)) {
                 ++senzaData;
                 continue;
@@ -591,6 +592,7 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
             mov["ImportQZ"] = r.Chiave;
             mov["check"] = controllo;
             mov["Giroconto"] = 0;
+            CompletaRiga(n, mov);
             mov.Update();
             mov.setBookmark(mov.LastModified());
             TotaliADD(mov, 0, true);

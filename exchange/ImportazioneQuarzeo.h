@@ -16,7 +16,9 @@
 //   nothing is listed;
 // - ControllaPasso3 may refuse to leave panel 3 (default: passes);
 // - RigheDaRegistrare derives the rows of the ticked candidates; it may add
-//   lines to the result label through NoteRisultato.
+//   lines to the result label through NoteRisultato;
+// - CompletaRiga may set further fields of each row before it is stored
+//   (account, payee, transfer number...; default: none).
 // The frame writes the CFG rows, checks the columns the rows need, writes
 // every row in one ScritturaMovimenti (all or nothing) and shows the result:
 // "Importazione terminata:", the count, a line for rows without a valid
@@ -141,6 +143,12 @@ protected:
     virtual bool ElencaCandidati(const QDate& dal, const QDate& al) = 0;
     virtual bool ControllaPasso3() { return true; }
     virtual QVector<RigaQuarzeo> RigheDaRegistrare() = 0;
+    // The variant's own fields of the row at position riga of what
+    // RigheDaRegistrare gave, set inside the write just before it is stored.
+    virtual void CompletaRiga(int riga, jet::Recordset& mov) {
+        Q_UNUSED(riga);
+        Q_UNUSED(mov);
+    }
     virtual void Seleziona(bool spunta) = 0;
 
     // IDImportazione, the variant's separator and the identifier.

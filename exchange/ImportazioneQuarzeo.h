@@ -20,7 +20,12 @@
 // - CompletaRiga may set further fields of each row before it is stored
 //   (account, payee, transfer number...; default: none).
 // The frame writes the CFG rows, checks the columns the rows need, writes
-// every row in one ScritturaMovimenti (all or nothing) and shows the result.
+// every row in one ScritturaMovimenti (all or nothing) and shows the result:
+// "Importazione terminata:", the count, a line for rows without a valid
+// date, then NoteRisultato. A variant whose rows need more (their own
+// account, payee, mode, a transfer number from NuovoNumeroGiroconto, which
+// raises on a missing counter) extends RigaQuarzeo and the writer in
+// cmdRegistra_Click.
 // Foreign read errors are reported as "<window>!cmdSucc_Click" (or
 // "!cmdRegistra_Click") and the wizard stays where it is.
 

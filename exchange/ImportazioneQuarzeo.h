@@ -24,8 +24,8 @@
 // "Importazione terminata:", the count, a line for rows without a valid
 // date, then NoteRisultato. A variant whose rows need more (their own
 // account, payee, mode, a transfer number from NuovoNumeroGiroconto, which
-// raises on a missing counter) extends RigaQuarzeo and the writer in
-// cmdRegistra_Click.
+// raises on a missing counter) sets it in CompletaRiga, as frmImportQZ09
+// does.
 // Foreign read errors are reported as "<window>!cmdSucc_Click" (or
 // "!cmdRegistra_Click") and the wizard stays where it is.
 

@@ -43,23 +43,25 @@ struct Prova : ProvaQuarzeo {
     }
     qint32 Id(const QString& sql, const QVariantList& v = {}) { return a.Valore(sql, v).toInt(); }
 
-    // Opened and moved on up to panel passo (the MsgBox answers queued by
-    // the caller for the steps that refuse).
+    // Shown (once) and moved on from its step up to panel passo, the clock's
+    // month as period; stops where a step refuses (the MsgBox answers
+    // queued by the caller).
     void Fino(frmImportQZ09& f, int passo, bool soloNuovi = false) {
-        f.show();
-        f.txtFileName->setText(file);
-        if (passo >= 1) f.cmdSucc->click();
-        if (passo >= 2) {
-            f.chkOnlyNotImported->setChecked(soloNuovi);
-            f.cmdSucc->click();
+        if (!f.isVisible()) {
+            f.show();
+            f.txtFileName->setText(file);
         }
-        if (passo >= 3) f.cmdSucc->click();
-        if (passo >= 4) {
-            SelezionaID(f.cboGrp[0], vendite);
-            SelezionaID(f.cboRis[0], cassa);
-            SelezionaID(f.cboGrp[1], acquisti);
-            SelezionaID(f.cboRis[1], cassa);
+        while (f.Passo < passo) {
+            if (f.Passo == 1) f.chkOnlyNotImported->setChecked(soloNuovi);
+            if (f.Passo == 3) {
+                SelezionaID(f.cboGrp[0], vendite);
+                SelezionaID(f.cboRis[0], cassa);
+                SelezionaID(f.cboGrp[1], acquisti);
+                SelezionaID(f.cboRis[1], cassa);
+            }
+            const short prima = f.Passo;
             f.cmdSucc->click();
+            if (f.Passo == prima) return;
         }
     }
     QStringList Elenco(const frmImportQZ09& f) {
@@ -296,6 +298,13 @@ private slots:
         p.Fino(f, 2);
         QCOMPARE(p.Elenco(f), QStringList({"15/03/2024 giroconto ( 100,00) - banca"}));
         p.Fino(f, 4);
+        // Without the transfer counter nothing is written.
+        p.a.db().Execute("DELETE FROM T_Cont");
+        p.c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRegistra->click();
+        QCOMPARE(p.Movimenti(), QStringList());
+        QVERIFY(f.cmdRegistra->isEnabled());
+        p.a.db().Execute("INSERT INTO T_Cont (ID) VALUES (0)");
         f.cmdRegistra->click();
         QCOMPARE(p.Movimenti(), QStringList({"15/03|banca|0|100|*|N|Cassa|N|N||5-1||1",
                                              "15/03||100|0|*|N|Cassa|N|N||5-2||1"}));

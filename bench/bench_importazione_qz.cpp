@@ -5,7 +5,7 @@
 // registration of its 30,000 rows, each with peak memory. 2009: a written
 // cash journal of 20,000 entries of 2024, 10 % of them in transfers, with
 // 5 accounts, 500 customers and 5,000 documents; its listing (with "only
-// not imported": both keys of every entry looked up) and the registration
+// not imported", before anything of it is imported) and the registration
 // of its 20,000 rows (accounts, payment modes and payees by name, one new
 // transfer number per transfer).
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
@@ -15,34 +16,62 @@ QString ChiaveImportazione(qint32 idImportazione, qint64 idPrimaNota) {
 
 namespace {
 
-bool Importata(jet::Database& db, qint32 id, const VocePrimaNota& v) {
-    if (!db.OpenRecordset(QStringLiteral("SELECT 1 FROM T_Mov WHERE ImportQZ=? LIMIT 1"),
-                          jet::dbOpenSnapshot, {ChiaveImportazione(id, v.IDPrimaNota)})
-             ->Eof())
-        return true;
-    // A row that the documents' import wrote for the same movement: only the
-    // first one with that key is compared.
-    jet::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("SELECT dtA, Ent, Usc FROM T_Mov WHERE ImportQZ=? ORDER BY MovID LIMIT 1"),
-        jet::dbOpenSnapshot, {QString::number(id) + '/' + QString::number(v.IDPrimaNota)});
-    if (rs->Eof()) return false;
-    const QVariant dtA = rs->Fields(0).Value();
-    if (jet::IsNull(dtA) || dtA.toDateTime().date() != v.Data.toDateTime().date()) return false;
-    const double netto = NzNum(rs->Fields(1).Value()).toDouble() - NzNum(rs->Fields(2).Value()).toDouble();
-    // Amounts are kept to four decimals.
-    return std::fabs(netto - v.Importo) < 0.00005;
-}
+// The keys of one import that stand on transactions: those with "-", and
+// for those with "/" the first transaction's date and net amount. One read
+// of the index range of the import's ID (its keys run from "ID-" to "ID/",
+// all below "ID0"), instead of two lookups per entry.
+struct Importate {
+    QSet<QString> trattino;
+    struct Prima {
+        QDate data;
+        double netto = 0;
+    };
+    QHash<QString, Prima> barra;
+
+    Importate(jet::Database& db, qint32 id) {
+        const QString prefisso = QString::number(id);
+        jet::RecordsetPtr rs = db.OpenRecordset(
+            QStringLiteral("SELECT ImportQZ, dtA, Ent, Usc FROM T_Mov WHERE ImportQZ>=? AND "
+                           "ImportQZ<? ORDER BY MovID"),
+            jet::dbOpenSnapshot, {prefisso + '-', prefisso + '0'});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString chiave = rs->Fields(0).Value().toString();
+            const QChar separatore = chiave.at(prefisso.size());
+            if (separatore == '-') {
+                trattino.insert(chiave.mid(prefisso.size() + 1));
+            } else if (separatore == '/') {
+                const QString resto = chiave.mid(prefisso.size() + 1);
+                if (barra.contains(resto)) continue;
+                const QVariant dtA = rs->Fields(1).Value();
+                barra.insert(resto, {jet::IsNull(dtA) ? QDate() : dtA.toDateTime().date(),
+                                     NzNum(rs->Fields(2).Value()).toDouble() -
+                                         NzNum(rs->Fields(3).Value()).toDouble()});
+            }
+        }
+    }
+
+    bool Contiene(const VocePrimaNota& v) const {
+        const QString id = QString::number(v.IDPrimaNota);
+        if (trattino.contains(id)) return true;
+        const auto p = barra.constFind(id);
+        if (p == barra.cend() || !p->data.isValid() || p->data != v.Data.toDateTime().date())
+            return false;
+        // Amounts are kept to four decimals.
+        return std::fabs(p->netto - v.Importo) < 0.00005;
+    }
+};
 
 }  // namespace
 
 QVector<int> Candidati(const QVector<VocePrimaNota>& voci, qint32 idImportazione,
                        bool soloNonImportati) {
-    jet::Database* db = soloNonImportati ? DatiArchivio().DbArchivio.get() : nullptr;
+    std::optional<Importate> importate;
+    if (soloNonImportati) importate.emplace(*DatiArchivio().DbArchivio, idImportazione);
     QVector<int> elenco;
     QSet<qint64> giroconti;
     for (int i = 0; i < voci.size(); ++i) {
         const VocePrimaNota& v = voci[i];
-        if (db && Importata(*db, idImportazione, v)) continue;
+        if (importate && importate->Contiene(v)) continue;
         const qint64 g = v.Giroconto();
         if (g != 0) {
             if (giroconti.contains(g)) continue;

@@ -156,7 +156,8 @@ private slots:
                  (QVector<qint64>{1, 3, 4, 5, 8, 77, 78, 79}));
 
         // Key "5-77" and an earlier "5/78" of the same date and amount; "5/79"
-        // of another amount; keys of another import (6) count for nothing.
+        // of another amount; keys of other imports (6, 50) and other
+        // identifiers count for nothing.
         jet::Database& db = archivio.db();
         const auto mov = [&](const QString& chiave, double ent, double usc) {
             db.Execute("INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, ImportQZ) VALUES (?, "
@@ -168,6 +169,8 @@ private slots:
         mov("5/78", 1, 0);  // only the first row with the key is compared
         mov("5/79", 31, 0);
         mov("6-1", 0, 0);
+        mov("50-79", 0, 0);
+        mov("5-0079", 0, 0);
         QCOMPARE(Id(voci, primanota::Candidati(voci, 5, true)),
                  (QVector<qint64>{1, 3, 4, 5, 8, 79}));
         QCOMPARE(primanota::ChiaveImportazione(5, 77), QString("5-77"));

@@ -19,6 +19,8 @@
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
+#include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
 #include "tests/fixtures/ArchivioQuarzeo09.h"
 #include "tests/support/ambiente.h"
 #include "tests/exchange/Quarzeo.h"
@@ -309,6 +311,29 @@ private slots:
         QCOMPARE(p.Movimenti(), QStringList({"15/03|banca|0|100|*|N|Cassa|N|N||5-1||1",
                                              "15/03||100|0|*|N|Cassa|N|N||5-2||1"}));
         QCOMPARE(f.lblRisultati->text(), QString("Importazione terminata:\r\n2 movimenti aggiunti."));
+    }
+
+    // Nothing ticked: the choices are kept under "ImpQZ09_", 0 rows.
+    void nienteSpuntato() {
+        Prova p;
+        ScriviArchivioQZ09(p.file, Giornale());
+        frmImportQZ09 f;
+        p.Fino(f, 2);
+        f.cmdSeleziona[1]->click();
+        QCOMPARE(f.lst->item(3)->checkState(), Qt::Unchecked);
+        f.cmdSeleziona[0]->click();
+        QCOMPARE(f.lst->item(3)->checkState(), Qt::Checked);
+        f.cmdSeleziona[1]->click();
+        p.Fino(f, 4);
+        f.cmdRegistra->click();
+        QCOMPARE(f.lblRisultati->text(), QString("Importazione terminata:\r\n0 movimenti aggiunti."));
+        QCOMPARE(p.Movimenti(), QStringList());
+        qint32 ris1 = 0;
+        QVERIFY(ConfReadNum("ImpQZ09_RIS1", ris1));
+        QCOMPARE(ris1, p.cassa);
+        QString da;
+        QVERIFY(ConfReadStr("ImpQZ09_DTADA", da));
+        QCOMPARE(DataDaTesto(da).toDate(), QDate(2024, 3, 1));
     }
 
     void parametri_data() {

@@ -53,16 +53,74 @@ struct RigaSaldo {
     QString gruppo;
 };
 
-bool Leggi(jet::Recordset& rs, RigaSaldo& r) {
-    if (rs.Eof()) return false;
-    r.data = jet::ComeData(rs["dtA"].Value()).toDateTime().date();
-    r.importo = rs["Ent"].Value().toDouble() - rs["Usc"].Value().toDouble();
-    r.cambio = rs["cambio"].Value().toDouble();
-    r.giroconto = rs["Giroconto"].Value().toInt();
-    r.gruppo = rs["Gruppo"].Value().toString();
-    rs.MoveNext();
-    return true;
-}
+// The settled rows of a period in date order, read a year at a time: the
+// sort of the order then holds one year's rows, not all the archive's. The
+// row after the current one is read ahead, so a transfer's legs can be
+// merged without stepping back; a day never spans two years.
+class RigheSaldo {
+public:
+    // `condizione` chooses the rows by columns of T_Mov, apart from their
+    // dates; `campi` are read from Q_Mov, each year ordered by `ordine`.
+    RigheSaldo(const QString& campi, const QString& condizione, const QVariantList& valori,
+               const QString& ordine, const QDate& da, const QDate& a)
+        : sql_(QStringLiteral("SELECT ") + campi + QStringLiteral(" FROM Q_Mov WHERE ") +
+               condizione),
+          condizione_(condizione), valori_(valori), ordine_(ordine), da_(da), a_(a),
+          anno_(da.year() - 1) {}
+
+    // Counted on T_Mov alone: the view adds columns, never rows, and its
+    // order would walk the table by date.
+    long Numero() const {
+        QVariantList v = valori_;
+        v << da_ << a_;
+        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT count(*) FROM T_Mov WHERE ") + condizione_ +
+                QStringLiteral(" AND dtA BETWEEN ? AND ?"),
+            jet::dbOpenSnapshot, v);
+        return rs->Fields(0).Value().toLongLong();
+    }
+
+    bool Leggi(RigaSaldo& r) {
+        while (!rs_ || rs_->Eof()) {
+            if (rs_) rs_->Close();
+            rs_.reset();
+            if (++anno_ > a_.year()) return false;
+            // The last year keeps the period's own end; the others end
+            // before the next 1 January, whatever the time of their rows.
+            QVariantList v = valori_;
+            v << (anno_ == da_.year() ? da_ : QDate(anno_, 1, 1));
+            QString sql = sql_ + QStringLiteral(" AND dtA >= ?");
+            if (anno_ == a_.year()) {
+                sql += QStringLiteral(" AND dtA <= ?");
+                v << a_;
+            } else {
+                sql += QStringLiteral(" AND dtA < ?");
+                v << QDate(anno_ + 1, 1, 1);
+            }
+            rs_ = DatiArchivio().DbArchivio->OpenRecordset(sql + ordine_, jet::dbOpenSnapshot, v);
+        }
+        jet::Recordset& rs = *rs_;
+        r.data = jet::ComeData(rs["dtA"].Value()).toDateTime().date();
+        r.importo = rs["Ent"].Value().toDouble() - rs["Usc"].Value().toDouble();
+        r.cambio = rs["cambio"].Value().toDouble();
+        r.giroconto = rs["Giroconto"].Value().toInt();
+        r.gruppo = rs["Gruppo"].Value().toString();
+        rs.MoveNext();
+        return true;
+    }
+
+    ~RigheSaldo() {
+        if (rs_) rs_->Close();
+    }
+
+private:
+    QString sql_, condizione_;
+    QVariantList valori_;
+    QString ordine_;
+    QDate da_, a_;
+    int anno_;
+    jet::RecordsetPtr rs_;
+};
 
 }  // namespace
 
@@ -207,16 +265,12 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
     const QDate da = DataDaTesto(txt_Da->text()).toDate(), a = DataDaTesto(txt_A->text()).toDate();
     const QDate inizioMese(da.year(), da.month(), 1);
 
-    QString sql = QStringLiteral(
-        "SELECT dtA, Ent, Usc, cambio, Giroconto, Gruppo FROM Q_Mov WHERE sal = '*'");
+    QString condizione = QStringLiteral("sal = '*'");
     QVariantList valori;
     if (!tutte) {
-        sql += QStringLiteral(" AND RisorsaID = ?");
+        condizione += QStringLiteral(" AND RisorsaID = ?");
         valori << risorsa;
     }
-    sql += QStringLiteral(" AND dtA BETWEEN ? AND ? ORDER BY dtA, ifnull(Giroconto, 0), MovID");
-    valori << inizioMese << a;
-
     double saldo = SaldiRead(inizioMese.addDays(-1), risorsa);
 
     QApplication::processEvents();
@@ -235,12 +289,12 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
                        txt_A->text());
     DimGrafico();
 
-    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-    ImpostaProgresso(Progress, rs);
+    RigheSaldo righe(QStringLiteral("dtA, Ent, Usc, cambio, Giroconto, Gruppo"), condizione, valori,
+                     QStringLiteral(" ORDER BY dtA, ifnull(Giroconto, 0), MovID"), inizioMese, a);
+    ImpostaProgresso(Progress, righe.Numero());
     double iniziale = 0, minimo = 0, massimo = 0;
     qint32 punti = 0;
-    // A transfer's legs follow one another: the row after the current one is
-    // read ahead, so the merge stops without stepping back.
+    // A transfer's legs follow one another: the merge reads ahead.
     // The bar moves, and events run, every 20 ms rather than at every row.
     QElapsedTimer orologio;
     orologio.start();
@@ -253,10 +307,10 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
         orologio.restart();
     };
     RigaSaldo riga, avanti;
-    bool altra = Leggi(*rs, avanti);
+    bool altra = righe.Leggi(avanti);
     while (altra) {
         riga = avanti;
-        altra = Leggi(*rs, avanti);
+        altra = righe.Leggi(avanti);
         avanza();
         const double prima = saldo;
         saldo += tutte ? riga.importo * riga.cambio : riga.importo;
@@ -264,7 +318,7 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
         if (tutte && giroconto) {
             while (altra && avanti.giroconto == riga.giroconto) {
                 saldo += avanti.importo * avanti.cambio;
-                altra = Leggi(*rs, avanti);
+                altra = righe.Leggi(avanti);
                 avanza();
             }
         }
@@ -287,7 +341,6 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
         grf->EtichettaRigaGrafico(nome + QLatin1Char(' ') +
                                   riga.data.toString(QStringLiteral("dd/MM/yyyy")));
     }
-    rs->Close();
     grf->NotaGrafico(QStringLiteral("Disponibilità ") + DescValutaRisorsa(risorsa) +
                      QStringLiteral("   iniz. ") + FormattaNumero(iniziale) +
                      QStringLiteral("  min ") + FormattaNumero(minimo) + QStringLiteral("  max ") +

@@ -15,6 +15,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
+#include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
 #include <cstdio>
@@ -78,6 +79,7 @@ void ApriArchivio(const QString& percorso, bool esclusivo) {
 }
 
 int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::function<void()>& fine) {
+    ImpostaAllocatore();
     QTemporaryDir utente;
     qputenv("HOME", utente.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (utente.path() + "/config").toUtf8());

@@ -4,6 +4,7 @@
 
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
+#include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 
 #include <benchmark/benchmark.h>
@@ -133,6 +134,7 @@ BENCHMARK(CamminataTMov)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(AperturaCifrata)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    ImpostaAllocatore();  // as the program runs
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     benchmark::Initialize(&argc, argv);

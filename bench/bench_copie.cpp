@@ -23,6 +23,7 @@
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 
 namespace {
@@ -159,6 +160,7 @@ BENCHMARK(Recupero)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Statistiche)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
+    ImpostaAllocatore();  // as the program runs
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The manager saves its placement: into a settings folder of this run,
     // never the user's.

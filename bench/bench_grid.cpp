@@ -2,6 +2,7 @@
 // in one block with repaint off, the row colours and column formats of the
 // register, then every column fitted to its content.
 #include "platform/grid/F1Book.h"
+#include "startup/Allocatore.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -53,6 +54,7 @@ BENCHMARK(BM_CaricaMese)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    ImpostaAllocatore();  // as the program runs
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

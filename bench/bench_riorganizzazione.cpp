@@ -15,6 +15,7 @@
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
+#include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 
 namespace {
@@ -110,6 +111,7 @@ BENCHMARK_CAPTURE(Compattazione, cifrato, true)->Unit(benchmark::kMillisecond)->
 BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
+    ImpostaAllocatore();  // as the program runs
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));

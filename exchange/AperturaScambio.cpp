@@ -6,6 +6,9 @@
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/frmEsportazioni.h"
 #include "exchange/frmImportExcel.h"
+#include "exchange/frmImportQZ02.h"
+#include "exchange/frmImportQZ06.h"
+#include "exchange/frmImportQZ09.h"
 #include "exchange/frmImportaKTV.h"
 #include "register/Aperture.h"
 
@@ -22,6 +25,12 @@ void RiempiApertureScambio() {
         frmImportExcel finestra(QApplication::activeWindow());
         finestra.Carica();
     });
+    aperture::frmImportQZ06.Imposta(
+        []() -> QDialog* { return new frmImportQZ06(QApplication::activeWindow()); });
+    aperture::frmImportQZ02.Imposta(
+        []() -> QDialog* { return new frmImportQZ02(QApplication::activeWindow()); });
+    aperture::frmImportQZ09.Imposta(
+        []() -> QDialog* { return new frmImportQZ09(QApplication::activeWindow()); });
     aperture::frmImportaKTV.Imposta([]() -> QString {
         frmImportaKTV& f = frmImportaKTV::Istanza();
         f.exec();

@@ -6,9 +6,11 @@
 #include <QStringList>
 
 #include "platform/win/TraduzioniQt.h"
+#include "startup/Allocatore.h"
 #include "startup/modMain.h"
 
 int main(int argc, char** argv) {
+    ImpostaAllocatore();
     // The archive engine must be the SQLCipher build the program was made with.
     if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) return 2;
     // The arguments as given, before the toolkit takes its own options out.

@@ -1,7 +1,7 @@
 #pragma once
 // Inside VtChart: the state of the control and the scene that shows it. The
 // scene holds, bottom to top, the backdrop, the Qt chart of the 2D types,
-// the layer the control paints itself (3D types, bars drawn as paths) and
+// the layer the control paints itself (3D types, bars drawn per pixel column) and
 // the layer of title, footnote, legend, row labels, point labels and the
 // selection mark.
 
@@ -94,7 +94,7 @@ private:
     void disegnaSopra(QPainter& p);
     void disegnaEtichetta(QPainter& p, qint32 serie, qint32 punto, const EtichettaPunto& e);
     void disegnaRighe(QPainter& p);
-    const std::vector<QPainterPath>& percorsiCompatti();
+    const std::vector<QVector<QRectF>>& barreCompatte();
     std::pair<qint32, qint32> colpitoCompatto(const QPointF& dove);
     std::pair<qint32, qint32> colpitoSegno(const QPointF& dove);
     double yValore(double v) const;  // scene y of a value on the value axis
@@ -120,7 +120,7 @@ private:
     std::vector<QRectF> rVoci_;  // legend entries
     Scala scala_;
     Scena3D scena3d_;
-    std::vector<QPainterPath> compatti_;
+    std::vector<QVector<QRectF>> compatti_;
     bool compattiValidi_ = false;
     Elemento selezionato_ = Elemento::Nessuno;
     std::optional<std::pair<qint32, qint32>> premutoSu_;  // from the Qt series

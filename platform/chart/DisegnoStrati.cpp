@@ -1,5 +1,5 @@
 // The layers the control paints itself: the 3D types and the bars drawn as
-// paths under the decorations; title, footnote, legend, row labels, point
+// rectangles, one per pixel column, under the decorations; title, footnote, legend, row labels, point
 // labels and the selection mark over everything.
 #include <QChart>
 #include <QFontMetricsF>
@@ -43,10 +43,10 @@ void scriviRighe(QPainter& p, const QRectF& r, const QString& testo, int allinea
 
 }  // namespace
 
-const std::vector<QPainterPath>& Disegno::percorsiCompatti() {
+const std::vector<QVector<QRectF>>& Disegno::barreCompatte() {
     if (compattiValidi_) return compatti_;
     compattiValidi_ = true;
-    compatti_.assign(size_t(dati.Colonne()), QPainterPath());
+    compatti_.assign(size_t(dati.Colonne()), QVector<QRectF>());
     const QRectF area = grafico_->mapRectToScene(grafico_->plotArea());
     const qint32 righe = dati.Righe();
     const int larghezza = std::max(1, int(std::floor(area.width())));
@@ -55,7 +55,8 @@ const std::vector<QPainterPath>& Disegno::percorsiCompatti() {
     const double y0 = yValore(0), y1 = yValore(1);
     for (qint32 c = 1; c <= dati.Colonne(); ++c) {
         const std::vector<double>& v = dati.Serie(c);
-        QPainterPath& percorso = compatti_[size_t(c - 1)];
+        QVector<QRectF>& serie = compatti_[size_t(c - 1)];
+        serie.reserve(larghezza);
         // Each pixel column holds the bars of its rows: from the lowest to
         // the highest of them, 0 included.
         for (int px = 0; px < larghezza; ++px) {
@@ -66,7 +67,7 @@ const std::vector<QPainterPath>& Disegno::percorsiCompatti() {
                 lo = std::min(lo, v[size_t(r)]), hi = std::max(hi, v[size_t(r)]);
             if (hi <= lo) continue;
             const double ya = y0 + (y1 - y0) * hi, yb = y0 + (y1 - y0) * lo;
-            percorso.addRect(QRectF(area.left() + px, ya, 1, yb - ya));
+            serie.push_back(QRectF(area.left() + px, ya, 1, yb - ya));
         }
     }
     return compatti_;
@@ -79,15 +80,19 @@ void Disegno::disegnaSotto(QPainter& p) {
         p.setClipRect(area.adjusted(-1, -1, 1, 1));
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
-        const auto& percorsi = percorsiCompatti();
-        for (size_t i = 0; i < percorsi.size(); ++i) {
+        const auto& barre = barreCompatte();
+        for (size_t i = 0; i < barre.size(); ++i) {
             const QColor colore = ColorePalette(qint32(i) + 1);
+            // Rectangles one by one: the raster engine fills a path of
+            // hundreds of them hundreds of times slower.
             if (tipo == 0) {  // depth for the 3D type
                 p.setBrush(colore.darker(150));
-                p.drawPath(percorsi[i].translated(3, -3));
+                p.translate(3, -3);
+                p.drawRects(barre[i]);
+                p.translate(-3, 3);
             }
             p.setBrush(colore);
-            p.drawPath(percorsi[i]);
+            p.drawRects(barre[i]);
         }
         p.restore();
         return;

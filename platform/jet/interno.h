@@ -156,6 +156,9 @@ QString PrimaParola(const QString& sql);
 // Position of a top-level ORDER BY, -1 when none; whether it has a top-level
 // LIMIT, GROUP BY, DISTINCT, UNION or JOIN.
 int PosizioneOrderBy(const QString& sql);
+// The statement without the ORDER BY that ends it, for counting its rows; the
+// statement itself when that clause holds a LIMIT or a parameter.
+QString SenzaOrderBy(const QString& sql);
 bool HaParola(const QString& sql, const char* parola);
 
 // Value of a column as the field type says (dates, Yes/No, numbers).

@@ -20,6 +20,13 @@ public:
     }
 
     void primo() override {
+        if (primoPronto_) {
+            s_ = std::move(primoPronto_);
+            pos_ = 0;
+            sullaRiga_ = true;
+            vuoto_ = false;
+            return;
+        }
         riapri();
         pos_ = -1;
         vuoto_ = false;
@@ -28,7 +35,8 @@ public:
     }
 
     // Only counts: the last row is read when a value of it is asked for, so
-    // MoveLast and MoveFirst to size a walk cost one counting query.
+    // MoveLast and MoveFirst to size a walk cost one counting query. A
+    // statement standing on the first row is kept for that MoveFirst.
     void ultimo() override {
         const long tot = conteggio();
         if (tot == 0) {
@@ -36,6 +44,7 @@ public:
             vuoto_ = true;
             return;
         }
+        if (s_ && sullaRiga_ && pos_ == 0) primoPronto_ = std::move(s_);
         s_ = Istruzione();
         sullaRiga_ = false;
         pos_ = tot - 1;
@@ -65,8 +74,10 @@ public:
 
     long conteggio() override {
         if (n_ < 0) {
-            Istruzione s = conn->prepara(QStringLiteral("SELECT count(*) FROM (") + sql_ +
-                                             QStringLiteral(")"),
+            // The order does not change the count, and sorting can cost
+            // more than reading.
+            Istruzione s = conn->prepara(QStringLiteral("SELECT count(*) FROM (") +
+                                             SenzaOrderBy(sql_) + QStringLiteral(")"),
                                          false);
             s.lega(valori_);
             s.passo();
@@ -89,6 +100,7 @@ public:
     }
 
     void riesegui() override {
+        primoPronto_ = Istruzione();
         n_ = -1;
         blocco_.clear();
         primo();
@@ -96,6 +108,7 @@ public:
 
     void liberaIstruzioni() override {
         s_ = Istruzione();
+        primoPronto_ = Istruzione();
         sullaRiga_ = false;
     }
 
@@ -126,6 +139,7 @@ private:
     QString sql_;
     QVariantList valori_;
     Istruzione s_;
+    Istruzione primoPronto_;  // on the first row, kept by MoveLast
     long pos_ = -1;
     long n_ = -1;  // rows, once known
     bool sullaRiga_ = false;

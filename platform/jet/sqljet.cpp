@@ -151,6 +151,20 @@ int PosizioneOrderBy(const QString& sql) {
     return trovato;
 }
 
+QString SenzaOrderBy(const QString& sql) {
+    const int p = PosizioneOrderBy(sql);
+    if (p < 0) return sql;
+    bool resta = false;  // a LIMIT, or a parameter whose place would shift
+    const QString coda = sql.mid(p);
+    PerOgniCodice(coda, [&](int inizio, int fine) {
+        for (int i = inizio; i < fine && !resta; ++i)
+            if (coda[i] == '?' || coda[i] == ':' || coda[i] == '@' || coda[i] == '$' ||
+                ParolaA(coda, i, fine, QLatin1String("limit")))
+                resta = true;
+    });
+    return resta ? sql : sql.left(p);
+}
+
 bool HaParola(const QString& sql, const char* parola) {
     bool trovato = false;
     const QLatin1String p(parola);

@@ -292,6 +292,41 @@ private slots:
                  QString("Disponibilità EUR   iniz. 0,00  min 0,00  max 0,00  fin. 749,00"));
     }
 
+    // A period over several years is read a year at a time: the rows of
+    // each year's last day, at any time of it, and the years' order kept.
+    void disponibilitaSuPiuAnni() {
+        Copione c;
+        ArchivioGrafici a;
+        a.Mov(QDate(2005, 12, 20), a.cassa, -100, a.autoId);
+        a.db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, Usc, sal, Giroconto) "
+                       "VALUES (?,?,?,0,50,'*',0)",
+                       {QDateTime(QDate(2005, 12, 31), QTime(18, 0), Qt::UTC), a.cassa, a.casa});
+        a.Mov(QDate(2005, 12, 31), a.cassa, -100, 0, 0, 8);
+        a.Mov(QDate(2005, 12, 31), a.usa, 100 / 0.9, 0, 0, 8);
+        a.Mov(QDate(2006, 1, 1), a.cassa, 200, a.stipendio);
+        a.Mov(QDate(2007, 1, 5), a.cassa, -10, a.autoId);
+        RiorganizzaArchivio(false);
+        frmAnaGrafici& f = Finestra();
+        Scegli(f.cboTipo, "Disponibilità risorse");
+        f.txt_Da->setText("15-12-2005");
+        f.txt_A->setText("10-01-2007");
+        Scegli(f.cboRisorsa, "<< Tutte >>");
+        f.cmdRicalcola_Click();
+        QCOMPARE(Punti(f.grf), (Valori{{"Auto 20/12/2005", 900},
+                                       {"Casa 31/12/2005", 850},
+                                       {"Stipendio 01/01/2006", 1050},
+                                       {"Auto 05/01/2007", 1040}}));
+        Scegli(f.cboRisorsa, "Cassa");
+        f.cmdRicalcola_Click();
+        QCOMPARE(Punti(f.grf), (Valori{{"Auto 20/12/2005", 900},
+                                       {"Giroconto 31/12/2005", 800},
+                                       {"Casa 31/12/2005", 750},
+                                       {"Stipendio 01/01/2006", 950},
+                                       {"Auto 05/01/2007", 940}}));
+        QCOMPARE(f.grf->NotaGrafico(),
+                 QString("Disponibilità EUR   iniz. 1.000,00  min 750,00  max 1.000,00  fin. 940,00"));
+    }
+
     void dateNonValide_data() {
         QTest::addColumn<QString>("da");
         QTest::addColumn<QString>("messaggio");

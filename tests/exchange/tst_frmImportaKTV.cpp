@@ -17,7 +17,7 @@
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modMain.h"
-#include "tests/exchange/ArchivioKTV.h"
+#include "tests/fixtures/ArchivioKTV.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/finestre.h"

@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(g.NumeroDisegni(), prima + 1);
     }
 
-    // More rows than the plot is wide: bars as one path, points still found.
+    // More rows than the plot is wide: one bar per pixel column, points still found.
     void moltiPunti() {
         VtChart g;
         g.resize(500, 300);

@@ -379,6 +379,43 @@ private slots:
         QCOMPARE(vuoto->RecordCount(), 0L);
     }
 
+    // Sizing a walk (MoveLast, RecordCount, MoveFirst) and then walking it,
+    // as the progress bars do: every row once, in order, and a count that
+    // the statement's ORDER BY, LIMIT, parameters or UNION leave exact.
+    void snapshotContatoPrimaDelGiro() {
+        DatabasePtr db = ArchivioDiProva();
+        db->BeginTrans();
+        for (int i = 0; i < 300; ++i)
+            db->Execute("INSERT INTO T_Descrizioni (Desc) VALUES (?)", {QString("d%1").arg(299 - i, 3, 10, QChar('0'))});
+        db->CommitTrans();
+        const struct {
+            const char* sql;
+            QVariantList valori;
+            long righe;
+            const char* primo;
+        } casi[] = {
+            {"SELECT Desc FROM T_Descrizioni ORDER BY Desc", {}, 300, "d000"},
+            {"SELECT Desc FROM T_Descrizioni ORDER BY Desc DESC LIMIT 7", {}, 7, "d299"},
+            {"SELECT Desc FROM T_Descrizioni WHERE Desc >= ? ORDER BY Desc LIMIT ?", {"d290", 4}, 4, "d290"},
+            {"SELECT Desc FROM T_Descrizioni ORDER BY Desc = ? DESC, Desc", {"d150"}, 300, "d150"},
+            {"SELECT Desc FROM T_Descrizioni WHERE Desc < 'd002' UNION "
+             "SELECT 'x (ORDER BY)' ORDER BY 1 DESC", {}, 3, "x (ORDER BY)"},
+        };
+        for (const auto& c : casi) {
+            auto rs = db->OpenRecordset(c.sql, dbOpenSnapshot, c.valori);
+            rs->MoveLast();
+            QCOMPARE(rs->RecordCount(), c.righe);
+            rs->MoveFirst();
+            QCOMPARE(rs->Fields(0).Value().toString(), QString(c.primo));
+            QStringList visti;
+            for (; !rs->Eof(); rs->MoveNext()) visti << rs->Fields(0).Value().toString();
+            QCOMPARE(long(visti.size()), c.righe);
+            QVERIFY(visti.first() == c.primo);
+            rs->MoveFirst();
+            QCOMPARE(rs->Fields(0).Value().toString(), QString(c.primo));
+        }
+    }
+
     void condivisoScrivibileNellAttesa() {
         // Recordsets in the middle of their rows hold no lock once the
         // program waits: another program writes, and the rows read next are

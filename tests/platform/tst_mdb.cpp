@@ -9,7 +9,7 @@
 #include <QtEndian>
 
 #include "platform/mdb/mdb.h"
-#include "tests/support/ScrittoreJet.h"
+#include "tests/fixtures/ScrittoreJet.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"
 

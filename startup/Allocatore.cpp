@@ -1,0 +1,12 @@
+#include "startup/Allocatore.h"
+
+#include <cstdlib>  // defines __GLIBC__ on glibc systems
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void ImpostaAllocatore() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
+}

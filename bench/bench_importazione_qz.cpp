@@ -36,6 +36,7 @@ constexpr int kGiroconti = kVoci / 20;  // two entries each
 
 bench::SenzaFinestre interfaccia("bench_importazione_qz");
 bool aperto = false;
+QStringList scritti;  // the archives written by this run
 
 QDate Giorno(qint64 i) { return QDate(2024, 1, 1).addDays(i % 366); }
 
@@ -45,6 +46,7 @@ QString File06() {
     static QString file;
     if (!file.isEmpty()) return file;
     file = QDir::tempPath() + QStringLiteral("/bench_importazione_qz-%1.qzt").arg(getpid());
+    scritti << file;
     const auto documento = [](qint64 i) {
         zoqtest::DocumentoQZ06 d;
         d.iddoc = qint32(i + 1);
@@ -77,6 +79,7 @@ QString File09() {
     static QString file;
     if (!file.isEmpty()) return file;
     file = QDir::tempPath() + QStringLiteral("/bench_importazione_qz09-%1.qzt").arg(getpid());
+    scritti << file;
     zoqtest::ArchivioQZ09 a;
     for (int i = 0; i < 500; ++i)
         a.Anagrafica.push_back({i + 1, QStringLiteral("Cliente %1").arg(i + 1)});
@@ -128,89 +131,68 @@ std::unique_ptr<F> AlPeriodo(const QString& file, bool soloNuovi) {
     return f;
 }
 
-void Elenco06(benchmark::State& st) {
-    const QString file = File06();
+// Step 1 with "only not imported", timed alone: `voci` counts the list a
+// complete listing shows, `attese` entries.
+template <class F>
+void Elenco(benchmark::State& st, const QString& file, int attese, int (*voci)(F&)) {
     Apri();
     bench::AzzeraPicco();
     for (auto _ : st) {
-        auto f = AlPeriodo<frmImportQZ06>(file, true);
+        auto f = AlPeriodo<F>(file, true);
         QElapsedTimer t;
         t.start();
         f->cmdSucc->click();
         st.SetIterationTime(t.nsecsElapsed() / 1e9);
-        if (f->Passo != 2 || f->lst[0]->count() != kDocumenti || interfaccia.Messaggi) {
+        if (f->Passo != 2 || voci(*f) != attese || interfaccia.Messaggi) {
             st.SkipWithError("elenco non riuscito");
             break;
         }
     }
-    st.counters["documenti"] = kDocumenti;
     st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// Everything listed and ticked, then "Avvia importazione" timed alone,
+// which must add `righe` transactions.
+template <class F>
+void Registrazione(benchmark::State& st, const QString& file, int righe) {
+    Apri();
+    bench::AzzeraPicco();
+    const QString atteso =
+        QStringLiteral("Importazione terminata:\r\n%1 movimenti aggiunti.").arg(righe);
+    for (auto _ : st) {
+        auto f = AlPeriodo<F>(file, false);
+        for (int passo = 1; passo < 4; ++passo) f->cmdSucc->click();
+        QElapsedTimer t;
+        t.start();
+        f->cmdRegistra->click();
+        st.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (f->lblRisultati->text() != atteso || interfaccia.Messaggi) {
+            st.SkipWithError("registrazione non riuscita");
+            break;
+        }
+    }
+    st.counters["s_per_riga"] = benchmark::Counter(
+        righe, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+void Elenco06(benchmark::State& st) {
+    Elenco<frmImportQZ06>(st, File06(), kDocumenti,
+                          [](frmImportQZ06& f) { return f.lst[0]->count(); });
+    st.counters["documenti"] = kDocumenti;
 }
 
 void Registrazione06(benchmark::State& st) {
-    const QString file = File06();
-    Apri();
-    bench::AzzeraPicco();
-    const QString atteso =
-        QStringLiteral("Importazione terminata:\r\n%1 movimenti aggiunti.").arg(3 * kDocumenti);
-    for (auto _ : st) {
-        auto f = AlPeriodo<frmImportQZ06>(file, false);
-        for (int passo = 1; passo < 4; ++passo) f->cmdSucc->click();
-        QElapsedTimer t;
-        t.start();
-        f->cmdRegistra->click();
-        st.SetIterationTime(t.nsecsElapsed() / 1e9);
-        if (f->lblRisultati->text() != atteso || interfaccia.Messaggi) {
-            st.SkipWithError("registrazione non riuscita");
-            break;
-        }
-    }
-    st.counters["s_per_riga"] = benchmark::Counter(
-        3 * kDocumenti, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    Registrazione<frmImportQZ06>(st, File06(), 3 * kDocumenti);
 }
 
 void Elenco09(benchmark::State& st) {
-    const QString file = File09();
-    Apri();
-    bench::AzzeraPicco();
-    for (auto _ : st) {
-        auto f = AlPeriodo<frmImportQZ09>(file, true);
-        QElapsedTimer t;
-        t.start();
-        f->cmdSucc->click();
-        st.SetIterationTime(t.nsecsElapsed() / 1e9);
-        if (f->Passo != 2 || f->lst->count() != kVoci - kGiroconti || interfaccia.Messaggi) {
-            st.SkipWithError("elenco non riuscito");
-            break;
-        }
-    }
+    Elenco<frmImportQZ09>(st, File09(), kVoci - kGiroconti,
+                          [](frmImportQZ09& f) { return f.lst->count(); });
     st.counters["voci"] = kVoci;
-    st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
-void Registrazione09(benchmark::State& st) {
-    const QString file = File09();
-    Apri();
-    bench::AzzeraPicco();
-    const QString atteso =
-        QStringLiteral("Importazione terminata:\r\n%1 movimenti aggiunti.").arg(kVoci);
-    for (auto _ : st) {
-        auto f = AlPeriodo<frmImportQZ09>(file, false);
-        for (int passo = 1; passo < 4; ++passo) f->cmdSucc->click();
-        QElapsedTimer t;
-        t.start();
-        f->cmdRegistra->click();
-        st.SetIterationTime(t.nsecsElapsed() / 1e9);
-        if (f->lblRisultati->text() != atteso || interfaccia.Messaggi) {
-            st.SkipWithError("registrazione non riuscita");
-            break;
-        }
-    }
-    st.counters["s_per_riga"] = benchmark::Counter(
-        kVoci, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    st.counters["memoria_MB"] = bench::PiccoMB();
-}
+void Registrazione09(benchmark::State& st) { Registrazione<frmImportQZ09>(st, File09(), kVoci); }
 
 }  // namespace
 
@@ -222,7 +204,6 @@ BENCHMARK(Registrazione09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {
         if (aperto) bench::ChiudiCopia();
-        QFile::remove(File06());
-        QFile::remove(File09());
+        for (const QString& f : scritti) QFile::remove(f);
     });
 }

@@ -1,5 +1,7 @@
 #include "planner/ConfermaScadenza.h"
 
+#include <cmath>
+
 #include "platform/win/Numeri.h"
 #include "startup/modUtil.h"
 
@@ -32,7 +34,9 @@ EsitoControllo ControllaScadenza(ValoriScadenza& v) {
     if (dal.isNull()) fallisce("'Dalla data' obbligatoria!", "txtDtaDa");
     if (!Numerico(v.OgniN)) v.OgniN = QStringLiteral("0");
     if (!Numerico(v.PerN)) v.PerN = QStringLiteral("0");
-    if (ValoreIniziale(v.OgniN) <= 0) {
+    // The step is taken as a whole number: "0.5" would be a step of 0, every
+    // occurrence on the start date.
+    if (std::nearbyint(ValoreIniziale(v.OgniN)) <= 0) {
         fallisce("'Ogni n.' obbligatorio!", "txtOgniN");
         v.OgniN.clear();
     }

@@ -50,7 +50,7 @@ private slots:
         ArchivioQZ09 a;
         // Table order 1..7; the period keeps 2..7; Null sorts first.
         a.PrimaNota = {
-            {1, QDate(2024, 2, 29), 5},
+            {1, QDate(2024, 2, 29), 5, true, N, N, N, N, N, N, N, N, N},
             {2, QDate(2024, 3, 31), 7, false, QString("ultimo"), N, N, N, N, N, 1, 9, 8},
             {3, QDate(2024, 3, 1), -4, true, N, QString("Banca"), N, N, N, 50, 2, 4, N},
             {4, QDate(2024, 3, 1), 4, true, N, N, N, N, N, 50, 2, N, 99},

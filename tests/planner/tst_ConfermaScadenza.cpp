@@ -61,6 +61,10 @@ private slots:
         QTest::newRow("ogni n. meno")
             << Modifica([](ValoriScadenza& v) { v.OgniN = "-"; }) << "'Ogni n.' obbligatorio!"
             << "txtOgniN" << Modifica([](ValoriScadenza& v) { QCOMPARE(v.OgniN, QString()); });
+        // Pasted: the step as a whole number is 0.
+        QTest::newRow("ogni n. sotto uno")
+            << Modifica([](ValoriScadenza& v) { v.OgniN = "0.5"; }) << "'Ogni n.' obbligatorio!"
+            << "txtOgniN" << Modifica([](ValoriScadenza& v) { QCOMPARE(v.OgniN, QString()); });
         QTest::newRow("ogni n. dopo la data")
             << Modifica([](ValoriScadenza& v) { v.OgniN = "0"; v.Dal = ""; v.GruppoID = 0; })
             << "'Ogni n.' obbligatorio!" << "txtOgniN" << niente;

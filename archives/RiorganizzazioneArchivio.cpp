@@ -7,6 +7,7 @@
 
 #include "register/RegolaTotali.h"
 #include "startup/DatiArchivio.h"
+#include "startup/ServiziDatabase.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
 
@@ -36,20 +37,25 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
     jet::Database& db = *d.DbArchivio;
     jet::Transazione transazione(db);
 
-    // Opening balances from the balances as they stand, before they are reset.
+    // Opening balances from the balances as they stand, before they are reset:
+    // every account's, so that one without settled rows keeps its balance too.
     if (fin2Ini) {
+        QHash<qint64, Somme> movimenti;
         auto q = db.OpenRecordset(QStringLiteral("Q_RiorganizzazioneTotMovPerRisorsa"),
                                   jet::dbOpenSnapshot);
-        for (; !q->Eof(); q->MoveNext()) {
-            if (!TrovaID(d.rsRisorse, q->Fields("RisorsaID").Value())) continue;
-            const double saldoIni = NzNum(d.rsRisorse->Fields("Saldo").Value()).toDouble() -
-                                    NzNum(q->Fields("totEnt").Value()).toDouble() +
-                                    NzNum(q->Fields("totUsc").Value()).toDouble();
-            d.rsRisorse->Edit();
-            d.rsRisorse->Fields("SaldoIni") = saldoIni;
-            d.rsRisorse->Update();
-        }
+        for (; !q->Eof(); q->MoveNext())
+            movimenti.insert(NzNum(q->Fields("RisorsaID").Value()).toLongLong(),
+                             Somme{NzNum(q->Fields("totEnt").Value()).toDouble(),
+                                   NzNum(q->Fields("totUsc").Value()).toDouble()});
         q->Close();
+        jet::Recordset& r = *d.rsRisorse;
+        for (MuoviPrimo(d.rsRisorse); !r.Eof(); r.MoveNext()) {
+            const Somme m = movimenti.value(NzNum(r.Fields("RisorsaID").Value()).toLongLong());
+            const double saldoIni = NzNum(r.Fields("Saldo").Value()).toDouble() - m.Ent + m.Usc;
+            r.Edit();
+            r.Fields("SaldoIni") = saldoIni;
+            r.Update();
+        }
     }
     db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraSaldi"));
     db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraTotali"));

@@ -25,11 +25,15 @@ void AggiornaRegistroRisorse(bool bImportiConvertiti) {
         m.FiltraLettura();
         return;
     }
+    // The shown account may have changed its currency: the totals' symbol follows.
+    CaricaValutaCorrente();
     if (bImportiConvertiti) m.FiltraLettura();
     RicalcolaTotali();
 }
 
 void AggiornaRegistroValute() {
     AggiornaColonnaRegistro("VALUTA");
+    // A symbol or the main currency may have changed.
+    CaricaValutaCorrente();
     RicalcolaTotali();
 }

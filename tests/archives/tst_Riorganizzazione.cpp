@@ -91,15 +91,17 @@ private slots:
     void saldoInizialeDalSaldoFinale() {
         ArchivioAperto a;
         Prepara(a);
-        // An account without settled rows keeps its opening balance.
+        // An account without settled rows (one unsettled) keeps its balance
+        // too: it becomes its opening balance.
         a.db().Execute(
             "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) VALUES "
             "('Banca',10,1,5,80)");
+        Movimento(a.db(), 2, QDate(2024, 4, 3), 0, 12, QVariant());
         Avvia(true);
         QCOMPARE(Campo(a, "SaldoIni"), 949.0);
         QCOMPARE(Campo(a, "Saldo"), 999.0);
-        QCOMPARE(Campo(a, "SaldoIni", 2), 5.0);
-        QCOMPARE(Campo(a, "Saldo", 2), 5.0);
+        QCOMPARE(Campo(a, "SaldoIni", 2), 80.0);
+        QCOMPARE(Campo(a, "Saldo", 2), 80.0);
     }
 
     void girocontiESaldiArrotondati() {

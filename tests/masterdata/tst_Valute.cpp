@@ -301,6 +301,7 @@ private slots:
         QCOMPARE(zoqtest::CellaMese(1, "VALUTA"), QString("USD"));
         f.cmdEsci->click();
         QCOMPARE(zoqtest::CellaMese(1, "VALUTA"), QString("US$"));
+        QCOMPARE(TotaliCorrenti().ValutaCorrente, QString("US$"));
         QCOMPARE(f.IDSelezionato, usd);
         // The totals were computed again (the rebuild was not run: the row
         // counts from its totals rows, absent here).

@@ -21,6 +21,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
+#include "startup/TotaliCorrenti.h"
 #include "tests/masterdata/MeseMostrato.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
@@ -344,6 +345,39 @@ private slots:
         QCOMPARE(frmMain::Istanza().cboRisorsa->count(), 2);
         // All accounts shown: the month reloaded without the account filter.
         QCOMPARE(zoqtest::CellaMese(1, "RISORSA"), QString("Banca nuova"));
+    }
+
+    // The shown account's currency changed in the editor opened from the
+    // register (its pick list's table button), amounts kept: the totals on
+    // leaving are labelled with the new currency.
+    void uscitaConAltraValuta() {
+        zoqtest::Copione c;
+        const int usd = valuta("USD", 0.8);
+        const int banca = conto("Banca", 10);
+        movimento(banca, 10, 0);
+        zoqtest::MostraMese(3, 2005, banca);
+        frmMain::Istanza().Aggiorna();
+        SelezionaID(frmMain::Istanza().cboRisorsa, banca);
+        RicalcolaTotali();
+        QCOMPARE(TotaliCorrenti().ValutaCorrente, QString("EUR"));
+
+        RiempiApertureTabelle();
+        zoqtest::Modali m;
+        m.Quando("frmTabRisorse", [&](QWidget* w) {
+            auto& f = *static_cast<frmTabRisorse*>(w);
+            f.cmdVaria->click();
+            SelezionaID(f.cboValuta, usd);
+            f.cmdConferma->click();
+            f.cmdEsci->click();
+        });
+        m.Quando("frmTabRisorseConv",
+                 [](QWidget* w) { static_cast<frmTabRisorseConv*>(w)->Command3->click(); });
+        QCOMPARE(aperture::frmTabRisorse(banca), banca);
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(campo(banca, "ValutaID").toInt(), usd);
+        QCOMPARE(RisorsaCorrente, banca);
+        QCOMPARE(TotaliCorrenti().ValutaCorrente, QString("USD"));
+        QCOMPARE(frmMain::Istanza().cmdDisp->text(), QString("Disponibilità USD ..."));
     }
 
     // The payment-modes and currencies buttons: the mode chosen there is

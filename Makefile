@@ -3,6 +3,8 @@
 BUILD := build
 ASAN  := build-asan
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+# BENCH=OFF leaves the benchmark programs out of build/ (CI runs none).
+BENCH ?= ON
 
 .PHONY: setup configure build run test bench clean configure-asan build-asan test-asan
 
@@ -10,7 +12,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOQ_BENCH=$(BENCH) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,6 +23,7 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+bench: BENCH = ON
 bench: build
 	@bash scripts/bench $(BUILD)
 

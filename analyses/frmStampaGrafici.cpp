@@ -22,7 +22,7 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmStampaGrafici>;
 
-QLineEdit* casella(const char* nome) {
+QLineEdit* casellaMargine(const char* nome) {
     auto* t = new QLineEdit;
     t->setObjectName(nome);
     t->setFixedWidth(60);
@@ -63,10 +63,10 @@ frmStampaGrafici::frmStampaGrafici() : QDialog(QApplication::activeWindow()) {
     AttivaAiutoF1(this);
 
     auto* margini = new QGroupBox(QStringLiteral(" Margini "));
-    txtSuperiore = casella("txtSuperiore");
-    txtInferiore = casella("txtInferiore");
-    txtSinistro = casella("txtSinistro");
-    txtDestro = casella("txtDestro");
+    txtSuperiore = casellaMargine("txtSuperiore");
+    txtInferiore = casellaMargine("txtInferiore");
+    txtSinistro = casellaMargine("txtSinistro");
+    txtDestro = casellaMargine("txtDestro");
     auto* lm = new QGridLayout(margini);
     int r = 0;
     for (auto [testo, casella] : {std::pair{"Superiore", txtSuperiore}, {"Inferiore", txtInferiore},

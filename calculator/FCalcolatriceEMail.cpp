@@ -10,7 +10,7 @@
 #include "calculator/Immagine.h"
 
 namespace {
-constexpr int LARGHEZZA = 376, ALTEZZA = 161;
+constexpr int LARGHEZZA_EMAIL = 376, ALTEZZA_EMAIL = 161;
 const QColor BLU_SCURO(0, 0, 128);
 
 void Colore_Testo(QWidget* w, QPalette::ColorRole ruolo, const QColor& colore) {
@@ -22,7 +22,7 @@ void Colore_Testo(QWidget* w, QPalette::ColorRole ruolo, const QColor& colore) {
 
 TfrmCalcolatriceEmail::TfrmCalcolatriceEmail(TfrmCalcolatrice* finestra)
     : TDialogo_Calcolatrice(finestra, "frmCalcolatriceEmail") {
-    setFixedSize(Px(this, LARGHEZZA), Px(this, ALTEZZA));
+    setFixedSize(Px(this, LARGHEZZA_EMAIL), Px(this, ALTEZZA_EMAIL));
     setAutoFillBackground(true);
     Colore_Testo(this, QPalette::Window, Qt::white);
 

@@ -13,15 +13,15 @@
 #include "calculator/FCalcolatrice.h"
 
 namespace {
-constexpr int LARGHEZZA = 251, ALTEZZA = 251;
+constexpr int LARGHEZZA_NASTRO = 251, ALTEZZA_NASTRO = 251;
 // Below the grid: the buttons' row.
 constexpr int SOTTO_GRIGLIA = 27;
 }  // namespace
 
 TfrmCalcolatriceNastro::TfrmCalcolatriceNastro(TfrmCalcolatrice* finestra)
     : TDialogo_Calcolatrice(finestra, "frmCalcolatriceNastro") {
-    resize(Px(this, LARGHEZZA), Px(this, ALTEZZA));
-    setMinimumSize(Px(this, LARGHEZZA), Px(this, 120));
+    resize(Px(this, LARGHEZZA_NASTRO), Px(this, ALTEZZA_NASTRO));
+    setMinimumSize(Px(this, LARGHEZZA_NASTRO), Px(this, 120));
 
     dbsgOper = new TA_DBStringGrid(this);
     dbsgOper->setObjectName(QStringLiteral("dbsgOper"));

@@ -16,7 +16,9 @@ using namespace zoqtest;
 
 namespace {
 
-const grid::Formato& Fmt(F1Book* g, int r, int c) { return g->Foglio().formatoCella(r, c); }
+const grid::Formato& FmtProspetto(F1Book* g, int r, int c) {
+    return g->Foglio().formatoCella(r, c);
+}
 constexpr long Rosso = 255, Grigio = 227 + 227 * 256 + 227 * 65536;
 
 }  // namespace
@@ -44,25 +46,25 @@ private slots:
         QCOMPARE(g->TestoCella(2, 1), QString("Stipendio"));
         for (int col = 2; col <= 13; ++col) {
             QCOMPARE(g->NumeroCella(1, col), -100.0);
-            QCOMPARE(Fmt(g, 1, col).colore, Rosso);
+            QCOMPARE(FmtProspetto(g, 1, col).colore, Rosso);
             QCOMPARE(g->NumeroCella(3, col), 1900.0);
-            QVERIFY(Fmt(g, 3, col).grassetto);
+            QVERIFY(FmtProspetto(g, 3, col).grassetto);
         }
         QCOMPARE(g->NumeroCella(1, 14), -1200.0);
-        QCOMPARE(Fmt(g, 1, 14).colore, Rosso);
+        QCOMPARE(FmtProspetto(g, 1, 14).colore, Rosso);
         QCOMPARE(g->NumeroCella(2, 14), 24000.0);
-        QCOMPARE(Fmt(g, 2, 14).colore, 0L);
+        QCOMPARE(FmtProspetto(g, 2, 14).colore, 0L);
         QCOMPARE(g->TestoCella(3, 1), QString("Totale budget EUR"));
         QCOMPARE(g->TestoCella(3, 14), QString("22.800,00"));
-        QVERIFY(Fmt(g, 3, 14).grassetto);
+        QVERIFY(FmtProspetto(g, 3, 14).grassetto);
         // Looks: a green name cell under a thin grey line, a grey totals row
         // under a medium black line.
-        QCOMPARE(Fmt(g, 1, 1).motivo, short(1));
-        QCOMPARE(Fmt(g, 1, 1).coloreMotivo, 192L + 255 * 256 + 192 * 65536);
-        QCOMPARE(Fmt(g, 2, 5).sopra.stile, short(1));
-        QCOMPARE(Fmt(g, 2, 5).sopra.colore, 128L + 128 * 256 + 128 * 65536);
-        QCOMPARE(Fmt(g, 3, 9).coloreMotivo, Grigio);
-        QCOMPARE(Fmt(g, 3, 9).sopra.stile, short(2));
+        QCOMPARE(FmtProspetto(g, 1, 1).motivo, short(1));
+        QCOMPARE(FmtProspetto(g, 1, 1).coloreMotivo, 192L + 255 * 256 + 192 * 65536);
+        QCOMPARE(FmtProspetto(g, 2, 5).sopra.stile, short(1));
+        QCOMPARE(FmtProspetto(g, 2, 5).sopra.colore, 128L + 128 * 256 + 128 * 65536);
+        QCOMPARE(FmtProspetto(g, 3, 9).coloreMotivo, Grigio);
+        QCOMPARE(FmtProspetto(g, 3, 9).sopra.stile, short(2));
         for (int col = 3; col <= 14; ++col)
             QCOMPARE(g->LarghezzaColonnaTwip(col), g->LarghezzaColonnaTwip(2));
         QVERIFY(f->cmdStampa->isEnabled());

@@ -27,10 +27,10 @@ using namespace zoqtest;
 
 namespace {
 
-const grid::Formato& Fmt(F1Book* g, int r, int c) { return g->Foglio().formatoCella(r, c); }
+const grid::Formato& FmtElenco(F1Book* g, int r, int c) { return g->Foglio().formatoCella(r, c); }
 constexpr long Grigio = 6710886, GrigioChiaro = 14935011, Bianco = 16777215;
 
-QString Testo(Copione& c) { return c.Ultima("MsgBox").Argomenti["testo"].toString(); }
+QString TestoAvviso(Copione& c) { return c.Ultima("MsgBox").Argomenti["testo"].toString(); }
 
 // The list of the last build's column 6 and the breakdown cells.
 struct Totali {
@@ -168,7 +168,7 @@ private slots:
             c.Rispondi("MsgBox", win::Pulsante::OK);
             f.cmdElabora_Click();
             QCOMPARE(c.Conta("MsgBox"), 1);
-            QCOMPARE(Testo(c), QString(caso.messaggio));
+            QCOMPARE(TestoAvviso(c), QString(caso.messaggio));
             QCOMPARE(QApplication::focusWidget()->objectName(), QString(caso.fuoco));
             QVERIFY(f.panGrid->isHidden());
             QCOMPARE(f.grd->UltimaRiga(), 1);  // nothing read
@@ -182,7 +182,7 @@ private slots:
         Filtro(f, "chkSottogruppo", 0);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!f.ControlloImmissioni());
-        QCOMPARE(Testo(c), QString("Scegliere un sottogruppo!"));
+        QCOMPARE(TestoAvviso(c), QString("Scegliere un sottogruppo!"));
         SelezionaID(f.cboSottogruppo, a.casa);
         Filtro(f, "chkRisorsa", a.cassa);
         Filtro(f, "chkModalita", 0);
@@ -348,7 +348,7 @@ private slots:
                                  "    Importo    ", "S", "Descrizione", "C"};
         for (int col = 1; col <= 9; ++col) QCOMPARE(g->TitoloColonna(col), titoli[col - 1]);
         QCOMPARE(g->TestoCella(1, 1), QString("01/04/25"));
-        QCOMPARE(Fmt(g, 1, 1).orizzontale, short(3));
+        QCOMPARE(FmtElenco(g, 1, 1).orizzontale, short(3));
         QCOMPARE(g->TestoCella(1, 2), QString("Stipendio"));
         QCOMPARE(g->TestoCella(1, 4), QString("Cassa"));
         QCOMPARE(g->TestoCella(1, 5), QString("EUR"));
@@ -357,26 +357,26 @@ private slots:
         QCOMPARE(g->TestoCella(1, 8), QString("Stipendio aprile"));
         // A settled expense is red; an unsettled row is grey throughout.
         QCOMPARE(g->NumeroCella(2, 6), -100.0);
-        QCOMPARE(Fmt(g, 2, 6).colore, 255L);
-        QCOMPARE(Fmt(g, 2, 2).colore, 0L);
+        QCOMPARE(FmtElenco(g, 2, 6).colore, 255L);
+        QCOMPARE(FmtElenco(g, 2, 2).colore, 0L);
         QCOMPARE(g->TestoCella(3, 5), QString("USD"));
         QCOMPARE(g->NumeroCella(3, 6), -50.0);
-        for (int col = 1; col <= 8; ++col) QCOMPARE(Fmt(g, 3, col).colore, Grigio);
-        QVERIFY(!Fmt(g, 3, 6).grassetto);
+        for (int col = 1; col <= 8; ++col) QCOMPARE(FmtElenco(g, 3, col).colore, Grigio);
+        QVERIFY(!FmtElenco(g, 3, 6).grassetto);
         // Row 4 stays empty under the medium line; the totals follow.
         for (int col = 1; col <= 9; ++col) QCOMPARE(g->TestoCella(4, col), QString());
-        QCOMPARE(Fmt(g, 4, 3).sotto.stile, short(2));
-        QCOMPARE(Fmt(g, 4, 3).sotto.colore, 0L);
-        QCOMPARE(Fmt(g, 2, 3).sotto.stile, short(1));
-        QCOMPARE(Fmt(g, 2, 3).sotto.colore, GrigioChiaro);
+        QCOMPARE(FmtElenco(g, 4, 3).sotto.stile, short(2));
+        QCOMPARE(FmtElenco(g, 4, 3).sotto.colore, 0L);
+        QCOMPARE(FmtElenco(g, 2, 3).sotto.stile, short(1));
+        QCOMPARE(FmtElenco(g, 2, 3).sotto.colore, GrigioChiaro);
         const QStringList etichette{"Totale mov. saldati", "Totale mov. non saldati",
                                     "Totale complessivo"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(g->TestoCella(5 + 2 * i, 2), etichette[i]);
-            QVERIFY(Fmt(g, 5 + 2 * i, 2).grassetto);
-            QVERIFY(!Fmt(g, 6 + 2 * i, 2).grassetto);
-            QVERIFY(Fmt(g, 6 + 2 * i, 6).grassetto);
-            QCOMPARE(Fmt(g, 6 + 2 * i, 6).orizzontale, short(4));
+            QVERIFY(FmtElenco(g, 5 + 2 * i, 2).grassetto);
+            QVERIFY(!FmtElenco(g, 6 + 2 * i, 2).grassetto);
+            QVERIFY(FmtElenco(g, 6 + 2 * i, 6).grassetto);
+            QCOMPARE(FmtElenco(g, 6 + 2 * i, 6).orizzontale, short(4));
         }
         // Over all accounts: converted into the main currency.
         const Totali t = LeggiTotali(g);
@@ -384,12 +384,12 @@ private slots:
         QCOMPARE(t.importoSaldati, 1900.0);
         QCOMPARE(t.nonSaldati, QString("(ent. 0,00 - usc. 40,00)"));
         QCOMPARE(t.importoNonSaldati, -40.0);
-        QCOMPARE(Fmt(g, 8, 6).colore, 255L);
+        QCOMPARE(FmtElenco(g, 8, 6).colore, 255L);
         QCOMPARE(t.complessivo, QString("(ent. 2.000,00 - usc. 140,00)"));
         QCOMPARE(t.importoComplessivo, 1860.0);
         QCOMPARE(t.valuta, QString("EUR"));
-        QCOMPARE(Fmt(g, 8, 5).sotto.stile, short(2));
-        QCOMPARE(Fmt(g, 8, 6).sotto.stile, short(2));
+        QCOMPARE(FmtElenco(g, 8, 5).sotto.stile, short(2));
+        QCOMPARE(FmtElenco(g, 8, 6).sotto.stile, short(2));
 
         // With the account filter on the dollars: plain sums, its symbol.
         f.cmdFiltra_Click();
@@ -417,8 +417,8 @@ private slots:
         F1Book* g = f.grd;
         QCOMPARE(g->UltimaRiga(), 3 + 7);
         QCOMPARE(g->TestoCella(1, 2), QString("<< Giroconto >>"));
-        for (int col = 1; col <= 8; ++col) QVERIFY(Fmt(g, 1, col).corsivo);
-        QVERIFY(!Fmt(g, 2, 2).corsivo);
+        for (int col = 1; col <= 8; ++col) QVERIFY(FmtElenco(g, 1, col).corsivo);
+        QVERIFY(!FmtElenco(g, 2, 2).corsivo);
         QCOMPARE(g->TestoCella(3, 8), QString("Cena 1"));
         QCOMPARE(g->TestoCella(3, 6), QString());  // Ent = Usc = 0
         // A text that reads as a number is written as one (ScriviCella).
@@ -448,14 +448,14 @@ private slots:
         const long bande[] = {GrigioChiaro, Bianco, GrigioChiaro};
         for (int i = 0; i < 3; ++i)
             for (int r = 2 * i + 1; r <= 2 * i + 2; ++r) {
-                QCOMPARE(Fmt(g, r, 4).motivo, short(1));
-                QCOMPARE(Fmt(g, r, 4).coloreMotivo, bande[i]);
+                QCOMPARE(FmtElenco(g, r, 4).motivo, short(1));
+                QCOMPARE(FmtElenco(g, r, 4).coloreMotivo, bande[i]);
             }
-        QCOMPARE(Fmt(g, 2, 4).sotto.stile, short(1));
-        QCOMPARE(Fmt(g, 6, 4).sotto.stile, short(2));  // the last row under the medium line
+        QCOMPARE(FmtElenco(g, 2, 4).sotto.stile, short(1));
+        QCOMPARE(FmtElenco(g, 6, 4).sotto.stile, short(2));  // the last row under the medium line
         QCOMPARE(g->TestoCella(3, 8), QString("Abitazione"));
         QCOMPARE(g->TestoCella(4, 8), QString("Spesa aprile"));
-        QCOMPARE(Fmt(g, 6, 8).colore, Grigio);
+        QCOMPARE(FmtElenco(g, 6, 8).colore, Grigio);
         QCOMPARE(g->TestoCella(7, 2), QString("Totale mov. saldati"));
         QCOMPARE(g->TestoCella(12, 5), QString("EUR"));
         int larghezza = 0;
@@ -507,7 +507,7 @@ private slots:
         f.txtDescrizione->setText("nessuna");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdElabora_Click();
-        QCOMPARE(Testo(c), QString("Nessun movimento trovato!"));
+        QCOMPARE(TestoAvviso(c), QString("Nessun movimento trovato!"));
         QCOMPARE(f.grd->UltimaRiga(), 1);
         QCOMPARE(f.grd->TestoCella(1, 2), QString());
         QVERIFY(f.panGrid->isHidden());
@@ -584,7 +584,7 @@ private slots:
         a.db().Execute("DROP VIEW Q_Mov");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdElabora_Click();
-        QVERIFY(Testo(c).contains("Procedura: frmAnaElencoMov!ElaboraElenco"));
+        QVERIFY(TestoAvviso(c).contains("Procedura: frmAnaElencoMov!ElaboraElenco"));
         QCOMPARE(f.grd->UltimaRiga(), 1);
         QCOMPARE(f.grd->TestoCella(1, 2), QString());
         QVERIFY(f.panGrid->isHidden());
@@ -608,7 +608,8 @@ private slots:
         f.optEsteso->setChecked(true);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdElabora_Click();
-        QCOMPARE(Testo(c), QString("Troppi movimenti trovati: restringere i criteri di ricerca!"));
+        QCOMPARE(TestoAvviso(c),
+                 QString("Troppi movimenti trovati: restringere i criteri di ricerca!"));
         QCOMPARE(f.grd->UltimaRiga(), 1);
         QVERIFY(f.panGrid->isHidden());
         // One line each fits.

@@ -66,7 +66,7 @@ QStringList Riga(F1Book* g, const QString& etichetta) {
     return {};
 }
 
-const grid::Formato& Fmt(F1Book* g, int r, int c) { return g->Foglio().formatoCella(r, c); }
+const grid::Formato& FmtMonitor(F1Book* g, int r, int c) { return g->Foglio().formatoCella(r, c); }
 
 bool PercentualiNascoste(F1Book* g) {
     for (int c : {3, 5, 7, 9})
@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(RigaMostrata(f.grd, 2),
                  QStringList({"", "nr.mov.", "%", "Importo", "%", "nr.mov.", "%", "Importo", "%",
                               "nr.mov.", "Importo"}));
-        QVERIFY(Fmt(f.grd, 2, 4).grassetto);
-        QCOMPARE(Fmt(f.grd, 1, 11).coloreMotivo, 14935011L);
+        QVERIFY(FmtMonitor(f.grd, 2, 4).grassetto);
+        QCOMPARE(FmtMonitor(f.grd, 1, 11).coloreMotivo, 14935011L);
         QVERIFY(f.Progress->isHidden());
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
@@ -138,13 +138,13 @@ private slots:
         QCOMPARE(RigaMostrata(g, 6),
                  QStringList({"TOTALE EUR", "1", "100,00", "2.000,00", "100,00", "3", "100,00",
                               "-200,00", "100,00", "4", "1.800,00"}));
-        QCOMPARE(Fmt(g, 3, 8).colore, 255L);
-        QCOMPARE(Fmt(g, 5, 4).colore, 0L);
-        QVERIFY(Fmt(g, 6, 1).grassetto && Fmt(g, 6, 8).grassetto);
-        QVERIFY(!Fmt(g, 3, 1).grassetto && !Fmt(g, 3, 8).grassetto);
-        QVERIFY(Fmt(g, 3, 10).grassetto && Fmt(g, 3, 11).grassetto);
-        QCOMPARE(Fmt(g, 3, 1).orizzontale, short(2));
-        QCOMPARE(Fmt(g, 3, 4).orizzontale, short(4));
+        QCOMPARE(FmtMonitor(g, 3, 8).colore, 255L);
+        QCOMPARE(FmtMonitor(g, 5, 4).colore, 0L);
+        QVERIFY(FmtMonitor(g, 6, 1).grassetto && FmtMonitor(g, 6, 8).grassetto);
+        QVERIFY(!FmtMonitor(g, 3, 1).grassetto && !FmtMonitor(g, 3, 8).grassetto);
+        QVERIFY(FmtMonitor(g, 3, 10).grassetto && FmtMonitor(g, 3, 11).grassetto);
+        QCOMPARE(FmtMonitor(g, 3, 1).orizzontale, short(2));
+        QCOMPARE(FmtMonitor(g, 3, 4).orizzontale, short(4));
         QCOMPARE(g->TestoCella(1, 2), QString("E n t r a t e"));
         QVERIFY(PercentualiNascoste(g));
         QVERIFY(g->Ridisegno());
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(Riga(f.grd, "Auto")[2], QString());
         QCOMPARE(Riga(f.grd, "Auto")[6], QString("25,00"));
         QCOMPARE(totale[10], QString("-250,00"));
-        QCOMPARE(Fmt(f.grd, f.grd->UltimaRiga(), 11).colore, 255L);
+        QCOMPARE(FmtMonitor(f.grd, f.grd->UltimaRiga(), 11).colore, 255L);
     }
 
     // A reversed period: the message over the emptied table, except under

@@ -15,9 +15,9 @@ using namespace zoqtest;
 
 namespace {
 
-bool Rosso(QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
+bool InRosso(QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
 
-frmAnaProiezione& Finestra(short mese = 3, short anno = 2006) {
+frmAnaProiezione& FinestraProiezione(short mese = 3, short anno = 2006) {
     MeseCorrente = mese;
     AnnoCorrente = anno;
     return frmAnaProiezione::Istanza();
@@ -45,15 +45,15 @@ private slots:
         Copione c;
         ArchivioDisponibilita a;
         a.Risorsa("Cassa", a.eur, 100);
-        frmAnaProiezione& f = Finestra();
+        frmAnaProiezione& f = FinestraProiezione();
         QCOMPARE(f.windowTitle(), QString("Proiezione totali del mese corrente"));
         QCOMPARE(f.property("HelpContextID").toInt(), 53);
         QCOMPARE(f.lblInfo->text(), QString(" Marzo 2006 "));
         QCOMPARE(f.cboRisorsa->currentText(), QString("<< Tutte >>"));
         QCOMPARE(Importi(f), QStringList(9, "0,00"));
-        for (QLabel* t : {f.lblTS, f.lblTN, f.lblTT}) QVERIFY(Rosso(t));
-        QVERIFY(!Rosso(f.lblEntrate_S));
-        QVERIFY(Rosso(f.lblUscite_S));
+        for (QLabel* t : {f.lblTS, f.lblTN, f.lblTT}) QVERIFY(InRosso(t));
+        QVERIFY(!InRosso(f.lblEntrate_S));
+        QVERIFY(InRosso(f.lblUscite_S));
     }
 
     void mese() {
@@ -72,14 +72,14 @@ private slots:
         a.Mov(QDate(2006, 3, 6), cassa, -40, true, 9);
         a.Mov(QDate(2006, 3, 6), altro, 40, true, 9);
         a.Mov(QDate(2006, 4, 1), cassa, -999);
-        frmAnaProiezione& f = Finestra();
+        frmAnaProiezione& f = FinestraProiezione();
         QCOMPARE(f.lblSaldato->text(), QString("Saldato EUR"));
         QCOMPARE(f.lblNonSaldato->text(), QString("Non saldato EUR"));
         QCOMPARE(f.lblTotale->text(), QString("Totale EUR"));
         QCOMPARE(Importi(f), (QStringList{"200,00", "30,00", "170,00", "15,00", "20,00", "-5,00",
                                           "215,00", "50,00", "165,00"}));
-        QVERIFY(!Rosso(f.lblTS));
-        QVERIFY(Rosso(f.lblTN));
+        QVERIFY(!InRosso(f.lblTS));
+        QVERIFY(InRosso(f.lblTN));
         f.cboRisorsa->setCurrentIndex(f.cboRisorsa->findText("Cassa"));
         QCOMPARE(Importi(f), (QStringList{"0,00", "70,00", "-70,00", "15,00", "20,00", "-5,00",
                                           "15,00", "90,00", "-75,00"}));
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(f.lblEntrate_S->text(), QString("100,00"));
         // The figures follow the register's month.
         delete &f;
-        QCOMPARE(Finestra(4, 2006).lblUscite_S->text(), QString("999,00"));
+        QCOMPARE(FinestraProiezione(4, 2006).lblUscite_S->text(), QString("999,00"));
     }
 };
 

@@ -45,7 +45,7 @@ QStringList Periodi(frmAnaRiepiloghi& f) {
     return p;
 }
 
-void Scegli(QComboBox* c, const QString& testo) {
+void ScegliVoce(QComboBox* c, const QString& testo) {
     const int i = c->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
     c->setCurrentIndex(i);
@@ -119,21 +119,21 @@ private slots:
         ArchivioRiepiloghi a;
         frmAnaRiepiloghi& f = Finestra(3, 2006);
         f.cboAnno[1]->setCurrentText("2001");
-        Scegli(f.cboTipoPer, "Trimestre");
+        ScegliVoce(f.cboTipoPer, "Trimestre");
         QCOMPARE(Periodi(f), QStringList({"Gen-Mar 2006", "- < Nessuno > - 2001",
                                           "- < Nessuno > - 2006"}));
         QCOMPARE(f.cboPer[1]->count(), 5);
-        Scegli(f.cboTipoPer, "Anno");
+        ScegliVoce(f.cboTipoPer, "Anno");
         QCOMPARE(f.cboPer[2]->count(), 2);
         QCOMPARE(f.cboPer[0]->currentText(), QString("Gen-Dic"));
 
         f.opt12Mes->setChecked(true);
         QVERIFY(!f.panMesi->isHidden());
         QVERIFY(f.panPeriodi->isHidden());
-        Scegli(f.cboDaAnno, "2005");
-        Scegli(f.cboDaMese, "Marzo");
+        ScegliVoce(f.cboDaAnno, "2005");
+        ScegliVoce(f.cboDaMese, "Marzo");
         QCOMPARE(f.lblAData->text(), QString("Febbraio 2006"));
-        Scegli(f.cboDaMese, "Gennaio");
+        ScegliVoce(f.cboDaMese, "Gennaio");
         QCOMPARE(f.lblAData->text(), QString("Dicembre 2005"));
         f.opt3Per->setChecked(true);
         QVERIFY(f.panMesi->isHidden());
@@ -147,7 +147,7 @@ private slots:
         ArchivioRiepiloghi a;
         frmAnaRiepiloghi& f = Finestra(3, 2024);
         f.show();
-        Scegli(f.cboTipo, "Gruppo");
+        ScegliVoce(f.cboTipo, "Gruppo");
         f.cmdRicalcola->click();
         QVERIFY(FacciaRisultati(f));
         QVERIFY(f.Progress->isHidden());
@@ -231,7 +231,7 @@ private slots:
             t.Commit();
         }
         frmAnaRiepiloghi& f = Finestra(3, 2024);
-        Scegli(f.cboTipo, "Soggetto");
+        ScegliVoce(f.cboTipo, "Soggetto");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRicalcola->click();
         QCOMPARE(c.Conta("MsgBox"), 1);

@@ -26,7 +26,7 @@ const QString kFormato =
     "Formato file non valido: il file potrebbe essere danneggiato oppure potrebbe non essere una "
     "copia di sicurezza!";
 
-void Scrivi(const QString& p, const QByteArray& b) {
+void ScriviCopia(const QString& p, const QByteArray& b) {
     QFile f(p);
     f.open(QIODevice::WriteOnly);
     f.write(b);
@@ -55,14 +55,14 @@ QString Zip(const QList<std::pair<QByteArray, QByteArray>>& voci,
 // Content that passes for an archive: the plain database header first.
 QByteArray Archivio(const QByteArray& segno) { return QByteArray("SQLite format 3\0", 16) + segno; }
 
-frmManarc& Manager(const QString& cartella) {
+frmManarc& ManagerRecupero(const QString& cartella) {
     ManArcConfig().DirCorrente = cartella;
     frmManarc& f = frmManarc::Istanza();
     f.show();
     return f;
 }
 
-QString Selezione(const frmManarc& f) {
+QString SelezioneRecupero(const frmManarc& f) {
     return f.lstFile->currentItem() ? f.lstFile->currentItem()->text() : QString();
 }
 
@@ -87,9 +87,9 @@ private slots:
         const QByteArray archivio = VociZip(zoz).first().second;
 
         const QString cartella = NuovaCartella();
-        Scrivi(cartella + "Casa.zoq", "primo");
-        Scrivi(cartella + "Casa (1).zoq", "secondo");
-        frmManarc& f = Manager(cartella);
+        ScriviCopia(cartella + "Casa.zoq", "primo");
+        ScriviCopia(cartella + "Casa (1).zoq", "secondo");
+        frmManarc& f = ManagerRecupero(cartella);
         c.Azzera();
         c.Rispondi("ApriFile", zoz);
         c.Rispondi("MsgBox", win::Pulsante::OK);
@@ -105,18 +105,18 @@ private slots:
         QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("primo"));
         QCOMPARE(Contenuto(cartella + "Casa (1).zoq"), QByteArray("secondo"));
         QCOMPARE(f.NomeRecuperato, QString("Casa (2).zoq"));
-        QCOMPARE(Selezione(f), QString("Casa (2).zoq"));
+        QCOMPARE(SelezioneRecupero(f), QString("Casa (2).zoq"));
         QCOMPARE(CfgDi(cartella + "Casa (2).zoq", "DB_VERSION").toInt(), 51);
     }
 
     void vociChiamateComeFileEsistenti() {
         Copione c;
         const QString cartella = NuovaCartella();
-        Scrivi(cartella + "Casa.zoq", "esistente");
+        ScriviCopia(cartella + "Casa.zoq", "esistente");
         // Several entries: each gets the extension; the last one is selected.
         const QString zoz =
             Zip({{"Casa.zoq", Archivio("voce uno")}, {"Banca", Archivio("voce due")}});
-        frmManarc& f = Manager(cartella);
+        frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", zoz);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRecupero->click();
@@ -124,16 +124,17 @@ private slots:
         QCOMPARE(Contenuto(cartella + "Casa.zoq.zoq"), Archivio("voce uno"));
         QCOMPARE(Contenuto(cartella + "Banca.zoq"), Archivio("voce due"));
         QCOMPARE(FileDi(cartella), (QStringList{"Banca.zoq", "Casa.zoq", "Casa.zoq.zoq"}));
-        QCOMPARE(Selezione(f), QString("Banca.zoq"));
+        QCOMPARE(SelezioneRecupero(f), QString("Banca.zoq"));
     }
 
     void tuttiINomiOccupati() {
         Copione c;
         const QString cartella = NuovaCartella();
-        Scrivi(cartella + "Casa.zoq", "x");
-        for (int n = 1; n < 10000; ++n) Scrivi(cartella + QString("Casa (%1).zoq").arg(n), "x");
+        ScriviCopia(cartella + "Casa.zoq", "x");
+        for (int n = 1; n < 10000; ++n)
+            ScriviCopia(cartella + QString("Casa (%1).zoq").arg(n), "x");
         const QString zoz = Zip({{"Casa", Archivio("copia")}});
-        frmManarc& f = Manager(cartella);
+        frmManarc& f = ManagerRecupero(cartella);
         // The bare name, when free; no archive name was taken: no message.
         c.Rispondi("ApriFile", zoz);
         f.cmdRecupero->click();
@@ -176,7 +177,7 @@ private slots:
         if (caso == "misto")
             zoz = Zip({{"Casa", "non sono un archivio"}, {"Banca", Archivio("b")}});
         if (caso == "codificato") zoz = Zip({{"Casa", pagine}});
-        frmManarc& f = Manager(cartella);
+        frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", zoz);
         for (int i = 0; i < messaggi.size(); ++i) c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRecupero->click();
@@ -209,16 +210,16 @@ private slots:
         const QString base = NuovaCartella();
         const QString cartella = base + "archivi/";
         QDir().mkpath(cartella);
-        Scrivi(cartella + "Casa.zoq", "esistente");
+        ScriviCopia(cartella + "Casa.zoq", "esistente");
         QString scelto;
         if (tipo == "vuoto") scelto = "   ";
         if (tipo == "testo") {
             scelto = NuovaCartella() + "x.zoz";
-            Scrivi(scelto, "non sono una copia");
+            ScriviCopia(scelto, "non sono una copia");
         }
         if (tipo == "evasione") scelto = Zip({{"../evil", "x"}, {"../../evil.zoq", "x"}});
         if (tipo == "mancante") scelto = NuovaCartella() + "sparita.zoz";
-        frmManarc& f = Manager(cartella);
+        frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", scelto);
         if (!messaggio.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRecupero->click();

@@ -27,7 +27,7 @@ using namespace zoqtest;
 
 namespace {
 
-QString Alveare() {
+QString AlveareCfg() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            "/Vobra/hkcu.ini";
 }
@@ -51,7 +51,7 @@ class tst_frmManArcCfg : public QObject {
 
 private slots:
     void init() {
-        QFile::remove(Alveare());
+        QFile::remove(AlveareCfg());
         cartella = NuovaCartella();
         Vuoto(cartella + "b.ZOQ");
         Vuoto(cartella + "a.zoq");
@@ -98,7 +98,7 @@ private slots:
         const auto box = c.Ultima("MsgBox").Argomenti;
         QCOMPARE(box["testo"].toString(), QString("Selezionare l'archivio da aprire!"));
         QCOMPARE(box["icona"].toInt(), int(win::Icona::Nessuna));
-        QVERIFY(!QFile::exists(Alveare()));  // nothing saved
+        QVERIFY(!QFile::exists(AlveareCfg()));  // nothing saved
     }
 
     void confermaSalva() {

@@ -21,7 +21,7 @@ using namespace zoqtest;
 
 namespace {
 
-QDate G(int g, int m = 1) { return QDate(2024, m, g); }
+QDate GiornoQZ06(int g, int m = 1) { return QDate(2024, m, g); }
 
 std::unique_ptr<frmImportQZ06> Aperta() {
     auto f = std::make_unique<frmImportQZ06>();
@@ -39,7 +39,7 @@ QStringList Voci(const frmImportQZ06& f) {
 }
 
 // "dd/mm/yyyy|Desc|Ent|Usc|sal" of each transaction.
-QStringList Righe(ProvaQuarzeo& p) {
+QStringList RigheQZ06(ProvaQuarzeo& p) {
     QStringList r;
     for (const QString& m : p.Movimenti()) r << m.section('|', 0, 4);
     return r;
@@ -54,7 +54,7 @@ DocumentoQZ06 Doc(qint32 id, const char* tipo, double totale) {
     DocumentoQZ06 d;
     d.iddoc = id;
     d.TipoDoc = QString(tipo);
-    d.Data = G(10);
+    d.Data = GiornoQZ06(10);
     d.num = 4;
     d.TotDocNoRit = totale;
     return d;
@@ -73,10 +73,9 @@ private slots:
         d.num = 12;
         d.numeraz = "/A";
         d.Anagr_Nome = "Rossi Srl";
-        const QString file = p.Scrivi(
-            {}, Tabelle({d}, {{123, G(10, 4), 100.0, false},
-                              {123, G(10, 2), 100.0, true},
-                              {123, G(10, 3), 100.0, false}}));
+        const QString file = p.Scrivi({}, Tabelle({d}, {{123, GiornoQZ06(10, 4), 100.0, false},
+                                                        {123, GiornoQZ06(10, 2), 100.0, true},
+                                                        {123, GiornoQZ06(10, 3), 100.0, false}}));
         auto f = Aperta();
         QVERIFY(p.FinoAiCandidati(*f, file, "01/01/2024", "31/01/2024").isEmpty());
         QCOMPARE(f->IDImportazione, 5);
@@ -115,9 +114,9 @@ private slots:
         QTest::addColumn<QString>("voce");       // "" when not listed
         QTest::addColumn<QStringList>("righe");
         DocumentoQZ06 u = Doc(1, "U", 50);
-        u.Data = G(7);
+        u.Data = GiornoQZ06(7);
         u.numdoc = "F55";
-        u.DataDoc = G(5);
+        u.DataDoc = GiornoQZ06(5);
         u.causaledoc = "Merce";
         u.Anagr_Nome = "Beta";
         u.Pagam_Saldato = true;
@@ -129,7 +128,7 @@ private slots:
         v.Pagam_Saldato = false;
         v.causaledoc = QVariant();
         QTest::newRow("purchase credit note with a due date")
-            << v << QVector<ScadenzaQZ06>{{1, G(20), 50.0, true}}
+            << v << QVector<ScadenzaQZ06>{{1, GiornoQZ06(20), 50.0, true}}
             << "1:Nota accr. nr. F55 del 05/01/2024 (50,00) - Beta"
             << QStringList{"20/01/2024|Scad n.1 - Nota accr. nr. F55 del 05/01/2024 - Beta|0|50|*"};
         DocumentoQZ06 w = u;
@@ -143,7 +142,8 @@ private slots:
         DocumentoQZ06 t = Doc(1, "T", 80);
         t.Anagr_Nome = "Cliente";
         QTest::newRow("receipts, always settled")
-            << t << QVector<ScadenzaQZ06>{{1, G(11), 80.0, false}} << "2:Corrispettivi del 10/01/2024 (80,00)"
+            << t << QVector<ScadenzaQZ06>{{1, GiornoQZ06(11), 80.0, false}}
+            << "2:Corrispettivi del 10/01/2024 (80,00)"
             << QStringList{"11/01/2024|Scad n.1 - Corrispettivi|80|0|*"};
         QTest::newRow("sales credit note, negative")
             << Doc(1, "N", -40) << QVector<ScadenzaQZ06>{} << "0:Nota accr. nr. 4 del 10/01/2024 (-40,00)"
@@ -164,7 +164,8 @@ private slots:
         QTest::newRow("paid in the including document") << i << QVector<ScadenzaQZ06>{} << "" << QStringList{};
         i.pagamento = "Rimessa diretta";
         QTest::newRow("other terms")
-            << i << QVector<ScadenzaQZ06>{{1, G(12), 10.0, false}, {1, QVariant(), 0.0, false}}
+            << i
+            << QVector<ScadenzaQZ06>{{1, GiornoQZ06(12), 10.0, false}, {1, QVariant(), 0.0, false}}
             << "0:Fatt. nr. 4 del 10/01/2024 (10,00)"
             << QStringList{"12/01/2024|Scad n.2 - Fatt. nr. 4 del 10/01/2024|10|0|-"};
     }
@@ -176,7 +177,7 @@ private slots:
         ProvaQuarzeo p;
         // Another document keeps the list from being empty.
         DocumentoQZ06 altro = Doc(2, "I", 1);
-        altro.Data = G(30);
+        altro.Data = GiornoQZ06(30);
         const QString file =
             p.Scrivi({}, Tabelle({doc, altro}, scadenze,
                                  {{"Rimessa diretta", "Altro"},
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(voci, voce.isEmpty() ? QStringList() : QStringList{voce});
         f->lst[0]->item(f->lst[0]->count() - 1)->setCheckState(Qt::Unchecked);
         p.Registra(*f);
-        QCOMPARE(Righe(p), righe);
+        QCOMPARE(RigheQZ06(p), righe);
     }
 
     // The tenth due date's prefix is 12 characters: 68 of the description stay.
@@ -198,12 +199,12 @@ private slots:
         DocumentoQZ06 d = Doc(1, "I", 100);
         d.Anagr_Nome = QString(80, 'x');
         QVector<ScadenzaQZ06> s;
-        for (int k = 1; k <= 10; ++k) s << ScadenzaQZ06{1, G(k, 2), 10.0, false};
+        for (int k = 1; k <= 10; ++k) s << ScadenzaQZ06{1, GiornoQZ06(k, 2), 10.0, false};
         auto f = Aperta();
         p.FinoAiCandidati(*f, p.Scrivi({}, Tabelle({d}, s)), "01/01/2024", "31/01/2024");
         p.Registra(*f);
         const QString intera = "Fatt. nr. 4 del 10/01/2024 - " + QString(80, 'x');
-        const QStringList r = Righe(p);
+        const QStringList r = RigheQZ06(p);
         QCOMPARE(r.size(), 10);
         QCOMPARE(r[0].section('|', 1, 1), ("Scad n.1 - " + intera).left(80));
         QCOMPARE(r[9].section('|', 1, 1), "Scad n.10 - " + intera.left(68));
@@ -215,7 +216,7 @@ private slots:
         ProvaQuarzeo p;
         DocumentoQZ06 acquisto = Doc(2, "U", 20);
         acquisto.numdoc = "F2";
-        acquisto.DataDoc = G(5);
+        acquisto.DataDoc = GiornoQZ06(5);
         const QString file =
             p.Scrivi({}, Tabelle({Doc(1, "I", 10), acquisto, Doc(3, "T", 30), Doc(4, "I", 40)}));
         auto f = Aperta();
@@ -231,9 +232,9 @@ private slots:
         f->findChild<QPushButton*>("cmdSeleziona(0)")->click();
         f->lst[0]->item(1)->setCheckState(Qt::Checked);
         p.Registra(*f);
-        QCOMPARE(Righe(p), QStringList({"10/01/2024|Fatt. nr. 4 del 10/01/2024|40|0|-",
-                                        "10/01/2024|Fatt. nr. F2 del 05/01/2024|0|20|-",
-                                        "10/01/2024|Corrispettivi|30|0|*"}));
+        QCOMPARE(RigheQZ06(p), QStringList({"10/01/2024|Fatt. nr. 4 del 10/01/2024|40|0|-",
+                                            "10/01/2024|Fatt. nr. F2 del 05/01/2024|0|20|-",
+                                            "10/01/2024|Corrispettivi|30|0|*"}));
     }
 };
 

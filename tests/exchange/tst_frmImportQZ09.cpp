@@ -34,10 +34,10 @@ const QVariant N;
 
 // The frame's surroundings with IDImportazione 5 next, and the invoicing
 // archive to read.
-struct Prova : ProvaQuarzeo {
+struct ProvaQZ09 : ProvaQuarzeo {
     QString file = NuovoPercorso(".qzt");
 
-    Prova() {
+    ProvaQZ09() {
         c.Ora = QDateTime(QDate(2024, 3, 20), QTime(9, 0));
         for (int i = 1; i <= 4; ++i)
             a.db().Execute("INSERT INTO T_ImportQZ (DbGuid) VALUES (?)",
@@ -157,7 +157,7 @@ private slots:
         QFETCH(int, versione);
         QFETCH(int, revisione);
         QFETCH(bool, accettato);
-        Prova p;
+        ProvaQZ09 p;
         ArchivioQZ09 a;
         a.Config.Versione = versione;
         a.Config.Revisione = revisione;
@@ -173,7 +173,7 @@ private slots:
     }
 
     void finestraEArchiviNonLeggibili() {
-        Prova p;
+        ProvaQZ09 p;
         frmImportQZ09 f;
         f.show();
         QCOMPARE(f.windowTitle(), QString("Importazione dati Quarzeo"));
@@ -215,7 +215,7 @@ private slots:
     }
 
     void elencoERegistrazione() {
-        Prova p;
+        ProvaQZ09 p;
         ScriviArchivioQZ09(p.file, Giornale());
         frmImportQZ09 f;
         p.Fino(f, 2);
@@ -264,7 +264,7 @@ private slots:
     }
 
     void soloNonImportati() {
-        Prova p;
+        ProvaQZ09 p;
         ScriviArchivioQZ09(p.file, Giornale());
         {
             frmImportQZ09 f;
@@ -289,7 +289,7 @@ private slots:
     }
 
     void unGiroconto() {
-        Prova p;
+        ProvaQZ09 p;
         ArchivioQZ09 a;
         a.PrimaNota = {Voce(2, 15, 100, N, 4), Voce(1, 15, -100, N, 4)};
         a.PrimaNota[1].Ordinam = 1;
@@ -315,7 +315,7 @@ private slots:
 
     // Nothing ticked: the choices are kept under "ImpQZ09_", 0 rows.
     void nienteSpuntato() {
-        Prova p;
+        ProvaQZ09 p;
         ScriviArchivioQZ09(p.file, Giornale());
         frmImportQZ09 f;
         p.Fino(f, 2);
@@ -347,7 +347,7 @@ private slots:
     void parametri() {
         QFETCH(int, vuota);
         QFETCH(QString, messaggio);
-        Prova p;
+        ProvaQZ09 p;
         ArchivioQZ09 a;
         a.PrimaNota = {Voce(1, 15, 10)};  // income only
         ScriviArchivioQZ09(p.file, a);
@@ -362,7 +362,7 @@ private slots:
     }
 
     void scritturaFallita() {
-        Prova p;
+        ProvaQZ09 p;
         ScriviArchivioQZ09(p.file, Giornale());
         frmImportQZ09 f;
         p.Fino(f, 4);

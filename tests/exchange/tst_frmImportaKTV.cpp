@@ -73,7 +73,7 @@ frmImportaKTV& Converti(Copione& c, const QString& sorgente, const QString& nome
     return f;
 }
 
-QStringList Righe(const frmImportaKTV& f) {
+QStringList RigheElenco(const frmImportaKTV& f) {
     QStringList r;
     for (int i = 0; i < f.lstStato->count(); ++i) r << f.lstStato->item(i)->text();
     return r;
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(c.Ultima("ChiediTesto").Argomenti["proposta"].toString(),
                  QFileInfo(a.sorgente).completeBaseName());
         const QString nuovo = a.cartella + "Casa.zoq";
-        const QStringList r = Righe(f);
+        const QStringList r = RigheElenco(f);
         QCOMPARE(r.mid(0, 3), (QStringList{"Inizio conversione archivio KTV4: " + a.sorgente,
                                            "Scrittura su file destinazione: " + nuovo, ""}));
         QVERIFY(r.contains("Descrizioni .....  3 rec."));
@@ -258,8 +258,8 @@ private slots:
         Ambiente a(o);
         Copione c;
         frmImportaKTV& f = Converti(c, a.sorgente);
-        QVERIFY(Righe(f).contains("Modalità .....  1 rec."));
-        QCOMPARE(Righe(f).last(), QString("Importazione terminata con successo!"));
+        QVERIFY(RigheElenco(f).contains("Modalità .....  1 rec."));
+        QCOMPARE(RigheElenco(f).last(), QString("Importazione terminata con successo!"));
         jet::DatabasePtr db = jet::OpenDatabase(f.ArchivioCreato);
         QCOMPARE(Colonna(*db, "SELECT ModalitaID FROM T_Mov WHERE MovID=100"), QStringList{"55"});
         QCOMPARE(Colonna(*db, "SELECT RisorsaID || ':' || COUNT(*) FROM T_Modalita "
@@ -276,7 +276,7 @@ private slots:
         Copione c;
         c.Rispondi("MsgBox", win::Pulsante::OK);  // the error report
         frmImportaKTV& f = Converti(c, a.sorgente);
-        const QStringList r = Righe(f);
+        const QStringList r = RigheElenco(f);
         QCOMPARE(r.at(r.size() - 2), QString("Note .....   ERRORE"));
         QCOMPARE(r.last(), QString("Importazione annullata!"));
         QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains(
@@ -313,7 +313,7 @@ private slots:
         Finestre w;
         w.Codice("abc");
         frmImportaKTV& f = Converti(c, a.sorgente);
-        QCOMPARE(Righe(f).last(), QString("Importazione terminata con successo!"));
+        QCOMPARE(RigheElenco(f).last(), QString("Importazione terminata con successo!"));
         QCOMPARE(DatiArchivio().CodiceAccesso, QString("ABC"));
         QVERIFY(QTest::qWaitFor([&] { return w.Rimaste() == 0; }, 1000));
         bool rifiutato = false;

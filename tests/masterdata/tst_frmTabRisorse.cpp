@@ -30,7 +30,9 @@
 
 namespace {
 
-bool inModifica(EditorTabella& f) { return f.cmdConferma->isEnabled() && !f.lstLst->isEnabled(); }
+bool inModificaRisorsa(EditorTabella& f) {
+    return f.cmdConferma->isEnabled() && !f.lstLst->isEnabled();
+}
 
 QString testo(zoqtest::Copione& c) { return c.Ultima("MsgBox").Argomenti["testo"].toString(); }
 
@@ -149,7 +151,7 @@ private slots:
         f.cmdConferma->click();
         QCOMPARE(testo(c), messaggio);
         QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
-        QVERIFY(inModifica(f));
+        QVERIFY(inModificaRisorsa(f));
         QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
     }
 
@@ -169,7 +171,7 @@ private slots:
         f.txtLimiteInf->setText("200");
         f.txtLimiteSup->clear();
         f.cmdConferma->click();
-        QVERIFY(!inModifica(f));
+        QVERIFY(!inModificaRisorsa(f));
         const int id = valore("SELECT RisorsaID FROM T_Risorse WHERE Desc='Banca'").toInt();
         QCOMPARE(valore("SELECT SaldoIni || '/' || Saldo || '/' || LimiteInf || '/' || LimiteSup "
                         "|| '/' || LimiteAttivo || '/' || Tipo FROM T_Risorse"),
@@ -191,7 +193,7 @@ private slots:
         SelezionaID(f.cboTipo, 10);
         f.cmdConferma->click();
         QCOMPARE(testo(c), QString("Descrizione già presente in un'altra voce!"));
-        QVERIFY(inModifica(f));
+        QVERIFY(inModificaRisorsa(f));
         QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 1);
         QCOMPARE(valore("SELECT count(*) FROM T_Modalita").toInt(), modi);
         f.cmdAnnulla->click();
@@ -215,7 +217,7 @@ private slots:
         QTest::keyClicks(f.txtSaldoIni, "150");
         QCOMPARE(f.panSaldo->text(), QString("180,00"));
         f.cmdConferma->click();
-        QVERIFY(!inModifica(f));
+        QVERIFY(!inModificaRisorsa(f));
         QCOMPARE(campo(id, "SaldoIni").toDouble(), 150.0);
         QCOMPARE(campo(id, "Saldo").toDouble(), 180.0);
         QCOMPARE(importi()[0], prima[0]);
@@ -256,7 +258,7 @@ private slots:
                                    "come 'banca associata'. Impossibile quindi impostare come 'NON "
                                    "IN USO' questa risorsa!"));
         QVERIFY(f.chkInUso->isChecked());
-        QVERIFY(inModifica(f));
+        QVERIFY(inModificaRisorsa(f));
         f.cmdAnnulla->click();
 
         // Nor can it be deleted: refused before any question.
@@ -472,7 +474,7 @@ private slots:
         f.cmdConferma->click();
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(testo(c), QString("Conversione importi terminata!"));
-        QVERIFY(!inModifica(f));
+        QVERIFY(!inModificaRisorsa(f));
         QVERIFY(f.bImportiConvertiti);
         QVERIFY(f.Progress->isHidden());
         QCOMPARE(valore("SELECT group_concat(Usc) FROM T_Mov WHERE RisorsaID=?", {a}),
@@ -564,11 +566,11 @@ private slots:
         QStringList dopo = importi();
         if (scelta == "Command3") {
             // Stored in the new currency, every number as it was.
-            QVERIFY(!inModifica(f));
+            QVERIFY(!inModificaRisorsa(f));
             QCOMPARE(campo(a, "ValutaID").toInt(), nuova);
             dopo[2].replace(QString(":%1/").arg(nuova), ":1/");
         } else {
-            QVERIFY(inModifica(f));
+            QVERIFY(inModificaRisorsa(f));
             if (messaggio.isEmpty()) {
                 QCOMPARE(LeggiID(f.cboValuta), 1);
                 QCOMPARE(f.focusWidget(), f.cboValuta);
@@ -618,7 +620,7 @@ private slots:
                                         "RiorganizzazioneArchivi"
                                       : "Procedura: frmTabRisorse!cmdConferma"));
         QCOMPARE(importi(), prima);
-        QVERIFY(inModifica(f));
+        QVERIFY(inModificaRisorsa(f));
         QVERIFY(!f.bImportiConvertiti);
         QVERIFY(f.isEnabled());
         f.cmdAnnulla->click();

@@ -45,7 +45,7 @@ void Tasto(QWidget* w, Qt::Key tasto) {
 }
 
 // The pick list, when it comes up, gets these characters and then the key.
-void Lista(Comparse& p, const QString& caratteri, Qt::Key fine = Qt::Key_Return) {
+void RispondiLista(Comparse& p, const QString& caratteri, Qt::Key fine = Qt::Key_Return) {
     p.Quando("frmLST", [caratteri, fine](QWidget* w) {
         Tasti(w, caratteri);
         Tasto(w, fine);
@@ -379,7 +379,7 @@ private slots:
         // An expense category: the income goes, the sub-category too.
         e.Vai(1, "GRUPPO");
         Comparse p;
-        Lista(p, "sp");
+        RispondiLista(p, "sp");
         e.Premi(Qt::Key_F2);
         QCOMPARE(p.Rimaste(), 0);
         QCOMPARE(e.Testo(1, "GRUPPO"), "Spesa");
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(RigaInModifica, short(1));
 
         // An income category takes the expense away.
-        Lista(p, "st");
+        RispondiLista(p, "st");
         e.Premi(Qt::Key_F2);
         QCOMPARE(e.Testo(1, "GRUPPO"), "Stipendio");
         QCOMPARE(e.Numero(1, "USCITA"), 0.0);
@@ -397,14 +397,14 @@ private slots:
         // The category the cell already shows changes nothing.
         e.Vai(2, "GRUPPO");
         QCOMPARE(CampoMov(e, "GruppoID", id).toInt(), e.stipendio);
-        Lista(p, "");
+        RispondiLista(p, "");
         e.Premi(Qt::Key_F2);
         QCOMPARE(p.Rimaste(), 0);
         QCOMPARE(e.Testo(2, "SOTTOGRUPPO"), "Frutta");
         QCOMPARE(RigaInModifica, short(0));
 
         // A letter opens the list with it; Tab moves to the next column.
-        Lista(p, "", Qt::Key_Tab);
+        RispondiLista(p, "", Qt::Key_Tab);
         e.Digita("v");
         QCOMPARE(p.Rimaste(), 0);
         QCOMPARE(e.Testo(2, "GRUPPO"), "Varie");
@@ -451,7 +451,7 @@ private slots:
         e.Vedi(3, 2005, 0);
         e.Vai(1, "RISORSA");
         Comparse p;
-        Lista(p, "b");
+        RispondiLista(p, "b");
         e.Premi(Qt::Key_F2);
         QCOMPARE(e.Testo(1, "RISORSA"), "Banca");
         QCOMPARE(e.Numero(1, "RISORSAID"), double(e.banca));
@@ -459,7 +459,7 @@ private slots:
         QCOMPARE(e.Testo(1, "MODALITA"), "Bonifico");
         QCOMPARE(e.Numero(1, "MODALITAID"), double(e.bonifico));
         // An account without a default payment mode empties it.
-        Lista(p, "c", Qt::Key_Tab);
+        RispondiLista(p, "c", Qt::Key_Tab);
         e.Premi(Qt::Key_F2);
         QCOMPARE(e.Testo(1, "RISORSA"), "Cassa");
         QCOMPARE(e.Testo(1, "MODALITA"), "");
@@ -636,7 +636,7 @@ private slots:
         e.Digita("5");
         e.Premi(Qt::Key_Tab);
         Comparse p;
-        Lista(p, "");
+        RispondiLista(p, "");
         e.Digita("s");
         QCOMPARE(e.Testo(1, "GRUPPO"), "Spesa");
         e.Vai(1, "USCITA");

@@ -20,13 +20,13 @@ using namespace zoqtest;
 namespace {
 
 // The error reports shown meanwhile, by procedure.
-struct Rapporti {
+struct RapportiSalva {
     QStringList procedure;
-    Rapporti() {
+    RapportiSalva() {
         ImpostaSegnalatoreErrori(
             [this](long, const QString&, const QString& procedura) { procedure << procedura; });
     }
-    ~Rapporti() { ImpostaSegnalatoreErrori({}); }
+    ~RapportiSalva() { ImpostaSegnalatoreErrori({}); }
 };
 
 int UltimoID(Registro& r) { return r.archivio.Valore("SELECT max(MovID) FROM T_Mov").toInt(); }
@@ -295,7 +295,7 @@ private slots:
 
         int riga = esistente;
         {
-            Rapporti rapporti;
+            RapportiSalva rapporti;
             if (nuova)
                 riga = r.Nuovo(r.Movimento(3, banca, 25, 0, true));
             else

@@ -16,12 +16,12 @@ using namespace zoqtest;
 
 namespace {
 
-QDate Marzo(int giorno) { return QDate(2005, 3, giorno); }
+QDate MarzoSel(int giorno) { return QDate(2005, 3, giorno); }
 
 // Six settled expenses of banca on days 1 to 6, the fourth a transfer leg.
 QList<int> SeiRighe(Editore& e) {
     QList<int> id;
-    for (int g = 1; g <= 6; ++g) id << e.Mov(e.banca, Marzo(g), 0, g, true, g == 4 ? 1 : 0);
+    for (int g = 1; g <= 6; ++g) id << e.Mov(e.banca, MarzoSel(g), 0, g, true, g == 4 ? 1 : 0);
     e.Vedi(3, 2005, e.banca);
     return id;
 }
@@ -38,7 +38,7 @@ private slots:
     void f12VaSulNuovoMovimento() {
         Editore e;
         Copione c;
-        e.Righe(e.banca, Marzo(10), 25);
+        e.Righe(e.banca, MarzoSel(10), 25);
         e.Vedi(3, 2005, e.banca);
         e.Vai(3, "DESCRIZIONE");
         e.grd->PrimaColonnaVisibile(5);

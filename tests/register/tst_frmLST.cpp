@@ -24,7 +24,7 @@ using namespace zoqtest;
 
 namespace {
 
-QStringList Voci(QListWidget* l) {
+QStringList VociLista(QListWidget* l) {
     QStringList r;
     for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
     return r;
@@ -85,13 +85,13 @@ private slots:
         for (short t : {0, 1, 2, 3, 4, 6, 7}) f.Carica(t, t == 1 ? e.spesa : t == 7 ? e.banca : 0);
         // Rows in use only, in name order, categories with their type; the
         // descriptions and the payment modes have no in-use mark.
-        QCOMPARE(Voci(f.lst[0]), QStringList({"- Spesa", "+ Stipendio", "± Varie"}));
-        QCOMPARE(Voci(f.lst[1]), QStringList({"Frutta", "Pane"}));
-        QCOMPARE(Voci(f.lst[2]), QStringList({"Banca", "Cassa"}));
-        QCOMPARE(Voci(f.lst[3]), QStringList({"Rossi"}));
-        QCOMPARE(Voci(f.lst[4]), QStringList({"Affitto", "Bolletta"}));
-        QCOMPARE(Voci(f.lst[6]), QStringList({"Casa"}));
-        QCOMPARE(Voci(f.lst[7]), QStringList({"Assegno", "Bonifico"}));
+        QCOMPARE(VociLista(f.lst[0]), QStringList({"- Spesa", "+ Stipendio", "± Varie"}));
+        QCOMPARE(VociLista(f.lst[1]), QStringList({"Frutta", "Pane"}));
+        QCOMPARE(VociLista(f.lst[2]), QStringList({"Banca", "Cassa"}));
+        QCOMPARE(VociLista(f.lst[3]), QStringList({"Rossi"}));
+        QCOMPARE(VociLista(f.lst[4]), QStringList({"Affitto", "Bolletta"}));
+        QCOMPARE(VociLista(f.lst[6]), QStringList({"Casa"}));
+        QCOMPARE(VociLista(f.lst[7]), QStringList({"Assegno", "Bonifico"}));
         QCOMPARE(f.lst[7]->item(1)->data(Qt::UserRole).toInt(), e.bonifico);
         f.Carica(7, e.cassa);
         QCOMPARE(f.lst[7]->count(), 0);

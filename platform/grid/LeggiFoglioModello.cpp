@@ -2,7 +2,9 @@
 // formulas (never recalculated) so that the importer can refuse them; a
 // number is a date when its cell format is one (.xlsx) or when the file
 // marks the cell as a date (.ods, seen while the file is read). The inline
-// strings of an .xlsx, which the model drops, are read from the sheet apart.
+// strings of an .xlsx, which the model drops, and the whole texts of an
+// .ods's string cells, which it cuts to their last paragraph, are read from
+// the file apart.
 #include <zip.h>
 
 #include <QFile>
@@ -293,6 +295,101 @@ TestiInLinea LeggiTestiInLinea(const QByteArray& xml) {
     return testi;
 }
 
+// The texts of the string cells of an .ods table (the indice-th of
+// content.xml), by row and column, as the cell shows them: paragraphs
+// joined by line feeds, text:s as its blanks, text:tab and text:line-break
+// as TAB and line feed, notes left out. orcus 0.17 keeps only a cell's last
+// paragraph and drops those marks.
+TestiInLinea LeggiTestiOds(const QByteArray& xml, ss::sheet_t indice) {
+    static const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+    static const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+    static const QString kOffice =
+        QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+    TestiInLinea testi;
+    QXmlStreamReader x(xml);
+    int tabella = -1, profondita = 0, riga = 0;
+    while (!x.atEnd()) {
+        const auto t = x.readNext();
+        if (t == QXmlStreamReader::EndElement && x.name() == u"table" && profondita > 0 &&
+            --profondita == 0 && tabella == indice)
+            break;
+        if (t != QXmlStreamReader::StartElement) continue;
+        if (x.name() == u"table") {
+            if (profondita++ == 0) ++tabella;
+            continue;
+        }
+        if (tabella != indice || profondita != 1) continue;
+        if (x.name() == u"table-row") {
+            int righe = x.attributes().value(kTable, QStringLiteral("number-rows-repeated")).toInt();
+            if (righe < 1) righe = 1;
+            int colonna = 0;
+            while (!x.atEnd()) {
+                const auto u = x.readNext();
+                if (u == QXmlStreamReader::EndElement && x.name() == u"table-row") break;
+                if (u != QXmlStreamReader::StartElement) continue;
+                if (x.name() != u"table-cell" && x.name() != u"covered-table-cell") {
+                    x.skipCurrentElement();
+                    continue;
+                }
+                int colonne =
+                    x.attributes().value(kTable, QStringLiteral("number-columns-repeated")).toInt();
+                if (colonne < 1) colonne = 1;
+                const bool stringa =
+                    x.attributes().value(kOffice, QStringLiteral("value-type")) == u"string";
+                // Inside a paragraph a run of white space in the XML reads as
+                // one blank, none at the paragraph's start.
+                QString testo;
+                int paragrafi = 0, livelloP = 0;
+                bool bianco = true;
+                for (int livello = 1; livello > 0 && !x.atEnd();) {
+                    const auto v = x.readNext();
+                    if (v == QXmlStreamReader::EndElement) {
+                        if (livello == livelloP) livelloP = 0;
+                        --livello;
+                    } else if (v == QXmlStreamReader::Characters && livelloP > 0) {
+                        for (const QChar ch : x.text()) {
+                            const bool b = ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r';
+                            if (!b) testo += ch;
+                            else if (!bianco) testo += QLatin1Char(' ');
+                            bianco = b;
+                        }
+                    } else if (v == QXmlStreamReader::StartElement) {
+                        ++livello;
+                        bool segno = true;  // a mark of its own: the next blank counts
+                        if (x.name() == u"annotation") {
+                            x.skipCurrentElement();
+                            --livello;
+                            segno = false;
+                        } else if (x.name() == u"p" || x.name() == u"h") {
+                            if (paragrafi++ > 0) testo += QLatin1Char('\n');
+                            livelloP = livello;
+                            bianco = true;
+                            segno = false;
+                        } else if (x.name() == u"s") {
+                            const int n = x.attributes().value(kText, QStringLiteral("c")).toInt();
+                            testo += QString(qBound(1, n, 1000), QLatin1Char(' '));
+                        } else if (x.name() == u"tab") {
+                            testo += QLatin1Char('\t');
+                        } else if (x.name() == u"line-break") {
+                            testo += QLatin1Char('\n');
+                        } else {
+                            segno = false;
+                        }
+                        if (segno) bianco = false;
+                    }
+                }
+                if (stringa)
+                    for (int r = riga; r < riga + righe && r < kMassimoRighe; ++r)
+                        for (int c = colonna; c < colonna + colonne && c < kColonneLette; ++c)
+                            testi[{r, c}] = testo;
+                colonna = qMin(colonna + colonne, kColonneLette);
+            }
+            riga = qMin(riga + righe, kMassimoRighe);
+        }
+    }
+    return testi;
+}
+
 }  // namespace
 
 FoglioLetto LeggiModello(const QString& percorso, bool ods) {
@@ -320,8 +417,16 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
     const ixion::model_context& cx = doc.get_model_context();
     const orcus::date_time_t origine = doc.get_origin_date();
     QDate giornoZero(origine.year, origine.month, origine.day);
+    // The texts read from the file itself: an .xlsx's inline strings, an
+    // .ods's string cells.
     TestiInLinea inLinea;
-    if (!ods) {
+    if (ods) {
+        int errore = 0;
+        if (zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore)) {
+            inLinea = LeggiTestiOds(VoceZip(z, QStringLiteral("content.xml")), indice);
+            zip_discard(z);
+        }
+    } else {
         int errore = 0;
         if (zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore)) {
             const QByteArray workbook = VoceZip(z, QStringLiteral("xl/workbook.xml"));
@@ -333,7 +438,7 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
         }
     }
 
-    // The cells to read: the model's and the inline strings'.
+    // The cells to read: the model's and the texts read apart.
     FoglioLetto f;
     const ixion::abs_range_t area = foglio->get_data_range();
     int ultimaRiga = area.valid() ? area.last.row : -1;
@@ -356,7 +461,11 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
             switch (cx.get_celltype(dove)) {
                 case ixion::celltype_t::string:
                     cella.tipo = CellaLetta::Testo;
-                    cella.testo = QString::fromStdString(std::string(cx.get_string_value(dove)));
+                    if (auto it = inLinea.find({int(r), int(c)}); it != inLinea.end())
+                        cella.testo = it->second;
+                    else
+                        cella.testo =
+                            QString::fromStdString(std::string(cx.get_string_value(dove)));
                     break;
                 case ixion::celltype_t::numeric: {
                     const double v = cx.get_numeric_value(dove);

@@ -1,7 +1,8 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
-// file (and an .xlsx of inline strings), the export's own spreadsheet read
-// back, the refused files (nothing stored) and a write that fails halfway.
+// file (and an .xlsx of inline strings), texts over several lines, the
+// export's own spreadsheet read back, the refused files (nothing stored) and
+// a write that fails halfway.
 #include <zip.h>
 
 #include <QDir>
@@ -361,6 +362,23 @@ private slots:
             const QStringList log = p.Importa(p.cartella + t.nome);
             QVERIFY2(p.scartate == 0, qPrintable(t.nome + (": " + log.join('\n'))));
             QCOMPARE(p.Movimenti(base), atteso);
+        }
+    }
+
+    // Texts over several lines, with a TAB and a run of blanks, read whole
+    // from an .ods (paragraphs, text:tab and text:s) as from an .xlsx.
+    void testiSuPiuRighe() {
+        const Righe righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Soggetto"},
+                          {D(15), "Alimentari", "Cassa", 2.5, "Pane\ne latte\tfresco",
+                           "Forno   Rossi"}};
+        for (const char* nome : {"righe.ods", "righe.xlsx"}) {
+            Prova p;
+            const QString file = p.cartella + nome;
+            (QString(nome).endsWith(".ods") ? ScriviOds : ScriviXlsx)(file, righe);
+            p.Importa(file);
+            QCOMPARE(p.Movimenti(),
+                     QStringList{"15/03/2024|Alimentari|-|Cassa|-|0|2.5|*|Pane\ne latte\tfresco|"
+                                 "Forno   Rossi|-|-|-|0"});
         }
     }
 

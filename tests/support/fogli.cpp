@@ -21,6 +21,28 @@ double Seriale(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
 
 QByteArray Xml(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
 
+// A text as an office program writes it into an .ods cell: one text:p per
+// line, a TAB as text:tab, every blank after the first of a run as text:s.
+QByteArray ParagrafiOds(const QString& testo) {
+    QByteArray r;
+    for (const QString& riga : testo.split(QLatin1Char('\n'))) {
+        r += "<text:p>";
+        QString pezzo;
+        for (qsizetype i = 0; i < riga.size(); ++i) {
+            const QChar ch = riga[i];
+            const bool ripetuto = ch == QLatin1Char(' ') && i > 0 && riga[i - 1] == QLatin1Char(' ');
+            if (!ripetuto && ch != QLatin1Char('\t')) {
+                pezzo += ch;
+                continue;
+            }
+            r += Xml(pezzo) + (ripetuto ? "<text:s/>" : "<text:tab/>");
+            pezzo.clear();
+        }
+        r += Xml(pezzo) + "</text:p>";
+    }
+    return r;
+}
+
 // inLinea: rows streamed (constant memory), texts as inline strings.
 void Xlsx(const QString& percorso, const Righe& righe, bool inLinea) {
     lxw_workbook_options o{};
@@ -80,8 +102,8 @@ void ScriviOds(const QString& percorso, const Righe& righe) {
                          v.toDate().toString("dd/MM/yyyy").toLatin1() +
                          "</text:p></table:table-cell>";
             } else if (v.typeId() == QMetaType::QString) {
-                corpo += "<table:table-cell office:value-type=\"string\"><text:p>" +
-                         Xml(v.toString()) + "</text:p></table:table-cell>";
+                corpo += "<table:table-cell office:value-type=\"string\">" +
+                         ParagrafiOds(v.toString()) + "</table:table-cell>";
             } else {
                 corpo += "<table:table-cell office:value-type=\"float\" office:value=\"" +
                          QByteArray::number(v.toDouble(), 'g', 15) + "\"><text:p>" +

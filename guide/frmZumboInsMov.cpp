@@ -553,6 +553,12 @@ void frmZumboInsMov::cmdSucc_Click() {
             Avviso(QStringLiteral("Data del movimento non valida!"));
             return;
         }
+        // A row outside the register's years would count in the balance
+        // where no month of the register can show it.
+        if (const QString rifiuto = txtData->RifiutoDataMovimento(); !rifiuto.isEmpty()) {
+            Avviso(rifiuto);
+            return;
+        }
         break;
     case 2: {
         const QString t = txtImp->text().trimmed();
@@ -571,6 +577,10 @@ void frmZumboInsMov::cmdSucc_Click() {
     case 6:
         if (txtDataGcn->Data().isNull()) {
             Avviso(QStringLiteral("Data del giroconto non valida!"));
+            return;
+        }
+        if (const QString rifiuto = txtDataGcn->RifiutoDataMovimento(); !rifiuto.isEmpty()) {
+            Avviso(rifiuto);
             return;
         }
         break;

@@ -439,8 +439,13 @@ void frmTabRisorse::ScriviCampi(jet::Recordset& rs) {
     rs.Fields("Tipo") = tipo;
     rs.Fields("RisorsaLinkID") = tipo == kCarta ? QVariant(LeggiID(cboLinkedRis)) : QVariant();
     rs.Fields("ValutaID") = LeggiID(cboValuta);
-    rs.Fields("SaldoIni") = arrotonda(saldoIni);
-    rs.Fields("Saldo") = arrotonda(SaldoAttuale);
+    const QVariant saldoIniScritto = arrotonda(saldoIni);
+    rs.Fields("SaldoIni") = saldoIniScritto;
+    // The balance is the stored opening balance and what the transactions add,
+    // kept as the transaction store keeps balances: rounding it to the
+    // archive's decimals would drop the finer part of converted transfers.
+    rs.Fields("Saldo") =
+        ArrotondaImporto(saldoIniScritto.toDouble() + SaldoMovimenti * fattore_, 8);
     rs.Fields("LimiteAttivo") = chkAvvisaLimiti->isChecked();
     rs.Fields("LimiteInf") = arrotonda(inf);
     rs.Fields("LimiteSup") = arrotonda(sup);

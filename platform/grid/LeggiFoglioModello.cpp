@@ -1,12 +1,15 @@
 // .xlsx and .ods through orcus's spreadsheet model. Formulas are kept as
 // formulas (never recalculated) so that the importer can refuse them; a
 // number is a date when its cell format is one (.xlsx) or when the file
-// marks the cell as a date (.ods, seen while the file is read).
+// marks the cell as a date (.ods, seen while the file is read). The inline
+// strings of an .xlsx, which the model drops, are read from the sheet apart.
 #include <zip.h>
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
+#include <map>
 #include <cmath>
 #include <exception>
 #include <ixion/address.hpp>
@@ -174,26 +177,120 @@ private:
     std::map<size_t, bool> cache_;
 };
 
-// Whether an .xlsx counts its days from 1904 (workbookPr date1904), which
-// the model does not pass on.
-bool Data1904(const QString& percorso) {
-    int errore = 0;
-    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
-    if (!z) return false;
-    QByteArray xml;
+// One entry of the zip, whole ("" when absent, unreadable or too large).
+QByteArray VoceZip(zip_t* z, const QString& nome) {
+    QByteArray dati;
+    const QByteArray n = nome.toUtf8();
     zip_stat_t st;
-    if (zip_stat(z, "xl/workbook.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+    if (zip_stat(z, n.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
         st.size < quint64(kMassimoByte)) {
-        if (zip_file_t* f = zip_fopen(z, "xl/workbook.xml", 0)) {
-            xml.resize(qsizetype(st.size));
-            if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size)) xml.clear();
+        if (zip_file_t* f = zip_fopen(z, n.constData(), 0)) {
+            dati.resize(qsizetype(st.size));
+            if (zip_fread(f, dati.data(), st.size) != zip_int64_t(st.size)) dati.clear();
             zip_fclose(f);
         }
     }
-    zip_discard(z);
+    return dati;
+}
+
+// Whether an .xlsx counts its days from 1904 (workbookPr date1904), which
+// the model does not pass on.
+bool Data1904(const QByteArray& workbook) {
     static const QRegularExpression re(
         QStringLiteral("<(\\w+:)?workbookPr\\b[^>]*\\bdate1904\\s*=\\s*[\"'](1|true)[\"']"));
-    return re.match(QString::fromUtf8(xml)).hasMatch();
+    return re.match(QString::fromUtf8(workbook)).hasMatch();
+}
+
+// The zip entry of the workbook's sheet at position indice, through the
+// r:id of its <sheet> element and the workbook's relationships.
+QString VoceFoglio(zip_t* z, const QByteArray& workbook, ss::sheet_t indice) {
+    QString id;
+    QXmlStreamReader wb(workbook);
+    for (ss::sheet_t n = 0; !wb.atEnd() && id.isEmpty();) {
+        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet") {
+            if (n++ == indice)
+                for (const QXmlStreamAttribute& a : wb.attributes())
+                    if (a.name() == u"id") id = a.value().toString();
+        }
+    }
+    if (id.isEmpty()) return QString();
+    QXmlStreamReader rel(VoceZip(z, QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (!rel.atEnd()) {
+        if (rel.readNext() == QXmlStreamReader::StartElement && rel.name() == u"Relationship" &&
+            rel.attributes().value(QLatin1String("Id")) == id) {
+            const QString t = rel.attributes().value(QLatin1String("Target")).toString();
+            return t.startsWith(QLatin1Char('/')) ? t.mid(1) : QStringLiteral("xl/") + t;
+        }
+    }
+    return QString();
+}
+
+// Row and column (from 0) of a reference such as "B12"; false when it is none.
+bool Riferimento(QStringView r, int& riga, int& colonna) {
+    int i = 0, c = 0;
+    for (; i < r.size() && i < 3 && r[i].isLetter(); ++i)
+        c = c * 26 + (r[i].toUpper().unicode() - 'A' + 1);
+    bool ok = false;
+    const int n = r.mid(i).toInt(&ok);
+    if (i == 0 || c < 1 || !ok || n < 1) return false;
+    riga = n - 1;
+    colonna = c - 1;
+    return true;
+}
+
+// A text of the sheet with its escapes "_xHHHH_" (control characters, and
+// "_x005F_" for an underscore) decoded.
+QString SenzaEscape(const QString& t) {
+    if (!t.contains(QLatin1String("_x"))) return t;
+    static const QRegularExpression re(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString r;
+    qsizetype da = 0;
+    for (auto it = re.globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += QStringView(t).mid(da, m.capturedStart() - da);
+        r += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        da = m.capturedEnd();
+    }
+    r += QStringView(t).mid(da);
+    return r;
+}
+
+// The sheet's inline strings (cells t="inlineStr", the texts of their <is>
+// runs, phonetic runs left out), by row and column: orcus 0.17 drops them,
+// and writers that stream their rows, our own export among them, use them.
+using TestiInLinea = std::map<std::pair<int, int>, QString>;
+TestiInLinea LeggiTestiInLinea(const QByteArray& xml) {
+    TestiInLinea testi;
+    if (!xml.contains("inlineStr")) return testi;
+    QXmlStreamReader x(xml);
+    int riga = -1, colonna = -1;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        if (x.name() == u"row") {
+            bool ok = false;
+            const int n = x.attributes().value(QLatin1String("r")).toInt(&ok);
+            riga = ok && n >= 1 ? n - 1 : riga + 1;
+            colonna = -1;
+        } else if (x.name() == u"c") {
+            int r = riga, c = colonna + 1;
+            const auto rif = x.attributes().value(QLatin1String("r"));
+            if (!rif.isEmpty() && !Riferimento(rif, r, c)) continue;
+            colonna = c;
+            if (x.attributes().value(QLatin1String("t")) != u"inlineStr") continue;
+            QString testo;
+            int fonetica = 0;
+            while (!x.atEnd()) {
+                const auto t = x.readNext();
+                if (t == QXmlStreamReader::StartElement && x.name() == u"rPh") ++fonetica;
+                else if (t == QXmlStreamReader::EndElement && x.name() == u"rPh") --fonetica;
+                else if (t == QXmlStreamReader::StartElement && x.name() == u"t" && fonetica == 0)
+                    testo += x.readElementText();
+                else if (t == QXmlStreamReader::EndElement && x.name() == u"c") break;
+            }
+            if (r >= 0 && c >= 0 && c < kColonneLette) testi[{r, c}] = SenzaEscape(testo);
+        }
+    }
+    return testi;
 }
 
 }  // namespace
@@ -220,20 +317,38 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
     const ss::sheet* foglio = doc.get_sheet(indice);
     if (!foglio) throw ErroreLettura(MotivoDanneggiato());
 
-    FoglioLetto f;
-    const ixion::abs_range_t area = foglio->get_data_range();
-    if (!area.valid()) return f;
-    if (area.last.row >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
-
     const ixion::model_context& cx = doc.get_model_context();
     const orcus::date_time_t origine = doc.get_origin_date();
     QDate giornoZero(origine.year, origine.month, origine.day);
-    if (!ods && giornoZero == QDate(1899, 12, 30) && Data1904(percorso))
-        giornoZero = QDate(1904, 1, 1);
+    TestiInLinea inLinea;
+    if (!ods) {
+        int errore = 0;
+        if (zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore)) {
+            const QByteArray workbook = VoceZip(z, QStringLiteral("xl/workbook.xml"));
+            if (giornoZero == QDate(1899, 12, 30) && Data1904(workbook))
+                giornoZero = QDate(1904, 1, 1);
+            const QString voce = VoceFoglio(z, workbook, indice);
+            if (!voce.isEmpty()) inLinea = LeggiTestiInLinea(VoceZip(z, voce));
+            zip_discard(z);
+        }
+    }
+
+    // The cells to read: the model's and the inline strings'.
+    FoglioLetto f;
+    const ixion::abs_range_t area = foglio->get_data_range();
+    int ultimaRiga = area.valid() ? area.last.row : -1;
+    int ultimaColonna = area.valid() ? area.last.column : -1;
+    for (const auto& [dove, testo] : inLinea) {
+        ultimaRiga = qMax(ultimaRiga, dove.first);
+        ultimaColonna = qMax(ultimaColonna, dove.second);
+    }
+    if (ultimaRiga < 0) return f;
+    if (ultimaRiga >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+    ultimaColonna = qMin(ultimaColonna, kColonneLette - 1);
+
     FormatiData formati(doc.get_styles());
-    const int ultimaColonna = qMin<int>(area.last.column, kColonneLette - 1);
-    f.righe.reserve(area.last.row + 1);
-    for (ss::row_t r = 0; r <= area.last.row; ++r) {
+    f.righe.reserve(ultimaRiga + 1);
+    for (ss::row_t r = 0; r <= ultimaRiga; ++r) {
         RigaLetta riga = RigaVuota();
         for (ss::col_t c = 0; c <= ultimaColonna; ++c) {
             const ixion::abs_address_t dove(indice, r, c);
@@ -266,6 +381,10 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
                     cella.formula = true;
                     break;
                 default:
+                    if (auto it = inLinea.find({int(r), int(c)}); it != inLinea.end()) {
+                        cella.tipo = CellaLetta::Testo;
+                        cella.testo = it->second;
+                    }
                     break;
             }
         }

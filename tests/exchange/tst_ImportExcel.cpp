@@ -1,6 +1,7 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
-// file, the refused files (nothing stored) and a write that fails halfway.
+// file (and an .xlsx of inline strings), the export's own spreadsheet read
+// back, the refused files (nothing stored) and a write that fails halfway.
 #include <zip.h>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
 #include "startup/DatiArchivio.h"
+#include "tests/exchange/Esportazione.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
@@ -350,7 +352,8 @@ private slots:
             const char* nome;
             void (*scrivi)(const QString&, const Righe&);
         };
-        for (const Tipo& t : {Tipo{"foglio.xlsx", ScriviXlsx}, Tipo{"foglio.ods", ScriviOds},
+        for (const Tipo& t : {Tipo{"foglio.xlsx", ScriviXlsx}, Tipo{"inlinea.xlsx", ScriviXlsxInLinea},
+                              Tipo{"foglio.ods", ScriviOds},
                               Tipo{"foglio.csv", ScriviCsv}, Tipo{"foglio.xls", ScriviXls}}) {
             Prova p;
             const int base = p.Contatore();
@@ -359,6 +362,40 @@ private slots:
             QVERIFY2(p.scartate == 0, qPrintable(t.nome + (": " + log.join('\n'))));
             QCOMPARE(p.Movimenti(base), atteso);
         }
+    }
+
+    // The export's own spreadsheet, whose texts are inline strings, reads
+    // back whole: names, descriptions, amounts, dates and the transfer.
+    void esportazioneRiletta() {
+        QString file;
+        {
+            Esportazione e;
+            Copione c;
+            e.Esempio();
+            e.Colonne({{"GIORNO", "Giorno", "Giorno"},
+                       {"GRUPPO", "Gruppo", "Gruppo"},
+                       {"RISORSA", "Risorsa", "risorsa"},
+                       {"DESCRIZIONE", "Descrizione", "Desc"},
+                       {"ENTRATA", "Entrate", "Ent"},
+                       {"USCITA", "Uscite", "Usc"}});
+            file = e.cartella + "mov.xlsx";
+            QVERIFY(e.Esporta(c, 0, QVariant(), QVariant(), file));
+        }
+        Prova p;
+        const int base = p.Contatore();
+        const QStringList log = p.Importa(file);
+        // The row without a category is the only one refused.
+        QCOMPARE(p.scartate, 1);
+        QCOMPARE(log.last(), QString("> ERRORE riga 8: Gruppo assente! "));
+        QCOMPARE(p.Movimenti(base),
+                 (QStringList{"15/03/2024|Alimentari|-|Cassa|-|0|2.5|*|Pane|-|-|-|-|0",
+                              "16/03/2024|-|-|Cassa|-|0|100|*|Giroconto|-|-|-|-|1",
+                              "16/03/2024|-|-|Cassa|-|50|0|*|Giroconto|-|-|-|-|1",
+                              "16/03/2024|-|-|Cassa|-|30|0|*|Giroconto|-|-|-|-|1",
+                              "16/03/2024|-|-|Cassa|-|20|0|*|Giroconto|-|-|-|-|1",
+                              "17/03/2024|Alimentari|-|Cassa|-|1.25|0|*|<b>&|-|-|-|-|0",
+                              "18/03/2024|Alimentari|-|Cassa|-|0|1|*|-|-|-|-|-|0",
+                              "19/03/2024|Alimentari|-|Cassa|-|0|1.2|*|Caffè\tal\r\nbar|-|-|-|-|0"}));
     }
 
     // A boolean cell is the text "Vero" or "Falso".

@@ -141,6 +141,14 @@ private slots:
                               << "Data del movimento non valida!";
         QTest::newRow("data vuota") << 0 << 1 << "txtData" << "" << "Data del movimento non valida!";
         QTest::newRow("data buona") << 1 << 1 << "txtData" << "15/3/24" << "";
+        // Outside the register's years: a row no month could show.
+        QTest::newRow("data 1900") << 1 << 1 << "txtData" << "01-01-1900"
+                                   << "La data deve essere compresa tra il 1980 e il 2030!";
+        QTest::newRow("data 2031") << 0 << 1 << "txtData" << "01-01-2031"
+                                   << "La data deve essere compresa tra il 1980 e il 2030!";
+        QTest::newRow("data 31-12-2030") << 0 << 1 << "txtData" << "31-12-2030" << "";
+        QTest::newRow("giroconto 1979") << 2 << 6 << "txtDataGcn" << "31-12-1979"
+                                        << "La data deve essere compresa tra il 1980 e il 2030!";
         QTest::newRow("importo") << 1 << 2 << "txtImp" << "12a" << "Importo non valido!";
         QTest::newRow("importo vuoto") << 0 << 2 << "txtImp" << "  " << "";
         QTest::newRow("importo buono") << 0 << 2 << "txtImp" << "-3,25" << "";

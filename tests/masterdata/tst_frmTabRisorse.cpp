@@ -224,6 +224,35 @@ private slots:
         QCOMPARE(importi()[3], prima[3]);
     }
 
+    // Storing the account keeps its balance in step with its transactions,
+    // also when they hold more decimals than the archive (a transfer's
+    // converted deposit) or the typed opening balance is rounded.
+    void saldoInSintoniaConIMovimenti_data() {
+        QTest::addColumn<double>("ent");
+        QTest::addColumn<QString>("iniziale");
+        QTest::addColumn<double>("saldoIni");
+        QTest::addColumn<double>("saldo");
+        QTest::newRow("deposito convertito") << 14.285714 << "0" << 0.0 << 14.285714;
+        QTest::newRow("iniziale arrotondato") << 0.005 << "1,115" << 1.12 << 1.125;
+        QTest::newRow("cifre intere") << 30.0 << "150" << 150.0 << 180.0;
+    }
+    void saldoInSintoniaConIMovimenti() {
+        QFETCH(double, ent);
+        QFETCH(QString, iniziale);
+        QFETCH(double, saldoIni);
+        QFETCH(double, saldo);
+        DatiArchivio().NumDecimali = 2;
+        const int id = conto("Banca", 10, "SaldoIni, Saldo", {0, ent});
+        movimento(id, ent, 0);
+        frmTabRisorse& f = apri(id);
+        f.cmdVaria->click();
+        f.txtSaldoIni->setText(iniziale);
+        f.cmdConferma->click();
+        QVERIFY(!inModifica(f));
+        QCOMPARE(campo(id, "SaldoIni").toDouble(), saldoIni);
+        QCOMPARE(campo(id, "Saldo").toDouble(), saldo);
+    }
+
     void carte() {
         zoqtest::Copione c;
         const int posta = conto("Posta", 20);

@@ -21,10 +21,11 @@ double Seriale(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
 
 QByteArray Xml(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
 
-}  // namespace
-
-void ScriviXlsx(const QString& percorso, const Righe& righe) {
-    lxw_workbook* wb = workbook_new(QFile::encodeName(percorso).constData());
+// inLinea: rows streamed (constant memory), texts as inline strings.
+void Xlsx(const QString& percorso, const Righe& righe, bool inLinea) {
+    lxw_workbook_options o{};
+    o.constant_memory = inLinea ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(percorso).constData(), &o);
     lxw_worksheet* vuoto = workbook_add_worksheet(wb, "Vuoto");
     worksheet_write_string(vuoto, 0, 0, "Foglio sbagliato", nullptr);
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Dati");
@@ -50,6 +51,14 @@ void ScriviXlsx(const QString& percorso, const Righe& righe) {
         }
     worksheet_activate(ws);
     workbook_close(wb);
+}
+
+}  // namespace
+
+void ScriviXlsx(const QString& percorso, const Righe& righe) { Xlsx(percorso, righe, false); }
+
+void ScriviXlsxInLinea(const QString& percorso, const Righe& righe) {
+    Xlsx(percorso, righe, true);
 }
 
 void ScriviOds(const QString& percorso, const Righe& righe) {

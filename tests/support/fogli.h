@@ -20,6 +20,9 @@ using Righe = QVector<QVector<QVariant>>;
 // The sheet "Dati" of a workbook whose active sheet it is (a first sheet
 // "Vuoto" holds a stray text, so that reading the wrong sheet shows).
 void ScriviXlsx(const QString& percorso, const Righe& righe);
+// The same with the texts as inline strings, as writers that stream their
+// rows store them.
+void ScriviXlsxInLinea(const QString& percorso, const Righe& righe);
 void ScriviOds(const QString& percorso, const Righe& righe);
 // ";" between cells; dates as "dd/mm/yyyy", numbers in the Italian form.
 void ScriviCsv(const QString& percorso, const Righe& righe);

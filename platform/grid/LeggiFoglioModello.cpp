@@ -490,7 +490,8 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
                     cella.formula = true;
                     break;
                 default:
-                    if (auto it = inLinea.find({int(r), int(c)}); it != inLinea.end()) {
+                    if (auto it = inLinea.find({int(r), int(c)});
+                        it != inLinea.end() && !it->second.isEmpty()) {
                         cella.tipo = CellaLetta::Testo;
                         cella.testo = it->second;
                     }

@@ -321,7 +321,9 @@ TestiInLinea LeggiTestiOds(const QByteArray& xml, ss::sheet_t indice) {
         if (tabella != indice || profondita != 1) continue;
         if (x.name() == u"table-row") {
             int righe = x.attributes().value(kTable, QStringLiteral("number-rows-repeated")).toInt();
-            if (righe < 1) righe = 1;
+            // Repeats count past the last row read at most, so that the sums
+            // below stay within int.
+            righe = qBound(1, righe, kMassimoRighe);
             int colonna = 0;
             while (!x.atEnd()) {
                 const auto u = x.readNext();
@@ -333,7 +335,7 @@ TestiInLinea LeggiTestiOds(const QByteArray& xml, ss::sheet_t indice) {
                 }
                 int colonne =
                     x.attributes().value(kTable, QStringLiteral("number-columns-repeated")).toInt();
-                if (colonne < 1) colonne = 1;
+                colonne = qBound(1, colonne, kColonneLette);
                 const bool stringa =
                     x.attributes().value(kOffice, QStringLiteral("value-type")) == u"string";
                 // Inside a paragraph a run of white space in the XML reads as

@@ -561,6 +561,36 @@ private slots:
         }
     }
 
+    // A .ods text row that says it repeats as often as an int holds is read
+    // up to the last row the import reads, and each of those rows refused.
+    void righeRipetute() {
+        Prova p;
+        const QString ripetuto = p.cartella + "ripetuto.ods";
+        ScriviOds(ripetuto, Righe{kIntestazione, {"x"}});
+        {
+            int errore = 0;
+            zip_t* z = zip_open(QFile::encodeName(ripetuto).constData(), 0, &errore);
+            zip_stat_t st;
+            zip_stat(z, "content.xml", 0, &st);
+            QByteArray xml(qsizetype(st.size), '\0');
+            zip_file_t* f = zip_fopen(z, "content.xml", 0);
+            zip_fread(f, xml.data(), st.size);
+            zip_fclose(f);
+            const int ultima = xml.lastIndexOf("<table:table-row>");
+            xml.replace(ultima, 17, "<table:table-row table:number-rows-repeated=\"2147483647\">");
+            zip_file_replace(z, zip_name_locate(z, "content.xml", 0),
+                             zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
+            zip_close(z);
+        }
+        Copione k;
+        k.Rispondi("MsgBox", win::Pulsante::OK);
+        p.Importa(ripetuto);
+        QCOMPARE(p.importate, 0);
+        QCOMPARE(p.scartate, grid::kMassimoRighe - 1);
+        QCOMPARE(p.log.last(), QString("> ERRORE riga %1: Data non valida! Gruppo assente! "
+                                       "Risorsa assente! ").arg(grid::kMassimoRighe));
+    }
+
     void scritturaFallita() {
         Prova p;
         p.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});

@@ -46,7 +46,8 @@ struct ArchivioCorrenti : ArchivioDisponibilita {
 frmAnaDisp& Aperta() {
     frmAnaDisp& f = frmAnaDisp::Istanza();
     f.show();
-    QTest::qWaitFor([&] { return !f.grd->isHidden(); });
+    // A window that never builds fails the checks that follow.
+    (void)QTest::qWaitFor([&] { return !f.grd->isHidden(); });
     return f;
 }
 

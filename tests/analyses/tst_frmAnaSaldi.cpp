@@ -46,7 +46,8 @@ frmAnaSaldi& Aperta(short anno = 2024) {
     AnnoCorrente = anno;
     frmAnaSaldi& f = frmAnaSaldi::Istanza();
     f.show();
-    QTest::qWaitFor([&] { return !f.grd->isHidden(); });
+    // A window that never builds fails the checks that follow.
+    (void)QTest::qWaitFor([&] { return !f.grd->isHidden(); });
     return f;
 }
 

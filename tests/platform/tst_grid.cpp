@@ -40,7 +40,7 @@ struct Banco {
             c = annullaEnd;
             if (!modificaEnd.isEmpty()) s = modificaEnd;
         });
-        QObject::connect(&g, &F1Book::CancelEdit, [this] { eventi << Evento{"CancelEdit"}; });
+        QObject::connect(&g, &F1Book::CancelEdit, [this] { eventi << Evento{"CancelEdit", {}, 0, 0}; });
         QObject::connect(&g, &F1Book::SelChange, [this] {
             eventi << Evento{"SelChange", {}, g.RigaAttiva(), g.ColonnaAttiva()};
         });

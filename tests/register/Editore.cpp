@@ -56,7 +56,7 @@ Editore::Editore() {
     frmMain& f = frmMain::Istanza();
     f.show();
     f.activateWindow();
-    QTest::qWaitForWindowActive(&f);
+    (void)QTest::qWaitForWindowActive(&f);  // the grid takes the focus below either way
     grd->setFocus();
 }
 

@@ -61,7 +61,7 @@ QDate DataDi(const grid::CellaLetta& c) {
         const QVariant v = DataDaTesto(c.testo);
         if (v.isValid()) d = v.toDate();
     }
-    if (!d.isValid() || d.year() < 1980 || d.year() > 2030) return QDate();
+    if (!DataNegliAnni(d)) return QDate();
     return d;
 }
 

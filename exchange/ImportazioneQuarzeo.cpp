@@ -68,9 +68,7 @@ bool Numero(const QVariant& v, double& n) {
 }
 
 bool DataValida(const QVariant& d) {
-    if (!d.isValid() || d.isNull()) return false;
-    const QDate g = d.toDate();
-    return g.isValid() && g.year() >= 1980 && g.year() <= 2030;
+    return d.isValid() && !d.isNull() && DataNegliAnni(d.toDate());
 }
 
 }  // namespace

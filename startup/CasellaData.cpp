@@ -18,8 +18,7 @@ void CasellaData::ImpostaData(const QDate& data) {
 QString CasellaData::RifiutoDataMovimento() const {
     const QVariant data = Data();
     if (data.isNull()) return QStringLiteral("Data non valida!");
-    const int anno = data.toDate().year();
-    if (anno < 1980 || anno > 2030)
+    if (!DataNegliAnni(data.toDate()))
         return QStringLiteral("La data deve essere compresa tra il 1980 e il 2030!");
     return QString();
 }

@@ -64,7 +64,7 @@ bool AltraIstanzaAccettata() {
 
 bool DataDiSistemaValida() {
     const QDate oggi = win::Interfaccia::Corrente().Oggi();
-    if (oggi.year() >= 1980 && oggi.year() <= 2030) return true;
+    if (DataNegliAnni(oggi)) return true;
     Messaggio(QStringLiteral("La data di oggi impostata nel computer è: ") +
                   oggi.toString(QStringLiteral("dd/MM/yyyy")) +
                   QStringLiteral(". Poichè KTV funziona solo se la data è compresa tra il 1980 e "

@@ -76,6 +76,10 @@ double ValoreIniziale(const QString& testo) {
     return numero.toDouble();
 }
 
+bool DataNegliAnni(const QDate& data) {
+    return data.isValid() && data.year() >= 1980 && data.year() <= 2030;
+}
+
 QVariant DataDaTesto(const QString& testo) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2})[/\\-. ](\\d{1,2})(?:[/\\-. ](\\d{1,4}))?\\s*$"));

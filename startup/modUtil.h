@@ -20,6 +20,8 @@ double ValoreNum(const QString& testo);       // 0 unless numeric in the user's 
 // not belong to it; 0 when the text begins otherwise.
 double ValoreIniziale(const QString& testo);
 QVariant DataDaTesto(const QString& testo);   // a QDate, or Null
+// A valid date of the register's years, 1980 to 2030.
+bool DataNegliAnni(const QDate& data);
 short Bool2Chk(bool b);
 double ArrotondaImporto(double importo, short decimali);
 QVariant ArrotondaValore(const QVariant& valore, short decimali);

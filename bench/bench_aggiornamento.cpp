@@ -69,7 +69,7 @@ private:
         const auto manda = [s, f, generati] {
             if (*generati >= 0) {
                 static const QByteArray pezzo(1 << 18, 'g');
-                while (s->bytesToWrite() < (1 << 20) && *generati < kGrande) {
+                while (s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20) && *generati < kGrande) {
                     const qint64 n = std::min<qint64>(pezzo.size(), kGrande - *generati);
                     s->write(pezzo.constData(), n);
                     *generati += n;
@@ -78,7 +78,7 @@ private:
                 return;
             }
             if (!f->isOpen()) return;  // no request yet
-            while (s->bytesToWrite() < (1 << 20) && !f->atEnd()) s->write(f->read(1 << 18));
+            while (s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20) && !f->atEnd()) s->write(f->read(1 << 18));
             if (f->atEnd() && s->bytesToWrite() == 0) s->disconnectFromHost();
         };
         connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
@@ -175,7 +175,7 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaricaEVerifica)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A body of 1 GB (under the updater's cap) streamed into a file: memory
+// A body of 1 GB streamed into a file (the cap raised past it): memory
 // must not follow the body's size.
 void BM_ScaricaGrande(benchmark::State& state) {
     if (!gServer) Prepara();
@@ -183,6 +183,7 @@ void BM_ScaricaGrande(benchmark::State& state) {
     bench::AzzeraPicco();
     for (auto _ : state) {
         net::Scarica s;
+        s.DimensioneMassima = 2 * kGrande;
         const net::Esito e = s.Esegui(gServer->Indirizzo("/grande"), destinazione);
         if (!e.Riuscito() || e.Scritti != kGrande) {
             state.SkipWithError("scaricamento non riuscito");

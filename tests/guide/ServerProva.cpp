@@ -86,7 +86,7 @@ void ServerProva::servi(QSslSocket* s) {
             s->write(r.corpo);
             const auto manda = [s] {
                 static const QByteArray pezzo(64 * 1024, 'z');
-                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < (1 << 20))
+                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20))
                     s->write(pezzo);
             };
             connect(s, &QSslSocket::encryptedBytesWritten, s, manda);

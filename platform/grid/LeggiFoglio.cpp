@@ -83,7 +83,12 @@ void RaccoltaRighe::Testo(int c, const QString& testo) {
 }
 
 void RaccoltaRighe::Numero(int c, double numero) {
-    if (!std::isfinite(numero)) return;
+    if (!std::isfinite(numero)) {
+        Testo(c, std::isnan(numero) ? QStringLiteral("nan")
+                 : numero > 0       ? QStringLiteral("inf")
+                                    : QStringLiteral("-inf"));
+        return;
+    }
     if (CellaLetta* cella = Cella(c)) {
         cella->tipo = CellaLetta::Numero;
         cella->numero = numero;

@@ -32,7 +32,8 @@ public:
     CellaLetta* Cella(int c);
     // A text cell; an empty text leaves the cell empty.
     void Testo(int c, const QString& testo);
-    // A number cell; a number that is not finite leaves it empty.
+    // A number cell; a number that is not finite is the text programs
+    // write for it ("inf", "-inf", "nan"), never a number.
     void Numero(int c, double numero);
     // Ends the row being read as row r (from 0), repeated volte times.
     void FineRiga(qint64 r, qint64 volte = 1);

@@ -558,12 +558,14 @@ private slots:
         QCOMPARE(l.Cella(2, 1).DataCella(), QDate(2024, 3, 1));
     }
 
-    // A number that is not finite is no number: its amount is 0, in every
-    // kind of file that can hold one.
+    // A number that is not finite is no number, in every kind of file that
+    // can hold one: it reads as the text programs write for it, and no
+    // amount of the archive becomes one.
     void numeriNonFiniti() {
         const Righe righe{kIntestazione,
                           {D(1), "Casa", "Cassa", V, qInf()},
-                          {D(2), "Casa", "Cassa", -qInf(), 2.0}};
+                          {D(2), "Casa", "Cassa", -qInf(), 2.0},
+                          {D(3), "Casa", "Cassa", qQNaN(), 3.0}};
         struct Tipo {
             const char* nome;
             void (*scrivi)(const QString&, const Righe&);
@@ -575,11 +577,21 @@ private slots:
             Prova p;
             Copione k;
             k.Rispondi("MsgBox", win::Pulsante::OK);
-            t.scrivi(p.cartella + t.nome, righe);
-            const QStringList log = p.Importa(p.cartella + t.nome);
-            QVERIFY2(p.scartate == 0, qPrintable(t.nome + (": " + log.join('\n'))));
-            QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
-                                                 "02/03/2024|Casa|-|Cassa|-|0|2|*|-|-|-|-|-|0"}));
+            const QString file = p.cartella + t.nome;
+            t.scrivi(file, righe);
+            const grid::FoglioLetto f = grid::LeggiFoglio(file);
+            for (const auto& [r, c] : {std::pair{2, 5}, {3, 4}, {4, 4}})
+                QVERIFY(QStringList({"inf", "-inf", "nan"}).contains(f.Cella(r, c).testo));
+            const QStringList log = p.Importa(file);
+            QVERIFY2(p.importate + p.scartate == 3, qPrintable(t.nome + (": " + log.join('\n'))));
+            QCOMPARE(p.a.Valore("SELECT count(*) FROM T_Mov WHERE Ent IS NULL OR Usc IS NULL OR "
+                                "abs(Ent) > 1e15 OR abs(Usc) > 1e15")
+                         .toInt(),
+                     0);
+            QCOMPARE(p.a.Valore("SELECT count(*) FROM T_Risorse WHERE Saldo IS NULL OR "
+                                "abs(Saldo) > 1e15")
+                         .toInt(),
+                     0);
         }
     }
 

@@ -418,10 +418,9 @@ QByteArray ZipRiscritto(const QString& percorso, const QHash<QString, QByteArray
         ok = i >= 0 && s && zip_file_replace(z, zip_uint64_t(i), s, 0) == 0;
         if (!ok && s) zip_source_free(s);
     }
-    if (ok)
-        ok = zip_close(z) == 0;
-    else
-        zip_discard(z);
+    // A zip that cannot be written anew stays open: it is thrown away.
+    if (ok) ok = zip_close(z) == 0;
+    if (!ok) zip_discard(z);
     QByteArray risultato;
     zip_stat_t st;
     if (ok && zip_source_stat(sorgente, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > 0 &&

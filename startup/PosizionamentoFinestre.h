@@ -4,7 +4,7 @@
 // each request of startup/PosizioneForm.h made then is done again when the
 // window shows, after its layout has given it its size. A window that asked
 // for nothing is centred the first time it shows, unless code moved it; a
-// window larger than the screen is made to fit; then every window is kept on
+// form larger than the screen is made to fit; then every window is kept on
 // the screen.
 
 // Once, after the application object exists.

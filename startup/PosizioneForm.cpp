@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -37,9 +39,12 @@ struct Cornice {
     int Left, Top, Width, Height;
 };
 
+// pos() is the frame's corner; frameGeometry() is not while a window moved
+// when hidden shows: until the window is on the screen it counts the border
+// outside the corner that was asked for.
 Cornice cornice(const QWidget* w) {
     const QRect f = w->frameGeometry();
-    return {TwipsDaPixelX(f.x()), TwipsDaPixelY(f.y()), TwipsDaPixelX(f.width()),
+    return {TwipsDaPixelX(w->x()), TwipsDaPixelY(w->y()), TwipsDaPixelX(f.width()),
             TwipsDaPixelY(f.height())};
 }
 
@@ -85,10 +90,18 @@ void rimanda(QWidget* w, Richiesta r, QWidget* controllo = nullptr) {
     w->setProperty(kControllo, QVariant::fromValue(QPointer<QObject>(controllo)));
 }
 
-// A window larger than the screen becomes as large as the screen (or as
-// small as its layout allows), so that it can be seen whole.
+// A form of the program: a dialog, the main window, or a window that names
+// itself (its saved placement is kept under that name). A bare widget shown
+// as a window, without a name, is not one.
+bool finestraDelProgramma(const QWidget* w) {
+    return !w->objectName().isEmpty() || qobject_cast<const QDialog*>(w) ||
+           qobject_cast<const QMainWindow*>(w);
+}
+
+// A form larger than the screen becomes as large as the screen (or as small
+// as its layout allows), so that it can be seen whole.
 void entroLoSchermo(QWidget* w) {
-    if (statoFinestra(w) != 0) return;
+    if (statoFinestra(w) != 0 || !finestraDelProgramma(w)) return;
     const QRect s = schermo();
     const QRect f = w->frameGeometry();
     const int bordoX = f.width() - w->width();

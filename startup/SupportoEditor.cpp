@@ -104,17 +104,19 @@ QShortcut* EscFinestra(QWidget* finestra, const std::function<void()>& azione) {
 
 namespace {
 
+QShortcut* escAnnulla(QWidget* finestra) {
+    return finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"),
+                                           Qt::FindDirectChildrenOnly);
+}
+
 // Esc presses the window's cancel button: one shortcut per window, aimed at
 // the button of the current mode.
 void pulsanteAnnulla(QWidget* finestra, QPushButton* pulsante) {
-    auto* esc =
-        finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"), Qt::FindDirectChildrenOnly);
+    QShortcut* esc = escAnnulla(finestra);
     if (!esc) {
         esc = EscFinestra(finestra, [finestra] {
-            auto* esc = finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"),
-                                                        Qt::FindDirectChildrenOnly);
-            auto* p = esc ? qobject_cast<QPushButton*>(esc->property("pulsante").value<QObject*>())
-                          : nullptr;
+            const QShortcut* questa = escAnnulla(finestra);
+            auto* p = qobject_cast<QPushButton*>(questa->property("pulsante").value<QObject*>());
             if (p && p->isEnabled()) p->click();
         });
         esc->setObjectName(QStringLiteral("EscAnnulla"));

@@ -202,7 +202,26 @@ Istruzione IstruzioneStatistiche(const Criteri& c) {
     return i;
 }
 
-Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetPtr&)>& inizio,
+namespace {
+
+// The period's rows counted on the date index alone: a count of the
+// statement itself would read every row of the table once more.
+long RighePeriodo(const Criteri& c) {
+    QString sql = QStringLiteral("SELECT count(*) FROM T_Mov WHERE dtA BETWEEN ? AND ?");
+    QVariantList valori{c.dal, c.al};
+    if (c.risorsa) {
+        sql += QStringLiteral(" AND RisorsaID = ?");
+        valori << c.risorsa;
+    }
+    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    const long n = rs->Eof() ? 0 : long(NzNum(rs->Fields(0).Value()).toLongLong());
+    rs->Close();
+    return n;
+}
+
+}  // namespace
+
+Tabella Calcola(const Criteri& c, const std::function<void(long righe)>& inizio,
                 const std::function<void()>& passo) {
     Tabella t;
     const bool valore = c.raggruppamento == Valore;
@@ -225,10 +244,11 @@ Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetP
         rv->Close();
     }
 
+    const long periodo = RighePeriodo(c);
+    if (inizio) inizio(periodo);
     const Istruzione istr = IstruzioneStatistiche(c);
     jet::RecordsetPtr rs =
         DatiArchivio().DbArchivio->OpenRecordset(istr.sql, jet::dbOpenSnapshot, istr.valori);
-    if (inizio) inizio(rs);
     const auto numero = [&](int f) { return NzNum(rs->Fields(f).Value()).toDouble(); };
     const bool aParte = GirocontoAParte(c.raggruppamento);
     const bool ordinati = c.raggruppamento != Mese && !valore;
@@ -236,7 +256,7 @@ Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetP
     const int campo2 =
         chiave.sottocampo ? rs->IndiceCampo(QLatin1String(chiave.sottocampo->colonna)) : -1;
     std::vector<Movimento> righe;
-    righe.reserve(size_t(std::max(0L, rs->RecordCount())));
+    righe.reserve(size_t(periodo));
     for (; !rs->Eof(); rs->MoveNext()) {
         if (passo) passo();
         Movimento m{};

@@ -1095,6 +1095,7 @@ bool F1Book::TerminaModifica() {
             grid::LeggiDataCella(pulito, win::Interfaccia::Corrente().Adesso().date().year(), v);
     else if (!pulito.isEmpty())
         v = QLocale().toDouble(pulito, &numero);
+    if (!std::isfinite(v)) numero = false;  // "nan" and "inf" stay texts
     if (numero)
         foglio_.scriviNumero(r, c, v);
     else

@@ -371,6 +371,7 @@ private slots:
         QTest::newRow("start annullato") << "startAnnullato";
         QTest::newRow("end annullato") << "endAnnullato";
         QTest::newRow("end modificato") << "endModificato";
+        QTest::newRow("non finito resta testo") << "nonFinito";
         QTest::newRow("escape") << "escape";
         QTest::newRow("keycode zero") << "keycodeZero";
         QTest::newRow("selchange freccia") << "freccia";
@@ -430,6 +431,15 @@ private slots:
             b.tasto(Qt::Key_A);
             b.tasto(Qt::Key_Return);
             QCOMPARE(g.TestoCella(2, 2), QString("corretto"));
+        } else if (caso == "nonFinito") {
+            // "nan" and "inf" are words, not the numbers a cell can add up.
+            for (const char* t : {"nan", "inf", "-inf"}) {
+                g.IniziaModifica(false, true, false);
+                g.Editor()->setText(t);
+                QVERIFY(g.TerminaModifica());
+                QCOMPARE(g.TestoCella(2, 2), QString(t));
+                QCOMPARE(g.NumeroCella(2, 2), 0.0);
+            }
         } else if (caso == "escape") {
             b.tasto(Qt::Key_A);
             b.tasto(Qt::Key_Escape);

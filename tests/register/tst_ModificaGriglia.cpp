@@ -428,18 +428,82 @@ private slots:
         QVERIFY(e.ComeRicostruiti());
     }
 
+    // What is typed (or pasted, "+" in front) into an amount cell: a number
+    // after the filter's conversions is stored rounded; anything else keeps
+    // the editor open on the text with its message, and the row as stored.
+    void importiDigitati_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<double>("salvato");  // -1: refused
+        QTest::addColumn<QString>("messaggio");
+        const QString nonValido = "Importo non valido!";
+        QTest::newRow("decimali") << "1234,56" << "1234,56" << 1234.56 << "";
+        QTest::newRow("punto per virgola") << "3.5" << "3,5" << 3.5 << "";
+        QTest::newRow("punto delle migliaia") << "1.234" << "1,234" << 1.23 << "";
+        QTest::newRow("migliaia e decimali") << "1.234,56" << "1,234,56" << -1.0 << nonValido;
+        QTest::newRow("due virgole") << "1,2,3" << "1,2,3" << -1.0 << nonValido;
+        const QString zeri = "1" + QString(310, '0');
+        QTest::newRow("310 zeri") << zeri << zeri << -1.0 << nonValido;
+        QTest::newRow("oltre gli importi")
+            << "9999999999999999" << "9999999999999999" << -1.0 << nonValido;
+        for (const char* t : {"1e400", "1e300", "nan", "inf", "-inf"})
+            QTest::newRow(t) << QString("+") + t << t << -1.0 << nonValido;
+        QTest::newRow("segno incollato")
+            << "+-5" << "-5" << -1.0 << "L'importo non può essere negativo!";
+    }
+    void importiDigitati() {
+        QFETCH(QString, testo);
+        QFETCH(QString, editor);
+        QFETCH(double, salvato);
+        QFETCH(QString, messaggio);
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 20, e.spesa);
+        Riga(e, 11, 0, 30, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "USCITA");
+        if (testo.startsWith('+')) {
+            e.Digita("1");
+            e.grd->Editor()->setText(testo.mid(1));
+        } else {
+            e.Digita(testo);
+        }
+        QCOMPARE(e.TestoEditor(), editor);
+        if (salvato < 0) c.Rispondi("MsgBox", win::Pulsante::OK);
+        e.Premi(Qt::Key_Tab);
+        if (salvato < 0) {
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), messaggio);
+            QVERIFY(e.InModifica() && frmMain::Istanza().bModificaInCorso);
+            QCOMPARE(e.TestoEditor(), editor);
+            QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna("USCITA")));
+            e.Premi(Qt::Key_Escape);
+            QVERIFY(!e.InModifica());
+            salvato = 20;
+        } else {
+            QCOMPARE(c.Conta("MsgBox"), 0);
+        }
+        QCOMPARE(e.Numero(1, "USCITA"), salvato);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), salvato);
+        QVERIFY(e.ComeRicostruiti());
+    }
+
     void calcolatrice_data() {
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<double>("cella");
-        QTest::addColumn<bool>("avviso");
-        QTest::newRow("negativo") << "-30==" << 20.0 << true;
-        QTest::newRow("arrotondato") << "12,345==" << 12.35 << false;
-        QTest::newRow("esc") << "3x" << 20.0 << false;
+        QTest::addColumn<QString>("avviso");
+        QTest::newRow("negativo") << "-30==" << 20.0 << "L'importo non può essere negativo!";
+        QTest::newRow("oltre gli importi")
+            << "99999999x99999999x99999999==" << 20.0 << "Importo non valido!";
+        QTest::newRow("arrotondato") << "12,345==" << 12.35 << "";
+        QTest::newRow("esc") << "3x" << 20.0 << "";
     }
     void calcolatrice() {
         QFETCH(QString, tasti);
         QFETCH(double, cella);
-        QFETCH(bool, avviso);
+        QFETCH(QString, avviso);
         Editore e;
         Copione c;
         Riga(e, 10, 0, 20, e.spesa);
@@ -451,14 +515,13 @@ private slots:
             for (QChar t : tasti) f->Form_KeyPress(t.unicode());
             if (f->isVisible()) f->cmdExit->click();
         });
-        if (avviso) c.Rispondi("MsgBox", win::Pulsante::OK);
+        if (!avviso.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
         e.Premi(Qt::Key_F2);
         QCOMPARE(p.Rimaste(), 0);
         QCOMPARE(e.Numero(1, "USCITA"), cella);
-        QCOMPARE(c.Conta("MsgBox"), avviso ? 1 : 0);
-        if (avviso)
-            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                     "L'importo non può essere negativo!");
+        QCOMPARE(c.Conta("MsgBox"), avviso.isEmpty() ? 0 : 1);
+        if (!avviso.isEmpty())
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), avviso);
         // The row counts as edited whatever the result.
         QCOMPARE(RigaInModifica, short(1));
     }

@@ -39,12 +39,13 @@ struct Cornice {
     int Left, Top, Width, Height;
 };
 
-// pos() is the frame's corner; frameGeometry() is not while a window moved
-// when hidden shows: until the window is on the screen it counts the border
-// outside the corner that was asked for.
+// The corner is read from pos(): a window moved while hidden keeps the corner
+// asked for as its frame's until it reaches the screen, which pos() knows and
+// x(), y() and frameGeometry() do not (they would take the border off again).
 Cornice cornice(const QWidget* w) {
     const QRect f = w->frameGeometry();
-    return {TwipsDaPixelX(w->x()), TwipsDaPixelY(w->y()), TwipsDaPixelX(f.width()),
+    const QPoint p = w->pos();
+    return {TwipsDaPixelX(p.x()), TwipsDaPixelY(p.y()), TwipsDaPixelX(f.width()),
             TwipsDaPixelY(f.height())};
 }
 

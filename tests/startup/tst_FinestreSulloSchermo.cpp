@@ -88,6 +88,10 @@ private slots:
     void cleanup() { frmMain::Distruggi(); }
 
     void ogniFinestraInteraSulloSchermo() {
+        // CTest runs it on the screens it names; the platform's default
+        // 800 x 800 screen is smaller than the main window's layout allows.
+        const QSize dato = QGuiApplication::primaryScreen()->geometry().size();
+        if (dato.width() < 1024 || dato.height() < 768) QSKIP("schermo minore di 1024 x 768");
         Mese m;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));

@@ -4,23 +4,23 @@
 // 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
 #include <QAbstractButton>
 #include <QDialog>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
-#include "platform/grid/F1Book.h"
-#include "register/Aperture.h"
 #include "analyses/frmAnaTotali.h"
 #include "archives/frmManArcCopieSic.h"
 #include "archives/modManArc.h"
 #include "guide/frmZumboInsMov.h"
+#include "platform/grid/F1Book.h"
+#include "register/Aperture.h"
 #include "register/frmMain.h"
-#include "startup/frmCalendario.h"
 #include "startup/DatiArchivio.h"
+#include "startup/frmCalendario.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
@@ -84,8 +84,30 @@ void Modale(QDialog* d) { MostraModale(d, &frmMain::Istanza()); }
 
 class tst_FinestreSulloSchermo : public QObject {
     Q_OBJECT
+    template <class... A>
+    static void svuota(A&... a) {
+        (a.Svuota(), ...);
+    }
+
 private slots:
     void cleanup() { frmMain::Distruggi(); }
+    // The openers filled for the test go back empty, as the other classes of
+    // the program find them.
+    void cleanupTestCase() {
+        using namespace aperture;
+        svuota(frmVarImpostazioni, frmAnaDispGiornaliera, frmGirocontiEdit, frmTabRisorse,
+               frmTabSoggetti, frmTabDescrizioni, frmTabDestinazioni, frmTabModalita, frmTabGruppi,
+               StampaMeseCorrente, StampaGrigliaVuota, frmEsportazioni, frmImportQZ09,
+               frmImportQZ06, frmImportQZ02, frmImportaKTV, frmImportExcel, frmSpostaMov,
+               frmModTrova, frmGiroconti, NuovoGiroconto, frmOperAddebitoCartaCr, frmTabValute,
+               frmTabRaggruppamenti, frmAnaDisp, frmAnaSaldi, frmAnaProiezione, frmAnaElencoMov,
+               frmAnaRiepiloghi, frmAnaRiepiloghiGrafici, frmAnaGrafici, frmAnaMonitorStat,
+               frmTabGruppiBudget, frmAnaBudgetProspetto, frmAnaBudgetScostamento, frmStrScad,
+               frmStrDial, frmStrRubrica, frmStrAgenda, frmStrSchedeLibere, frmStrConversioneValute,
+               frmStrCalcoloRendimenti, frmStrNote, frmStrScadenzeMese, Calcolatrice,
+               frmVarVariazioni, frmVarElencoGruppi, frmZumboMain, frmZumboAutoUpdate,
+               frmGuidaVideo, EsportaMovimenti);
+    }
 
     void ogniFinestraInteraSulloSchermo() {
         // CTest runs it on the screens it names; the platform's default
@@ -174,8 +196,12 @@ private slots:
             const bool centrata = qAbs(scarto.x()) <= 2 && qAbs(scarto.y()) <= 2;
             if (!schermo.contains(w.Cornice) ||
                 (!centrata && !QStringList{"frmCalendario", "frmAnaTotali"}.contains(a.nome)))
-                fuori << QString("%1 a %2,%3 %4x%5").arg(a.nome).arg(w.Cornice.x()).arg(
-                             w.Cornice.y()).arg(w.Cornice.width()).arg(w.Cornice.height());
+                fuori << QString("%1 a %2,%3 %4x%5")
+                             .arg(a.nome)
+                             .arg(w.Cornice.x())
+                             .arg(w.Cornice.y())
+                             .arg(w.Cornice.width())
+                             .arg(w.Cornice.height());
         }
         QVERIFY2(fuori.isEmpty(), qPrintable(QString("schermo %1x%2: %3")
                                                  .arg(schermo.width())

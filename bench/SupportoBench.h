@@ -7,10 +7,13 @@
 namespace benchmark {
 class State;
 }
+struct sqlite3;
+struct sqlite3_stmt;
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 
 namespace bench {
 
@@ -41,9 +44,34 @@ struct ArchivioGenerato;
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
                          const std::function<void(const std::function<double(int)>&)>& riga);
 
+// A plain SQLite connection to the file at `percorso`, read-only, with the
+// page cache the program's own connections have: what the reads alone cost
+// beside a window that makes them. Each statement is prepared once. A
+// failure ends the benchmark with the engine's message.
+class LetturaGrezza {
+public:
+    LetturaGrezza(benchmark::State& st, const QString& percorso);
+    ~LetturaGrezza();
+    LetturaGrezza(const LetturaGrezza&) = delete;
+    LetturaGrezza& operator=(const LetturaGrezza&) = delete;
+    // Every row of `sql` with `valori` bound, each column read as it is
+    // stored; `riga`, when given, gets each row's columns as numbers. The rows.
+    int Leggi(const QByteArray& sql, const QList<double>& valori = {},
+              const std::function<void(const std::function<double(int)>&)>& riga = {});
+
+private:
+    benchmark::State& st_;
+    sqlite3* db_ = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> istruzioni_;
+};
+
 // A working copy of a generated archive beside it, "lavoro-<nome>", writable
 // by its owner only; an earlier copy of that name is replaced. Its path.
 QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome);
+// A copy of a generated archive for a LetturaGrezza beside the program,
+// which holds the archive itself exclusively: made once, removed when the
+// benchmarks end.
+QString CopiaPerLetturaGrezza(const ArchivioGenerato& a);
 // The open working copy closed (the main window first) and removed.
 void ChiudiCopia();
 

@@ -1,8 +1,10 @@
 // The transfer tools on the generated archives: the register's load of the
 // month with the most transfers (10 thousand and 1 million transactions) and
 // Conferma of an edited two-leg transfer (old legs out, new legs in, one
-// committed write), with peak memory. The 1 million archive is a working
-// copy; the 10 thousand one is only read.
+// committed write), with peak memory. Beside each load, untimed, the same
+// reads through plain SQLite (the month's transfers, then each one's legs),
+// so that the reads' own cost can be told from the window's. The 1 million
+// archive is a working copy; the 10 thousand one is only read.
 
 #include <benchmark/benchmark.h>
 
@@ -58,18 +60,52 @@ void CaricaGiroconti(benchmark::State& st) {
                                 "ORDER BY count(*) DESC LIMIT 1"))
                          .toInt();
     frmGiroconti& f = frmGiroconti::Istanza();
-    f.ImpostaData(QDate(mese / 12, mese % 12 + 1, 1));
+    const QDate dal(mese / 12, mese % 12 + 1, 1);
+    f.ImpostaData(dal);
     f.show();
     f.CaricaGiroconti(0);
+    // The window's peak alone, before the plain connection takes its cache.
     bench::AzzeraPicco();
-    for (auto _ : st) f.CaricaGiroconti(0);
+    for (int i = 0; i < 3; ++i) f.CaricaGiroconti(0);
+    const double memoria = bench::PiccoMB();
+    // A copy of its own: the program holds its archive exclusively.
+    const bench::ArchivioGenerato a = bench::Archivio(st.range(0));
+    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a));
+    const QList<double> periodo{jet::SerialeDaData(dal),
+                                jet::SerialeDaData(dal.addMonths(1).addDays(-1))};
+    const auto leggi = [&] {
+        QList<double> numeri;
+        grezza.Leggi("SELECT Giroconto FROM Q_Giroconti WHERE dtA>=? AND dtA<=?", periodo,
+                     [&](const std::function<double(int)>& c) { numeri << c(0); });
+        for (double g : numeri)
+            grezza.Leggi("SELECT sal, Usc, Ent, dtA, Desc, [check], MovID, risorsa, modalita, "
+                         "Valuta FROM Q_Mov WHERE Giroconto=?",
+                         {g});
+    };
+    leggi();
+    double finestra = 0, lettura = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        f.CaricaGiroconti(0);
+        finestra += t.nsecsElapsed() / 1e3;
+        st.PauseTiming();
+        t.restart();
+        leggi();
+        lettura += t.nsecsElapsed() / 1e3;
+        st.ResumeTiming();
+    }
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
     const int giroconti = f.grd->UltimaRiga() / 2;
+    const double n = double(st.iterations());
     st.counters["giroconti"] = giroconti;
     // The time of one transfer's two rows: the months differ in size.
     st.counters["s_per_giroconto"] = benchmark::Counter(
         giroconti, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    // Per transfer: the reads alone, and what the window adds to them.
+    st.counters["lettura_us_giroconto"] = lettura / n / giroconti;
+    st.counters["finestra_us_giroconto"] = (finestra - lettura) / n / giroconti;
+    st.counters["memoria_MB"] = memoria;
 }
 
 // Conferma alone is timed: the editor is loaded and filled around it.

@@ -1,14 +1,19 @@
 // The open items of a month ("Scadenze mensili"): the month of the
 // 3000-row account on the archives of 10 thousand and 1 million
 // transactions, every account's unsettled rows of that month listed, with
-// peak memory. The generated archives are only read.
+// peak memory; beside each load, untimed, the window's statement read
+// through plain SQLite, so that the reads' own cost can be told from the
+// window's. The generated archives are only read.
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "planner/frmStrScadenzeMese.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 
@@ -29,11 +34,38 @@ void ScadenzeMese(benchmark::State& st) {
     AnnoCorrente = short(a.inizioMese.year());
     frmStrScadenzeMese& f = frmStrScadenzeMese::Istanza();
     f.Carica();
+    // The window's peak alone, before the plain connection takes its cache.
     bench::AzzeraPicco();
-    for (auto _ : st) f.Carica();
+    for (int i = 0; i < 3; ++i) f.Carica();
+    const double memoria = bench::PiccoMB();
+    // A copy of its own: the program holds its archive exclusively.
+    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a));
+    const QByteArray sql =
+        "SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA BETWEEN ? AND ? "
+        "ORDER BY dtA, MovID";
+    const QList<double> mese{jet::SerialeDaData(a.inizioMese), jet::SerialeDaData(a.fineMese)};
+    grezza.Leggi(sql, mese);
+    double finestra = 0, lettura = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        f.Carica();
+        finestra += t.nsecsElapsed() / 1e6;
+        st.PauseTiming();
+        t.restart();
+        grezza.Leggi(sql, mese);
+        lettura += t.nsecsElapsed() / 1e6;
+        st.ResumeTiming();
+    }
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
-    st.counters["righe"] = f.grd->UltimaRiga() - 4;
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    const int righe = f.grd->UltimaRiga() - 4;
+    const double n = double(st.iterations());
+    st.counters["righe"] = righe;
+    st.counters["lettura_ms"] = lettura / n;
+    // Per row: the reads alone, and what the window adds to them.
+    st.counters["lettura_us_riga"] = lettura / n * 1000 / righe;
+    st.counters["finestra_us_riga"] = (finestra - lettura) / n * 1000 / righe;
+    st.counters["memoria_MB"] = memoria;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
@@ -129,6 +131,9 @@ LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso) : st
 LetturaGrezza::~LetturaGrezza() {
     for (auto& [sql, s] : istruzioni_) sqlite3_finalize(s);
     sqlite3_close(db_);
+    // Its page cache goes back to the system: the next peak measured is
+    // the program's alone.
+    malloc_trim(0);
 }
 
 int LetturaGrezza::Leggi(const QByteArray& sql, const QList<double>& valori,

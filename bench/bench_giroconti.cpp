@@ -1,9 +1,9 @@
 // The transfer tools on the generated archives: the register's load of the
 // month with the most transfers (10 thousand and 1 million transactions) and
 // Conferma of an edited two-leg transfer (old legs out, new legs in, one
-// committed write), with peak memory. Beside each load, untimed, the same
-// reads through plain SQLite (the month's transfers, then each one's legs),
-// so that the reads' own cost can be told from the window's. The 1 million
+// committed write), with peak memory. After the loads, as many times, the
+// same reads through plain SQLite (the month's transfers, then each one's
+// legs), so that the reads' own cost can be told from the window's. The 1 million
 // archive is a working copy; the 10 thousand one is only read.
 
 #include <benchmark/benchmark.h>
@@ -64,13 +64,19 @@ void CaricaGiroconti(benchmark::State& st) {
     f.ImpostaData(dal);
     f.show();
     f.CaricaGiroconti(0);
-    // The window's peak alone, before the plain connection takes its cache.
+    double finestra = 0, lettura = 0;
+    QElapsedTimer t;
     bench::AzzeraPicco();
-    for (int i = 0; i < 3; ++i) f.CaricaGiroconti(0);
+    for (auto _ : st) {
+        t.start();
+        f.CaricaGiroconti(0);
+        finestra += t.nsecsElapsed() / 1e3;
+    }
     const double memoria = bench::PiccoMB();
-    // A copy of its own: the program holds its archive exclusively.
-    const bench::ArchivioGenerato a = bench::Archivio(st.range(0));
-    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a));
+    // The plain reads as often, right after (between the loads they would
+    // leave the processor's caches cold for the next one), on a copy: the
+    // program holds its archive exclusively.
+    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(bench::Archivio(st.range(0))));
     const QList<double> periodo{jet::SerialeDaData(dal),
                                 jet::SerialeDaData(dal.addMonths(1).addDays(-1))};
     const auto leggi = [&] {
@@ -83,17 +89,10 @@ void CaricaGiroconti(benchmark::State& st) {
                          {g});
     };
     leggi();
-    double finestra = 0, lettura = 0;
-    for (auto _ : st) {
-        QElapsedTimer t;
+    for (qint64 i = 0; i < st.iterations(); ++i) {
         t.start();
-        f.CaricaGiroconti(0);
-        finestra += t.nsecsElapsed() / 1e3;
-        st.PauseTiming();
-        t.restart();
         leggi();
         lettura += t.nsecsElapsed() / 1e3;
-        st.ResumeTiming();
     }
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
     const int giroconti = f.grd->UltimaRiga() / 2;

@@ -1,7 +1,7 @@
 // The open items of a month ("Scadenze mensili"): the month of the
 // 3000-row account on the archives of 10 thousand and 1 million
 // transactions, every account's unsettled rows of that month listed, with
-// peak memory; beside each load, untimed, the window's statement read
+// peak memory; after the loads, as many times, the window's statement read
 // through plain SQLite, so that the reads' own cost can be told from the
 // window's. The generated archives are only read.
 
@@ -34,28 +34,28 @@ void ScadenzeMese(benchmark::State& st) {
     AnnoCorrente = short(a.inizioMese.year());
     frmStrScadenzeMese& f = frmStrScadenzeMese::Istanza();
     f.Carica();
-    // The window's peak alone, before the plain connection takes its cache.
+    double finestra = 0, lettura = 0;
+    QElapsedTimer t;
     bench::AzzeraPicco();
-    for (int i = 0; i < 3; ++i) f.Carica();
+    for (auto _ : st) {
+        t.start();
+        f.Carica();
+        finestra += t.nsecsElapsed() / 1e6;
+    }
     const double memoria = bench::PiccoMB();
-    // A copy of its own: the program holds its archive exclusively.
+    // The plain reads as often, right after (between the loads they would
+    // leave the processor's caches cold for the next one), on a copy: the
+    // program holds its archive exclusively.
     bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a));
     const QByteArray sql =
         "SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA BETWEEN ? AND ? "
         "ORDER BY dtA, MovID";
     const QList<double> mese{jet::SerialeDaData(a.inizioMese), jet::SerialeDaData(a.fineMese)};
     grezza.Leggi(sql, mese);
-    double finestra = 0, lettura = 0;
-    for (auto _ : st) {
-        QElapsedTimer t;
+    for (qint64 i = 0; i < st.iterations(); ++i) {
         t.start();
-        f.Carica();
-        finestra += t.nsecsElapsed() / 1e6;
-        st.PauseTiming();
-        t.restart();
         grezza.Leggi(sql, mese);
         lettura += t.nsecsElapsed() / 1e6;
-        st.ResumeTiming();
     }
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
     const int righe = f.grd->UltimaRiga() - 4;

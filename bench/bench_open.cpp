@@ -61,9 +61,9 @@ void PreparaApertura(const QString& p, const bench::ArchivioGenerato& a, bool re
 }
 
 // A working copy of the generated archive, opened before and closed cleanly.
-QString Copia(bool registro, const QString& nome = QStringLiteral("apertura.zoq")) {
+QString Copia(bool registro) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString p = bench::CopiaDiLavoro(a, nome);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("apertura.zoq"));
     PreparaApertura(p, a, registro);
     return p;
 }
@@ -131,8 +131,8 @@ void OsservaCiclo() {
 // The child: zoq5's own entry on the archive given, its program folder
 // build/bin. Once its loop has waited 200 ms with nothing to do and the
 // main window shown, it writes when that wait began (steady clock, ns), its
-// peak memory and the processor time it took (ms), and ends without closing anything: the parent puts the
-// archive's clean-close rows back.
+// peak memory and the processor time it took (ms), and ends without closing
+// anything: the parent puts the archive's clean-close rows back.
 int Figlio(const char* programma, const char* archivio) {
     win::ImpostaCartellaProgramma(QFileInfo(QString::fromLocal8Bit(programma)).absolutePath() +
                                   QStringLiteral("/../bin"));
@@ -192,25 +192,29 @@ double Mediana(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Each round starts the program on the home page, then on the register, each
-// on its own copy made ready untimed; the time is the register's.
+// Each round starts the program on the home page and on the register, in
+// turns first, each on its own copy made ready untimed; the time is the
+// register's.
 void AvvioProgramma(benchmark::State& st) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString casa = Copia(false, QStringLiteral("avvio-casa.zoq"));
-    const QString registro = Copia(true, QStringLiteral("avvio-registro.zoq"));
-    const auto round = [&](Avvio& c, Avvio& r) {
-        PreparaApertura(casa, a, false);
-        if (!Avvia(st, casa, c)) return false;
-        PreparaApertura(registro, a, true);
-        return Avvia(st, registro, r);
+    const QString casa = bench::CopiaDiLavoro(a, QStringLiteral("avvio-casa.zoq"));
+    const QString registro = bench::CopiaDiLavoro(a, QStringLiteral("avvio-registro.zoq"));
+    bool casaPrima = true;
+    const auto giro = [&](Avvio& c, Avvio& r) {
+        casaPrima = !casaPrima;
+        for (bool inCasa : {casaPrima, !casaPrima}) {
+            PreparaApertura(inCasa ? casa : registro, a, !inCasa);
+            if (!Avvia(st, inCasa ? casa : registro, inCasa ? c : r)) return false;
+        }
+        return true;
     };
     std::vector<double> tempiCasa, tempiRegistro, cpuCasa, cpuRegistro;
     double mbCasa = 0, mbRegistro = 0;
     // The user's first start of the program (its settings made): not timed.
     Avvio c, r;
-    bool riuscito = round(c, r);
+    bool riuscito = giro(c, r);
     for (auto _ : st) {
-        if (!riuscito || !(riuscito = round(c, r))) break;
+        if (!riuscito || !(riuscito = giro(c, r))) break;
         tempiCasa.push_back(c.ms);
         tempiRegistro.push_back(r.ms);
         cpuCasa.push_back(c.cpu);
@@ -237,7 +241,7 @@ void AvvioProgramma(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--avvio") == 0) return Figlio(argv[0], argv[2]);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <algorithm>
 
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
@@ -162,6 +163,44 @@ int LetturaGrezza::Leggi(const QByteArray& sql, const QList<double>& valori,
     }
     if (rc != SQLITE_DONE) st_.SkipWithError(sqlite3_errmsg(db_));
     return righe;
+}
+
+struct ArchivioAccanto::Dati {
+    TDatiArchivio d;
+};
+
+ArchivioAccanto::ArchivioAccanto(const QString& percorso) : accanto_(std::make_unique<Dati>()) {
+    TDatiArchivio primo = std::move(DatiArchivio());
+    DatiArchivio() = TDatiArchivio();
+    ApriArchivio(percorso);
+    accanto_->d = std::move(DatiArchivio());
+    DatiArchivio() = std::move(primo);
+}
+
+ArchivioAccanto::~ArchivioAccanto() {
+    Usa(false);
+    if (accanto_->d.DbArchivio) accanto_->d.DbArchivio->Close();
+}
+
+void ArchivioAccanto::Usa(bool questo) {
+    if (questo == inUso_) return;
+    std::swap(DatiArchivio(), accanto_->d);
+    inUso_ = questo;
+}
+
+double Mediana(std::vector<double> valori) {
+    if (valori.empty()) return 0;
+    std::sort(valori.begin(), valori.end());
+    return valori[valori.size() / 2];
+}
+
+void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
+                               const std::vector<double>& diecimila,
+                               const std::vector<double>& milione) {
+    const double d = Mediana(diecimila), m = Mediana(milione);
+    st.counters[std::string(nome) + "_10k_us"] = d;
+    st.counters[std::string(nome) + "_1M_us"] = m;
+    st.counters[std::string(nome) + "_1M_su_10k"] = d > 0 ? m / d : 0;
 }
 
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,

@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -64,6 +66,34 @@ private:
     sqlite3* db_ = nullptr;
     std::map<QByteArray, sqlite3_stmt*> istruzioni_;
 };
+
+// Two archives open at once, for a ratio between them measured in the
+// same moments of the machine's load: the one DatiArchivio holds and one
+// kept beside it, swapped whole into DatiArchivio and back.
+class ArchivioAccanto {
+public:
+    // Opens `percorso` as ApriArchivio does, beside the open archive, which
+    // stays the open one.
+    explicit ArchivioAccanto(const QString& percorso);
+    ~ArchivioAccanto();  // the first archive open again, this one closed
+    ArchivioAccanto(const ArchivioAccanto&) = delete;
+    ArchivioAccanto& operator=(const ArchivioAccanto&) = delete;
+    // This archive into DatiArchivio (true) or the first one (false).
+    void Usa(bool questo);
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> accanto_;
+    bool inUso_ = false;
+};
+
+// The median of the values (0 for none).
+double Mediana(std::vector<double> valori);
+// Counters <nome>_10k_us, <nome>_1M_us and <nome>_1M_su_10k: the medians of
+// the two series of microseconds and their ratio.
+void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
+                               const std::vector<double>& diecimila,
+                               const std::vector<double>& milione);
 
 // A working copy of a generated archive beside it, "lavoro-<nome>", writable
 // by its owner only; an earlier copy of that name is replaced. Its path.

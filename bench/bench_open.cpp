@@ -187,11 +187,6 @@ bool Avvia(benchmark::State& st, const QString& p, Avvio& esito) {
     return esito.ms > 0;
 }
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Each round starts the program on the home page and on the register, in
 // turns first, each on its own copy made ready untimed; the time is the
 // register's.
@@ -223,12 +218,12 @@ void AvvioProgramma(benchmark::State& st) {
         mbRegistro = std::max(mbRegistro, r.mb);
         st.SetIterationTime(r.ms / 1000);
     }
-    const double mc = Mediana(tempiCasa), mr = Mediana(tempiRegistro);
+    const double mc = bench::Mediana(tempiCasa), mr = bench::Mediana(tempiRegistro);
     st.counters["casa_ms"] = mc;
     st.counters["registro_ms"] = mr;
     st.counters["registro_su_casa"] = mc > 0 ? mr / mc : 0;
     // The processor time to idle: what the load of the machine moves least.
-    const double cc = Mediana(cpuCasa), cr = Mediana(cpuRegistro);
+    const double cc = bench::Mediana(cpuCasa), cr = bench::Mediana(cpuRegistro);
     st.counters["casa_cpu_ms"] = cc;
     st.counters["registro_cpu_ms"] = cr;
     st.counters["registro_su_casa_cpu"] = cc > 0 ? cr / cc : 0;

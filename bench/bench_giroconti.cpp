@@ -2,7 +2,7 @@
 // month with the most transfers (10 thousand and 1 million transactions) and
 // Conferma of an edited two-leg transfer (old legs out, new legs in, one
 // committed write), with peak memory; and one transfer's cost on the 1
-// million archive against the 10 thousand one, both open and loaded in
+// million archive against the 10 thousand one, both open and reloaded in
 // turns, beside the same reads through plain SQLite. The 1 million archive
 // is a working copy; the 10 thousand one is only read.
 

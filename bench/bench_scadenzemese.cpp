@@ -2,7 +2,7 @@
 // 3000-row account on the archives of 10 thousand and 1 million
 // transactions, every account's unsettled rows of that month listed, with
 // peak memory; and a row's cost on the 1 million archive against the 10
-// thousand one, both open and loaded in turns, beside the same read through
+// thousand one, both open and reloaded in turns, beside the same read through
 // plain SQLite. The generated archives are only read.
 
 #include <benchmark/benchmark.h>

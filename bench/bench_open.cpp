@@ -180,6 +180,9 @@ bool Avvia(benchmark::State& st, const QString& p, Avvio& esito) {
         st.SkipWithError(errore.constData());
         return false;
     }
+    // An exclusive connection keeps its journal, emptied, until it closes,
+    // and the child ended idle without closing.
+    QFile::remove(p + QStringLiteral("-journal"));
     const QList<QByteArray> campi = figlio.readAllStandardOutput().trimmed().split(' ');
     esito.ms = (campi.value(0).toLongLong() - inizio) / 1e6;
     esito.mb = campi.value(1).toDouble();

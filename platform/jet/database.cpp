@@ -28,18 +28,6 @@ int Pragma(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-void PreparaConnessione(Connessione& c, bool crea) {
-    Pragma(c.db, "PRAGMA foreign_keys=ON");
-    Pragma(c.db, "PRAGMA cache_size=-16000");
-    if (!c.solaLettura) {
-        Pragma(c.db, "PRAGMA journal_mode=DELETE");
-        Pragma(c.db, "PRAGMA synchronous=FULL");
-    }
-    sqlite3_busy_timeout(c.db, 250);
-    RegistraFunzioni(c);
-    (void)crea;
-}
-
 // Opens the handle and checks that the file can be read with the code.
 int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
          bool crea) {
@@ -113,12 +101,9 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     }
     codice.fill('\0');
     c->esclusivo = esclusivo;
-    PreparaConnessione(*c, false);
+    PreparaConnessione(*c);
     if (esclusivo && !solaLettura) {
-        Pragma(c->db, "PRAGMA locking_mode=EXCLUSIVE");
-        if (Pragma(c->db, "BEGIN EXCLUSIVE") == SQLITE_OK)
-            Pragma(c->db, "COMMIT");
-        else {
+        if (!TieniEsclusivo(*c)) {
             c->chiudi();
             Solleva(err::FileBloccato);
         }
@@ -129,6 +114,24 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
 }
 
 }  // namespace
+
+void PreparaConnessione(Connessione& c) {
+    Pragma(c.db, "PRAGMA foreign_keys=ON");
+    Pragma(c.db, "PRAGMA cache_size=-16000");
+    if (!c.solaLettura) {
+        Pragma(c.db, "PRAGMA journal_mode=DELETE");
+        Pragma(c.db, "PRAGMA synchronous=FULL");
+    }
+    sqlite3_busy_timeout(c.db, 250);
+    RegistraFunzioni(c);
+}
+
+bool TieniEsclusivo(Connessione& c) {
+    Pragma(c.db, "PRAGMA locking_mode=EXCLUSIVE");
+    if (Pragma(c.db, "BEGIN EXCLUSIVE") != SQLITE_OK) return false;
+    Pragma(c.db, "COMMIT");
+    return true;
+}
 
 QString CodiceDaConnect(const QString& connect) {
     const int i = int(connect.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive));
@@ -154,7 +157,7 @@ DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
         QFile::remove(nome);
         Solleva(err::AccessoNegato, nome);
     }
-    PreparaConnessione(*c, true);
+    PreparaConnessione(*c);
     // Write the first page now, so that the file is a database from the start.
     Pragma(c->db, "BEGIN; CREATE TABLE zoq__nuovo(x); DROP TABLE zoq__nuovo; COMMIT");
     c->blocco = BloccaFile(c->percorso, false);
@@ -170,6 +173,7 @@ QString Database::Name() const { return conn_->percorso; }
 bool Database::IsOpen() const { return conn_ && conn_->aperta(); }
 bool Database::Esclusivo() const { return conn_->esclusivo; }
 bool Database::SolaLettura() const { return conn_->solaLettura; }
+bool Database::Cifrato() const { return conn_->cifrato; }
 
 RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo,
                                      const QVariantList& valori) {

@@ -141,11 +141,12 @@ private:
     qint64 versioneDati() const;
 };
 
-// Opens a handle on a file with the pragmas, functions and collation of
-// every connection; fills c (db, cifrato).
-void ApriConnessione(Connessione& c, const QString& percorso, bool solaLettura,
-                     const QByteArray& codice, bool crea);
+// The pragmas, functions and collation of every connection, on an open handle.
+void PreparaConnessione(Connessione& c);
 void RegistraFunzioni(Connessione& c);
+// An exclusive connection takes the engine's lock on the file now and keeps
+// it until it closes; false when someone else holds the file.
+bool TieniEsclusivo(Connessione& c);
 
 // SQL text with the Jet forms (#mm/dd/yyyy#, True, False) turned into SQLite's.
 QByteArray TraduciSql(const QString& sql);

@@ -211,6 +211,9 @@ public:
     bool IsOpen() const;
     bool Esclusivo() const;
     bool SolaLettura() const;
+    // Opened under an access code (the file is encrypted). Ask this rather
+    // than read the file: its own descriptor stays the connection's.
+    bool Cifrato() const;
 
     // A table name gives a table recordset (dbOpenTable) or a dynaset over
     // the table; a query name or SQL text gives a dynaset or a snapshot.

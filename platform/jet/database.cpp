@@ -28,9 +28,16 @@ int Pragma(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// Opens the handle and checks that the file can be read with the code.
-int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-         bool crea) {
+void ChiudiHandle(Connessione& c) {
+    if (c.db) sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    c.blocco.reset();
+}
+
+}  // namespace
+
+int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
+               bool crea) {
     const QByteArray p = QFile::encodeName(percorso);
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
@@ -47,15 +54,8 @@ int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteA
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
-void ChiudiHandle(Connessione& c) {
-    if (c.db) sqlite3_close_v2(c.db);
-    c.db = nullptr;
-    c.blocco.reset();
-}
-
-// Archive opening, with the numbered errors of each failure.
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
-                                          const QString& connect) {
+                                          const QString& connect, bool altriLettori) {
     if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
     const QFileInfo fi(nome);
     if (fi.isDir()) Solleva(err::NomeNonValido, nome);
@@ -88,7 +88,7 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }
-    const int rc = Apri(*c, c->percorso, solaLettura, codice, false);
+    const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
         ChiudiHandle(*c);
@@ -103,7 +103,7 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     c->esclusivo = esclusivo;
     PreparaConnessione(*c);
     if (esclusivo && !solaLettura) {
-        if (!TieniEsclusivo(*c)) {
+        if (!TieniEsclusivo(*c, altriLettori)) {
             c->chiudi();
             Solleva(err::FileBloccato);
         }
@@ -112,8 +112,6 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     }
     return c;
 }
-
-}  // namespace
 
 void PreparaConnessione(Connessione& c) {
     Pragma(c.db, "PRAGMA foreign_keys=ON");
@@ -126,8 +124,10 @@ void PreparaConnessione(Connessione& c) {
     RegistraFunzioni(c);
 }
 
-bool TieniEsclusivo(Connessione& c) {
+bool TieniEsclusivo(Connessione& c, bool altriLettori) {
     Pragma(c.db, "PRAGMA locking_mode=EXCLUSIVE");
+    // The read lock alone, kept: nobody can write, anyone may still read.
+    if (altriLettori) return Pragma(c.db, "SELECT count(*) FROM sqlite_master") == SQLITE_OK;
     if (Pragma(c.db, "BEGIN EXCLUSIVE") != SQLITE_OK) return false;
     Pragma(c.db, "COMMIT");
     return true;
@@ -150,7 +150,7 @@ DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
     if (!fi.absoluteDir().exists()) Solleva(err::CartellaNonTrovata, nome);
     auto c = std::make_shared<Connessione>();
     QByteArray codice = CodiceDaConnect(connect).toUtf8();
-    const int rc = Apri(*c, fi.absoluteFilePath(), false, codice, true);
+    const int rc = ApriHandle(*c, fi.absoluteFilePath(), false, codice, true);
     codice.fill('\0');
     if (rc != SQLITE_OK) {
         ChiudiHandle(*c);

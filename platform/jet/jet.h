@@ -288,6 +288,15 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione,
 void RepairDatabase(const QString& nome, const QString& connect = QString(),
                     const Avanzamento& avanzamento = {});
 
+// RepairDatabase and then CompactDatabase into destinazione, on one opening
+// of the archive: the check runs beside the copy, on handles and threads of
+// its own, and the copy is kept only when the archive passed it (after the
+// repair of its indexes, when it needed one: the copy is then made again).
+// 3049 when the archive is damaged; destinazione is not written then. The
+// archive itself is written only by a repair of its indexes.
+void RiparaECompatta(const QString& nome, const QString& destinazione,
+                     const QString& connect = QString(), const Avanzamento& avanzamento = {});
+
 // True when another connection holds the archive: opened exclusively, or in
 // the middle of a write. Users who opened it shared hold nothing between
 // their writes. The probe is an open without access code, which also rolls

@@ -56,11 +56,11 @@ void Sincronizza(const QString& percorso) {
     }
 }
 
-// Writes a copy of the open database c into file, keyed with codice ("" =
-// none), through SQLCipher's export; counters keep their values. The share
-// done is the copy's size against the pages in use of the source.
+}  // namespace
+
+// The share done is the copy's size against the pages in use of the source.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
-             const Avanzamento& avanzamento = {}) {
+             const Avanzamento& avanzamento) {
     const double atteso =
         avanzamento ? double(ValorePragma(c, "PRAGMA page_count") -
                              ValorePragma(c, "PRAGMA freelist_count")) *
@@ -117,7 +117,18 @@ QString FileTemporaneoAccanto(const QString& percorso) {
     return t;
 }
 
-}  // namespace
+void VerificaNuovoFile(const QString& destinazione) {
+    if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
+    if (!QFileInfo(destinazione).absoluteDir().exists())
+        Solleva(err::CartellaNonTrovata, destinazione);
+}
+
+void SostituisciConCopia(const QString& temp, const QString& destinazione) {
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destinazione).constData()) != 0) {
+        QFile::remove(temp);
+        Solleva(err::AccessoNegato, destinazione);
+    }
+}
 
 bool Database::EsisteTabella(const QString& nome) const {
     return !TabellaInterna(nome) && conn_->tabella(nome) != nullptr;
@@ -291,8 +302,7 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
 
 void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect,
                      const Avanzamento& avanzamento) {
-    if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
-    if (!QFileInfo(destinazione).absoluteDir().exists()) Solleva(err::CartellaNonTrovata, destinazione);
+    VerificaNuovoFile(destinazione);
     // Exclusive: nobody else may have it open. Not read-only: the copy is
     // attached to this connection and would take its read-only state.
     DatabasePtr db = OpenDatabase(sorgente, true, false, connect);
@@ -300,10 +310,7 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione, const
     const QString temp = FileTemporaneoAccanto(destinazione);
     Esporta(c, temp, c.cifrato ? c.codice : QByteArray(), avanzamento);
     db->Close();
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destinazione).constData()) != 0) {
-        QFile::remove(temp);
-        Solleva(err::AccessoNegato, destinazione);
-    }
+    SostituisciConCopia(temp, destinazione);
 }
 
 }  // namespace jet

@@ -1,7 +1,11 @@
 #include "analyses/Statistiche.h"
 
+#include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 #include "analyses/FinestraAnalisi.h"
 #include "platform/errore.h"
@@ -23,21 +27,96 @@ const QString kRientro = QStringLiteral("   ");
 constexpr int kColonne = 11;
 constexpr int kPrimaRiga = 3;  // under the two heading rows
 
-// The field of Q_Mov that keys a grouping's rows, and its sub-key.
+// The master table that names a grouping's rows, and the one of its
+// sub-key: the column of T_Mov holding the key, the table and its key.
+struct Anagrafe {
+    const char* colonna;
+    const char* tabella;
+    const char* chiave;
+};
 struct Chiave {
-    const char* campo;
-    const char* sottocampo;
+    std::optional<Anagrafe> campo, sottocampo;
 };
 Chiave ChiaveDi(int r) {
+    const Anagrafe gruppi{"GruppoID", "T_Gruppi", "GruppoID"};
     switch (r) {
-    case Sottogruppo: return {"Gruppo", "Sottogruppo"};
-    case Risorsa: return {"risorsa", nullptr};
-    case Destinazione: return {"destinazione", nullptr};
-    case Soggetto: return {"Soggetto", nullptr};
-    case Mese: return {"dtA", nullptr};
-    case Valore: return {nullptr, nullptr};
-    default: return {"Gruppo", nullptr};
+    case Sottogruppo: return {gruppi, Anagrafe{"SottogruppoID", "T_Sottogruppi", "SottogruppoID"}};
+    case Risorsa: return {Anagrafe{"RisorsaID", "T_Risorse", "RisorsaID"}, {}};
+    case Destinazione: return {Anagrafe{"DestinazioneID", "T_Destinazioni", "DestinazioneID"}, {}};
+    case Soggetto: return {Anagrafe{"SoggettoID", "T_Soggetti", "SoggettoID"}, {}};
+    case Mese:
+    case Valore: return {};
+    default: return {gruppi, {}};
     }
+}
+
+// The names of a master table in the order the rows are grouped in: Italian
+// order, then the column's own (case-blind), Null first; under "Risorsa" the
+// column's own order alone. A name's place is its index; names that order
+// as equals (differing only in the case of ASCII letters) share a rank.
+struct Nomi {
+    struct Nome {
+        quint32 rango = 0, indice = 0;
+    };
+    QHash<qint64, Nome> perID;
+    QStringList testi{QString()};  // by index; 0 is Null (no row, or no name)
+    Nome Di(const QVariant& id) const {
+        if (id.isNull()) return {};
+        return perID.value(id.toLongLong());
+    }
+};
+
+bool UgualiSenzaMaiuscole(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    const auto piega = [](QChar c) { return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (piega(a[i]) != piega(b[i])) return false;
+    return true;
+}
+
+Nomi LeggiNomi(const Anagrafe& t, bool italiano) {
+    Nomi n;
+    const QString nome = QStringLiteral("\"Desc\"");
+    const QString ordine = italiano ? nome + QStringLiteral(" COLLATE ITALIANO, ") + nome : nome;
+    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY (%2 IS NOT NULL), %4")
+            .arg(QLatin1String(t.chiave), nome, QLatin1String(t.tabella), ordine),
+        jet::dbOpenSnapshot);
+    quint32 rango = 0;
+    bool primo = true;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QVariant id = rs->Fields(0).Value(), testo = rs->Fields(1).Value();
+        if (id.isNull()) continue;
+        if (testo.isNull()) {  // a row without a name groups as no row
+            n.perID.insert(id.toLongLong(), {});
+            continue;
+        }
+        const QString s = NzStr(testo);
+        if (primo || !UgualiSenzaMaiuscole(s, n.testi.back())) ++rango;
+        primo = false;
+        n.perID.insert(id.toLongLong(), {rango, quint32(n.testi.size())});
+        n.testi << s;
+    }
+    rs->Close();
+    return n;
+}
+
+// One settled row as the grouping reads it. The rows are walked sorted by
+// the transfer mark, the key's rank and the sub-key's, then by date and
+// number as Q_Mov gives them: equal keys follow each other, and each group
+// adds its amounts up in date order.
+struct Movimento {
+    quint32 rango1, rango2;  // a transfer leg set apart has the top bit of rango1
+    quint32 nome1, nome2;
+    double data;
+    qint64 id;
+    double importo;
+    bool Giroconto() const { return rango1 & BitGiroconto; }
+    static constexpr quint32 BitGiroconto = 0x80000000u;
+};
+
+bool Prima(const Movimento& a, const Movimento& b) {
+    return std::tie(a.rango1, a.rango2, a.data, a.id) < std::tie(b.rango1, b.rango2, b.data, b.id);
 }
 
 // The groupings whose transfer legs form one row of their own.
@@ -45,15 +124,17 @@ bool GirocontoAParte(int r) {
     return r == Gruppo || r == Sottogruppo || r == Destinazione || r == Soggetto;
 }
 
-// Row 1 headings over their columns; written back after each fit, since the
-// spaced captions span the columns beside them.
+// Row 1 headings over their columns. The spaced captions span the columns
+// beside them: they are written back after each fit, which leaves them out;
+// "Descrizione" stands in its own column and counts in its fit.
 const std::pair<int, const char*> kTitoli[] = {
     {1, "Descrizione"}, {2, "E n t r a t e"}, {6, "U s c i t e"}, {10, "S a l d o"}};
 const char* const kSottotitoli[kColonne] = {"",        "nr.mov.", "%", "Importo", "%",      "nr.mov.",
                                             "%",       "Importo", "%", "nr.mov.", "Importo"};
 
 void Titoli(F1Book* grd, bool scritti) {
-    for (const auto& [c, t] : kTitoli) grd->TestoCella(1, c, scritti ? QString::fromLatin1(t) : QString());
+    for (const auto& [c, t] : kTitoli)
+        grd->TestoCella(1, c, scritti || c == 1 ? QString::fromLatin1(t) : QString());
 }
 
 // The counts without decimals, then every column fitted to its figures.
@@ -96,8 +177,21 @@ int ClasseValore(double importo) {
 }
 
 Istruzione IstruzioneStatistiche(const Criteri& c) {
+    // Only the columns the computation reads, from T_Mov alone: the names
+    // and the rates come from their own small tables, and Calcola puts the
+    // rows in the grouping's order. Over all accounts a period longer than
+    // a year is read in one pass through the table (the unary + keeps the
+    // date index out), which costs far less than visiting most of its rows
+    // by date; one account's rows come from its own index.
+    const bool lungo = !c.risorsa && c.dal.daysTo(c.al) > 366;
     Istruzione i;
-    i.sql = QStringLiteral("SELECT * FROM Q_Mov WHERE dtA BETWEEN ? AND ? AND sal = '*'");
+    i.sql = QStringLiteral("SELECT MovID, +dtA, Giroconto, Ent, Usc, RisorsaID");
+    const Chiave chiave = ChiaveDi(c.raggruppamento);
+    for (const auto& t : {chiave.campo, chiave.sottocampo})
+        if (t && QLatin1String(t->colonna) != QLatin1String("RisorsaID"))
+            i.sql += QStringLiteral(", ") + QLatin1String(t->colonna);
+    i.sql += lungo ? QStringLiteral(" FROM T_Mov WHERE +dtA BETWEEN ? AND ? AND sal = '*'")
+                   : QStringLiteral(" FROM T_Mov WHERE dtA BETWEEN ? AND ? AND sal = '*'");
     i.valori << c.dal << c.al;
     if (c.risorsa) {
         i.sql += QStringLiteral(" AND RisorsaID = ?");
@@ -105,65 +199,102 @@ Istruzione IstruzioneStatistiche(const Criteri& c) {
     } else if (c.raggruppamento != Risorsa) {
         i.sql += QStringLiteral(" AND IFNULL(Giroconto,0) = 0");
     }
-    // Equal keys next to each other: each name in Italian order, then by
-    // itself, since that order calls different spellings equal.
-    const auto nome = [](const char* campo) {
-        return QStringLiteral("%1 COLLATE ITALIANO, %1").arg(QLatin1String(campo));
-    };
-    const QString giroconto = QStringLiteral("(IFNULL(Giroconto,0) <> 0), ");
-    switch (c.raggruppamento) {
-    case Valore: break;  // the class is the row
-    case Risorsa: i.sql += QStringLiteral(" ORDER BY risorsa"); break;
-    case Mese: i.sql += QStringLiteral(" ORDER BY dtA"); break;
-    case Sottogruppo:
-        i.sql += QStringLiteral(" ORDER BY ") + giroconto + nome("Gruppo") + QStringLiteral(", ") +
-                 nome("Sottogruppo");
-        break;
-    default: i.sql += QStringLiteral(" ORDER BY ") + giroconto + nome(ChiaveDi(c.raggruppamento).campo);
-    }
     return i;
 }
 
-Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetPtr&)>& inizio,
+namespace {
+
+// The period's rows counted on the date index alone: a count of the
+// statement itself would read every row of the table once more.
+long RighePeriodo(const Criteri& c) {
+    QString sql = QStringLiteral("SELECT count(*) FROM T_Mov WHERE dtA BETWEEN ? AND ?");
+    QVariantList valori{c.dal, c.al};
+    if (c.risorsa) {
+        sql += QStringLiteral(" AND RisorsaID = ?");
+        valori << c.risorsa;
+    }
+    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    const long n = rs->Eof() ? 0 : long(NzNum(rs->Fields(0).Value()).toLongLong());
+    rs->Close();
+    return n;
+}
+
+}  // namespace
+
+Tabella Calcola(const Criteri& c, const std::function<void(long righe)>& inizio,
                 const std::function<void()>& passo) {
     Tabella t;
     const bool valore = c.raggruppamento == Valore;
     if (valore)
         for (const Classe& k : ClassiValore()) t.righe.push_back({k.etichetta});
 
+    // The names, in the order the rows group in, and each account's rate.
+    const Chiave chiave = ChiaveDi(c.raggruppamento);
+    const bool italiano = c.raggruppamento != Risorsa;
+    const Nomi nomi1 = chiave.campo ? LeggiNomi(*chiave.campo, italiano) : Nomi();
+    const Nomi nomi2 = chiave.sottocampo ? LeggiNomi(*chiave.sottocampo, italiano) : Nomi();
+    QHash<qint64, double> cambi;
+    if (!c.risorsa) {
+        jet::RecordsetPtr rv = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT R.RisorsaID, V.cambio FROM T_Risorse AS R "
+                           "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID"),
+            jet::dbOpenSnapshot);
+        for (; !rv->Eof(); rv->MoveNext())
+            cambi.insert(rv->Fields(0).Value().toLongLong(), NzNum(rv->Fields(1).Value()).toDouble());
+        rv->Close();
+    }
+
+    const long periodo = RighePeriodo(c);
+    if (inizio) inizio(periodo);
     const Istruzione istr = IstruzioneStatistiche(c);
     jet::RecordsetPtr rs =
         DatiArchivio().DbArchivio->OpenRecordset(istr.sql, jet::dbOpenSnapshot, istr.valori);
-    if (inizio) inizio(rs);
-    const Chiave chiave = ChiaveDi(c.raggruppamento);
-    const int campo = chiave.campo ? rs->IndiceCampo(QLatin1String(chiave.campo)) : -1;
-    const int sottocampo = chiave.sottocampo ? rs->IndiceCampo(QLatin1String(chiave.sottocampo)) : -1;
-    const int giroconto = rs->IndiceCampo(QStringLiteral("Giroconto"));
-    const int ent = rs->IndiceCampo(QStringLiteral("Ent"));
-    const int usc = rs->IndiceCampo(QStringLiteral("Usc"));
-    const int cambio = rs->IndiceCampo(QStringLiteral("cambio"));
     const auto numero = [&](int f) { return NzNum(rs->Fields(f).Value()).toDouble(); };
     const bool aParte = GirocontoAParte(c.raggruppamento);
+    const bool ordinati = c.raggruppamento != Mese && !valore;
+    const int campo1 = chiave.campo ? rs->IndiceCampo(QLatin1String(chiave.campo->colonna)) : -1;
+    const int campo2 =
+        chiave.sottocampo ? rs->IndiceCampo(QLatin1String(chiave.sottocampo->colonna)) : -1;
+    std::vector<Movimento> righe;
+    righe.reserve(size_t(periodo));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (passo) passo();
+        Movimento m{};
+        m.id = rs->Fields(0).Value().toLongLong();
+        m.data = rs->Fields(1).Value().toDouble();
+        m.importo = numero(3) - numero(4);
+        if (!c.risorsa) m.importo *= cambi.value(rs->Fields(5).Value().toLongLong(), 0.0);
+        if (ordinati) {
+            const Nomi::Nome n1 = nomi1.Di(rs->Fields(campo1).Value());
+            m.rango1 = n1.rango | (aParte && numero(2) != 0 ? Movimento::BitGiroconto : 0);
+            m.nome1 = n1.indice;
+            if (campo2 >= 0) {
+                const Nomi::Nome n2 = nomi2.Di(rs->Fields(campo2).Value());
+                m.rango2 = n2.rango;
+                m.nome2 = n2.indice;
+            }
+        }
+        righe.push_back(m);
+    }
+    rs->Close();
+    std::sort(righe.begin(), righe.end(), Prima);
 
     bool precedente = false;  // no row read yet
     QString chiavePrec, sottoPrec;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (passo) passo();
+    for (const Movimento& m : righe) {
         QString k, sotto;
         int riga = -1;
-        double importo = numero(ent) - numero(usc);
-        if (!c.risorsa) importo *= numero(cambio);
-        if (aParte && numero(giroconto) != 0) {
+        if (m.Giroconto()) {
             k = kGiroconto;
         } else if (valore) {
-            riga = ClasseValore(std::fabs(importo));
+            riga = ClasseValore(std::fabs(m.importo));
             if (riga >= 0) k = t.righe[size_t(riga)].etichetta;
         } else if (c.raggruppamento == Mese) {
-            const QDate d = rs->Fields(campo).Value().toDateTime().date();
+            const QDate d = jet::DataDaSeriale(m.data).date();
             k = NomeMese(short(d.month())) + ' ' + QString::number(d.year());
         } else {
-            k = NzStr(rs->Fields(campo).Value());
-            if (sottocampo >= 0) sotto = NzStr(rs->Fields(sottocampo).Value());
+            k = nomi1.testi[qsizetype(m.nome1)];
+            if (campo2 >= 0) sotto = nomi2.testi[qsizetype(m.nome2)];
         }
         if (k.isEmpty()) k = kSenzaNome;
 
@@ -187,15 +318,14 @@ Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetP
         sottoPrec = sotto;
 
         Riga& r = t.righe[size_t(riga)];
-        if (importo > 0) {
+        if (m.importo > 0) {
             r.numEntrate += 1;
-            r.entrate += importo;
-        } else if (importo < 0) {
+            r.entrate += m.importo;
+        } else if (m.importo < 0) {
             r.numUscite += 1;
-            r.uscite += importo;
+            r.uscite += m.importo;
         }
     }
-    rs->Close();
     return t;
 }
 
@@ -204,6 +334,7 @@ void PreparaGriglia(F1Book* grd) {
     grd->UltimaColonna(kColonne);
     grd->UltimaRiga(2);
     for (int c = 1; c <= kColonne; ++c) grd->TestoCella(2, c, QString::fromLatin1(kSottotitoli[c - 1]));
+    Titoli(grd, false);
     grd->SelezionaArea(1, 1, 2, kColonne);
     grd->Grassetto(true);
     grd->ImpostaRiempimento(1, GrigioChiaro, GrigioChiaro);

@@ -75,10 +75,12 @@ struct Tabella {
     bool Vuota() const { return righe.empty(); }
 };
 
-// Reads the period's rows. inizio gets the snapshot before its rows are read,
-// passo runs before each row (the progress bar, which lets the event loop
-// run). More than MaxRighe group rows raise error 9.
-Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetPtr&)>& inizio,
+// Reads the period's rows. inizio gets, before they are read, how many rows
+// the period holds (of the account, when one is chosen): the date index
+// counts them without reading the table, settled or not, so the rows read
+// may be fewer. passo runs before each row read (the progress bar, which
+// lets the event loop run). More than MaxRighe group rows raise error 9.
+Tabella Calcola(const Criteri& c, const std::function<void(long righe)>& inizio,
                 const std::function<void()>& passo);
 
 // The sheet's two heading rows and its eleven columns, at the window's

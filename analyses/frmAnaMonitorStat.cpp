@@ -207,7 +207,7 @@ void frmAnaMonitorStat::Ricalcola() {
             SenzaRidisegno ridisegno(grd);
             statistiche::SvuotaGriglia(grd);
             const statistiche::Tabella t = statistiche::Calcola(
-                c, [this](const jet::RecordsetPtr& rs) { ImpostaProgresso(Progress, rs); },
+                c, [this](long righe) { ImpostaProgresso(Progress, righe); },
                 [this] { AvanzaProgresso(Progress); });
             Progress->setVisible(false);
             vuota = t.Vuota();

@@ -77,7 +77,9 @@ frmAnaRiepiloghi::frmAnaRiepiloghi()
     // The summaries chart comes with its own window; until it exists the
     // button stays disabled.
     cmdGrafici->setEnabled(false);
-    resize(720, 440);
+    // Wide enough for three periods, "Somma" and "Media" beside names of 30
+    // characters and amounts in the millions.
+    resize(820, 440);
 
     const QList<QWidget*> ordine{cboTipo,    opt12Mes,   opt3Per,    cboRisorsa, cboGruppo,
                                  cboSoggetto, cboDestinazione, cboRaggruppamento, cboTipoPer,

@@ -57,6 +57,11 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
             r.Update();
         }
     }
+    RicostruisciSaldiETotali(db, avanzamento);
+    transazione.Commit();
+}
+
+void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazione& avanzamento) {
     db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraSaldi"));
     db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraTotali"));
 
@@ -113,5 +118,4 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
     const QString saldo = QStringLiteral("UPDATE T_Risorse SET Saldo=? WHERE RisorsaID=?");
     for (auto it = cambiati.constBegin(); it != cambiati.constEnd(); ++it)
         db.Execute(saldo, {saldi.value(it.key()), it.key()});
-    transazione.Commit();
 }

@@ -14,3 +14,12 @@ struct AvanzamentoRiorganizzazione {
 // first error, with the archive as it was (inside a caller's transaction only
 // this rebuild is undone).
 void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanzamento = {});
+
+namespace jet {
+class Database;
+}
+
+// The rebuild itself on any archive, the opening balances kept, inside the
+// caller's transaction; raises the first error.
+void RicostruisciSaldiETotali(jet::Database& db,
+                              const AvanzamentoRiorganizzazione& avanzamento = {});

@@ -168,14 +168,18 @@ DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short
     }
 }
 
-// An archive of a later version or of another program; false after the box.
+// An archive of a later version or of another program; false after the box,
+// which names the cause.
 bool Compatibile(const QString& percorso, short versione, const QString& marcatore) {
     if (versione <= kVersioneProgramma && marcatore == kApplicazione) return true;
     win::Interfaccia::Corrente().MsgBox(
         QStringLiteral("Archivio ") + percorso +
             QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
-            QStringLiteral("E' necessario utilizzare una revisione più recente del "
-                           "programma per poter accedere all'archivio.\r\n\r\n") +
+            (marcatore == kApplicazione
+                 ? QStringLiteral("E' necessario utilizzare una revisione più recente del "
+                                  "programma per poter accedere all'archivio.\r\n\r\n")
+                 : QStringLiteral("L'archivio è stato creato da un altro programma e non può "
+                                  "essere aperto.\r\n\r\n")) +
             QStringLiteral("Database Vers.") + QString::number(versione) + '/' + marcatore +
             QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
             QString::number(kVersioneProgramma) + '/' + kApplicazione,
@@ -348,7 +352,12 @@ bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QStrin
                     marcatore = rs->Fields(QStringLiteral("sVal")).Value().toString();
                 }
             }
-            if (trovata) versione = Intero16(numeroCfg);
+            // A version that is no whole 16-bit number is none the caller
+            // supports.
+            if (trovata)
+                versione = numeroCfg == std::trunc(numeroCfg) && std::fabs(numeroCfg) <= 32767
+                               ? short(numeroCfg)
+                               : short(0);
             if (!Compatibile(percorso, versione, marcatore)) {
                 db.reset();
                 percorso.clear();

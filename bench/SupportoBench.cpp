@@ -100,7 +100,8 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
 }
 
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
-                         const std::function<void(const std::function<double(int)>&)>& riga) {
+                         const std::function<void(const std::function<double(int)>&)>& riga,
+                         bool cacheProgramma) {
     sqlite3* db = nullptr;
     int righe = 0;
     // The error is set before leaving the loop: the library takes a loop
@@ -108,6 +109,8 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
     if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY,
                         nullptr) != SQLITE_OK)
         st.SkipWithError(sqlite3_errmsg(db));
+    else if (cacheProgramma)
+        sqlite3_exec(db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
     for (auto _ : st) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {

@@ -37,9 +37,11 @@ struct ArchivioGenerato;
 // `percorso`, opened read-only straight through SQLite, `riga` called with
 // each result row (column values by index). A failure to open, prepare or
 // read ends the benchmark with the engine's message, so a baseline that did
-// not run never reports a time. The rows of the last iteration.
+// not run never reports a time. The rows of the last iteration. With
+// cacheProgramma the connection keeps as many pages as the program's own.
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
-                         const std::function<void(const std::function<double(int)>&)>& riga);
+                         const std::function<void(const std::function<double(int)>&)>& riga,
+                         bool cacheProgramma = false);
 
 // A working copy of a generated archive beside it, "lavoro-<nome>", writable
 // by its owner only; an earlier copy of that name is replaced. Its path.

@@ -1,6 +1,7 @@
 // The update's download: a signed updater of 100 MB from a loopback https
 // server (the test certificate, its CA the only root), streamed into the
-// file, then its signature checked; time and peak memory.
+// file, then its signature checked; and a body of 1 GB; time and peak
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QSslSocket>
 #include <sodium.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "bench/SupportoBench.h"
@@ -23,6 +26,7 @@
 namespace {
 
 constexpr qint64 kDimensione = 100LL * 1024 * 1024;
+constexpr qint64 kGrande = 1024LL * 1024 * 1024;
 
 QByteArray Leggi(const QString& nome) {
     QFile f(QStringLiteral(ZOQ_SOURCE_DIR "/tests/guide/certificati/") + nome);
@@ -60,17 +64,36 @@ private:
             delete letto;
             s->deleteLater();
         });
-        const auto manda = [s, f] {
+        // "/grande": kGrande bytes made up as they go, no file behind them.
+        const auto generati = std::make_shared<qint64>(-1);
+        const auto manda = [s, f, generati] {
+            if (*generati >= 0) {
+                static const QByteArray pezzo(1 << 18, 'g');
+                while (s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20) && *generati < kGrande) {
+                    const qint64 n = std::min<qint64>(pezzo.size(), kGrande - *generati);
+                    s->write(pezzo.constData(), n);
+                    *generati += n;
+                }
+                if (*generati == kGrande && s->bytesToWrite() == 0) s->disconnectFromHost();
+                return;
+            }
             if (!f->isOpen()) return;  // no request yet
-            while (s->bytesToWrite() < (1 << 20) && !f->atEnd()) s->write(f->read(1 << 18));
+            while (s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20) && !f->atEnd()) s->write(f->read(1 << 18));
             if (f->atEnd() && s->bytesToWrite() == 0) s->disconnectFromHost();
         };
         connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
-        connect(s, &QSslSocket::readyRead, s, [s, f, letto, manda, this] {
+        connect(s, &QSslSocket::readyRead, s, [s, f, letto, manda, generati, this] {
             letto->append(s->readAll());
             if (!letto->contains("\r\n\r\n")) return;
             const QByteArray bersaglio = letto->split(' ').value(1);
             letto->clear();
+            if (bersaglio == "/grande") {
+                *generati = 0;
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kGrande) +
+                         "\r\nConnection: close\r\n\r\n");
+                manda();
+                return;
+            }
             f->setFileName(bersaglio.endsWith(".sig") ? file_ + ".sig" : file_);
             f->open(QIODevice::ReadOnly);
             s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(f->size()) +
@@ -151,6 +174,27 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
     QFile::remove(destinazione + ".sig");
 }
 BENCHMARK(BM_ScaricaEVerifica)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A body of 1 GB streamed into a file (the cap raised past it): memory
+// must not follow the body's size.
+void BM_ScaricaGrande(benchmark::State& state) {
+    if (!gServer) Prepara();
+    const QString destinazione = QDir::tempPath() + "/bench-grande.ex_";
+    bench::AzzeraPicco();
+    for (auto _ : state) {
+        net::Scarica s;
+        s.DimensioneMassima = 2 * kGrande;
+        const net::Esito e = s.Esegui(gServer->Indirizzo("/grande"), destinazione);
+        if (!e.Riuscito() || e.Scritti != kGrande) {
+            state.SkipWithError("scaricamento non riuscito");
+            break;
+        }
+    }
+    state.counters["picco_MB"] = bench::PiccoMB();
+    state.counters["MB"] = double(kGrande) / (1024 * 1024);
+    QFile::remove(destinazione);
+}
+BENCHMARK(BM_ScaricaGrande)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

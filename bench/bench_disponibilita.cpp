@@ -3,7 +3,9 @@
 // (March 2005), of its account and of all accounts, on the archives of 10
 // thousand and 1 million transactions; the trend of 2005 over all accounts
 // in projection on the 1 million one, against a plain SQLite sum of that
-// year's unsettled rows; peak memory of each.
+// year's unsettled rows and of every unsettled row up to its end; the
+// months' rows read straight from SQLite on both archives; peak memory of
+// each.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -84,28 +86,77 @@ void AndamentoProiezione(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
-// The baseline: the converted sums of 2005's unsettled ordinary rows,
-// straight from SQLite.
-void NonSaldatiGrezzo(benchmark::State& st) {
-    const QString p = bench::Archivio(1000000).percorso;
-    const QByteArray sql =
-        "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE dtA BETWEEN " +
-        QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
-        QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
-        " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0";
+// A count and converted sums straight from SQLite on the 1 million archive.
+void SommaGrezza(benchmark::State& st, const QByteArray& sql) {
     double righe = 0, somma = 0;
-    bench::InterrogazioneGrezza(st, p, sql, [&](const auto& colonna) {
-        righe = colonna(0);
-        somma += colonna(1);
-    });
+    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso, sql,
+                                [&](const auto& colonna) {
+                                    righe = colonna(0);
+                                    somma += colonna(1);
+                                });
+    benchmark::DoNotOptimize(somma);
+    st.counters["movimenti"] = righe;
+}
+
+QByteArray Seriale(const QDate& d) { return QByteArray::number(jet::SerialeDaData(d)); }
+
+// The baseline: the converted sums of 2005's unsettled ordinary rows.
+void NonSaldatiGrezzo(benchmark::State& st) {
+    SommaGrezza(st, "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE "
+                    "dtA BETWEEN " + Seriale(QDate(2005, 1, 1)) + " AND " +
+                        Seriale(QDate(2005, 12, 31)) +
+                        " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0");
+}
+
+// What the trend in projection reads at the least: every unsettled
+// ordinary row up to the end of 2005 (the balance before the period and the
+// year's months), converted and summed in one pass through the table.
+void AndamentoGrezzo(benchmark::State& st) {
+    SommaGrezza(st, "SELECT count(*), sum(ifnull(M.Ent,0) * ifnull(V.cambio,0)), "
+                    "sum(ifnull(M.Usc,0) * ifnull(V.cambio,0)) FROM T_Mov AS M "
+                    "LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
+                    "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID "
+                    "WHERE (M.sal <> '*' OR M.sal IS NULL) AND +M.dtA BETWEEN " +
+                        Seriale(QDate(1980, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
+                        " AND ifnull(+M.Giroconto, 0) = 0");
+}
+
+// The month's rows over all accounts straight from SQLite, as the daily
+// availability (settled rows) and the projection (ordinary rows) read them,
+// with the program's page cache; range(0): the archive's transactions,
+// range(1): 1 the projection's rows.
+void MeseGrezzo(benchmark::State& st) {
+    const bench::ArchivioGenerato a = bench::Archivio(st.range(0));
+    const QDate fine = a.inizioMese.addMonths(1).addDays(-1);
+    const QByteArray da = Seriale(a.inizioMese), al = Seriale(fine);
+    const QByteArray sql =
+        st.range(1) != 0
+            ? "SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE ((Giroconto=0 AND dtA BETWEEN " + da +
+                  " AND " + al + ") OR (Giroconto IS NULL AND dtA BETWEEN " + da + " AND " + al +
+                  "))"
+            : "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE sal='*' AND dtA BETWEEN " + da +
+                  " AND " + al;
+    double somma = 0;
+    const int righe = bench::InterrogazioneGrezza(
+        st, a.percorso, sql, [&](const auto& colonna) { somma += colonna(1) * colonna(3); },
+        true);
     benchmark::DoNotOptimize(somma);
     st.counters["movimenti"] = righe;
 }
 
 }  // namespace
 
-// The raw sum first: the analyses open the archive exclusively.
+// The raw reads first: the analyses open the archive exclusively.
 BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(AndamentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(MeseGrezzo)
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 void Mesi(benchmark::internal::Benchmark* b) {
     b->Args({10000, 1})

@@ -1,7 +1,9 @@
-// The spreadsheet import of 10,000 rows (60 categories, 5 accounts, 500
-// payees, every tenth row a two-leg transfer) from an .xlsx into a working
-// copy of the 1 million archive: the reading of the sheet alone, then the
-// whole import (reading, the checks and the one write), with peak memory.
+// The spreadsheet import of 10,000 rows and of the largest sheet accepted,
+// 65,535 rows under the header (60 categories, 5 accounts, 500 payees,
+// every tenth row a two-leg transfer) from an .xlsx into a working copy of
+// the 1 million archive: the reading of the sheet alone, then the whole
+// import (reading, the checks and the one write), with peak memory. Also
+// the reading of a .csv of 3,000,000 blank lines, which holds no row.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,15 +21,16 @@
 
 namespace {
 
-constexpr int kRighe = 10000;
-
 bench::SenzaFinestre interfaccia("bench_importazione");
 bool aperto = false;
+QStringList scritti;
 
-QString File() {
-    static QString file;
-    if (!file.isEmpty()) return file;
-    file = QDir::tempPath() + QStringLiteral("/bench_importazione-%1.xlsx").arg(getpid());
+// The sheet of that many rows under its header, written once.
+QString File(int righe) {
+    const QString file = QDir::tempPath() +
+                         QStringLiteral("/bench_importazione-%1-%2.xlsx").arg(getpid()).arg(righe);
+    if (scritti.contains(file)) return file;
+    scritti << file;
     lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Movimenti");
     lxw_format* data = workbook_add_format(wb);
@@ -36,7 +39,7 @@ QString File() {
                            "Entrata", "Uscita", "S",           "Descrizione", "Soggetto"};
     for (int c = 0; c < 10; ++c) worksheet_write_string(ws, 0, c, testa[c], nullptr);
     const double inizio = double(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 1)));
-    for (int i = 0; i < kRighe; ++i) {
+    for (int i = 0; i < righe; ++i) {
         const lxw_row_t r = lxw_row_t(i + 1);
         worksheet_write_number(ws, r, 0, inizio + i % 366, data);
         const bool giroconto = i % 10 == 8, versamento = i % 10 == 9;
@@ -71,8 +74,7 @@ void Apri() {
     aperto = true;
 }
 
-void LetturaFoglio(benchmark::State& st) {
-    const QString file = File();
+void Lettura(benchmark::State& st, const QString& file) {
     bench::AzzeraPicco();
     int righe = 0;
     for (auto _ : st) righe = int(grid::LeggiFoglio(file).righe.size());
@@ -80,8 +82,26 @@ void LetturaFoglio(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+// range(0): the rows under the header.
+void LetturaFoglio(benchmark::State& st) { Lettura(st, File(int(st.range(0)))); }
+
+void LetturaRigheVuote(benchmark::State& st) {
+    const QString file =
+        QDir::tempPath() + QStringLiteral("/bench_importazione-%1-vuote.csv").arg(getpid());
+    scritti << file;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(3000000, '\n')) != 3000000) {
+        st.SkipWithError("file non scritto");
+        return;
+    }
+    f.close();
+    Lettura(st, file);
+}
+
+// range(0): the rows under the header.
 void Importazione(benchmark::State& st) {
-    const QString file = File();
+    const int righe = int(st.range(0));
+    const QString file = File(righe);
     Apri();
     bench::AzzeraPicco();
     for (auto _ : st) {
@@ -90,25 +110,37 @@ void Importazione(benchmark::State& st) {
         t.start();
         f.ImportExcelFile(file);
         st.SetIterationTime(t.nsecsElapsed() / 1e9);
-        if (f.RigheImportate() != kRighe || f.RigheScartate() != 0 || interfaccia.Messaggi) {
+        if (f.RigheImportate() != righe || f.RigheScartate() != 0 || interfaccia.Messaggi) {
             st.SkipWithError("importazione non riuscita");
             break;
         }
     }
     // The time of one row, reading included.
     st.counters["s_per_riga"] = benchmark::Counter(
-        kRighe, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        righe, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
 }  // namespace
 
-BENCHMARK(LetturaFoglio)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Importazione)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LetturaFoglio)
+    ->ArgName("righe")
+    ->Arg(10000)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Importazione)
+    ->ArgName("righe")
+    ->Arg(10000)
+    ->Arg(65535)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {
         if (aperto) bench::ChiudiCopia();
-        QFile::remove(File());
+        for (const QString& file : scritti) QFile::remove(file);
     });
 }

@@ -1,8 +1,9 @@
 // The statistics monitor ("Elabora") on the 1 million archive, which it only
 // reads: the year 2005 over all accounts by "Gruppo", "Sottogr.", "Soggetto"
-// (300 payees), "Mese" and "Valore", and by "Gruppo" for the current account,
-// with peak memory; against a plain SQLite GROUP BY on Q_Mov computing the
-// same counts and sums over the same rows.
+// (300 payees), "Mese" and "Valore", and by "Gruppo" for the current account;
+// the whole archive (1990 to 2025) by "Gruppo"; with peak memory; against a
+// plain SQLite GROUP BY on Q_Mov computing the same counts and sums over the
+// same rows.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -34,9 +35,16 @@ frmAnaMonitorStat& Finestra() {
     return f;
 }
 
-void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente) {
+// The year 2005, or the whole archive.
+const QDate kDal(2005, 1, 1), kAl(2005, 12, 31);
+const QDate kPrimoGiorno(1990, 1, 1), kUltimoGiorno(2025, 12, 31);
+
+void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente, QDate dal = kDal,
+             QDate al = kAl) {
     frmAnaMonitorStat& f = Finestra();
     f.cmdRag[raggruppamento]->setChecked(true);
+    f.txt_Da->ImpostaData(dal);
+    f.txt_A->ImpostaData(al);
     SelezionaID(f.cboRisorsa, contoCorrente ? bench::Archivio(1000000).risorsaMese : 0);
     f.cmdRicalcola_Click();
     malloc_trim(0);
@@ -53,10 +61,14 @@ void Soggetto(benchmark::State& st) { Monitor(st, statistiche::Soggetto, false);
 void Mese(benchmark::State& st) { Monitor(st, statistiche::Mese, false); }
 void Valore(benchmark::State& st) { Monitor(st, statistiche::Valore, false); }
 void GruppoContoCorrente(benchmark::State& st) { Monitor(st, statistiche::Gruppo, true); }
+void GruppoTuttoArchivio(benchmark::State& st) {
+    Monitor(st, statistiche::Gruppo, false, kPrimoGiorno, kUltimoGiorno);
+}
 
 // The baseline: per key, the income and expense counts and sums straight
 // from SQLite over the same rows.
-void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente) {
+void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente, QDate dal = kDal,
+            QDate al = kAl) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
     const QByteArray valore = contoCorrente ? "(Ent - Usc)" : "(Ent - Usc) * cambio";
     const QByteArray filtro = contoCorrente
@@ -66,8 +78,8 @@ void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente) 
         "SELECT k, sum(v > 0), sum(CASE WHEN v > 0 THEN v END), sum(v < 0), "
         "sum(CASE WHEN v < 0 THEN v END) FROM (SELECT " + chiave + " AS k, " + valore +
         " AS v FROM Q_Mov WHERE dtA BETWEEN " +
-        QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
-        QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) + " AND sal = '*' AND " +
+        QByteArray::number(jet::SerialeDaData(dal)) + " AND " +
+        QByteArray::number(jet::SerialeDaData(al)) + " AND sal = '*' AND " +
         filtro + ") GROUP BY k";
     double somma = 0;
     const int gruppi = bench::InterrogazioneGrezza(st, a.percorso, sql, [&](const auto& colonna) {
@@ -96,6 +108,9 @@ void GrezzoValore(benchmark::State& st) { Grezzo(st, ClasseSQL(), false); }
 void GrezzoGruppoContoCorrente(benchmark::State& st) {
     Grezzo(st, "CASE WHEN IFNULL(Giroconto,0) <> 0 THEN '' ELSE Gruppo END", true);
 }
+void GrezzoGruppoTuttoArchivio(benchmark::State& st) {
+    Grezzo(st, "Gruppo", false, kPrimoGiorno, kUltimoGiorno);
+}
 
 }  // namespace
 
@@ -106,12 +121,14 @@ BENCHMARK(GrezzoSoggetto)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GrezzoMese)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GrezzoValore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GrezzoGruppoContoCorrente)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(GrezzoGruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Gruppo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Sottogruppo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Soggetto)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Mese)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Valore)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GruppoContoCorrente)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

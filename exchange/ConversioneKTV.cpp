@@ -1,17 +1,76 @@
 // The conversion of frmImportaKTV: every table of the earlier archive copied
 // row by row into the new one, fields matched by name and IDs kept, in an
 // order that puts each table before those that refer to it.
+//
+// What is copied is checked as the imports check what they write: numbers
+// finite and within the amounts' range, keys not negative (counters
+// positive), and a transaction dated within the register's years with both
+// amounts. A transaction that fails is left out and listed; any other row
+// that fails ends the conversion, since other rows may refer to it. The
+// balances and totals are then rebuilt in the same write, so a conversion
+// the rebuild would fail on never ends as a success.
 #include <QListWidget>
 #include <QProgressBar>
 #include <algorithm>
 
+#include "archives/RiorganizzazioneArchivio.h"
+#include "exchange/RigheEstere.h"
 #include "exchange/frmImportaKTV.h"
 #include "masterdata/ModalitaPredefinite.h"
 #include "startup/Griglie.h"
 #include "startup/ServiziDatabase.h"
 #include "startup/modGenerale.h"
+#include "startup/modUtil.h"
 
 namespace {
+
+bool Uguale(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// A key field: a counter, a reference to another table's row, a transfer.
+bool Chiave(const QString& campo) {
+    return campo.endsWith(QLatin1String("ID"), Qt::CaseInsensitive) || Uguale(campo, "Giroconto");
+}
+
+// Why the value cannot be copied into the field ("" when it can); contatore:
+// the field is the target table's counter.
+QString Difetto(const jet::FieldInfo& campo, bool contatore, const QVariant& v) {
+    if (jet::IsNull(v)) return QString();
+    switch (campo.Type) {
+        case jet::dbSingle:
+        case jet::dbDouble:
+        case jet::dbCurrency:
+        case jet::dbDecimal: {
+            if (!ImportoValido(v.toDouble()))
+                return campo.Name + QStringLiteral(" non è un numero valido");
+            break;
+        }
+        case jet::dbByte:
+        case jet::dbInteger:
+        case jet::dbLong: {
+            const qint64 n = v.toLongLong();
+            if (contatore ? n <= 0 : n < 0 && Chiave(campo.Name))
+                return campo.Name + QStringLiteral(" non è una chiave valida");
+            break;
+        }
+        default: break;
+    }
+    return QString();
+}
+
+// What a transaction needs besides valid values: a date within the
+// register's years and both amounts.
+QString DifettoMovimento(const jet::FieldInfo& campo, const QVariant& v) {
+    if (Uguale(campo.Name, "dtA")) {
+        const QVariant d = jet::ComeData(v);
+        if (jet::IsNull(d) || !DataNegliAnni(d.toDateTime().date()))
+            return QStringLiteral("data non valida");
+    } else if ((Uguale(campo.Name, "Ent") || Uguale(campo.Name, "Usc")) && jet::IsNull(v)) {
+        return campo.Name + QStringLiteral(" mancante");
+    }
+    return QString();
+}
 
 // The rows of a source table, streamed or taken in memory and sorted.
 class RigheSorgente {
@@ -57,12 +116,9 @@ private:
 
 bool frmImportaKTV::ModoNullo(const QString& tabella, const QString& campo) const {
     if (modalitaCopiate_) return false;
-    const auto uguale = [](const QString& a, const char* b) {
-        return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-    };
-    return ((uguale(tabella, "T_Mov") || uguale(tabella, "T_Scadenze")) &&
-            uguale(campo, "ModalitaID")) ||
-           (uguale(tabella, "T_Risorse") && uguale(campo, "ModalitaPredefID"));
+    return ((Uguale(tabella, "T_Mov") || Uguale(tabella, "T_Scadenze")) &&
+            Uguale(campo, "ModalitaID")) ||
+           (Uguale(tabella, "T_Risorse") && Uguale(campo, "ModalitaPredefID"));
 }
 
 void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
@@ -71,19 +127,42 @@ void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
     if (!etichetta.isEmpty()) AggiungiRigaStato(etichetta + QStringLiteral(" ..... "), true);
     mdb::RecordsetPtr rs = dbKtv_->OpenRecordset(sorgente);
     jet::RecordsetPtr dst = dbNuovo_->OpenRecordset(tabella, jet::dbOpenDynaset);
+    const bool movimenti = Uguale(tabella, "T_Mov");
 
     // Each source field's target field, or -1 to write Null.
     QVector<int> destinazioni;
-    for (const jet::FieldInfo& f : rs->FieldInfos()) {
+    QVector<bool> contatori;
+    const QVector<jet::FieldInfo>& campi = rs->FieldInfos();
+    for (const jet::FieldInfo& f : campi) {
         const int j = dst->IndiceCampo(f.Name);
         if (j < 0) jet::Solleva(jet::err::ElementoNonTrovato, tabella + QLatin1Char('.') + f.Name);
         destinazioni << (ModoNullo(tabella, f.Name) ? -1 : j);
+        contatori << bool(dst->FieldInfos()[j].Attributes & jet::dbAutoIncrField);
     }
+    // Transactions without dates would all be left out.
+    const bool conDate = !movimenti || rs->IndiceCampo(QStringLiteral("dtA")) >= 0;
     RigheSorgente righe(rs, ordinaPer);
     ImpostaProgresso(Progress, righe.Numero());
     long n = 0;
+    QStringList esclusi;
     for (; !righe.Fine(); righe.Avanti()) {
         AvanzaProgresso(Progress);
+        QString difetto = conDate ? QString() : QStringLiteral("data non valida");
+        for (int i = 0; i < campi.size() && difetto.isEmpty(); ++i) {
+            if (destinazioni[i] < 0) continue;  // written as Null
+            const QVariant v = righe.Valore(i);
+            difetto = Difetto(campi[i], contatori[i], v);
+            if (difetto.isEmpty() && movimenti) difetto = DifettoMovimento(campi[i], v);
+        }
+        if (!difetto.isEmpty()) {
+            const QString riga = campi.isEmpty() ? QString() : NzStr(righe.Valore(0));
+            if (!movimenti)
+                jet::Solleva(3317, tabella + QLatin1Char(' ') + campi[0].Name + QLatin1Char(' ') +
+                                       riga + QStringLiteral(": ") + difetto);
+            esclusi << QStringLiteral("  Movimento ") + riga + QStringLiteral(" non importato: ") +
+                           difetto;
+            continue;
+        }
         ++n;
         dst->AddNew();
         for (int i = 0; i < destinazioni.size(); ++i) {
@@ -95,6 +174,8 @@ void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
     }
     if (!etichetta.isEmpty())
         AggiungiRigaStato(QLatin1Char(' ') + QString::number(n) + QStringLiteral(" rec."), false);
+    for (const QString& e : esclusi) AggiungiRigaStato(e, true);
+    movimentiEsclusi_ += esclusi.size();
     dst->Close();
     rs->Close();
 }
@@ -129,6 +210,7 @@ void frmImportaKTV::TableCopyCFG() {
 bool frmImportaKTV::Converti4To5() {
     try {
         Progress->setVisible(true);
+        movimentiEsclusi_ = 0;
         jet::Transazione t(*dbNuovo_);
         for (const char* tabella :
              {"T_Mov", "T_Ricerche", "T_Gruppi", "T_Risorse", "T_Cont", "T_Valute"})
@@ -177,6 +259,7 @@ bool frmImportaKTV::Converti4To5() {
             AggiungiModalitaPredefinite(*dbNuovo_, conti->Fields("RisorsaID").Value().toInt(),
                                         short(conti->Fields("Tipo").Value().toInt()));
         conti->Close();
+        RicostruisciSaldiETotali(*dbNuovo_);
         t.Commit();
         Progress->setVisible(false);
         return true;

@@ -1,6 +1,8 @@
 // frmImportExcel::ImportExcelFile: the sheet read whole, the rows checked
-// and planned (netting, settled mark, transfer groups), then every planned
-// row stored with its master rows and totals in one write.
+// and planned (netting, settled mark, transfer groups), the sheet let go,
+// then every planned row stored with its master rows and totals in one
+// write. The plan keeps a row's values only, its texts shared with the
+// sheet's: the largest sheet accepted stays well within memory.
 #include <QApplication>
 #include <QLabel>
 #include <QVector>
@@ -25,19 +27,19 @@ constexpr int kMassimoEntrate = 3;
 
 // A row that passed its checks, to be stored.
 struct RigaPronta {
-    int riga = 0;     // in the sheet
-    int gruppo = -1;  // index of its transfer group, -1 for none
-    QDate data;       // dtA (a transfer's date for its legs)
-    QVariant sal;     // "*" or Null
+    int riga = 0;          // in the sheet
+    int gruppo = -1;       // index of its transfer group, -1 for none
+    QDate data;            // dtA (a transfer's date for its legs)
+    bool saldato = false;  // sal "*", else Null
     double entrata = 0, uscita = 0;
     QString categoria;  // "" within a transfer
     QString sottogruppo, risorsa, modalita, soggetto, destinazione;
-    QVariant desc, rif, check;
+    QString desc, rif, check;  // "" for Null
 };
 
 struct Giroconto {
     QDate data;
-    QVariant sal;
+    bool saldato = false;
     int entrate = 0, uscite = 0;
     QVector<int> righe;  // indexes of its legs in the plan
 };
@@ -65,17 +67,16 @@ QDate DataDi(const grid::CellaLetta& c) {
     return d;
 }
 
-QVariant TestoTagliato(const QString& testo, int lunghezza) {
-    const QString t = testo.trimmed().left(lunghezza);
-    return t.isEmpty() ? QVariant() : QVariant(t);
+QString TestoTagliato(const QString& testo, int lunghezza) {
+    return testo.trimmed().left(lunghezza);
 }
 
 }  // namespace
 
 class ImportazioneFoglio {
 public:
-    ImportazioneFoglio(frmImportExcel& f, const grid::FoglioLetto& foglio)
-        : f_(f), foglio_(foglio) {}
+    ImportazioneFoglio(frmImportExcel& f, grid::FoglioLetto&& foglio)
+        : f_(f), foglio_(std::move(foglio)) {}
 
     void Esegui();
 
@@ -97,7 +98,7 @@ private:
     void Scrivi();
 
     frmImportExcel& f_;
-    const grid::FoglioLetto& foglio_;
+    grid::FoglioLetto foglio_;
     PosizioniColonne p_{};
     QVector<RigaPronta> piano_;
     QVector<Giroconto> giroconti_;
@@ -128,10 +129,12 @@ void ImportazioneFoglio::Esegui() {
             QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
                            "saranno considerati saldati"));
     Pianifica(intestazione, fine);
+    foglio_ = grid::FoglioLetto();
     if (!piano_.isEmpty()) Scrivi();
 }
 
 void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
+    piano_.reserve(qMax(0, fine - intestazione - 1));
     for (int r = intestazione + 1; r < fine; ++r) {
         const QDate data = DataDi(foglio_.Cella(r, p_[Data]));
         const QString categoria = Testo(r, Gruppo).trimmed();
@@ -157,17 +160,13 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         }
         m.entrata = entrata;
         m.uscita = uscita;
-        if (p_[Saldato])
-            m.sal =
-                Testo(r, Saldato).trimmed().isEmpty() ? QVariant() : QVariant(QStringLiteral("*"));
-        else
-            m.sal = QStringLiteral("*");
+        m.saldato = p_[Saldato] == 0 || !Testo(r, Saldato).trimmed().isEmpty();
 
         if (categoria.toLower() == QLatin1String("<giroconto>")) {
             ChiudiGiroconto();
             Giroconto g;
             g.data = data;
-            g.sal = m.sal;
+            g.saldato = m.saldato;
             giroconti_ << g;
             corrente_ = int(giroconti_.size()) - 1;
         } else if (!categoria.isEmpty()) {
@@ -192,7 +191,7 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
             if (uscita > 0) ++g.uscite;
             m.gruppo = corrente_;
             m.data = g.data;
-            m.sal = g.sal;
+            m.saldato = g.saldato;
             g.righe << int(piano_.size());
         }
         if (p_[Sottogruppo] && !m.categoria.isEmpty()) m.sottogruppo = Testo(r, Sottogruppo);
@@ -253,15 +252,15 @@ void ImportazioneFoglio::Scrivi() {
             mov["dtA"] = m.data;
             mov["Ent"] = m.entrata;
             mov["Usc"] = m.uscita;
-            mov["sal"] = m.sal;
+            mov["sal"] = m.saldato ? QVariant(QStringLiteral("*")) : QVariant();
             mov["Giroconto"] = giroconto;
             mov["GruppoID"] = gruppo;
             mov["SottogruppoID"] = sottogruppo;
             mov["RisorsaID"] = risorsa;
             mov["ModalitaID"] = modalita;
-            mov["Desc"] = m.desc;
-            mov["Rif"] = m.rif;
-            mov["check"] = m.check;
+            mov["Desc"] = NullSeVuoto(QVariant(m.desc));
+            mov["Rif"] = NullSeVuoto(QVariant(m.rif));
+            mov["check"] = NullSeVuoto(QVariant(m.check));
             mov["SoggettoID"] = soggetto;
             mov["DestinazioneID"] = destinazione;
             mov.Update();
@@ -295,8 +294,7 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
         Anagrafiche.IDDestinazione(reset);
     }
     try {
-        const grid::FoglioLetto foglio = grid::LeggiFoglio(percorso);
-        ImportazioneFoglio(*this, foglio).Esegui();
+        ImportazioneFoglio(*this, grid::LeggiFoglio(percorso)).Esegui();
     } catch (const grid::ErroreLettura& e) {
         Avviso(QStringLiteral("Impossibile aprire il file") + percorso + QStringLiteral("\r\n") +
                e.Motivo);

@@ -556,8 +556,17 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
         return;
     }
     bool servono[2] = {false, false};
-    for (const RigaQuarzeo& r : righe)
-        if (DataValida(r.Data)) servono[r.Importo > 0 ? 0 : 1] = true;
+    for (const RigaQuarzeo& r : righe) {
+        if (!DataValida(r.Data)) continue;
+        // Nothing is written while a row's amount is no amount.
+        if (!ImportoValido(r.Importo)) {
+            MessaggioSemplice(QStringLiteral("Importo non valido in «") + r.Desc.left(80) +
+                              QStringLiteral("»: togliere la spunta alla voce per importare le "
+                                             "altre."));
+            return;
+        }
+        servono[r.Importo > 0 ? 0 : 1] = true;
+    }
     if (!ControllaColonne(servono[0], servono[1])) return;
 
     qint32 gruppo[2], sottogruppo[2], risorsa[2];

@@ -40,23 +40,22 @@ RigheEsportazione::RigheEsportazione(jet::Database& db, const QVariant& dal, con
     }
 }
 
-jet::RecordsetPtr RigheEsportazione::Apri(const Periodo& p, bool ordinato) {
+jet::RecordsetPtr RigheEsportazione::Apri(const Periodo& p) {
     return db_.OpenRecordset(QStringLiteral("SELECT * FROM Q_Mov WHERE ") + p.condizione +
-                                 (ordinato ? QStringLiteral(" ORDER BY dtA, Giroconto, MovID")
-                                           : QString()),
+                                 QStringLiteral(" ORDER BY dtA, Giroconto, MovID"),
                              jet::dbOpenSnapshot, p.valori);
 }
 
 qint64 RigheEsportazione::Conta() {
+    // Q_Mov joins each row of T_Mov to the names it refers to by their
+    // unique keys: it has T_Mov's rows, which the index on dtA counts
+    // without the joins and the view's order.
     qint64 n = 0;
     for (Periodo& p : periodi_) {
-        // Counting needs no order.
-        jet::RecordsetPtr rs = Apri(p, false);
-        p.righe = 0;
-        if (!rs->Eof()) {
-            rs->MoveLast();
-            p.righe = rs->RecordCount();
-        }
+        jet::RecordsetPtr rs =
+            db_.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov WHERE ") + p.condizione,
+                              jet::dbOpenSnapshot, p.valori);
+        p.righe = rs->Fields(0).Value().toLongLong();
         rs->Close();
         n += p.righe;
     }
@@ -73,7 +72,7 @@ jet::Recordset* RigheEsportazione::Prossima() {
     while (++corrente_ < periodi_.size()) {
         const Periodo& p = periodi_[corrente_];
         if (p.righe == 0) continue;
-        rs_ = Apri(p, true);
+        rs_ = Apri(p);
         if (!rs_->Eof()) return rs_.get();
         rs_->Close();
         rs_.reset();

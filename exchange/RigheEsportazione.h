@@ -16,7 +16,7 @@ public:
     // to al, both included (none when dal lies after al or al is Null).
     RigheEsportazione(jet::Database& db, const QVariant& dal, const QVariant& al);
 
-    // The rows, counted month by month (MoveLast), without keeping them.
+    // The rows, counted month by month, without reading them.
     qint64 Conta();
     // The next row, the first at the first call: its recordset, positioned
     // on it; nullptr after the last.
@@ -28,7 +28,7 @@ private:
         QVariantList valori;
         qint64 righe = -1;  // -1: not counted
     };
-    jet::RecordsetPtr Apri(const Periodo& p, bool ordinato);
+    jet::RecordsetPtr Apri(const Periodo& p);
 
     jet::Database& db_;
     QVector<Periodo> periodi_;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cmath>
 
 QVector<RigaEstera> LeggiRigheEstere(const mdb::Database& db, const QString& tabella,
                                      const QStringList& campi,
@@ -72,4 +73,8 @@ void OrdinaRighe(QVector<RigaEstera>& righe, const QVector<int>& campi) {
         }
         return false;
     });
+}
+
+bool ImportoValido(double valore) {
+    return std::isfinite(valore) && std::fabs(valore) <= 922337203685477.5807;
 }

@@ -35,7 +35,9 @@ struct Tipo {
     const char* suggerimento;
 };
 constexpr Tipo kTipi[] = {
-    {"Microsoft Excel", ".XLSX", "File di Excel", "* E' richiesta la presenza di Microsoft Excel"},
+    // The program writes the workbook itself: Excel need not be installed.
+    {"Microsoft Excel", ".XLSX", "File di Excel",
+     "* Il file è scritto nel formato di Excel: non serve averlo installato"},
     {"Database SQLite", ".SQLITE", "File SQLite", ""},
     {"Testo delimitato", ".TXT", "File di testo",
      "* I campi di testo sono separati da caratteri di tabulazione (TAB)"},

@@ -72,6 +72,12 @@ frmImportaKTV::frmImportaKTV() {
     Progress = new QProgressBar(panStato);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setTextVisible(false);
+    // Hidden after a run, the bar keeps its room: else the list would grow
+    // into it and the window shrink afterwards, the list scrolled away from
+    // its last line.
+    QSizePolicy barra = Progress->sizePolicy();
+    barra.setRetainSizeWhenHidden(true);
+    Progress->setSizePolicy(barra);
     cmdOK = PulsantePredefinito(panStato, "cmdOK", QStringLiteral("OK"));
     auto* stato = new QVBoxLayout(panStato);
     stato->setContentsMargins(0, 0, 0, 0);
@@ -249,6 +255,10 @@ void frmImportaKTV::cmdApri_Click() {
     if (riuscito) {
         ArchivioCreato = nuovo;
         DatiArchivio().CodiceAccesso = codice;
+        if (movimentiEsclusi_ > 0)
+            AggiungiRigaStato(
+                QStringLiteral("Movimenti non importati: ") + QString::number(movimentiEsclusi_),
+                true);
         AggiungiRigaStato(QStringLiteral("Importazione terminata con successo!"), true);
     } else {
         AggiungiRigaStato(QStringLiteral("Importazione annullata!"), true);

@@ -41,12 +41,14 @@ public:
     QPushButton* cmdOK;
 
     void cmdApri_Click();
-    // Steps 1 to 22 on the two open databases; false after an error, which
-    // has been reported.
+    // Steps 1 to 22 on the two open databases, then the balances and totals
+    // rebuilt; false after an error, which has been reported.
     bool Converti4To5();
     // Copies the source table into the target (by default the same name);
     // an empty caption writes no status line. ordinaPer sorts the source
-    // rows by that field first, Null first, ties in table order.
+    // rows by that field first, Null first, ties in table order. A
+    // transaction whose values cannot be kept is left out with a status
+    // line; any other such row raises error 3317 naming it.
     void TableCopy(const QString& etichetta, const QString& sorgente,
                    const QString& destinazione = QString(), const QString& ordinaPer = QString());
     void TableCopyCFG();
@@ -70,4 +72,5 @@ private:
     jet::DatabasePtr dbNuovo_;
     bool inCorso_ = false;
     bool modalitaCopiate_ = false;
+    long movimentiEsclusi_ = 0;  // transactions left out by the last run
 };

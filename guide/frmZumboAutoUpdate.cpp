@@ -290,6 +290,17 @@ QString frmZumboAutoUpdate::PercorsoBreve(const QString& percorso) {
     return percorso.left(30) + QStringLiteral("...") + percorso.right(10);
 }
 
+qint64 frmZumboAutoUpdate::DimensioneMassima(const QString& fileLocale) {
+    // The reply is a small settings file, the signature 64 bytes; the
+    // updater is a program of some tens of MB.
+    const QString nome = QFileInfo(fileLocale).fileName();
+    if (nome == QLatin1String("autoupd.ini")) return kMassimoRisposta;
+    if (nome == QLatin1String("update.sig")) return 4 * 1024;
+    return MassimoAggiornamento;
+}
+
+qint64 frmZumboAutoUpdate::MassimoAggiornamento = 512LL * 1024 * 1024;
+
 bool frmZumboAutoUpdate::bGetFile(const QString& indirizzo, const QString& fileLocale) {
     Elimina(fileLocale);
     if (!indirizzo.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
@@ -303,9 +314,17 @@ bool frmZumboAutoUpdate::bGetFile(const QString& indirizzo, const QString& fileL
 bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& fileLocale) {
     lblTipoConnessione->setText(QStringLiteral("Connessione HTTP ..."));
     TrasferimentoInCorso(true);
+    Inet->DimensioneMassima = DimensioneMassima(fileLocale);
     const net::Esito e = Inet->Esegui(indirizzo, fileLocale);
     TrasferimentoInCorso(false);
     if (e.Annullato) return false;
+    if (e.Numero == net::kTroppoGrande) {
+        MessaggioSemplice(QStringLiteral("Il file ") + indirizzo +
+                          QStringLiteral(" supera la dimensione massima ammessa (") +
+                          QString::number(Inet->DimensioneMassima / 1024) +
+                          QStringLiteral(" KB): lo scaricamento è stato interrotto."));
+        return false;
+    }
     if (e.Numero != 0) {
         MessaggioSemplice(sErrDescription(e.Numero, e.Descrizione));
         return false;
@@ -323,8 +342,8 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
     MostraPannello(1);
     const QString risposta = CartellaDatiUtente(QStringLiteral("autoupd.ini"));
     const QFileInfo fi(risposta);
-    const bool recente =
-        fi.isFile() && OreTra(fi.lastModified(), win::Interfaccia::Corrente().Adesso()) < 3;
+    const bool recente = fi.isFile() && fi.size() <= kMassimoRisposta &&
+                         OreTra(fi.lastModified(), win::Interfaccia::Corrente().Adesso()) < 3;
     if (!recente) {
         QUrl url(urlAutoUpd_.trimmed());
         QUrlQuery q;

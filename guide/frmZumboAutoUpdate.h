@@ -45,6 +45,11 @@ public:
     bool bGetFile(const QString& indirizzo, const QString& fileLocale);
     bool bGetFileHTTP(const QString& indirizzo, const QString& fileLocale);
     static QString sErrDescription(long numero, const QString& descrizione);
+    // The largest body taken for each of the files downloaded; a kept reply
+    // larger than the reply's is not reused.
+    static constexpr qint64 kMassimoRisposta = 1024 * 1024;
+    static qint64 MassimoAggiornamento;  // the updater's: 512 MB
+    static qint64 DimensioneMassima(const QString& fileLocale);
     // A path of 40 characters or more: its first 30, "..." and its last 10.
     static QString PercorsoBreve(const QString& percorso);
 

@@ -32,5 +32,6 @@ void EliminaNonSaldati();
 
 // The deletion of the rule id with its rows, as TABCancella's work in the
 // same transaction: its unsettled rows go; while any T_Mov row still
-// carries the rule it raises 3200, which undoes everything.
+// carries the rule it raises 3200 after that, and the rule stays (with
+// LavoroSeInUso::Tenuto its unsettled rows stay deleted).
 void EliminaScadenza(qint32 id);

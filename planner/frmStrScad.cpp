@@ -547,7 +547,10 @@ bool frmStrScad::DopoConferma(qint32 id) {
     return generati;
 }
 
-void frmStrScad::EliminaVoce() { TABCancella(rsTabella, lstLst, QString(), EliminaScadenza); }
+void frmStrScad::EliminaVoce() {
+    // A rule that settled rows still name stays, without its unsettled rows.
+    TABCancella(rsTabella, lstLst, QString(), EliminaScadenza, LavoroSeInUso::Tenuto);
+}
 
 // The print of the selected rule.
 void frmStrScad::cmdStampa_Click() {

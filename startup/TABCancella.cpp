@@ -5,8 +5,16 @@
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
 
+namespace {
+
+bool RigaInUso(const Errore& e) {
+    return e.Number == jet::err::InUsoEliminazione || e.Number == 3396;
+}
+
+}  // namespace
+
 void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio,
-                 const std::function<void(qint32 id)>& insieme) {
+                 const std::function<void(qint32 id)>& insieme, LavoroSeInUso seInUso) {
     try {
         const qint32 id = LeggiID(lista);
         if (id == 0 || !TrovaID(rs, id)) return;
@@ -18,14 +26,19 @@ void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messag
             if (insieme) {
                 // The guard rolls back before the message below is shown.
                 jet::Transazione t(*DatiArchivio().DbArchivio);
-                insieme(id);
-                rs->Delete();
+                try {
+                    insieme(id);
+                    rs->Delete();
+                } catch (const Errore& e) {
+                    if (seInUso == LavoroSeInUso::Tenuto && RigaInUso(e)) t.Commit();
+                    throw;
+                }
                 t.Commit();
             } else {
                 rs->Delete();
             }
         } catch (const Errore& e) {
-            if (e.Number != jet::err::InUsoEliminazione && e.Number != 3396) throw;
+            if (!RigaInUso(e)) throw;
             Messaggio(messaggio.isEmpty() ? QStringLiteral("Impossibile cancellare una voce "
                                                            "utilizzata nei movimenti o nello "
                                                            "scadenzario!")

@@ -203,16 +203,19 @@ void Disegno::costruisci() {
     riferimento_ = nullptr;
     modo_ = modoPer(rTracciato_.size());
 
-    double minimo = 0, massimo = 0;
-    for (qint32 c = 1; c <= dati.Colonne(); ++c)
-        for (double v : dati.Serie(c)) minimo = std::min(minimo, v), massimo = std::max(massimo, v);
+    const auto [minimo, massimo] = EstremiDisegnabili(dati);
     scala_ = ScalaValori(minimo, massimo);
+    // The hidden row axis has a fixed tick count. Qt Charts lays the value
+    // axis' ticks out as soon as its range changes, with the interval it has
+    // then: one spanning both the old and the new range keeps every step of
+    // the change to a tick or two, whatever the earlier chart was.
     asseX_->setRange(-0.5, std::max(0.5, dati.Righe() - 0.5));
+    asseY_->setTickInterval(std::max(asseY_->max() - asseY_->min(), scala_.massimo - scala_.minimo));
     asseY_->setRange(scala_.minimo, scala_.massimo);
     asseY_->setTickInterval(scala_.passo);
-    const int decimali =
-        scala_.passo >= 1 ? 0 : int(std::ceil(-std::log10(scala_.passo) - 1e-9));
-    asseY_->setLabelFormat(QStringLiteral("%.%1f").arg(decimali));
+    const FormatoTacche formato = FormatoDi(scala_);
+    asseY_->setLabelFormat(
+        QStringLiteral("%.%1%2").arg(formato.decimali).arg(QLatin1Char(formato.formato)));
     asseY_->setLabelsVisible(!tracciato.Axis(1).AxisScale.Hide);
     asseY_->setVisible(modo_ != Modo::Qt || tipo != 14);
 
@@ -240,12 +243,12 @@ void Disegno::costruisciQt() {
     if (tipo == 14) {
         if (righe < 1 || colonne < 1) return;
         double totale = 0;
-        for (qint32 c = 1; c <= colonne; ++c) totale += std::abs(dati.Valore(1, c));
-        if (totale <= 0) return;
+        for (qint32 c = 1; c <= colonne; ++c) totale += std::abs(Disegnabile(dati.Valore(1, c)));
+        if (!(totale > 0) || !std::isfinite(totale)) return;
         auto* s = new QPieSeries;
         s->setPieSize(0.9);
         for (qint32 c = 1; c <= colonne; ++c) {
-            auto* f = s->append(dati.EtichettaColonna(c), std::abs(dati.Valore(1, c)));
+            auto* f = s->append(dati.EtichettaColonna(c), std::abs(Disegnabile(dati.Valore(1, c))));
             const QColor colore = ColorePalette(c);
             f->setBrush(colore);
             f->setPen(QPen(colore.darker(130), 1));
@@ -265,7 +268,7 @@ void Disegno::costruisciQt() {
             QList<QPointF> punti;
             punti.reserve(righe);
             const auto& v = dati.Serie(c);
-            for (qint32 r = 0; r < righe; ++r) punti << QPointF(r, v[size_t(r)]);
+            for (qint32 r = 0; r < righe; ++r) punti << QPointF(r, Disegnabile(v[size_t(r)]));
             s->replace(punti);
             s->setPen(QPen(ColorePalette(c), 2));
             s->setPointsVisible(segni);
@@ -285,7 +288,9 @@ void Disegno::costruisciQt() {
     s->setBarWidth(LargoBarre);
     for (qint32 c = 1; c <= colonne; ++c) {
         auto* set = new QBarSet(dati.EtichettaColonna(c));
-        QList<qreal> valori(dati.Serie(c).begin(), dati.Serie(c).end());
+        QList<qreal> valori;
+        valori.reserve(righe);
+        for (double v : dati.Serie(c)) valori << Disegnabile(v);
         set->append(valori);
         const QColor colore = ColorePalette(c);
         set->setColor(colore);
@@ -317,12 +322,12 @@ std::optional<QPointF> Disegno::Centro(qint32 serie, qint32 punto) {
         case Modo::Compatto: {
             const QRectF area = grafico_->mapRectToScene(grafico_->plotArea());
             const double x = area.left() + (punto - 0.5) / dati.Righe() * area.width();
-            return QPointF(x, (yValore(0) + yValore(dati.Valore(punto, serie))) / 2);
+            return QPointF(x, (yValore(0) + yValore(Disegnabile(dati.Valore(punto, serie)))) / 2);
         }
         case Modo::Qt: break;
     }
     if (!riferimento_ && tipo != 14) return std::nullopt;
-    const double v = dati.Valore(punto, serie);
+    const double v = Disegnabile(dati.Valore(punto, serie));
     if (tipo == 14) {
         if (punto != 1 || grafico_->series().isEmpty()) return std::nullopt;
         auto* s = static_cast<QPieSeries*>(grafico_->series().first());
@@ -345,7 +350,7 @@ std::pair<qint32, qint32> Disegno::colpitoCompatto(const QPointF& dove) {
                                 qint32(0), dati.Righe() - 1) + 1;
     const double zero = yValore(0);
     for (qint32 c = dati.Colonne(); c >= 1; --c) {
-        const double y = yValore(dati.Valore(r, c));
+        const double y = yValore(Disegnabile(dati.Valore(r, c)));
         if (dove.y() >= std::min(zero, y) - 2 && dove.y() <= std::max(zero, y) + 2) return {c, r};
     }
     return {0, 0};

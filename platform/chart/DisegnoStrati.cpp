@@ -30,8 +30,10 @@ QStringList testoEtichetta(const DatiGrafico& dati, qint32 serie, qint32 punto,
                                             : grid::FormattaNumeroCella(v, e.FormatoValore));
     if (e.Componenti & 2) {
         double totale = 0;
-        for (qint32 c = 1; c <= dati.Colonne(); ++c) totale += std::abs(dati.Valore(punto, c));
-        const double quota = totale > 0 ? std::abs(v) / totale * 100 : 0;
+        for (qint32 c = 1; c <= dati.Colonne(); ++c)
+            totale += std::abs(Disegnabile(dati.Valore(punto, c)));
+        const double quota =
+            totale > 0 && std::isfinite(totale) ? std::abs(Disegnabile(v)) / totale * 100 : 0;
         righe << QLocale().toString(quota, 'f', 1) + QLatin1Char('%');
     }
     return righe;
@@ -63,8 +65,10 @@ const std::vector<QVector<QRectF>>& Disegno::barreCompatte() {
             const qint64 da = qint64(px) * righe / larghezza;
             const qint64 a = std::max(da + 1, qint64(px + 1) * righe / larghezza);
             double lo = 0, hi = 0;
-            for (qint64 r = da; r < a && r < righe; ++r)
-                lo = std::min(lo, v[size_t(r)]), hi = std::max(hi, v[size_t(r)]);
+            for (qint64 r = da; r < a && r < righe; ++r) {
+                const double d = Disegnabile(v[size_t(r)]);
+                lo = std::min(lo, d), hi = std::max(hi, d);
+            }
             if (hi <= lo) continue;
             const double ya = y0 + (y1 - y0) * hi, yb = y0 + (y1 - y0) * lo;
             serie.push_back(QRectF(area.left() + px, ya, 1, yb - ya));
@@ -124,8 +128,17 @@ void Disegno::disegnaRighe(QPainter& p) {
     const QRectF area = grafico_->mapRectToScene(grafico_->plotArea());
     const qint32 righe = dati.Righe();
     const double spazio = area.width() / righe;
-    const qint32 ogni = spazio >= 60 ? 1 : qint32(std::ceil(60 / spazio));
+    if (!(spazio > 0)) return;
+    // Every how many rows a label fits whole: the widest label, measured on
+    // at most a few hundred rows, sets the stride.
     const QFontMetricsF fm(FontTesti());
+    double largoMassimo = 0;
+    const qint32 campione = std::max(qint32(1), righe / 500);
+    for (qint32 r = 1; r <= righe; r += campione)
+        largoMassimo = std::max(largoMassimo, fm.horizontalAdvance(dati.EtichettaRiga(r)));
+    const double serve = std::max(60.0, largoMassimo + 12);
+    const qint32 ogni =
+        spazio >= serve ? 1 : qint32(std::min(double(righe), std::ceil(serve / spazio)));
     p.setFont(FontTesti());
     p.setPen(Qt::black);
     for (qint32 r = 1; r <= righe; r += ogni) {
@@ -140,7 +153,7 @@ std::optional<QPointF> Disegno::ancora(qint32 serie, qint32 punto, int& verso) {
     verso = 0;
     const auto c = Centro(serie, punto);
     if (!c || torta() || modo_ == Modo::Scatole) return c;
-    const double v = dati.Valore(punto, serie);
+    const double v = Disegnabile(dati.Valore(punto, serie));
     verso = v < 0 && tipo != 3 ? 1 : -1;
     if (modo_ == Modo::Qt && tipo == 3) return c;
     // Bars: the label stands at the bar's end.

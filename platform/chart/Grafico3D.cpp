@@ -82,21 +82,46 @@ QColor ColorePalette(qint32 serie) {
     return colori[((std::max(serie, qint32(1)) - 1) % n)];
 }
 
+double Disegnabile(double v) {
+    const double a = std::fabs(v);
+    return std::isfinite(v) && a >= 1e-300 && a <= 1e300 ? v : 0.0;
+}
+
+int Scala::Passi() const { return int(std::lround((massimo - minimo) / passo)); }
+
 Scala ScalaValori(double minimo, double massimo, int tacche) {
-    double lo = std::min(0.0, minimo), hi = std::max(0.0, massimo);
-    if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
+    tacche = std::max(1, tacche);
+    double lo = std::min(0.0, Disegnabile(minimo)), hi = std::max(0.0, Disegnabile(massimo));
     if (hi - lo <= 0) hi = lo + 1;
-    const double grezzo = (hi - lo) / std::max(1, tacche);
+    // Each end divided on its own: the span itself may not be representable.
+    const double grezzo = hi / tacche - lo / tacche;
     const double grandezza = std::pow(10.0, std::floor(std::log10(grezzo)));
     const double n = grezzo / grandezza;
     const double passo = (n <= 1 ? 1 : n <= 2 ? 2 : n <= 5 ? 5 : 10) * grandezza;
     return {std::floor(lo / passo + 1e-9) * passo, std::ceil(hi / passo - 1e-9) * passo, passo};
 }
 
-QString TestoTacca(double valore, double passo) {
-    const int decimali = passo >= 1 ? 0 : int(std::ceil(-std::log10(passo) - 1e-9));
-    if (std::abs(valore) < passo * 1e-6) valore = 0;
-    return QLocale().toString(valore, 'f', decimali);
+std::pair<double, double> EstremiDisegnabili(const DatiGrafico& dati) {
+    double minimo = 0, massimo = 0;
+    for (qint32 c = 1; c <= dati.Colonne(); ++c)
+        for (double v : dati.Serie(c)) {
+            const double d = Disegnabile(v);
+            minimo = std::min(minimo, d), massimo = std::max(massimo, d);
+        }
+    return {minimo, massimo};
+}
+
+FormatoTacche FormatoDi(const Scala& scala) {
+    // Plain digits up to 15 of them; past that the exponent.
+    const double grande = std::max(std::fabs(scala.minimo), std::fabs(scala.massimo));
+    if (grande >= 1e15 || scala.passo < 1e-6) return {'e', 2};
+    return {'f', scala.passo >= 1 ? 0 : int(std::ceil(-std::log10(scala.passo) - 1e-9))};
+}
+
+QString TestoTacca(double valore, const Scala& scala) {
+    const FormatoTacche f = FormatoDi(scala);
+    if (std::abs(valore) < scala.passo * 1e-6) valore = 0;
+    return QLocale().toString(valore, f.formato, f.decimali);
 }
 
 Scena3D Barre3D(const DatiGrafico& dati, const QRectF& area0, const Vista3D& vista,
@@ -105,9 +130,7 @@ Scena3D Barre3D(const DatiGrafico& dati, const QRectF& area0, const Vista3D& vis
     const qint32 righe = dati.Righe(), colonne = dati.Colonne();
     if (righe == 0 || colonne == 0 || area0.isEmpty()) return s;
 
-    double minimo = 0, massimo = 0;
-    for (qint32 c = 1; c <= colonne; ++c)
-        for (double v : dati.Serie(c)) minimo = std::min(minimo, v), massimo = std::max(massimo, v);
+    const auto [minimo, massimo] = EstremiDisegnabili(dati);
     const Scala scala = ScalaValori(minimo, massimo);
 
     // Room for the labels round the boxes.
@@ -130,7 +153,7 @@ Scena3D Barre3D(const DatiGrafico& dati, const QRectF& area0, const Vista3D& vis
     scatole.reserve(size_t(righe) * size_t(colonne));
     for (qint32 r = 1; r <= righe; ++r)
         for (qint32 c = 1; c <= colonne; ++c) {
-            const double v = dati.Valore(r, c);
+            const double v = Disegnabile(dati.Valore(r, c));
             Scatola b{r - 1 + 0.1 + (c - 1) * largo, r - 1 + 0.1 + c * largo, std::min(0.0, v),
                       std::max(0.0, v), c, r, 0};
             b.lontananza =
@@ -191,11 +214,12 @@ Scena3D Barre3D(const DatiGrafico& dati, const QRectF& area0, const Vista3D& vis
 
     if (!senzaValori) {
         s.linee.push_back(QLineF(a(P(-0.05, scala.minimo, -0.05)), a(P(-0.05, scala.massimo, -0.05))));
-        for (double t = scala.minimo; t <= scala.massimo + scala.passo * 1e-6; t += scala.passo) {
+        for (int i = 0; i <= scala.Passi(); ++i) {
+            const double t = scala.minimo + i * scala.passo;
             const QPointF tacca = a(P(-0.05, t, -0.05));
             s.linee.push_back(QLineF(tacca - QPointF(4, 0), tacca));
             s.scritte.push_back(
-                {tacca - QPointF(6, 0), TestoTacca(t, scala.passo), int(Qt::AlignRight | Qt::AlignVCenter)});
+                {tacca - QPointF(6, 0), TestoTacca(t, scala), int(Qt::AlignRight | Qt::AlignVCenter)});
         }
     }
     if (!senzaRighe && righe <= std::max(1.0, area.width() / 30))
@@ -209,8 +233,8 @@ Scena3D Torta3D(const DatiGrafico& dati, const QRectF& area, const Vista3D& vist
     Scena3D s;
     const qint32 n = dati.Righe() >= 1 ? dati.Colonne() : 0;
     double totale = 0;
-    for (qint32 c = 1; c <= n; ++c) totale += std::abs(dati.Valore(1, c));
-    if (n == 0 || totale <= 0 || area.isEmpty()) return s;
+    for (qint32 c = 1; c <= n; ++c) totale += std::abs(Disegnabile(dati.Valore(1, c)));
+    if (n == 0 || !(totale > 0) || !std::isfinite(totale) || area.isEmpty()) return s;
 
     const double sf = std::sin(vista.Elevation * Gradi), cf = std::cos(vista.Elevation * Gradi);
     const double spessore = 0.12 * cf;  // the rim, relative to the radius
@@ -232,7 +256,7 @@ Scena3D Torta3D(const DatiGrafico& dati, const QRectF& area, const Vista3D& vist
     std::vector<Faccia> bordi, sopra;
     double a = vista.Rotation;
     for (qint32 c = 1; c <= n; ++c) {
-        const double ampiezza = 360.0 * std::abs(dati.Valore(1, c)) / totale;
+        const double ampiezza = 360.0 * std::abs(Disegnabile(dati.Valore(1, c))) / totale;
         const double a0 = a, a1 = a + ampiezza;
         a = a1;
         if (ampiezza <= 0) continue;

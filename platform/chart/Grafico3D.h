@@ -53,13 +53,28 @@ Scena3D Barre3D(const DatiGrafico& dati, const QRectF& area, const Vista3D& vist
 // rotation's angle.
 Scena3D Torta3D(const DatiGrafico& dati, const QRectF& area, const Vista3D& vista);
 
-// Nice ticks for a value axis that holds 0 and every value.
+// A value as the chart draws it. One that is not finite, or beyond the
+// magnitudes the axis arithmetic holds (above 1e300 or below 1e-300), is
+// no number and is drawn as 0, like an empty cell; the data keep it as set.
+double Disegnabile(double v);
+
+// Nice ticks for a value axis that holds 0 and every value: at most
+// tacche + 2 steps from minimo to massimo, all finite, whatever the values
+// (give it drawable ones).
 struct Scala {
     double minimo = 0, massimo = 1, passo = 0.2;
+    int Passi() const;  // steps from minimo to massimo
 };
 Scala ScalaValori(double minimo, double massimo, int tacche = 5);
-// A tick's text: whole numbers with grouping, decimals only where the step
-// needs them.
-QString TestoTacca(double valore, double passo);
+// The lowest and the highest drawable value of the data, 0 included.
+std::pair<double, double> EstremiDisegnabili(const DatiGrafico& dati);
+// How a scale's ticks are written: fixed with the decimals the step needs,
+// or with an exponent where those would be too many digits.
+struct FormatoTacche {
+    char formato = 'f';
+    int decimali = 0;
+};
+FormatoTacche FormatoDi(const Scala& scala);
+QString TestoTacca(double valore, const Scala& scala);
 
 }  // namespace chart

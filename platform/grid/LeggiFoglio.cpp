@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 #include <orcus/format_detection.hpp>
 #include <orcus/types.hpp>
 
@@ -28,9 +29,16 @@ QString MotivoTroppoGrande() {
     return QStringLiteral("Il file è troppo grande per essere importato.");
 }
 
+QString MotivoCarattereNullo(int riga, int colonna) {
+    return QStringLiteral(
+               "Il file contiene un carattere nullo (cella %1): non è un foglio di "
+               "calcolo leggibile.")
+        .arg(RiferimentoCella(riga, colonna));
+}
+
 const CellaLetta& FoglioLetto::Cella(int r, int c) const {
     static const CellaLetta vuota;
-    if (r < 1 || r > righe.size() || c < 1 || c > kColonneLette) return vuota;
+    if (r < 1 || r > righe.size() || c < 1 || c > righe[r - 1].size()) return vuota;
     return righe[r - 1][c - 1];
 }
 
@@ -50,7 +58,7 @@ QString RiferimentoCella(int riga, int colonna) {
 void ControllaFormule(const FoglioLetto& foglio, int ultimaRiga) {
     const int fine = qMin<int>(ultimaRiga, foglio.righe.size());
     for (int r = 1; r <= fine; ++r)
-        for (int c = 1; c <= kColonneLette; ++c)
+        for (int c = 1; c <= foglio.righe[r - 1].size(); ++c)
             if (foglio.Cella(r, c).formula)
                 throw ErroreLettura(
                     QStringLiteral("Il foglio contiene formule (cella %1): salvarlo con i soli "
@@ -60,10 +68,64 @@ void ControllaFormule(const FoglioLetto& foglio, int ultimaRiga) {
 
 namespace interno {
 
-RigaLetta RigaVuota() { return RigaLetta(kColonneLette); }
+CellaLetta* RaccoltaRighe::Cella(int c) {
+    if (c < 0 || c >= kColonneLette) return nullptr;
+    ultima_ = qMax(ultima_, c);
+    return &riga_[size_t(c)];
+}
 
-void TogliRigheVuoteFinali(FoglioLetto& f) {
-    while (!f.righe.isEmpty() && f.RigaVuota(f.righe.size())) f.righe.removeLast();
+void RaccoltaRighe::Testo(int c, const QString& testo) {
+    if (testo.isEmpty()) return;
+    if (CellaLetta* cella = Cella(c)) {
+        cella->tipo = CellaLetta::Testo;
+        cella->testo = testo;
+    }
+}
+
+void RaccoltaRighe::Numero(int c, double numero) {
+    if (!std::isfinite(numero)) {
+        Testo(c, std::isnan(numero) ? QStringLiteral("nan")
+                 : numero > 0       ? QStringLiteral("inf")
+                                    : QStringLiteral("-inf"));
+        return;
+    }
+    if (CellaLetta* cella = Cella(c)) {
+        cella->tipo = CellaLetta::Numero;
+        cella->numero = numero;
+    }
+}
+
+void RaccoltaRighe::FineRiga(qint64 r, qint64 volte) {
+    int n = ultima_ + 1;
+    while (n > 0 && riga_[size_t(n - 1)].Vuoto()) --n;
+    ultima_ = -1;
+    if (n == 0) return;
+    if (r < f_.righe.size() || volte < 1) throw ErroreLettura(MotivoDanneggiato());
+    if (r + volte > kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+    RigaLetta riga;
+    riga.reserve(n);
+    for (int c = 0; c < n; ++c) {
+        CellaLetta& cella = riga_[size_t(c)];
+        if (cella.tipo == CellaLetta::Testo) {
+            if (cella.testo.contains(QChar(0)))
+                throw ErroreLettura(MotivoCarattereNullo(int(r) + 1, c + 1));
+            const auto t = testi_.constFind(cella.testo);
+            if (t != testi_.constEnd())
+                cella.testo = *t;
+            else
+                testi_.insert(cella.testo);
+        }
+        riga.append(std::move(cella));
+        cella = CellaLetta();
+    }
+    f_.righe.resize(qsizetype(r));
+    for (qint64 i = 0; i < volte; ++i) f_.righe.append(riga);
+}
+
+FoglioLetto RaccoltaRighe::Foglio() {
+    testi_.clear();
+    f_.righe.squeeze();
+    return std::move(f_);
 }
 
 CellaLetta CellaData(const QDate& data) {
@@ -112,8 +174,17 @@ void ControllaZip(const QString& percorso) {
     if (!motivo.isEmpty()) throw ErroreLettura(motivo);
 }
 
-void ControllaRighe(const FoglioLetto& f) {
-    if (f.righe.size() > kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+// The kind of a zip as orcus tells it from its content.
+orcus::format_t FormatoZip(const QString& percorso) {
+    QFile di(percorso);
+    if (!di.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
+    const QByteArray tutto = di.readAll();
+    try {
+        return orcus::detect(reinterpret_cast<const unsigned char*>(tutto.constData()),
+                             size_t(tutto.size()));
+    } catch (const std::exception&) {
+        throw ErroreLettura(MotivoDanneggiato());
+    }
 }
 
 }  // namespace
@@ -124,34 +195,21 @@ FoglioLetto LeggiFoglio(const QString& percorso) {
     if (file.size() > kMassimoByte) throw ErroreLettura(MotivoTroppoGrande());
     const QByteArray inizio = file.peek(8);
 
-    FoglioLetto f;
     if (inizio.startsWith("PK\x03\x04") || inizio.startsWith("PK\x05\x06")) {
         file.close();
         ControllaZip(percorso);
-        QFile di(percorso);
-        if (!di.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
-        const QByteArray tutto = di.readAll();
-        di.close();
-        const orcus::format_t formato = orcus::detect(
-            reinterpret_cast<const unsigned char*>(tutto.constData()), size_t(tutto.size()));
-        if (formato == orcus::format_t::xlsx)
-            f = interno::LeggiModello(percorso, false);
-        else if (formato == orcus::format_t::ods)
-            f = interno::LeggiModello(percorso, true);
-        else
-            throw ErroreLettura(MotivoDanneggiato());
-    } else if (inizio.startsWith("\xD0\xCF\x11\xE0")) {
-        file.close();
-        f = interno::LeggiXls(percorso);
-    } else if (QFileInfo(percorso).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) ==
-               0) {
-        f = interno::LeggiCsv(file.readAll());
-    } else {
-        throw ErroreLettura(MotivoFormatoSconosciuto());
+        const orcus::format_t formato = FormatoZip(percorso);
+        if (formato == orcus::format_t::xlsx) return interno::LeggiModello(percorso, false);
+        if (formato == orcus::format_t::ods) return interno::LeggiModello(percorso, true);
+        throw ErroreLettura(MotivoDanneggiato());
     }
-    interno::TogliRigheVuoteFinali(f);
-    ControllaRighe(f);
-    return f;
+    if (inizio.startsWith("\xD0\xCF\x11\xE0")) {
+        file.close();
+        return interno::LeggiXls(percorso);
+    }
+    if (QFileInfo(percorso).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)
+        return interno::LeggiCsv(file.readAll());
+    throw ErroreLettura(MotivoFormatoSconosciuto());
 }
 
 }  // namespace grid

@@ -6,7 +6,10 @@
 // where the library knows it, else the first.
 //
 // Only columns 1 to 30 are kept. A damaged, oversized or unrecognised file
-// raises ErroreLettura with the reason to show, before anything is returned.
+// raises ErroreLettura with the reason to show, before anything is returned;
+// so does a text holding a NUL character. A number that is not finite is
+// read as the text programs write for it ("inf", "-inf", "nan"), no number. Memory stays bounded by the limits below whatever
+// the file declares or repeats: a value past them is refused when met.
 
 #include <QDate>
 #include <QString>
@@ -19,6 +22,7 @@ namespace grid {
 constexpr int kColonneLette = 30;
 constexpr qint64 kMassimoByte = 64ll * 1024 * 1024;  // file, and zip content uncompressed
 constexpr int kMassimoRighe = 65536;                 // last row holding a value
+constexpr int kMassimoColonne = 16384;               // last column holding a value
 constexpr qint64 kMassimoCelleXls = 2000000;         // cells a .xls sheet declares
 
 struct CellaLetta {
@@ -32,10 +36,13 @@ struct CellaLetta {
     QDate DataCella() const { return QDate::fromJulianDay(qint64(numero)); }
 };
 
-using RigaLetta = QVector<CellaLetta>;  // kColonneLette cells, column 1 at index 0
+// Column 1 at index 0, up to the row's last non-empty cell in columns 1-30
+// (an empty row holds no cell).
+using RigaLetta = QVector<CellaLetta>;
 
 struct FoglioLetto {
     // Row 1 at index 0, up to the last row holding a value in columns 1-30.
+    // Equal rows (an .ods row repeated) and equal texts share their data.
     QVector<RigaLetta> righe;
 
     // The cell at row r, column c (both from 1); empty beyond the rows read.
@@ -54,6 +61,7 @@ public:
 QString MotivoFormatoSconosciuto();
 QString MotivoDanneggiato();
 QString MotivoTroppoGrande();
+QString MotivoCarattereNullo(int riga, int colonna);
 
 FoglioLetto LeggiFoglio(const QString& percorso);
 

@@ -1,21 +1,30 @@
 // .xlsx and .ods through orcus's spreadsheet model. Formulas are kept as
 // formulas (never recalculated) so that the importer can refuse them; a
 // number is a date when its cell format is one (.xlsx) or when the file
-// marks the cell as a date (.ods, seen while the file is read). The inline
-// strings of an .xlsx, which the model drops, and the whole texts of an
-// .ods's string cells, which it cuts to their last paragraph, are read from
-// the file apart.
+// marks the cell as a date (.ods, seen while the file is read).
+//
+// What the model misses is read from the file apart, in one streamed pass
+// over the sheet's XML that also refuses a part that is not well-formed
+// (orcus reads a truncated part in part, silently): an .xlsx's inline
+// strings and ISO date cells, which the model drops; an .ods's whole texts
+// of string cells, which it cuts to their last paragraph, and its repeated
+// rows, whose values it keeps in the first copy only. An .xlsx whose
+// relationships name their parts by absolute paths, as many writers do, is
+// handed to orcus with those paths made relative, which is all it follows.
 #include <zip.h>
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <map>
+#include <QXmlStreamWriter>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>
+#include <map>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
@@ -33,6 +42,8 @@ namespace {
 namespace ss = orcus::spreadsheet;
 
 using Posizioni = QSet<quint64>;
+
+[[noreturn]] void Danneggiato() { throw ErroreLettura(MotivoDanneggiato()); }
 
 quint64 Chiave(ss::sheet_t foglio, ss::row_t riga, ss::col_t colonna) {
     return (quint64(quint32(foglio)) << 48) | (quint64(quint32(riga)) << 16) | quint64(colonna);
@@ -179,52 +190,249 @@ private:
     std::map<size_t, bool> cache_;
 };
 
-// One entry of the zip, whole ("" when absent, unreadable or too large).
-QByteArray VoceZip(zip_t* z, const QString& nome) {
-    QByteArray dati;
-    const QByteArray n = nome.toUtf8();
+// The zip of the file, opened read-only.
+class Zip {
+public:
+    explicit Zip(const QString& percorso) {
+        int errore = 0;
+        z_ = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
+        if (!z_) Danneggiato();
+    }
+    ~Zip() { zip_discard(z_); }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+    zip_t* get() const { return z_; }
+    bool Contiene(const QString& nome) const {
+        return zip_name_locate(z_, nome.toUtf8().constData(), 0) >= 0;
+    }
+
+private:
+    zip_t* z_ = nullptr;
+};
+
+// An XML entry of the zip as a stream of tokens, unpacked a piece at a
+// time, so that a large part never sits whole in memory. An entry that is
+// missing, cannot be unpacked whole or is not well-formed XML raises
+// "damaged" when met.
+class XmlZip {
+public:
+    XmlZip(const Zip& z, const QString& nome) {
+        f_ = zip_fopen(z.get(), nome.toUtf8().constData(), 0);
+        if (!f_) Danneggiato();
+    }
+    ~XmlZip() { zip_fclose(f_); }
+    XmlZip(const XmlZip&) = delete;
+    XmlZip& operator=(const XmlZip&) = delete;
+
+    // The next token; EndDocument once the document is read whole.
+    QXmlStreamReader::TokenType Prossimo() {
+        for (;;) {
+            const QXmlStreamReader::TokenType t = x.readNext();
+            if (t != QXmlStreamReader::Invalid) return t;
+            if (x.error() != QXmlStreamReader::PrematureEndOfDocumentError || fine_) Danneggiato();
+            const zip_int64_t n = zip_fread(f_, pezzo_, sizeof pezzo_);
+            if (n < 0) Danneggiato();
+            if (n == 0)
+                fine_ = true;
+            else
+                x.addData(QByteArray(pezzo_, qsizetype(n)));
+        }
+    }
+    // Past the end of the element just started.
+    void Salta() {
+        for (int livello = 1; livello > 0;) {
+            const QXmlStreamReader::TokenType t = Prossimo();
+            if (t == QXmlStreamReader::StartElement) ++livello;
+            if (t == QXmlStreamReader::EndElement) --livello;
+        }
+    }
+    // The rest of the document read, for its form alone.
+    void Finisci() {
+        while (Prossimo() != QXmlStreamReader::EndDocument) {
+        }
+    }
+
+    QXmlStreamReader x;
+
+private:
+    zip_file_t* f_ = nullptr;
+    bool fine_ = false;
+    char pezzo_[65536];
+};
+
+// A part of the package read whole and checked for its form (only the
+// small ones: relationships, the workbook).
+struct Elemento {
+    QString nome;
+    QXmlStreamAttributes attributi;
+};
+QVector<Elemento> ElementiXml(const Zip& z, const QString& nome, const QSet<QString>& cercati) {
+    QVector<Elemento> trovati;
+    XmlZip x(z, nome);
+    for (QXmlStreamReader::TokenType t; (t = x.Prossimo()) != QXmlStreamReader::EndDocument;)
+        if (t == QXmlStreamReader::StartElement && cercati.contains(x.x.name().toString()))
+            trovati.push_back({x.x.name().toString(), x.x.attributes()});
+    return trovati;
+}
+
+// Paths inside the package. A part's folder ("xl/" for "xl/workbook.xml",
+// "" at the root); the entry a relationship's target names, the target
+// read from the folder of the part that holds the relationship or from the
+// root when it starts with "/" ("" when it climbs out of the package).
+QString Cartella(const QString& parte) {
+    return parte.left(parte.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString Risolvi(const QString& cartella, const QString& target) {
+    const QString tutto = target.startsWith(QLatin1Char('/')) ? target.mid(1) : cartella + target;
+    QStringList parti;
+    for (const QString& p : tutto.split(QLatin1Char('/'))) {
+        if (p.isEmpty() || p == QLatin1String(".")) continue;
+        if (p == QLatin1String("..")) {
+            if (parti.isEmpty()) return QString();
+            parti.removeLast();
+        } else {
+            parti << p;
+        }
+    }
+    return parti.join(QLatin1Char('/'));
+}
+
+// The target that names entry from cartella as orcus reads it: a path
+// relative to the folder, climbing with "..".
+QString Relativo(const QString& cartella, const QString& voce) {
+    const QStringList da = cartella.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList a = voce.split(QLatin1Char('/'));
+    int comuni = 0;
+    while (comuni < da.size() && comuni < a.size() - 1 && da[comuni] == a[comuni]) ++comuni;
+    QString r = QStringLiteral("../").repeated(da.size() - comuni);
+    return r + a.mid(comuni).join(QLatin1Char('/'));
+}
+
+// The part a relationships entry belongs to: "xl/_rels/workbook.xml.rels"
+// to "xl/workbook.xml", "_rels/.rels" to the root "".
+bool ParteDiRelazioni(const QString& voce, QString& parte) {
+    static const QRegularExpression re(QStringLiteral("^(.*/)?_rels/([^/]*)\\.rels$"));
+    const QRegularExpressionMatch m = re.match(voce);
+    if (!m.hasMatch()) return false;
+    parte = m.captured(1) + m.captured(2);
+    return true;
+}
+
+QString RelazioniDi(const QString& parte) {
+    return Cartella(parte) + QStringLiteral("_rels/") + parte.mid(Cartella(parte).size()) +
+           QStringLiteral(".rels");
+}
+
+struct Relazione {
+    QString id, tipo, voce;  // voce: the entry named, "" when none or external
+};
+QVector<Relazione> Relazioni(const Zip& z, const QString& parte) {
+    QVector<Relazione> r;
+    const QString nome = RelazioniDi(parte);
+    if (!z.Contiene(nome)) return r;
+    for (const Elemento& e : ElementiXml(z, nome, {QStringLiteral("Relationship")})) {
+        const bool esterna = e.attributi.value(QLatin1String("TargetMode")) == u"External";
+        r.push_back({e.attributi.value(QLatin1String("Id")).toString(),
+                     e.attributi.value(QLatin1String("Type")).toString(),
+                     esterna ? QString()
+                             : Risolvi(Cartella(parte),
+                                       e.attributi.value(QLatin1String("Target")).toString())});
+    }
+    return r;
+}
+
+// The relationships entries of the package whose targets orcus would not
+// follow (absolute, or through "."), each rewritten with relative targets;
+// none when every target already reads as it should.
+QHash<QString, QByteArray> RelazioniRelative(const Zip& z) {
+    QHash<QString, QByteArray> riscritte;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString voce = QString::fromUtf8(zip_get_name(z.get(), zip_uint64_t(i), 0));
+        QString parte;
+        if (!ParteDiRelazioni(voce, parte)) continue;
+        const QVector<Elemento> rel = ElementiXml(z, voce, {QStringLiteral("Relationship")});
+        bool cambiata = false;
+        QByteArray xml;
+        QXmlStreamWriter w(&xml);
+        w.writeStartDocument();
+        w.writeDefaultNamespace(
+            QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+        w.writeStartElement(QStringLiteral("Relationships"));
+        for (const Elemento& e : rel) {
+            w.writeStartElement(QStringLiteral("Relationship"));
+            for (const QXmlStreamAttribute& a : e.attributi) {
+                if (!a.namespaceUri().isEmpty()) continue;
+                QString valore = a.value().toString();
+                if (a.name() == u"Target" &&
+                    e.attributi.value(QLatin1String("TargetMode")) != u"External") {
+                    const QString relativo =
+                        Relativo(Cartella(parte), Risolvi(Cartella(parte), valore));
+                    if (relativo != valore) {
+                        valore = relativo;
+                        cambiata = true;
+                    }
+                }
+                w.writeAttribute(a.name().toString(), valore);
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        w.writeEndDocument();
+        if (cambiata) riscritte.insert(voce, xml);
+    }
+    return riscritte;
+}
+
+// The whole file with some entries replaced, as a zip in memory.
+QByteArray ZipRiscritto(const QString& percorso, const QHash<QString, QByteArray>& voci) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) Danneggiato();
+    // The source owns a copy of the file, as libzip writes the new archive
+    // in its place.
+    const qint64 dimensione = file.size();
+    void* dati = std::malloc(size_t(qMax<qint64>(dimensione, 1)));
+    if (!dati || file.read(static_cast<char*>(dati), dimensione) != dimensione) {
+        std::free(dati);
+        Danneggiato();
+    }
+    file.close();
+    zip_error_t errore;
+    zip_error_init(&errore);
+    zip_source_t* sorgente = zip_source_buffer_create(dati, zip_uint64_t(dimensione), 1, &errore);
+    if (!sorgente) std::free(dati);
+    zip_t* z = sorgente ? zip_open_from_source(sorgente, 0, &errore) : nullptr;
+    zip_error_fini(&errore);
+    if (!z) {
+        if (sorgente) zip_source_free(sorgente);
+        Danneggiato();
+    }
+    // The source outlives the archive, to be read once written.
+    zip_source_keep(sorgente);
+    bool ok = true;
+    for (auto it = voci.constBegin(); it != voci.constEnd() && ok; ++it) {
+        const zip_int64_t i = zip_name_locate(z, it.key().toUtf8().constData(), 0);
+        zip_source_t* s =
+            zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0);
+        ok = i >= 0 && s && zip_file_replace(z, zip_uint64_t(i), s, 0) == 0;
+        if (!ok && s) zip_source_free(s);
+    }
+    // A zip that cannot be written anew stays open: it is thrown away.
+    if (ok) ok = zip_close(z) == 0;
+    if (!ok) zip_discard(z);
+    QByteArray risultato;
     zip_stat_t st;
-    if (zip_stat(z, n.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size < quint64(kMassimoByte)) {
-        if (zip_file_t* f = zip_fopen(z, n.constData(), 0)) {
-            dati.resize(qsizetype(st.size));
-            if (zip_fread(f, dati.data(), st.size) != zip_int64_t(st.size)) dati.clear();
-            zip_fclose(f);
-        }
+    if (ok && zip_source_stat(sorgente, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > 0 &&
+        zip_source_open(sorgente) == 0) {
+        risultato.resize(qsizetype(st.size));
+        if (zip_source_read(sorgente, risultato.data(), st.size) != zip_int64_t(st.size))
+            risultato.clear();
+        zip_source_close(sorgente);
     }
-    return dati;
-}
-
-// Whether an .xlsx counts its days from 1904 (workbookPr date1904), which
-// the model does not pass on.
-bool Data1904(const QByteArray& workbook) {
-    static const QRegularExpression re(
-        QStringLiteral("<(\\w+:)?workbookPr\\b[^>]*\\bdate1904\\s*=\\s*[\"'](1|true)[\"']"));
-    return re.match(QString::fromUtf8(workbook)).hasMatch();
-}
-
-// The zip entry of the workbook's sheet at position indice, through the
-// r:id of its <sheet> element and the workbook's relationships.
-QString VoceFoglio(zip_t* z, const QByteArray& workbook, ss::sheet_t indice) {
-    QString id;
-    QXmlStreamReader wb(workbook);
-    for (ss::sheet_t n = 0; !wb.atEnd() && id.isEmpty();) {
-        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet") {
-            if (n++ == indice)
-                for (const QXmlStreamAttribute& a : wb.attributes())
-                    if (a.name() == u"id") id = a.value().toString();
-        }
-    }
-    if (id.isEmpty()) return QString();
-    QXmlStreamReader rel(VoceZip(z, QStringLiteral("xl/_rels/workbook.xml.rels")));
-    while (!rel.atEnd()) {
-        if (rel.readNext() == QXmlStreamReader::StartElement && rel.name() == u"Relationship" &&
-            rel.attributes().value(QLatin1String("Id")) == id) {
-            const QString t = rel.attributes().value(QLatin1String("Target")).toString();
-            return t.startsWith(QLatin1Char('/')) ? t.mid(1) : QStringLiteral("xl/") + t;
-        }
-    }
-    return QString();
+    zip_source_free(sorgente);
+    if (risultato.isEmpty()) Danneggiato();
+    return risultato;
 }
 
 // Row and column (from 0) of a reference such as "B12"; false when it is none.
@@ -257,144 +465,246 @@ QString SenzaEscape(const QString& t) {
     return r;
 }
 
-// The sheet's inline strings (cells t="inlineStr", the texts of their <is>
-// runs, phonetic runs left out), by row and column: orcus 0.17 drops them,
-// and writers that stream their rows, our own export among them, use them.
-using TestiInLinea = std::map<std::pair<int, int>, QString>;
-TestiInLinea LeggiTestiInLinea(const QByteArray& xml) {
-    TestiInLinea testi;
-    if (!xml.contains("inlineStr")) return testi;
-    QXmlStreamReader x(xml);
-    int riga = -1, colonna = -1;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement) continue;
-        if (x.name() == u"row") {
-            bool ok = false;
-            const int n = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            riga = ok && n >= 1 ? n - 1 : riga + 1;
-            colonna = -1;
-        } else if (x.name() == u"c") {
-            int r = riga, c = colonna + 1;
-            const auto rif = x.attributes().value(QLatin1String("r"));
-            if (!rif.isEmpty() && !Riferimento(rif, r, c)) continue;
-            colonna = c;
-            if (x.attributes().value(QLatin1String("t")) != u"inlineStr") continue;
-            QString testo;
-            int fonetica = 0;
-            while (!x.atEnd()) {
-                const auto t = x.readNext();
-                if (t == QXmlStreamReader::StartElement && x.name() == u"rPh") ++fonetica;
-                else if (t == QXmlStreamReader::EndElement && x.name() == u"rPh") --fonetica;
-                else if (t == QXmlStreamReader::StartElement && x.name() == u"t" && fonetica == 0)
-                    testo += x.readElementText();
-                else if (t == QXmlStreamReader::EndElement && x.name() == u"c") break;
-            }
-            if (r >= 0 && c >= 0 && c < kColonneLette) testi[{r, c}] = SenzaEscape(testo);
+// The text of the element just started, its runs joined; runs inside an
+// element named senza (phonetic runs) left out.
+QString TestoElemento(XmlZip& x, QStringView run, QStringView senza) {
+    QString testo;
+    int livelloRun = 0, escluso = 0;
+    for (int livello = 1; livello > 0;) {
+        const QXmlStreamReader::TokenType t = x.Prossimo();
+        if (t == QXmlStreamReader::StartElement) {
+            ++livello;
+            if (x.x.name() == senza) ++escluso;
+            if (x.x.name() == run && escluso == 0) livelloRun = livello;
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (x.x.name() == senza) --escluso;
+            if (livello == livelloRun) livelloRun = 0;
+            --livello;
+        } else if (t == QXmlStreamReader::Characters && livelloRun > 0) {
+            testo += x.x.text();
         }
     }
-    return testi;
+    return testo;
 }
 
-// The texts of the string cells of an .ods table (the indice-th of
-// content.xml), by row and column, as the cell shows them: paragraphs
-// joined by line feeds, text:s as its blanks, text:tab and text:line-break
-// as TAB and line feed, notes left out. orcus 0.17 keeps only a cell's last
-// paragraph and drops those marks.
-TestiInLinea LeggiTestiOds(const QByteArray& xml, ss::sheet_t indice) {
+// The cells of an .xlsx sheet that the model drops: inline strings (cells
+// t="inlineStr", the texts of their <is> runs, phonetic runs left out,
+// escapes decoded), which writers that stream their rows use, our own
+// export among them; ISO dates (cells t="d"). The whole part is read, so
+// that one that is not well-formed is refused.
+FoglioLetto CelleApartXlsx(const Zip& z, const QString& voce) {
+    RaccoltaRighe raccolta;
+    XmlZip x(z, voce);
+    qint64 riga = -1;
+    int colonna = -1;
+    for (QXmlStreamReader::TokenType t; (t = x.Prossimo()) != QXmlStreamReader::EndDocument;) {
+        if (t == QXmlStreamReader::EndElement && x.x.name() == u"row") {
+            if (riga >= 0) raccolta.FineRiga(riga);
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement) continue;
+        if (x.x.name() == u"row") {
+            bool ok = false;
+            const qint64 n = x.x.attributes().value(QLatin1String("r")).toLongLong(&ok);
+            riga = ok && n >= 1 ? n - 1 : riga + 1;
+            colonna = -1;
+        } else if (x.x.name() == u"c" && riga >= 0) {
+            int r = 0, c = colonna + 1;
+            const auto rif = x.x.attributes().value(QLatin1String("r"));
+            if (!rif.isEmpty() && !Riferimento(rif, r, c)) Danneggiato();
+            colonna = c;
+            const auto tipo = x.x.attributes().value(QLatin1String("t"));
+            if (tipo == u"inlineStr") {
+                raccolta.Testo(c, SenzaEscape(TestoElemento(x, u"t", u"rPh")));
+            } else if (tipo == u"d") {
+                const QString iso = TestoElemento(x, u"v", u"").trimmed();
+                const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
+                if (CellaLetta* cella = raccolta.Cella(c)) {
+                    if (d.isValid())
+                        *cella = CellaData(d);
+                    else
+                        raccolta.Testo(c, iso);
+                }
+            }
+        }
+    }
+    return raccolta.Foglio();
+}
+
+// What is read of an .ods table apart from the model: the texts of its
+// string cells as the cell shows them (paragraphs joined by line feeds,
+// text:s as its blanks, text:tab and text:line-break as TAB and line feed,
+// notes left out), and its repeated rows that hold a value, each as its
+// first row and its count. A value repeated past the last row or column a
+// sheet may hold makes it too large, before anything is kept for it.
+struct TabellaOds {
+    FoglioLetto testi;
+    std::map<qint64, qint64> ripetute;
+    qint64 ultima = -1;  // the last row holding a value
+};
+
+TabellaOds LeggiTabellaOds(const Zip& z, int indice) {
     static const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
     static const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
     static const QString kOffice =
         QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-    TestiInLinea testi;
-    QXmlStreamReader x(xml);
-    int tabella = -1, profondita = 0, riga = 0;
-    while (!x.atEnd()) {
-        const auto t = x.readNext();
-        if (t == QXmlStreamReader::EndElement && x.name() == u"table" && profondita > 0 &&
-            --profondita == 0 && tabella == indice)
-            break;
-        if (t != QXmlStreamReader::StartElement) continue;
-        if (x.name() == u"table") {
+    // Repeats beyond the sheet are only counted: this bounds the sums.
+    constexpr qint64 kOltre = qint64(1) << 40;
+    const auto ripetizioni = [&](const QXmlStreamAttributes& a, const char* nome) {
+        bool ok = false;
+        const qint64 n = a.value(kTable, QLatin1String(nome)).toLongLong(&ok);
+        return ok ? qBound<qint64>(1, n, kOltre) : qint64(1);
+    };
+    TabellaOds t;
+    RaccoltaRighe testi;
+    XmlZip x(z, QStringLiteral("content.xml"));
+    int tabella = -1, profondita = 0;
+    qint64 riga = 0;
+    for (QXmlStreamReader::TokenType tok; (tok = x.Prossimo()) != QXmlStreamReader::EndDocument;) {
+        if (tok == QXmlStreamReader::EndElement && x.x.name() == u"table" && profondita > 0)
+            --profondita;
+        if (tok != QXmlStreamReader::StartElement) continue;
+        if (x.x.name() == u"table") {
             if (profondita++ == 0) ++tabella;
             continue;
         }
-        if (tabella != indice || profondita != 1) continue;
-        if (x.name() == u"table-row") {
-            int righe = x.attributes().value(kTable, QStringLiteral("number-rows-repeated")).toInt();
-            // Repeats count past the last row read at most, so that the sums
-            // below stay within int.
-            righe = qBound(1, righe, kMassimoRighe);
-            int colonna = 0;
-            while (!x.atEnd()) {
-                const auto u = x.readNext();
-                if (u == QXmlStreamReader::EndElement && x.name() == u"table-row") break;
-                if (u != QXmlStreamReader::StartElement) continue;
-                if (x.name() != u"table-cell" && x.name() != u"covered-table-cell") {
-                    x.skipCurrentElement();
-                    continue;
-                }
-                int colonne =
-                    x.attributes().value(kTable, QStringLiteral("number-columns-repeated")).toInt();
-                colonne = qBound(1, colonne, kColonneLette);
-                const bool stringa =
-                    x.attributes().value(kOffice, QStringLiteral("value-type")) == u"string";
-                // Inside a paragraph a run of white space in the XML reads as
-                // one blank, none at the paragraph's start.
-                QString testo;
-                int paragrafi = 0, livelloP = 0;
-                bool bianco = true;
-                for (int livello = 1; livello > 0 && !x.atEnd();) {
-                    const auto v = x.readNext();
-                    if (v == QXmlStreamReader::EndElement) {
-                        if (livello == livelloP) livelloP = 0;
-                        --livello;
-                    } else if (v == QXmlStreamReader::Characters && livelloP > 0) {
-                        for (const QChar ch : x.text()) {
-                            const bool b = ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r';
-                            if (!b) testo += ch;
-                            else if (!bianco) testo += QLatin1Char(' ');
-                            bianco = b;
-                        }
-                    } else if (v == QXmlStreamReader::StartElement) {
-                        ++livello;
-                        bool segno = true;  // a mark of its own: the next blank counts
-                        if (x.name() == u"annotation") {
-                            x.skipCurrentElement();
-                            --livello;
-                            segno = false;
-                        } else if (x.name() == u"p" || x.name() == u"h") {
-                            if (paragrafi++ > 0) testo += QLatin1Char('\n');
-                            livelloP = livello;
-                            bianco = true;
-                            segno = false;
-                        } else if (x.name() == u"s") {
-                            const int n = x.attributes().value(kText, QStringLiteral("c")).toInt();
-                            testo += QString(qBound(1, n, 1000), QLatin1Char(' '));
-                        } else if (x.name() == u"tab") {
-                            testo += QLatin1Char('\t');
-                        } else if (x.name() == u"line-break") {
-                            testo += QLatin1Char('\n');
-                        } else {
-                            segno = false;
-                        }
-                        if (segno) bianco = false;
-                    }
-                }
-                if (stringa)
-                    for (int r = riga; r < riga + righe && r < kMassimoRighe; ++r)
-                        for (int c = colonna; c < colonna + colonne && c < kColonneLette; ++c)
-                            testi[{r, c}] = testo;
-                colonna = qMin(colonna + colonne, kColonneLette);
+        if (tabella != indice || profondita != 1 || x.x.name() != u"table-row") continue;
+
+        const qint64 righe = ripetizioni(x.x.attributes(), "number-rows-repeated");
+        qint64 colonna = 0;
+        bool piena = false;
+        for (;;) {
+            const QXmlStreamReader::TokenType u = x.Prossimo();
+            if (u == QXmlStreamReader::EndElement) break;  // the row's end
+            if (u != QXmlStreamReader::StartElement) continue;
+            if (x.x.name() != u"table-cell" && x.x.name() != u"covered-table-cell") {
+                x.Salta();
+                continue;
             }
-            riga = qMin(riga + righe, kMassimoRighe);
+            const QXmlStreamAttributes a = x.x.attributes();
+            const qint64 colonne = ripetizioni(a, "number-columns-repeated");
+            const bool valore = a.hasAttribute(kOffice, QStringLiteral("value-type")) ||
+                                a.hasAttribute(kTable, QStringLiteral("formula"));
+            const bool stringa = a.value(kOffice, QStringLiteral("value-type")) == u"string";
+            // Inside a paragraph a run of white space in the XML reads as
+            // one blank, none at the paragraph's start.
+            QString testo;
+            int paragrafi = 0, livelloP = 0;
+            bool bianco = true;
+            for (int livello = 1; livello > 0;) {
+                const QXmlStreamReader::TokenType v = x.Prossimo();
+                if (v == QXmlStreamReader::EndElement) {
+                    if (livello == livelloP) livelloP = 0;
+                    --livello;
+                } else if (v == QXmlStreamReader::Characters && livelloP > 0) {
+                    for (const QChar ch : x.x.text()) {
+                        const bool b = ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r';
+                        if (!b)
+                            testo += ch;
+                        else if (!bianco)
+                            testo += QLatin1Char(' ');
+                        bianco = b;
+                    }
+                } else if (v == QXmlStreamReader::StartElement) {
+                    ++livello;
+                    bool segno = true;  // a mark of its own: the next blank counts
+                    if (x.x.name() == u"annotation") {
+                        x.Salta();
+                        --livello;
+                        segno = false;
+                    } else if (x.x.name() == u"p" || x.x.name() == u"h") {
+                        if (paragrafi++ > 0) testo += QLatin1Char('\n');
+                        livelloP = livello;
+                        bianco = true;
+                        segno = false;
+                    } else if (x.x.name() == u"s") {
+                        bool ok = false;
+                        const int n = x.x.attributes().value(kText, QStringLiteral("c")).toInt(&ok);
+                        testo += QString(ok ? qBound(1, n, 1000) : 1, QLatin1Char(' '));
+                    } else if (x.x.name() == u"tab") {
+                        testo += QLatin1Char('\t');
+                    } else if (x.x.name() == u"line-break") {
+                        testo += QLatin1Char('\n');
+                    } else {
+                        segno = false;
+                    }
+                    if (segno) bianco = false;
+                }
+            }
+            if (valore || !testo.isEmpty()) {
+                if (colonna + colonne > kMassimoColonne) throw ErroreLettura(MotivoTroppoGrande());
+                piena = true;
+            }
+            if (stringa)
+                for (qint64 c = colonna; c < colonna + colonne && c < kColonneLette; ++c)
+                    testi.Testo(int(c), testo);
+            colonna = qMin(colonna + colonne, kOltre);
+        }
+        if (piena) {
+            if (riga + righe > kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+            testi.FineRiga(riga, righe);
+            if (righe > 1) t.ripetute[riga] = righe;
+            t.ultima = riga + righe - 1;
+        } else {
+            testi.FineRiga(riga);  // an empty row keeps nothing
+        }
+        riga = qMin(riga + righe, kOltre);
+    }
+    t.testi = testi.Foglio();
+    return t;
+}
+
+// The zip entry of the workbook's sheet at position indice, through the
+// r:id of its <sheet> element and the workbook's relationships; whether the
+// workbook counts its days from 1904 (workbookPr date1904), which the model
+// does not pass on. Every part read is checked for its form, the sheet's
+// part for being there.
+struct CartellaXlsx {
+    QString foglio;
+    bool data1904 = false;
+};
+CartellaXlsx LeggiCartellaXlsx(const Zip& z, ss::sheet_t indice) {
+    static const QString kDocumento = QStringLiteral(
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+    QString workbook;
+    for (const Relazione& r : Relazioni(z, QString()))
+        if (r.tipo == kDocumento) workbook = r.voce;
+    if (workbook.isEmpty()) Danneggiato();
+
+    CartellaXlsx c;
+    QString id;
+    ss::sheet_t n = 0;
+    for (const Elemento& e :
+         ElementiXml(z, workbook, {QStringLiteral("workbookPr"), QStringLiteral("sheet")})) {
+        if (e.nome == u"workbookPr") {
+            const auto v = e.attributi.value(QLatin1String("date1904"));
+            c.data1904 = v == u"1" || v == u"true";
+        } else if (n++ == indice) {
+            for (const QXmlStreamAttribute& a : e.attributi)
+                if (a.name() == u"id") id = a.value().toString();
         }
     }
-    return testi;
+    for (const Relazione& r : Relazioni(z, workbook)) {
+        if (r.id == id && !id.isEmpty()) c.foglio = r.voce;
+        // The other parts the model reads for the sheet: only their form.
+        if (!r.voce.isEmpty() && (r.tipo.endsWith(QLatin1String("/sharedStrings")) ||
+                                  r.tipo.endsWith(QLatin1String("/styles"))))
+            XmlZip(z, r.voce).Finisci();
+    }
+    if (c.foglio.isEmpty() || !z.Contiene(c.foglio)) Danneggiato();
+    return c;
 }
 
 }  // namespace
 
 FoglioLetto LeggiModello(const QString& percorso, bool ods) {
+    const Zip z(percorso);
+    // The sheet read for an .ods is its first table (orcus tells no active
+    // one there); it is read apart before the model, whose rows end at a
+    // million, so that a sheet too large is told as such.
+    TabellaOds tabella;
+    if (ods) tabella = LeggiTabellaOds(z, 0);
+
     ss::document doc({1048576, 16384});
     ss::view vista(doc);
     Posizioni date;
@@ -405,104 +715,100 @@ FoglioLetto LeggiModello(const QString& percorso, bool ods) {
             filtro.read_file(percorso.toStdString());
         } else {
             orcus::orcus_xlsx filtro(&fabbrica);
-            filtro.read_file(percorso.toStdString());
+            const QHash<QString, QByteArray> relative = RelazioniRelative(z);
+            if (relative.isEmpty()) {
+                filtro.read_file(percorso.toStdString());
+            } else {
+                const QByteArray riscritto = ZipRiscritto(percorso, relative);
+                filtro.read_stream(
+                    std::string_view(riscritto.constData(), size_t(riscritto.size())));
+            }
         }
+    } catch (const ErroreLettura&) {
+        throw;
     } catch (const std::exception&) {
-        throw ErroreLettura(MotivoDanneggiato());
+        Danneggiato();
     }
-    if (doc.get_sheet_count() == 0) throw ErroreLettura(MotivoDanneggiato());
-    ss::sheet_t indice = vista.get_active_sheet();
+    if (doc.get_sheet_count() == 0) Danneggiato();
+    ss::sheet_t indice = ods ? 0 : vista.get_active_sheet();
     if (indice < 0 || size_t(indice) >= doc.get_sheet_count()) indice = 0;
     const ss::sheet* foglio = doc.get_sheet(indice);
-    if (!foglio) throw ErroreLettura(MotivoDanneggiato());
+    if (!foglio) Danneggiato();
 
     const ixion::model_context& cx = doc.get_model_context();
     const orcus::date_time_t origine = doc.get_origin_date();
     QDate giornoZero(origine.year, origine.month, origine.day);
-    // The texts read from the file itself: an .xlsx's inline strings, an
-    // .ods's string cells.
-    TestiInLinea inLinea;
+    // The cells read apart from the model.
+    FoglioLetto apart;
     if (ods) {
-        int errore = 0;
-        if (zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore)) {
-            inLinea = LeggiTestiOds(VoceZip(z, QStringLiteral("content.xml")), indice);
-            zip_discard(z);
-        }
+        apart = std::move(tabella.testi);
     } else {
-        int errore = 0;
-        if (zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore)) {
-            const QByteArray workbook = VoceZip(z, QStringLiteral("xl/workbook.xml"));
-            if (giornoZero == QDate(1899, 12, 30) && Data1904(workbook))
-                giornoZero = QDate(1904, 1, 1);
-            const QString voce = VoceFoglio(z, workbook, indice);
-            if (!voce.isEmpty()) inLinea = LeggiTestiInLinea(VoceZip(z, voce));
-            zip_discard(z);
-        }
+        const CartellaXlsx cartella = LeggiCartellaXlsx(z, indice);
+        if (giornoZero == QDate(1899, 12, 30) && cartella.data1904) giornoZero = QDate(1904, 1, 1);
+        apart = CelleApartXlsx(z, cartella.foglio);
     }
 
-    // The cells to read: the model's and the texts read apart.
-    FoglioLetto f;
     const ixion::abs_range_t area = foglio->get_data_range();
-    int ultimaRiga = area.valid() ? area.last.row : -1;
-    int ultimaColonna = area.valid() ? area.last.column : -1;
-    for (const auto& [dove, testo] : inLinea) {
-        ultimaRiga = qMax(ultimaRiga, dove.first);
-        ultimaColonna = qMax(ultimaColonna, dove.second);
-    }
-    if (ultimaRiga < 0) return f;
-    if (ultimaRiga >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
-    ultimaColonna = qMin(ultimaColonna, kColonneLette - 1);
+    if (area.valid() && area.last.row >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+    qint64 ultimaRiga = qMax<qint64>(area.valid() ? area.last.row : -1, apart.righe.size() - 1);
+    ultimaRiga = qMax(ultimaRiga, tabella.ultima);
+    const int ultimaColonna = qMin(area.valid() ? int(area.last.column) : -1, kColonneLette - 1);
 
+    // The model's texts, one copy per string of its pool.
+    QHash<size_t, QString> stringhe;
     FormatiData formati(doc.get_styles());
-    f.righe.reserve(ultimaRiga + 1);
-    for (ss::row_t r = 0; r <= ultimaRiga; ++r) {
-        RigaLetta riga = RigaVuota();
-        for (ss::col_t c = 0; c <= ultimaColonna; ++c) {
-            const ixion::abs_address_t dove(indice, r, c);
-            CellaLetta& cella = riga[c];
-            switch (cx.get_celltype(dove)) {
-                case ixion::celltype_t::string:
-                    cella.tipo = CellaLetta::Testo;
-                    if (auto it = inLinea.find({int(r), int(c)}); it != inLinea.end())
-                        cella.testo = it->second;
-                    else
-                        cella.testo =
-                            QString::fromStdString(std::string(cx.get_string_value(dove)));
+    RaccoltaRighe f;
+    for (qint64 r = 0; r <= ultimaRiga;) {
+        const auto ripetuta = tabella.ripetute.find(r);
+        const qint64 volte = ripetuta != tabella.ripetute.end() ? ripetuta->second : 1;
+        const RigaLetta* daParte = r < apart.righe.size() ? &apart.righe[r] : nullptr;
+        const int finoA = qMax(ultimaColonna, daParte ? int(daParte->size()) - 1 : -1);
+        for (int c = 0; c <= finoA; ++c) {
+            const CellaLetta* altra = daParte && c < daParte->size() ? &(*daParte)[c] : nullptr;
+            const ixion::abs_address_t dove(indice, ss::row_t(r), c);
+            CellaLetta* cella = f.Cella(c);
+            switch (c <= ultimaColonna ? cx.get_celltype(dove) : ixion::celltype_t::empty) {
+                case ixion::celltype_t::string: {
+                    if (altra && altra->tipo == CellaLetta::Testo) {
+                        f.Testo(c, altra->testo);
+                        break;
+                    }
+                    const size_t id = cx.get_string_identifier(dove);
+                    auto s = stringhe.find(id);
+                    if (s == stringhe.end())
+                        s = stringhe.insert(
+                            id, QString::fromStdString(std::string(cx.get_string_value(dove))));
+                    f.Testo(c, *s);
                     break;
+                }
                 case ixion::celltype_t::numeric: {
                     const double v = cx.get_numeric_value(dove);
-                    const bool data = ods ? date.contains(Chiave(indice, r, c))
-                                          : formati.Data(foglio->get_cell_format(r, c));
-                    if (data && std::isfinite(v) && std::fabs(v) < 3.0e6) {
-                        cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
-                    } else {
-                        cella.tipo = CellaLetta::Numero;
-                        cella.numero = v;
-                    }
+                    const bool data = ods ? date.contains(Chiave(indice, ss::row_t(r), c))
+                                          : formati.Data(foglio->get_cell_format(ss::row_t(r), c));
+                    if (data && std::isfinite(v) && std::fabs(v) < 3.0e6)
+                        *cella = CellaData(giornoZero.addDays(qint64(std::floor(v))));
+                    else
+                        f.Numero(c, v);
                     break;
                 }
                 case ixion::celltype_t::boolean:
-                    cella.tipo = CellaLetta::Testo;
-                    cella.testo = cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
-                                                                  : QStringLiteral("Falso");
+                    f.Testo(c, cx.get_numeric_value(dove) != 0 ? QStringLiteral("Vero")
+                                                               : QStringLiteral("Falso"));
                     break;
                 case ixion::celltype_t::formula:
                     // Kept as a non-empty cell: the importer refuses it.
-                    cella.tipo = CellaLetta::Testo;
-                    cella.formula = true;
+                    cella->tipo = CellaLetta::Testo;
+                    cella->formula = true;
                     break;
                 default:
-                    if (auto it = inLinea.find({int(r), int(c)});
-                        it != inLinea.end() && !it->second.isEmpty()) {
-                        cella.tipo = CellaLetta::Testo;
-                        cella.testo = it->second;
-                    }
+                    if (altra && !altra->Vuoto()) *cella = *altra;
                     break;
             }
         }
-        f.righe.push_back(std::move(riga));
+        f.FineRiga(r, volte);
+        r += volte;
     }
-    return f;
+    return f.Foglio();
 }
 
 }  // namespace grid::interno

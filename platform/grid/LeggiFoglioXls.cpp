@@ -62,29 +62,24 @@ FoglioLetto LeggiXls(const QString& percorso) {
     ControllaCifratura(h.get());
     if (!Dimensioni(h.get(), righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
 
-    FoglioLetto f;
+    RaccoltaRighe f;
     const unsigned short ultima = qMin<unsigned short>(colonne, kColonneLette);
     for (unsigned int r = 0; r < righe; ++r) {
-        RigaLetta riga = RigaVuota();
-        bool piena = false;
         for (unsigned short c = 0; c < ultima; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK)
                 throw ErroreLettura(MotivoDanneggiato());
-            CellaLetta& cella = riga[c];
             switch (v.type) {
                 case FREEXL_CELL_INT:
-                    cella.tipo = CellaLetta::Numero;
-                    cella.numero = v.value.int_value;
+                    f.Numero(c, v.value.int_value);
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    cella.tipo = CellaLetta::Numero;
-                    cella.numero = v.value.double_value;
+                    f.Numero(c, v.value.double_value);
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
-                    cella.tipo = CellaLetta::Testo;
-                    cella.testo = QString::fromUtf8(v.value.text_value);
+                case FREEXL_CELL_TIME:
+                    f.Testo(c, QString::fromUtf8(v.value.text_value));
                     break;
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME: {
@@ -92,27 +87,19 @@ FoglioLetto LeggiXls(const QString& percorso) {
                     const QDate d =
                         QDate::fromString(QString::fromLatin1(v.value.text_value).left(10),
                                           QStringLiteral("yyyy-MM-dd"));
-                    if (d.isValid()) {
-                        cella = CellaData(d);
-                    } else {
-                        cella.tipo = CellaLetta::Testo;
-                        cella.testo = QString::fromUtf8(v.value.text_value);
-                    }
+                    if (d.isValid())
+                        *f.Cella(c) = CellaData(d);
+                    else
+                        f.Testo(c, QString::fromUtf8(v.value.text_value));
                     break;
                 }
-                case FREEXL_CELL_TIME:
-                    cella.tipo = CellaLetta::Testo;
-                    cella.testo = QString::fromUtf8(v.value.text_value);
-                    break;
                 default:
                     break;
             }
-            if (!cella.Vuoto()) piena = true;
         }
-        if (piena && int(r) >= kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
-        f.righe.push_back(std::move(riga));
+        f.FineRiga(r);
     }
-    return f;
+    return f.Foglio();
 }
 
 }  // namespace grid::interno

@@ -3,11 +3,20 @@
 // second, so each row is cracked again here: Null from the row's null mask,
 // fixed-size values decoded from the row's bytes, texts and memos through
 // the library's UTF-8 conversion.
+//
+// A damaged file must be refused, never followed: the library trusts some
+// of the page and row numbers it finds in the file. So the catalogue is read
+// here (the library's own reading follows every object's property blobs
+// without bounds), a table's bitmap usage map is checked against the file's
+// pages before the library walks it, no table gives more rows than it
+// counts, and long values (memos, OLE) are followed here, each page and row
+// number and each length checked against the file.
 #include "platform/mdb/mdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <cmath>
 #include <vector>
@@ -20,6 +29,9 @@ namespace mdb {
 
 struct Handle {
     MdbHandle* mdb = nullptr;
+    qint64 pagine = 0;  // whole pages the file holds
+    // The catalogue's entries, read here; mdb->catalog stays empty.
+    std::vector<std::unique_ptr<MdbCatalogEntry>> catalogo;
     ~Handle() {
         if (mdb) mdb_close(mdb);
     }
@@ -34,16 +46,18 @@ struct TabellaAperta {
 
 namespace {
 
+constexpr guint kMaxColonne = 256;
+
 [[noreturn]] void Danneggiato() { jet::Solleva(jet::err::NonUnDatabase); }
 
-MdbCatalogEntry* TabellaUtente(MdbHandle* mdb, const QString& nome) {
-    if (!mdb->catalog) return nullptr;
-    for (guint i = 0; i < mdb->catalog->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (mdb_is_user_table(e) &&
-            QString::fromUtf8(e->object_name).compare(nome, Qt::CaseInsensitive) == 0)
-            return e;
-    }
+bool Utente(const MdbCatalogEntry& e) {
+    return e.object_type == MDB_TABLE && !(quint32(e.flags) & 0x80000002u);
+}
+
+MdbCatalogEntry* TabellaUtente(const Handle& h, const QString& nome) {
+    for (const auto& e : h.catalogo)
+        if (Utente(*e) && QString::fromUtf8(e->object_name).compare(nome, Qt::CaseInsensitive) == 0)
+            return e.get();
     return nullptr;
 }
 
@@ -100,22 +114,182 @@ double Decimale(const unsigned char* p, int scala) {
     return (p[0] & 0x80) ? -v : v;
 }
 
-// A memo or OLE value: inline after its 12-byte header, else on long-value pages.
-QByteArray Lungo(MdbHandle* mdb, MdbColumn* col, const unsigned char* p, int n) {
+// The bytes of row pgRiga (page << 8 | row) of a data page, checked against
+// the file; the pointer stays valid until the next page is read.
+std::pair<const unsigned char*, int> RigaDiPagina(const Handle& h, quint32 pgRiga) {
+    MdbHandle* mdb = h.mdb;
+    const quint32 pagina = pgRiga >> 8;
+    const int riga = int(pgRiga & 0xff);
+    if (pagina == 0 || qint64(pagina) >= h.pagine) Danneggiato();
+    void* buf = nullptr;
+    int inizio = 0;
+    size_t lunghezza = 0;
+    if (mdb_find_pg_row(mdb, int(pgRiga), &buf, &inizio, &lunghezza) != 0) Danneggiato();
+    const auto* p = static_cast<const unsigned char*>(buf);
+    const int rco = mdb->fmt->row_count_offset;
+    const int righe = qFromLittleEndian<quint16>(p + rco);
+    if (p[0] != MDB_PAGE_DATA || riga >= righe || inizio < rco + 2 + 2 * righe ||
+        inizio + qint64(lunghezza) > qint64(mdb->fmt->pg_size))
+        Danneggiato();
+    return {p + inizio, int(lunghezza)};
+}
+
+// A memo or OLE value: its 12-byte header gives the length and where the
+// bytes are: inline after it, in one row of a long-value page, or in a chain
+// of rows each led by the next one's pointer.
+QByteArray Lungo(const Handle& h, const unsigned char* p, int n) {
     constexpr int kTesta = 12;
     if (n < kTesta) Danneggiato();
     const quint32 testa = qFromLittleEndian<quint32>(p);
+    const quint32 lunghezza = testa & 0x3fffffffu;
     if (testa & 0x80000000u) {
-        const quint32 lunghezza = testa & 0x3fffffffu;
         if (lunghezza > quint32(n - kTesta)) Danneggiato();
         return QByteArray(reinterpret_cast<const char*>(p) + kTesta, int(lunghezza));
     }
-    size_t dimensione = 0;
-    void* dati = mdb_ole_read_full(mdb, col, &dimensione);
-    if (!dati) Danneggiato();
-    QByteArray b(static_cast<const char*>(dati), int(dimensione));
-    g_free(dati);
+    // No value is longer than the file that holds it.
+    if (qint64(lunghezza) > h.pagine * h.mdb->fmt->pg_size) Danneggiato();
+    quint32 puntatore = qFromLittleEndian<quint32>(p + 4);
+    if (testa & 0x40000000u) {
+        const auto [r, len] = RigaDiPagina(h, puntatore);
+        if (lunghezza > quint32(len)) Danneggiato();
+        return QByteArray(reinterpret_cast<const char*>(r), int(lunghezza));
+    }
+    QByteArray b;
+    b.reserve(int(lunghezza));
+    QSet<quint32> visti;
+    while (puntatore != 0) {
+        if (visti.contains(puntatore)) Danneggiato();
+        visti.insert(puntatore);
+        const auto [r, len] = RigaDiPagina(h, puntatore);
+        if (len <= 4 || qint64(b.size()) + len - 4 > qint64(lunghezza)) Danneggiato();
+        b.append(reinterpret_cast<const char*>(r) + 4, len - 4);
+        puntatore = qFromLittleEndian<quint32>(r);
+    }
+    if (quint32(b.size()) != lunghezza) Danneggiato();
     return b;
+}
+
+// A usage map of type 0 (a bitmap from a first page) names only pages of
+// the file: the library adds the bit's place to the first page without a
+// check, and a sum past 2^32 sends it round the same pages for good.
+void ControllaMappa(const Handle& h, const MdbTableDef* td) {
+    const unsigned char* m = td->usage_map;
+    const size_t n = td->map_sz;
+    if (!m || n < 1) Danneggiato();
+    if (m[0] != 0) return;  // other maps name map pages the library reads checked
+    if (n < 5) Danneggiato();
+    const qint64 base = qFromLittleEndian<quint32>(m + 1);
+    for (size_t i = n - 1; i >= 5; --i) {
+        if (!m[i]) continue;
+        int bit = 7;
+        while (!(m[i] & (1 << bit))) --bit;
+        if (base + qint64(i - 5) * 8 + bit >= h.pagine) Danneggiato();
+        return;
+    }
+}
+
+// A table's definition and columns, read from its page and checked.
+std::unique_ptr<TabellaAperta> Definizione(const Handle& h, MdbCatalogEntry* e) {
+    if (e->table_pg == 0 || qint64(e->table_pg) >= h.pagine) Danneggiato();
+    auto t = std::make_unique<TabellaAperta>();
+    t->t = mdb_read_table(e);
+    if (!t->t || !mdb_read_columns(t->t) || t->t->num_cols > kMaxColonne) Danneggiato();
+    ControllaMappa(h, t->t);
+    return t;
+}
+
+// The next row of a table, cracked into campi (of the table's column count);
+// false after the last. Raises when the rows are fewer than the table counts
+// or a row lies outside its page.
+bool ProssimaRiga(const Handle& h, MdbTableDef* td, long& letti, MdbField* campi, int& inizio,
+                  int& fine) {
+    MdbHandle* mdb = h.mdb;
+    if (!mdb_fetch_row(td)) {
+        // Rows the library skipped as unreadable leave the count short.
+        if (letti != long(td->num_rows)) Danneggiato();
+        return false;
+    }
+    // More rows than the table counts: pages walked twice.
+    if (++letti > long(td->num_rows)) Danneggiato();
+    size_t lunghezza = 0;
+    if (mdb_find_row(mdb, int(td->cur_row) - 1, &inizio, &lunghezza) != 0) Danneggiato();
+    inizio &= 0x1fff;
+    fine = inizio + int(lunghezza);
+    if (fine > mdb->fmt->pg_size) Danneggiato();
+    if (mdb_crack_row(td, inizio, lunghezza, campi) <= 0) Danneggiato();
+    return true;
+}
+
+// The value of one field of the row just cracked.
+QVariant ValoreCampo(const Handle& h, const MdbColumn* col, const MdbField& f, int inizio,
+                     int fine) {
+    MdbHandle* mdb = h.mdb;
+    if (col->col_type == MDB_BOOL) return QVariant(!f.is_null);
+    if (f.is_null) return QVariant();
+    if (f.siz < 0 || f.start < inizio || f.start + f.siz > fine) Danneggiato();
+    const auto* p = mdb->pg_buf + f.start;
+    const int fissa = DimensioneFissa(col->col_type);
+    if (fissa > 0 && f.siz < fissa) Danneggiato();
+    switch (col->col_type) {
+        case MDB_BYTE: return QVariant(int(p[0]));
+        case MDB_INT: return QVariant(int(qFromLittleEndian<qint16>(p)));
+        case MDB_LONGINT: return QVariant(int(qFromLittleEndian<qint32>(p)));
+        case MDB_MONEY: return QVariant(double(qFromLittleEndian<qint64>(p)) / 10000.0);
+        case MDB_FLOAT: return QVariant(double(qFromLittleEndian<float>(p)));
+        case MDB_DOUBLE: return QVariant(qFromLittleEndian<double>(p));
+        case MDB_DATETIME: return QVariant(jet::DataDaSeriale(qFromLittleEndian<double>(p)));
+        case MDB_NUMERIC: return QVariant(Decimale(p, col->col_scale));
+        case MDB_TEXT: return QVariant(Testo(mdb, p, f.siz));
+        case MDB_MEMO: {
+            const QByteArray b = Lungo(h, p, f.siz);
+            return QVariant(
+                Testo(mdb, reinterpret_cast<const unsigned char*>(b.constData()), int(b.size())));
+        }
+        case MDB_OLE: return QVariant(Lungo(h, p, f.siz));
+        default: return QVariant(QByteArray(reinterpret_cast<const char*>(p), f.siz));
+    }
+}
+
+MdbColumn* Colonna(MdbTableDef* td, guint i) {
+    return static_cast<MdbColumn*>(g_ptr_array_index(td->columns, i));
+}
+
+// The catalogue MSysObjects (its definition on page 2): name, kind, flags
+// and definition page of every object, nothing else of its rows.
+void LeggiCatalogo(Handle& h) {
+    MdbCatalogEntry sistema{};
+    sistema.mdb = h.mdb;
+    sistema.object_type = MDB_TABLE;
+    sistema.table_pg = 2;
+    qstrcpy(sistema.object_name, "MSysObjects");
+    std::unique_ptr<TabellaAperta> t = Definizione(h, &sistema);
+    MdbTableDef* td = t->t;
+    const auto indice = [td](const char* nome) {
+        for (guint i = 0; i < td->columns->len; ++i)
+            if (QString::fromUtf8(Colonna(td, i)->name)
+                    .compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return int(i);
+        Danneggiato();
+    };
+    const int id = indice("Id"), nome = indice("Name"), tipo = indice("Type"),
+              flag = indice("Flags");
+    mdb_rewind_table(td);
+    MdbField campi[kMaxColonne];
+    long letti = 0;
+    int inizio = 0, fine = 0;
+    while (ProssimaRiga(h, td, letti, campi, inizio, fine)) {
+        const auto valore = [&](int i) {
+            return ValoreCampo(h, Colonna(td, guint(i)), campi[i], inizio, fine);
+        };
+        auto e = std::make_unique<MdbCatalogEntry>();
+        e->mdb = h.mdb;
+        e->table_pg = static_cast<unsigned long>(valore(id).toLongLong() & 0x00ffffff);
+        e->object_type = valore(tipo).toInt() & 0x7f;
+        e->flags = valore(flag).toInt();
+        qstrncpy(e->object_name, valore(nome).toString().toUtf8().constData(),
+                 sizeof(e->object_name));
+        h.catalogo.push_back(std::move(e));
+    }
 }
 
 }  // namespace
@@ -140,11 +314,8 @@ DatabasePtr OpenDatabase(const QString& percorso, const QString& connect) {
     auto h = std::make_shared<Handle>();
     h->mdb = mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS);
     if (!h->mdb) Danneggiato();
-    // Catalogue rows the library could not read leave its count short of the
-    // one the catalogue's definition (page 2) gives.
-    if (!mdb_read_catalog(h->mdb, MDB_ANY) || !mdb_read_pg(h->mdb, 2) ||
-        h->mdb->num_catalog != quint32(mdb_get_int32(h->mdb->pg_buf, h->mdb->fmt->tab_num_rows_offset)))
-        Danneggiato();
+    h->pagine = fi.size() / h->mdb->fmt->pg_size;
+    LeggiCatalogo(*h);
     return std::make_shared<Database>(percorso, std::move(h));
 }
 
@@ -155,27 +326,21 @@ void Database::Close() { h_.reset(); }
 QStringList Database::TableNames() const {
     if (!h_) jet::Solleva(jet::err::OggettoChiuso);
     QStringList nomi;
-    GPtrArray* cat = h_->mdb->catalog;
-    for (guint i = 0; cat && i < cat->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(cat, i));
-        if (mdb_is_user_table(e)) nomi << QString::fromUtf8(e->object_name);
-    }
+    for (const auto& e : h_->catalogo)
+        if (Utente(*e)) nomi << QString::fromUtf8(e->object_name);
     return nomi;
 }
 
 bool Database::EsisteTabella(const QString& nome) const {
     if (!h_) jet::Solleva(jet::err::OggettoChiuso);
-    return TabellaUtente(h_->mdb, nome) != nullptr;
+    return TabellaUtente(*h_, nome) != nullptr;
 }
 
 RecordsetPtr Database::OpenRecordset(const QString& tabella) const {
     if (!h_) jet::Solleva(jet::err::OggettoChiuso);
-    MdbCatalogEntry* e = TabellaUtente(h_->mdb, tabella);
+    MdbCatalogEntry* e = TabellaUtente(*h_, tabella);
     if (!e) jet::Solleva(jet::err::TabellaSconosciuta, tabella);
-    auto t = std::make_unique<TabellaAperta>();
-    t->t = mdb_read_table(e);
-    if (!t->t || !mdb_read_columns(t->t)) Danneggiato();
-    auto rs = std::make_shared<Recordset>(h_, std::move(t));
+    auto rs = std::make_shared<Recordset>(h_, Definizione(*h_, e));
     rs->MoveFirst();
     return rs;
 }
@@ -251,68 +416,13 @@ void Recordset::MoveNext() {
 
 void Recordset::Leggi() {
     MdbTableDef* td = t_->t;
-    MdbHandle* mdb = h_->mdb;
     riga_.clear();
-    if (!mdb_fetch_row(td)) {
-        eof_ = true;
-        // Rows the library skipped as unreadable leave the count short.
-        if (letti_ != long(td->num_rows)) Danneggiato();
-        return;
-    }
-    eof_ = false;
-    ++letti_;
-
-    int inizio = 0;
-    size_t lunghezza = 0;
-    if (mdb_find_row(mdb, int(td->cur_row) - 1, &inizio, &lunghezza) != 0) Danneggiato();
-    inizio &= 0x1fff;
-    const int fineRiga = inizio + int(lunghezza);
-    if (fineRiga > mdb->fmt->pg_size) Danneggiato();
-    MdbField campi[256];
-    const int n = int(td->num_cols);
-    if (n > 256 || mdb_crack_row(td, inizio, lunghezza, campi) <= 0) Danneggiato();
-
-    for (int i = 0; i < n; ++i) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(td->columns, i));
-        const MdbField& f = campi[i];
-        if (col->col_type == MDB_BOOL) {
-            riga_ << QVariant(!f.is_null);
-            continue;
-        }
-        if (f.is_null) {
-            riga_ << QVariant();
-            continue;
-        }
-        if (f.siz < 0 || f.start < inizio || f.start + f.siz > fineRiga) Danneggiato();
-        const auto* p = mdb->pg_buf + f.start;
-        const int fissa = DimensioneFissa(col->col_type);
-        if (fissa > 0 && f.siz < fissa) Danneggiato();
-        switch (col->col_type) {
-            case MDB_BYTE: riga_ << QVariant(int(p[0])); break;
-            case MDB_INT: riga_ << QVariant(int(qFromLittleEndian<qint16>(p))); break;
-            case MDB_LONGINT: riga_ << QVariant(int(qFromLittleEndian<qint32>(p))); break;
-            case MDB_MONEY:
-                riga_ << QVariant(double(qFromLittleEndian<qint64>(p)) / 10000.0);
-                break;
-            case MDB_FLOAT: riga_ << QVariant(double(qFromLittleEndian<float>(p))); break;
-            case MDB_DOUBLE: riga_ << QVariant(qFromLittleEndian<double>(p)); break;
-            case MDB_DATETIME:
-                riga_ << QVariant(jet::DataDaSeriale(qFromLittleEndian<double>(p)));
-                break;
-            case MDB_NUMERIC: riga_ << QVariant(Decimale(p, col->col_scale)); break;
-            case MDB_TEXT: riga_ << QVariant(Testo(mdb, p, f.siz)); break;
-            case MDB_MEMO: {
-                const QByteArray b = Lungo(mdb, col, p, f.siz);
-                riga_ << QVariant(Testo(mdb, reinterpret_cast<const unsigned char*>(b.constData()),
-                                        int(b.size())));
-                break;
-            }
-            case MDB_OLE: riga_ << QVariant(Lungo(mdb, col, p, f.siz)); break;
-            default:
-                riga_ << QVariant(QByteArray(reinterpret_cast<const char*>(p), f.siz));
-                break;
-        }
-    }
+    MdbField campi[kMaxColonne];
+    int inizio = 0, fine = 0;
+    eof_ = !ProssimaRiga(*h_, td, letti_, campi, inizio, fine);
+    if (eof_) return;
+    for (guint i = 0; i < td->num_cols; ++i)
+        riga_ << ValoreCampo(*h_, Colonna(td, i), campi[i], inizio, fine);
 }
 
 // --- Field ---

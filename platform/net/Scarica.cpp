@@ -50,32 +50,59 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
     annullato_ = false;
     stato(kConnessione);
     QNetworkReply* r = rete_->get(richiesta);
+    // Qt reads ahead without limit by default: a fast server would fill the
+    // memory with the body faster than the file takes it.
+    r->setReadBufferSize(kBufferLettura);
     risposta_ = r;
     bool scriviCorpo = false;
     bool ricevendo = false;
     bool scritturaFallita = false;
+    bool troppoGrande = false;
     QEventLoop attesa;
     connect(r, &QNetworkReply::metaDataChanged, &attesa, [&] {
         e.Stato = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         scriviCorpo = e.Stato == 200;
+        bool ok = false;
+        const qint64 n = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        e.Lunghezza = ok && n > 0 ? n : 0;
+        if (scriviCorpo && e.Lunghezza > DimensioneMassima) {
+            troppoGrande = true;
+            r->abort();
+        }
     });
-    connect(r, &QNetworkReply::readyRead, &attesa, [&] {
+    const auto leggi = [&] {
         if (!ricevendo) {
             ricevendo = true;
             stato(kTrasferimento);
         }
-        const QByteArray parte = r->readAll();
-        if (!scriviCorpo || scritturaFallita) return;
-        if (uscita.write(parte) != parte.size()) {
-            scritturaFallita = true;
-            r->abort();
-            return;
+        while (r->bytesAvailable() > 0 && !troppoGrande && !scritturaFallita) {
+            const QByteArray parte = r->read(kBufferLettura);
+            if (parte.isEmpty()) break;
+            if (!scriviCorpo) continue;
+            if (e.Scritti + parte.size() > DimensioneMassima) {
+                troppoGrande = true;
+                r->abort();
+                return;
+            }
+            if (e.Lunghezza != 0 && e.Scritti + parte.size() > e.Lunghezza) {
+                // More than announced: whatever follows is not the file.
+                e.Scritti += parte.size();
+                r->abort();
+                return;
+            }
+            if (uscita.write(parte) != parte.size()) {
+                scritturaFallita = true;
+                r->abort();
+                return;
+            }
+            e.Scritti += parte.size();
         }
-        e.Scritti += parte.size();
-    });
+    };
+    connect(r, &QNetworkReply::readyRead, &attesa, leggi);
     connect(r, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
     if (!r->isFinished()) attesa.exec();
     risposta_ = nullptr;
+    const bool troppoLungo = e.Lunghezza != 0 && e.Scritti > e.Lunghezza;
 
     const QVariant codice = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (codice.isValid()) {
@@ -89,14 +116,18 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
         const qint64 n = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         e.Lunghezza = ok ? n : 0;
     }
-    if (e.Stato == 200 && !scritturaFallita && r->isOpen()) {
-        const QByteArray resto = r->readAll();
-        if (!resto.isEmpty() && uscita.write(resto) == resto.size()) e.Scritti += resto.size();
-    }
+    if (e.Stato == 200 && !scritturaFallita && !troppoGrande && !troppoLungo && r->isOpen())
+        leggi();
     const QNetworkReply::NetworkError errore = r->error();
     if (annullato_) {
         e.Annullato = true;
         e.Numero = 0;
+    } else if (troppoGrande) {
+        e.Numero = kTroppoGrande;
+        e.Descrizione = QStringLiteral("il file supera la dimensione massima ammessa (%1 byte)")
+                            .arg(DimensioneMassima);
+    } else if (troppoLungo) {
+        // Told by the lengths, as a body shorter than announced.
     } else if (scritturaFallita) {
         e.Numero = 75;
         e.Descrizione = uscita.errorString();

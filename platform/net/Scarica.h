@@ -1,9 +1,11 @@
 #pragma once
 // One https download into a file: the default TLS configuration with the
 // peer verified (a certificate error fails, it is never ignored), the body
-// streamed into the file as it arrives, no content encoding, a transfer
-// time-out of 120 s. A local event loop waits with the window's events
-// running; Annulla stops the transfer.
+// streamed into the file as it arrives through a bounded read buffer, no
+// content encoding, a transfer time-out of 120 s, a cap on the body's size
+// (a longer body, or one longer than its Content-Length, is cut off and
+// fails). A local event loop waits with the window's events running;
+// Annulla stops the transfer.
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +24,8 @@ bool TlsDisponibile();
 constexpr long kUrlNonCorretto = 35752;
 constexpr long kHostNonRaggiungibile = 35754;
 constexpr long kTempoEsaurito = 35761;
+// The body (announced or received) passes DimensioneMassima.
+constexpr long kTroppoGrande = 35790;
 
 // The transfer states the update window shows: 3 connecting, 7 receiving,
 // 12 complete, 11 failed.
@@ -59,6 +63,10 @@ public:
 
     std::function<void(int stato)> CambioStato;
     int TempoMassimoMs = 120000;
+    // The largest body accepted, in bytes.
+    qint64 DimensioneMassima = 512LL * 1024 * 1024;
+    // What the reply holds in memory before it is written to the file.
+    static constexpr qint64 kBufferLettura = 256 * 1024;
 
 private:
     QNetworkAccessManager* rete_;

@@ -153,6 +153,24 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
+    // "Descrizione" stands whole over its column at opening and after a
+    // table of short labels.
+    void intestazioneIntera() {
+        Copione c;
+        ArchivioStatistiche a;
+        frmAnaMonitorStat& f = Finestra(2024);
+        F1Book* g = f.grd;
+        const auto intera = [g] {
+            const double serve =
+                g->Foglio().larghezzaTesto(g->Foglio().formatoCella(1, 1), g->TestoCella(1, 1));
+            return g->TestoCella(1, 1) == "Descrizione" && g->LarghezzaColonnaTwip(1) >= serve;
+        };
+        QVERIFY(intera());
+        Elabora(f, statistiche::Risorsa, a.cassa);
+        QCOMPARE(Etichette(g), QStringList({"Cassa", "TOTALE EUR"}));
+        QVERIFY(intera());
+    }
+
     void classiValore_data() {
         QTest::addColumn<double>("importo");
         QTest::addColumn<QString>("classe");
@@ -315,6 +333,43 @@ private slots:
         QCOMPARE(Riga(f.grd, "Auto")[6], QString("25,00"));
         QCOMPARE(totale[10], QString("-250,00"));
         QCOMPARE(FmtMonitor(f.grd, f.grd->UltimaRiga(), 11).colore, 255L);
+    }
+
+    // Names in Italian order, accents and case apart, the rows without a
+    // payee first: the same table
+    // whether the period's rows are read by date (a year) or in one pass
+    // through the table (seven years), over all accounts and for one.
+    void ordineDeiNomi_data() {
+        QTest::addColumn<qint32>("risorsa");
+        QTest::newRow("tutte") << 0;
+        QTest::newRow("Cassa") << -1;
+    }
+    void ordineDeiNomi() {
+        QFETCH(qint32, risorsa);
+        Copione c;
+        ArchivioStatistiche a;
+        if (risorsa < 0) risorsa = a.cassa;
+        const QStringList nomi{"Zeta", "àncora", "Banca", "Àncora", "ente"};
+        int giorno = 1;
+        for (const QString& n : nomi)
+            a.Scrivi({.giorno = {2024, 3, giorno++}, .risorsa = a.cassa, .usc = 10.0 * giorno,
+                      .gruppo = a.spesa, .soggetto = a.Soggetto(n)});
+        frmAnaMonitorStat& f = Finestra(2024);
+        Elabora(f, statistiche::Soggetto, risorsa);
+        const QStringList attese{"<< Senza descrizione >>", "Àncora", "àncora", "Banca", "ente",
+                                 "Zeta", "TOTALE EUR"};
+        QCOMPARE(Etichette(f.grd), attese);
+        QCOMPARE(Riga(f.grd, "<< Senza descrizione >>").mid(1, 9),
+                 QStringList({"1", "100,00", "2.000,00", "100,00", "3", "37,50", "-200,00",
+                              "50,00", "4"}));
+        QList<QStringList> anno;
+        for (int r = 3; r <= f.grd->UltimaRiga(); ++r) anno << RigaMostrata(f.grd, r);
+        f.txt_Da->setText("01-01-2020");
+        f.txt_A->setText("31-12-2026");
+        Elabora(f, statistiche::Soggetto, risorsa);
+        QList<QStringList> anni;
+        for (int r = 3; r <= f.grd->UltimaRiga(); ++r) anni << RigaMostrata(f.grd, r);
+        QCOMPARE(anni, anno);
     }
 
     // A reversed period: the message over the emptied table, except under

@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
+    // At its opening size the window shows a three-month summary whole, up
+    // to "Media", with names as long as the tables take (30 characters) and
+    // amounts in the millions.
+    void mediaInVistaAllApertura() {
+        Copione c;
+        ArchivioRiepiloghi a;
+        const QString lungo = QStringLiteral("Manutenzione straordinaria àè");
+        a.db().Execute("UPDATE T_Gruppi SET \"Desc\"=? WHERE GruppoID=?", {lungo + "1", a.spesa});
+        const qint32 sotto = a.Sottogruppo(a.spesa, lungo + "2");
+        for (int m = 1; m <= 3; ++m)
+            a.Scrivi({.giorno = QDate(2024, m, 7), .risorsa = a.cassa, .usc = 12345678.9,
+                      .gruppo = a.spesa, .sottogruppo = sotto});
+        frmAnaRiepiloghi& f = Finestra(3, 2024);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.cmdRicalcola->click();
+        QVERIFY(FacciaRisultati(f));
+        QCOMPARE(f.grd->TitoloColonna(f.grd->UltimaColonna()), QString("Media"));
+        long x = 0, y = 0, w = 0, h = 0;
+        bool visibile = false;
+        const int ultima = f.grd->UltimaColonna();
+        f.grd->RettangoloSchermo(ultima - 1, 0, ultima, 1, x, y, w, h, visibile);
+        const double twipPerPixel = 1440.0 / f.grd->logicalDpiX();
+        QVERIFY2((x + w) / twipPerPixel <= f.grd->viewport()->geometry().right() + 1,
+                 qPrintable(QStringLiteral("%1 > %2").arg((x + w) / twipPerPixel)
+                                .arg(f.grd->viewport()->geometry().right())));
+    }
+
     // Nothing found: the warning, print and chart disabled, export not,
     // the face unchanged (an empty grid on the result face).
     void nienteTrovato() {

@@ -183,12 +183,18 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("accettato");
         QTest::addColumn<QString>("riga");
+        // The second line names the cause: a later version, or another program.
+        const QString recente =
+            "E' necessario utilizzare una revisione più recente del programma "
+            "per poter accedere all'archivio.\r\n\r\n";
+        const QString altro =
+            "L'archivio è stato creato da un altro programma e non può essere aperto.\r\n\r\n";
         QTest::newRow("52") << "UPDATE CFG SET nVal=52 WHERE dsc='DB_VERSION'" << false
-                            << "Database Vers.52/KTV - Application Vers. 51/KTV";
+                            << recente + "Database Vers.52/KTV - Application Vers. 51/KTV";
         QTest::newRow("ktv") << "UPDATE CFG SET sVal='ktv' WHERE dsc='DB_APPLICATION'" << false
-                             << "Database Vers.51/ktv - Application Vers. 51/KTV";
+                             << altro + "Database Vers.51/ktv - Application Vers. 51/KTV";
         QTest::newRow("senza marcatore") << "DELETE FROM CFG WHERE dsc='DB_APPLICATION'" << false
-                                         << "Database Vers.51/ - Application Vers. 51/KTV";
+                                         << altro + "Database Vers.51/ - Application Vers. 51/KTV";
         QTest::newRow("45") << "UPDATE CFG SET nVal=45 WHERE dsc='DB_VERSION'" << true << "";
     }
 
@@ -210,12 +216,8 @@ private slots:
             return;
         }
         const auto box = c.Ultima("MsgBox").Argomenti;
-        QCOMPARE(
-            box["testo"].toString(),
-            "Archivio " + p +
-                " non compatibile con la versione richiesta.\r\nE' necessario utilizzare una "
-                "revisione più recente del programma per poter accedere all'archivio.\r\n\r\n" +
-                riga);
+        QCOMPARE(box["testo"].toString(),
+                 "Archivio " + p + " non compatibile con la versione richiesta.\r\n" + riga);
         QCOMPARE(box["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(box["icona"].toInt(), int(win::Icona::Nessuna));
         QVERIFY(!a.db);

@@ -88,21 +88,4 @@ QStringList FileDi(const QString& cartella) {
                                     QDir::Name);
 }
 
-QByteArray VoceZip(const QString& percorso, const char* voce) {
-    int errore = 0;
-    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
-    if (!z) return QByteArray();
-    QByteArray dati;
-    zip_stat_t st;
-    if (zip_stat(z, voce, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, voce, 0)) {
-            dati.resize(qsizetype(st.size));
-            zip_fread(f, dati.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return dati;
-}
-
 }  // namespace zoqtest

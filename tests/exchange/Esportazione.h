@@ -55,7 +55,5 @@ public:
 QByteArray Contenuto(const QString& percorso);
 // The names in a folder, hidden ones too, sorted.
 QStringList FileDi(const QString& cartella);
-// One entry of a zip file ("" when absent).
-QByteArray VoceZip(const QString& percorso, const char* voce);
 
 }  // namespace zoqtest

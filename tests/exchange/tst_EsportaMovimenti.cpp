@@ -24,6 +24,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/modUtil.h"
 #include "tests/exchange/Esportazione.h"
+#include "tests/support/fogli.h"
 #include "tests/support/registro.h"
 #include "tests/support/solalettura.h"
 

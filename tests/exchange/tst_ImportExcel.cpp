@@ -1,8 +1,11 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
-// file (and an .xlsx of inline strings), texts over several lines, the
-// export's own spreadsheet read back, the refused files (nothing stored) and
-// a write that fails halfway.
+// file (and an .xlsx of inline strings), files as other programs write them
+// (openpyxl's absolute paths, an office program's repeated .ods rows, UTF-16
+// text), texts over several lines, the export's own spreadsheet read back,
+// numbers that are not finite, the refused files (nothing stored), damaged
+// and cut files, memory that blank or declared rows cannot fill, and a write
+// that fails halfway.
 #include <zip.h>
 
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTest>
 #include <QtEndian>
 
@@ -196,6 +200,11 @@ private slots:
             {"virgola",
              "Data,Gruppo,Risorsa,Uscita,Descrizione\n01/03/2024,Casa,Cassa,\"1,5\",\"a;b "
              "\"\"c\"\"\"\n"},
+            // UTF-16 after its byte order mark, as office programs save "Unicode" text.
+            {"utf16",
+             "\xFF\xFE" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(
+                              QStringLiteral("Data\tGruppo\tRisorsa\tUscita\tDescrizione\r\n"
+                                             "01/03/2024\tCasa\tCassa\t1,5\ta;b \"c\"\r\n")))},
         };
         for (const auto& c : casi) {
             Prova p;
@@ -353,9 +362,10 @@ private slots:
             const char* nome;
             void (*scrivi)(const QString&, const Righe&);
         };
-        for (const Tipo& t : {Tipo{"foglio.xlsx", ScriviXlsx}, Tipo{"inlinea.xlsx", ScriviXlsxInLinea},
-                              Tipo{"foglio.ods", ScriviOds},
-                              Tipo{"foglio.csv", ScriviCsv}, Tipo{"foglio.xls", ScriviXls}}) {
+        for (const Tipo& t :
+             {Tipo{"foglio.xlsx", ScriviXlsx}, Tipo{"inlinea.xlsx", ScriviXlsxInLinea},
+              Tipo{"foglio.ods", ScriviOds}, Tipo{"foglio.csv", ScriviCsv},
+              Tipo{"foglio.xls", ScriviXls}}) {
             Prova p;
             const int base = p.Contatore();
             t.scrivi(p.cartella + t.nome, righe);
@@ -368,9 +378,9 @@ private slots:
     // Texts over several lines, with a TAB and a run of blanks, read whole
     // from an .ods (paragraphs, text:tab and text:s) as from an .xlsx.
     void testiSuPiuRighe() {
-        const Righe righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Soggetto"},
-                          {D(15), "Alimentari", "Cassa", 2.5, "Pane\ne latte\tfresco",
-                           "Forno   Rossi"}};
+        const Righe righe{
+            {"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Soggetto"},
+            {D(15), "Alimentari", "Cassa", 2.5, "Pane\ne latte\tfresco", "Forno   Rossi"}};
         for (const char* nome : {"righe.ods", "righe.xlsx"}) {
             Prova p;
             const QString file = p.cartella + nome;
@@ -405,15 +415,16 @@ private slots:
         // The row without a category is the only one refused.
         QCOMPARE(p.scartate, 1);
         QCOMPARE(log.last(), QString("> ERRORE riga 8: Gruppo assente! "));
-        QCOMPARE(p.Movimenti(base),
-                 (QStringList{"15/03/2024|Alimentari|-|Cassa|-|0|2.5|*|Pane|-|-|-|-|0",
-                              "16/03/2024|-|-|Cassa|-|0|100|*|Giroconto|-|-|-|-|1",
-                              "16/03/2024|-|-|Cassa|-|50|0|*|Giroconto|-|-|-|-|1",
-                              "16/03/2024|-|-|Cassa|-|30|0|*|Giroconto|-|-|-|-|1",
-                              "16/03/2024|-|-|Cassa|-|20|0|*|Giroconto|-|-|-|-|1",
-                              "17/03/2024|Alimentari|-|Cassa|-|1.25|0|*|<b>&|-|-|-|-|0",
-                              "18/03/2024|Alimentari|-|Cassa|-|0|1|*|-|-|-|-|-|0",
-                              "19/03/2024|Alimentari|-|Cassa|-|0|1.2|*|Caffè\tal\r\nbar|-|-|-|-|0"}));
+        QCOMPARE(
+            p.Movimenti(base),
+            (QStringList{"15/03/2024|Alimentari|-|Cassa|-|0|2.5|*|Pane|-|-|-|-|0",
+                         "16/03/2024|-|-|Cassa|-|0|100|*|Giroconto|-|-|-|-|1",
+                         "16/03/2024|-|-|Cassa|-|50|0|*|Giroconto|-|-|-|-|1",
+                         "16/03/2024|-|-|Cassa|-|30|0|*|Giroconto|-|-|-|-|1",
+                         "16/03/2024|-|-|Cassa|-|20|0|*|Giroconto|-|-|-|-|1",
+                         "17/03/2024|Alimentari|-|Cassa|-|1.25|0|*|<b>&|-|-|-|-|0",
+                         "18/03/2024|Alimentari|-|Cassa|-|0|1|*|-|-|-|-|-|0",
+                         "19/03/2024|Alimentari|-|Cassa|-|0|1.2|*|Caffè\tal\r\nbar|-|-|-|-|0"}));
     }
 
     // A boolean cell is the text "Vero" or "Falso".
@@ -432,20 +443,10 @@ private slots:
         Prova p;
         const QString file = p.cartella + "1904.xlsx";
         ScriviXlsx(file, Righe{kIntestazione, {D(15), "Casa", "Cassa", 1.0}});
-        int errore = 0;
-        zip_t* z = zip_open(QFile::encodeName(file).constData(), 0, &errore);
-        QVERIFY(z);
-        zip_stat_t st;
-        QCOMPARE(zip_stat(z, "xl/workbook.xml", 0, &st), 0);
-        QByteArray xml(int(st.size), 0);
-        zip_file_t* voce = zip_fopen(z, "xl/workbook.xml", 0);
-        zip_fread(voce, xml.data(), st.size);
-        zip_fclose(voce);
-        QVERIFY(xml.contains("<workbookPr "));
-        xml.replace("<workbookPr ", "<workbookPr date1904=\"1\" ");
-        zip_file_replace(z, zip_name_locate(z, "xl/workbook.xml", 0),
-                         zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
-        QCOMPARE(zip_close(z), 0);
+        CambiaVoceZip(file, "xl/workbook.xml", [](QByteArray xml) {
+            return xml.replace("<workbookPr ", "<workbookPr date1904=\"1\" ");
+        });
+        QVERIFY(VoceZip(file, "xl/workbook.xml").contains("<workbookPr date1904=\"1\" "));
         p.Importa(file);
         QCOMPARE(p.Movimenti(), QStringList({"16/03/2028|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0"}));
 
@@ -464,6 +465,182 @@ private slots:
         f.close();
         q.Importa(xls);
         QCOMPARE(q.Movimenti(), QStringList({"16/03/2028|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0"}));
+    }
+
+    // A workbook as openpyxl (and pandas through it) writes it names its
+    // sheet by an absolute path: it reads as the same workbook with the
+    // relative path, date and number cells included; so do ISO date cells.
+    void xlsxComeOpenpyxl() {
+        const Righe righe{{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita", "Descrizione"},
+                          {D(1), "Casa", "Cassa", V, 12.5, "Caffè €"},
+                          {D(2), "Stipendio", "Banca", 1500.0, V, "«Bonifico» à"}};
+        const QStringList atteso{"01/03/2024|Casa|-|Cassa|-|0|12.5|*|Caffè €|-|-|-|-|0",
+                                 "02/03/2024|Stipendio|-|Banca|-|1500|0|*|«Bonifico» à|-|-|-|-|0"};
+        for (const char* caso : {"relativo", "assoluto", "iso"}) {
+            Prova p;
+            Copione k;
+            k.Rispondi("MsgBox", win::Pulsante::OK);
+            const QString file = p.cartella + caso + ".xlsx";
+            ScriviXlsxOpenpyxl(file, righe, caso != QByteArray("relativo"));
+            if (caso == QByteArray("iso"))
+                CambiaVoceZip(file, "xl/worksheets/sheet1.xml", [](QByteArray x) {
+                    return x.replace("s=\"1\" t=\"n\"><v>45352</v>",
+                                     "t=\"d\"><v>2024-03-01T00:00:00</v>");
+                });
+            const QStringList log = p.Importa(file);
+            QVERIFY2(p.scartate == 0, qPrintable(caso + (": " + log.join('\n'))));
+            QCOMPARE(p.Movimenti(), atteso);
+        }
+    }
+
+    // An .ods as office programs write it: equal rows as one repeated row,
+    // equal cells as one repeated cell, the empty rows to the sheet's end
+    // as one more. Every copy keeps its date and amount.
+    void odsRipetute() {
+        Righe righe{{"Data", "Gruppo", "Descrizione", "Risorsa", "Uscita"}};
+        for (int i = 0; i < 3; ++i) righe << QVector<QVariant>{D(1), "Casa", "Casa", "Cassa", 5.0};
+        righe << QVector<QVariant>{D(2), "Casa", V, "Cassa", 7.0};
+        Prova p;
+        Copione k;
+        k.Rispondi("MsgBox", win::Pulsante::OK);
+        const QString file = p.cartella + "ripetute.ods";
+        ScriviOdsRipetute(file, righe);
+        const QByteArray xml = VoceZip(file, "content.xml");
+        QVERIFY(xml.contains("table:number-rows-repeated=\"3\""));
+        QVERIFY(xml.contains("table:number-columns-repeated=\"2\""));
+        const QStringList log = p.Importa(file);
+        QVERIFY2(p.scartate == 0, qPrintable(log.join('\n')));
+        const QString riga = "01/03/2024|Casa|-|Cassa|-|0|5|*|Casa|-|-|-|-|0";
+        QCOMPARE(p.Movimenti(),
+                 QStringList({riga, riga, riga, "02/03/2024|Casa|-|Cassa|-|0|7|*|-|-|-|-|-|0"}));
+    }
+
+    // Blank lines keep no row: a .csv of 300,000 line feeds reads as an
+    // empty sheet, those above a header hold no cell, a value past the last
+    // row is too large however many blank lines come first. A .xls that
+    // declares 390,000 rows of 5 columns keeps its two rows.
+    void righeVuoteSenzaMemoria() {
+        Prova p;
+        const auto csv = [&](const QByteArray& testo) {
+            const QString file = p.cartella + "vuote.csv";
+            QFile f(file);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(testo);
+            return file;
+        };
+        QVERIFY(grid::LeggiFoglio(csv(QByteArray(300000, '\n'))).righe.isEmpty());
+        const grid::FoglioLetto f =
+            grid::LeggiFoglio(csv(QByteArray(60000, '\n') + "Data;Gruppo\n\n01/03/2024;Casa\n"));
+        QCOMPARE(f.righe.size(), 60003);
+        for (int r = 0; r < 60000; ++r) QCOMPARE(f.righe[r].capacity(), 0);
+        QCOMPARE(f.Cella(60001, 2).testo, QString("Gruppo"));
+        QCOMPARE(f.Cella(60003, 1).testo, QString("01/03/2024"));
+        try {
+            grid::LeggiFoglio(csv(QByteArray(70000, '\n') + "x\n"));
+            QFAIL("letto");
+        } catch (const grid::ErroreLettura& e) {
+            QCOMPARE(e.Motivo, grid::MotivoTroppoGrande());
+        }
+
+        const QString xls = p.cartella + "lungo.xls";
+        ScriviXls(xls, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        QFile x(xls);
+        QVERIFY(x.open(QIODevice::ReadWrite));
+        QByteArray b = x.readAll();
+        const int i = b.indexOf(QByteArray::fromHex("00020e00"));
+        QVERIFY(i > 0);
+        qToLittleEndian<quint32>(390000, b.data() + i + 8);
+        x.seek(0);
+        x.write(b);
+        x.close();
+        const grid::FoglioLetto l = grid::LeggiFoglio(xls);
+        QCOMPARE(l.righe.size(), 2);
+        QCOMPARE(l.Cella(2, 1).DataCella(), QDate(2024, 3, 1));
+    }
+
+    // A number that is not finite is no number, in every kind of file that
+    // can hold one: it reads as the text programs write for it, and no
+    // amount of the archive becomes one.
+    void numeriNonFiniti() {
+        const Righe righe{kIntestazione,
+                          {D(1), "Casa", "Cassa", V, qInf()},
+                          {D(2), "Casa", "Cassa", -qInf(), 2.0},
+                          {D(3), "Casa", "Cassa", qQNaN(), 3.0}};
+        struct Tipo {
+            const char* nome;
+            void (*scrivi)(const QString&, const Righe&);
+        };
+        for (const Tipo& t :
+             {Tipo{"f.xlsx", ScriviXlsx}, Tipo{"f.ods", ScriviOds}, Tipo{"f.xls", ScriviXls},
+              Tipo{"o.xlsx",
+                   [](const QString&f, const Righe&r) { ScriviXlsxOpenpyxl(f, r, true); }}}) {
+            Prova p;
+            Copione k;
+            k.Rispondi("MsgBox", win::Pulsante::OK);
+            const QString file = p.cartella + t.nome;
+            t.scrivi(file, righe);
+            const grid::FoglioLetto f = grid::LeggiFoglio(file);
+            for (const auto& [r, c] : {std::pair{2, 5}, {3, 4}, {4, 4}})
+                QVERIFY(QStringList({"inf", "-inf", "nan"}).contains(f.Cella(r, c).testo));
+            const QStringList log = p.Importa(file);
+            QVERIFY2(p.importate + p.scartate == 3, qPrintable(t.nome + (": " + log.join('\n'))));
+            QCOMPARE(p.a.Valore("SELECT count(*) FROM T_Mov WHERE Ent IS NULL OR Usc IS NULL OR "
+                                "abs(Ent) > 1e15 OR abs(Usc) > 1e15")
+                         .toInt(),
+                     0);
+            QCOMPARE(p.a.Valore("SELECT count(*) FROM T_Risorse WHERE Saldo IS NULL OR "
+                                "abs(Saldo) > 1e15")
+                         .toInt(),
+                     0);
+        }
+    }
+
+    // Files of each kind cut short at many points, or with one byte changed
+    // (seeded): the reader never crashes or hangs, and a cut workbook is
+    // always refused, never read in part.
+    void fileGuasti() {
+        Righe righe{{"Data", "Gruppo", "Sottogruppo", "Risorsa", "Uscita", "Descrizione"}};
+        for (int i = 1; i <= 40; ++i)
+            righe << QVector<QVariant>{D(i % 28 + 1), "Casa",  "Voce " + QString::number(i),
+                                       "Cassa",       i / 4.0, "Caffè n. " + QString::number(i)};
+        struct Tipo {
+            const char* nome;
+            std::function<void(const QString&)> scrivi;
+        };
+        QRandomGenerator caso(49);
+        for (const Tipo& t :
+             {Tipo{"f.xlsx", [&](const QString& f) { ScriviXlsx(f, righe); }},
+              Tipo{"l.xlsx", [&](const QString& f) { ScriviXlsxInLinea(f, righe); }},
+              Tipo{"o.xlsx", [&](const QString& f) { ScriviXlsxOpenpyxl(f, righe, true); }},
+              Tipo{"f.ods", [&](const QString& f) { ScriviOdsRipetute(f, righe); }},
+              Tipo{"f.xls", [&](const QString& f) { ScriviXls(f, righe); }}}) {
+            Prova p;
+            const QString file = p.cartella + t.nome;
+            t.scrivi(file);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray sano = f.readAll();
+            f.close();
+            QCOMPARE(grid::LeggiFoglio(file).righe.size(), righe.size());
+            const auto scrivi = [&](const QByteArray& b) {
+                QFile g(file);
+                g.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                g.write(b);
+            };
+            for (int k = 1; k <= 30; ++k) {
+                scrivi(sano.left(sano.size() * k / 31));
+                QVERIFY_THROWS_EXCEPTION(grid::ErroreLettura, grid::LeggiFoglio(file));
+            }
+            for (int k = 0; k < 150; ++k) {
+                QByteArray b = sano;
+                b[caso.bounded(int(b.size()))] = char(caso.bounded(256));
+                scrivi(b);
+                try {
+                    grid::LeggiFoglio(file);
+                } catch (const grid::ErroreLettura&) {
+                }
+            }
+        }
     }
 
     void fileRifiutati() {
@@ -528,6 +705,52 @@ private slots:
             r[11][1] = QVariant::fromValue(Formula{"=\"Ca\"&\"sa\"", 0});
             ScriviOds(formule, r);
         }
+        // Parts that are not well-formed, which orcus reads in part: a sheet
+        // cut short (named by an absolute path), a text with a broken
+        // entity, shared strings cut short, an .ods table cut short. A sheet
+        // the workbook names but the file lacks. A text holding a NUL.
+        const QString tagliato = p.cartella + "tagliato.xlsx";
+        ScriviXlsxOpenpyxl(tagliato, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}}, true);
+        CambiaVoceZip(tagliato, "xl/worksheets/sheet1.xml",
+                      [](const QByteArray& x) { return x.left(x.indexOf("</row><row r=\"2\"")); });
+        const QString entita = p.cartella + "entita.xlsx";
+        ScriviXlsxOpenpyxl(entita, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}}, false);
+        CambiaVoceZip(entita, "xl/worksheets/sheet1.xml",
+                      [](QByteArray x) { return x.replace("Casa", "Ca&sa"); });
+        const QString stringhe = p.cartella + "stringhe.xlsx";
+        ScriviXlsx(stringhe, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        CambiaVoceZip(stringhe, "xl/sharedStrings.xml",
+                      [](const QByteArray& x) { return x.left(x.size() - 20); });
+        const QString odsTagliato = p.cartella + "tagliato.ods";
+        ScriviOds(odsTagliato, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        CambiaVoceZip(odsTagliato, "content.xml",
+                      [](const QByteArray& x) { return x.left(x.indexOf("</table:table>")); });
+        const QString senzaFoglio = p.cartella + "senzafoglio.xlsx";
+        ScriviXlsxOpenpyxl(senzaFoglio, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}}, true);
+        CambiaVoceZip(senzaFoglio, "xl/_rels/workbook.xml.rels",
+                      [](QByteArray x) { return x.replace("sheet1.xml", "sheet9.xml"); });
+        const QString nullo = p.cartella + "nullo.csv";
+        {
+            QFile f(nullo);
+            f.open(QIODevice::WriteOnly);
+            f.write(
+                QByteArray("Data;Gruppo;Risorsa;Uscita\r\n01/03/2024;Spese\0casa;Cassa;1\r\n", 52));
+        }
+        // A data row of an .ods repeated past the last row, a value
+        // repeated past the last column.
+        const QString odsRighe = p.cartella + "righe.ods";
+        ScriviOds(odsRighe, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        CambiaVoceZip(odsRighe, "content.xml", [](QByteArray x) {
+            const int ultima = x.lastIndexOf("<table:table-row>");
+            return x.replace(ultima, 17, "<table:table-row table:number-rows-repeated=\"65536\">");
+        });
+        const QString odsColonne = p.cartella + "colonne.ods";
+        ScriviOds(odsColonne, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        CambiaVoceZip(odsColonne, "content.xml", [](QByteArray x) {
+            return x.replace("<table:table-cell office:value-type=\"float\"",
+                             "<table:table-cell table:number-columns-repeated=\"20000\" "
+                             "office:value-type=\"float\"");
+        });
         const QString formuleXlsx = p.cartella + "formule.xlsx";
         ScriviXlsx(
             formuleXlsx,
@@ -537,12 +760,20 @@ private slots:
             QString file, motivo;
         };
         const QString troppo = "Il file è troppo grande per essere importato.";
+        const QString danneggiato =
+            "Il file è danneggiato oppure non è un foglio di calcolo leggibile.";
         for (const Caso& c :
              {Caso{casuale,
                    "Formato del file non riconosciuto: sono accettati file .xlsx, .xls, "
                    ".ods e .csv."},
-              Caso{fuori, "Il file è danneggiato oppure non è un foglio di calcolo leggibile."},
+              Caso{fuori, danneggiato}, Caso{tagliato, danneggiato}, Caso{entita, danneggiato},
+              Caso{stringhe, danneggiato}, Caso{odsTagliato, danneggiato},
+              Caso{senzaFoglio, danneggiato},
+              Caso{nullo,
+                   "Il file contiene un carattere nullo (cella B2): non è un foglio di "
+                   "calcolo leggibile."},
               Caso{enorme, troppo}, Caso{grande, troppo}, Caso{lungo, troppo},
+              Caso{odsRighe, troppo}, Caso{odsColonne, troppo},
               Caso{formule,
                    "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
                    "ripetere l'importazione."},
@@ -561,34 +792,23 @@ private slots:
         }
     }
 
-    // A .ods text row that says it repeats as often as an int holds is read
-    // up to the last row the import reads, and each of those rows refused.
+    // A .ods text row that says it repeats as often as an int holds makes
+    // the sheet too large, refused before anything is read for it.
     void righeRipetute() {
         Prova p;
         const QString ripetuto = p.cartella + "ripetuto.ods";
         ScriviOds(ripetuto, Righe{kIntestazione, {"x"}});
-        {
-            int errore = 0;
-            zip_t* z = zip_open(QFile::encodeName(ripetuto).constData(), 0, &errore);
-            zip_stat_t st;
-            zip_stat(z, "content.xml", 0, &st);
-            QByteArray xml(qsizetype(st.size), '\0');
-            zip_file_t* f = zip_fopen(z, "content.xml", 0);
-            zip_fread(f, xml.data(), st.size);
-            zip_fclose(f);
+        CambiaVoceZip(ripetuto, "content.xml", [](QByteArray xml) {
             const int ultima = xml.lastIndexOf("<table:table-row>");
-            xml.replace(ultima, 17, "<table:table-row table:number-rows-repeated=\"2147483647\">");
-            zip_file_replace(z, zip_name_locate(z, "content.xml", 0),
-                             zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
-            zip_close(z);
-        }
+            return xml.replace(ultima, 17,
+                               "<table:table-row table:number-rows-repeated=\"2147483647\">");
+        });
         Copione k;
         k.Rispondi("MsgBox", win::Pulsante::OK);
         p.Importa(ripetuto);
         QCOMPARE(p.importate, 0);
-        QCOMPARE(p.scartate, grid::kMassimoRighe - 1);
-        QCOMPARE(p.log.last(), QString("> ERRORE riga %1: Data non valida! Gruppo assente! "
-                                       "Risorsa assente! ").arg(grid::kMassimoRighe));
+        QCOMPARE(p.scartate, 1);
+        QCOMPARE(p.log, QStringList({"> ERRORE: Il file è troppo grande per essere importato."}));
     }
 
     void scritturaFallita() {

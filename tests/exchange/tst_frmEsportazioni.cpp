@@ -84,8 +84,10 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("suggerimento");
-        QTest::newRow("0") << 0 << "Microsoft Excel" << "esportazione.XLSX"
-                           << "* E' richiesta la presenza di Microsoft Excel";
+        QTest::newRow("0")
+            << 0 << "Microsoft Excel"
+            << "esportazione.XLSX"
+            << "* Il file è scritto nel formato di Excel: non serve averlo installato";
         QTest::newRow("1") << 1 << "Database SQLite" << "esportazione.SQLITE" << "";
         QTest::newRow("2") << 2 << "Testo delimitato" << "esportazione.TXT"
                            << "* I campi di testo sono separati da caratteri di tabulazione (TAB)";

@@ -1,6 +1,7 @@
 // The 2006 documents import: list entries and transactions by document type,
 // due dates and their settled marks, the documents left out, the import key
-// with "only not imported", unticked entries and the tabs.
+// with "only not imported", unticked entries and the tabs, amounts that are
+// no amounts.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,6 +236,49 @@ private slots:
         QCOMPARE(RigheQZ06(p), QStringList({"10/01/2024|Fatt. nr. 4 del 10/01/2024|40|0|-",
                                             "10/01/2024|Fatt. nr. F2 del 05/01/2024|0|20|-",
                                             "10/01/2024|Corrispettivi|30|0|*"}));
+    }
+
+    // A due amount or a total that is no amount (not a number, infinite,
+    // beyond the Currency range) stops the registration before anything is
+    // written, naming its document; unticked, the other one is imported.
+    void importiNonValidi_data() {
+        QTest::addColumn<double>("importo");
+        QTest::addColumn<bool>("scadenza");
+        QTest::newRow("scadenza NaN") << qQNaN() << true;
+        QTest::newRow("scadenza infinita") << qInf() << true;
+        QTest::newRow("scadenza 1e300") << 1e300 << true;
+        QTest::newRow("totale -infinito") << -qInf() << false;
+        QTest::newRow("totale oltre Currency") << 922337203685478.0 << false;
+    }
+    void importiNonValidi() {
+        QFETCH(double, importo);
+        QFETCH(bool, scadenza);
+        ProvaQuarzeo p;
+        DocumentoQZ06 buono = Doc(1, "I", 100);
+        DocumentoQZ06 cattivo = Doc(2, "I", scadenza ? 100 : importo);
+        cattivo.num = 5;
+        cattivo.Anagr_Nome = "Rossi Srl";
+        QVector<ScadenzaQZ06> s;
+        if (scadenza) s = {{2, GiornoQZ06(20), 50.0, false}, {2, GiornoQZ06(25), importo, false}};
+        QVector<TabellaJet> t = Tabelle({buono, cattivo}, s);
+        for (TabellaJet& x : t)
+            for (ColonnaJet& c : x.Colonne)
+                if (c.Tipo == jet::dbCurrency) c.Tipo = jet::dbDouble;
+        auto f = Aperta();
+        QVERIFY(p.FinoAiCandidati(*f, p.Scrivi({}, t), "01/01/2024", "31/01/2024").isEmpty());
+        const QString prima = p.Stato();
+        QCOMPARE(p.Registra(*f, 1), QString());
+        const QString documento =
+            QString(scadenza ? "Scad n.2 - " : "") + "Fatt. nr. 5 del 10/01/2024 - Rossi Srl";
+        QCOMPARE(p.c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Importo non valido in «" + documento +
+                     "»: togliere la spunta alla voce per importare le altre.");
+        QCOMPARE(p.Stato(), prima);
+        QVERIFY(f->cmdRegistra->isEnabled());
+        f->cmdPrec->click();
+        f->cmdPrec->click();
+        f->lst[0]->item(1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(p.Registra(*f), QString("Importazione terminata:\r\n1 movimenti aggiunti."));
     }
 };
 

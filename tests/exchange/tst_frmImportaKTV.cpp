@@ -1,7 +1,9 @@
 // The conversion of an earlier-product archive: the window with and without
-// the earlier product installed, refused versions, a run to its end (status
-// lines, CFG merge, IDs, payment modes, currencies, the transfer counter), a
-// failed run that leaves nothing, and a source with an access code.
+// the earlier product installed, refused versions and applications, a run to
+// its end (status lines, CFG merge, IDs, payment modes, currencies, the
+// transfer counter, long notes), transactions left out for values the
+// program cannot keep, failed runs that leave nothing, and a source with an
+// access code.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/modMain.h"
 #include "tests/fixtures/ArchivioKTV.h"
+#include "tests/fixtures/ScrittoreJet.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/finestre.h"
@@ -91,6 +94,22 @@ QStringList Colonna(jet::Database& db, const QString& sql) {
     return r;
 }
 
+TabellaJet& Tabella(QVector<TabellaJet>& t, const QString& nome) {
+    for (TabellaJet& x : t)
+        if (x.Nome == nome) return x;
+    throw std::runtime_error("tabella assente");
+}
+
+// Once the window has settled, the status list shows its last line,
+// selected and whole in view.
+bool UltimaRigaInVista(const frmImportaKTV& f) {
+    QTest::qWait(100);
+    const QListWidget& l = *f.lstStato;
+    const int ultima = l.count() - 1;
+    return l.currentRow() == ultima &&
+           l.viewport()->rect().contains(l.visualItemRect(l.item(ultima)));
+}
+
 QByteArray Impronta(const QString& percorso) {
     QFile f(percorso);
     f.open(QIODevice::ReadOnly);
@@ -147,14 +166,16 @@ private slots:
     }
 
     void versioneRifiutata_data() {
-        QTest::addColumn<int>("versione");
-        QTest::newRow("51") << 51;
-        QTest::newRow("39") << 39;
+        QTest::addColumn<double>("versione");
+        QTest::newRow("51") << 51.0;
+        QTest::newRow("39") << 39.0;
+        QTest::newRow("non intera") << 45.7;
+        QTest::newRow("oltre 16 bit") << 1e12;
     }
     void versioneRifiutata() {
-        QFETCH(int, versione);
+        QFETCH(double, versione);
         OpzioniKTV o;
-        o.Versione = short(versione);
+        o.Versione = versione;
         Ambiente a(o);
         Copione c;
         frmImportaKTV& f = Mostrata();
@@ -163,6 +184,28 @@ private slots:
         f.cmdApri->click();
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  QString("Versione di database non supportata!"));
+        QCOMPARE(c.Conta("ChiediTesto"), 0);
+        QVERIFY(a.File().isEmpty());
+        QVERIFY(f.panScelta->isVisible());
+    }
+
+    // An archive of another program is refused as such, not as a later
+    // version.
+    void altroProgramma() {
+        OpzioniKTV o;
+        o.Applicazione = "QZT";
+        Ambiente a(o);
+        Copione c;
+        frmImportaKTV& f = Mostrata();
+        c.Rispondi("ApriFile", a.sorgente);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdApri->click();
+        QCOMPARE(
+            c.Ultima("MsgBox").Argomenti["testo"].toString(),
+            "Archivio " + a.sorgente +
+                " non compatibile con la versione richiesta.\r\nL'archivio è stato creato da un "
+                "altro programma e non può essere aperto.\r\n\r\nDatabase Vers.45/QZT - "
+                "Application Vers. 51/KTV");
         QCOMPARE(c.Conta("ChiediTesto"), 0);
         QVERIFY(a.File().isEmpty());
         QVERIFY(f.panScelta->isVisible());
@@ -186,6 +229,7 @@ private slots:
         QVERIFY(!r.join('|').contains("Modalità"));
         QCOMPARE(r.at(r.size() - 2), QString("CFG .....  3 rec."));
         QCOMPARE(r.last(), QString("Importazione terminata con successo!"));
+        QVERIFY(UltimaRigaInVista(f));
         QVERIFY(f.cmdOK->isEnabled() && !f.panScelta->isVisible());
         QCOMPARE(f.ArchivioCreato, nuovo);
         QCOMPARE(a.File(), QStringList{"Casa.zoq"});
@@ -219,6 +263,11 @@ private slots:
         QCOMPARE(Colonna(d, "SELECT ID FROM T_Cont"), QStringList{"7"});
         QCOMPARE(Valore(d, "SELECT COUNT(*) FROM T_Valute").toInt(), 2);
         QCOMPARE(Valore(d, "SELECT nte FROM T_Note").toString(), QString("Febbraio: più spese"));
+        QCOMPARE(Colonna(d, "SELECT nte FROM T_Rubrica ORDER BY RubricaID"),
+                 (QStringList{NotaLunga(3000), NotaLunga(1000)}));
+        // Balances and totals are rebuilt in the conversion's write.
+        QCOMPARE(Colonna(d, "SELECT RisorsaID || '=' || Saldo FROM T_Risorse ORDER BY RisorsaID"),
+                 (QStringList{"3=550.0", "4=70.5", "7=0.0"}));
         QCOMPARE(Valore(d, "SELECT SaldoIni FROM T_Risorse WHERE RisorsaID=4").toDouble(), 20.5);
         QCOMPARE(Valore(d, "SELECT COUNT(*) FROM T_GRID").toInt(),
                  Valore(*jet::OpenDatabase(ManArcConfig().db_master), "SELECT COUNT(*) FROM T_GRID")
@@ -267,6 +316,144 @@ private slots:
                  (QStringList{"3:1", "7:4"}));
         QCOMPARE(Colonna(*db, "SELECT ID FROM T_Cont"), QStringList{"7"});
         db->Close();
+    }
+
+    // A transaction the program cannot keep (no date or one outside the
+    // register's years, an amount that is missing, not finite or beyond the
+    // Currency range, a negative key) is left out and named; the rest is
+    // converted and its balances are finite.
+    void movimentiNonValidi() {
+        const QVariant N;
+        const auto giorno = [](int a, int m, int g) {
+            return QDateTime(QDate(a, m, g), QTime(0, 0), Qt::UTC);
+        };
+        const QVector<QPair<QVariantList, QString>> casi = {
+            {{200, N, 0.0, 10.0, 0}, "data non valida"},
+            {{201, giorno(1700, 1, 1), 0.0, 10.0, 0}, "data non valida"},
+            {{202, giorno(9999, 12, 31), 0.0, 10.0, 0}, "data non valida"},
+            {{203, giorno(1979, 12, 31), 0.0, 10.0, 0}, "data non valida"},
+            {{204, giorno(2004, 3, 1), 0.0, qQNaN(), 0}, "Usc non è un numero valido"},
+            {{205, giorno(2004, 3, 1), 0.0, qInf(), 0}, "Usc non è un numero valido"},
+            {{206, giorno(2004, 3, 1), -qInf(), 0.0, 0}, "Ent non è un numero valido"},
+            {{207, giorno(2004, 3, 1), 0.0, 1e300, 0}, "Usc non è un numero valido"},
+            {{208, giorno(2004, 3, 1), N, 10.0, 0}, "Ent mancante"},
+            {{-209, giorno(2004, 3, 1), 0.0, 10.0, 0}, "MovID non è una chiave valida"},
+            {{0, giorno(2004, 3, 1), 0.0, 10.0, 0}, "MovID non è una chiave valida"},
+            {{210, giorno(2004, 3, 1), 0.0, 10.0, -3}, "Giroconto non è una chiave valida"},
+            // Kept: the register's first and last days.
+            {{211, giorno(1980, 1, 1), 0.0, 10.0, 0}, ""},
+            {{212, giorno(2030, 12, 31), 1e12, 0.0, 0}, ""},
+        };
+        OpzioniKTV o;
+        o.Modifica = [&](QVector<TabellaJet>& t) {
+            TabellaJet& mov = Tabella(t, "T_Mov");
+            for (ColonnaJet& c : mov.Colonne)
+                if (c.Nome == "Ent" || c.Nome == "Usc") c.Tipo = jet::dbDouble;
+            // MovID, dtA, GruppoID, SottogruppoID, RisorsaID, Ent, Usc, sal,
+            // Desc, SoggettoID, ModalitaID, Giroconto
+            for (const auto& [v, perche] : casi)
+                mov.Righe.push_back(
+                    {v[0], v[1], 11, N, 3, v[2], v[3], QString("*"), QString("Caso"), N, N, v[4]});
+        };
+        Ambiente a(o);
+        Copione c;
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        const QStringList r = RigheElenco(f);
+        QStringList attese;
+        for (const auto& [v, perche] : casi)
+            if (!perche.isEmpty())
+                attese << "  Movimento " + v[0].toString() + " non importato: " + perche;
+        const int i = int(r.indexOf("Movimenti .....  7 rec."));
+        QVERIFY2(i > 0, qPrintable(r.join('\n')));
+        QCOMPARE(r.mid(i + 1, attese.size()), attese);
+        QCOMPARE(r.mid(r.size() - 2), (QStringList{"Movimenti non importati: 12",
+                                                   "Importazione terminata con successo!"}));
+        QVERIFY(UltimaRigaInVista(f));
+        jet::DatabasePtr db = jet::OpenDatabase(f.ArchivioCreato);
+        QCOMPARE(Colonna(*db, "SELECT MovID FROM T_Mov WHERE MovID>=200 ORDER BY MovID"),
+                 (QStringList{"211", "212"}));
+        QCOMPARE(Colonna(*db, "SELECT Saldo || '' FROM T_Risorse WHERE RisorsaID=3"),
+                 QStringList{"1000000000540.0"});
+        QCOMPARE(Valore(*db, "SELECT SUM(Ent) FROM T_Totali WHERE RisorsaID=3").toDouble(),
+                 2 * (1000.0 + 1e12));
+        db->Close();
+    }
+
+    // Any other row that the program cannot keep ends the conversion, the
+    // row and its value named: other rows may refer to it.
+    void righeNonValide_data() {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valore");
+        QTest::addColumn<QString>("riga");
+        QTest::newRow("saldo infinito")
+            << "T_Risorse"
+            << "SaldoIni" << QVariant(qInf())
+            << "Risorse .....   ERRORE|T_Risorse RisorsaID 7: SaldoIni non è un numero valido";
+        QTest::newRow("cambio NaN")
+            << "T_Valute"
+            << "cambio" << QVariant(qQNaN())
+            << "Valute .....   ERRORE|T_Valute ValutaID 5: cambio non è un numero valido";
+        QTest::newRow("contatore negativo")
+            << "T_Gruppi"
+            << "GruppoID" << QVariant(-10)
+            << "Gruppi .....   ERRORE|T_Gruppi GruppoID -10: GruppoID non è una chiave valida";
+        QTest::newRow("chiave negativa") << "T_Scadenze"
+                                         << "RisorsaID" << QVariant(-3)
+                                         << "Scadenze .....   ERRORE|T_Scadenze ScadenzaID 30: "
+                                            "RisorsaID non è una chiave valida";
+    }
+    void righeNonValide() {
+        QFETCH(QString, tabella);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valore);
+        QFETCH(QString, riga);
+        OpzioniKTV o;
+        o.Modifica = [&](QVector<TabellaJet>& t) {
+            TabellaJet& x = Tabella(t, tabella);
+            for (int i = 0; i < x.Colonne.size(); ++i) {
+                if (x.Colonne[i].Nome != campo) continue;
+                if (x.Colonne[i].Tipo == jet::dbCurrency) x.Colonne[i].Tipo = jet::dbDouble;
+                x.Righe[0][i] = valore;
+            }
+        };
+        Ambiente a(o);
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);  // the error report
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        const QStringList r = RigheElenco(f);
+        QCOMPARE(r.mid(r.size() - 2),
+                 (QStringList{riga.section('|', 0, 0), "Importazione annullata!"}));
+        const QString rapporto = c.Ultima("MsgBox").Argomenti["testo"].toString();
+        QVERIFY2(rapporto.contains("3317") && rapporto.contains(riga.section('|', 1)),
+                 qPrintable(rapporto));
+        QVERIFY(a.File().isEmpty());
+        QCOMPARE(f.ArchivioCreato, QString());
+    }
+
+    // A damaged source (a memo's header without its inline bit) is refused
+    // as a file that is not a readable database.
+    void sorgenteDanneggiata() {
+        Ambiente a;
+        QFile file(a.sorgente);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray b = file.readAll();
+        QByteArray nota;
+        for (QChar ch : QString("il datore di lavoro")) nota += char(ch.unicode()), nota += '\0';
+        const qsizetype i = b.indexOf(nota) - 12;
+        QVERIFY(i > 0 && quint8(b[i + 3]) == 0x80);
+        b[i + 3] = 0;
+        file.seek(0);
+        file.write(b);
+        file.close();
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);  // the error report
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        const QStringList r = RigheElenco(f);
+        QCOMPARE(r.mid(r.size() - 2),
+                 (QStringList{"Soggetti .....   ERRORE", "Importazione annullata!"}));
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains("3343"));
+        QVERIFY(a.File().isEmpty());
     }
 
     void conversioneFallita() {

@@ -77,10 +77,22 @@ void ServerProva::servi(QSslSocket* s) {
             r.stato = 404;
         const QByteArray frase = r.stato == 200 ? "OK" : r.stato == 404 ? "Not Found" : "Errore";
         const qint64 lunghezza = r.lunghezzaAnnunciata >= 0 ? r.lunghezzaAnnunciata : r.corpo.size();
-        QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + frase +
-                           "\r\nContent-Length: " + QByteArray::number(lunghezza) +
-                           "\r\nConnection: close\r\n\r\n";
+        QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + frase;
+        if (!r.senzaFine || r.lunghezzaAnnunciata >= 0)
+            testa += "\r\nContent-Length: " + QByteArray::number(lunghezza);
+        testa += "\r\nConnection: close\r\n\r\n";
         s->write(testa);
+        if (r.senzaFine) {
+            s->write(r.corpo);
+            const auto manda = [s] {
+                static const QByteArray pezzo(64 * 1024, 'z');
+                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20))
+                    s->write(pezzo);
+            };
+            connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
+            manda();
+            return;
+        }
         if (r.sospesa) {
             s->write(r.corpo);
             return;  // the client cancels, or the test ends

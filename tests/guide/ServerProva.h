@@ -21,6 +21,9 @@ struct RispostaProva {
     qint64 lunghezzaAnnunciata = -1;
     // Sends the headers and this much of the body, then waits for the client.
     bool sospesa = false;
+    // After the body, bytes without end, as the socket drains, until the
+    // client goes; Content-Length only when announced.
+    bool senzaFine = false;
 };
 
 class ServerProva : public QObject {

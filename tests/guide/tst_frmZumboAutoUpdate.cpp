@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <sodium.h>
@@ -182,6 +183,36 @@ private slots:
     }
 
     // A reply without its section is refused and deleted.
+    // A reply past 1 MB is cut off and nothing is kept; a kept reply that
+    // large is not reused.
+    void rispostaTroppoGrande() {
+        Aggiornamento a;
+        a.server.Risposte["/autoupd.asp"].senzaFine = true;
+        a.Ok(2);
+        QCOMPARE(a.Avvia(), QString());
+        const QStringList m = a.Messaggi();
+        QCOMPARE(m.size(), 2);
+        QVERIFY2(m[0].startsWith("Il file " + a.server.Indirizzo("/autoupd.asp?PROG=")) &&
+                     m[0].endsWith(" supera la dimensione massima ammessa (1024 KB): lo "
+                                   "scaricamento è stato interrotto."),
+                 qPrintable(m[0]));
+        QCOMPARE(m[1], kNonDisponibili);
+        QVERIFY(!a.Esiste("autoupd.ini"));
+
+        {
+            QFile f(a.dati + "autoupd.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Update]\nNewInternalVersion=05.18.00\n");
+            f.write(QByteArray(2 * 1024 * 1024, ';'));
+        }
+        a.server.Risposte["/autoupd.asp"].senzaFine = false;
+        a.Risposta("05.18.00");
+        a.Ok();
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.server.Conta("/autoupd.asp"), 2);
+        QCOMPARE(a.Messaggi(), QStringList{kNonNecessario});
+    }
+
     void rispostaMalformata() {
         Aggiornamento a;
         a.server.Risposte["/autoupd.asp"].corpo = "[Altro]\nNewInternalVersion=05.18.01\n";
@@ -296,6 +327,12 @@ private slots:
         QTest::newRow("corpo corto") << "corto" << kInterruzione;
         QTest::newRow("404") << "404" << kInterruzione;
         QTest::newRow("firma assente") << "senza firma" << kInterruzione;
+        // The bytes past the announced length are not taken: the 10 bytes
+        // kept fail the signature.
+        QTest::newRow("corpo più lungo dell'annunciato") << "lungo" << kFirma;
+        QTest::newRow("corpo senza fine") << "senza fine" << kInterruzione;
+        QTest::newRow("annuncio oltre il massimo") << "annuncio" << kInterruzione;
+        QTest::newRow("firma senza fine") << "firma senza fine" << kInterruzione;
     }
     void scarichiCattivi() {
         QFETCH(QString, guasto);
@@ -313,12 +350,32 @@ private slots:
         if (guasto == "corto") a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1000;
         if (guasto == "404") a.server.Risposte.remove("/update.exe");
         if (guasto == "senza firma") a.server.Risposte.remove("/update.exe.sig");
+        if (guasto == "lungo") a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 10;
+        if (guasto == "senza fine") a.server.Risposte["/update.exe"].senzaFine = true;
+        if (guasto == "annuncio") {
+            a.server.Risposte["/update.exe"].senzaFine = true;
+            a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1LL << 40;
+        }
+        if (guasto == "firma senza fine") a.server.Risposte["/update.exe.sig"].senzaFine = true;
+        const bool oltre = guasto == "senza fine" || guasto == "annuncio" || guasto == "firma senza fine";
+        // The updater's cap lowered to 1 MB, so that the endless body ends soon.
+        const qint64 massimo = frmZumboAutoUpdate::MassimoAggiornamento;
+        frmZumboAutoUpdate::MassimoAggiornamento = 1024 * 1024;
+        const auto ripristina = qScopeGuard([&] { frmZumboAutoUpdate::MassimoAggiornamento = massimo; });
         a.Rispondi(win::Pulsante::Si);
         for (int i = 0; i < 3; ++i) a.Ok();
         QCOMPARE(a.Avvia(), QString());
         const QStringList m = a.Messaggi();
         QCOMPARE(m.first(), kOfferta);
         QCOMPARE(m.last(), messaggio);
+        // A body past its cap is cut off with a message of its own.
+        if (oltre)
+            QVERIFY2(m.size() == 3 && m[1].endsWith(guasto == "firma senza fine"
+                                       ? " supera la dimensione massima ammessa (4 KB): lo "
+                                         "scaricamento è stato interrotto."
+                                       : " supera la dimensione massima ammessa (1024 KB): lo "
+                                         "scaricamento è stato interrotto."),
+                     qPrintable(m.join('|')));
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
         QCOMPARE(a.Ultima() == "05.18.01", messaggio == kFirma);
     }

@@ -192,7 +192,8 @@ private slots:
                 if (Lista(&lista).ItemData(i) == scadenza) lista.setCurrentRow(i);
         };
         const auto cancella = [&] {
-            TABCancella(DatiArchivio().rsScadenze, Lista(&lista), QString(), EliminaScadenza);
+            TABCancella(DatiArchivio().rsScadenze, Lista(&lista), QString(), EliminaScadenza,
+                        LavoroSeInUso::Tenuto);
         };
 
         seleziona(id);
@@ -202,18 +203,23 @@ private slots:
                  QString("Vuoi cancellare la voce Affitto ?"));
         QCOMPARE(s.Righe(id).size(), 5);
 
-        // A settled row keeps the rule, its entry and its unsettled rows.
-        s.Salda(s.MovID(id)[1]);
-        const QStringList movimenti = s.r.Movimenti();
+        // A settled row keeps the rule and its entry; its unsettled rows go.
+        const int saldata = s.MovID(id)[1];
+        s.Salda(saldata);
+        const QString rigaSaldata = s.Righe(id)[1];
+        const QStringList altre = s.Righe(altra);
         c.Rispondi("MsgBox", win::Pulsante::Si);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         cancella();
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  QString("Impossibile cancellare una voce utilizzata nei movimenti o nello "
                          "scadenzario!"));
-        QCOMPARE(s.r.Movimenti(), movimenti);
+        QCOMPARE(s.Righe(id), QStringList{rigaSaldata});
+        QCOMPARE(s.MovID(id), QList<int>{saldata});
+        QCOMPARE(s.Righe(altra), altre);
         QCOMPARE(lista.count(), 2);
         QVERIFY(s.Campo(id, "Desc").isValid());
+        s.TotaliEsatti();
 
         // Only unsettled rows: they go with the rule.
         seleziona(altra);
@@ -222,7 +228,7 @@ private slots:
         QCOMPARE(lista.count(), 1);
         QVERIFY(!s.Campo(altra, "Desc").isValid());
         QCOMPARE(s.Righe(altra), QStringList());
-        QCOMPARE(s.Righe(id).size(), 5);
+        QCOMPARE(s.Righe(id), QStringList{rigaSaldata});
 
         s.TotaliEsatti();
         QCOMPARE(c.RisposteRimaste(), 0);

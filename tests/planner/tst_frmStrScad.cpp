@@ -338,14 +338,20 @@ private slots:
         QCOMPARE(f->txt_sCod->text(), QString("Bolletta"));
         QCOMPARE(LeggiID(f->lstLst), bolletta);
 
-        // A settled row: the in-use message, nothing changes.
+        // A settled row: the in-use message; the rule and its settled row
+        // stay, its unsettled rows are gone, balances and totals exact.
         SelezionaID(f->lstLst, luce);
+        const int saldata = s->MovID(luce)[0];
         c->Rispondi("MsgBox", win::Pulsante::Si);
         c->Rispondi("MsgBox", win::Pulsante::OK);
         f->cmdCancella->click();
-        QVERIFY(Testo(*c).startsWith("Impossibile cancellare"));
+        QCOMPARE(Testo(*c), QString("Impossibile cancellare una voce utilizzata nei movimenti o "
+                                    "nello scadenzario!"));
         QCOMPARE(f->lstLst->count(), 2);
-        QCOMPARE(s->Righe(luce).size(), 5);
+        QCOMPARE(LeggiID(f->lstLst), luce);
+        QCOMPARE(f->txt_sCod->text(), QString("Luce"));
+        QCOMPARE(s->MovID(luce), QList<int>{saldata});
+        s->TotaliEsatti();
 
         // The last entry: the one before is shown; then none.
         c->Rispondi("MsgBox", win::Pulsante::Si);

@@ -1,16 +1,21 @@
 // The chart control: its matrix, the pictures of its types read by pixel,
 // clicks and their events, batched rebuilds, the printed page.
 #include "platform/chart/DatiGrafico.h"
+#include "platform/chart/Grafico3D.h"
 #include "platform/chart/VtChart.h"
 #include "platform/errore.h"
 #include "tests/support/registro.h"
 
+#include <QChart>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QValueAxis>
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -78,6 +83,29 @@ struct Banco {
 
 // What the mouse meets: the viewport of the chart's view.
 QWidget* superficie(VtChart& g) { return g.findChild<QGraphicsView*>()->viewport(); }
+
+// Fills the chart with one row of values, one series each, and draws it.
+void riempi(VtChart& g, const QList<double>& valori) {
+    g.RidisegnoGrafico(false);
+    g.NumColonneGrafico(0);
+    g.NumRigheGrafico(valori.isEmpty() ? 0 : 1);
+    g.NumColonneGrafico(qint32(valori.size()));
+    for (qint32 c = 1; c <= valori.size(); ++c) {
+        g.ColonnaGrafico(c);
+        g.DatoGrafico(valori[c - 1]);
+    }
+    g.RidisegnoGrafico(true);
+}
+
+// The value axis of the chart's Qt chart, and the number of ticks it would
+// lay out in its present state.
+QValueAxis* asseValori(VtChart& g) {
+    for (QGraphicsItem* i : g.findChild<QGraphicsView*>()->scene()->items())
+        if (auto* c = qobject_cast<QChart*>(i->toGraphicsObject()))
+            return qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
+    return nullptr;
+}
+double tacche(const QValueAxis* a) { return (a->max() - a->min()) / a->tickInterval(); }
 
 void atteso380(const std::function<void()>& f) {
     try {
@@ -161,6 +189,91 @@ private slots:
             },
         };
         atteso380(casi[caso]);
+    }
+
+    // The scale of the value axes stays a few finite steps that hold every
+    // drawable value, and its texts stay short, whatever the values.
+    void scalaLimitata_data() {
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<double>("massimo");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("nulla") << 0.0 << 0.0;
+        QTest::newRow("centesimi") << -0.01 << 0.02;
+        QTest::newRow("un miliardo") << 0.0 << 1e9;
+        QTest::newRow("1e300") << -1e300 << 1e300;
+        QTest::newRow("1e-300") << 0.0 << 1e-300;
+        QTest::newRow("sotto 1e-300") << -1e-320 << 0.0;
+        QTest::newRow("il massimo dei double") << -DBL_MAX << DBL_MAX;
+        QTest::newRow("infiniti") << -inf << inf;
+        QTest::newRow("NaN") << std::nan("") << std::nan("");
+    }
+    void scalaLimitata() {
+        QFETCH(double, minimo);
+        QFETCH(double, massimo);
+        const chart::Scala s = chart::ScalaValori(minimo, massimo);
+        QVERIFY(std::isfinite(s.minimo) && std::isfinite(s.massimo) && std::isfinite(s.passo));
+        QVERIFY(s.passo > 0);
+        const double passi = (s.massimo - s.minimo) / s.passo;
+        QVERIFY2(passi >= 1 && passi <= 7, qPrintable(QString::number(passi)));
+        QVERIFY(s.minimo <= chart::Disegnabile(minimo) && s.massimo >= chart::Disegnabile(massimo));
+        for (double t : {s.minimo, s.massimo})
+            QVERIFY2(chart::TestoTacca(t, s).size() <= 20, qPrintable(chart::TestoTacca(t, s)));
+    }
+
+    // Pairs of charts drawn one after the other in one window. Qt Charts lays
+    // the value axis' ticks out as its range changes, so every state the
+    // axis passes through must hold few ticks (a state with too many is
+    // counted and mended on the spot, so that the test ends either way);
+    // the picture then holds a bounded number of items.
+    void coppieDiGrafici_data() {
+        QTest::addColumn<QList<double>>("primo");
+        QTest::addColumn<QList<double>>("secondo");
+        QTest::addColumn<int>("tipo");
+        const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+        const QList<double> vuoto, grande{3.6e8, 1e9, 2.5e8}, piccolo{0.004, 0.001},
+            enorme{1e300, 2e299}, negativo{-1.45}, positivo{50, 1e9}, strani{nan, inf, -inf, 12};
+        for (int tipo : {1, 3, 0, 14}) {
+            const QByteArray t = " (tipo " + QByteArray::number(tipo) + ")";
+            QTest::newRow("vuoto, poi grande" + t) << vuoto << grande << tipo;
+            QTest::newRow("piccolo, poi enorme" + t) << piccolo << enorme << tipo;
+            QTest::newRow("enorme, poi piccolo" + t) << enorme << piccolo << tipo;
+            QTest::newRow("negativo, poi positivo" + t) << negativo << positivo << tipo;
+            QTest::newRow("NaN e infiniti, poi piccolo" + t) << strani << piccolo << tipo;
+        }
+    }
+    void coppieDiGrafici() {
+        QFETCH(QList<double>, primo);
+        QFETCH(QList<double>, secondo);
+        QFETCH(int, tipo);
+        VtChart g;
+        g.resize(640, 420);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.TipoGrafico(short(tipo));
+        QValueAxis* asse = asseValori(g);
+        QVERIFY(asse);
+        double peggiore = 0;
+        const auto controlla = [&] {
+            const double n = tacche(asse);
+            if (n <= 50) return;
+            peggiore = std::isnan(n) ? INFINITY : std::max(peggiore, n);
+            asse->setTickInterval((asse->max() - asse->min()) / 5);
+        };
+        connect(asse, &QValueAxis::minChanged, this, controlla);
+        connect(asse, &QValueAxis::maxChanged, this, controlla);
+        connect(asse, &QValueAxis::tickIntervalChanged, this, controlla);
+        for (const QList<double>& valori : {primo, secondo}) {
+            riempi(g, valori);
+            QVERIFY(!g.grab().isNull());
+            QVERIFY2(peggiore == 0, qPrintable(QStringLiteral("%1 tacche").arg(peggiore)));
+            double lo = 0, hi = 0;
+            for (double v : valori)
+                lo = std::min(lo, chart::Disegnabile(v)), hi = std::max(hi, chart::Disegnabile(v));
+            QVERIFY(asse->min() <= lo && asse->max() >= hi);
+            QVERIFY(tacche(asse) >= 1 && tacche(asse) <= 7);
+            QVERIFY(g.findChild<QGraphicsView*>()->scene()->items().size() < 200);
+        }
+        QCOMPARE(g.NumColonneGrafico(), qint32(secondo.size()));
     }
 
     void testiCompatti() {

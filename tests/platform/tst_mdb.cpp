@@ -1,6 +1,8 @@
 // Foreign Jet files: the test writer's files read back by mdbtools' commands
-// and by platform/mdb, values as the archive layer gives them, and the
-// errors of missing, foreign, damaged and coded files.
+// and by platform/mdb, values as the archive layer gives them, long memos,
+// and the errors of missing, foreign, damaged and coded files; a few hundred
+// damaged copies of an earlier-product archive are refused or read, never
+// followed outside the file.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <QtEndian>
 
 #include "platform/mdb/mdb.h"
+#include "tests/fixtures/ArchivioKTV.h"
 #include "tests/fixtures/ScrittoreJet.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"
@@ -59,6 +62,33 @@ long ErroreDi(const std::function<void()>& f) {
         return e.Number;
     }
     return 0;
+}
+
+// Every value of every table, as a conversion reads them.
+void LeggiTutto(const QString& percorso) {
+    mdb::DatabasePtr db = mdb::OpenDatabase(percorso);
+    for (const QString& n : db->TableNames())
+        for (auto rs = db->OpenRecordset(n); !rs->Eof(); rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i) rs->Fields(i).Value();
+}
+
+void Scrivi(const QString& percorso, const QByteArray& b) {
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(b), qint64(b.size()));
+}
+
+QByteArray Leggi(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The header of the inline memo holding testo: 12 bytes before its UTF-16.
+qsizetype TestaMemo(const QByteArray& file, const QString& testo) {
+    QByteArray utf16;
+    for (QChar c : testo) utf16 += char(c.unicode() & 0xff), utf16 += char(c.unicode() >> 8);
+    const qsizetype i = file.indexOf(utf16);
+    return i < 12 ? -1 : i - 12;
 }
 
 }  // namespace
@@ -212,6 +242,120 @@ private slots:
                          }
                  }),
                  errore);
+    }
+
+    // Memos beyond 1024 bytes lie on long-value pages: one row up to a
+    // page's room (4080 bytes), a chain of rows beyond. mdbtools' export
+    // reads the same texts.
+    void memoLunghi() {
+        const QVector<int> caratteri = {0, 512, 513, 2040, 2041, 10000};
+        TabellaJet t;
+        t.Nome = "Memo";
+        t.Colonne = {{"N", jet::dbLong}, {"Testo", jet::dbMemo}};
+        for (int n : caratteri) t.Righe.push_back({n, NotaLunga(n)});
+        const QString p = NuovoPercorso(".mdb");
+        ScriviArchivioJet(p, {t});
+        auto rs = mdb::OpenDatabase(p)->OpenRecordset("Memo");
+        for (int n : caratteri) {
+            QVERIFY(!rs->Eof());
+            QCOMPARE(rs->Fields("Testo").Value().toString(), NotaLunga(n));
+            rs->MoveNext();
+        }
+        QVERIFY(rs->Eof());
+        const QStringList righe =
+            Esegui("mdb-export", {"-Q", "-d", "|", "-R", "\n#\n", p, "Memo"}).split("\n#\n");
+        for (int k = 0; k < caratteri.size(); ++k)
+            QCOMPARE(righe.value(k + 1),
+                     QString::number(caratteri[k]) + "|" + NotaLunga(caratteri[k]));
+    }
+
+    // A memo's header that lost a bit, or whose pointer names what is not a
+    // long value, is a damaged file (3343), not a pointer to follow.
+    void memoDanneggiati_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("posizione");
+        QTest::addColumn<int>("byte");
+        const QString corta = "il datore di lavoro";  // inline
+        const QString una = NotaLunga(1000);          // one long-value row
+        const QString catena = NotaLunga(3000);       // a chain of rows
+        QTest::newRow("senza il bit in linea") << corta << 3 << 0x00;
+        QTest::newRow("in linea diventa una riga") << corta << 3 << 0x40;
+        QTest::newRow("in linea, lunghezza oltre la riga") << corta << 1 << 0x7f;
+        QTest::newRow("una riga diventa catena") << una << 3 << 0x00;
+        QTest::newRow("una riga, pagina oltre il file") << una << 6 << 0x7f;
+        QTest::newRow("una riga, pagina 0") << una << 5 << 0x00;
+        QTest::newRow("una riga, riga oltre la pagina") << una << 4 << 0x09;
+        QTest::newRow("una riga, più lunga della riga") << una << 1 << 0x7f;
+        QTest::newRow("catena diventa una riga") << catena << 3 << 0x40;
+        QTest::newRow("catena più corta") << catena << 0 << 0x01;
+        QTest::newRow("catena più lunga") << catena << 2 << 0x01;
+        QTest::newRow("catena, pagina oltre il file") << catena << 7 << 0x01;
+        QTest::newRow("catena, riga oltre la pagina") << catena << 4 << 0x33;
+    }
+    void memoDanneggiati() {
+        QFETCH(QString, testo);
+        QFETCH(int, posizione);
+        QFETCH(int, byte);
+        const QString p = NuovoPercorso(".ktv");
+        ScriviArchivioKTV(p);
+        QByteArray b = Leggi(p);
+        // Long values are found by their header in the row: the row keeps
+        // the text's length.
+        qsizetype testa = -1;
+        if (testo.size() * 2 <= 1024) {
+            testa = TestaMemo(b, testo);
+        } else {
+            QByteArray lunghezza(4, '\0');
+            qToLittleEndian(
+                quint32(testo.size() * 2) | (testo.size() * 2 <= 4080 ? 0x40000000u : 0u),
+                lunghezza.data());
+            testa = b.indexOf(lunghezza);
+        }
+        QVERIFY(testa > 0);
+        b[testa + posizione] = char(byte);
+        Scrivi(p, b);
+        QCOMPARE(ErroreDi([&] { LeggiTutto(p); }), jet::err::NonUnDatabase);
+    }
+
+    // Seeded damages of a written earlier-product archive (long memos
+    // included): one changed byte, mostly where the file's structure and
+    // values lie, or the file cut short. Each copy is read whole or refused
+    // with an error; the reader never crashes, hangs or stops the process.
+    void danniCasuali() {
+        const QString p = NuovoPercorso(".ktv");
+        ScriviArchivioKTV(p);
+        const QByteArray sano = Leggi(p);
+        LeggiTutto(p);
+        QVector<qsizetype> pieni;  // bytes that hold something
+        for (qsizetype i = 0; i < sano.size(); ++i)
+            if (sano[i] != 0 || i % 4096 < 64) pieni << i;
+        QRandomGenerator caso(20240915);
+        int rifiutati = 0;
+        constexpr int kByte = 400, kTagli = 100;
+        for (int n = 0; n < kByte + kTagli; ++n) {
+            QByteArray b = sano;
+            QString danno;
+            if (n < kByte) {
+                const qsizetype i = caso.bounded(4) == 0 ? caso.bounded(sano.size())
+                                                         : pieni[caso.bounded(pieni.size())];
+                const char nuovo =
+                    caso.bounded(2) ? char(b[i] ^ (1 << caso.bounded(8))) : char(caso.bounded(256));
+                danno = QString("byte %1: %2 -> %3").arg(i).arg(quint8(b[i])).arg(quint8(nuovo));
+                b[i] = nuovo;
+            } else {
+                const qsizetype lunghezza = caso.bounded(sano.size());
+                danno = QString("troncato a %1").arg(lunghezza);
+                b.truncate(lunghezza);
+            }
+            Scrivi(p, b);
+            const long e = ErroreDi([&] { LeggiTutto(p); });
+            // Page 0 holds the access code: a byte changed there may ask for one.
+            QVERIFY2(e == 0 || e == jet::err::NonUnDatabase || e == jet::err::CodiceErrato,
+                     qPrintable(danno + ": " + QString::number(e)));
+            rifiutati += e != 0;
+        }
+        // Some damages land where the reader must see them.
+        QVERIFY(rifiutati > 0);
     }
 };
 

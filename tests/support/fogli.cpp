@@ -30,7 +30,8 @@ QByteArray ParagrafiOds(const QString& testo) {
         QString pezzo;
         for (qsizetype i = 0; i < riga.size(); ++i) {
             const QChar ch = riga[i];
-            const bool ripetuto = ch == QLatin1Char(' ') && i > 0 && riga[i - 1] == QLatin1Char(' ');
+            const bool ripetuto =
+                ch == QLatin1Char(' ') && i > 0 && riga[i - 1] == QLatin1Char(' ');
             if (!ripetuto && ch != QLatin1Char('\t')) {
                 pezzo += ch;
                 continue;
@@ -79,39 +80,66 @@ void Xlsx(const QString& percorso, const Righe& righe, bool inLinea) {
 
 void ScriviXlsx(const QString& percorso, const Righe& righe) { Xlsx(percorso, righe, false); }
 
-void ScriviXlsxInLinea(const QString& percorso, const Righe& righe) {
-    Xlsx(percorso, righe, true);
-}
+void ScriviXlsxInLinea(const QString& percorso, const Righe& righe) { Xlsx(percorso, righe, true); }
 
-void ScriviOds(const QString& percorso, const Righe& righe) {
-    QByteArray corpo;
+namespace {
+
+void Ods(const QString& percorso, const Righe& righe, bool ripetute) {
+    QVector<QByteArray> righeXml;
     for (const auto& riga : righe) {
-        corpo += "<table:table-row>";
+        QVector<QByteArray> celle;
         for (const QVariant& v : riga) {
             if (!v.isValid()) {
-                corpo += "<table:table-cell/>";
+                celle << "<table:table-cell/>";
             } else if (EFormula(v)) {
                 const Formula f = v.value<Formula>();
-                corpo += "<table:table-cell table:formula=\"of:" + Xml(f.testo) +
-                         "\" office:value-type=\"float\" office:value=\"" +
-                         QByteArray::number(f.valore) + "\"><text:p>" +
-                         QByteArray::number(f.valore) + "</text:p></table:table-cell>";
+                celle << "<table:table-cell table:formula=\"of:" + Xml(f.testo) +
+                             "\" office:value-type=\"float\" office:value=\"" +
+                             QByteArray::number(f.valore) + "\"><text:p>" +
+                             QByteArray::number(f.valore) + "</text:p></table:table-cell>";
             } else if (v.typeId() == QMetaType::QDate) {
-                corpo += "<table:table-cell office:value-type=\"date\" office:date-value=\"" +
-                         v.toDate().toString("yyyy-MM-dd").toLatin1() + "\"><text:p>" +
-                         v.toDate().toString("dd/MM/yyyy").toLatin1() +
-                         "</text:p></table:table-cell>";
+                celle << "<table:table-cell office:value-type=\"date\" office:date-value=\"" +
+                             v.toDate().toString("yyyy-MM-dd").toLatin1() + "\"><text:p>" +
+                             v.toDate().toString("dd/MM/yyyy").toLatin1() +
+                             "</text:p></table:table-cell>";
             } else if (v.typeId() == QMetaType::QString) {
-                corpo += "<table:table-cell office:value-type=\"string\">" +
-                         ParagrafiOds(v.toString()) + "</table:table-cell>";
+                celle << "<table:table-cell office:value-type=\"string\">" +
+                             ParagrafiOds(v.toString()) + "</table:table-cell>";
             } else {
-                corpo += "<table:table-cell office:value-type=\"float\" office:value=\"" +
-                         QByteArray::number(v.toDouble(), 'g', 15) + "\"><text:p>" +
-                         QByteArray::number(v.toDouble(), 'g', 15) + "</text:p></table:table-cell>";
+                celle << "<table:table-cell office:value-type=\"float\" office:value=\"" +
+                             QByteArray::number(v.toDouble(), 'g', 15) + "\"><text:p>" +
+                             QByteArray::number(v.toDouble(), 'g', 15) +
+                             "</text:p></table:table-cell>";
             }
         }
-        corpo += "</table:table-row>\n";
+        QByteArray xml;
+        for (int i = 0; i < celle.size();) {
+            int n = 1;
+            while (ripetute && i + n < celle.size() && celle[i + n] == celle[i]) ++n;
+            xml += n == 1 ? celle[i]
+                          : QByteArray(celle[i]).replace(
+                                "<table:table-cell",
+                                "<table:table-cell table:number-columns-repeated=\"" +
+                                    QByteArray::number(n) + "\"");
+            i += n;
+        }
+        righeXml << xml;
     }
+    QByteArray corpo;
+    for (int i = 0; i < righeXml.size();) {
+        int n = 1;
+        while (ripetute && i + n < righeXml.size() && righeXml[i + n] == righeXml[i]) ++n;
+        corpo += (n == 1 ? QByteArray("<table:table-row>")
+                         : "<table:table-row table:number-rows-repeated=\"" +
+                               QByteArray::number(n) + "\">") +
+                 righeXml[i] + "</table:table-row>\n";
+        i += n;
+    }
+    if (ripetute)
+        corpo +=
+            "<table:table-row table:number-rows-repeated=\"" +
+            QByteArray::number(1048576 - righe.size()) +
+            "\"><table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>\n";
     const QByteArray contenuto =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document-content "
@@ -142,6 +170,123 @@ void ScriviOds(const QString& percorso, const Righe& righe) {
     aggiungi("mimetype", tipo, false);
     aggiungi("META-INF/manifest.xml", manifesto, true);
     aggiungi("content.xml", contenuto, true);
+    zip_close(z);
+}
+
+}  // namespace
+
+void ScriviOds(const QString& percorso, const Righe& righe) { Ods(percorso, righe, false); }
+
+void ScriviOdsRipetute(const QString& percorso, const Righe& righe) { Ods(percorso, righe, true); }
+
+void ScriviXlsxOpenpyxl(const QString& percorso, const Righe& righe, bool assoluto) {
+    QByteArray dati;
+    for (int r = 0; r < righe.size(); ++r) {
+        dati += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (int c = 0; c < righe[r].size(); ++c) {
+            const QVariant& v = righe[r][c];
+            if (!v.isValid()) continue;
+            const QByteArray rif =
+                QByteArray("r=\"") + char('A' + c) + QByteArray::number(r + 1) + "\"";
+            if (v.typeId() == QMetaType::QString)
+                dati +=
+                    "<c " + rif + " t=\"inlineStr\"><is><t>" + Xml(v.toString()) + "</t></is></c>";
+            else if (v.typeId() == QMetaType::QDate)
+                dati += "<c " + rif + " s=\"1\" t=\"n\"><v>" +
+                        QByteArray::number(Seriale(v.toDate())) + "</v></c>";
+            else if (v.typeId() == QMetaType::Bool)
+                dati += "<c " + rif + " t=\"b\"><v>" + (v.toBool() ? "1" : "0") + "</v></c>";
+            else
+                dati += "<c " + rif + " t=\"n\"><v>" + QByteArray::number(v.toDouble(), 'g', 17) +
+                        "</v></c>";
+        }
+        dati += "</row>";
+    }
+    static const char kRel[] =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const QByteArray relazioni =
+        QByteArray(
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+            "relationships\"><Relationship Type=\"") +
+        kRel + "worksheet\" Target=\"" +
+        (assoluto ? "/xl/worksheets/sheet1.xml" : "worksheets/sheet1.xml") +
+        "\" Id=\"rId1\"/><Relationship Type=\"" + kRel +
+        "styles\" Target=\"styles.xml\" Id=\"rId2\"/></Relationships>";
+    const QList<QPair<const char*, QByteArray>> voci{
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+         "Extension=\"rels\" ContentType=\"application/"
+         "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/><Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/><Override "
+         "PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/><Override "
+         "PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
+        {"_rels/.rels",
+         QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                    "relationships\"><Relationship Type=\"") +
+             kRel + "officeDocument\" Target=\"xl/workbook.xml\" Id=\"rId1\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook "
+         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><workbookPr/>"
+         "<workbookProtection/><bookViews><workbookView visibility=\"visible\" minimized=\"0\" "
+         "activeTab=\"0\"/></bookViews><sheets><sheet "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+         "name=\"Movimenti\" sheetId=\"1\" state=\"visible\" r:id=\"rId1\"/></sheets>"
+         "<definedNames/><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>"},
+        {"xl/_rels/workbook.xml.rels", relazioni},
+        {"xl/styles.xml",
+         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><numFmts "
+         "count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts><fonts "
+         "count=\"1\"><font><name val=\"Calibri\"/><sz val=\"11\"/></font></fonts><fills "
+         "count=\"1\"><fill><patternFill/></fill></fills><borders "
+         "count=\"1\"><border><left/><right/>"
+         "<top/><bottom/><diagonal/></border></borders><cellStyleXfs count=\"1\"><xf "
+         "numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs "
+         "count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf "
+         "numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\" "
+         "xfId=\"0\"/></cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+         "builtinId=\"0\"/></cellStyles></styleSheet>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetPr>"
+         "<outlinePr summaryBelow=\"1\" summaryRight=\"1\"/></sheetPr><sheetViews><sheetView "
+         "workbookViewId=\"0\"/></sheetViews><sheetFormatPr baseColWidth=\"8\" "
+         "defaultRowHeight=\"15\"/><sheetData>" +
+             dati + "</sheetData></worksheet>"}};
+    QFile::remove(percorso);
+    int errore = 0;
+    zip_t* z =
+        zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    for (const auto& [nome, xml] : voci)
+        zip_file_add(z, nome, zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0),
+                     ZIP_FL_OVERWRITE);
+    zip_close(z);
+}
+
+QByteArray VoceZip(const QString& percorso, const char* voce) {
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
+    zip_stat_t st;
+    QByteArray xml;
+    if (z && zip_stat(z, voce, 0, &st) == 0) {
+        xml.resize(qsizetype(st.size));
+        zip_file_t* f = zip_fopen(z, voce, 0);
+        zip_fread(f, xml.data(), st.size);
+        zip_fclose(f);
+    }
+    if (z) zip_discard(z);
+    return xml;
+}
+
+void CambiaVoceZip(const QString& percorso, const char* voce,
+                   const std::function<QByteArray(QByteArray)>& cambia) {
+    const QByteArray nuovo = cambia(VoceZip(percorso, voce));
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), 0, &errore);
+    zip_file_replace(z, zip_uint64_t(zip_name_locate(z, voce, 0)),
+                     zip_source_buffer(z, nuovo.constData(), zip_uint64_t(nuovo.size()), 0), 0);
     zip_close(z);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace zoqtest {
 
@@ -23,7 +24,23 @@ void ScriviXlsx(const QString& percorso, const Righe& righe);
 // The same with the texts as inline strings, as writers that stream their
 // rows store them.
 void ScriviXlsxInLinea(const QString& percorso, const Righe& righe);
+// One sheet as Python's openpyxl (and pandas through it) writes it: texts as
+// inline strings, numbers t="n", dates as numbers in the format
+// "yyyy-mm-dd", the sheet named in the workbook's relationships by the
+// absolute path "/xl/worksheets/sheet1.xml" (assoluto) or by the relative
+// "worksheets/sheet1.xml" that other writers use.
+void ScriviXlsxOpenpyxl(const QString& percorso, const Righe& righe, bool assoluto);
 void ScriviOds(const QString& percorso, const Righe& righe);
+// As office programs write an .ods: equal consecutive rows as one row with
+// table:number-rows-repeated, equal consecutive cells as one cell with
+// table:number-columns-repeated, and the sheet's empty rows to its end as
+// one repeated empty row.
+void ScriviOdsRipetute(const QString& percorso, const Righe& righe);
+// The content of the entry voce of the zip at percorso ("" when absent).
+QByteArray VoceZip(const QString& percorso, const char* voce);
+// The entry voce of the zip at percorso replaced by cambia(its content).
+void CambiaVoceZip(const QString& percorso, const char* voce,
+                   const std::function<QByteArray(QByteArray)>& cambia);
 // ";" between cells; dates as "dd/mm/yyyy", numbers in the Italian form.
 void ScriviCsv(const QString& percorso, const Righe& righe);
 // A BIFF8 workbook in a compound file: one sheet, texts, numbers, dates

@@ -89,6 +89,7 @@ FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     // Form_Load.
     if (!d.dimensioneFissa) CaricaPosizioneForm(this, QString(), !DatiArchivio().bWinRepos);
     InizializzaGriglia(grd);
+    grd->ModificaInCella(false);  // results are read, not edited
 }
 
 void FinestraAnalisi::FissaDimensioni(int larghezza, int altezza) {

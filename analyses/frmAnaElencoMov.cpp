@@ -64,7 +64,7 @@ frmAnaElencoMov::frmAnaElencoMov()
                       nullptr) {
     // The date boxes hand Enter to cmdElabora once they are left.
     cmdElabora = PulsantePredefinito(this, "cmdElabora", QStringLiteral("Visualizza elenco"));
-    cmdFiltra = PulsanteEditor(this, "cmdFiltra", QStringLiteral("Criteri di ricerca"));
+    cmdFiltra = PulsanteEditor(this, "cmdFiltra", QStringLiteral("&Criteri di ricerca"));
     CostruisciImpostazioni();
 
     // The label and the bar of a build, at the bottom left: the bar keeps

@@ -86,6 +86,7 @@ void frmFileStat::Form_Load() {
     const TDatiArchivio& d = DatiArchivio();
     righe_ = 0;
     InizializzaGriglia(grd);
+    grd->ModificaInCella(false);
     grd->Ridisegno(false);
     grd->MostraIntestazioniRighe(false);
     grd->MostraIntestazioniColonne(false);

@@ -60,7 +60,7 @@ QString percentuale(double valore) {
 
 std::optional<double> numero(const CasellaMascherata* c) {
     double v = 0;
-    if (!c->Numerico(&v)) return std::nullopt;
+    if (!c->Importo(&v)) return std::nullopt;  // capitals and flows are amounts
     return v;
 }
 

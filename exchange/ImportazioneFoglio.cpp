@@ -44,13 +44,21 @@ struct Giroconto {
     QVector<int> righe;  // indexes of its legs in the plan
 };
 
-bool Numerico(const grid::CellaLetta& c, double& v) {
+// An amount cell: a number within the amounts' range (true, its value to v);
+// no number, which the row takes as 0 (false); or a number no amount can be
+// (NaN, an infinity, beyond the range), which refuses the row (*fuori).
+bool Numerico(const grid::CellaLetta& c, double& v, bool* fuori = nullptr) {
+    win::Lettura l = win::Lettura::Testo;
     if (c.tipo == grid::CellaLetta::Numero) {
         v = c.numero;
-        return true;
+        l = std::isfinite(v) ? win::Lettura::Numero : win::Lettura::NonFinito;
+    } else if (c.tipo == grid::CellaLetta::Testo) {
+        l = win::LeggiNumero(c.testo, &v);
     }
-    if (c.tipo == grid::CellaLetta::Testo) return win::TestoNumerico(c.testo, &v);
-    return false;
+    const bool oltre =
+        l == win::Lettura::NonFinito || (l == win::Lettura::Numero && !win::ImportoNeiLimiti(v));
+    if (fuori) *fuori = oltre;
+    return l == win::Lettura::Numero && !oltre;
 }
 
 // The date of the cell: a date, or a text that reads as one; only within the
@@ -88,6 +96,12 @@ private:
         double v = 0;
         if (p_[c] == 0 || !Numerico(foglio_.Cella(r, p_[c]), v)) return 0;
         return std::fabs(v);
+    }
+    bool ImportoFuori(int r, Colonna c) const {
+        double v = 0;
+        bool fuori = false;
+        if (p_[c] != 0) Numerico(foglio_.Cella(r, p_[c]), v, &fuori);
+        return fuori;
     }
     void Scarta(int r, const QString& messaggio) {
         ++f_.scartate_;
@@ -142,6 +156,9 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         if (!data.isValid()) messaggi += QStringLiteral("Data non valida! ");
         if (corrente_ < 0 && categoria.isEmpty()) messaggi += QStringLiteral("Gruppo assente! ");
         if (Testo(r, Risorsa).trimmed().isEmpty()) messaggi += QStringLiteral("Risorsa assente! ");
+        // An amount that no amount can be is not stored as 0.
+        if (ImportoFuori(r, Entrata) || ImportoFuori(r, Uscita))
+            messaggi += QStringLiteral("Importo non valido! ");
         if (!messaggi.isEmpty()) {
             Scarta(r, messaggi);
             continue;

@@ -562,7 +562,7 @@ void frmZumboInsMov::cmdSucc_Click() {
         break;
     case 2: {
         const QString t = txtImp->text().trimmed();
-        if (!t.isEmpty() && !txtImp->Numerico()) {
+        if (!t.isEmpty() && !txtImp->Importo()) {
             Avviso(QStringLiteral("Importo non valido!"));
             return;
         }
@@ -713,7 +713,7 @@ bool frmZumboInsMov::RegistraMovimento() {
     InRegistrazione(true);
     AttendiEventi();
     double importo = 0;
-    if (!txtImp->Numerico(&importo)) {
+    if (!txtImp->Importo(&importo)) {
         txtImp->setText(QStringLiteral("0"));
         importo = 0;
     }
@@ -745,7 +745,7 @@ bool frmZumboInsMov::RegistraMovimento() {
 
 bool frmZumboInsMov::RegistraGiroconto() {
     double importo = 0;
-    if (!txtImpGcn->Numerico(&importo)) {
+    if (!txtImpGcn->Importo(&importo)) {
         Avviso(QStringLiteral("E' obbligatorio inserire un importo per il giroconto!"));
         return false;
     }

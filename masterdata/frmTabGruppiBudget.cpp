@@ -16,6 +16,7 @@
 #include "analyses/frmAnaBudgetScostamento.h"
 #include "masterdata/ListaGruppi.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/Numeri.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/Griglie.h"
@@ -50,7 +51,7 @@ CasellaMascherata* Casella(QWidget* genitore, const QString& nome) {
 
 double BudgetDaTesto(const QString& testo, int tpo) {
     double v = 0;
-    if (!NumeroMascherato(testo, &v) || !std::isfinite(v)) v = 0;
+    if (!NumeroMascherato(testo, &v) || !win::ImportoNeiLimiti(v)) v = 0;
     v = Intero(v);
     if (tpo == 0) return std::fabs(v);
     if (tpo == 1) return -std::fabs(v);
@@ -184,7 +185,7 @@ void frmTabGruppiBudget::txtBudget_LostFocus() {
 void frmTabGruppiBudget::cmdRiempire_Click() {
     if (StatoModifica == 0) return;
     double importo = 0;
-    if (txtAssist->Numerico(&importo) && std::isfinite(importo)) {
+    if (txtAssist->Importo(&importo)) {
         const double mese = optAssistAnno->isChecked() ? importo / 12 : importo;
         for (int m = 1; m <= 12; ++m) txtBudget[m]->ImpostaValore(std::floor(mese) + 0.0);
     }

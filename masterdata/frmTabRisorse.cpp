@@ -325,7 +325,7 @@ void frmTabRisorse::DopoInizioModifica() {
 
 bool frmTabRisorse::ControllaImporto(CasellaMascherata* casella, double& valore) {
     if (casella->text().trimmed().isEmpty()) casella->setText(QStringLiteral("0"));
-    if (!casella->Numerico(&valore)) {
+    if (!casella->Importo(&valore)) {
         Avviso(QStringLiteral("Digitare un importo valido!"));
         casella->setFocus();
         return false;

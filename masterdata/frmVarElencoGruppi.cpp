@@ -79,6 +79,7 @@ frmVarElencoGruppi::frmVarElencoGruppi(QWidget* parent) : QDialog(parent) {
 void frmVarElencoGruppi::Form_Load() {
     try {
         InizializzaGriglia(grd);
+        grd->ModificaInCella(false);
         grd->LarghezzaColonnaTwip(1, 4800);
         jet::Database& db = *DatiArchivio().DbArchivio;
         jet::RecordsetPtr rs =

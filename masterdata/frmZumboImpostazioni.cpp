@@ -37,7 +37,7 @@ QString Pulisci(QLineEdit* t, bool zeroSeVuoto = false) {
     return s;
 }
 
-bool Numerico(const QString& testo, double& valore) { return win::TestoNumerico(testo, &valore); }
+bool Numerico(const QString& testo, double& valore) { return win::TestoImporto(testo, &valore); }
 
 // A check's message, then the focus to its field (a field that cannot take
 // it is passed over).

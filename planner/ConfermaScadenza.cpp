@@ -24,7 +24,7 @@ EsitoControllo ControllaScadenza(ValoriScadenza& v) {
     };
     if (!v.Giroconto) {
         if (v.Importo.trimmed().isEmpty()) v.Importo = QStringLiteral("0");
-        if (!Numerico(v.Importo)) fallisce("Digitare un importo valido!");
+        if (!win::TestoImporto(v.Importo)) fallisce("Digitare un importo valido!");
         if (v.GruppoID == 0) fallisce("'Gruppo' obbligatorio!");
         if (v.RisorsaID == 0) fallisce("'Risorsa' obbligatoria!");
     } else if (v.Trasferimento.GirRisorsaID == 0 || v.Trasferimento.GirRisorsa1ID == 0) {

@@ -1,9 +1,9 @@
 #include "planner/FinestraNote.h"
 
 #include <QCloseEvent>
-#include <QShortcut>
 
 #include "startup/Guida.h"
+#include "startup/SupportoEditor.h"
 
 FinestraNote::FinestraNote(const QString& nome, const QString& titolo, int argomentoGuida)
     : QWidget(nullptr, Qt::Window) {
@@ -12,8 +12,7 @@ FinestraNote::FinestraNote(const QString& nome, const QString& titolo, int argom
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("HelpContextID", argomentoGuida);
     AttivaAiutoF1(this);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { cmdEsci_Click(); });
+    EscFinestra(this, [this] { cmdEsci_Click(); });
 }
 
 void FinestraNote::cmdEsci_Click() {

@@ -112,8 +112,10 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool&) {
     } else if (colonna == 3) {
         const QString t = EditString.trimmed();
         bool numero = false;
-        QLocale().toDouble(t, &numero);
-        EditString = numero ? t : QString();
+        // "nan", "inf" and values beyond an amount's range are no value either:
+        // the sheet's total must stay a number.
+        const double v = QLocale().toDouble(t, &numero);
+        EditString = numero && win::ImportoNeiLimiti(v) ? t : QString();
     }
     bModificaCella = false;
     // Column 2 follows its text once the grid has stored it.

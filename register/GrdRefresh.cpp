@@ -117,6 +117,10 @@ void GrdRefresh() {
         g = frmMain::Istanza().grd;
         RigaInModifica = 0;
         NrRigheMese = 0;
+        // Every row is replaced: an edit still open in a cell goes with the
+        // row it belonged to, and the in-grid button with its cell.
+        if (g->InModifica()) g->AnnullaModifica();
+        if (const long pulsante = frmMain::Istanza().IDPulsante) g->OggettoVisibile(pulsante, false);
 
         // The sort terms first: a layout that names no known column stops
         // here, before anything reaches the archive.

@@ -71,11 +71,28 @@ private:
     std::vector<Colonna> colonne_;
 };
 
+// Where the user stood in the month before its sheet was laid out for
+// printing.
+struct PosizioneRegistro {
+    int riga, colonna, primaRiga, primaColonna;
+    explicit PosizioneRegistro(const F1Book* g)
+        : riga(g->RigaAttiva()),
+          colonna(g->ColonnaAttiva()),
+          primaRiga(g->PrimaRigaVisibile()),
+          primaColonna(g->PrimaColonnaVisibile()) {}
+};
+
 // The sheet goes back to the month and the grid paints again, however the
-// print ended.
-void RiportaMese(F1Book* g) {
+// print ended; the active cell and the view are where they were.
+void RiportaMese(F1Book* g, const PosizioneRegistro& prima) {
     try {
         frmMain::Istanza().FiltraLettura();
+        if (prima.riga <= g->UltimaRiga() && prima.colonna <= g->UltimaColonna()) {
+            g->RigaAttiva(prima.riga);
+            g->ColonnaAttiva(prima.colonna);
+            g->PrimaRigaVisibile(prima.primaRiga);
+            g->PrimaColonnaVisibile(prima.primaColonna);
+        }
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!FiltraLettura"));
     }
@@ -94,6 +111,7 @@ void StampaMeseCorrente() {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
         return;
     }
+    const PosizioneRegistro posizione(g);
     try {
         const QDate primo(AnnoCorrente, MeseCorrente, 1);
         double si = 0, se = 0, ui = 0, ue = 0;
@@ -187,7 +205,7 @@ void StampaMeseCorrente() {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
     }
-    RiportaMese(g);
+    RiportaMese(g, posizione);
 }
 
 void StampaGrigliaVuota() {
@@ -205,6 +223,7 @@ void StampaGrigliaVuota() {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
         return;
     }
+    const PosizioneRegistro posizione(g);
     {
         const ColonneRegistro colonne(g);
         try {
@@ -234,7 +253,7 @@ void StampaGrigliaVuota() {
             GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
         }
     }
-    RiportaMese(g);
+    RiportaMese(g, posizione);
 }
 
 void RiempiApertureStampe() {

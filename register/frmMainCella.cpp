@@ -96,8 +96,19 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
         } else if (Importo(chiave)) {
             const short decimali = short(DatiArchivio().NumDecimali);
             margine = QString(decimali + 1, QChar('8'));
-            // The amount as it is stored and added up.
-            EditString = grid::NumeroGenerale(ArrotondaImporto(ValoreNum(EditString), decimali));
+            // "1.234,56" typed arrives as "1,234,56": no number, and no amount
+            // is stored for it; nor for one beyond the amounts' range.
+            double importo = 0;
+            if (!win::TestoImporto(EditString, &importo)) {
+                Avviso(QStringLiteral("Importo non valido!"));
+                rifiuta = true;
+            } else if (importo < 0) {  // a pasted sign
+                Avviso(QStringLiteral("L'importo non può essere negativo!"));
+                rifiuta = true;
+            } else {
+                // The amount as it is stored and added up.
+                EditString = grid::NumeroGenerale(ArrotondaImporto(importo, decimali));
+            }
         }
     }
     if (!rifiuta) {

@@ -198,7 +198,9 @@ void frmMain::Calcolatrice(int riga, int colonna) {
     CentraFormSuObj(&f);
     double risultato = f.Mostra(grd->NumeroCella(riga, colonna));
     // Amounts carry no sign: the calculator brings none in.
-    if (!std::isfinite(risultato) || risultato < 0) {
+    if (!win::ImportoNeiLimiti(risultato)) {
+        Avviso(QStringLiteral("Importo non valido!"));
+    } else if (risultato < 0) {
         Avviso(QStringLiteral("L'importo non può essere negativo!"));
     } else {
         risultato = ArrotondaImporto(risultato, short(DatiArchivio().NumDecimali));

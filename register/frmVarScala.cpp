@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/CasellaMascherata.h"
@@ -29,7 +30,7 @@ QPointer<frmVarScala>& istanza() {
 bool Numerico(const QString& testo, double& valore) {
     bool ok = false;
     valore = QLocale().toDouble(testo.trimmed(), &ok);
-    return ok;
+    return ok && std::isfinite(valore);  // "nan" would pass both bounds
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "startup/SupportoEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -49,19 +53,73 @@ void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
 
 namespace {
 
+// An Escape pressed while a drop-down list or a menu is open closes it and
+// ends there. Qt closes a combo's list on the shortcut check of the key and
+// lets the check go on, so that the window's own Escape shortcut fired
+// too: here the check is answered before that, and the key press that
+// follows it goes nowhere.
+class EscSuTendina : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->matches(QKeySequence::Cancel)) return false;
+        QWidget* tendina = QApplication::activePopupWidget();
+        if (!tendina) {
+            // The press of the Escape that closed the list.
+            const bool chiusa = e->type() == QEvent::KeyPress && chiusa_;
+            chiusa_ = false;
+            if (chiusa) e->accept();
+            return chiusa;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(tendina->parentWidget()))
+            combo->hidePopup();
+        else
+            tendina->close();
+        chiusa_ = e->type() == QEvent::ShortcutOverride;
+        e->accept();
+        return true;
+    }
+
+private:
+    bool chiusa_ = false;
+};
+
+}  // namespace
+
+QShortcut* EscFinestra(QWidget* finestra, const std::function<void()>& azione) {
+    static QPointer<EscSuTendina> filtro;
+    if (!filtro) {
+        filtro = new EscSuTendina(qApp);
+        qApp->installEventFilter(filtro);
+    }
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
+    esc->setContext(Qt::WindowShortcut);
+    QObject::connect(esc, &QShortcut::activated, esc, [azione] { azione(); });
+    return esc;
+}
+
+namespace {
+
+QShortcut* escAnnulla(QWidget* finestra) {
+    return finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"),
+                                           Qt::FindDirectChildrenOnly);
+}
+
 // Esc presses the window's cancel button: one shortcut per window, aimed at
 // the button of the current mode.
 void pulsanteAnnulla(QWidget* finestra, QPushButton* pulsante) {
-    auto* esc =
-        finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"), Qt::FindDirectChildrenOnly);
+    QShortcut* esc = escAnnulla(finestra);
     if (!esc) {
-        esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
-        esc->setObjectName(QStringLiteral("EscAnnulla"));
-        esc->setContext(Qt::WindowShortcut);
-        QObject::connect(esc, &QShortcut::activated, esc, [esc] {
-            auto* p = qobject_cast<QPushButton*>(esc->property("pulsante").value<QObject*>());
+        esc = EscFinestra(finestra, [finestra] {
+            const QShortcut* questa = escAnnulla(finestra);
+            auto* p = qobject_cast<QPushButton*>(questa->property("pulsante").value<QObject*>());
             if (p && p->isEnabled()) p->click();
         });
+        esc->setObjectName(QStringLiteral("EscAnnulla"));
     }
     esc->setProperty("pulsante", QVariant::fromValue<QObject*>(pulsante));
 }

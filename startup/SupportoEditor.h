@@ -16,6 +16,7 @@
 #include "startup/Liste.h"
 
 class QCloseEvent;
+class QShortcut;
 class QWidget;
 
 // Fills the box with the table's rows in Italian order of Desc, each with its
@@ -35,6 +36,9 @@ enum class LavoroSeInUso { Annullato, Tenuto };
 void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio = QString(),
                  const std::function<void(qint32 id)>& insieme = {},
                  LavoroSeInUso seInUso = LavoroSeInUso::Annullato);
+// Escape over the whole window runs azione; while a drop-down list or menu
+// is open over the window, Escape only closes it.
+QShortcut* EscFinestra(QWidget* finestra, const std::function<void()>& azione);
 // Browse (false) or edit (true) mode of an editor window.
 void ImpostaModifica(QWidget* finestra, bool modifica);
 // The Edit-menu entries of the window holding them (the main window); paste

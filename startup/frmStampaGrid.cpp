@@ -344,7 +344,19 @@ void frmStampaGrid::PreparaStampa() {
     F1Book* g = grid_;
     if (!g) throw Errore(91, QStringLiteral("Griglia non impostata"));
     g->NomeDocumento(QStringLiteral("Vobra Fintello"));
-    const bool ridisegno = g->Ridisegno(), selezione = g->MostraSelezione();
+    // The whole sheet is selected to make the print area; the caller's
+    // selection and active cell come back as they were, however this ends,
+    // since its commands act on them (a delete, an edit of the marked row).
+    struct Ripristino {
+        F1Book* g;
+        F1Book::StatoSelezione selezione = g->LeggiStatoSelezione();
+        bool ridisegno = g->Ridisegno(), mostra = g->MostraSelezione();
+        ~Ripristino() {
+            g->RipristinaSelezione(selezione);
+            g->MostraSelezione(mostra);
+            g->Ridisegno(ridisegno);
+        }
+    } ripristino{g};
     g->Ridisegno(false);
     g->MostraSelezione(false);
     g->SelezionaArea(1, 1, g->UltimaRiga(), g->UltimaColonna());
@@ -378,9 +390,6 @@ void frmStampaGrid::PreparaStampa() {
         g->ScalaStampa(100, true, alt, larg);
     }
     QCoreApplication::processEvents();
-    g->SelezionaArea(1, 1, 1, 1);
-    g->MostraSelezione(selezione);
-    g->Ridisegno(ridisegno);
 }
 
 void frmStampaGrid::cmdAnteprima_Click() {

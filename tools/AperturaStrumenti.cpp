@@ -24,11 +24,14 @@ void RiempiApertureStrumenti() {
         [](qint32 giroconto) { frmGirocontiEdit::ModificaGiroconto(giroconto); });
     aperture::frmOperAddebitoCartaCr.Imposta([] { frmOperAddebitoCartaCr::Carica(); });
     // The find window stays open beside the main window: asked again, it
-    // comes to the front.
+    // comes to the front. Shown first, so that it can be activated and its
+    // search box take the keyboard.
     aperture::frmModTrova.Imposta([]() -> QWidget* {
         frmModTrova& f = frmModTrova::Istanza();
+        f.show();
         f.raise();
         f.activateWindow();
+        f.Form_Activate();
         return &f;
     });
     aperture::frmSpostaMov.Imposta([]() -> QDialog* { return &frmSpostaMov::Istanza(); });

@@ -24,8 +24,6 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmGiroconti>;
 
-constexpr int kTab = 9;
-constexpr int kEsc = 27;
 constexpr int kSu = 38;
 constexpr int kGiu = 40;
 
@@ -302,19 +300,6 @@ void frmGiroconti::cmdEsci_Click() { close(); }
 void frmGiroconti::cmdAiuto_Click() { AiutoContestuale(this); }
 
 void frmGiroconti::grd_KeyDown(int& KeyCode, int Shift) {
-    // The grid keeps Escape to itself: here it leaves the window, as it does
-    // from the other controls.
-    if (KeyCode == kEsc) {
-        KeyCode = 0;
-        reject();
-        return;
-    }
-    // Its cells are not edited: Tab goes on to the buttons.
-    if (KeyCode == kTab) {
-        KeyCode = 0;
-        focusNextPrevChild((Shift & 1) == 0);
-        return;
-    }
     // Up and down move from one transfer to the next: the selection always
     // takes a transfer's first row, so a move of one row would stay on it.
     if (Shift != 0 || (KeyCode != kGiu && KeyCode != kSu)) return;

@@ -330,7 +330,7 @@ void frmGirocontiEdit::ImpostaGamba(int k, bool acceso, bool dallUtente) {
 
 double frmGirocontiEdit::Valore(int gamba) const {
     double v = 0;
-    return txtImp[gamba]->Numerico(&v) ? v : 0.0;
+    return txtImp[gamba]->Importo(&v) ? v : 0.0;
 }
 
 void frmGirocontiEdit::RiaggiornaCambiESaldi() {

@@ -116,7 +116,7 @@ bool frmGirocontiEdit::Controlla() {
     for (int i = 0; i < 4; ++i) {
         double v = 0;
         // A pasted negative amount is no amount either.
-        if (chkAbil[i]->isChecked() && (!txtImp[i]->Numerico(&v) || v < 0))
+        if (chkAbil[i]->isChecked() && (!txtImp[i]->Importo(&v) || v < 0))
             return rifiuta(QStringLiteral("Valori degli importi non validi!"), txtImp[i]);
     }
     if (Valore(0) == 0)

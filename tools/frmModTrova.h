@@ -31,6 +31,7 @@ public:
     QPushButton* cmdExit;  // hidden: Escape
 
     // Handlers.
+    void Form_Activate();  // the search box takes the keyboard
     void cboTipo_Click();
     void cmdPrimo_Click();
     void cmdPrec_Click();
@@ -48,7 +49,6 @@ private:
     friend class win::IstanzaUnica<frmModTrova>;
     explicit frmModTrova(QWidget* proprietario);
     void Form_Load();
-    void Form_Activate();
     void Cerca(short direzione);
     void Ricerca(short direzione);
 };

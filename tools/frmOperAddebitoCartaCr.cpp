@@ -12,6 +12,7 @@
 #include "masterdata/ListaGruppi.h"
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/Numeri.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/TassoRisorsa.h"
@@ -195,9 +196,12 @@ bool frmOperAddebitoCartaCr::Riempi() {
     bCambioLista = false;
     if (cboGruppo->count() > 0) {
         qint32 gruppo = 0;
-        ConfReadNum(QStringLiteral("CRED_GRUPPOID"), gruppo);
-        SelezionaID(cboGruppo, gruppo);
-        if (cboGruppo->currentIndex() < 0) SelezionaPrimo(cboGruppo);
+        // A remembered category no longer listed leaves none selected: a fee
+        // is then booked only where the user chooses.
+        if (ConfReadNum(QStringLiteral("CRED_GRUPPOID"), gruppo))
+            SelezionaID(cboGruppo, gruppo);
+        else
+            SelezionaPrimo(cboGruppo);
         CaricaSottogruppi();
         qint32 sottogruppo = 0;
         if (ConfReadNum(QStringLiteral("CRED_SOTTOGRUPPOID"), sottogruppo))
@@ -205,7 +209,9 @@ bool frmOperAddebitoCartaCr::Riempi() {
     }
 
     double spese = 0;
-    if (ConfReadNum(QStringLiteral("CRED_SPESE"), spese)) txtSpese->ImpostaValore(spese);
+    // A remembered fee that is no amount (an infinity kept before) is not proposed.
+    if (ConfReadNum(QStringLiteral("CRED_SPESE"), spese) && win::ImportoNeiLimiti(spese))
+        txtSpese->ImpostaValore(spese);
 
     // The last day of the previous month.
     const QDate oggi = win::Interfaccia::Corrente().Oggi();
@@ -308,10 +314,10 @@ bool frmOperAddebitoCartaCr::Controlla() {
 
     for (CasellaMascherata* c : {txtSaldo, txtSpese})
         if (c->text().trimmed().isEmpty()) c->setText(QStringLiteral("0"));
-    if (!txtSaldo->Numerico(&importo_))
+    if (!txtSaldo->Importo(&importo_))
         return rifiuta(QStringLiteral("Importo non valido!"), txtSaldo);
     // A negative fee would credit the current account.
-    if (!txtSpese->Numerico(&spese_) || spese_ < 0)
+    if (!txtSpese->Importo(&spese_) || spese_ < 0)
         return rifiuta(QStringLiteral("Importo non valido!"), txtSpese);
     if (importo_ <= 0)
         return rifiuta(QStringLiteral("Non ha senso saldare un importo minore o uguale a 0!"),

@@ -46,7 +46,8 @@ frmSpostaMov::frmSpostaMov(QWidget* proprietario) : QDialog(proprietario) {
     Label1->setObjectName(QStringLiteral("Label1"));
     cmdConferma = PulsantePredefinito(this, "cmdConferma", QStringLiteral("Conferma"));
     cmdAnnulla = PulsanteEditor(this, "cmdAnnulla", QStringLiteral("Annulla"));
-    txtDta = new CasellaData(cmdConferma, this);
+    // The window's only field: Enter in it confirms.
+    txtDta = new CasellaData(nullptr, this);
     txtDta->setObjectName(QStringLiteral("txtDta"));
     txtDta->setMaxLength(10);
     txtDta->setFixedWidth(txtDta->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) +

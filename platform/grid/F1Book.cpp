@@ -403,6 +403,13 @@ void F1Book::SelezionaArea(int r1, int c1, int r2, int c2) {
     cambiato();
 }
 
+void F1Book::RipristinaSelezione(const StatoSelezione& stato) {
+    selezione_ = stato.area;
+    rigaAttiva_ = std::max(1, stato.riga);
+    colonnaAttiva_ = std::max(1, stato.colonna);
+    cambiato();
+}
+
 void F1Book::LeggiSelezione(int, int& r1, int& c1, int& r2, int& c2) const {
     r1 = selezione_.r1;
     c1 = selezione_.c1;
@@ -606,22 +613,27 @@ void F1Book::AdattaColonne(int r1, int c1, int r2, int c2, bool standard) {
     int a, b, y, z;
     foglio_.risolvi({r1, c1, r2, c2}, a, b, y, z);
     for (int c = b; c <= std::min(z, foglio_.colonne()); ++c) {
-        int w = foglio_.larghezzaContenuto(c, a, y);
-        // A shown heading stays readable: the column is never narrower than it.
-        if (w > 0 && titoliColonne_) {
+        const int w = foglio_.larghezzaContenuto(c, a, y);
+        // A shown heading stays readable: the column is never narrower than
+        // it, an empty one included.
+        int titolo = 0;
+        if (titoliColonne_) {
             QString t = foglio_.colonna(c).titolo;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
             for (const QString& riga : t.split('\n'))
                 if (!riga.isEmpty())
-                    w = std::max(w, int(std::ceil(foglio_.larghezzaTesto(grid::Formato(), riga))) + 120);
+                    titolo = std::max(
+                        titolo, int(std::ceil(foglio_.larghezzaTesto(grid::Formato(), riga))) + 120);
         }
         auto& col = foglio_.colonnaScrivibile(c);
         if (w > 0) {
-            col.larghezza = w;
+            col.larghezza = std::max(w, titolo);
             col.nascosta = false;
         } else if (standard) {
-            col.larghezza = -1;
+            col.larghezza = titolo > grid::Foglio::LarghezzaStandard ? titolo : -1;
             col.nascosta = false;
+        } else if (foglio_.larghezza(c) > 0 && foglio_.larghezza(c) < titolo) {
+            col.larghezza = titolo;  // a shown empty column keeps its width, or its heading's
         }
     }
     geometriaCambiata();
@@ -928,7 +940,7 @@ void F1Book::wheelEvent(QWheelEvent* e) { QAbstractScrollArea::wheelEvent(e); }
 // ---- keys ----------------------------------------------------------------
 
 bool F1Book::event(QEvent* e) {
-    // Tab and Shift+Tab move within the grid instead of leaving it.
+    // Tab and Shift+Tab come to the key handlers before Qt moves the focus.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
@@ -940,8 +952,15 @@ bool F1Book::event(QEvent* e) {
 }
 
 void F1Book::keyPressEvent(QKeyEvent* e) {
+    // A key the grid does not use goes on to its window (Escape, Enter to
+    // the default button), as from any other control.
+    e->accept();
     int codice = grid::CodiceTasto(e);
     const int shift = grid::StatoMaiuscole(e);
+    if (codice == 0) {
+        e->ignore();
+        return;
+    }
     emit KeyDown(codice, shift);
     if (codice == 0) return;
     int ch = grid::CarattereTasto(e);
@@ -949,7 +968,9 @@ void F1Book::keyPressEvent(QKeyEvent* e) {
         emit KeyPress(ch);
         if (ch == 0) return;
         if (ch >= 32) {
-            if (modificaInCella_ && !editor_) {
+            if (!modificaInCella_) {
+                e->ignore();
+            } else if (!editor_) {
                 QString s = QString(QChar(char16_t(ch)));
                 bool annulla = false;
                 emit StartEdit(s, annulla);
@@ -958,7 +979,13 @@ void F1Book::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    tastoGriglia(e, codice, shift);
+    // A grid whose cells are not edited is one control of its window: Tab
+    // and Shift+Tab go on to the next and the previous one.
+    if (!modificaInCella_ && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        focusNextPrevChild(e->key() == Qt::Key_Tab && !(shift & 1));
+        return;
+    }
+    if (!tastoGriglia(e, codice, shift)) e->ignore();
 }
 
 bool F1Book::tastoGriglia(QKeyEvent* e, int, int shift) {
@@ -1068,6 +1095,7 @@ bool F1Book::TerminaModifica() {
             grid::LeggiDataCella(pulito, win::Interfaccia::Corrente().Adesso().date().year(), v);
     else if (!pulito.isEmpty())
         v = QLocale().toDouble(pulito, &numero);
+    if (!std::isfinite(v)) numero = false;  // "nan" and "inf" stay texts
     if (numero)
         foglio_.scriviNumero(r, c, v);
     else
@@ -1086,6 +1114,7 @@ void F1Book::AnnullaModifica() {
 bool F1Book::tastoEditor(QKeyEvent* e) {
     int codice = grid::CodiceTasto(e);
     const int shift = grid::StatoMaiuscole(e);
+    if (codice == 0) return false;  // the editor's own (a dead key)
     emit KeyDown(codice, shift);
     if (codice == 0) return true;
     if (!editor_) return true;

@@ -78,6 +78,14 @@ public:
     // Selection from code: no SelChange.
     void SelezionaArea(int r1, int c1, int r2, int c2);
     void LeggiSelezione(int indice, int& r1, int& c1, int& r2, int& c2) const;
+    // The selection with its active cell, to put back later as it was (no
+    // SelChange): for code that selects other cells for a while.
+    struct StatoSelezione {
+        grid::Area area;
+        int riga = 1, colonna = 1;
+    };
+    StatoSelezione LeggiStatoSelezione() const { return {selezione_, rigaAttiva_, colonnaAttiva_}; }
+    void RipristinaSelezione(const StatoSelezione& stato);
     short ModoSelezione() const { return modoSelezione_; }
     void ModoSelezione(short modo);  // 0 no highlight, 1 whole rows, 2 cells
     bool MostraSelezione() const { return mostraSelezione_; }

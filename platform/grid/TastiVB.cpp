@@ -36,9 +36,18 @@ int CodiceTasto(const QKeyEvent* e) {
     case Qt::Key_Period: return 190;
     default: break;
     }
+    // A key that types a character: a letter or digit its own code (a
+    // layout may send it without a key), every other character (è, €, «,
+    // the apostrophe, brackets) the code of the keyboard's character keys,
+    // which is no command: the character itself comes with KeyPress.
     const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() < 128) return t[0].toUpper().unicode();
-    return 0;
+    if (t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127) return 0;
+    const QChar c = t[0];
+    if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+        (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        return c.toUpper().unicode();
+    return TastoCarattere;
 }
 
 int StatoMaiuscole(const QKeyEvent* e) {
@@ -59,9 +68,13 @@ int CarattereTasto(const QKeyEvent* e) {
     case Qt::Key_Escape: return 27;
     default: break;
     }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    // Ctrl or Alt make a command; both together are AltGr on some systems,
+    // which types a character (€, the braces).
+    const auto m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (m == Qt::ControlModifier || m == Qt::AltModifier) return 0;
     const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32 && t[0] != QChar(127)) return t[0].unicode();
+    if (!t.isEmpty() && t[0].unicode() >= 32 && t[0] != QChar(127) && !t[0].isSurrogate())
+        return t[0].unicode();
     return 0;
 }
 

@@ -6,6 +6,10 @@
 class QKeyEvent;
 
 namespace grid {
+// The code of a key that types a character with no code of its own (an
+// accented letter, €, a bracket).
+constexpr int TastoCarattere = 223;
+// The key's code, 0 for a key the program does not know (a dead key).
 int CodiceTasto(const QKeyEvent* e);
 int StatoMaiuscole(const QKeyEvent* e);
 // The character of a key for KeyPress (8 Backspace, 13 Enter, 27 Escape,

@@ -43,6 +43,13 @@ bool CasellaMascherata::Numerico(double* valore) const {
     return NumeroMascherato(text(), valore);
 }
 
+bool CasellaMascherata::Importo(double* valore) const {
+    double v = 0;
+    if (!Numerico(&v) || !win::ImportoNeiLimiti(v)) return false;
+    if (valore) *valore = v;
+    return true;
+}
+
 void CasellaMascherata::ImpostaValore(double valore) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);

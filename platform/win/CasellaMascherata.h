@@ -25,6 +25,8 @@ public:
     // text is the one ImpostaValore wrote, the value is the one it was given,
     // whatever the display format rounded away.
     bool Numerico(double* valore = nullptr) const;
+    // Numerico for an amount: a number within win::ImportoNeiLimiti.
+    bool Importo(double* valore = nullptr) const;
     // The number written in the display format (as it is without one).
     void ImpostaValore(double valore);
 

@@ -7,7 +7,52 @@
 
 namespace win {
 
-bool TestoNumerico(const QString& testo, double* valore, const QLocale& locale) {
+namespace {
+
+// Whether a number in C notation that a double cannot hold is beyond its
+// largest value rather than below its smallest: the decimal place of its
+// first significant digit, exponent included, is above the units.
+bool Enorme(const QByteArray& c) {
+    qsizetype i = c.startsWith('-') ? 1 : 0;
+    const qsizetype e = c.indexOf('e');
+    const qsizetype fineCifre = e < 0 ? c.size() : e;
+    long long posto = 0;  // decimal place of the first significant digit, 0 = units
+    bool trovata = false;
+    long long intere = 0;
+    for (; i < fineCifre && c[i] != '.'; ++i) {
+        if (!trovata && c[i] == '0') continue;
+        trovata = true;
+        ++intere;
+    }
+    if (trovata) {
+        posto = intere - 1;
+    } else if (i < fineCifre) {  // the point: 0.000ddd
+        long long zeri = 0;
+        for (++i; i < fineCifre && c[i] == '0'; ++i) ++zeri;
+        posto = -(zeri + 1);
+    }
+    long long esponente = 0;
+    if (e >= 0) {
+        qsizetype j = e + 1;
+        const bool meno = j < c.size() && c[j] == '-';
+        if (j < c.size() && (c[j] == '-' || c[j] == '+')) ++j;
+        for (; j < c.size() && esponente < 1000000000LL; ++j)
+            esponente = esponente * 10 + (c[j] - '0');
+        if (meno) esponente = -esponente;
+    }
+    return posto + esponente > 0;
+}
+
+// NaN or an infinity as programs write them: "nan", "inf", "-Infinity".
+bool NonFinitoScritto(const QString& t) {
+    QString p = t.toLower();
+    if (p.startsWith('+') || p.startsWith('-')) p.remove(0, 1);
+    return p == QLatin1String("nan") || p == QLatin1String("inf") || p == QLatin1String("infinity");
+}
+
+}  // namespace
+
+Lettura LeggiNumero(const QString& testo, double* valore, const QLocale& locale) {
     const QString decimale = locale.decimalPoint();
     const QString gruppo = locale.groupSeparator();
     const QString t = testo.trimmed();
@@ -41,7 +86,7 @@ bool TestoNumerico(const QString& testo, double* valore, const QLocale& locale) 
             ++i;
         }
     }
-    if (cifre == 0) return false;
+    if (cifre == 0) return NonFinitoScritto(t) ? Lettura::NonFinito : Lettura::Testo;
     if (i < n && (t[i] == 'e' || t[i] == 'E')) {
         QString e = QStringLiteral("e");
         ++i;
@@ -51,17 +96,35 @@ bool TestoNumerico(const QString& testo, double* valore, const QLocale& locale) 
             e += t[i++];
             ++cifreEsponente;
         }
-        if (cifreEsponente == 0) return false;
+        if (cifreEsponente == 0) return Lettura::Testo;
         c += e;
     }
-    if (i != n) return false;
+    if (i != n) return Lettura::Testo;
     const QByteArray b = c.toLatin1();
     double v = 0;
     const auto [fine, esito] = std::from_chars(b.constData(), b.constData() + b.size(), v);
-    if (esito == std::errc::result_out_of_range)  // beyond a double: huge or tiny
-        v = b.contains("e-") ? 0.0 : (b.startsWith('-') ? -HUGE_VAL : HUGE_VAL);
-    else if (esito != std::errc() || fine != b.constData() + b.size())
-        return false;
+    if (esito == std::errc::result_out_of_range) {  // beyond a double: huge or tiny
+        if (Enorme(b)) return Lettura::NonFinito;
+        v = 0.0;
+    } else if (esito != std::errc() || fine != b.constData() + b.size()) {
+        return Lettura::Testo;
+    }
+    if (!std::isfinite(v)) return Lettura::NonFinito;
+    if (valore) *valore = v;
+    return Lettura::Numero;
+}
+
+bool TestoNumerico(const QString& testo, double* valore, const QLocale& locale) {
+    return LeggiNumero(testo, valore, locale) == Lettura::Numero;
+}
+
+bool ImportoNeiLimiti(double valore) {
+    return std::isfinite(valore) && std::fabs(valore) <= kImportoMassimo;
+}
+
+bool TestoImporto(const QString& testo, double* valore, const QLocale& locale) {
+    double v = 0;
+    if (!TestoNumerico(testo, &v, locale) || !ImportoNeiLimiti(v)) return false;
     if (valore) *valore = v;
     return true;
 }

@@ -9,9 +9,29 @@
 
 namespace win {
 
-// True when the text is a number; its value goes to *valore.
+// How a text reads: no number, a finite number (its value to *valore), or
+// a number no double holds: beyond a double's range ("1e400", "1" and 310
+// zeros) or NaN and infinities spelt out ("nan", "-inf"). A number too small
+// for a double reads as 0.
+enum class Lettura { Testo, Numero, NonFinito };
+Lettura LeggiNumero(const QString& testo, double* valore = nullptr,
+                    const QLocale& locale = QLocale());
+
+// True when the text is a finite number (LeggiNumero gives Numero).
 bool TestoNumerico(const QString& testo, double* valore = nullptr,
                    const QLocale& locale = QLocale());
+
+// The largest amount an amount field holds: the range of a Currency value,
+// ±922,337,203,685,477.5807.
+inline constexpr double kImportoMassimo = 922337203685477.5807;
+
+// True when the value can stand as an amount: finite and within
+// ±kImportoMassimo.
+bool ImportoNeiLimiti(double valore);
+
+// TestoNumerico for an amount field: a number within ImportoNeiLimiti.
+bool TestoImporto(const QString& testo, double* valore = nullptr,
+                  const QLocale& locale = QLocale());
 
 // A number as a 32-bit integer: to the nearest, a half to the even one;
 // Errore 6 (overflow) outside the 32-bit range.

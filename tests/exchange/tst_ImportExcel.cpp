@@ -340,6 +340,31 @@ private slots:
         QCOMPARE(p.scartate, 4);
     }
 
+    // An amount cell holding a number no amount can be refuses its row, in
+    // either column, after the other checks; a text that is no number still
+    // counts as 0.
+    void importiNonValidi() {
+        Prova p;
+        const QString zeri = "1" + QString(310, '0');
+        p.Importa(Righe{kIntestazione,
+                        {D(1), "Casa", "Cassa", 1e300, V},
+                        {D(2), "Casa", "Cassa", V, zeri},
+                        {D(3), "Casa", "Cassa", "-1e400", V},
+                        {D(4), "Casa", "Cassa", V, "inf"},
+                        {D(5), "Casa", "Cassa", "nan", 5.0},
+                        {D(6), "Casa", "Cassa", 922337203685478.0, V},
+                        {"31/02/2024", "Casa", "Cassa", V, "-inf"},
+                        {D(8), "Casa", "Cassa", "dieci", "12,5"}});
+        const QString errore = "> ERRORE riga %1: Importo non valido! ";
+        QCOMPARE(p.log.mid(1, 7),
+                 QStringList({errore.arg(2), errore.arg(3), errore.arg(4), errore.arg(5),
+                              errore.arg(6), errore.arg(7),
+                              "> ERRORE riga 8: Data non valida! Importo non valido! "}));
+        QCOMPARE(p.Movimenti(), QStringList{"08/03/2024|Casa|-|Cassa|-|0|12.5|*|-|-|-|-|-|0"});
+        QCOMPARE(p.importate, 1);
+        QCOMPARE(p.scartate, 7);
+    }
+
     void quattroFormati() {
         const Righe righe{
             {"Data", "Gruppo", "Sottogruppo", "Risorsa", "Modalità", "Entrata", "Uscita", "S",

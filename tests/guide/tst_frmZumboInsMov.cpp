@@ -150,6 +150,10 @@ private slots:
         QTest::newRow("giroconto 1979") << 2 << 6 << "txtDataGcn" << "31-12-1979"
                                         << "La data deve essere compresa tra il 1980 e il 2030!";
         QTest::newRow("importo") << 1 << 2 << "txtImp" << "12a" << "Importo non valido!";
+        for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
+                                 QString("inf"), QString("-inf"), QString("1e300")})
+            QTest::newRow(qPrintable("importo " + t.left(12)))
+                << 1 << 2 << "txtImp" << t << "Importo non valido!";
         QTest::newRow("importo vuoto") << 0 << 2 << "txtImp" << "  " << "";
         QTest::newRow("importo buono") << 0 << 2 << "txtImp" << "-3,25" << "";
         QTest::newRow("data giroconto") << 2 << 6 << "txtDataGcn" << "xx"
@@ -344,6 +348,9 @@ private slots:
                                  << "E' obbligatorio inserire un importo per il giroconto!";
         QTest::newRow("vuoto") << "" << 1 << 2
                                << "E' obbligatorio inserire un importo per il giroconto!";
+        for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300")})
+            QTest::newRow(qPrintable(t.left(12)))
+                << t << 1 << 2 << "E' obbligatorio inserire un importo per il giroconto!";
         QTest::newRow("senza versamento")
             << "10" << 1 << 0
             << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!";

@@ -58,6 +58,10 @@ private slots:
         QTest::newRow("meta pari") << 2 << "250,5" << 250.0;
         QTest::newRow("meta dispari") << 2 << "251,5" << 252.0;
         QTest::newRow("raggruppato") << 0 << "1.200" << 1200.0;
+        // Pasted numbers no amount can be count as no number.
+        for (const QString& t : {QString("1e400"), QString("nan"), QString("inf"),
+                                 QString("1e300"), QString("-1e300")})
+            QTest::newRow(qPrintable(t)) << 2 << t << 0.0;
     }
     void regolaSegno() {
         QFETCH(int, tpo);

@@ -102,25 +102,35 @@ private slots:
         QTest::addColumn<int>("caso");
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<QString>("fuoco");
+        QTest::addColumn<QString>("digitato");  // in the amount box of cases 1 to 3
         const QString importo = "Digitare un importo valido!";
         QTest::newRow("nome") << 0 << "Specificare una descrizione della risorsa!"
-                              << "txt_sCod";
-        QTest::newRow("saldo abc") << 1 << importo << "txtSaldoIni";
-        QTest::newRow("limite inf abc") << 2 << importo << "txtLimiteInf";
-        QTest::newRow("limite sup abc") << 3 << importo << "txtLimiteSup";
+                              << "txt_sCod" << "abc";
+        QTest::newRow("saldo abc") << 1 << importo << "txtSaldoIni" << "abc";
+        QTest::newRow("limite inf abc") << 2 << importo << "txtLimiteInf" << "abc";
+        QTest::newRow("limite sup abc") << 3 << importo << "txtLimiteSup" << "abc";
         QTest::newRow("limiti uguali")
             << 4 << "Il limite superiore deve essere maggiore del limite inferiore!"
-            << "txtLimiteSup";
+            << "txtLimiteSup" << "abc";
         QTest::newRow("carta senza banca")
             << 5 << "Selezionare un c/c bancario collegato a questa carta di credito!"
-            << "cboLinkedRis";
+            << "cboLinkedRis" << "abc";
         QTest::newRow("senza valuta") << 6 << "Selezionare una valuta!"
-                                      << "cboValuta";
+                                      << "cboValuta" << "abc";
+        // Numbers no amount can be, in each amount box.
+        for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
+                                 QString("inf"), QString("-inf"), QString("1e300")}) {
+            const QString n = t.left(12);
+            QTest::newRow(qPrintable("saldo " + n)) << 1 << importo << "txtSaldoIni" << t;
+            QTest::newRow(qPrintable("limite inf " + n)) << 2 << importo << "txtLimiteInf" << t;
+            QTest::newRow(qPrintable("limite sup " + n)) << 3 << importo << "txtLimiteSup" << t;
+        }
     }
     void controlli() {
         QFETCH(int, caso);
         QFETCH(QString, messaggio);
         QFETCH(QString, fuoco);
+        QFETCH(QString, digitato);
         zoqtest::Copione c;
         c.Rispondi("MsgBox", win::Pulsante::OK);
         frmTabRisorse& f = apri(0);
@@ -128,12 +138,12 @@ private slots:
         f.txt_sCod->setText(caso == 0 ? " " : "Banca");
         switch (caso) {
             case 1:
-                f.txtSaldoIni->setText("abc");
+                f.txtSaldoIni->setText(digitato);
                 break;
             case 2:
             case 3:
                 f.chkAvvisaLimiti->click();
-                (caso == 2 ? f.txtLimiteInf : f.txtLimiteSup)->setText("abc");
+                (caso == 2 ? f.txtLimiteInf : f.txtLimiteSup)->setText(digitato);
                 break;
             case 4:
                 f.chkAvvisaLimiti->click();

@@ -196,6 +196,9 @@ private slots:
         QTest::newRow("saldo non numerico") << QStringList() << "Conto"
                                             << "abc" << false << "Valore non valido!"
                                             << "txtSaldoCC";
+        for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300")})
+            QTest::newRow(qPrintable("saldo " + t.left(12)))
+                << QStringList() << "Conto" << t << false << "Valore non valido!" << "txtSaldoCC";
         QTest::newRow("cassa") << QStringList() << "cassa"
                                << "0" << false << "Nome non valido!"
                                << "txtNomeCC";

@@ -179,6 +179,10 @@ private slots:
         QTest::newRow("12.5") << 3 << "12.5" << false << 2026 << "12,50";
         QTest::newRow("letters in values") << 3 << "1a2" << false << 2026 << "12,00";
         QTest::newRow("value pasted, no number") << 3 << "12 euro" << true << 2026 << "";
+        // Numbers no value can be: the total would stop being one.
+        for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
+                                 QString("inf"), QString("-inf"), QString("1e300")})
+            QTest::newRow(qPrintable("value pasted, " + t.left(12))) << 3 << t << true << 2026 << "";
         QTest::newRow("150 characters")
             << 2 << QString(150, 'a') << true << 2026 << QString(100, 'a');
         QTest::newRow("CR LF") << 2 << "uno\r\ndue" << true << 2026 << "uno  due";

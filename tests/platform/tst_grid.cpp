@@ -4,8 +4,12 @@
 #include "platform/grid/F1Book.h"
 #include "tests/support/registro.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <climits>
 
@@ -272,6 +276,74 @@ private slots:
         QCOMPARE(g.LarghezzaColonnaTwip(1), g.LarghezzaColonnaTwip(2));
     }
 
+    // An empty column still shows its whole heading.
+    void adattaColonnaVuota() {
+        F1Book g;
+        g.UltimaRiga(2);
+        g.UltimaColonna(3);
+        g.TestoCella(1, 1, "x");
+        g.TitoloColonna(2, "  Versamento 2  ");
+        g.TitoloColonna(3, "C");
+        g.AdattaColonne(-1, 1, -1, 3, true);
+        const grid::Foglio& f = g.Foglio();
+        QVERIFY(g.LarghezzaColonnaTwip(2) >=
+                f.larghezzaTesto(grid::Formato(), "  Versamento 2  ") + 120);
+        QCOMPARE(g.LarghezzaColonnaTwip(3), grid::Foglio::LarghezzaStandard);
+        // Without the heading shown, the standard width.
+        g.MostraIntestazioniColonne(false);
+        g.AdattaColonne(-1, 2, -1, 2, true);
+        QCOMPARE(g.LarghezzaColonnaTwip(2), grid::Foglio::LarghezzaStandard);
+    }
+
+    // A grid whose cells are not edited is one control of its window: Tab
+    // and Shift+Tab leave it, Escape and Enter reach the window, a letter
+    // starts nothing; its handlers still see every key first.
+    void grigliaDaLeggere() {
+        QDialog d;
+        auto* prima = new QLineEdit(&d);
+        auto* g = new F1Book(&d);
+        auto* dopo = new QPushButton("Esci", &d);
+        auto* l = new QVBoxLayout(&d);
+        for (QWidget* w : {static_cast<QWidget*>(prima), static_cast<QWidget*>(g),
+                           static_cast<QWidget*>(dopo)})
+            l->addWidget(w);
+        g->UltimaRiga(5);
+        g->UltimaColonna(3);
+        g->ModificaInCella(false);
+        QStringList tasti;
+        QObject::connect(g, &F1Book::KeyDown, [&](int& k, int) { tasti << QString::number(k); });
+        int respinti = 0, accettati = 0;
+        QObject::connect(&d, &QDialog::rejected, [&] { ++respinti; });
+        QObject::connect(&d, &QDialog::accepted, [&] { ++accettati; });
+        dopo->setDefault(true);
+        QObject::connect(dopo, &QPushButton::clicked, &d, &QDialog::accept);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Right);
+        QCOMPARE(g->ColonnaAttiva(), 2);
+        QTest::keyClicks(g, "a");
+        QTest::sendKeyEvent(QTest::Click, g, Qt::Key_Egrave, QString("è"), Qt::NoModifier);
+        QVERIFY(!g->InModifica());
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dopo));
+        QCOMPARE(g->ColonnaAttiva(), 2);
+        QTest::keyClick(dopo, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(prima));
+        QCOMPARE(tasti, (QStringList{"39", "65", "223", "9", "16", "9"}));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(accettati, 1);
+        d.show();
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Escape);
+        QCOMPARE(respinti, 1);
+        QVERIFY(!d.isVisible());
+    }
+
     void estensioneETitoli() {
         F1Book g;
         g.TitoloColonna(2, "Dispon. in valuta \r\ndella risorsa");
@@ -299,6 +371,7 @@ private slots:
         QTest::newRow("start annullato") << "startAnnullato";
         QTest::newRow("end annullato") << "endAnnullato";
         QTest::newRow("end modificato") << "endModificato";
+        QTest::newRow("non finito resta testo") << "nonFinito";
         QTest::newRow("escape") << "escape";
         QTest::newRow("keycode zero") << "keycodeZero";
         QTest::newRow("selchange freccia") << "freccia";
@@ -306,6 +379,7 @@ private slots:
         QTest::newRow("selchange codice") << "codice";
         QTest::newRow("modifica da codice") << "daCodice";
         QTest::newRow("freccia chiude editor") << "frecciaEditor";
+        QTest::newRow("lettere accentate senza codice") << "accentate";
     }
     void eventi() {
         QFETCH(QString, caso);
@@ -313,7 +387,21 @@ private slots:
         F1Book& g = b.g;
         g.TestoCella(2, 2, "vecchio");
         g.SelezionaArea(2, 2, 2, 2);
-        if (caso == "carattere") {
+        if (caso == "accentate") {
+            // As some keyboards send è: a text and no key code.
+            const QString testo = "è«€»";
+            for (QChar c : testo)
+                QTest::sendKeyEvent(QTest::Click, b.bersaglio(), Qt::Key(0), QString(c),
+                                    Qt::NoModifier);
+            QCOMPARE(b.eventi.value(0).nome, QString("KeyDown"));
+            QCOMPARE(b.eventi.value(1).nome, QString("KeyPress"));
+            QCOMPARE(b.eventi.value(1).testo, QString("è"));
+            QCOMPARE(b.eventi.value(2).testo, QString("è"));
+            QCOMPARE(b.conta("KeyPress"), 4);
+            QCOMPARE(g.Editor()->text(), testo);
+            b.tasto(Qt::Key_Return);
+            QCOMPARE(g.TestoCella(2, 2), testo);
+        } else if (caso == "carattere") {
             b.tasto(Qt::Key_5);
             QCOMPARE(b.eventi.value(0).nome, QString("KeyDown"));
             QCOMPARE(b.eventi.value(1).nome, QString("KeyPress"));
@@ -343,6 +431,15 @@ private slots:
             b.tasto(Qt::Key_A);
             b.tasto(Qt::Key_Return);
             QCOMPARE(g.TestoCella(2, 2), QString("corretto"));
+        } else if (caso == "nonFinito") {
+            // "nan" and "inf" are words, not the numbers a cell can add up.
+            for (const char* t : {"nan", "inf", "-inf"}) {
+                g.IniziaModifica(false, true, false);
+                g.Editor()->setText(t);
+                QVERIFY(g.TerminaModifica());
+                QCOMPARE(g.TestoCella(2, 2), QString(t));
+                QCOMPARE(g.NumeroCella(2, 2), 0.0);
+            }
         } else if (caso == "escape") {
             b.tasto(Qt::Key_A);
             b.tasto(Qt::Key_Escape);

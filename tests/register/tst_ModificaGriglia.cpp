@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
@@ -22,6 +23,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/frmCalc.h"
 #include "startup/frmCalendario.h"
+#include "startup/modMain.h"
 #include "tests/register/Editore.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
@@ -55,6 +57,23 @@ void RispondiLista(Comparse& p, const QString& caratteri, Qt::Key fine = Qt::Key
 // A settled row of the month in banca with a category (0: none).
 int Riga(Editore& e, int giorno, double ent, double usc, int gruppo, const QString& desc = "Riga") {
     return e.Mov(e.banca, Marzo(giorno), ent, usc, true, 0, desc, gruppo);
+}
+
+// Typed as keyboards send it: with the key of each character (ASCII through
+// keyClicks, è as Key_Egrave, € as its code point, as X11 gives them), or
+// each character with its text and no key code, as some layouts send è.
+void Scrivi(const std::function<QWidget*()>& bersaglio, const QString& testo, bool senzaCodice) {
+    for (QChar c : testo) {
+        if (!senzaCodice && c.unicode() < 128)
+            QTest::keyClicks(bersaglio(), QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, bersaglio(),
+                                Qt::Key(senzaCodice ? 0 : c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+void Scrivi(Editore& e, const QString& testo, bool senzaCodice) {
+    Scrivi([&e] { return e.Bersaglio(); }, testo, senzaCodice);
 }
 
 QString CampoMov(Editore& e, const char* campo, int id) {
@@ -178,6 +197,128 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
+    // Italian text reaches the text cells whole, however the keyboard sends
+    // its characters, and is stored as typed once cut to the cell's length.
+    void testiItaliani_data() {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("salvato");
+        QTest::addColumn<bool>("senzaCodice");
+        const QString frase = "Caffè e cornetto all'angolo – 3€ «prova»";
+        const QString lunga = QString("àèéìòù€«»–").repeated(9);
+        const QString rif = "Ricevuta n° 7 – «saldo» più IVA al 22%";
+        const QList<std::tuple<const char*, QString, QString, QString, QString>> casi{
+            {"frase", "DESCRIZIONE", "Desc", frase, frase},
+            {"descrizione lunga", "DESCRIZIONE", "Desc", lunga, lunga.left(80)},
+            {"maiuscole", "DESCRIZIONE", "Desc", "ÀÈÉÌÒÙ perché così", "ÀÈÉÌÒÙ perché così"},
+            {"riferimento", "RIF", "Rif", rif, rif.left(30)},
+            {"contrassegno accentato", "CHECK", "check", "è", "è"},
+            {"contrassegno euro", "CHECK", "check", "€", "€"},
+        };
+        for (const auto& [nome, chiave, campo, digitato, salvato] : casi)
+            for (bool senzaCodice : {false, true})
+                QTest::addRow("%s, %s", nome, senzaCodice ? "senza codice" : "con codice")
+                    << chiave << campo << digitato << salvato << senzaCodice;
+    }
+    void testiItaliani() {
+        QFETCH(QString, chiave);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitato);
+        QFETCH(QString, salvato);
+        QFETCH(bool, senzaCodice);
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 20, e.spesa, "Vecchia");
+        Riga(e, 11, 0, 30, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, chiave.toLatin1());
+        Scrivi(e, digitato, senzaCodice);
+        if (chiave != "CHECK") {
+            QVERIFY(e.InModifica());
+            QCOMPARE(e.TestoEditor(), digitato);
+            e.Premi(Qt::Key_Tab);
+            QVERIFY(!e.InModifica());
+        }
+        QCOMPARE(e.Testo(1, chiave.toLatin1()), salvato);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(CampoMov(e, campo.toLatin1(), id), salvato);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // An accented letter opens a pick list searching for it; the search
+    // tells "caffè" from "caffe".
+    void elencoConAccenti_data() {
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("scelto");
+        QTest::addColumn<bool>("senzaCodice");
+        for (bool senzaCodice : {false, true}) {
+            const char* modo = senzaCodice ? "senza codice" : "con codice";
+            QTest::addRow("è, %s", modo) << "è" << "Èrcole Nicolò" << senzaCodice;
+            QTest::addRow("caffè, %s", modo) << "caffè" << "Caffè «Sport»" << senzaCodice;
+            QTest::addRow("caffe, %s", modo) << "caffe" << "Caffetteria" << senzaCodice;
+        }
+    }
+    void elencoConAccenti() {
+        QFETCH(QString, digitato);
+        QFETCH(QString, scelto);
+        QFETCH(bool, senzaCodice);
+        Editore e;
+        Copione c;
+        for (const char* nome : {"Caffetteria", "Caffè «Sport»", "Èrcole Nicolò", "Ente"})
+            e.archivio.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)",
+                                    {QString::fromUtf8(nome)});
+        const int id = Riga(e, 10, 0, 20, e.spesa);
+        RicaricaListe();
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "SOGGETTO");
+        Comparse p;
+        QString parola;
+        p.Quando("frmLST", [&](QWidget* w) {
+            const auto fuoco = [w] { return w->focusWidget() ? w->focusWidget() : w; };
+            Scrivi(fuoco, digitato.mid(1), senzaCodice);
+            parola = frmLST::Istanza().lblParola->text();
+            QTest::keyClick(fuoco(), Qt::Key_Return);
+        });
+        Scrivi(e, digitato.left(1), senzaCodice);
+        QCOMPARE(p.Rimaste(), 0);
+        QCOMPARE(parola, digitato);
+        QCOMPARE(e.Testo(1, "SOGGETTO"), scelto);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(e.archivio
+                     .Valore("SELECT s.Desc FROM T_Mov m JOIN T_Soggetti s "
+                             "ON s.SoggettoID=m.SoggettoID WHERE m.MovID=?",
+                             {id})
+                     .toString(),
+                 scelto);
+    }
+
+    // Leaving the register for the home page with a cell being edited and
+    // coming back reloads the month: no editor stays over the new rows, and
+    // no in-grid button stays drawn in the cell it was in.
+    void ricaricaConCellaAperta() {
+        Editore e;
+        Riga(e, 10, 0, 20, e.spesa, "Pane");
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        e.Vai(1, "SOGGETTO");
+        QVERIFY(e.grd->OggettoVisibile(f.IDPulsante));
+        e.Vai(1, "DESCRIZIONE");
+        e.Digita("Verso la pagina");
+        QVERIFY(e.InModifica());
+        f.ModalitaMain(0);
+        f.ModalitaMain(1);
+        QVERIFY(!e.InModifica());
+        QVERIFY(!f.bModificaInCorso);
+        QVERIFY(!e.grd->OggettoVisibile(f.IDPulsante));
+        QCOMPARE(e.Testo(1, "DESCRIZIONE"), "Pane");
+        QCOMPARE(e.Numero(1, "GIORNO"), 10.0);
+        e.Premi(Qt::Key_Return);
+        QCOMPARE(e.Numero(1, "GIORNO"), 10.0);
+        QCOMPARE(RigaInModifica, short(0));
+    }
+
     // A stored text starting with "=" is shown with a blank in front, by the
     // month load and by the one-row load alike; saving its row after another
     // cell changed keeps the text as stored, 80 characters included.
@@ -287,18 +428,82 @@ private slots:
         QVERIFY(e.ComeRicostruiti());
     }
 
+    // What is typed (or pasted, "+" in front) into an amount cell: a number
+    // after the filter's conversions is stored rounded; anything else keeps
+    // the editor open on the text with its message, and the row as stored.
+    void importiDigitati_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<double>("salvato");  // -1: refused
+        QTest::addColumn<QString>("messaggio");
+        const QString nonValido = "Importo non valido!";
+        QTest::newRow("decimali") << "1234,56" << "1234,56" << 1234.56 << "";
+        QTest::newRow("punto per virgola") << "3.5" << "3,5" << 3.5 << "";
+        QTest::newRow("punto delle migliaia") << "1.234" << "1,234" << 1.23 << "";
+        QTest::newRow("migliaia e decimali") << "1.234,56" << "1,234,56" << -1.0 << nonValido;
+        QTest::newRow("due virgole") << "1,2,3" << "1,2,3" << -1.0 << nonValido;
+        const QString zeri = "1" + QString(310, '0');
+        QTest::newRow("310 zeri") << zeri << zeri << -1.0 << nonValido;
+        QTest::newRow("oltre gli importi")
+            << "9999999999999999" << "9999999999999999" << -1.0 << nonValido;
+        for (const char* t : {"1e400", "1e300", "nan", "inf", "-inf"})
+            QTest::newRow(t) << QString("+") + t << t << -1.0 << nonValido;
+        QTest::newRow("segno incollato")
+            << "+-5" << "-5" << -1.0 << "L'importo non può essere negativo!";
+    }
+    void importiDigitati() {
+        QFETCH(QString, testo);
+        QFETCH(QString, editor);
+        QFETCH(double, salvato);
+        QFETCH(QString, messaggio);
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 20, e.spesa);
+        Riga(e, 11, 0, 30, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "USCITA");
+        if (testo.startsWith('+')) {
+            e.Digita("1");
+            e.grd->Editor()->setText(testo.mid(1));
+        } else {
+            e.Digita(testo);
+        }
+        QCOMPARE(e.TestoEditor(), editor);
+        if (salvato < 0) c.Rispondi("MsgBox", win::Pulsante::OK);
+        e.Premi(Qt::Key_Tab);
+        if (salvato < 0) {
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), messaggio);
+            QVERIFY(e.InModifica() && frmMain::Istanza().bModificaInCorso);
+            QCOMPARE(e.TestoEditor(), editor);
+            QCOMPARE(e.grd->ColonnaAttiva(), int(NumColonna("USCITA")));
+            e.Premi(Qt::Key_Escape);
+            QVERIFY(!e.InModifica());
+            salvato = 20;
+        } else {
+            QCOMPARE(c.Conta("MsgBox"), 0);
+        }
+        QCOMPARE(e.Numero(1, "USCITA"), salvato);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), salvato);
+        QVERIFY(e.ComeRicostruiti());
+    }
+
     void calcolatrice_data() {
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<double>("cella");
-        QTest::addColumn<bool>("avviso");
-        QTest::newRow("negativo") << "-30==" << 20.0 << true;
-        QTest::newRow("arrotondato") << "12,345==" << 12.35 << false;
-        QTest::newRow("esc") << "3x" << 20.0 << false;
+        QTest::addColumn<QString>("avviso");
+        QTest::newRow("negativo") << "-30==" << 20.0 << "L'importo non può essere negativo!";
+        QTest::newRow("oltre gli importi")
+            << "99999999x99999999x99999999==" << 20.0 << "Importo non valido!";
+        QTest::newRow("arrotondato") << "12,345==" << 12.35 << "";
+        QTest::newRow("esc") << "3x" << 20.0 << "";
     }
     void calcolatrice() {
         QFETCH(QString, tasti);
         QFETCH(double, cella);
-        QFETCH(bool, avviso);
+        QFETCH(QString, avviso);
         Editore e;
         Copione c;
         Riga(e, 10, 0, 20, e.spesa);
@@ -310,14 +515,13 @@ private slots:
             for (QChar t : tasti) f->Form_KeyPress(t.unicode());
             if (f->isVisible()) f->cmdExit->click();
         });
-        if (avviso) c.Rispondi("MsgBox", win::Pulsante::OK);
+        if (!avviso.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
         e.Premi(Qt::Key_F2);
         QCOMPARE(p.Rimaste(), 0);
         QCOMPARE(e.Numero(1, "USCITA"), cella);
-        QCOMPARE(c.Conta("MsgBox"), avviso ? 1 : 0);
-        if (avviso)
-            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                     "L'importo non può essere negativo!");
+        QCOMPARE(c.Conta("MsgBox"), avviso.isEmpty() ? 0 : 1);
+        if (!avviso.isEmpty())
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), avviso);
         // The row counts as edited whatever the result.
         QCOMPARE(RigaInModifica, short(1));
     }

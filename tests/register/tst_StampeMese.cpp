@@ -1,8 +1,8 @@
 // The month print and the blank-grid print: the sheet handed to the print
 // service (printed to PDF by its scripted dialog), with and without a result
 // column, the exchange differences of all accounts, the month back in the
-// grid afterwards, the blank grid's rows and widths, and the answers and
-// unsaved rows that print nothing.
+// grid afterwards with the user's active cell, the blank grid's rows and
+// widths, and the answers and unsaved rows that print nothing.
 #include <QComboBox>
 #include <QPrinter>
 #include <QTest>
@@ -151,6 +151,10 @@ private slots:
         const TTotaliCorrenti t = TotaliCorrenti();
         QCOMPARE(t.SaldoInizioMese, 1100.0);
         QCOMPARE(t.SaldoFineMese, 1250.0);
+        F1Book* g = frmMain::Istanza().grd;
+        g->RigaAttiva(3);
+        g->ColonnaAttiva(NumColonna("DESCRIZIONE"));
+        const int id = int(s.m.Numero(3, "ID"));
         // Left without printing: the sheet is the same.
         const Foglio f = s.Esegui(StampaMeseCorrente, false);
         const int n = 4;
@@ -177,7 +181,14 @@ private slots:
         QCOMPARE(riga(n + 11),
                  (QStringList{"Disponibilità al 31 Marzo 2005", "EUR", "", "", "1.250,00"}));
         QCOMPARE(f.righe, n + 12);
-        QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), n + 1);
+        QCOMPARE(g->UltimaRiga(), n + 1);
+        // The user stands where he stood before the print, on the same row.
+        QCOMPARE(g->RigaAttiva(), 3);
+        QCOMPARE(g->ColonnaAttiva(), int(NumColonna("DESCRIZIONE")));
+        QCOMPARE(int(s.m.Numero(3, "ID")), id);
+        s.Esegui(StampaMeseCorrente);
+        QCOMPARE(g->RigaAttiva(), 3);
+        QCOMPARE(g->ColonnaAttiva(), int(NumColonna("DESCRIZIONE")));
     }
 
     void senzaColonnaRisultato() {
@@ -232,6 +243,8 @@ private slots:
         ColonnaGriglia& check = ColonneGriglia[IndiceColonna("CHECK")];
         const short cCheck = check.Column;
         check.name = "ALTRO";
+        frmMain::Istanza().grd->RigaAttiva(2);
+        frmMain::Istanza().grd->ColonnaAttiva(NumColonna("USCITA"));
         s.c.Rispondi("ChiediTesto", "2");
         const Foglio f = s.Esegui(StampaGrigliaVuota);
         check.name = "CHECK";
@@ -255,6 +268,8 @@ private slots:
         QCOMPARE(f.celle->larghezza(NumColonna("VALUTA")), 0);
         QCOMPARE(f.celle->larghezza(cCheck), f.celle->larghezza(NumColonna("RIF")));
         QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 2);
+        QCOMPARE(frmMain::Istanza().grd->RigaAttiva(), 2);
+        QCOMPARE(frmMain::Istanza().grd->ColonnaAttiva(), int(NumColonna("USCITA")));
     }
 
     // The blank grid hides the currency column for the print; the register

@@ -1,5 +1,7 @@
 // Editor support: lists from master tables, browse and edit modes, Edit menu.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -160,6 +162,44 @@ private slots:
         QTest::keyClick(e.lstElenco, Qt::Key_Escape);
         QCOMPARE(e.usciti, 1);
         QCOMPARE(e.annullati, 1);
+    }
+
+    // Escape on an open drop-down closes the list and nothing else; the next
+    // one presses the button of the mode, in both modes.
+    void escSuUnElencoAperto() {
+        Editor e;
+        auto* cboTipo = new QComboBox(e.panModifiche);
+        cboTipo->setObjectName("cboTipo");
+        cboTipo->addItems({"Cassa", "C/C Bancario", "Carta di credito"});
+        auto* cboFiltro = new QComboBox(&e.finestra);
+        cboFiltro->setObjectName("cboFiltro");
+        cboFiltro->addItems({"Tutte", "In uso"});
+        e.finestra.show();
+        e.finestra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.finestra));
+        const auto escSullElenco = [](QComboBox* cbo) {
+            cbo->setFocus();
+            cbo->showPopup();
+            QWidget* popup = cbo->view()->window();
+            QVERIFY(QTest::qWaitForWindowExposed(popup));
+            QWidget* fuoco = QApplication::focusWidget();
+            QTest::keyClick(fuoco ? fuoco : cbo->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!popup->isVisible());
+        };
+
+        ImpostaModifica(&e.finestra, true);
+        e.txtDesc->setText("Conto nuovo");
+        escSullElenco(cboTipo);
+        QCOMPARE(e.annullati, 0);
+        QCOMPARE(e.txtDesc->text(), "Conto nuovo");
+        QTest::keyClick(cboTipo, Qt::Key_Escape);
+        QCOMPARE(e.annullati, 1);
+
+        ImpostaModifica(&e.finestra, false);
+        escSullElenco(cboFiltro);
+        QCOMPARE(e.usciti, 0);
+        QTest::keyClick(cboFiltro, Qt::Key_Escape);
+        QCOMPARE(e.usciti, 1);
     }
 
     void menuModifica_data() {

@@ -240,6 +240,34 @@ private slots:
         QVERIFY(win::StampantePdf(senza));
     }
 
+    // After a preview, a print and a failed print the grid's selection and
+    // active cell are the caller's, and its handlers heard of no change.
+    void selezioneDelChiamante() {
+        g->SelezionaArea(7, 2, 9, 2);
+        int cambi = 0;
+        QObject::connect(g, &F1Book::SelChange, [&cambi] { ++cambi; });
+        const bool mostra = g->MostraSelezione();
+        int errori = 0;
+        ImpostaSegnalatoreErrori([&](long, const QString&, const QString&) { ++errori; });
+        conDialogo(g, "GIROCONTI", true, [this](frmStampaGrid& f) {
+            f.cmdAnteprima_Click();
+            f.cmdStampa_Click();
+            c->Stampante = nullptr;
+            f.cmdStampa_Click();
+            c->Stampante = pdf;
+        });
+        ImpostaSegnalatoreErrori({});
+        QCOMPARE(errori, 1);
+        int r1, c1, r2, c2;
+        g->LeggiSelezione(0, r1, c1, r2, c2);
+        QCOMPARE(QList<int>({r1, c1, r2, c2}), QList<int>({7, 2, 9, 2}));
+        QCOMPARE(g->RigaAttiva(), 7);
+        QCOMPARE(g->ColonnaAttiva(), 2);
+        QCOMPARE(cambi, 0);
+        QCOMPARE(g->MostraSelezione(), mostra);
+        QVERIFY(g->Ridisegno());
+    }
+
     void nessunaStampante() {
         c->Stampante = nullptr;
         c->Rispondi("MsgBox", win::Pulsante::OK);

@@ -295,12 +295,15 @@ private slots:
         QCOMPARE(g.Totali(true), dopo);
     }
 
-    // Printed as "Giroconti" without the ">"; the placement is kept on
-    // every way out.
+    // Printed as "Giroconti" without the ">"; the transfer marked before
+    // the print is the one marked, and deleted, after it; the placement is
+    // kept on every way out.
     void stampaEUscita() {
         Giroconti g;
         g.Nuovo("15-03-2005", {g.banca, "100"}, {{g.cassa, "40"}, {g.contoUsa, "75"}}, "Affitto");
+        const int secondo = g.Nuovo("20-03-2005", {g.banca, "8"}, {{g.cassa, "8"}}, "Caffè");
         frmGiroconti& f = Apri(QDate(2005, 3, 1));
+        f.grd->RigaAttiva(3);
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(NuovoPercorso(".pdf"));
@@ -310,15 +313,26 @@ private slots:
             frmStampaGrid& s = frmStampaGrid::Istanza();
             nascosto = !f.grd->OggettoVisibile(f.IDPulsante);
             s.cmdSalva_Click();
+            s.cmdAnteprima_Click();
             s.cmdStampa_Click();
             s.cmdEsci_Click();
         });
         f.cmdStampe->click();
         QVERIFY(nascosto);
-        QVERIFY(f.grd->OggettoVisibile(f.IDPulsante));
+        QVERIFY(PulsanteA(f, 3));
+        QCOMPARE(f.grd->RigaAttiva(), 3);
+        int r1, c1, r2, c2;
+        f.grd->LeggiSelezione(0, r1, c1, r2, c2);
+        QCOMPARE(QList<int>({r1, c1, r2, c2}), QList<int>({3, 1, 4, 1}));
         QVERIFY(g.archivio.Valore("SELECT count(*) FROM CFG WHERE dsc LIKE 'GRIDPRINT_GC_%'")
                     .toInt() > 0);
         QVERIFY(QFileInfo(pdf.outputFileName()).size() > 0);
+        g.copione.Rispondi("MsgBox", win::Pulsante::Si);
+        f.cmdCancella->click();
+        QCOMPARE(g.archivio.Valore("SELECT count(*) FROM T_Mov WHERE Giroconto=?", {secondo})
+                     .toInt(),
+                 0);
+        QCOMPARE(g.NumeroMovimenti(), 3);
 
         IniSezione("frmGiroconti");
         QCOMPARE(IniLeggiLong("Win_RePos", 0), 0);

@@ -165,6 +165,12 @@ private slots:
         QTest::newRow("importo negativo") << "15-03-2005" << "banca=-10"
                                           << QStringList{"cassa=-10"}
                                           << "Valori degli importi non validi!";
+        // Numbers no amount can be, the same on both sides so that they balance.
+        for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
+                                 QString("inf"), QString("1e300")})
+            QTest::newRow(qPrintable("importo " + t.left(12)))
+                << "15-03-2005" << "banca=" + t << QStringList{"cassa=" + t}
+                << "Valori degli importi non validi!";
         QTest::newRow("zero") << "15-03-2005" << "banca=0" << QStringList{"cassa=0"}
                               << "Il valore del giroconto non deve essere ZERO!";
         QTest::newRow("stessa risorsa")

@@ -191,6 +191,22 @@ private slots:
                                           << "txtSaldo";
         QTest::newRow("spese senza gruppo") << "" << "" << "5" << "" << true
                                             << "Specificare un gruppo per le spese!" << "cboGruppo";
+        // A remembered category no longer offered is not replaced by another.
+        for (const char* ricordato : {"(SELECT GruppoID FROM T_Gruppi WHERE Desc='Auto')", "999"})
+            QTest::newRow(qPrintable(QString("gruppo ricordato ") + ricordato))
+                << QString("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('CRED_GRUPPOID', %1, '')")
+                       .arg(ricordato)
+                << "" << "5" << "" << false << "Specificare un gruppo per le spese!"
+                << "cboGruppo";
+        // Numbers no amount can be.
+        const QString zeri = "1" + QString(310, '0');
+        for (const QString& t : {zeri, QString("1e400"), QString("nan"), QString("inf"),
+                                 QString("-inf"), QString("1e300")}) {
+            QTest::newRow(qPrintable("importo " + t.left(12)))
+                << "" << t << "" << "" << false << importo << "txtSaldo";
+            QTest::newRow(qPrintable("spese " + t.left(12)))
+                << "" << "" << t << "" << false << importo << "txtSpese";
+        }
     }
     void controlli() {
         QFETCH(QString, prima);
@@ -225,6 +241,27 @@ private slots:
         QCOMPARE(c.archivio.Valore("SELECT ID FROM T_Cont"), contatore);
         QCOMPARE(c.Ricordati(), ricordati);
         QVERIFY(!DatiArchivio().bMovModificati);
+    }
+
+    // Remembered choices that no longer apply are not replaced: a category out
+    // of use leaves none (and no sub-categories), a fee kept as an infinity
+    // is not proposed.
+    void ricordatiNonPiuValidi() {
+        Carte c;
+        c.archivio.db().Execute(
+            "INSERT INTO CFG (dsc, nVal, sVal) SELECT 'CRED_GRUPPOID', GruppoID, '' FROM "
+            "T_Gruppi WHERE Desc='Auto'");
+        c.archivio.db().Execute(
+            "INSERT INTO CFG (dsc, nVal, sVal) VALUES ('CRED_SOTTOGRUPPOID', ?, '')", {c.bolli});
+        c.archivio.db().Execute(
+            "INSERT INTO CFG (dsc, nVal, sVal) VALUES ('CRED_SPESE', 9e999, '')");
+        c.Finestra([&](frmOperAddebitoCartaCr& f) {
+            QCOMPARE(f.cboGruppo->currentIndex(), -1);
+            QCOMPARE(f.cboSottogruppo->count(), 0);
+            QCOMPARE(f.txtSpese->text(), "");
+        });
+        frmOperAddebitoCartaCr::Carica();
+        QCOMPARE(c.modali.Rimaste(), 0);
     }
 
     // The two questions: No writes nothing, Sì settles.

@@ -266,6 +266,36 @@ private slots:
         QCOMPARE(NumeroErrore([&] { CompactDatabase(origine, compatto); }), err::DatabaseEsistente);
     }
 
+    // Repair and compaction on one opening give the file that the repair and
+    // then the compaction give, byte for byte.
+    void riparaECompattaComeInSequenza() {
+        DatabasePtr db = ArchivioDiProva();
+        {
+            Transazione t(*db);
+            for (int i = 0; i < 3000; ++i)
+                db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Desc, Usc) VALUES (?,?,1,?,?)",
+                            {QDate(2005, 1, 1).addDays(i % 400), 1 + i % 2,
+                             QString("Spesa è à € %1").arg(i), i * 0.01});
+            t.Commit();
+        }
+        db->Execute("DELETE FROM T_Mov WHERE MovID % 3 = 0");
+        const QString origine = db->Name();
+        db->Close();
+        const auto contenuto = [](const QString& p) {
+            QFile f(p);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString inSequenza = zoqtest::NuovoPercorso(), insieme = zoqtest::NuovoPercorso();
+        RepairDatabase(origine);
+        CompactDatabase(origine, inSequenza);
+        const QByteArray prima = contenuto(origine);
+        RiparaECompatta(origine, insieme);
+        QCOMPARE(contenuto(origine), prima);
+        QVERIFY(contenuto(insieme).size() < prima.size());
+        QVERIFY(contenuto(insieme) == contenuto(inSequenza));
+        QCOMPARE(NumeroErrore([&] { RiparaECompatta(origine, insieme); }), err::DatabaseEsistente);
+    }
+
     void camminataDopoScritture() {
         DatabasePtr db = ArchivioDiProva();
         for (int i = 1; i <= 50; ++i)

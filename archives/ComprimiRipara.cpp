@@ -1,7 +1,8 @@
 // Repair and compaction of a closed archive: the check (and, when it fails,
-// the repair) of the file, then the compaction. The compacted copy is
-// written beside the archive under a private name and renamed over it: at
-// every moment the archive's path holds either the old file or the new one.
+// the repair) of the file, and its compacted copy, which the database layer
+// makes together. The copy is written beside the archive under a private
+// name and renamed over it: at every moment the archive's path holds either
+// the old file or the new one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,6 @@ namespace {
 
 constexpr long kCodiceMancante = 3001;
 constexpr long kCodiceErrato = 3031;
-// The check's share of the progress bar; the compaction takes the rest.
-constexpr double kQuotaVerifica = 0.3;
 
 bool Sincronizza(const QString& percorso) {
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
@@ -48,14 +47,15 @@ QString NomeTemporaneoAccanto(const QString& percorso) {
     return nome;
 }
 
-// Compacts into a new file beside the archive, then puts it in the
-// archive's place with the archive's mode bits. Nothing changes on failure.
-void CompattaAccanto(const QString& percorso, const QString& connect,
-                     const jet::Avanzamento& avanzamento) {
+// Checks (and repairs) the archive and compacts it into a new file beside
+// it, then puts that in the archive's place with the archive's mode bits.
+// Nothing changes on failure but a repair of the archive's indexes.
+void RiparaECompattaAccanto(const QString& percorso, const QString& connect,
+                            const jet::Avanzamento& avanzamento) {
     const QString archivio = QFileInfo(percorso).absoluteFilePath();
     const QString temp = NomeTemporaneoAccanto(archivio);
     try {
-        jet::CompactDatabase(archivio, temp, connect, avanzamento);
+        jet::RiparaECompatta(archivio, temp, connect, avanzamento);
         struct stat st {};
         if (::stat(QFile::encodeName(archivio).constData(), &st) == 0)
             ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
@@ -91,19 +91,15 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
     for (;;) {
         Clessidra clessidra;
         try {
-            // The engine checks and repairs only with the code: both steps
-            // run in the same pass. The window goes before any message.
+            // The engine checks and repairs only with the code. The window
+            // goes before any message.
             std::optional<frmComprimiRiparaShow> finestra;
             if (qobject_cast<QApplication*>(QCoreApplication::instance()))
                 finestra.emplace(QApplication::activeWindow());
             auto avanza = [&finestra](double x) {
                 if (finestra) finestra->Avanza(x);
             };
-            jet::RepairDatabase(percorso, connect,
-                                [&avanza](double x) { avanza(x * kQuotaVerifica); });
-            CompattaAccanto(percorso, connect, [&avanza](double x) {
-                avanza(kQuotaVerifica + x * (1 - kQuotaVerifica));
-            });
+            RiparaECompattaAccanto(percorso, connect, avanza);
             break;
         } catch (const Errore& e) {
             clessidra.Normale();

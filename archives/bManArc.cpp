@@ -2,7 +2,6 @@
 // cause, the check that it is an archive of this program, and the upkeep rows
 // (clean close, opens, opens since the last compaction).
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,13 +33,6 @@ constexpr long kMotoreAssente = 3445;  // up to 3447: the engine's own component
 
 QString Connect(const QString& codice) {
     return codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice;
-}
-
-// A file that begins with the plain database header has no access code.
-bool ArchivioInChiaro(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 // Opens the file; without the encryption engine the archive cannot be read.
@@ -262,7 +254,7 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
         }
 
         // An archive without a code opens with any: it has none.
-        if (ArchivioInChiaro(percorso)) codice.clear();
+        if (!db->Cifrato()) codice.clear();
 
         jet::RecordsetPtr rs;
         try {

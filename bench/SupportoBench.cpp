@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+#include <algorithm>
+
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
@@ -54,6 +57,25 @@ QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome) {
     return p;
 }
 
+namespace {
+
+QStringList& CopieGrezze() {
+    static QStringList c;
+    return c;
+}
+
+}  // namespace
+
+QString CopiaPerLetturaGrezza(const ArchivioGenerato& a) {
+    const QString p = QFileInfo(a.percorso).absolutePath() + QStringLiteral("/lavoro-grezza-") +
+                      QFileInfo(a.percorso).fileName();
+    if (!CopieGrezze().contains(p)) {
+        CopiaDiLavoro(a, QStringLiteral("grezza-") + QFileInfo(a.percorso).fileName());
+        CopieGrezze() << p;
+    }
+    return p;
+}
+
 void ChiudiCopia() {
     TDatiArchivio& d = DatiArchivio();
     const QString p = d.NomeArchivio;
@@ -95,8 +117,90 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (fine) fine();
+    for (const QString& p : CopieGrezze()) QFile::remove(p);
     win::Interfaccia::Installa(nullptr);
     return 0;
+}
+
+LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso) : st_(st) {
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db_, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr) != SQLITE_OK)
+        st_.SkipWithError(sqlite3_errmsg(db_));
+}
+
+LetturaGrezza::~LetturaGrezza() {
+    for (auto& [sql, s] : istruzioni_) sqlite3_finalize(s);
+    sqlite3_close(db_);
+    // Its page cache goes back to the system: the next peak measured is
+    // the program's alone.
+    malloc_trim(0);
+}
+
+int LetturaGrezza::Leggi(const QByteArray& sql, const QList<double>& valori,
+                         const std::function<void(const std::function<double(int)>&)>& riga) {
+    sqlite3_stmt*& s = istruzioni_[sql];
+    if (!s && sqlite3_prepare_v2(db_, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+        st_.SkipWithError(sqlite3_errmsg(db_));
+        return 0;
+    }
+    sqlite3_reset(s);
+    for (int i = 0; i < valori.size(); ++i) sqlite3_bind_double(s, i + 1, valori[i]);
+    int righe = 0;
+    int rc;
+    const int colonne = sqlite3_column_count(s);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++righe;
+        for (int c = 0; c < colonne; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
+                case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
+                default: break;
+            }
+        }
+        if (riga) riga([s](int i) { return sqlite3_column_double(s, i); });
+    }
+    if (rc != SQLITE_DONE) st_.SkipWithError(sqlite3_errmsg(db_));
+    return righe;
+}
+
+struct ArchivioAccanto::Dati {
+    TDatiArchivio d;
+};
+
+ArchivioAccanto::ArchivioAccanto(const QString& percorso) : accanto_(std::make_unique<Dati>()) {
+    TDatiArchivio primo = std::move(DatiArchivio());
+    DatiArchivio() = TDatiArchivio();
+    ApriArchivio(percorso);
+    accanto_->d = std::move(DatiArchivio());
+    DatiArchivio() = std::move(primo);
+}
+
+ArchivioAccanto::~ArchivioAccanto() {
+    Usa(false);
+    if (accanto_->d.DbArchivio) accanto_->d.DbArchivio->Close();
+}
+
+void ArchivioAccanto::Usa(bool questo) {
+    if (questo == inUso_) return;
+    std::swap(DatiArchivio(), accanto_->d);
+    inUso_ = questo;
+}
+
+double Mediana(std::vector<double> valori) {
+    if (valori.empty()) return 0;
+    std::sort(valori.begin(), valori.end());
+    return valori[valori.size() / 2];
+}
+
+void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
+                               const std::vector<double>& diecimila,
+                               const std::vector<double>& milione) {
+    const double d = Mediana(diecimila), m = Mediana(milione);
+    st.counters[std::string(nome) + "_10k_us"] = d;
+    st.counters[std::string(nome) + "_1M_us"] = m;
+    st.counters[std::string(nome) + "_1M_su_10k"] = d > 0 ? m / d : 0;
 }
 
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,

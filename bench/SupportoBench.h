@@ -7,10 +7,15 @@
 namespace benchmark {
 class State;
 }
+struct sqlite3;
+struct sqlite3_stmt;
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -43,9 +48,62 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
                          const std::function<void(const std::function<double(int)>&)>& riga,
                          bool cacheProgramma = false);
 
+// A plain SQLite connection to the file at `percorso`, read-only, with the
+// page cache the program's own connections have: what the reads alone cost
+// beside a window that makes them. Each statement is prepared once. A
+// failure ends the benchmark with the engine's message.
+class LetturaGrezza {
+public:
+    LetturaGrezza(benchmark::State& st, const QString& percorso);
+    ~LetturaGrezza();
+    LetturaGrezza(const LetturaGrezza&) = delete;
+    LetturaGrezza& operator=(const LetturaGrezza&) = delete;
+    // Every row of `sql` with `valori` bound, each column read as it is
+    // stored; `riga`, when given, gets each row's columns as numbers. The rows.
+    int Leggi(const QByteArray& sql, const QList<double>& valori = {},
+              const std::function<void(const std::function<double(int)>&)>& riga = {});
+
+private:
+    benchmark::State& st_;
+    sqlite3* db_ = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> istruzioni_;
+};
+
+// Two archives open at once, for a ratio between them measured in the
+// same moments of the machine's load: the one DatiArchivio holds and one
+// kept beside it, swapped whole into DatiArchivio and back.
+class ArchivioAccanto {
+public:
+    // Opens `percorso` as ApriArchivio does, beside the open archive, which
+    // stays the open one.
+    explicit ArchivioAccanto(const QString& percorso);
+    ~ArchivioAccanto();  // the first archive open again, this one closed
+    ArchivioAccanto(const ArchivioAccanto&) = delete;
+    ArchivioAccanto& operator=(const ArchivioAccanto&) = delete;
+    // This archive into DatiArchivio (true) or the first one (false).
+    void Usa(bool questo);
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> accanto_;
+    bool inUso_ = false;
+};
+
+// The median of the values (0 for none).
+double Mediana(std::vector<double> valori);
+// Counters <nome>_10k_us, <nome>_1M_us and <nome>_1M_su_10k: the medians of
+// the two series of microseconds and their ratio.
+void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
+                               const std::vector<double>& diecimila,
+                               const std::vector<double>& milione);
+
 // A working copy of a generated archive beside it, "lavoro-<nome>", writable
 // by its owner only; an earlier copy of that name is replaced. Its path.
 QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome);
+// A copy of a generated archive for a LetturaGrezza beside the program,
+// which holds the archive itself exclusively: made once, removed when the
+// benchmarks end.
+QString CopiaPerLetturaGrezza(const ArchivioGenerato& a);
 // The open working copy closed (the main window first) and removed.
 void ChiudiCopia();
 

@@ -1,8 +1,10 @@
 // The transfer tools on the generated archives: the register's load of the
 // month with the most transfers (10 thousand and 1 million transactions) and
 // Conferma of an edited two-leg transfer (old legs out, new legs in, one
-// committed write), with peak memory. The 1 million archive is a working
-// copy; the 10 thousand one is only read.
+// committed write), with peak memory; and one transfer's cost on the 1
+// million archive against the 10 thousand one, both open and reloaded in
+// turns, beside the same reads through plain SQLite. The 1 million archive
+// is a working copy; the 10 thousand one is only read.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +12,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "platform/win/CasellaMascherata.h"
 #include "startup/DatiArchivio.h"
 #include "tools/frmGiroconti.h"
@@ -47,18 +52,22 @@ QVariant Valore(const QString& sql, const QVariantList& valori = {}) {
         .Value();
 }
 
-// range(0): the archive's transactions.
-void CaricaGiroconti(benchmark::State& st) {
-    Apri(st.range(0));
-    // The month with the most transfers (by their withdrawal legs).
+// The month with the most transfers (by their withdrawal legs) of the open archive.
+QDate MeseDeiGiroconti() {
     const int mese = Valore(QStringLiteral(
                                 "SELECT CAST(strftime('%Y', dtA + 2415018.5) AS INTEGER) * 12 + "
                                 "CAST(strftime('%m', dtA + 2415018.5) AS INTEGER) - 1 AS m "
                                 "FROM T_Mov WHERE Giroconto<>0 AND Usc>0 GROUP BY m "
                                 "ORDER BY count(*) DESC LIMIT 1"))
                          .toInt();
+    return QDate(mese / 12, mese % 12 + 1, 1);
+}
+
+// range(0): the archive's transactions.
+void CaricaGiroconti(benchmark::State& st) {
+    Apri(st.range(0));
     frmGiroconti& f = frmGiroconti::Istanza();
-    f.ImpostaData(QDate(mese / 12, mese % 12 + 1, 1));
+    f.ImpostaData(MeseDeiGiroconti());
     f.show();
     f.CaricaGiroconti(0);
     bench::AzzeraPicco();
@@ -70,6 +79,78 @@ void CaricaGiroconti(benchmark::State& st) {
     st.counters["s_per_giroconto"] = benchmark::Counter(
         giroconti, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// One transfer's cost, 1M against 10k: both archives open, each round
+// reloads both busiest months, in turns first, and reads the same rows
+// through plain SQLite (the month's transfers, then each one's legs, on
+// copies of the archives). Medians per transfer of the reloads, of the
+// plain reads and of what the window adds to them, and their 1M/10k ratios.
+void UnGirocontoMilioneSuDiecimila(benchmark::State& st) {
+    Apri(1000000);
+    bench::ArchivioAccanto diecimila(bench::Archivio(10000).percorso);
+    struct Lato {
+        bool diecimila;
+        QDate dal;
+        std::unique_ptr<bench::LetturaGrezza> grezza;
+        int giroconti = 0;
+        std::vector<double> finestra, lettura, propria;
+    };
+    Lato lati[2];
+    for (int i = 0; i < 2; ++i) {
+        Lato& l = lati[i];
+        l.diecimila = i == 0;
+        diecimila.Usa(l.diecimila);
+        l.dal = MeseDeiGiroconti();
+        l.grezza = std::make_unique<bench::LetturaGrezza>(
+            st, bench::CopiaPerLetturaGrezza(bench::Archivio(l.diecimila ? 10000 : 1000000)));
+    }
+    frmGiroconti& f = frmGiroconti::Istanza();
+    f.show();
+    const auto misura = [&](Lato& l) {
+        diecimila.Usa(l.diecimila);
+        f.ImpostaData(l.dal);
+        // A reload of the month shown, as above: the other side's rows go first.
+        f.CaricaGiroconti(0);
+        QElapsedTimer t;
+        t.start();
+        f.CaricaGiroconti(0);
+        const double finestra = t.nsecsElapsed() / 1e3;
+        l.giroconti = f.grd->UltimaRiga() / 2;
+        const QList<double> periodo{jet::SerialeDaData(l.dal),
+                                    jet::SerialeDaData(l.dal.addMonths(1).addDays(-1))};
+        t.restart();
+        QList<double> numeri;
+        l.grezza->Leggi("SELECT Giroconto FROM Q_Giroconti WHERE dtA>=? AND dtA<=?", periodo,
+                        [&](const std::function<double(int)>& c) { numeri << c(0); });
+        for (double g : numeri)
+            l.grezza->Leggi("SELECT sal, Usc, Ent, dtA, Desc, [check], MovID, risorsa, modalita, "
+                            "Valuta FROM Q_Mov WHERE Giroconto=?",
+                            {g});
+        const double lettura = t.nsecsElapsed() / 1e3;
+        l.finestra.push_back(finestra / l.giroconti);
+        l.lettura.push_back(lettura / l.giroconti);
+        l.propria.push_back((finestra - lettura) / l.giroconti);
+        return finestra;
+    };
+    // Caches warm on both sides first.
+    misura(lati[0]);
+    misura(lati[1]);
+    for (Lato& l : lati) l.finestra.clear(), l.lettura.clear(), l.propria.clear();
+    bool diecimilaPrima = false;
+    for (auto _ : st) {
+        diecimilaPrima = !diecimilaPrima;
+        double tempi[2];
+        for (int k : {diecimilaPrima ? 0 : 1, diecimilaPrima ? 1 : 0}) tempi[k] = misura(lati[k]);
+        st.SetIterationTime(tempi[1] / 1e6);
+    }
+    diecimila.Usa(false);
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
+    bench::RiportaMilioneSuDiecimila(st, "giroconto", lati[0].finestra, lati[1].finestra);
+    bench::RiportaMilioneSuDiecimila(st, "lettura", lati[0].lettura, lati[1].lettura);
+    bench::RiportaMilioneSuDiecimila(st, "propria", lati[0].propria, lati[1].propria);
+    st.counters["giroconti_10k"] = lati[0].giroconti;
+    st.counters["giroconti_1M"] = lati[1].giroconti;
 }
 
 // Conferma alone is timed: the editor is loaded and filled around it.
@@ -121,6 +202,10 @@ BENCHMARK(CaricaGiroconti)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
+BENCHMARK(UnGirocontoMilioneSuDiecimila)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK(SalvaGiroconto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv) {

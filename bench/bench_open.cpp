@@ -1,18 +1,29 @@
 // Opening an archive as the program does at start-up, on the archive of 1
 // million transactions: bApriDB up to the main window ready to be shown, on
-// the home page and on the register (CFG StartHP 0, which loads the month a
-// second time), with peak memory. The archive is past its first opening and
-// closed cleanly after each round, so neither compaction nor reorganisation
-// runs.
+// the home page and on the register (CFG StartHP 0), with peak memory; and
+// the whole program started as a process on that archive, up to its window
+// shown and idle, home page and register side by side. The archive is past
+// its first opening and closed cleanly before each round, so neither
+// compaction nor reorganisation runs.
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
@@ -29,12 +40,10 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_open");
 
-// A working copy of the generated archive, opened before and closed cleanly,
-// opening on the home page or on the register, on the month after the one
-// of 3000 transactions (all accounts: about 2200 rows).
-QString Copia(bool registro) {
-    const bench::ArchivioGenerato a = bench::Archivio(1000000);
-    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("apertura.zoq"));
+// The archive at p as after a clean close, opening on the home page or on
+// the register, on the month after the one of 3000 transactions (all
+// accounts: about 2200 rows).
+void PreparaApertura(const QString& p, const bench::ArchivioGenerato& a, bool registro) {
     jet::DatabasePtr db = jet::OpenDatabase(p, true);
     db->Execute(
         QStringLiteral("DELETE FROM CFG WHERE dsc IN ('TimesDelayRepair','ChiusuraEseguita')"));
@@ -49,6 +58,13 @@ QString Copia(bool registro) {
     if (registro)
         db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ('StartHP', 0, '')"));
     db->Close();
+}
+
+// A working copy of the generated archive, opened before and closed cleanly.
+QString Copia(bool registro) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("apertura.zoq"));
+    PreparaApertura(p, a, registro);
     return p;
 }
 
@@ -76,10 +92,156 @@ void ApriArchivio(benchmark::State& st) {
     QFile::remove(p);
 }
 
+// ---- the program started as a process -----------------------------------
+
+qint64 AdessoNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// In the child: since when the event loop waits with the main window shown,
+// 0 while it works.
+std::atomic<qint64> inAttesaDa{0};
+
+// A message box would wait for a person: the child ends with it instead.
+class SenzaRisposte : public win::InterfacciaQt {
+public:
+    win::Pulsante MsgBox(const QString& testo, const QString&, win::Icona,
+                         win::Pulsanti) override {
+        std::fprintf(stderr, "bench_open: %s\n", testo.toLocal8Bit().constData());
+        std::_Exit(3);
+    }
+};
+
+// Run as the toolkit builds its application object: the loop's waits are
+// watched from then on.
+void OsservaCiclo() {
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d) {
+        std::fprintf(stderr, "bench_open: nessun ciclo di eventi\n");
+        std::_Exit(4);
+    }
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [] {
+        if (frmMain::Caricata() && frmMain::Istanza().isVisible()) inAttesaDa = AdessoNs();
+    });
+    QObject::connect(d, &QAbstractEventDispatcher::awake, [] { inAttesaDa = 0; });
+}
+
+// The child: zoq5's own entry on the archive given, its program folder
+// build/bin. Once its loop has waited 200 ms with nothing to do and the
+// main window shown, it writes when that wait began (steady clock, ns), its
+// peak memory and the processor time it took (ms), and ends without closing
+// anything: the parent puts the archive's clean-close rows back.
+int Figlio(const char* programma, const char* archivio) {
+    win::ImpostaCartellaProgramma(QFileInfo(QString::fromLocal8Bit(programma)).absolutePath() +
+                                  QStringLiteral("/../bin"));
+    static SenzaRisposte senzaRisposte;
+    win::Interfaccia::Installa(&senzaRisposte);
+    qAddPreRoutine(OsservaCiclo);
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const qint64 da = inAttesaDa;
+            if (da != 0 && AdessoNs() - da > 200'000'000) {
+                rusage uso{};
+                getrusage(RUSAGE_SELF, &uso);
+                const double cpu = (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 +
+                                   (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+                std::printf("%lld %.1f %.3f\n", static_cast<long long>(da), bench::PiccoMB(),
+                            cpu);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+        }
+    }).detach();
+    char* argomenti[] = {const_cast<char*>(programma), const_cast<char*>(archivio), nullptr};
+    return modMain::Programma(2, argomenti);
+}
+
+struct Avvio {
+    double ms = 0, mb = 0, cpu = 0;
+};
+
+// One start of the program on p: from the process's creation to its first
+// idle wait. False with the benchmark's error set when it failed.
+bool Avvia(benchmark::State& st, const QString& p, Avvio& esito) {
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The plain event loop: it tells a real wait from a round with work to do.
+    env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+    figlio.setProcessEnvironment(env);
+    const qint64 inizio = AdessoNs();
+    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--avvio"), p});
+    if (!figlio.waitForFinished(120000) || figlio.exitCode() != 0) {
+        figlio.kill();
+        figlio.waitForFinished();
+        const QByteArray errore = QByteArray("avvio non riuscito: ") + figlio.readAllStandardError();
+        st.SkipWithError(errore.constData());
+        return false;
+    }
+    // An exclusive connection keeps its journal, emptied, until it closes,
+    // and the child ended idle without closing.
+    QFile::remove(p + QStringLiteral("-journal"));
+    const QList<QByteArray> campi = figlio.readAllStandardOutput().trimmed().split(' ');
+    esito.ms = (campi.value(0).toLongLong() - inizio) / 1e6;
+    esito.mb = campi.value(1).toDouble();
+    esito.cpu = campi.value(2).toDouble();
+    return esito.ms > 0;
+}
+
+// Each round starts the program on the home page and on the register, in
+// turns first, each on its own copy made ready untimed; the time is the
+// register's.
+void AvvioProgramma(benchmark::State& st) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    const QString casa = bench::CopiaDiLavoro(a, QStringLiteral("avvio-casa.zoq"));
+    const QString registro = bench::CopiaDiLavoro(a, QStringLiteral("avvio-registro.zoq"));
+    bool casaPrima = true;
+    const auto giro = [&](Avvio& c, Avvio& r) {
+        casaPrima = !casaPrima;
+        for (bool inCasa : {casaPrima, !casaPrima}) {
+            PreparaApertura(inCasa ? casa : registro, a, !inCasa);
+            if (!Avvia(st, inCasa ? casa : registro, inCasa ? c : r)) return false;
+        }
+        return true;
+    };
+    std::vector<double> tempiCasa, tempiRegistro, cpuCasa, cpuRegistro;
+    double mbCasa = 0, mbRegistro = 0;
+    // The user's first start of the program (its settings made): not timed.
+    Avvio c, r;
+    bool riuscito = giro(c, r);
+    for (auto _ : st) {
+        if (!riuscito || !(riuscito = giro(c, r))) break;
+        tempiCasa.push_back(c.ms);
+        tempiRegistro.push_back(r.ms);
+        cpuCasa.push_back(c.cpu);
+        cpuRegistro.push_back(r.cpu);
+        mbCasa = std::max(mbCasa, c.mb);
+        mbRegistro = std::max(mbRegistro, r.mb);
+        st.SetIterationTime(r.ms / 1000);
+    }
+    const double mc = bench::Mediana(tempiCasa), mr = bench::Mediana(tempiRegistro);
+    st.counters["casa_ms"] = mc;
+    st.counters["registro_ms"] = mr;
+    st.counters["registro_su_casa"] = mc > 0 ? mr / mc : 0;
+    // The processor time to idle: what the load of the machine moves least.
+    const double cc = bench::Mediana(cpuCasa), cr = bench::Mediana(cpuRegistro);
+    st.counters["casa_cpu_ms"] = cc;
+    st.counters["registro_cpu_ms"] = cr;
+    st.counters["registro_su_casa_cpu"] = cc > 0 ? cr / cc : 0;
+    st.counters["memoria_casa_MB"] = mbCasa;
+    st.counters["memoria_registro_MB"] = mbRegistro;
+    QFile::remove(casa);
+    QFile::remove(registro);
+}
+
 }  // namespace
 
 BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--avvio") == 0) return Figlio(argv[0], argv[2]);
     return bench::Esegui(argc, argv, interfaccia);
 }

@@ -1,14 +1,21 @@
 // The open items of a month ("Scadenze mensili"): the month of the
 // 3000-row account on the archives of 10 thousand and 1 million
 // transactions, every account's unsettled rows of that month listed, with
-// peak memory. The generated archives are only read.
+// peak memory; and a row's cost on the 1 million archive against the 10
+// thousand one, both open and reloaded in turns, beside the same read through
+// plain SQLite. The generated archives are only read.
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <memory>
+#include <vector>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "planner/frmStrScadenzeMese.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 
@@ -36,6 +43,73 @@ void ScadenzeMese(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+// A row's cost, 1M against 10k: both archives open, each round reloads both
+// months, in turns first, and reads the window's statement through plain
+// SQLite (on copies of the archives). Medians per row of the loads, of the
+// plain reads and of what the window adds to them, and their 1M/10k ratios.
+void UnaRigaMilioneSuDiecimila(benchmark::State& st) {
+    const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
+    if (frmStrScadenzeMese::Caricata()) delete &frmStrScadenzeMese::Istanza();
+    bench::ApriArchivio(generati[1].percorso);
+    aperto = 1000000;
+    bench::ArchivioAccanto diecimila(generati[0].percorso);
+    MeseCorrente = short(generati[0].inizioMese.month());
+    AnnoCorrente = short(generati[0].inizioMese.year());
+    const QByteArray sql =
+        "SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA BETWEEN ? AND ? "
+        "ORDER BY dtA, MovID";
+    struct Lato {
+        std::unique_ptr<bench::LetturaGrezza> grezza;
+        QList<double> mese;
+        int righe = 0;
+        std::vector<double> finestra, lettura, propria;
+    };
+    Lato lati[2];
+    for (int i = 0; i < 2; ++i) {
+        lati[i].grezza = std::make_unique<bench::LetturaGrezza>(
+            st, bench::CopiaPerLetturaGrezza(generati[i]));
+        lati[i].mese = {jet::SerialeDaData(generati[i].inizioMese),
+                        jet::SerialeDaData(generati[i].fineMese)};
+    }
+    frmStrScadenzeMese& f = frmStrScadenzeMese::Istanza();
+    const auto misura = [&](int i) {
+        Lato& l = lati[i];
+        diecimila.Usa(i == 0);
+        // A reload of the month shown, as above: the other side's rows go first.
+        f.Carica();
+        QElapsedTimer t;
+        t.start();
+        f.Carica();
+        const double finestra = t.nsecsElapsed() / 1e3;
+        l.righe = f.grd->UltimaRiga() - 4;
+        t.restart();
+        l.grezza->Leggi(sql, l.mese);
+        const double lettura = t.nsecsElapsed() / 1e3;
+        l.finestra.push_back(finestra / l.righe);
+        l.lettura.push_back(lettura / l.righe);
+        l.propria.push_back((finestra - lettura) / l.righe);
+        return finestra;
+    };
+    // Caches warm on both sides first.
+    misura(0);
+    misura(1);
+    for (Lato& l : lati) l.finestra.clear(), l.lettura.clear(), l.propria.clear();
+    bool diecimilaPrima = false;
+    for (auto _ : st) {
+        diecimilaPrima = !diecimilaPrima;
+        double tempi[2];
+        for (int k : {diecimilaPrima ? 0 : 1, diecimilaPrima ? 1 : 0}) tempi[k] = misura(k);
+        st.SetIterationTime(tempi[1] / 1e6);
+    }
+    diecimila.Usa(false);
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
+    bench::RiportaMilioneSuDiecimila(st, "riga", lati[0].finestra, lati[1].finestra);
+    bench::RiportaMilioneSuDiecimila(st, "lettura", lati[0].lettura, lati[1].lettura);
+    bench::RiportaMilioneSuDiecimila(st, "propria", lati[0].propria, lati[1].propria);
+    st.counters["righe_10k"] = lati[0].righe;
+    st.counters["righe_1M"] = lati[1].righe;
+}
+
 }  // namespace
 
 BENCHMARK(ScadenzeMese)
@@ -44,6 +118,7 @@ BENCHMARK(ScadenzeMese)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
+BENCHMARK(UnaRigaMilioneSuDiecimila)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -17,6 +17,7 @@
 #include "register/frmMain.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -145,6 +146,8 @@ void mnuModificaIncolla_Click() {
         int incollati = 0;
         int saltati = 0;
         {
+            // The columns are fitted once, after the last appended row.
+            AdattamentoRinviato adattamento(f.grd);
             ScritturaMovimenti scrittura;
             jet::RecordsetPtr buffer = d.DbArchivio->OpenRecordset(
                 QStringLiteral("SELECT * FROM T_MovBuffer ORDER BY MovID"), jet::dbOpenSnapshot);

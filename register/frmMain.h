@@ -146,13 +146,18 @@ public:
 
     // Public operations.
     void FiltraLettura();
+    // How many times FiltraLettura ran: the archive's opening tells by it
+    // whether the month is in the grid.
+    int LettureMese() const { return letture_; }
     // The alerts grid: a heading row, an item row.
     void HPSeparatore(short riga, const QString& testo);
     void HPAddNota(short riga, const QDate& data, const QString& testo);
     void Aggiorna();
     void CambiaRisorsa();
     void MeseCorrenteBold();
-    void ModalitaMain(short modo);
+    // meseCaricato: the grid already holds the shown month as just read (the
+    // archive's opening), so the register is shown without reading it again.
+    void ModalitaMain(short modo, bool meseCaricato = false);
     void MostraData(const QDate& data);
     void MostraImpostazioni(short scheda);
     void ProgressShow(bool visibile);
@@ -275,6 +280,7 @@ private:
     void ModalitaPredefinita(int riga, qint32 risorsaID);
 
     bool bIgnoraEvento = false;
+    int letture_ = 0;
     // The character that opened the pick list, its first type-ahead
     // character; 0 after every pick.
     int TastoRicerca = 0;

@@ -44,6 +44,7 @@ private:
 }  // namespace
 
 void frmMain::FiltraLettura() {
+    ++letture_;
     try {
         {
             Caricamento caricamento(grd);

@@ -15,7 +15,7 @@
 #include "startup/TotaliCorrenti.h"
 #include "startup/modUtil.h"
 
-void frmMain::ModalitaMain(short modo) {
+void frmMain::ModalitaMain(short modo, bool meseCaricato) {
     TDatiArchivio& d = DatiArchivio();
     if (modo == d.ModoMain) return;
     d.ModoMain = modo;
@@ -39,7 +39,7 @@ void frmMain::ModalitaMain(short modo) {
         if (!cmdMov->isChecked()) cmdMov->setChecked(true);
         panStart->hide();
         panMain->show();
-        FiltraLettura();
+        if (!meseCaricato) FiltraLettura();
         grd->setFocus();
     }
     bCambioLista = false;

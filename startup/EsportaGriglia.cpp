@@ -49,7 +49,11 @@ void ApriInExcel(const QString& percorso, bool) {
         break;
     default: descrizione = QStringLiteral("Apertura non riuscita"); break;
     }
-    Avviso(QStringLiteral("Impossibile aprire il file ") + percorso + ACapo +
-           QStringLiteral("Excel non è installato in questo sistema!") + ACapo + ACapo +
+    // The file is written by the program itself: what may be missing is a
+    // program of the desktop that shows spreadsheets, not Excel.
+    QString motivo;
+    if (esito == win::apertura::NessunaAssociazione)
+        motivo = QStringLiteral("In questo sistema nessun programma apre i fogli di calcolo!") + ACapo;
+    Avviso(QStringLiteral("Impossibile aprire il file ") + percorso + ACapo + motivo + ACapo +
            QString::number(esito) + " - " + descrizione);
 }

@@ -4,6 +4,7 @@
 #include "startup/modUtil.h"
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 
 QString TestoFormulaSicuro(const QString& testo) {
@@ -49,13 +50,60 @@ void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto
 
 void AutoLarghezzaColonne(F1Book* grd) { grd->AdattaColonne(-1, -1, -1, -1, true); }
 
-void AutoLarghezzaColonnaGrd(F1Book* grd, short colonna) {
+namespace {
+
+// The columns a deferred fit owes its grid.
+struct FitInSospeso {
+    F1Book* griglia = nullptr;
+    bool tutte = false;
+    std::set<short> colonne;
+};
+
+FitInSospeso& InSospeso() {
+    static FitInSospeso s;
+    return s;
+}
+
+void AdattaOra(F1Book* grd, short colonna) {
     if (colonna == -1) {
         for (int i = 1; i <= grd->UltimaColonna(); ++i)
             if (!grd->ColonnaNascosta(i)) grd->AdattaColonne(-1, i, -1, i, true);
     } else {
         grd->AdattaColonne(-1, colonna, -1, colonna, true);
     }
+}
+
+}  // namespace
+
+AdattamentoRinviato::AdattamentoRinviato(F1Book* grd) : esterno_(!InSospeso().griglia) {
+    if (esterno_) InSospeso() = FitInSospeso{grd, false, {}};
+}
+
+AdattamentoRinviato::~AdattamentoRinviato() {
+    if (!esterno_) return;
+    FitInSospeso s = std::move(InSospeso());
+    InSospeso() = FitInSospeso();
+    try {
+        // A fit depends only on the sheet's texts and headings: once over
+        // the final sheet gives what one after each change would have.
+        if (s.tutte) AdattaOra(s.griglia, -1);
+        for (short c : s.colonne)
+            if (!s.tutte || s.griglia->ColonnaNascosta(c)) AdattaOra(s.griglia, c);
+    } catch (...) {
+        // Leaving by an error: the caller reloads the sheet.
+    }
+}
+
+void AutoLarghezzaColonnaGrd(F1Book* grd, short colonna) {
+    FitInSospeso& s = InSospeso();
+    if (s.griglia == grd) {
+        if (colonna == -1)
+            s.tutte = true;
+        else
+            s.colonne.insert(colonna);
+        return;
+    }
+    AdattaOra(grd, colonna);
 }
 
 void InizializzaGriglia(F1Book* grd) {

@@ -29,6 +29,21 @@ void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimal
 void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto);
 void AutoLarghezzaColonne(F1Book* grd);
 void AutoLarghezzaColonnaGrd(F1Book* grd, short colonna);  // -1: every column not hidden
+
+// While one lives for a grid, AutoLarghezzaColonnaGrd on that grid only notes
+// the columns asked for, and the outermost one fits them when it goes: a
+// loop over many rows measures each column's texts once, at its end, with
+// the widths a fit after every row would have left.
+class AdattamentoRinviato {
+public:
+    explicit AdattamentoRinviato(F1Book* grd);
+    ~AdattamentoRinviato();
+    AdattamentoRinviato(const AdattamentoRinviato&) = delete;
+    AdattamentoRinviato& operator=(const AdattamentoRinviato&) = delete;
+
+private:
+    bool esterno_;
+};
 void InizializzaGriglia(F1Book* grd);
 
 // Progress bars.

@@ -125,6 +125,7 @@ bool bApriDB(short modo, const QString& percorso) {
 
         frmMain& f = frmMain::Istanza();
         f.Aggiorna();
+        const int letture = f.LettureMese();
         if (meseApertura != 0)
             f.MostraData(jet::DataDaSeriale(meseApertura).date());
         else
@@ -133,7 +134,8 @@ bool bApriDB(short modo, const QString& percorso) {
         RicaricaListe();
 
         d.ModoMain = -1;
-        f.ModalitaMain(d.StartHP ? 0 : 1);
+        // MostraData has read the month: the register shows it as it is.
+        f.ModalitaMain(d.StartHP ? 0 : 1, f.LettureMese() != letture);
         return true;
     } catch (...) {
         frmAbout::Scarica();

@@ -1,29 +1,4 @@
 // Entry point of zoq5: the start-up sequence, then the main window's events.
-#include <sqlcipher/sqlite3.h>
-
-#include <QApplication>
-#include <QLocale>
-#include <QStringList>
-
-#include "platform/win/TraduzioniQt.h"
-#include "startup/Allocatore.h"
-#include "startup/PosizionamentoFinestre.h"
 #include "startup/modMain.h"
 
-int main(int argc, char** argv) {
-    ImpostaAllocatore();
-    // The archive engine must be the SQLCipher build the program was made with.
-    if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) return 2;
-    // The arguments as given, before the toolkit takes its own options out.
-    QStringList argomenti;
-    for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
-    QApplication app(argc, argv);
-    win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
-    AttivaPosizionamentoFinestre();
-    // Numbers and dates follow the user's regional settings; a system with
-    // none (the C locale) gets the Italian ones the program is written in.
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    if (!modMain::main(argomenti)) return 0;
-    return app.exec();
-}
+int main(int argc, char** argv) { return modMain::Programma(argc, argv); }

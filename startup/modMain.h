@@ -14,6 +14,11 @@ namespace modMain {
 // Never ends the process itself.
 bool main(const QStringList& argomenti);
 
+// The whole program from the process's arguments: the toolkit, the start-up
+// sequence, then the main window's events until the program ends; the exit
+// code. The entry point of zoq5 is this alone.
+int Programma(int argc, char** argv);
+
 }  // namespace modMain
 
 // The archive path of the command line: the arguments after the program

@@ -1,6 +1,8 @@
 #include "tools/SoggettiInDestinazioni.h"
 
+#include <QPair>
 #include <QVector>
+#include <algorithm>
 
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
@@ -50,19 +52,52 @@ qint32 NuovaDestinazione(const Soggetto& s) {
     return id;
 }
 
+// Each payee's rows to its destination, in one pass over the table per batch
+// of payees (a statement takes at most 999 values: three per payee).
+void SpostaRighe(jet::Database& db, const char* tabella,
+                 const QVector<QPair<qint32, qint32>>& destinazioni) {
+    constexpr int kPerPassata = 300;
+    for (int inizio = 0; inizio < destinazioni.size(); inizio += kPerPassata) {
+        const int fine = std::min<int>(inizio + kPerPassata, destinazioni.size());
+        QString casi, elenco;
+        QVariantList valori;
+        for (int i = inizio; i < fine; ++i) {
+            casi += QStringLiteral(" WHEN ? THEN ?");
+            valori << destinazioni[i].first << destinazioni[i].second;
+        }
+        for (int i = inizio; i < fine; ++i) {
+            elenco += i == inizio ? QStringLiteral("?") : QStringLiteral(",?");
+            valori << destinazioni[i].first;
+        }
+        // The table is read in its own order ("+" keeps the payee index
+        // out): the rows of all payees spread over the whole file, and one
+        // sequential pass writes each page once.
+        db.Execute(QStringLiteral("UPDATE ") + QLatin1String(tabella) +
+                       QStringLiteral(" SET DestinazioneID=CASE SoggettoID") + casi +
+                       QStringLiteral(" END, SoggettoID=Null WHERE +SoggettoID IN (") + elenco +
+                       QLatin1Char(')'),
+                   valori);
+    }
+}
+
 }  // namespace
 
 void TrasformaSoggettiInDestinazioni() {
     jet::Database& db = *DatiArchivio().DbArchivio;
+    // With the relations checked the engine rewrites every index entry of
+    // each changed row (T_Mov has ten indexes), which was nearly all of the
+    // work. The rows only take destinations found or made here and lose
+    // their payee, and no other relation leads to a payee, so the relations
+    // hold without the checks.
+    jet::SenzaRelazioni senzaRelazioni(db);
     jet::Transazione transazione(db);
+    QVector<QPair<qint32, qint32>> destinazioni;
     for (const Soggetto& s : Soggetti(db)) {
         qint32 destinazione = DestinazioneDiNome(db, s.desc);
         if (destinazione == 0) destinazione = NuovaDestinazione(s);
-        for (const char* tabella : {"T_Mov", "T_Scadenze"})
-            db.Execute(QStringLiteral("UPDATE ") + QLatin1String(tabella) +
-                           QStringLiteral(" SET DestinazioneID=?, SoggettoID=Null WHERE SoggettoID=?"),
-                       {destinazione, s.id});
+        destinazioni.push_back({s.id, destinazione});
     }
+    for (const char* tabella : {"T_Mov", "T_Scadenze"}) SpostaRighe(db, tabella, destinazioni);
     db.Execute(QStringLiteral("DELETE FROM T_Soggetti"));
     transazione.Commit();
 }

@@ -28,21 +28,16 @@ int Pragma(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-void PreparaConnessione(Connessione& c, bool crea) {
-    Pragma(c.db, "PRAGMA foreign_keys=ON");
-    Pragma(c.db, "PRAGMA cache_size=-16000");
-    if (!c.solaLettura) {
-        Pragma(c.db, "PRAGMA journal_mode=DELETE");
-        Pragma(c.db, "PRAGMA synchronous=FULL");
-    }
-    sqlite3_busy_timeout(c.db, 250);
-    RegistraFunzioni(c);
-    (void)crea;
+void ChiudiHandle(Connessione& c) {
+    if (c.db) sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    c.blocco.reset();
 }
 
-// Opens the handle and checks that the file can be read with the code.
-int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-         bool crea) {
+}  // namespace
+
+int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
+               bool crea) {
     const QByteArray p = QFile::encodeName(percorso);
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
@@ -59,15 +54,8 @@ int Apri(Connessione& c, const QString& percorso, bool solaLettura, const QByteA
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
-void ChiudiHandle(Connessione& c) {
-    if (c.db) sqlite3_close_v2(c.db);
-    c.db = nullptr;
-    c.blocco.reset();
-}
-
-// Archive opening, with the numbered errors of each failure.
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
-                                          const QString& connect) {
+                                          const QString& connect, bool altriLettori) {
     if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
     const QFileInfo fi(nome);
     if (fi.isDir()) Solleva(err::NomeNonValido, nome);
@@ -100,7 +88,7 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }
-    const int rc = Apri(*c, c->percorso, solaLettura, codice, false);
+    const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
         ChiudiHandle(*c);
@@ -113,12 +101,9 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     }
     codice.fill('\0');
     c->esclusivo = esclusivo;
-    PreparaConnessione(*c, false);
+    PreparaConnessione(*c);
     if (esclusivo && !solaLettura) {
-        Pragma(c->db, "PRAGMA locking_mode=EXCLUSIVE");
-        if (Pragma(c->db, "BEGIN EXCLUSIVE") == SQLITE_OK)
-            Pragma(c->db, "COMMIT");
-        else {
+        if (!TieniEsclusivo(*c, altriLettori)) {
             c->chiudi();
             Solleva(err::FileBloccato);
         }
@@ -128,7 +113,25 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     return c;
 }
 
-}  // namespace
+void PreparaConnessione(Connessione& c) {
+    Pragma(c.db, "PRAGMA foreign_keys=ON");
+    Pragma(c.db, "PRAGMA cache_size=-16000");
+    if (!c.solaLettura) {
+        Pragma(c.db, "PRAGMA journal_mode=DELETE");
+        Pragma(c.db, "PRAGMA synchronous=FULL");
+    }
+    sqlite3_busy_timeout(c.db, 250);
+    RegistraFunzioni(c);
+}
+
+bool TieniEsclusivo(Connessione& c, bool altriLettori) {
+    Pragma(c.db, "PRAGMA locking_mode=EXCLUSIVE");
+    // The read lock alone, kept: nobody can write, anyone may still read.
+    if (altriLettori) return Pragma(c.db, "SELECT count(*) FROM sqlite_master") == SQLITE_OK;
+    if (Pragma(c.db, "BEGIN EXCLUSIVE") != SQLITE_OK) return false;
+    Pragma(c.db, "COMMIT");
+    return true;
+}
 
 QString CodiceDaConnect(const QString& connect) {
     const int i = int(connect.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive));
@@ -147,14 +150,14 @@ DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
     if (!fi.absoluteDir().exists()) Solleva(err::CartellaNonTrovata, nome);
     auto c = std::make_shared<Connessione>();
     QByteArray codice = CodiceDaConnect(connect).toUtf8();
-    const int rc = Apri(*c, fi.absoluteFilePath(), false, codice, true);
+    const int rc = ApriHandle(*c, fi.absoluteFilePath(), false, codice, true);
     codice.fill('\0');
     if (rc != SQLITE_OK) {
         ChiudiHandle(*c);
         QFile::remove(nome);
         Solleva(err::AccessoNegato, nome);
     }
-    PreparaConnessione(*c, true);
+    PreparaConnessione(*c);
     // Write the first page now, so that the file is a database from the start.
     Pragma(c->db, "BEGIN; CREATE TABLE zoq__nuovo(x); DROP TABLE zoq__nuovo; COMMIT");
     c->blocco = BloccaFile(c->percorso, false);
@@ -170,6 +173,7 @@ QString Database::Name() const { return conn_->percorso; }
 bool Database::IsOpen() const { return conn_ && conn_->aperta(); }
 bool Database::Esclusivo() const { return conn_->esclusivo; }
 bool Database::SolaLettura() const { return conn_->solaLettura; }
+bool Database::Cifrato() const { return conn_->cifrato; }
 
 RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo,
                                      const QVariantList& valori) {

@@ -141,11 +141,34 @@ private:
     qint64 versioneDati() const;
 };
 
-// Opens a handle on a file with the pragmas, functions and collation of
-// every connection; fills c (db, cifrato).
-void ApriConnessione(Connessione& c, const QString& percorso, bool solaLettura,
-                     const QByteArray& codice, bool crea);
+// Opens a handle on the file and checks that it reads with the code; fills
+// c (db, percorso, solaLettura, cifrato, codice). The engine's result code.
+int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
+               bool crea);
+// The pragmas, functions and collation of every connection, on an open handle.
+void PreparaConnessione(Connessione& c);
 void RegistraFunzioni(Connessione& c);
+// An exclusive connection takes the engine's lock on the file now and keeps
+// it until it closes; false when someone else holds the file. With
+// altriLettori it keeps the read lock alone: nobody else can write the file,
+// but other handles (this process's too) may read it meanwhile; its own
+// first write then takes the whole lock.
+bool TieniEsclusivo(Connessione& c, bool altriLettori = false);
+// The opening of OpenDatabase, with the numbered errors of each failure.
+std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
+                                          const QString& connect, bool altriLettori = false);
+
+// A copy of the open database c written into file, keyed with codice (""
+// = none), through SQLCipher's export; counters keep their values. Synced
+// before it returns; removed on failure.
+void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
+             const Avanzamento& avanzamento = {});
+// A free hidden name beside the file.
+QString FileTemporaneoAccanto(const QString& percorso);
+// 3204 when the file exists, 3044 when its folder does not.
+void VerificaNuovoFile(const QString& destinazione);
+// Moves the finished copy temp to destinazione; 3051 when it cannot.
+void SostituisciConCopia(const QString& temp, const QString& destinazione);
 
 // SQL text with the Jet forms (#mm/dd/yyyy#, True, False) turned into SQLite's.
 QByteArray TraduciSql(const QString& sql);

@@ -211,6 +211,9 @@ public:
     bool IsOpen() const;
     bool Esclusivo() const;
     bool SolaLettura() const;
+    // Opened under an access code (the file is encrypted). Ask this rather
+    // than read the file: its own descriptor stays the connection's.
+    bool Cifrato() const;
 
     // A table name gives a table recordset (dbOpenTable) or a dynaset over
     // the table; a query name or SQL text gives a dynaset or a snapshot.
@@ -284,6 +287,15 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione,
 // is still damaged. The file is not written when it passes the first check.
 void RepairDatabase(const QString& nome, const QString& connect = QString(),
                     const Avanzamento& avanzamento = {});
+
+// RepairDatabase and then CompactDatabase into destinazione, on one opening
+// of the archive: the check runs beside the copy, on handles and threads of
+// its own, and the copy is kept only when the archive passed it (after the
+// repair of its indexes, when it needed one: the copy is then made again).
+// 3049 when the archive is damaged; destinazione is not written then. The
+// archive itself is written only by a repair of its indexes.
+void RiparaECompatta(const QString& nome, const QString& destinazione,
+                     const QString& connect = QString(), const Avanzamento& avanzamento = {});
 
 // True when another connection holds the archive: opened exclusively, or in
 // the middle of a write. Users who opened it shared hold nothing between

@@ -13,8 +13,15 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "platform/jet/interno.h"
 
@@ -225,45 +232,217 @@ bool StrutturaIntegra(Connessione& c) {
 
 // --- repair --------------------------------------------------------------------
 
-void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento) {
-    DatabasePtr db;
+namespace {
+
+// The archive opened for its repair: 3049 when the engine cannot even read it.
+std::shared_ptr<Connessione> ApriDaRiparare(const QString& nome, const QString& connect,
+                                            bool altriLettori) {
     try {
-        db = OpenDatabase(nome, true, false, connect);
+        return ApriArchivio(nome, true, false, connect, altriLettori);
     } catch (const Errore& e) {
         if (e.Number == 3000) Solleva(err::Danneggiato, nome);
         throw;
     }
-    Connessione& c = *db->connessione();
-    // An exclusive connection keeps its journal, cleared, after a write: the
-    // repair's own goes with it.
-    const QString giornale = c.percorso + QStringLiteral("-journal");
-    const bool giornalePrima = QFile::exists(giornale);
-    // Each of the two checks reads every page about once: the share done is
-    // the pages read, the structure's check the first half.
-    bool ok = false;
-    {
-        const double pagine = avanzamento ? double(ValorePragma(c, "PRAGMA page_count")) : 0.0;
-        int letture = 0, massimo = 0;
-        sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &letture, &massimo, 1);
-        ConAvanzamento a(c.db, avanzamento, [&c, pagine] {
-            int n = 0, m = 0;
-            sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
-            return pagine > 0 ? n / (2 * pagine) : 0.0;
-        });
-        auto integro = [&c] { return StrutturaIntegra(c) && IndiciConformi(c); };
+}
+
+// The connection closed when the repair is done. An exclusive connection
+// keeps its journal, cleared, after a write: the repair's own goes with it.
+class FineRiparazione {
+public:
+    explicit FineRiparazione(std::shared_ptr<Connessione> c)
+        : c_(std::move(c)),
+          giornale_(c_->percorso + QStringLiteral("-journal")),
+          giornalePrima_(QFile::exists(giornale_)) {}
+    ~FineRiparazione() {
+        c_->chiudi();
+        if (!giornalePrima_ && GiornaleVuoto(giornale_)) QFile::remove(giornale_);
+    }
+    FineRiparazione(const FineRiparazione&) = delete;
+    FineRiparazione& operator=(const FineRiparazione&) = delete;
+
+private:
+    std::shared_ptr<Connessione> c_;
+    QString giornale_;
+    bool giornalePrima_;
+};
+
+// The whole check on c; when it fails, the indexes rebuilt and the check
+// again. Each check reads every page about twice: the share done is the
+// pages read.
+bool VerificaERipara(Connessione& c, const Avanzamento& avanzamento) {
+    const double pagine = avanzamento ? double(ValorePragma(c, "PRAGMA page_count")) : 0.0;
+    int letture = 0, massimo = 0;
+    sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &letture, &massimo, 1);
+    ConAvanzamento a(c.db, avanzamento, [&c, pagine] {
+        int n = 0, m = 0;
+        sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
+        return pagine > 0 ? n / (2 * pagine) : 0.0;
+    });
+    auto integro = [&c] { return StrutturaIntegra(c) && IndiciConformi(c); };
+    try {
+        if (integro()) return true;
+        c.esegui(QStringLiteral("REINDEX"));
+        return integro();
+    } catch (const Errore&) {
+        return false;
+    }
+}
+
+// One of the two checks of a file, on a read-only handle of its own and on
+// a thread of its own, while the caller's connection copies the same file:
+// each reads (and decrypts) the file on a core of its own. The caller's
+// connection keeps every other writer out meanwhile.
+class VerificaAccanto {
+public:
+    enum class Tipo { Struttura, Indici };
+
+    VerificaAccanto(const Connessione& c, Tipo tipo, double pagine)
+        : tipo_(tipo), pagine_(pagine), percorso_(c.percorso) {
+        // A copy of its own, wiped when the check is over.
+        if (c.cifrato) codice_ = QByteArray(c.codice.constData(), c.codice.size());
         try {
-            ok = integro();
-            if (!ok) {
-                c.esegui(QStringLiteral("REINDEX"));
-                ok = integro();
-            }
-        } catch (const Errore&) {
-            ok = false;
+            t_ = std::thread([this] { esegui(); });
+        } catch (const std::system_error&) {
+            esegui();  // no thread to be had: here and now
         }
     }
-    db->Close();
-    if (!giornalePrima && GiornaleVuoto(giornale)) QFile::remove(giornale);
-    if (!ok) Solleva(err::Danneggiato, nome);
+    ~VerificaAccanto() {
+        if (t_.joinable()) t_.join();
+    }
+    VerificaAccanto(const VerificaAccanto&) = delete;
+    VerificaAccanto& operator=(const VerificaAccanto&) = delete;
+
+    // The share done, 0 to 1; any thread.
+    double Fatto() const { return pagine_ > 0 ? std::min(1.0, lette_.load() / pagine_) : 0.0; }
+
+    // Whether the file passed, once the check is over; attesa is called now
+    // and then meanwhile.
+    bool Esito(const std::function<void()>& attesa) {
+        std::unique_lock<std::mutex> l(m_);
+        while (!finito_) {
+            l.unlock();
+            attesa();
+            l.lock();
+            finito_cv_.wait_for(l, std::chrono::milliseconds(40), [this] { return finito_; });
+        }
+        return esito_;
+    }
+
+private:
+    void esegui() {
+        bool ok = false;
+        try {
+            Connessione c;
+            if (ApriHandle(c, percorso_, true, codice_, false) == SQLITE_OK) {
+                PreparaConnessione(c);
+                lettore_ = c.db;
+                sqlite3_progress_handler(c.db, kPassiAvanzamento, &VerificaAccanto::letture, this);
+                ok = tipo_ == Tipo::Struttura ? StrutturaIntegra(c) : IndiciConformi(c);
+                sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+            }
+        } catch (...) {
+            ok = false;
+        }
+        codice_.fill('\0');
+        lette_ = pagine_;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            esito_ = ok;
+            finito_ = true;
+        }
+        finito_cv_.notify_all();
+    }
+
+    // On the check's own thread, from inside the engine.
+    static int letture(void* p) {
+        auto* self = static_cast<VerificaAccanto*>(p);
+        int n = 0, m = 0;
+        sqlite3_db_status(self->lettore_, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
+        self->lette_ = n;
+        return 0;
+    }
+
+    const Tipo tipo_;
+    const double pagine_;
+    const QString percorso_;
+    QByteArray codice_;
+    std::atomic<double> lette_{0};
+    sqlite3* lettore_ = nullptr;  // the check's own handle, on its thread only
+    std::thread t_;
+    std::mutex m_;
+    std::condition_variable finito_cv_;
+    bool finito_ = false;
+    bool esito_ = false;
+};
+
+}  // namespace
+
+void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento) {
+    bool integro = false;
+    {
+        std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
+        FineRiparazione fine(c);
+        integro = VerificaERipara(*c, avanzamento);
+    }
+    if (!integro) Solleva(err::Danneggiato, nome);
+}
+
+void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
+                     const Avanzamento& avanzamento) {
+    VerificaNuovoFile(destinazione);
+    bool integro = false;
+    std::exception_ptr erroreCopia;
+    QString temp;
+    {
+        // Nobody else writes the file meanwhile; the checks' handles read it.
+        std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, true);
+        FineRiparazione fine(c);
+        const QByteArray codice = c->cifrato ? c->codice : QByteArray();
+        temp = FileTemporaneoAccanto(destinazione);
+        {
+            const double pagine = double(ValorePragma(*c, "PRAGMA page_count"));
+            VerificaAccanto struttura(*c, VerificaAccanto::Tipo::Struttura, pagine);
+            VerificaAccanto indici(*c, VerificaAccanto::Tipo::Indici, pagine);
+            // The share done: the copy's, the structure's and the indexes' alike.
+            double copiato = 0;
+            const auto tutto = [&](double copia) {
+                copiato = copia;
+                if (avanzamento) avanzamento((copia + struttura.Fatto() + indici.Fatto()) / 3);
+            };
+            try {
+                Esporta(*c, temp, codice, tutto);
+            } catch (...) {
+                erroreCopia = std::current_exception();
+            }
+            const auto attesa = [&] { tutto(copiato); };
+            integro = struttura.Esito(attesa);
+            integro = indici.Esito(attesa) && integro;
+        }
+        if (!integro) {
+            // Damaged indexes, or worse: rebuilt and checked again, then a
+            // new copy, one after the other as a repair alone goes.
+            QFile::remove(temp);
+            erroreCopia = nullptr;
+            integro = VerificaERipara(*c, [&avanzamento](double x) {
+                if (avanzamento) avanzamento(x / 2);
+            });
+            if (integro) {
+                try {
+                    Esporta(*c, temp, codice, [&avanzamento](double x) {
+                        if (avanzamento) avanzamento(0.5 + x / 2);
+                    });
+                } catch (...) {
+                    erroreCopia = std::current_exception();
+                }
+            }
+        }
+    }
+    if (!integro) {
+        QFile::remove(temp);
+        Solleva(err::Danneggiato, nome);
+    }
+    if (erroreCopia) std::rethrow_exception(erroreCopia);
+    SostituisciConCopia(temp, destinazione);
 }
 
 }  // namespace jet

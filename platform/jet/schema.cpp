@@ -56,11 +56,11 @@ void Sincronizza(const QString& percorso) {
     }
 }
 
-// Writes a copy of the open database c into file, keyed with codice ("" =
-// none), through SQLCipher's export; counters keep their values. The share
-// done is the copy's size against the pages in use of the source.
+}  // namespace
+
+// The share done is the copy's size against the pages in use of the source.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
-             const Avanzamento& avanzamento = {}) {
+             const Avanzamento& avanzamento) {
     const double atteso =
         avanzamento ? double(ValorePragma(c, "PRAGMA page_count") -
                              ValorePragma(c, "PRAGMA freelist_count")) *
@@ -117,7 +117,18 @@ QString FileTemporaneoAccanto(const QString& percorso) {
     return t;
 }
 
-}  // namespace
+void VerificaNuovoFile(const QString& destinazione) {
+    if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
+    if (!QFileInfo(destinazione).absoluteDir().exists())
+        Solleva(err::CartellaNonTrovata, destinazione);
+}
+
+void SostituisciConCopia(const QString& temp, const QString& destinazione) {
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destinazione).constData()) != 0) {
+        QFile::remove(temp);
+        Solleva(err::AccessoNegato, destinazione);
+    }
+}
 
 bool Database::EsisteTabella(const QString& nome) const {
     return !TabellaInterna(nome) && conn_->tabella(nome) != nullptr;
@@ -257,37 +268,32 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (::stat(QFile::encodeName(conn_->percorso).constData(), &st) == 0)
         ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
     const QString percorso = conn_->percorso;
-    const auto recordset = conn_->recordset;
     sqlite3_close_v2(conn_->db);
     conn_->db = nullptr;
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(percorso).constData()) != 0) {
+    const bool sostituito =
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(percorso).constData()) == 0;
+    if (sostituito) {
+        // The rename reaches the disk before the archive is used under its new code.
+        Sincronizza(QFileInfo(percorso).absolutePath());
+        conn_->cifrato = !n.isEmpty();
+        conn_->codice = n;
+        // Our lock follows the new file (the old one is gone, and so are its
+        // locks), taken before the engine opens it.
+        conn_->blocco = BloccaFile(percorso, true);
+    } else {
         QFile::remove(temp);
-        // Reopen the untouched file with its old code.
-        sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        if (conn_->cifrato) sqlite3_key(conn_->db, conn_->codice.constData(), int(conn_->codice.size()));
-        Solleva(err::AccessoNegato, percorso);
     }
-    // The rename reaches the disk before the archive is used under its new code.
-    Sincronizza(QFileInfo(percorso).absolutePath());
+    // The same connection again: the new file, or the untouched one with its old code.
     sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_extended_result_codes(conn_->db, 1);
-    if (!n.isEmpty()) sqlite3_key(conn_->db, n.constData(), int(n.size()));
-    conn_->cifrato = !n.isEmpty();
-    conn_->codice = n;
-    // The lock follows the new file (the old one is gone, and so are its locks).
-    conn_->blocco = BloccaFile(percorso, true);
-    sqlite3_exec(conn_->db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    sqlite3_exec(conn_->db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
-    sqlite3_exec(conn_->db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_exec(conn_->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    sqlite3_exec(conn_->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    sqlite3_exec(conn_->db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(conn_->db, 250);
-    RegistraFunzioni(*conn_);
+    if (conn_->cifrato)
+        sqlite3_key(conn_->db, conn_->codice.constData(), int(conn_->codice.size()));
+    PreparaConnessione(*conn_);
+    const bool tenuto = TieniEsclusivo(*conn_);
     conn_->schemaCambiato();
-    (void)recordset;
+    if (!sostituito) Solleva(err::AccessoNegato, percorso);
+    if (!tenuto) Solleva(err::FileBloccato, percorso);
     // The file must read under the new code, or nothing may go on.
     if (sqlite3_exec(conn_->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
@@ -296,8 +302,7 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
 
 void CompactDatabase(const QString& sorgente, const QString& destinazione, const QString& connect,
                      const Avanzamento& avanzamento) {
-    if (QFileInfo::exists(destinazione)) Solleva(err::DatabaseEsistente, destinazione);
-    if (!QFileInfo(destinazione).absoluteDir().exists()) Solleva(err::CartellaNonTrovata, destinazione);
+    VerificaNuovoFile(destinazione);
     // Exclusive: nobody else may have it open. Not read-only: the copy is
     // attached to this connection and would take its read-only state.
     DatabasePtr db = OpenDatabase(sorgente, true, false, connect);
@@ -305,10 +310,7 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione, const
     const QString temp = FileTemporaneoAccanto(destinazione);
     Esporta(c, temp, c.cifrato ? c.codice : QByteArray(), avanzamento);
     db->Close();
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destinazione).constData()) != 0) {
-        QFile::remove(temp);
-        Solleva(err::AccessoNegato, destinazione);
-    }
+    SostituisciConCopia(temp, destinazione);
 }
 
 }  // namespace jet

@@ -204,13 +204,22 @@ void VerificaDimensione(const QVariant& v, const FieldInfo& f) {
     if (n > f.Size) Solleva(err::CampoTroppoPiccolo, f.Name);
 }
 
+// A text is a number for a field only when its value is finite: the
+// locale's reading also takes "nan", "inf" and overflowing digits.
+static double NumeroDaTesto(const QString& testo, bool* ok, bool ancheInC = false) {
+    const QString t = testo.trimmed();
+    double d = QLocale().toDouble(t, ok);
+    if (!*ok && ancheInC) d = t.toDouble(ok);
+    if (*ok && !std::isfinite(d)) *ok = false;
+    return d;
+}
+
 // Numbers become integers as a Long variable takes them: half to even.
 static QVariant Intero(const QVariant& v, qint64 minimo, qint64 massimo, bool* ok) {
     double d;
     if (v.typeId() == QMetaType::QString) {
         bool conv = false;
-        d = QLocale().toDouble(v.toString().trimmed(), &conv);
-        if (!conv) d = v.toString().trimmed().toDouble(&conv);
+        d = NumeroDaTesto(v.toString(), &conv, true);
         if (!conv) {
             *ok = false;
             return QVariant();
@@ -221,7 +230,7 @@ static QVariant Intero(const QVariant& v, qint64 minimo, qint64 massimo, bool* o
         d = v.toDouble();
     }
     const double r = std::nearbyint(d);
-    if (r < double(minimo) || r > double(massimo)) Solleva(err::Overflow);
+    if (!(r >= double(minimo) && r <= double(massimo))) Solleva(err::Overflow);
     *ok = true;
     return QVariant(int(qint64(r)));
 }
@@ -240,7 +249,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f) {
                     t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
                     return QVariant(false);
                 bool conv = false;
-                const double d = QLocale().toDouble(t, &conv);
+                const double d = NumeroDaTesto(t, &conv);
                 if (!conv) Solleva(3421, f.Name);
                 return QVariant(d != 0);
             }
@@ -258,7 +267,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f) {
         case dbDouble: {
             if (v.typeId() == QMetaType::QString) {
                 bool conv = false;
-                const double d = QLocale().toDouble(v.toString().trimmed(), &conv);
+                const double d = NumeroDaTesto(v.toString(), &conv);
                 if (!conv) Solleva(3421, f.Name);
                 return QVariant(d);
             }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -143,17 +144,36 @@ QString InterfacciaQt::ChiediTesto(const QString&, const QString&, int,
     return finestra ? finestra() : QString();
 }
 
+// The dialog names each listed file's type by its extension alone. Guessing
+// it from the contents opens and closes every file of the folder, the open
+// archive's too, and closing any descriptor of a file drops every lock this
+// process holds on it.
+class TipoDaEstensione : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile()) return QFileIconProvider::type(info);
+        const QMimeType t = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return t.comment().isEmpty() ? t.name() : t.comment();
+    }
+};
+
 static QString dialogoFile(const DialogoFile& d, bool salva) {
     const QStringList filtri = FiltriQt(d.Filtri);
-    QString scelto;
-    if (d.IndiceFiltro >= 1 && d.IndiceFiltro <= filtri.size()) scelto = filtri[d.IndiceFiltro - 1];
     QString inizio = d.Cartella;
     if (!d.NomeFile.isEmpty())
         inizio = inizio.isEmpty() ? d.NomeFile : QDir(inizio).filePath(d.NomeFile);
-    const QString elenco = filtri.join(QStringLiteral(";;"));
-    QWidget* padre = QApplication::activeWindow();
-    return salva ? QFileDialog::getSaveFileName(padre, d.Titolo, inizio, elenco, &scelto)
-                 : QFileDialog::getOpenFileName(padre, d.Titolo, inizio, elenco, &scelto);
+    QFileDialog dialogo(QApplication::activeWindow(), d.Titolo, inizio,
+                        filtri.join(QStringLiteral(";;")));
+    // The desktop's own dialog may read the files it lists, in this process.
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    TipoDaEstensione tipi;
+    dialogo.setIconProvider(&tipi);
+    dialogo.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (d.IndiceFiltro >= 1 && d.IndiceFiltro <= filtri.size())
+        dialogo.selectNameFilter(filtri[d.IndiceFiltro - 1]);
+    if (dialogo.exec() != QDialog::Accepted) return QString();
+    return dialogo.selectedFiles().value(0);
 }
 
 QString InterfacciaQt::ApriFile(const DialogoFile& dialogo) { return dialogoFile(dialogo, false); }

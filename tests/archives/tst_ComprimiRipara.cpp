@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
@@ -59,6 +60,28 @@ protected:
         if (e->type() == QEvent::Show && o->objectName() == kFinestra) ++Volte;
         return false;
     }
+};
+
+// Runs an action when the progress window comes up, the work under way.
+class AllaComparsa : public QObject {
+public:
+    explicit AllaComparsa(std::function<void()> azione) : azione_(std::move(azione)) {
+        qApp->installEventFilter(this);
+    }
+    ~AllaComparsa() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == kFinestra && azione_) {
+            auto azione = std::move(azione_);
+            azione_ = nullptr;
+            azione();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
 };
 
 bool FinestraVisibile() {
@@ -212,6 +235,25 @@ private slots:
             QCOMPARE(Contenuto(p), b);
             QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
         }
+    }
+
+    void nessunAltroScriveNelFrattempo() {
+        // While the archive is checked and copied, another program's write
+        // is refused. Afterwards it can write.
+        Copione c;
+        const QString p = ArchivioPieno(QString());
+        QString scrittura;
+        AllaComparsa prova([&] {
+            QProcess tool;
+            tool.start("sqlcipher", {p, "UPDATE T_Mov SET Usc=2;"});
+            tool.waitForFinished();
+            scrittura = QString::fromUtf8(tool.readAllStandardError());
+        });
+        ComprimiRipara(p, false, QString());
+        QCOMPARE(c.Chiamate().size(), 0);
+        QVERIFY2(scrittura.contains("database is locked"), qPrintable(scrittura));
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov WHERE Usc=1").toInt(), 2000);
+        Sqlcipher(p, "UPDATE T_Mov SET Usc=2;");
     }
 
     void indiceNonConformeRicostruito() {

@@ -1,5 +1,6 @@
 // The accounts editor: checks, balances, cards, payment modes, deletion,
 // leaving, and the conversion of an account's amounts into another currency.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,6 +209,26 @@ private slots:
         QCOMPARE(valore("SELECT count(*) FROM T_Modalita").toInt(), modi);
         f.cmdAnnulla->click();
         QCOMPARE(c.Conta("MsgBox"), 1);
+    }
+
+    // "Crea nuovo", a name, Tipo opened by keyboard and left with Escape: the
+    // list closes and the new account stays in edit with its name; a second
+    // Escape cancels it.
+    void escSullElencoTipo() {
+        frmTabRisorse& f = apri(0);
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Conto arancio");
+        f.cboTipo->setFocus();
+        QTest::keyClick(f.cboTipo, Qt::Key_F4);
+        QWidget* elenco = f.cboTipo->view()->window();
+        QTRY_VERIFY(elenco->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!elenco->isVisible());
+        QVERIFY(inModificaRisorsa(f));
+        QCOMPARE(f.txt_sCod->text(), QString("Conto arancio"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!inModificaRisorsa(f));
+        QCOMPARE(valore("SELECT count(*) FROM T_Risorse WHERE Desc='Conto arancio'").toInt(), 0);
     }
 
     // The balance follows the typed opening balance; only the account row

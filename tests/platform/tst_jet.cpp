@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <limits>
 
 using namespace jet;
 
@@ -263,6 +264,36 @@ private slots:
         QCOMPARE(Uno(*c, "SELECT RisorsaID FROM T_Risorse WHERE Desc='Dopo'").toInt(), previsto + 2);
         QVERIFY(c->EsisteQuery("Q_Mov"));
         QCOMPARE(NumeroErrore([&] { CompactDatabase(origine, compatto); }), err::DatabaseEsistente);
+    }
+
+    // Repair and compaction on one opening give the file that the repair and
+    // then the compaction give, byte for byte.
+    void riparaECompattaComeInSequenza() {
+        DatabasePtr db = ArchivioDiProva();
+        {
+            Transazione t(*db);
+            for (int i = 0; i < 3000; ++i)
+                db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Desc, Usc) VALUES (?,?,1,?,?)",
+                            {QDate(2005, 1, 1).addDays(i % 400), 1 + i % 2,
+                             QString("Spesa è à € %1").arg(i), i * 0.01});
+            t.Commit();
+        }
+        db->Execute("DELETE FROM T_Mov WHERE MovID % 3 = 0");
+        const QString origine = db->Name();
+        db->Close();
+        const auto contenuto = [](const QString& p) {
+            QFile f(p);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString inSequenza = zoqtest::NuovoPercorso(), insieme = zoqtest::NuovoPercorso();
+        RepairDatabase(origine);
+        CompactDatabase(origine, inSequenza);
+        const QByteArray prima = contenuto(origine);
+        RiparaECompatta(origine, insieme);
+        QCOMPARE(contenuto(origine), prima);
+        QVERIFY(contenuto(insieme).size() < prima.size());
+        QVERIFY(contenuto(insieme) == contenuto(inSequenza));
+        QCOMPARE(NumeroErrore([&] { RiparaECompatta(origine, insieme); }), err::DatabaseEsistente);
     }
 
     void camminataDopoScritture() {
@@ -603,6 +634,30 @@ private slots:
         QCOMPARE(DataDaSeriale(38412.5).time(), QTime(12, 0));
         QCOMPARE(SerialeDaData(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
         QCOMPARE(DataDaSeriale(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+    }
+
+    // A text given to a numeric field is a number only when finite: "nan",
+    // "inf" and overflowing digits are refused as a type mismatch, and no
+    // integer field takes a value that is no number.
+    void testiNumericiNeiCampi() {
+        DatabasePtr db = ArchivioDiProva();
+        auto rs = db->OpenRecordset("T_Mov", dbOpenTable);
+        rs->AddNew();
+        struct Caso {
+            const char* campo;
+            QVariant valore;
+            int errore;
+        } casi[] = {{"Ent", "12,5", 0},        {"Ent", " 1e3 ", 0},     {"Ent", "nan", 3421},
+                    {"Ent", "inf", 3421},       {"Ent", "-inf", 3421},  {"Ent", "1e400", 3421},
+                    {"Ent", "1" + QString(310, '0'), 3421},             {"Ent", "è", 3421},
+                    {"Giroconto", "12", 0},     {"Giroconto", "inf", 3421}, {"Giroconto", "nan", 3421},
+                    {"Giroconto", std::numeric_limits<double>::quiet_NaN(), err::Overflow},
+                    {"Giroconto", std::numeric_limits<double>::infinity(), err::Overflow}};
+        for (const Caso& c : casi)
+            QVERIFY2(NumeroErrore([&] { rs->Fields(c.campo) = c.valore; }) == c.errore,
+                     qPrintable(QString(c.campo) + " = " + c.valore.toString()));
+        QCOMPARE(rs->Fields("Ent").Value().toDouble(), 1000.0);
+        QCOMPARE(rs->Fields("Giroconto").Value().toInt(), 12);
     }
 
 private:

@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
+#include "register/ColonneGriglia.h"
 #include "register/Comandi.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Griglie.h"
 #include "startup/modGenerale.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
@@ -91,6 +93,38 @@ private slots:
         comandi::Esegui("mnuModificaIncolla");
         QCOMPARE(f.Conta("T_Mov"), 9);
         QVERIFY(!Voce("mnuModificaIncolla")->isEnabled());
+    }
+
+    // After a paste every column has the width a fit over the whole sheet
+    // gives it: a longer pasted text or amount widens its column, and one
+    // left wider than its texts before the paste comes back to them.
+    void colonneDopoIncolla() {
+        Fixture f;
+        Copione c;
+        f.Riga(f.banca, k31Gen, 10, true, "Caffè e brioche «al bar» più l'edicola, è già tardi");
+        f.Riga(f.banca, k31Gen, 1234567.89, true, "due");
+        f.Vedi(1, 2005, f.banca);
+        f.Seleziona(1, 2);
+        comandi::Esegui("mnuModificaCopia");
+        f.Riga(f.banca, k28Feb, 5, true, "feb");
+        f.Vedi(2, 2005, f.banca);
+        const int desc = NumColonna("DESCRIZIONE");
+        const int entrata = NumColonna("ENTRATA");
+        const int prima = f.grd->LarghezzaColonnaTwip(entrata);
+        f.grd->LarghezzaColonnaTwip(desc, 30000);
+        const auto larghezze = [&] {
+            QList<int> l;
+            for (int col = 1; col <= f.grd->UltimaColonna(); ++col)
+                l << (f.grd->ColonnaNascosta(col) ? 0 : f.grd->LarghezzaColonnaTwip(col));
+            return l;
+        };
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(NrRigheMese, short(3));
+        const QList<int> dopo = larghezze();
+        AutoLarghezzaColonnaGrd(f.grd, -1);
+        QCOMPARE(dopo, larghezze());
+        QVERIFY(dopo[desc - 1] < 30000);
+        QVERIFY(dopo[entrata - 1] > prima);
     }
 
     void giroconti() {

@@ -98,6 +98,33 @@ private slots:
                      "protetto da scrittura!");
         QFile::remove(blocco);
     }
+
+    // The desktop could not show the written file: the message says why in
+    // this system's terms, never that Excel is missing.
+    void foglioCheNonSiApre_data() {
+        QTest::addColumn<int>("esito");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("nessun programma") << int(win::apertura::NessunaAssociazione)
+                                          << "\r\nIn questo sistema nessun programma apre i fogli di calcolo!\r\n\r\n"
+                                             "31 - Nessun programma associato al tipo di file";
+        QTest::newRow("accesso negato") << int(win::apertura::AccessoNegato)
+                                        << "\r\n\r\n5 - Accesso negato";
+    }
+    void foglioCheNonSiApre() {
+        QFETCH(int, esito);
+        QFETCH(QString, atteso);
+        F1Book g;
+        g.UltimaRiga(1);
+        g.UltimaColonna(1);
+        g.TestoCella(1, 1, "Caffè «prova» 3€");
+        const QString percorso = win::CartellaTemporanea() + "EsportazioneVobra.xlsx";
+        zoqtest::Copione c;
+        c.Rispondi("ApriDocumento", esito);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        EsportaGrigliaExcel(&g);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Impossibile aprire il file " + percorso + atteso);
+    }
 };
 
 ZOQ_TEST(tst_Importi)

@@ -6,6 +6,7 @@
 
 #include "archives/modManArc.h"
 #include "master/ScriptMaster.h"
+#include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -133,6 +134,36 @@ private slots:
         QVERIFY(frmMain::Caricata() && !frmMain::Istanza().isVisible());
         QCOMPARE(frmMain::Istanza().windowTitle(),
                  QString("Vobra Fintello 5.0 Rev. 18 - Archivio in uso: Casa.zoq"));
+    }
+
+    // The opening reads its month once, on either start page: a month over
+    // the grid's 3000 rows is told once, and the register shows it.
+    void meseLettoUnaVolta_data() {
+        QTest::addColumn<int>("startHP");
+        QTest::newRow("pagina d'avvio") << -1;
+        QTest::newRow("registro") << 0;
+    }
+    void meseLettoUnaVolta() {
+        QFETCH(int, startHP);
+        Copione c;
+        const QString p = NuovoArchivio();
+        EseguiSu(p, "INSERT INTO CFG (dsc, nVal, sVal) VALUES ('StartHP', ?, ''), "
+                    "('MESEAPERTURA', ?, '')",
+                 {startHP, jet::SerialeDaData(QDate(2012, 3, 1))});
+        EseguiSu(p, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3001) "
+                    "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, Usc, sal, Giroconto, Desc) "
+                    "SELECT ?, (SELECT min(RisorsaID) FROM T_Risorse), "
+                    "(SELECT min(GruppoID) FROM T_Gruppi), i, 0, '*', 0, 'n. ' || i FROM n",
+                 {QDate(2012, 3, 10)});
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(bApriDB(2, p));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Memoria esaurita: superato il limite di 3000 movimenti nello stesso "
+                         "mese"));
+        QCOMPARE(DatiArchivio().ModoMain, short(startHP ? 0 : 1));
+        QCOMPARE(int(NrRigheMese), 3000);
+        QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 3001);
     }
 
     void impostazioniLette_data() {

@@ -10,6 +10,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
+#include "tools/SoggettiInDestinazioni.h"
 #include "tools/frmVarSogg2Dest.h"
 
 using namespace zoqtest;
@@ -137,6 +138,36 @@ private slots:
         QVERIFY2(m[2].contains("frmVarSogg2Dest!cmdAvvia_Click"), qPrintable(m[2]));
         QCOMPARE(s.Stato(), prima);
         QVERIFY(f.isVisible());
+    }
+
+    // More payees than one statement carries: every row reaches its own
+    // payee's destination, and the relations are checked again afterwards.
+    void moltiSoggetti() {
+        Registro r;
+        Copione c;
+        const int banca = r.Risorsa("Banca", 1, 1000);
+        jet::Database& db = r.archivio.db();
+        const QString serie =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 650) ";
+        db.Execute(serie + "INSERT INTO T_Soggetti (SoggettoID, Desc, InUso) "
+                           "SELECT i, 'Soggetto è ' || i, -1 FROM n");
+        db.Execute(serie + "INSERT INTO T_Mov (dtA, RisorsaID, Desc, Usc, Ent, sal, Giroconto, "
+                           "SoggettoID) SELECT ?, ?, i, 1, 0, '*', 0, i FROM n",
+                   {QDate(2005, 3, 1), banca});
+        TrasformaSoggettiInDestinazioni();
+        QCOMPARE(r.archivio
+                     .Valore("SELECT count(*) FROM T_Mov AS M JOIN T_Destinazioni AS D USING "
+                             "(DestinazioneID) WHERE M.SoggettoID IS NULL AND "
+                             "D.Desc = 'Soggetto è ' || M.Desc")
+                     .toInt(),
+                 650);
+        QCOMPARE(r.archivio.Valore("SELECT count(*) FROM T_Soggetti").toInt(), 0);
+        try {
+            db.Execute("UPDATE T_Mov SET DestinazioneID=99999");
+            QFAIL("a row named a destination that does not exist");
+        } catch (const Errore& e) {
+            QCOMPARE(e.Number, long(jet::err::InUsoRiferimento));
+        }
     }
 };
 

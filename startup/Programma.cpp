@@ -1,0 +1,29 @@
+// The program zoq5 as its entry point runs it.
+#include <sqlcipher/sqlite3.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QStringList>
+
+#include "platform/win/TraduzioniQt.h"
+#include "startup/Allocatore.h"
+#include "startup/PosizionamentoFinestre.h"
+#include "startup/modMain.h"
+
+int modMain::Programma(int argc, char** argv) {
+    ImpostaAllocatore();
+    // The archive engine must be the SQLCipher build the program was made with.
+    if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) return 2;
+    // The arguments as given, before the toolkit takes its own options out.
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
+    QApplication app(argc, argv);
+    win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
+    AttivaPosizionamentoFinestre();
+    // Numbers and dates follow the user's regional settings; a system with
+    // none (the C locale) gets the Italian ones the program is written in.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    if (!modMain::main(argomenti)) return 0;
+    return app.exec();
+}

@@ -58,6 +58,15 @@ frmTabValute::frmTabValute()
     lblValutaPrincipale->setFont(grassetto);
     lblValutaPrincipale->hide();
     AggiungiCampo(nullptr, lblValutaPrincipale);
+    // The main currency's label and the exchange row take turns: both keep
+    // their room, so the window keeps its size between browsing and editing.
+    for (QWidget* w : {static_cast<QWidget*>(lblValutaPrincipale),
+                       static_cast<QWidget*>(lblDescCambio), static_cast<QWidget*>(lblCambio),
+                       static_cast<QWidget*>(txtCambio)}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
 
     // Under the list: it works in browse mode only.
     cmdSelezValPrincipale = new QPushButton(QStringLiteral("&Selez. val. principale"), this);

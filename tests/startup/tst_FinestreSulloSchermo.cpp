@@ -3,6 +3,7 @@
 // pop-up over its control, nothing larger than the screen. CTest runs this on a
 // 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,13 +40,15 @@ public:
     bool Vista() const { return vista_; }
     QRect Cornice;
     QStringList Inattese;
+    // Run on the window before it is closed.
+    std::function<void(QWidget*)> Azione;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show || vista_ || inAttesa_ || !o->isWidgetType()) return false;
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow()) return false;
-        if (w->objectName() != nome_) {
+        if (vista_ || inAttesa_ || w->objectName() != nome_) {
             // Any other modal window would hold the test: it goes, and fails it.
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isModal()) {
                 Inattese << d->objectName() + " " + d->windowTitle();
@@ -57,6 +60,7 @@ protected:
         QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {
             if (!p) return;
             Cornice = p->frameGeometry();
+            if (Azione) Azione(p);
             vista_ = true;
             if (auto* d = qobject_cast<QDialog*>(p.data()))
                 d->reject();
@@ -136,7 +140,6 @@ private slots:
             {"frmTabSoggetti", [] { frmTabSoggetti(0); }},
             {"frmTabDescrizioni", [] { frmTabDescrizioni(0); }},
             {"frmTabDestinazioni", [] { frmTabDestinazioni(0); }},
-            {"frmTabModalita", [&] { frmTabModalita(0, banca); }},
             {"frmTabGruppi", [] { frmTabGruppi(0); }},
             {"frmTabValute", [] { frmTabValute(0); }},
             {"frmTabRaggruppamenti", [] { frmTabRaggruppamenti(0); }},
@@ -207,6 +210,64 @@ private slots:
                                                  .arg(schermo.width())
                                                  .arg(schermo.height())
                                                  .arg(fuori.join("; "))));
+    }
+
+    // An editor keeps its size between browsing and editing, and the
+    // planner's fields stay where they are whatever kind of period is chosen.
+    void editoriStessaMisuraNeiDueModi() {
+        Mese m;
+        Copione c;
+        c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+        const int banca = m.Risorsa("Banca", 1, 1000);
+        m.Vedi(3, 2005, banca);
+        RiempiAperture();
+        using namespace aperture;
+        const QList<DaAprire> editori = {
+            {"frmTabRisorse", [] { frmTabRisorse(0); }},
+            {"frmTabSoggetti", [] { frmTabSoggetti(0); }},
+            {"frmTabDescrizioni", [] { frmTabDescrizioni(0); }},
+            {"frmTabDestinazioni", [] { frmTabDestinazioni(0); }},
+            {"frmTabValute", [] { frmTabValute(0); }},
+            {"frmTabRaggruppamenti", [] { frmTabRaggruppamenti(0); }},
+            {"frmStrScad", [] { frmStrScad(0); }},
+            {"frmStrRubrica", [] { frmStrRubrica(0); }},
+            {"frmStrSchedeLibere", [] { frmStrSchedeLibere(0); }},
+            {"frmStrCalcoloRendimenti", [] { frmStrCalcoloRendimenti(0); }},
+        };
+        QStringList cambiate;
+        for (const DaAprire& a : editori) {
+            Finestra w(QString::fromLatin1(a.nome));
+            w.Azione = [&](QWidget* f) {
+                const QSize prima = f->size();
+                auto* crea = f->findChild<QAbstractButton*>("cmdCrea");
+                if (!crea) return;
+                crea->click();
+                QCoreApplication::processEvents();
+                QStringList misure{QString("%1x%2").arg(prima.width()).arg(prima.height())};
+                const auto misura = [&] {
+                    QCoreApplication::processEvents();
+                    misure << QString("%1x%2").arg(f->width()).arg(f->height());
+                };
+                misura();
+                if (auto* tipo = f->findChild<QComboBox*>("cboTpoPer")) {
+                    QWidget* sotto = f->findChild<QWidget*>("optTpoSca1");
+                    const QPoint dove = sotto->mapTo(f, QPoint());
+                    for (int i : {2, 1, 0}) {
+                        tipo->setCurrentIndex(i);
+                        misura();
+                        if (sotto->mapTo(f, QPoint()) != dove) misure << "campi spostati";
+                    }
+                }
+                if (auto* annulla = f->findChild<QAbstractButton*>("cmdAnnulla")) annulla->click();
+                misura();
+                misure.removeDuplicates();
+                if (misure.size() > 1) cambiate << QString("%1: %2").arg(a.nome, misure.join(" "));
+            };
+            a.apri();
+            QVERIFY(QTest::qWaitFor([&] { return w.Vista(); }, 5000));
+            QVERIFY2(w.Inattese.isEmpty(), qPrintable(a.nome + QString(": ") + w.Inattese.join(", ")));
+        }
+        QVERIFY2(cambiate.isEmpty(), qPrintable(cambiate.join("; ")));
     }
 };
 

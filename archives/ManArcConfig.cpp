@@ -89,8 +89,8 @@ void SpostamentoIniziale(const QString& documenti, const QString& sezione) {
         const QString testo =
             QStringLiteral("Avvertenza!\r\n\r\n") +
             QStringLiteral(
-                "Al fine di garantire la conformità del programma con le specifiche di "
-                "Windows Vista") +
+                "Al fine di garantire la conformità del programma con le regole del sistema "
+                "operativo sui dati dell'utente") +
             QStringLiteral(" gli archivi e le copie di sicurezza memorizzati nella cartella '") +
             programma +
             QStringLiteral(

@@ -15,6 +15,7 @@
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/OpzioneACapo.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
@@ -44,18 +45,18 @@ frmManArcCopieSic::frmManArcCopieSic(QWidget* parent) : QDialog(parent) {
 
     Frame1 = new QGroupBox(QStringLiteral(" Dove copiare? "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    optDirectory = new QRadioButton(QStringLiteral("Sulla cartella del disco fisso predefinita dal "
+    optDirectory = new OpzioneACapo(QStringLiteral("Sulla cartella del disco fisso predefinita dal "
                                                    "programma per le copie di sicurezza: ") +
                                         ManArcConfig().db_DirCopie,
                                     Frame1);
     optDirectory->setObjectName(QStringLiteral("optDirectory"));
-    optDisco = new QRadioButton(QStringLiteral("Sulla cartella principale di una unità di "
+    optDisco = new OpzioneACapo(QStringLiteral("Sulla cartella principale di una unità di "
                                                "memorizzazione (dischetti, Zip, Jaz, HD, ...)"),
                                 Frame1);
     optDisco->setObjectName(QStringLiteral("optDisco"));
     cboDrive = new QComboBox(Frame1);
     cboDrive->setObjectName(QStringLiteral("cboDrive"));
-    optManuale = new QRadioButton(QStringLiteral("Su una posizione scelta manualmente"), Frame1);
+    optManuale = new OpzioneACapo(QStringLiteral("Su una posizione scelta manualmente"), Frame1);
     optManuale->setObjectName(QStringLiteral("optManuale"));
     auto* dove = new QVBoxLayout(Frame1);
     dove->addWidget(optDirectory);

@@ -307,7 +307,7 @@ void TfrmCalcolatrice::Crea_Icone_Finestra() {
 }
 
 bool TfrmCalcolatrice::FormCreate() {
-    QGuiApplication::setApplicationDisplayName(Config.NOME_PROGRAMMA);
+    Imposta_Titolo_Applicazione(Config.NOME_PROGRAMMA);
     setWindowTitle(Config.NOME_PROGRAMMA);
     Leggi_Impostazioni(Impostazioni(), Config);
     if (!Imposta_Lingua()) {
@@ -332,10 +332,7 @@ void TfrmCalcolatrice::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     pnlRisultato->setFocus();
     Imposta_Registro();
-    Aggiorna_Registro();
-    // The value column reaches the right edge of the main value.
-    const int destra = lblRisultato->geometry().right() + 1;
-    dbsgRegInt->setColumnWidth(0, destra - dbsgRegInt->x() - (Dpi_96(this) ? 2 : 1));
+    Aggiorna_Registro();  // with the widths of its columns
     Applica_Colorazione();
     if (Contatore_Logo < Config.Tick_Logo && Config.LOGO_INIZIALE_DISPLAY_ON) {
         pnlIcone->hide();
@@ -408,6 +405,18 @@ void TfrmCalcolatrice::Aggiorna_Registro() {
         dbsgRegInt->Imposta_Cella(1, r, t.Etichetta);
     }
     dbsgRegInt->qt_righe_Nette = righe;
+    // The value column reaches the right edge of the main value; a label
+    // wider than the room left (a VAT rate with decimals) takes what it needs
+    // from it, rather than being cut and drawn against the value.
+    const int valori = lblRisultato->geometry().right() + 1 - dbsgRegInt->x() - (Dpi_96(this) ? 2 : 1);
+    int etichette = 0;
+    const QFontMetrics metrica(dbsgRegInt->font());
+    for (int r = 0; r < righe; ++r)
+        etichette = std::max(etichette,
+                             metrica.horizontalAdvance(dbsgRegInt->Cella(1, r)) + Px(this, 3));
+    dbsgRegInt->setColumnWidth(0,
+                               std::min(valori, dbsgRegInt->viewport()->width() - 1 - etichette));
+    dbsgRegInt->Adatta_Colonna_Espansa();
     dbsgRegInt->viewport()->update();
 }
 

@@ -139,8 +139,13 @@ Servizi_Calcolatrice& Servizi();
 // nullptr puts the desktop's own services back.
 void Imposta_Servizi(Servizi_Calcolatrice* servizi);
 
-// An empty titolo takes the application title (NOME_PROGRAMMA once the
-// program has read its settings text).
+// The application title: the program's name until the settings text gives
+// NOME_PROGRAMMA. Message boxes take it; window captions are their own (the
+// toolkit's display name would be added to every caption).
+QString Titolo_Applicazione();
+void Imposta_Titolo_Applicazione(const QString& titolo);
+
+// An empty titolo takes the application title.
 int Mostra_Messaggio(const QString& testo, const QString& titolo, int flags);
 // "Errore: " + testo, error icon, OK, the application title.
 void Messaggio_Errore(const QString& testo);

@@ -82,9 +82,25 @@ Servizi_Calcolatrice* correnti = &desktop;
 Servizi_Calcolatrice& Servizi() { return *correnti; }
 void Imposta_Servizi(Servizi_Calcolatrice* servizi) { correnti = servizi ? servizi : &desktop; }
 
+namespace {
+
+QString& titoloApplicazione() {
+    static QString titolo;
+    return titolo;
+}
+
+}  // namespace
+
+QString Titolo_Applicazione() {
+    return titoloApplicazione().isEmpty() ? QCoreApplication::applicationName()
+                                          : titoloApplicazione();
+}
+
+void Imposta_Titolo_Applicazione(const QString& titolo) { titoloApplicazione() = titolo; }
+
 int Mostra_Messaggio(const QString& testo, const QString& titolo, int flags) {
-    return Servizi().Mostra_Messaggio(
-        testo, titolo.isEmpty() ? QGuiApplication::applicationDisplayName() : titolo, flags);
+    return Servizi().Mostra_Messaggio(testo, titolo.isEmpty() ? Titolo_Applicazione() : titolo,
+                                      flags);
 }
 
 void Messaggio_Errore(const QString& testo) {

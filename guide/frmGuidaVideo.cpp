@@ -174,7 +174,7 @@ void frmGuidaVideo::cboFiles_Click() {
     QString motivo;
     if (!lettore_->ComandoMCI(QStringLiteral("Close"), &motivo)) {
         clessidra.reset();
-        Avviso(QStringLiteral("Impossibile inizializzare il dispositivo video di Windows. "
+        Avviso(QStringLiteral("Impossibile inizializzare il dispositivo video. "
                               "Controllare che la periferica di riproduzione video AVI sia "
                               "installata correttamente!"));
         close();
@@ -186,7 +186,11 @@ void frmGuidaVideo::cboFiles_Click() {
     if (!lettore_->ComandoMCI(QStringLiteral("Open"), &motivo)) {
         clessidra.reset();
         try {
-            throw Errore(31037, motivo);
+            // The player's own words, in its language, follow the report.
+            throw Errore(31037, QStringLiteral("Impossibile caricare il filmato") +
+                                    (motivo.trimmed().isEmpty()
+                                         ? QString()
+                                         : QStringLiteral(": ") + motivo.trimmed()));
         } catch (...) {
             GestioneErrore(QStringLiteral("File AVI: ") + file);
         }
@@ -201,8 +205,7 @@ void frmGuidaVideo::ResizeWindow() {
     QString motivo;
     const QSize s = lettore_->DimensioneSorgente(&motivo);
     if (!s.isValid()) {
-        Avviso(QStringLiteral("Errore inizializzazione riproduttore MCI Video di Windows: ") +
-               motivo.trimmed());
+        Avviso(QStringLiteral("Errore inizializzazione riproduttore video: ") + motivo.trimmed());
         return;
     }
     lettore_->Video()->setMinimumSize(s);

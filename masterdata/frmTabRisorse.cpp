@@ -172,12 +172,15 @@ frmTabRisorse::frmTabRisorse()
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setTextVisible(false);
     Progress->hide();
-    if (auto* tutto = qobject_cast<QBoxLayout*>(layout())) {
-        tutto->removeWidget(lstLst);
+    // The list keeps its place left of the fields, the progress bar under it.
+    for (auto* riga : findChildren<QBoxLayout*>()) {
+        const int i = riga->indexOf(lstLst);
+        if (i < 0) continue;
         auto* sinistra = new QVBoxLayout;
+        riga->insertLayout(i, sinistra);
         sinistra->addWidget(lstLst, 1);
         sinistra->addWidget(Progress);
-        tutto->insertLayout(0, sinistra);
+        break;
     }
 
     connect(cboTipo, &QComboBox::currentIndexChanged, this, [this] { cboTipo_Click(); });

@@ -85,7 +85,8 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     : QDialog(nullptr, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmZumboImpostazioni"));
-    setWindowTitle(QString());
+    // No title text: an empty one would show the program's name instead.
+    setWindowTitle(QStringLiteral(" "));
     setModal(true);
 
     imgBordo = new QLabel(this);

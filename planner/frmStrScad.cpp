@@ -206,8 +206,14 @@ frmStrScad::frmStrScad(QWidget* parent)
     cboGio->setCurrentIndex(-1);
     lblMese = Nominato(new QLabel(QStringLiteral("del mese")), "lblMese");
     AggiungiCampo(nullptr, Riga("panModifichePeriodo", {lblPeriodi, cboPer, cboGio, lblMese}));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodi, cboPer, cboGio, lblMese})
+    // The row keeps its room while its controls are hidden, so that choosing a
+    // kind of period moves nothing under the pointer.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodi, cboPer, cboGio, lblMese}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
         w->hide();
+    }
 
     optTpoSca1 = Nominato(new QRadioButton(QStringLiteral("per n.")), "optTpoSca1");
     optTpoSca1->setChecked(true);

@@ -18,6 +18,7 @@
 #include "planner/FrecceSuGiu.h"
 #include "register/Comandi.h"
 #include "register/SSScroll.h"
+#include "register/VistaAggiornata.h"
 #include "register/frmMain.h"
 #include "register/modMov.h"
 #include "startup/CaricaImmagine.h"
@@ -30,6 +31,12 @@
 #include "startup/modUtilKTV.h"
 
 namespace {
+
+// A build for changed data keeps the tip shown (step 0); a showing of the
+// page moves on to the next one.
+short passoSuggerimento = 1;
+// Set once the page has been built: data changes before that build nothing.
+const char* const kPaginaCostruita = "zoq_PaginaCostruita";
 
 // What the page shows of the program.
 const QString kNomeProdotto = QStringLiteral("Vobra Fintello");
@@ -455,6 +462,15 @@ qint32 frmMain::HPAddLink(short indice, const QString& testo, qint32 sinistra, q
     return sopra + TwipsDaPixelY(l->height()) + 30;
 }
 
+void AggiornaPaginaAvvio() {
+    if (!frmMain::Caricata() || DatiArchivio().ModoMain != 0) return;
+    frmMain& f = frmMain::Istanza();
+    if (!f.property(kPaginaCostruita).toBool()) return;
+    passoSuggerimento = 0;
+    f.HPRefresh();
+    passoSuggerimento = 1;
+}
+
 void frmMain::HPRefresh() {
     try {
         try {
@@ -470,7 +486,8 @@ void frmMain::HPRefresh() {
         lblHPArchivio->setText(DividiPercorso(DatiArchivio().NomeArchivio, 1));
         for (QLabel* l : {lblHPRiga1, lblHPRiga2, lblHPArchivio}) l->adjustSize();
         txtHPSugg->setPlainText(LeggiSuggerimento(PercorsoCompleto(QStringLiteral("SIN.SIN")),
-                                                  QStringLiteral("MAIN"), 1));
+                                                  QStringLiteral("MAIN"), passoSuggerimento));
+        setProperty(kPaginaCostruita, true);
         DisponibilitaPulsanti(*this);
 
         // The old page goes: templates hidden, copies destroyed.

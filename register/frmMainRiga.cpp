@@ -14,6 +14,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StatoRegistro.h"
+#include "register/VistaAggiornata.h"
 #include "register/frmMain.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
@@ -53,6 +54,22 @@ void frmMain::CollegaGriglia() {
     connect(grd, &F1Book::LostFocus, this, [this] { grd_lostfocus(); });
 }
 
+void AggiornaGiornoBarra() {
+    if (!frmMain::Caricata() || DatiArchivio().ModoMain != 1) return;
+    frmMain& f = frmMain::Istanza();
+    const double numero =
+        NumeroColonna(f.grd, f.grd->RigaAttiva(), QStringLiteral("GIORNO"));
+    const int giorno = GiornoDaNumero(numero);
+    if (numero > 0 && giorno >= 1 && giorno <= UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
+        const QDate data(AnnoCorrente, MeseCorrente, giorno);
+        f.lblDay->setText(NomeGiorno(data).left(3) + QLatin1Char(' ') + QString::number(giorno) +
+                          QLatin1Char(' ') + NomeMese(MeseCorrente).left(3) + QLatin1Char(' ') +
+                          QString::number(AnnoCorrente).right(2));
+    } else {
+        f.lblDay->clear();
+    }
+}
+
 void frmMain::grd_SelChange() {
     try {
         if (RigaInModifica != 0 && RigaInModifica != grd->RigaAttiva()) SalvaRec();
@@ -65,20 +82,7 @@ void frmMain::grd_SelChange() {
         const int colonna = grd->ColonnaAttiva();
         const QString chiave = ChiaveColonna(colonna);
 
-        if (DatiArchivio().ModoMain == 1) {
-            const double numero = NumeroColonna(grd, riga, QStringLiteral("GIORNO"));
-            const int giorno = GiornoDaNumero(numero);
-            if (numero > 0 && giorno >= 1 &&
-                giorno <= UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
-                const QDate data(AnnoCorrente, MeseCorrente, giorno);
-                lblDay->setText(NomeGiorno(data).left(3) + QLatin1Char(' ') +
-                                QString::number(giorno) + QLatin1Char(' ') +
-                                NomeMese(MeseCorrente).left(3) + QLatin1Char(' ') +
-                                QString::number(AnnoCorrente).right(2));
-            } else {
-                lblDay->clear();
-            }
-        }
+        AggiornaGiornoBarra();
 
         grd->OggettoVisibile(IDPulsante, false);
         if (NumeroColonna(grd, riga, QStringLiteral("GIROCONTO")) != 0) {

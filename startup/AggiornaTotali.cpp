@@ -8,6 +8,7 @@
 #include "analyses/frmAnaTotali.h"
 #include "platform/win/Interfaccia.h"
 #include "register/StatoRegistro.h"
+#include "register/VistaAggiornata.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -90,4 +91,8 @@ void AggiornaTotali() {
         m.lblDataOggi->setToolTip(DataLunga(win::Interfaccia::Corrente().Oggi()));
     }
     MostraImportoLabel(m.lblSaldo, t.Disponibilita);
+
+    // What else the window shows of the data follows it.
+    AggiornaGiornoBarra();
+    AggiornaPaginaAvvio();
 }

@@ -1,7 +1,12 @@
 #include "startup/PosizioneForm.h"
+#include "startup/PosizionamentoFinestre.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -34,21 +39,27 @@ struct Cornice {
     int Left, Top, Width, Height;
 };
 
+// The corner is read from pos(): a window moved while hidden keeps the corner
+// asked for as its frame's until it reaches the screen, which pos() knows and
+// x(), y() and frameGeometry() do not (they would take the border off again).
 Cornice cornice(const QWidget* w) {
     const QRect f = w->frameGeometry();
-    return {TwipsDaPixelX(f.x()), TwipsDaPixelY(f.y()), TwipsDaPixelX(f.width()),
+    const QPoint p = w->pos();
+    return {TwipsDaPixelX(p.x()), TwipsDaPixelY(p.y()), TwipsDaPixelX(f.width()),
             TwipsDaPixelY(f.height())};
 }
 
 // Places the outer frame; the frame's own border is what the window system
-// adds around the client area.
+// adds around the client area. A size that stays is not set again: a window
+// resized by code no longer takes the size its layout asks for when it shows.
 void poniCornice(QWidget* w, const Cornice& c) {
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     const int bordoX = f.width() - g.width();
     const int bordoY = f.height() - g.height();
-    w->resize(std::max(0, PixelDaTwipsX(c.Width) - bordoX),
-              std::max(0, PixelDaTwipsY(c.Height) - bordoY));
+    if (c.Width != TwipsDaPixelX(f.width()) || c.Height != TwipsDaPixelY(f.height()))
+        w->resize(std::max(0, PixelDaTwipsX(c.Width) - bordoX),
+                  std::max(0, PixelDaTwipsY(c.Height) - bordoY));
     w->move(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top));
 }
 
@@ -66,7 +77,106 @@ int statoFinestra(const QWidget* w) {
     return 0;
 }
 
+// What a hidden window asked for, kept on the window until it shows.
+enum class Richiesta { Nessuna, Centra, Carica, CaricaSoloCentra, SuControllo };
+
+const char* const kRichiesta = "zoq_PosizioneRichiesta";
+const char* const kControllo = "zoq_PosizioneControllo";
+const char* const kPosizionata = "zoq_PosizioneFatta";
+
+bool daRimandare(const QWidget* w) { return w->isWindow() && !w->isVisible(); }
+
+void rimanda(QWidget* w, Richiesta r, QWidget* controllo = nullptr) {
+    w->setProperty(kRichiesta, int(r));
+    w->setProperty(kControllo, QVariant::fromValue(QPointer<QObject>(controllo)));
+}
+
+// A form of the program: a dialog, the main window, or a window that names
+// itself (its saved placement is kept under that name). A bare widget shown
+// as a window, without a name, is not one.
+bool finestraDelProgramma(const QWidget* w) {
+    return !w->objectName().isEmpty() || qobject_cast<const QDialog*>(w) ||
+           qobject_cast<const QMainWindow*>(w);
+}
+
+// A form larger than the screen becomes as large as the screen (or as small
+// as its layout allows), so that it can be seen whole.
+void entroLoSchermo(QWidget* w) {
+    if (statoFinestra(w) != 0 || !finestraDelProgramma(w)) return;
+    const QRect s = schermo();
+    const QRect f = w->frameGeometry();
+    const int bordoX = f.width() - w->width();
+    const int bordoY = f.height() - w->height();
+    if (f.width() > s.width() || f.height() > s.height())
+        w->resize(std::min(w->width(), s.width() - bordoX),
+                  std::min(w->height(), s.height() - bordoY));
+}
+
+// The windows of the program and its dialogs; not pop-up menus, lists and
+// tips, which their owners place.
+bool finestraDaPosizionare(const QWidget* w) {
+    if (!w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    if (w->property(kRichiesta).isValid()) return true;
+    const Qt::WindowType t = w->windowType();
+    return t == Qt::Window || t == Qt::Dialog || t == Qt::Tool;
+}
+
+// At the showing: the request, or a window never placed and not moved by
+// code is centred; then it is kept on the screen.
+void allaComparsa(QWidget* w) {
+    const auto richiesta = Richiesta(w->property(kRichiesta).toInt());
+    const QPointer<QObject> controllo = w->property(kControllo).value<QPointer<QObject>>();
+    const bool prima = !w->property(kPosizionata).toBool();
+    w->setProperty(kRichiesta, QVariant());
+    w->setProperty(kControllo, QVariant());
+    w->setProperty(kPosizionata, true);
+    switch (richiesta) {
+        case Richiesta::Carica:
+        case Richiesta::CaricaSoloCentra:
+            entroLoSchermo(w);
+            CaricaPosizioneForm(w, QString(), richiesta == Richiesta::CaricaSoloCentra);
+            break;
+        case Richiesta::SuControllo:
+            entroLoSchermo(w);
+            CentraFormSuControllo(w, qobject_cast<QWidget*>(controllo.data()));
+            break;
+        case Richiesta::Centra:
+            entroLoSchermo(w);
+            CentraForm(w);
+            break;
+        case Richiesta::Nessuna:
+            entroLoSchermo(w);
+            if (prima && !w->testAttribute(Qt::WA_Moved)) CentraForm(w);
+            break;
+    }
+    entroLoSchermo(w);
+    TieniFormInSchermo(w);
+}
+
+class Posizionamento : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // The show event comes before the window reaches the screen and after
+        // its layout has set its size.
+        if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (finestraDaPosizionare(w)) allaComparsa(w);
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void AttivaPosizionamentoFinestre() {
+    static QPointer<Posizionamento> filtro;
+    if (filtro || !qApp) return;
+    filtro = new Posizionamento(qApp);
+    qApp->installEventFilter(filtro);
+}
 
 int TwipsDaPixelX(int pixel) { return int(std::lround(pixel * 1440.0 / dpiX())); }
 int TwipsDaPixelY(int pixel) { return int(std::lround(pixel * 1440.0 / dpiY())); }
@@ -75,6 +185,7 @@ int PixelDaTwipsY(int twips) { return int(std::lround(twips * dpiY() / 1440.0));
 
 void CentraForm(QWidget* finestra) {
     if (!finestra) return;
+    if (daRimandare(finestra)) rimanda(finestra, Richiesta::Centra);
     Cornice c = cornice(finestra);
     c.Top = (altezzaSchermo() - c.Height) / 2 + TwipsDaPixelY(schermo().y());
     c.Left = (larghezzaSchermo() - c.Width) / 2 + TwipsDaPixelX(schermo().x());
@@ -84,6 +195,8 @@ void CentraForm(QWidget* finestra) {
 void CaricaPosizioneForm(QWidget* finestra, const QString&, bool bSoloCentra) {
     if (!finestra) return;
     CentraForm(finestra);
+    if (daRimandare(finestra))
+        rimanda(finestra, bSoloCentra ? Richiesta::CaricaSoloCentra : Richiesta::Carica);
     if (bSoloCentra) return;
     IniSezione(finestra->objectName());
     if (leggi(QStringLiteral("Win_RePos")) == 0) return;
@@ -141,6 +254,7 @@ void PosizioneAssoluta(QWidget* controllo, qint32& x, qint32& y) {
 
 void CentraFormSuControllo(QWidget* finestra, QWidget* controllo) {
     if (!finestra || !controllo) return;
+    if (daRimandare(finestra)) rimanda(finestra, Richiesta::SuControllo, controllo);
     qint32 x = 0, y = 0;
     PosizioneAssoluta(controllo, x, y);
     Cornice c = cornice(finestra);

@@ -7,6 +7,7 @@
 
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/modMain.h"
 
 int modMain::Programma(int argc, char** argv) {
@@ -18,6 +19,7 @@ int modMain::Programma(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
     win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
+    AttivaPosizionamentoFinestre();
     // Numbers and dates follow the user's regional settings; a system with
     // none (the C locale) gets the Italian ones the program is written in.
     if (QLocale::system().language() == QLocale::C)

@@ -55,7 +55,7 @@ bool AltraIstanzaAccettata() {
             "contemporaneamente allo stesso archivio.") +
         QStringLiteral(
             " Se non appare alcun Vobra Fintello già in esecuzione, controlla meglio: "
-            "probabilmente si trova ridotto nel desktop di Windows o dietro ad altre "
+            "probabilmente si trova ridotto nel desktop o dietro ad altre "
             "finestre.") +
         QStringLiteral(" Vuoi procedere lo stesso?");
     return win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(m.Testi(), messaggi);
         for (const Messaggi::Messaggio& v : m.Visti) {
             QCOMPARE(v.flags, Flag_Messaggio::Ok | Flag_Messaggio::Icona_Errore);
-            QCOMPARE(v.titolo, QGuiApplication::applicationDisplayName());
+            QCOMPARE(v.titolo, Titolo_Applicazione());
         }
         if (!c.COLORI_PERSONALIZZATI_ON) {
             QCOMPARE(c.COLORE_CIFRE, clNone);

@@ -46,6 +46,25 @@ class tst_Finestra : public QObject {
 private slots:
     void init() { Azzera_Impostazioni(); }
 
+    // A VAT label with decimals is drawn whole in the register, beside its
+    // value, not cut against it.
+    void etichettaIvaLunga() {
+        Azzera_Impostazioni({{"Percentuale_IVA", "20,56"}});
+        auto avvio = Avvia();
+        TfrmCalcolatrice& f = *avvio->Finestra;
+        Premi(&f, "100 PagSu");
+        auto* r = Controllo<TA_DBStringGrid>(&f, "dbsgRegInt");
+        int riga = -1;
+        for (int i = 0; i < r->rowCount(); ++i)
+            if (r->Cella(1, i) == "Iva 20,56%") riga = i;
+        QVERIFY(riga >= 0);
+        QCOMPARE(r->Cella(0, riga), "20,56");
+        const QFontMetrics m(r->font());
+        QVERIFY(r->columnWidth(1) >= m.horizontalAdvance("Iva 20,56%"));
+        QVERIFY(r->columnWidth(0) >= m.horizontalAdvance("20,56"));
+        QCOMPARE(r->columnWidth(0) + r->columnWidth(1), r->viewport()->width() - 1);
+    }
+
     void avvioSenzaImpostazioni() {
         TAvvio avvio;
         avvio.Righe_Config = Righe_Config();
@@ -53,7 +72,10 @@ private slots:
         TfrmCalcolatrice& f = *avvio.Finestra;
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(f.windowTitle(), "ZoqCalc");
-        QCOMPARE(QGuiApplication::applicationDisplayName(), "ZoqCalc");
+        QCOMPARE(Titolo_Applicazione(), "ZoqCalc");
+        // No display name of the toolkit's: it would follow every caption
+        // ("Opzioni — ZoqCalc").
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QVERIFY(!f.isMinimized());
         const QRect schermo = QGuiApplication::primaryScreen()->geometry();
         // Placed before it is shown, when its frame is not known yet.

@@ -38,7 +38,7 @@ public:
         Comandi << (c == "Open" ? "Open " + file_ : c);
         if (c == "Close" && !Utilizzabile) return false;
         if (c == "Open" && !Apribile) {
-            if (motivo) *motivo = "file rovinato";
+            if (motivo) *motivo = "Could not demultiplex stream.";
             return false;
         }
         return true;
@@ -221,7 +221,8 @@ private slots:
         aperture::frmGuidaVideo.Svuota();
     }
 
-    // An unusable player closes the window; an unknown size is told.
+    // An unusable player closes the window; an unknown size is told; a file
+    // the player refuses gets the Italian report with the player's words.
     void guastiDelLettore() {
         Lezioni l({"NumFiles=1", "File1=uno.avi", "Desc1=Primo"});
         l.File(0, "uno.avi");
@@ -234,12 +235,22 @@ private slots:
         f->cboFiles->setCurrentIndex(0);
         f->cboFiles_Click();
         QCOMPARE(l.copione.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 "Errore inizializzazione riproduttore MCI Video di Windows: formato sconosciuto");
+                 "Errore inizializzazione riproduttore video: formato sconosciuto");
+        LettoreProva::Apribile = false;
+        l.copione.Rispondi("MsgBox", win::Pulsante::OK);
+        f->cboFiles_Click();
+        const QString errore = l.copione.Ultima("MsgBox").Argomenti["testo"].toString();
+        QVERIFY2(errore.contains("Descrizione: Impossibile caricare il filmato: Could not "
+                                 "demultiplex stream.") &&
+                     errore.contains("Procedura: File AVI: "),
+                 qPrintable(errore));
+        QVERIFY(f->isVisible());
+        LettoreProva::Apribile = true;
         LettoreProva::Utilizzabile = false;
         l.copione.Rispondi("MsgBox", win::Pulsante::OK);
         f->cboFiles_Click();
         QCOMPARE(l.copione.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 "Impossibile inizializzare il dispositivo video di Windows. Controllare che la "
+                 "Impossibile inizializzare il dispositivo video. Controllare che la "
                  "periferica di riproduzione video AVI sia installata correttamente!");
         QVERIFY(!f->isVisible());
     }

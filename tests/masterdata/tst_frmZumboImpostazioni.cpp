@@ -149,7 +149,8 @@ private slots:
     void pagineETipoDiUtilizzo() {
         Copione c;
         frmZumboImpostazioni& f = Mostrata();
-        QVERIFY(f.windowTitle().isEmpty());
+        // No title text, and not the empty one that shows the program's name.
+        QCOMPARE(f.windowTitle(), " ");
         QVERIFY(f.windowFlags() & Qt::Tool);
         QVERIFY(!(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(!f.imgBordo->pixmap().isNull() && !f.imgLogo->pixmap().isNull());

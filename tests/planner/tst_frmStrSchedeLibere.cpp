@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -490,8 +492,12 @@ private slots:
         IniSezione("frmStrSchedeLibere");
         QCOMPARE(IniLeggiStr("Win_RePos", ""), QString("1"));
         frmStrSchedeLibere& g = s.Apri();
-        // The outer frame is what is kept: the inside comes back within a frame's width.
-        QVERIFY(std::abs(g.width() - prima.width() - 80) <= 8);
+        // The outer frame is what is kept: the inside comes back within a
+        // frame's width, no wider than the screen allows.
+        const int schermo = QGuiApplication::primaryScreen()->geometry().width() -
+                            (g.frameGeometry().width() - g.width());
+        const int larghezza = std::max(g.minimumWidth(), std::min(prima.width() + 80, schermo));
+        QVERIFY(std::abs(g.width() - larghezza) <= 8);
         QVERIFY(std::abs(g.height() - prima.height() - 60) <= 8);
     }
 };

@@ -934,6 +934,25 @@ private slots:
         QCOMPARE(f.lblDay->text(), "");
     }
 
+    // After a change of month the status bar's day is that of the active row
+    // in the month now shown; on the new-transaction line it is empty.
+    void giornoDopoIlCambioDiMese() {
+        Editore e;
+        Copione c;
+        c.Ora = QDateTime(QDate(2004, 6, 20), QTime(9, 0));
+        e.Mov(e.banca, QDate(2004, 3, 15), 0, 5, true, 0, "Marzo", e.spesa);
+        e.Mov(e.banca, QDate(2004, 4, 2), 0, 7, true, 0, "Aprile", e.spesa);
+        e.Vedi(3, 2004, e.banca);
+        frmMain& f = frmMain::Istanza();
+        e.Vai(1, "GIORNO");
+        QCOMPARE(f.lblDay->text(), "Lun 15 Mar 04");
+        f.cmdMese[4]->click();
+        QCOMPARE(MeseCorrente, short(4));
+        QCOMPARE(f.lblDay->text(), "Ven 2 Apr 04");
+        f.cmdMese[5]->click();
+        QCOMPARE(f.lblDay->text(), "");
+    }
+
     void rigaDiGiroconto() {
         Editore e;
         Copione c;

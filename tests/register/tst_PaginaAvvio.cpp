@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 #include "platform/grid/F1Book.h"
+#include "guide/frmZumboMain.h"
+#include "masterdata/AggiornamentoRegistro.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
 #include "register/SSScroll.h"
@@ -312,6 +314,34 @@ private slots:
         QVERIFY(!p.f.cmdTB(7)->isEnabled());
         QVERIFY(!p.f.cmdTB(3)->isEnabled());
         QCOMPARE(p.f.cmdTB(10)->isEnabled(), aperture::StampaMeseCorrente.Disponibile());
+    }
+
+    // The overall balance follows its data while the page is shown: an
+    // account added in its editor, a transaction of the guided mode; the tip
+    // stays, since the page is not shown anew.
+    void saldoCheSegueIDati() {
+        Pagina p;
+        p.f.ModalitaMain(1);
+        p.f.ModalitaMain(0);
+        const QString saldo = "Il saldo finanziario complessivo è di %1 EUR";
+        QCOMPARE(Testi(p.f)[3], saldo.arg("0,00"));
+        const QString suggerimento = p.f.txtHPSugg->toPlainText();
+
+        // The accounts editor's exit tells the register its accounts changed.
+        p.m.Risorsa("Cassa", 1, 250);
+        AggiornaRegistroRisorse(false);
+        QCOMPARE(Testi(p.f)[3], saldo.arg("250,00"));
+
+        // The guided mode hides the main window; leaving it shows it again.
+        p.f.hide();
+        frmZumboMain::Mostra();
+        p.m.archivio.db().Execute("UPDATE T_Risorse SET Saldo=Saldo-20.5 WHERE RisorsaID=?",
+                                  {p.banca});
+        frmZumboMain::Attuale()->close();
+        QVERIFY(p.f.isVisible());
+        QCOMPARE(Testi(p.f)[3], saldo.arg("229,50"));
+        QCOMPARE(p.f.txtHPSugg->toPlainText(), suggerimento);
+        QCOMPARE(p.c.Chiamate().size(), 0);
     }
 
     void suggerimenti() {

@@ -70,7 +70,7 @@ private slots:
         win::ImpostaCartellaProgramma(zoqtest::CartellaProgramma());
         QCOMPARE(PercorsoCompleto("img/about.jpg"), zoqtest::CartellaProgramma() + "img/about.jpg");
         QCOMPARE(PercorsoCompleto("/x"), QString("/x"));
-        win::ImpostaCartellaProgramma(QString());
+        win::ImpostaCartellaProgramma(zoqtest::CartellaProgramma());  // the run's own
         QString unita = "?", resto;
         DividiUnita("C:/dati", unita, resto);
         QCOMPARE(unita, QString());

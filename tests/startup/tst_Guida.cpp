@@ -53,7 +53,7 @@ private slots:
         QVERIFY(GuidaHtml().Finestra()->isVisible());
         QCOMPARE(GuidaHtml().Browser()->source().toLocalFile(),
                  zoqtest::CartellaProgramma() + "help/index.html");
-        win::ImpostaCartellaProgramma(QString());
+        win::ImpostaCartellaProgramma(zoqtest::CartellaProgramma());  // the run's own
     }
 
     void f1ApreLaPaginaDellaFinestra_data() {

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(CartellaKTV(), QString("/opt/Domanzo"));
         QVERIFY(!RegScriviValore(HKEY_LOCAL_MACHINE, "Software\\Vobra\\Domanzo", "Directory", "x"));
         QCOMPARE(CartellaKTV(), QString("/opt/Domanzo"));
-        win::ImpostaCartellaProgramma(QString());
+        win::ImpostaCartellaProgramma(zoqtest::CartellaProgramma());  // the run's own
     }
 };
 

@@ -84,7 +84,7 @@ const QString kAltraIstanza =
     "usare cautela quando, contemporaneamente, si lanciano più esecuzioni dello stesso "
     "programma. I problemi potrebbero verificarsi se più esecuzioni accedono contemporaneamente "
     "allo stesso archivio. Se non appare alcun Vobra Fintello già in esecuzione, controlla "
-    "meglio: probabilmente si trova ridotto nel desktop di Windows o dietro ad altre finestre. "
+    "meglio: probabilmente si trova ridotto nel desktop o dietro ad altre finestre. "
     "Vuoi procedere lo stesso?";
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/ambiente.h"
 
 #include "platform/win/Cartelle.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "tests/support/impostazioni.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,8 @@ void PreparaApplicazione() {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // The program folder: build/bin, as seen through the process's own links.
     win::ImpostaCartellaProgramma(CartellaProgramma());
+    // Windows are placed as the program places them.
+    AttivaPosizionamentoFinestre();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
 }

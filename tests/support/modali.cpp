@@ -47,7 +47,10 @@ void Modali::controlla() {
     coda_.pop_front();
     QPointer<QWidget> finestra(w);
     QTimer::singleShot(0, this, [a, finestra] {
-        if (finestra) (*a)(finestra);
+        if (!finestra) return;
+        (*a)(finestra);
+        // A failed check returns from the action early, leaving its window up.
+        if (finestra && finestra->isVisible() && QTest::currentTestFailed()) finestra->close();
     });
 }
 

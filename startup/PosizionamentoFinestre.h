@@ -1,0 +1,11 @@
+#pragma once
+// Windows placed as they show. A window placed while it is still hidden has
+// no size of its own yet (a dialog is 100 x 30 pixels until its layout runs):
+// each request of startup/PosizioneForm.h made then is done again when the
+// window shows, after its layout has given it its size. A window that asked
+// for nothing is centred the first time it shows, unless code moved it; a
+// form larger than the screen is made to fit; then every window is kept on
+// the screen.
+
+// Once, after the application object exists.
+void AttivaPosizionamentoFinestre();

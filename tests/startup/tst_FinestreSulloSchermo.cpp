@@ -1,0 +1,214 @@
+// Every window of the program, opened on an archive with a few rows, lies
+// whole on the screen: centred once its layout has given it its size, a
+// pop-up over its control, nothing larger than the screen. CTest runs this on a
+// 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "analyses/frmAnaTotali.h"
+#include "archives/frmManArcCopieSic.h"
+#include "archives/modManArc.h"
+#include "guide/frmZumboInsMov.h"
+#include "platform/grid/F1Book.h"
+#include "register/Aperture.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/frmCalendario.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/mese.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+// Records the frame of the first window of that name that shows, once it is
+// on the screen, and closes it (a dialog is rejected); the main window stays.
+class Finestra : public QObject {
+public:
+    explicit Finestra(const QString& nome) : nome_(nome) { qApp->installEventFilter(this); }
+
+    bool Vista() const { return vista_; }
+    QRect Cornice;
+    QStringList Inattese;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || vista_ || inAttesa_ || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        if (w->objectName() != nome_) {
+            // Any other modal window would hold the test: it goes, and fails it.
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isModal()) {
+                Inattese << d->objectName() + " " + d->windowTitle();
+                QTimer::singleShot(0, d, &QDialog::reject);
+            }
+            return false;
+        }
+        inAttesa_ = true;
+        QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {
+            if (!p) return;
+            Cornice = p->frameGeometry();
+            vista_ = true;
+            if (auto* d = qobject_cast<QDialog*>(p.data()))
+                d->reject();
+            else if (p != &frmMain::Istanza())  // closing it would close the archive
+                p->close();
+        });
+        return false;
+    }
+
+private:
+    QString nome_;
+    bool vista_ = false;
+    bool inAttesa_ = false;
+};
+
+struct DaAprire {
+    const char* nome;
+    std::function<void()> apri;
+};
+
+// Shows a window of a slot modal, over the main window.
+void Modale(QDialog* d) { MostraModale(d, &frmMain::Istanza()); }
+
+}  // namespace
+
+class tst_FinestreSulloSchermo : public QObject {
+    Q_OBJECT
+    template <class... A>
+    static void svuota(A&... a) {
+        (a.Svuota(), ...);
+    }
+
+private slots:
+    void cleanup() { frmMain::Distruggi(); }
+    // The openers filled for the test go back empty, as the other classes of
+    // the program find them.
+    void cleanupTestCase() {
+        using namespace aperture;
+        svuota(frmVarImpostazioni, frmAnaDispGiornaliera, frmGirocontiEdit, frmTabRisorse,
+               frmTabSoggetti, frmTabDescrizioni, frmTabDestinazioni, frmTabModalita, frmTabGruppi,
+               StampaMeseCorrente, StampaGrigliaVuota, frmEsportazioni, frmImportQZ09,
+               frmImportQZ06, frmImportQZ02, frmImportaKTV, frmImportExcel, frmSpostaMov,
+               frmModTrova, frmGiroconti, NuovoGiroconto, frmOperAddebitoCartaCr, frmTabValute,
+               frmTabRaggruppamenti, frmAnaDisp, frmAnaSaldi, frmAnaProiezione, frmAnaElencoMov,
+               frmAnaRiepiloghi, frmAnaRiepiloghiGrafici, frmAnaGrafici, frmAnaMonitorStat,
+               frmTabGruppiBudget, frmAnaBudgetProspetto, frmAnaBudgetScostamento, frmStrScad,
+               frmStrDial, frmStrRubrica, frmStrAgenda, frmStrSchedeLibere, frmStrConversioneValute,
+               frmStrCalcoloRendimenti, frmStrNote, frmStrScadenzeMese, Calcolatrice,
+               frmVarVariazioni, frmVarElencoGruppi, frmZumboMain, frmZumboAutoUpdate,
+               frmGuidaVideo, EsportaMovimenti);
+    }
+
+    void ogniFinestraInteraSulloSchermo() {
+        // CTest runs it on the screens it names; the platform's default
+        // 800 x 800 screen is smaller than the main window's layout allows.
+        const QSize dato = QGuiApplication::primaryScreen()->geometry().size();
+        if (dato.width() < 1024 || dato.height() < 768) QSKIP("schermo minore di 1024 x 768");
+        Mese m;
+        Copione c;
+        c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+        // The budget windows say there is nothing to show.
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const int banca = m.Risorsa("Banca Intesa conto corrente", 1, 1000);
+        m.Risorsa("Cassa", 1, 50);
+        m.Mov(banca, QDate(2005, 3, 2), 0, 12.5, true, 0, "Caffè e cornetto all'angolo");
+        m.Vedi(3, 2005, banca);
+        RiempiAperture();
+        frmMain& f = frmMain::Istanza();
+        f.show();
+        const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+
+        using namespace aperture;
+        const QList<DaAprire> finestre = {
+            {"frmMain", [&] { f.hide(), f.show(); }},
+            {"frmTabRisorse", [] { frmTabRisorse(0); }},
+            {"frmTabSoggetti", [] { frmTabSoggetti(0); }},
+            {"frmTabDescrizioni", [] { frmTabDescrizioni(0); }},
+            {"frmTabDestinazioni", [] { frmTabDestinazioni(0); }},
+            {"frmTabModalita", [&] { frmTabModalita(0, banca); }},
+            {"frmTabGruppi", [] { frmTabGruppi(0); }},
+            {"frmTabValute", [] { frmTabValute(0); }},
+            {"frmTabRaggruppamenti", [] { frmTabRaggruppamenti(0); }},
+            {"frmTabGruppiBudget", [] { frmTabGruppiBudget(0); }},
+            {"frmVarImpostazioni", [] { Modale(frmVarImpostazioni()); }},
+            {"frmAnaDispGiornaliera", [] { Modale(frmAnaDispGiornaliera()); }},
+            {"frmEsportazioni", [] { Modale(frmEsportazioni()); }},
+            {"frmModTrova", [] { frmModTrova()->show(); }},
+            {"frmGiroconti", [] { frmGiroconti(QDate(2005, 3, 1), 0); }},
+            {"frmGirocontiEdit", [] { NuovoGiroconto(); }},
+            {"frmAnaDisp", [] { Modale(frmAnaDisp()); }},
+            {"frmAnaSaldi", [] { Modale(frmAnaSaldi()); }},
+            {"frmAnaProiezione", [] { Modale(frmAnaProiezione()); }},
+            {"frmAnaElencoMov", [] { Modale(frmAnaElencoMov()); }},
+            {"frmAnaRiepiloghi", [] { Modale(frmAnaRiepiloghi()); }},
+            {"frmAnaMonitorStat", [] { Modale(frmAnaMonitorStat()); }},
+            {"frmAnaBudgetProspetto", [] { Modale(frmAnaBudgetProspetto()); }},
+            {"frmAnaBudgetScostamento", [] { frmAnaBudgetScostamento(1, 12, 2005); }},
+            {"frmStrScad", [] { frmStrScad(0); }},
+            {"frmStrRubrica", [] { frmStrRubrica(0); }},
+            {"frmStrAgenda", [] { frmStrAgenda(QDate(2005, 3, 15)); }},
+            {"frmStrSchedeLibere", [] { frmStrSchedeLibere(0); }},
+            {"frmStrConversioneValute", [] { Modale(frmStrConversioneValute()); }},
+            {"frmStrCalcoloRendimenti", [] { frmStrCalcoloRendimenti(0); }},
+            {"frmStrNote", [] { frmStrNote(QDate(2005, 3, 1)); }},
+            {"frmStrScadenzeMese", [] { Modale(frmStrScadenzeMese()); }},
+            {"frmVarVariazioni", [] { Modale(frmVarVariazioni()); }},
+            {"frmVarElencoGruppi", [] { Modale(frmVarElencoGruppi()); }},
+            {"frmZumboMain", [] { frmZumboMain(); }},
+            {"frmZumboInsMov", [&] { frmZumboInsMov::Mostra(&f); }},
+            {"frmManArcCopieSic",
+             [&] {
+                 ManArcConfig().db_DirCopie =
+                     CartellaProva() + "home/Documents/Vobra Fintello/Copie di sicurezza";
+                 frmManArcCopieSic& d = frmManArcCopieSic::Istanza(&f);
+                 d.NomeArchivio = DatiArchivio().NomeArchivio;
+                 d.exec();
+                 frmManArcCopieSic::Scarica();
+             }},
+            // Placed by rules of their own: the totals where they were last
+            // (the corner when never moved), a pop-up over a control at the
+            // bottom of the main window.
+            {"frmAnaTotali", [] { frmAnaTotali::Istanza().show(); }},
+            {"frmCalendario", [&] { ApriCalendario(f.lblDay); }},
+        };
+        QStringList fuori;
+        for (const DaAprire& a : finestre) {
+            Finestra w(QString::fromLatin1(a.nome));
+            a.apri();
+            const bool vista = QTest::qWaitFor([&] { return w.Vista(); }, 5000);
+            for (const QString& i : w.Inattese) fuori << QString("%1 ha aperto %2").arg(a.nome, i);
+            if (!vista) {
+                fuori << QString("%1 non si è aperta").arg(a.nome);
+                continue;
+            }
+            const QPoint scarto = w.Cornice.center() - schermo.center();
+            const bool centrata = qAbs(scarto.x()) <= 2 && qAbs(scarto.y()) <= 2;
+            if (!schermo.contains(w.Cornice) ||
+                (!centrata && !QStringList{"frmCalendario", "frmAnaTotali"}.contains(a.nome)))
+                fuori << QString("%1 a %2,%3 %4x%5")
+                             .arg(a.nome)
+                             .arg(w.Cornice.x())
+                             .arg(w.Cornice.y())
+                             .arg(w.Cornice.width())
+                             .arg(w.Cornice.height());
+        }
+        QVERIFY2(fuori.isEmpty(), qPrintable(QString("schermo %1x%2: %3")
+                                                 .arg(schermo.width())
+                                                 .arg(schermo.height())
+                                                 .arg(fuori.join("; "))));
+    }
+};
+
+ZOQ_TEST(tst_FinestreSulloSchermo)
+#include "tst_FinestreSulloSchermo.moc"

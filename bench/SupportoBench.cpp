@@ -203,6 +203,20 @@ void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
     st.counters[std::string(nome) + "_1M_su_10k"] = d > 0 ? m / d : 0;
 }
 
+void MisuraATurni(benchmark::State& st, const std::function<double(int)>& misura,
+                  const std::function<void()>& azzera) {
+    misura(0);
+    misura(1);
+    azzera();
+    bool diecimilaPrima = false;
+    for (auto _ : st) {
+        diecimilaPrima = !diecimilaPrima;
+        double tempi[2];
+        for (int k : {diecimilaPrima ? 0 : 1, diecimilaPrima ? 1 : 0}) tempi[k] = misura(k);
+        st.SetIterationTime(tempi[1] / 1e6);
+    }
+}
+
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
                          const std::function<void(const std::function<double(int)>&)>& riga,
                          bool cacheProgramma) {

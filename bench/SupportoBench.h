@@ -96,6 +96,13 @@ double Mediana(std::vector<double> valori);
 void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
                                const std::vector<double>& diecimila,
                                const std::vector<double>& milione);
+// The rounds of a side-by-side measure of the 10k (0) and the 1M side (1):
+// each side once to warm its caches, then azzera() drops what they recorded;
+// then in turns, the side going first alternating every round. misura gives
+// a side's time in microseconds; the 1M side's is the iteration's (manual
+// time).
+void MisuraATurni(benchmark::State& st, const std::function<double(int)>& misura,
+                  const std::function<void()>& azzera);
 
 // A working copy of a generated archive beside it, "lavoro-<nome>", writable
 // by its owner only; an earlier copy of that name is replaced. Its path.

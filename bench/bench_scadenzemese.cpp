@@ -90,17 +90,9 @@ void UnaRigaMilioneSuDiecimila(benchmark::State& st) {
         l.propria.push_back((finestra - lettura) / l.righe);
         return finestra;
     };
-    // Caches warm on both sides first.
-    misura(0);
-    misura(1);
-    for (Lato& l : lati) l.finestra.clear(), l.lettura.clear(), l.propria.clear();
-    bool diecimilaPrima = false;
-    for (auto _ : st) {
-        diecimilaPrima = !diecimilaPrima;
-        double tempi[2];
-        for (int k : {diecimilaPrima ? 0 : 1, diecimilaPrima ? 1 : 0}) tempi[k] = misura(k);
-        st.SetIterationTime(tempi[1] / 1e6);
-    }
+    bench::MisuraATurni(st, misura, [&] {
+        for (Lato& l : lati) l.finestra.clear(), l.lettura.clear(), l.propria.clear();
+    });
     diecimila.Usa(false);
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
     bench::RiportaMilioneSuDiecimila(st, "riga", lati[0].finestra, lati[1].finestra);

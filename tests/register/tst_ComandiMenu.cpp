@@ -35,6 +35,7 @@
 #include "startup/TotaliCorrenti.h"
 #include "startup/modMain.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/aperture.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/gestione.h"
@@ -198,24 +199,7 @@ struct TutteLeAperture {
         frmStrNote.Imposta([this](const QDate&) { ++n; });
         frmGuidaVideo.Imposta([this](short) { ++n; });
     }
-    ~TutteLeAperture() {
-        using namespace aperture;
-        Svuota(StampaMeseCorrente, StampaGrigliaVuota, frmEsportazioni, frmImportQZ09,
-               frmImportQZ06, frmImportQZ02, frmSpostaMov, frmAnaDisp, frmAnaSaldi,
-               frmAnaProiezione, frmAnaElencoMov, frmAnaRiepiloghi, frmAnaMonitorStat,
-               frmAnaBudgetProspetto, frmStrConversioneValute, frmStrScadenzeMese, frmVarVariazioni,
-               frmVarElencoGruppi, frmVarImpostazioni, frmImportaKTV, frmZumboAutoUpdate,
-               Calcolatrice, frmImportExcel, frmOperAddebitoCartaCr, frmAnaGrafici, frmZumboMain,
-               frmModTrova, frmGiroconti, NuovoGiroconto, frmTabValute, frmTabRaggruppamenti,
-               frmTabRisorse, frmTabSoggetti, frmTabDescrizioni, frmTabDestinazioni, frmTabGruppi,
-               frmTabGruppiBudget, frmStrScad, frmStrRubrica, frmStrSchedeLibere,
-               frmStrCalcoloRendimenti, frmAnaBudgetScostamento, frmStrDial, frmStrAgenda,
-               frmStrNote, frmGuidaVideo);
-    }
-    template <class... A>
-    static void Svuota(A&... a) {
-        (a.Svuota(), ...);
-    }
+    ~TutteLeAperture() { SvuotaAperture(); }
 };
 
 }  // namespace

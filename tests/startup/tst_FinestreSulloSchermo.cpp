@@ -23,6 +23,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/frmCalendario.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/aperture.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
 #include "tests/support/registro.h"
@@ -88,30 +89,12 @@ void Modale(QDialog* d) { MostraModale(d, &frmMain::Istanza()); }
 
 class tst_FinestreSulloSchermo : public QObject {
     Q_OBJECT
-    template <class... A>
-    static void svuota(A&... a) {
-        (a.Svuota(), ...);
-    }
 
 private slots:
     void cleanup() { frmMain::Distruggi(); }
     // The openers filled for the test go back empty, as the other classes of
     // the program find them.
-    void cleanupTestCase() {
-        using namespace aperture;
-        svuota(frmVarImpostazioni, frmAnaDispGiornaliera, frmGirocontiEdit, frmTabRisorse,
-               frmTabSoggetti, frmTabDescrizioni, frmTabDestinazioni, frmTabModalita, frmTabGruppi,
-               StampaMeseCorrente, StampaGrigliaVuota, frmEsportazioni, frmImportQZ09,
-               frmImportQZ06, frmImportQZ02, frmImportaKTV, frmImportExcel, frmSpostaMov,
-               frmModTrova, frmGiroconti, NuovoGiroconto, frmOperAddebitoCartaCr, frmTabValute,
-               frmTabRaggruppamenti, frmAnaDisp, frmAnaSaldi, frmAnaProiezione, frmAnaElencoMov,
-               frmAnaRiepiloghi, frmAnaRiepiloghiGrafici, frmAnaGrafici, frmAnaMonitorStat,
-               frmTabGruppiBudget, frmAnaBudgetProspetto, frmAnaBudgetScostamento, frmStrScad,
-               frmStrDial, frmStrRubrica, frmStrAgenda, frmStrSchedeLibere, frmStrConversioneValute,
-               frmStrCalcoloRendimenti, frmStrNote, frmStrScadenzeMese, Calcolatrice,
-               frmVarVariazioni, frmVarElencoGruppi, frmZumboMain, frmZumboAutoUpdate,
-               frmGuidaVideo, EsportaMovimenti);
-    }
+    void cleanupTestCase() { SvuotaAperture(); }
 
     void ogniFinestraInteraSulloSchermo() {
         // CTest runs it on the screens it names; the platform's default

@@ -621,7 +621,7 @@ private slots:
     }
 
     // Files of each kind cut short at many points, or with one byte changed
-    // (seeded): the reader never crashes or hangs, and a cut workbook is
+    // (random, the same at every run): the reader never crashes or hangs, and a cut workbook is
     // always refused, never read in part.
     void fileGuasti() {
         Righe righe{{"Data", "Gruppo", "Sottogruppo", "Risorsa", "Uscita", "Descrizione"}};

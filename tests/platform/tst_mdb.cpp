@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(ErroreDi([&] { LeggiTutto(p); }), jet::err::NonUnDatabase);
     }
 
-    // Seeded damages of a written earlier-product archive (long memos
+    // Repeatable random damages of a written earlier-product archive (long memos
     // included): one changed byte, mostly where the file's structure and
     // values lie, or the file cut short. Each copy is read whole or refused
     // with an error; the reader never crashes, hangs or stops the process.

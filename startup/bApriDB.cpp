@@ -75,6 +75,9 @@ bool bApriDB(short modo, const QString& percorso) {
         if (!bManArc(modo, d.DbArchivio, d.NomeArchivio, d.VersioneDB, d.CodiceAccesso, false))
             return false;
         dbAperto = true;
+        // No mode until this archive is shown: the page or register of the
+        // one before is not rebuilt from this one while it is being set up.
+        d.ModoMain = -1;
 
         // An archive of the previous layout: all five changes or none.
         if (AggiornaArchivio51(*d.DbArchivio)) d.VersioneDB = kVersioneRichiesta;
@@ -133,7 +136,6 @@ bool bApriDB(short modo, const QString& percorso) {
 
         RicaricaListe();
 
-        d.ModoMain = -1;
         // MostraData has read the month: the register shows it as it is.
         f.ModalitaMain(d.StartHP ? 0 : 1, f.LettureMese() != letture);
         return true;

@@ -19,6 +19,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
@@ -75,9 +76,7 @@ frmImportaKTV::frmImportaKTV() {
     // Hidden after a run, the bar keeps its room: else the list would grow
     // into it and the window shrink afterwards, the list scrolled away from
     // its last line.
-    QSizePolicy barra = Progress->sizePolicy();
-    barra.setRetainSizeWhenHidden(true);
-    Progress->setSizePolicy(barra);
+    TieniPostoDaNascosti({Progress});
     cmdOK = PulsantePredefinito(panStato, "cmdOK", QStringLiteral("OK"));
     auto* stato = new QVBoxLayout(panStato);
     stato->setContentsMargins(0, 0, 0, 0);

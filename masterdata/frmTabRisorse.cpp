@@ -24,6 +24,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/SupportoEditor.h"
 #include "startup/frmCalc.h"
 #include "startup/modGenerale.h"
@@ -174,14 +175,7 @@ frmTabRisorse::frmTabRisorse()
     Progress->hide();
     // The fields shown only for some records keep their room while hidden, so
     // the window keeps its size between browsing and editing.
-    for (QWidget* w : {static_cast<QWidget*>(cboModalitaPredef), static_cast<QWidget*>(lblModalita),
-                       static_cast<QWidget*>(cmdModalita), static_cast<QWidget*>(cboLinkedRis),
-                       static_cast<QWidget*>(lblDescLinkedRis)}) {
-        if (!w) continue;
-        QSizePolicy sp = w->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(sp);
-    }
+    TieniPostoDaNascosti({cboModalitaPredef, lblModalita, cmdModalita, cboLinkedRis, lblDescLinkedRis});
     // The list keeps its place left of the fields, the progress bar under it.
     for (auto* riga : findChildren<QBoxLayout*>()) {
         const int i = riga->indexOf(lstLst);

@@ -13,6 +13,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -60,13 +61,7 @@ frmTabValute::frmTabValute()
     AggiungiCampo(nullptr, lblValutaPrincipale);
     // The main currency's label and the exchange row take turns: both keep
     // their room, so the window keeps its size between browsing and editing.
-    for (QWidget* w : {static_cast<QWidget*>(lblValutaPrincipale),
-                       static_cast<QWidget*>(lblDescCambio), static_cast<QWidget*>(lblCambio),
-                       static_cast<QWidget*>(txtCambio)}) {
-        QSizePolicy sp = w->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(sp);
-    }
+    TieniPostoDaNascosti({lblValutaPrincipale, lblDescCambio, lblCambio, txtCambio});
 
     // Under the list: it works in browse mode only.
     cmdSelezValPrincipale = new QPushButton(QStringLiteral("&Selez. val. principale"), this);

@@ -19,6 +19,7 @@
 #include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -104,9 +105,7 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     for (int i = 0; i < 6; ++i) {
         auto* p = new QWidget(this);
         p->setObjectName(QStringLiteral("pic(%1)").arg(i));
-        QSizePolicy sp = p->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
-        p->setSizePolicy(sp);
+        TieniPostoDaNascosti({p});
         auto* titolo = new QLabel(titoli[i], p);
         titolo->setObjectName(QStringLiteral("lblTitolo(%1)").arg(i));
         QFont f = titolo->font();
@@ -224,9 +223,7 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     campiCarta->addWidget(txtCarta);
     campiCarta->addWidget(
         new QLabel(QStringLiteral("Es.: VISA, Mastercard, American Express, ..."), frmCarta));
-    QSizePolicy spCarta = frmCarta->sizePolicy();
-    spCarta.setRetainSizeWhenHidden(true);
-    frmCarta->setSizePolicy(spCarta);
+    TieniPostoDaNascosti({frmCarta});
     frmCarta->setVisible(false);
     corpo[3]->addWidget(frmCarta);
     connect(optSi, &QRadioButton::clicked, this, [this] {

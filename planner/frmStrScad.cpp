@@ -19,6 +19,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/frmCalc.h"
@@ -208,12 +209,8 @@ frmStrScad::frmStrScad(QWidget* parent)
     AggiungiCampo(nullptr, Riga("panModifichePeriodo", {lblPeriodi, cboPer, cboGio, lblMese}));
     // The row keeps its room while its controls are hidden, so that choosing a
     // kind of period moves nothing under the pointer.
-    for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodi, cboPer, cboGio, lblMese}) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
-        w->hide();
-    }
+    TieniPostoDaNascosti({lblPeriodi, cboPer, cboGio, lblMese});
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodi, cboPer, cboGio, lblMese}) w->hide();
 
     optTpoSca1 = Nominato(new QRadioButton(QStringLiteral("per n.")), "optTpoSca1");
     optTpoSca1->setChecked(true);

@@ -7,5 +7,13 @@
 // form larger than the screen is made to fit; then every window is kept on
 // the screen.
 
+#include <initializer_list>
+
+class QWidget;
+
 // Once, after the application object exists.
 void AttivaPosizionamentoFinestre();
+
+// Controls that come and go with a window's mode keep their room while
+// hidden, so the window keeps its size and nothing moves under the pointer.
+void TieniPostoDaNascosti(std::initializer_list<QWidget*> controlli);

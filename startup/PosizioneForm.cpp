@@ -171,6 +171,15 @@ protected:
 
 }  // namespace
 
+void TieniPostoDaNascosti(std::initializer_list<QWidget*> controlli) {
+    for (QWidget* w : controlli) {
+        if (!w) continue;
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+}
+
 void AttivaPosizionamentoFinestre() {
     static QPointer<Posizionamento> filtro;
     if (filtro || !qApp) return;

@@ -101,7 +101,7 @@ void RaccoltaRighe::FineRiga(qint64 r, qint64 volte) {
     ultima_ = -1;
     if (n == 0) return;
     if (r < f_.righe.size() || volte < 1) throw ErroreLettura(MotivoDanneggiato());
-    if (r + volte > kMassimoRighe) throw ErroreLettura(MotivoTroppoGrande());
+    if (r >= kMassimoRighe || volte > kMassimoRighe - r) throw ErroreLettura(MotivoTroppoGrande());
     RigaLetta riga;
     riga.reserve(n);
     for (int c = 0; c < n; ++c) {

@@ -506,7 +506,9 @@ FoglioLetto CelleApartXlsx(const Zip& z, const QString& voce) {
         if (x.x.name() == u"row") {
             bool ok = false;
             const qint64 n = x.x.attributes().value(QLatin1String("r")).toLongLong(&ok);
-            riga = ok && n >= 1 ? n - 1 : riga + 1;
+            // Far past the last row kept: the gatherer refuses it, and the
+            // next rows cannot overflow the count.
+            riga = std::min<qint64>(ok && n >= 1 ? n - 1 : riga + 1, qint64(1) << 40);
             colonna = -1;
         } else if (x.x.name() == u"c" && riga >= 0) {
             int r = 0, c = colonna + 1;
@@ -560,6 +562,9 @@ TabellaOds LeggiTabellaOds(const Zip& z, int indice) {
     XmlZip x(z, QStringLiteral("content.xml"));
     int tabella = -1, profondita = 0;
     qint64 riga = 0;
+    // The blanks that <text:s text:c="n"/> stands for, over the whole table:
+    // a few bytes each that would otherwise expand a small file without end.
+    qint64 spazi = 0;
     for (QXmlStreamReader::TokenType tok; (tok = x.Prossimo()) != QXmlStreamReader::EndDocument;) {
         if (tok == QXmlStreamReader::EndElement && x.x.name() == u"table" && profondita > 0)
             --profondita;
@@ -620,7 +625,10 @@ TabellaOds LeggiTabellaOds(const Zip& z, int indice) {
                     } else if (x.x.name() == u"s") {
                         bool ok = false;
                         const int n = x.x.attributes().value(kText, QStringLiteral("c")).toInt(&ok);
-                        testo += QString(ok ? qBound(1, n, 1000) : 1, QLatin1Char(' '));
+                        const int blank = ok ? qBound(1, n, 1000) : 1;
+                        spazi += blank;
+                        if (spazi > kMassimoByte) throw ErroreLettura(MotivoTroppoGrande());
+                        testo += QString(blank, QLatin1Char(' '));
                     } else if (x.x.name() == u"tab") {
                         testo += QLatin1Char('\t');
                     } else if (x.x.name() == u"line-break") {

@@ -776,6 +776,15 @@ private slots:
                              "<table:table-cell table:number-columns-repeated=\"20000\" "
                              "office:value-type=\"float\"");
         });
+        // Blanks written as <text:s text:c="1000"/>: a small file that would
+        // expand to more text than any sheet holds.
+        const QString odsSpazi = p.cartella + "spazi.ods";
+        ScriviOds(odsSpazi, Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}});
+        CambiaVoceZip(odsSpazi, "content.xml", [](QByteArray x) {
+            QByteArray spazi;
+            for (int i = 0; i < 70000; ++i) spazi += "<text:s text:c=\"1000\"/>";
+            return x.replace(">Casa<", ">Casa" + spazi + "<");
+        });
         const QString formuleXlsx = p.cartella + "formule.xlsx";
         ScriviXlsx(
             formuleXlsx,
@@ -798,6 +807,7 @@ private slots:
                    "Il file contiene un carattere nullo (cella B2): non è un foglio di "
                    "calcolo leggibile."},
               Caso{enorme, troppo}, Caso{grande, troppo}, Caso{lungo, troppo},
+              Caso{odsSpazi, troppo},
               Caso{odsRighe, troppo}, Caso{odsColonne, troppo},
               Caso{formule,
                    "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "

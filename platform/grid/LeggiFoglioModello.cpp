@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>
 #include <map>
@@ -260,19 +261,15 @@ private:
     char pezzo_[65536];
 };
 
-// A part of the package read whole and checked for its form (only the
-// small ones: relationships, the workbook).
-struct Elemento {
-    QString nome;
-    QXmlStreamAttributes attributi;
-};
-QVector<Elemento> ElementiXml(const Zip& z, const QString& nome, const QSet<QString>& cercati) {
-    QVector<Elemento> trovati;
+// A part of the package read through and checked for its form; each
+// element named in cercati goes to trovato as it is read, so what is kept
+// of it is the caller's choice (relationships, the workbook).
+void ElementiXml(const Zip& z, const QString& nome, const QSet<QString>& cercati,
+                 const std::function<void(QStringView nome, const QXmlStreamAttributes&)>& trovato) {
     XmlZip x(z, nome);
     for (QXmlStreamReader::TokenType t; (t = x.Prossimo()) != QXmlStreamReader::EndDocument;)
         if (t == QXmlStreamReader::StartElement && cercati.contains(x.x.name().toString()))
-            trovati.push_back({x.x.name().toString(), x.x.attributes()});
-    return trovati;
+            trovato(x.x.name(), x.x.attributes());
 }
 
 // Paths inside the package. A part's folder ("xl/" for "xl/workbook.xml",
@@ -331,14 +328,15 @@ QVector<Relazione> Relazioni(const Zip& z, const QString& parte) {
     QVector<Relazione> r;
     const QString nome = RelazioniDi(parte);
     if (!z.Contiene(nome)) return r;
-    for (const Elemento& e : ElementiXml(z, nome, {QStringLiteral("Relationship")})) {
-        const bool esterna = e.attributi.value(QLatin1String("TargetMode")) == u"External";
-        r.push_back({e.attributi.value(QLatin1String("Id")).toString(),
-                     e.attributi.value(QLatin1String("Type")).toString(),
-                     esterna ? QString()
-                             : Risolvi(Cartella(parte),
-                                       e.attributi.value(QLatin1String("Target")).toString())});
-    }
+    ElementiXml(z, nome, {QStringLiteral("Relationship")},
+                [&](QStringView, const QXmlStreamAttributes& a) {
+                    const bool esterna = a.value(QLatin1String("TargetMode")) == u"External";
+                    r.push_back({a.value(QLatin1String("Id")).toString(),
+                                 a.value(QLatin1String("Type")).toString(),
+                                 esterna ? QString()
+                                         : Risolvi(Cartella(parte),
+                                                   a.value(QLatin1String("Target")).toString())});
+                });
     return r;
 }
 
@@ -352,7 +350,6 @@ QHash<QString, QByteArray> RelazioniRelative(const Zip& z) {
         const QString voce = QString::fromUtf8(zip_get_name(z.get(), zip_uint64_t(i), 0));
         QString parte;
         if (!ParteDiRelazioni(voce, parte)) continue;
-        const QVector<Elemento> rel = ElementiXml(z, voce, {QStringLiteral("Relationship")});
         bool cambiata = false;
         QByteArray xml;
         QXmlStreamWriter w(&xml);
@@ -360,24 +357,25 @@ QHash<QString, QByteArray> RelazioniRelative(const Zip& z) {
         w.writeDefaultNamespace(
             QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
         w.writeStartElement(QStringLiteral("Relationships"));
-        for (const Elemento& e : rel) {
-            w.writeStartElement(QStringLiteral("Relationship"));
-            for (const QXmlStreamAttribute& a : e.attributi) {
-                if (!a.namespaceUri().isEmpty()) continue;
-                QString valore = a.value().toString();
-                if (a.name() == u"Target" &&
-                    e.attributi.value(QLatin1String("TargetMode")) != u"External") {
-                    const QString relativo =
-                        Relativo(Cartella(parte), Risolvi(Cartella(parte), valore));
-                    if (relativo != valore) {
-                        valore = relativo;
-                        cambiata = true;
-                    }
-                }
-                w.writeAttribute(a.name().toString(), valore);
-            }
-            w.writeEndElement();
-        }
+        ElementiXml(z, voce, {QStringLiteral("Relationship")},
+                    [&](QStringView, const QXmlStreamAttributes& attributi) {
+                        w.writeStartElement(QStringLiteral("Relationship"));
+                        for (const QXmlStreamAttribute& a : attributi) {
+                            if (!a.namespaceUri().isEmpty()) continue;
+                            QString valore = a.value().toString();
+                            if (a.name() == u"Target" &&
+                                attributi.value(QLatin1String("TargetMode")) != u"External") {
+                                const QString relativo =
+                                    Relativo(Cartella(parte), Risolvi(Cartella(parte), valore));
+                                if (relativo != valore) {
+                                    valore = relativo;
+                                    cambiata = true;
+                                }
+                            }
+                            w.writeAttribute(a.name().toString(), valore);
+                        }
+                        w.writeEndElement();
+                    });
         w.writeEndElement();
         w.writeEndDocument();
         if (cambiata) riscritte.insert(voce, xml);
@@ -682,16 +680,16 @@ CartellaXlsx LeggiCartellaXlsx(const Zip& z, ss::sheet_t indice) {
     CartellaXlsx c;
     QString id;
     ss::sheet_t n = 0;
-    for (const Elemento& e :
-         ElementiXml(z, workbook, {QStringLiteral("workbookPr"), QStringLiteral("sheet")})) {
-        if (e.nome == u"workbookPr") {
-            const auto v = e.attributi.value(QLatin1String("date1904"));
-            c.data1904 = v == u"1" || v == u"true";
-        } else if (n++ == indice) {
-            for (const QXmlStreamAttribute& a : e.attributi)
-                if (a.name() == u"id") id = a.value().toString();
-        }
-    }
+    ElementiXml(z, workbook, {QStringLiteral("workbookPr"), QStringLiteral("sheet")},
+                [&](QStringView nome, const QXmlStreamAttributes& attributi) {
+                    if (nome == u"workbookPr") {
+                        const auto v = attributi.value(QLatin1String("date1904"));
+                        c.data1904 = v == u"1" || v == u"true";
+                    } else if (n++ == indice) {
+                        for (const QXmlStreamAttribute& a : attributi)
+                            if (a.name() == u"id") id = a.value().toString();
+                    }
+                });
     for (const Relazione& r : Relazioni(z, workbook)) {
         if (r.id == id && !id.isEmpty()) c.foglio = r.voce;
         // The other parts the model reads for the sheet: only their form.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVector>
 #include <cmath>
+#include <optional>
 
 #include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
@@ -44,21 +45,21 @@ struct Giroconto {
     QVector<int> righe;  // indexes of its legs in the plan
 };
 
-// An amount cell: a number within the amounts' range (true, its value to v);
-// no number, which the row takes as 0 (false); or a number no amount can be
-// (NaN, an infinity, beyond the range), which refuses the row (*fuori).
-bool Numerico(const grid::CellaLetta& c, double& v, bool* fuori = nullptr) {
+// An amount cell: a number within the amounts' range (its size); no
+// number, which the row takes as 0; or a number no amount can be (NaN, an
+// infinity, beyond the range), which refuses the row (nothing).
+std::optional<double> ImportoCella(const grid::CellaLetta& c) {
+    double v = 0;
     win::Lettura l = win::Lettura::Testo;
     if (c.tipo == grid::CellaLetta::Numero) {
-        v = c.numero;
-        l = std::isfinite(v) ? win::Lettura::Numero : win::Lettura::NonFinito;
+        v = c.numero;  // the reader keeps only finite numbers
+        l = win::Lettura::Numero;
     } else if (c.tipo == grid::CellaLetta::Testo) {
         l = win::LeggiNumero(c.testo, &v);
     }
-    const bool oltre =
-        l == win::Lettura::NonFinito || (l == win::Lettura::Numero && !win::ImportoNeiLimiti(v));
-    if (fuori) *fuori = oltre;
-    return l == win::Lettura::Numero && !oltre;
+    if (l == win::Lettura::NonFinito || (l == win::Lettura::Numero && !win::ImportoNeiLimiti(v)))
+        return std::nullopt;
+    return l == win::Lettura::Numero ? std::fabs(v) : 0.0;
 }
 
 // The date of the cell: a date, or a text that reads as one; only within the
@@ -92,16 +93,8 @@ private:
     QString Testo(int r, Colonna c) const {
         return p_[c] ? TestoCella(foglio_.Cella(r, p_[c])) : QString();
     }
-    double Importo(int r, Colonna c) const {
-        double v = 0;
-        if (p_[c] == 0 || !Numerico(foglio_.Cella(r, p_[c]), v)) return 0;
-        return std::fabs(v);
-    }
-    bool ImportoFuori(int r, Colonna c) const {
-        double v = 0;
-        bool fuori = false;
-        if (p_[c] != 0) Numerico(foglio_.Cella(r, p_[c]), v, &fuori);
-        return fuori;
+    std::optional<double> Importo(int r, Colonna c) const {
+        return p_[c] ? ImportoCella(foglio_.Cella(r, p_[c])) : 0.0;
     }
     void Scarta(int r, const QString& messaggio) {
         ++f_.scartate_;
@@ -157,8 +150,8 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         if (corrente_ < 0 && categoria.isEmpty()) messaggi += QStringLiteral("Gruppo assente! ");
         if (Testo(r, Risorsa).trimmed().isEmpty()) messaggi += QStringLiteral("Risorsa assente! ");
         // An amount that no amount can be is not stored as 0.
-        if (ImportoFuori(r, Entrata) || ImportoFuori(r, Uscita))
-            messaggi += QStringLiteral("Importo non valido! ");
+        const std::optional<double> ent = Importo(r, Entrata), usc = Importo(r, Uscita);
+        if (!ent || !usc) messaggi += QStringLiteral("Importo non valido! ");
         if (!messaggi.isEmpty()) {
             Scarta(r, messaggi);
             continue;
@@ -166,7 +159,7 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
 
         RigaPronta m;
         m.riga = r;
-        double entrata = Importo(r, Entrata), uscita = Importo(r, Uscita);
+        double entrata = *ent, uscita = *usc;
         if (entrata != 0 && uscita != 0) {
             entrata -= uscita;
             uscita = 0;

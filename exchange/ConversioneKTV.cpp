@@ -17,6 +17,7 @@
 #include "exchange/RigheEstere.h"
 #include "exchange/frmImportaKTV.h"
 #include "masterdata/ModalitaPredefinite.h"
+#include "platform/win/Numeri.h"
 #include "startup/Griglie.h"
 #include "startup/ServiziDatabase.h"
 #include "startup/modGenerale.h"
@@ -42,7 +43,7 @@ QString Difetto(const jet::FieldInfo& campo, bool contatore, const QVariant& v) 
         case jet::dbDouble:
         case jet::dbCurrency:
         case jet::dbDecimal: {
-            if (!ImportoValido(v.toDouble()))
+            if (!win::ImportoNeiLimiti(v.toDouble()))
                 return campo.Name + QStringLiteral(" non è un numero valido");
             break;
         }

@@ -14,6 +14,7 @@
 
 #include "exchange/RigheEstere.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/Numeri.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/modMov.h"
 #include "startup/CasellaData.h"
@@ -559,7 +560,7 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
     for (const RigaQuarzeo& r : righe) {
         if (!DataValida(r.Data)) continue;
         // Nothing is written while a row's amount is no amount.
-        if (!ImportoValido(r.Importo)) {
+        if (!win::ImportoNeiLimiti(r.Importo)) {
             MessaggioSemplice(QStringLiteral("Importo non valido in «") + r.Desc.left(80) +
                               QStringLiteral("»: togliere la spunta alla voce per importare le "
                                              "altre."));

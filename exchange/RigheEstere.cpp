@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cmath>
 
 QVector<RigaEstera> LeggiRigheEstere(const mdb::Database& db, const QString& tabella,
                                      const QStringList& campi,
@@ -73,8 +72,4 @@ void OrdinaRighe(QVector<RigaEstera>& righe, const QVector<int>& campi) {
         }
         return false;
     });
-}
-
-bool ImportoValido(double valore) {
-    return std::isfinite(valore) && std::fabs(valore) <= 922337203685477.5807;
 }

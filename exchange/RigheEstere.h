@@ -27,7 +27,3 @@ int ConfrontaValori(const QVariant& a, const QVariant& b);
 // Sorts by the fields at those positions, the first deciding first; rows
 // that tie keep their order.
 void OrdinaRighe(QVector<RigaEstera>& righe, const QVector<int>& campi);
-
-// A number read from a foreign file that an amount can hold: finite and
-// within the Currency range (±922.337.203.685.477,5807).
-bool ImportoValido(double valore);

@@ -50,13 +50,9 @@ constexpr guint kMaxColonne = 256;
 
 [[noreturn]] void Danneggiato() { jet::Solleva(jet::err::NonUnDatabase); }
 
-bool Utente(const MdbCatalogEntry& e) {
-    return e.object_type == MDB_TABLE && !(quint32(e.flags) & 0x80000002u);
-}
-
 MdbCatalogEntry* TabellaUtente(const Handle& h, const QString& nome) {
     for (const auto& e : h.catalogo)
-        if (Utente(*e) && QString::fromUtf8(e->object_name).compare(nome, Qt::CaseInsensitive) == 0)
+        if (mdb_is_user_table(e.get()) && QString::fromUtf8(e->object_name).compare(nome, Qt::CaseInsensitive) == 0)
             return e.get();
     return nullptr;
 }
@@ -327,7 +323,7 @@ QStringList Database::TableNames() const {
     if (!h_) jet::Solleva(jet::err::OggettoChiuso);
     QStringList nomi;
     for (const auto& e : h_->catalogo)
-        if (Utente(*e)) nomi << QString::fromUtf8(e->object_name);
+        if (mdb_is_user_table(e.get())) nomi << QString::fromUtf8(e->object_name);
     return nomi;
 }
 

@@ -146,6 +146,9 @@ void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
     ImpostaProgresso(Progress, righe.Numero());
     long n = 0;
     QStringList esclusi;
+    // The transfers a left-out leg belonged to: their other legs go too.
+    const int giroconto = movimenti ? rs->IndiceCampo(QStringLiteral("Giroconto")) : -1;
+    QList<qint64> giroconti;
     for (; !righe.Fine(); righe.Avanti()) {
         AvanzaProgresso(Progress);
         QString difetto = conDate ? QString() : QStringLiteral("data non valida");
@@ -162,6 +165,8 @@ void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
                                        riga + QStringLiteral(": ") + difetto);
             esclusi << QStringLiteral("  Movimento ") + riga + QStringLiteral(" non importato: ") +
                            difetto;
+            const qint64 g = giroconto >= 0 ? righe.Valore(giroconto).toLongLong() : 0;
+            if (g > 0 && !giroconti.contains(g)) giroconti << g;
             continue;
         }
         ++n;
@@ -173,11 +178,22 @@ void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
         }
         dst->Update();
     }
+    dst->Close();
+    for (const qint64 g : giroconti) {
+        jet::RecordsetPtr altri = dbNuovo_->OpenRecordset(
+            QStringLiteral("SELECT MovID FROM T_Mov WHERE Giroconto=? ORDER BY MovID"),
+            jet::dbOpenSnapshot, {g});
+        for (; !altri->Eof(); altri->MoveNext(), --n)
+            esclusi << QStringLiteral("  Movimento ") + NzStr(altri->Fields(0).Value()) +
+                           QStringLiteral(" non importato: l'altro movimento del giroconto ") +
+                           QString::number(g) + QStringLiteral(" non è importato");
+        altri->Close();
+        dbNuovo_->Execute(QStringLiteral("DELETE FROM T_Mov WHERE Giroconto=?"), {g});
+    }
     if (!etichetta.isEmpty())
         AggiungiRigaStato(QLatin1Char(' ') + QString::number(n) + QStringLiteral(" rec."), false);
     for (const QString& e : esclusi) AggiungiRigaStato(e, true);
     movimentiEsclusi_ += esclusi.size();
-    dst->Close();
     rs->Close();
 }
 

@@ -379,6 +379,40 @@ private slots:
         db->Close();
     }
 
+    // A transfer stands by both its legs: when one is left out, so is the
+    // other, and both are listed; the accounts keep what they had without it.
+    void girocontoSenzaUnaParte() {
+        const QVariant N;
+        const QDateTime giorno(QDate(2004, 3, 1), QTime(0, 0), Qt::UTC);
+        OpzioniKTV o;
+        o.Modifica = [&](QVector<TabellaJet>& t) {
+            TabellaJet& mov = Tabella(t, "T_Mov");
+            for (ColonnaJet& c : mov.Colonne)
+                if (c.Nome == "Ent" || c.Nome == "Usc") c.Tipo = jet::dbDouble;
+            mov.Righe.push_back({300, giorno, 11, N, 3, 0.0, qQNaN(), QString("*"),
+                                 QString("Giroconto «prova»"), N, N, 77});
+            mov.Righe.push_back({301, giorno, 11, N, 3, 25.0, 0.0, QString("*"),
+                                 QString("Giroconto «prova»"), N, N, 77});
+        };
+        Ambiente a(o);
+        Copione c;
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        const QStringList r = RigheElenco(f);
+        const int i = int(r.indexOf("Movimenti .....  5 rec."));
+        QVERIFY2(i > 0, qPrintable(r.join('\n')));
+        QCOMPARE(r.mid(i + 1, 2),
+                 (QStringList{"  Movimento 300 non importato: Usc non è un numero valido",
+                              "  Movimento 301 non importato: l'altro movimento del giroconto 77 "
+                              "non è importato"}));
+        QCOMPARE(r.mid(r.size() - 2), (QStringList{"Movimenti non importati: 2",
+                                                   "Importazione terminata con successo!"}));
+        jet::DatabasePtr db = jet::OpenDatabase(f.ArchivioCreato);
+        QCOMPARE(Colonna(*db, "SELECT MovID FROM T_Mov WHERE Giroconto=77"), QStringList());
+        QCOMPARE(Colonna(*db, "SELECT Saldo || '' FROM T_Risorse WHERE RisorsaID=3"),
+                 QStringList{"550.0"});
+        db->Close();
+    }
+
     // Any other row that the program cannot keep ends the conversion, the
     // row and its value named: other rows may refer to it.
     void righeNonValide_data() {

@@ -12,7 +12,8 @@
 //
 // Operations and their arguments:
 //   MsgBox         testo, titolo, icona (int of win::Icona), pulsanti (int of win::Pulsanti)
-//                  answer: a win::Pulsante
+//                  answer: a win::Pulsante, or Copione::FinestraVera() to show the
+//                  real box (the test answers it by keys) and return its button
 //   ChiediTesto    domanda, proposta, lunghezza; answer: the text, or
 //                  Copione::FinestraVera() to show the program's own window
 //   ApriFile, SalvaFile  titolo, cartella, nome, filtri, indice; answer: the path
@@ -138,6 +139,8 @@ public:
                                                {"titolo", titolo},
                                                {"icona", int(icona)},
                                                {"pulsanti", int(pulsanti)}});
+        if (r.userType() == qMetaTypeId<MostraFinestraVera>())
+            return win::InterfacciaQt().MsgBox(testo, titolo, icona, pulsanti);
         if (r.isValid()) return static_cast<win::Pulsante>(r.toInt());
         switch (pulsanti) {
             case win::Pulsanti::OK:

@@ -17,6 +17,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 
@@ -153,6 +154,9 @@ FinestraAnalisi::Elaborazione::~Elaborazione() {
     f->abilitazioni_.clear();
     f->occupata_ = false;
     if (fuoco_ && fuoco_->isEnabled() && fuoco_->isVisible()) fuoco_->setFocus();
+    // The work may have hidden the control that had the keyboard, or have
+    // started before the window had it.
+    FuocoNellaFinestra(f);
 }
 
 void FinestraAnalisi::ImpostaAbilitato(QWidget* controllo, bool abilitato) {

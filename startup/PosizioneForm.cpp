@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/errore.h"
@@ -153,6 +155,31 @@ void allaComparsa(QWidget* w) {
     TieniFormInSchermo(w);
 }
 
+// A message box is centred on the window it speaks for, whole on the screen;
+// without one, on the screen. Its frame is not known before it reaches the
+// screen: it will be as thick as its window's.
+void centraSullaFinestra(QWidget* box) {
+    const QWidget* sopra = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    if (!sopra || !sopra->isVisible()) {
+        CentraForm(box);
+        return;
+    }
+    const QRect f = sopra->frameGeometry();
+    QSize bordo = box->frameGeometry().size() - box->size();
+    if (bordo.isEmpty()) bordo = f.size() - sopra->size();
+    const QSize cornice = box->size() + bordo;
+    const QRect s = schermo();
+    const int x = f.x() + (f.width() - cornice.width()) / 2;
+    const int y = f.y() + (f.height() - cornice.height()) / 2;
+    box->move(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - cornice.width())),
+              std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - cornice.height())));
+}
+
+bool prendeIlFuoco(const QWidget* w, const QWidget* finestra) {
+    return w && w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+           w->isVisibleTo(finestra);
+}
+
 class Posizionamento : public QObject {
 public:
     using QObject::QObject;
@@ -163,13 +190,32 @@ protected:
         // its layout has set its size.
         if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (finestraDaPosizionare(w)) allaComparsa(w);
+            if (!finestraDaPosizionare(w)) return false;
+            const bool box = qobject_cast<QMessageBox*>(w);
+            // A message box takes its size in its own show handling: it is
+            // placed after it.
+            if (box) o->event(e);
+            box ? centraSullaFinestra(w) : allaComparsa(w);
+            FuocoNellaFinestra(w);
+            // A window that opens takes the keyboard, as it would on a click;
+            // a window manager grants it once the window is on the screen.
+            if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
+            return box;
         }
         return false;
     }
 };
 
 }  // namespace
+
+void FuocoNellaFinestra(QWidget* finestra) {
+    if (!finestra || prendeIlFuoco(finestra->focusWidget(), finestra)) return;
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain())
+        if (prendeIlFuoco(w, finestra)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
 
 void TieniPostoDaNascosti(std::initializer_list<QWidget*> controlli) {
     for (QWidget* w : controlli) {

@@ -157,7 +157,8 @@ void allaComparsa(QWidget* w) {
 
 // A message box is centred on the window it speaks for, whole on the screen;
 // without one, on the screen. Its frame is not known before it reaches the
-// screen: it will be as thick as its window's.
+// screen: it will be as thick as its window's, and until then the box's
+// position is that of its inside.
 void centraSullaFinestra(QWidget* box) {
     const QWidget* sopra = box->parentWidget() ? box->parentWidget()->window() : nullptr;
     if (!sopra || !sopra->isVisible()) {
@@ -166,13 +167,18 @@ void centraSullaFinestra(QWidget* box) {
     }
     const QRect f = sopra->frameGeometry();
     QSize bordo = box->frameGeometry().size() - box->size();
-    if (bordo.isEmpty()) bordo = f.size() - sopra->size();
+    QPoint dentro;
+    if (bordo.isEmpty()) {
+        bordo = f.size() - sopra->size();
+        dentro = sopra->geometry().topLeft() - f.topLeft();
+    }
     const QSize cornice = box->size() + bordo;
     const QRect s = schermo();
     const int x = f.x() + (f.width() - cornice.width()) / 2;
     const int y = f.y() + (f.height() - cornice.height()) / 2;
-    box->move(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - cornice.width())),
-              std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - cornice.height())));
+    box->move(QPoint(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - cornice.width())),
+                     std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - cornice.height()))) +
+              dentro);
 }
 
 bool prendeIlFuoco(const QWidget* w, const QWidget* finestra) {

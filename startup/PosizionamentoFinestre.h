@@ -16,9 +16,13 @@ class QWidget;
 void AttivaPosizionamentoFinestre();
 
 // The window's keyboard on a control of its own that can take it: the one
-// its code gave the focus (before showing it, too), or else its first
-// control in Tab order.
+// its code gave the focus (before showing it, too), or else its first field
+// in Tab order (its first button when it has nothing else).
 void FuocoNellaFinestra(QWidget* finestra);
+// The first field of a window or of a part of it, in Tab order: its first
+// control that takes the focus by Tab and is no button, its first button
+// when it has nothing else, nullptr when nothing of it takes the focus.
+QWidget* PrimoCampo(QWidget* contenitore);
 
 // Controls that come and go with a window's mode keep their room while
 // hidden, so the window keeps its size and nothing moves under the pointer.

@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -214,13 +216,24 @@ protected:
 
 }  // namespace
 
+QWidget* PrimoCampo(QWidget* contenitore) {
+    if (!contenitore) return nullptr;
+    QWidget* finestra = contenitore->window();
+    QWidget* primo = nullptr;
+    QWidget* w = contenitore;
+    do {
+        if (prendeIlFuoco(w, finestra) && (w == contenitore || contenitore->isAncestorOf(w))) {
+            if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w)) return w;
+            if (!primo) primo = w;
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != contenitore);
+    return primo;
+}
+
 void FuocoNellaFinestra(QWidget* finestra) {
     if (!finestra || prendeIlFuoco(finestra->focusWidget(), finestra)) return;
-    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain())
-        if (prendeIlFuoco(w, finestra)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (QWidget* primo = PrimoCampo(finestra)) primo->setFocus(Qt::TabFocusReason);
 }
 
 void TieniPostoDaNascosti(std::initializer_list<QWidget*> controlli) {

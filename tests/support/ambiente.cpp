@@ -2,6 +2,7 @@
 
 #include "platform/win/Cartelle.h"
 #include "startup/PosizionamentoFinestre.h"
+#include "startup/TastoInvio.h"
 #include "tests/support/impostazioni.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,8 @@ void PreparaApplicazione() {
     win::ImpostaCartellaProgramma(CartellaProgramma());
     // Windows are placed as the program places them.
     AttivaPosizionamentoFinestre();
+    // Enter as the program takes it.
+    AttivaTastoInvio();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
+#include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/TastoInvio.h"
 #include "startup/modMain.h"
@@ -22,6 +23,7 @@ int modMain::Programma(int argc, char** argv) {
     win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
     AttivaPosizionamentoFinestre();
     AttivaTastoInvio();
+    AttivaFuocoVisibile();
     // Numbers and dates follow the user's regional settings; a system with
     // none (the C locale) gets the Italian ones the program is written in.
     if (QLocale::system().language() == QLocale::C)

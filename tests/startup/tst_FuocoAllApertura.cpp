@@ -1,10 +1,17 @@
 // Every window of the program opens ready for typing: once it is active the
 // keyboard is on one of its own controls, the one its code names when it
 // names one (the agenda's and the notes' text), and keys typed there land in
-// it.
+// it. Where the keyboard is can be seen: on a picture button, and in a group
+// of options on the option chosen.
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "register/Aperture.h"
 #include "register/frmMain.h"
@@ -66,6 +73,57 @@ private slots:
             QVERIFY2(w.Inattese.isEmpty(), qPrintable(a.nome + QString(": ") + w.Inattese.join(", ")));
         }
         QVERIFY2(senza.isEmpty(), qPrintable(senza.join("; ")));
+    }
+
+    // Tab into a group of options, from either side, lands on the option
+    // chosen: Space there changes nothing.
+    void gruppoDiOpzioniSullaScelta() {
+        QDialog d;
+        auto* l = new QVBoxLayout(&d);
+        auto* prima = new QLineEdit(&d);
+        auto* gruppo = new QWidget(&d);
+        auto* lg = new QVBoxLayout(gruppo);
+        QRadioButton* opzioni[3];
+        for (int i = 0; i < 3; ++i) lg->addWidget(opzioni[i] = new QRadioButton(QString::number(i), gruppo));
+        opzioni[2]->setChecked(true);
+        auto* dopo = new QLineEdit(&d);
+        l->addWidget(prima);
+        l->addWidget(gruppo);
+        l->addWidget(dopo);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        for (auto [da, tasto] : {std::pair{prima, Qt::NoModifier}, std::pair{dopo, Qt::ShiftModifier}}) {
+            da->setFocus();
+            QTest::keyClick(da, Qt::Key_Tab, tasto);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opzioni[2]));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(opzioni[2]->isChecked() && !opzioni[0]->isChecked() && !opzioni[1]->isChecked());
+        }
+    }
+
+    // A picture button reached by Tab is framed where it can be seen, on
+    // its edge, not under its picture.
+    void pulsanteImmagineIncorniciato() {
+        QDialog d;
+        auto* l = new QVBoxLayout(&d);
+        auto* prima = new QLineEdit(&d);
+        auto* b = new QToolButton(&d);
+        b->setAutoRaise(true);
+        b->setIcon(d.style()->standardIcon(QStyle::SP_DirHomeIcon));
+        l->addWidget(prima);
+        l->addWidget(b);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        prima->setFocus();
+        const QImage senza = b->grab().toImage();
+        QTest::keyClick(prima, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        const QImage con = b->grab().toImage();
+        int diversi = 0;
+        for (int y = 0; y < con.height(); ++y)
+            for (int x : {1, 2, con.width() - 3, con.width() - 2})
+                diversi += con.pixel(x, y) != senza.pixel(x, y);
+        QVERIFY2(diversi > con.height(), qPrintable(QString::number(diversi)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/support/ambiente.h"
 
 #include "platform/win/Cartelle.h"
+#include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/TastoInvio.h"
 #include "tests/support/impostazioni.h"
@@ -64,8 +65,9 @@ void PreparaApplicazione() {
     win::ImpostaCartellaProgramma(CartellaProgramma());
     // Windows are placed as the program places them.
     AttivaPosizionamentoFinestre();
-    // Enter as the program takes it.
+    // Enter and the focus as the program has them.
     AttivaTastoInvio();
+    AttivaFuocoVisibile();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
 }

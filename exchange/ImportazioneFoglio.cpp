@@ -69,6 +69,7 @@ private:
         f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(r).arg(messaggio));
     }
     void Pianifica(int rigaIntestazione, int fine);
+    void RigheSeguenti(int vuota);
     void ChiudiGiroconto();
     void Scrivi();
 
@@ -104,6 +105,7 @@ void ImportazioneFoglio::Esegui() {
             QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
                            "saranno considerati saldati"));
     Pianifica(intestazione, fine);
+    RigheSeguenti(fine);
     foglio_ = grid::FoglioLetto();
     if (!piano_.isEmpty()) Scrivi();
 }
@@ -183,6 +185,19 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         piano_ << m;
     }
     ChiudiGiroconto();
+}
+
+// The rows below the empty row that ends the import are not read: when
+// some hold values the log says so, and they count as not imported, so the
+// summary never reads as a full import.
+void ImportazioneFoglio::RigheSeguenti(int vuota) {
+    int seguenti = 0;
+    for (int r = vuota + 1; r <= int(foglio_.righe.size()); ++r)
+        if (!foglio_.RigaVuota(r)) ++seguenti;
+    if (seguenti == 0) return;
+    f_.scartate_ += seguenti;
+    f_.AddStato(
+        QStringLiteral("Riga %1 vuota: le righe seguenti non sono state importate.").arg(vuota));
 }
 
 // A transfer moves money from one account to others: a group left without

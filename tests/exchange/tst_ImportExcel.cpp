@@ -328,14 +328,35 @@ private slots:
         QCOMPARE(p.log.mid(1), QStringList({"> ERRORE riga 3: Data non valida! ",
                                             "> ERRORE riga 4: Data non valida! Risorsa assente! ",
                                             "> ERRORE riga 5: Gruppo assente! ",
-                                            "> ERRORE riga 7: Data non valida! "}));
-        // The empty row 8 ends the import.
+                                            "> ERRORE riga 7: Data non valida! ",
+                                            "> Riga 8 vuota: le righe seguenti non sono state "
+                                            "importate."}));
+        // The empty row 8 ends the import; row 9 counts as not imported.
         QCOMPARE(p.Movimenti(),
                  QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" +
                                   QString(30, 'r') + "|x|0",
                               "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
         QCOMPARE(p.importate, 2);
-        QCOMPARE(p.scartate, 4);
+        QCOMPARE(p.scartate, 5);
+
+        // Only rows holding values count, and only below the row that ends
+        // the import: empty rows after the last one say nothing.
+        Prova q;
+        q.Importa(Righe{kIntestazione,
+                        {D(1), "Casa", "Cassa", 1.0},
+                        {},
+                        {D(3), "Casa", "Cassa", 1.0},
+                        {},
+                        {},
+                        {V, V, V, V, V, V, "nota"}});
+        QCOMPARE(q.log.mid(1),
+                 QStringList({"> Riga 3 vuota: le righe seguenti non sono state importate."}));
+        QCOMPARE(q.importate, 1);
+        QCOMPARE(q.scartate, 2);
+        Prova r;
+        r.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}, {}, {}});
+        QCOMPARE(r.log.size(), 1);
+        QCOMPARE(r.scartate, 0);
     }
 
     // An amount cell holding a number no amount can be refuses its row, in

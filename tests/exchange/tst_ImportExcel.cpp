@@ -443,20 +443,21 @@ private slots:
         Prova p;
         const QString file = p.cartella + "date.csv";
         ScriviCsv(file, Righe{kIntestazione,
-                        {"15/03/2024 18:30", "Casa", "Cassa", 1.0},
-                        {"2023-01-01", "Casa", "Cassa", 2.0},
-                        {"2023-01-01 00:00:00", "Casa", "Cassa", 3.0},
-                        {" 2024-03-05 12:30:00.5 ", "Casa", "Cassa", 4.0},
-                        {"05/03/2024", "Casa", "Cassa", 5.0},
-                        {"5.3.24 9:05:01", "Casa", "Cassa", 6.0},
-                        {"15/03/2024 25:00", "Casa", "Cassa", 7.0},
-                        {"2023-02-30", "Casa", "Cassa", 8.0},
-                        {"03/15/2024", "Casa", "Cassa", 9.0},
-                        {"1975-01-01", "Casa", "Cassa", 10.0},
-                        {"2023-01-01 ore 9", "Casa", "Cassa", 11.0}});
+                              {"15/03/2024 18:30", "Casa", "Cassa", 1.0},
+                              {"2023-01-01", "Casa", "Cassa", 2.0},
+                              {"2023-01-01 00:00:00", "Casa", "Cassa", 3.0},
+                              {" 2024-03-05 12:30:00.5 ", "Casa", "Cassa", 4.0},
+                              {"05/03/2024", "Casa", "Cassa", 5.0},
+                              {"5.3.24 9:05:01", "Casa", "Cassa", 6.0},
+                              {"15/03/2024 25:00", "Casa", "Cassa", 7.0},
+                              {"2023-02-30", "Casa", "Cassa", 8.0},
+                              {"03/15/2024", "Casa", "Cassa", 9.0},
+                              {"1975-01-01", "Casa", "Cassa", 10.0},
+                              {"2023-01-01 ore 9", "Casa", "Cassa", 11.0}});
         p.Importa(file);
         QStringList errori;
-        for (int r = 8; r <= 12; ++r) errori << QString("> ERRORE riga %1: Data non valida! ").arg(r);
+        for (int r = 8; r <= 12; ++r)
+            errori << QString("> ERRORE riga %1: Data non valida! ").arg(r);
         QCOMPARE(p.log.mid(1), errori);
         QCOMPARE(p.Movimenti(), QStringList({"15/03/2024|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0",
                                              "01/01/2023|Casa|-|Cassa|-|2|0|*|-|-|-|-|-|0",

@@ -128,14 +128,13 @@ private slots:
         Copione c;
         c.Ora = QDateTime(QDate(2024, 3, 20), QTime(9, 5, 7));
         const QString file = Foglio("vuota.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
-                                                      {"01/03/2024", "Casa", "Cassa", "2,5", "*"},
-                                                      {},
-                                                      {"02/03/2024", "Casa", "Cassa", "1", "*"},
-                                                      {"03/03/2024", "Casa", "Cassa", "1", "*"}});
+                                                       {"01/03/2024", "Casa", "Cassa", "2,5", "*"},
+                                                       {},
+                                                       {"02/03/2024", "Casa", "Cassa", "1", "*"},
+                                                       {"03/03/2024", "Casa", "Cassa", "1", "*"}});
         QCOMPARE(Log(c, file).mid(2),
                  QStringList({"> Riga 3 vuota: le righe seguenti non sono state importate.",
-                              "> Fine importazione 20/03/2024 09:05:07",
-                              "> 1 righe importate",
+                              "> Fine importazione 20/03/2024 09:05:07", "> 1 righe importate",
                               "> 2 righe non importate causa errori (per maggiori informazioni, "
                               "premere il pulsante sottostante e consultare la guida in linea)."}));
     }

@@ -572,7 +572,7 @@ private slots:
         QFile x(xls);
         QVERIFY(x.open(QIODevice::ReadWrite));
         QByteArray b = x.readAll();
-        const int i = b.indexOf(QByteArray::fromHex("00020e00"));
+        const int i = b.lastIndexOf(QByteArray::fromHex("00020e00"));  // the sheet read
         QVERIFY(i > 0);
         qToLittleEndian<quint32>(390000, b.data() + i + 8);
         x.seek(0);
@@ -709,7 +709,7 @@ private slots:
             QFile f(grande);
             f.open(QIODevice::ReadWrite);
             QByteArray b = f.readAll();
-            const int i = b.indexOf(QByteArray::fromHex("00020e00"));
+            const int i = b.lastIndexOf(QByteArray::fromHex("00020e00"));  // the sheet read
             QVERIFY(i > 0);
             qToLittleEndian<quint32>(65536, b.data() + i + 8);
             qToLittleEndian<quint16>(31, b.data() + i + 14);
@@ -723,14 +723,18 @@ private slots:
             r[69999] = {"fine"};
             ScriviXlsx(lungo, r);
         }
+        // A formula whose result the file does not store.
         const QString formule = p.cartella + "formule.ods";
         {
             Righe r{kIntestazione};
             for (int i = 2; i <= 13; ++i) r << QVector<QVariant>{D(i), "Casa", "Cassa", 1.0};
             r[11][1] = QVariant::fromValue(Formula{"=\"Ca\"&\"sa\"", 0});
             ScriviOds(formule, r);
+            CambiaVoceZip(formule, "content.xml", [](QByteArray x) {
+                return x.replace("office:value-type=\"float\" office:value=\"0\"", "");
+            });
         }
-        // Parts that are not well-formed, which orcus reads in part: a sheet
+        // Parts that are not well-formed: a sheet
         // cut short (named by an absolute path), a text with a broken
         // entity, shared strings cut short, an .ods table cut short. A sheet
         // the workbook names but the file lacks. A text holding a NUL.
@@ -785,6 +789,8 @@ private slots:
             for (int i = 0; i < 70000; ++i) spazi += "<text:s text:c=\"1000\"/>";
             return x.replace(">Casa<", ">Casa" + spazi + "<");
         });
+        // A workbook that asks to be recalculated whole when opened: its
+        // writer stored no results of its own.
         const QString formuleXlsx = p.cartella + "formule.xlsx";
         ScriviXlsx(
             formuleXlsx,

@@ -82,6 +82,22 @@ void Xlsx(const QString& file, const QByteArray& workbook, const QList<QByteArra
                           "<styleSheet xmlns=\"" + kMain + "\">" + stili + "</styleSheet>");
     }
     voci << qMakePair(QByteArray("xl/_rels/workbook.xml.rels"), rel + "</Relationships>");
+    QByteArray tipi =
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    const QByteArray ml = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    for (const auto& [voce, xml] : voci) {
+        const QByteArray tipo = voce == "xl/workbook.xml"           ? "sheet.main+xml"
+                                : voce.startsWith("xl/worksheets/") ? "worksheet+xml"
+                                : voce == "xl/sharedStrings.xml"    ? "sharedStrings+xml"
+                                : voce == "xl/styles.xml"           ? "styles+xml"
+                                                                    : "";
+        if (!tipo.isEmpty())
+            tipi += "<Override PartName=\"/" + voce + "\" ContentType=\"" + ml + tipo + "\"/>";
+    }
+    voci.prepend(qMakePair(QByteArray("[Content_Types].xml"), tipi + "</Types>"));
     ScriviZip(file, voci);
 }
 

@@ -138,6 +138,11 @@ CellaLetta CellaNumero(double numero) {
     return c;
 }
 
+CellaLetta CellaGiorno(double numero, const QDate& giornoZero) {
+    if (!std::isfinite(numero) || std::fabs(numero) >= 3.0e6) return CellaNumero(numero);
+    return CellaData(giornoZero.addDays(qint64(std::floor(numero))));
+}
+
 bool CodiceData(QStringView codice) {
     bool virgolette = false;
     int parentesi = 0;
@@ -157,6 +162,10 @@ bool CodiceData(QStringView codice) {
             return true;
     }
     return false;
+}
+
+bool FormatoData(int id, const QHash<int, bool>& codici) {
+    return (id >= 14 && id <= 22) || codici.value(id);
 }
 
 QString DaWindows1252(QByteArrayView b) {

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QtEndian>
-#include <cmath>
 
 #include "platform/grid/LeggiFoglioInterno.h"
 
@@ -106,7 +105,7 @@ FormuleXls LeggiFormuleXls(const QString& percorso) {
     };
     QVector<Foglio> fogli;
     QVector<quint16> formatiXf;
-    QHash<quint16, bool> codici;
+    QHash<int, bool> codici;
     int attivo = 0;
     bool biff8 = true, data1904 = false;
     while (r.Prossimo() && r.tipo != 0x000A) {
@@ -137,8 +136,7 @@ FormuleXls LeggiFormuleXls(const QString& percorso) {
     f.foglio = fogli[attivo].nome;
     const QDate giornoZero = data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const auto data = [&](quint16 xf) {
-        const quint16 id = xf < formatiXf.size() ? formatiXf[xf] : 0;
-        return (id >= 14 && id <= 22) || codici.value(id);
+        return FormatoData(xf < formatiXf.size() ? formatiXf[xf] : 0, codici);
     };
 
     // The sheet's records up to its end (an embedded chart has a BOF and
@@ -160,9 +158,7 @@ FormuleXls LeggiFormuleXls(const QString& percorso) {
         const qint64 chiave = qint64(riga) * kColonneLette + colonna;
         if (r.U16(12) != 0xFFFF) {
             const double n = qFromLittleEndian<double>(r.dati.constData() + 6);
-            f.risultati[chiave] = data(r.U16(4)) && std::isfinite(n) && std::fabs(n) < 3.0e6
-                                      ? CellaData(giornoZero.addDays(qint64(std::floor(n))))
-                                      : CellaNumero(n);
+            f.risultati[chiave] = data(r.U16(4)) ? CellaGiorno(n, giornoZero) : CellaNumero(n);
             continue;
         }
         switch (r.U8(6)) {

@@ -63,10 +63,16 @@ private:
 CellaLetta CellaData(const QDate& data);
 CellaLetta CellaTesto(const QString& testo);
 CellaLetta CellaNumero(double numero);
+// The date of a day number counted from giornoZero, its fraction (the time)
+// left out; a number no date can be stays a number.
+CellaLetta CellaGiorno(double numero, const QDate& giornoZero);
 
-// Whether a number format code shows a date: d, m or y outside quotes and
-// brackets.
+// Whether a code of a number format shows a date: d, m or y outside quotes
+// and brackets. The number formats of a workbook that show dates: the
+// built-in ones 14 to 22 and those whose code does (codici: id to
+// CodiceData of its code).
 bool CodiceData(QStringView codice);
+bool FormatoData(int id, const QHash<int, bool>& codici);
 // Single-byte text in Windows-1252.
 QString DaWindows1252(QByteArrayView b);
 

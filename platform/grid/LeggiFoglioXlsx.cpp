@@ -6,7 +6,6 @@
 // value for it, or when the workbook asks to be recalculated whole when
 // opened (its writer then stored no results of its own).
 #include <QRegularExpression>
-#include <cmath>
 
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioZip.h"
@@ -134,7 +133,7 @@ QVector<bool> FormatiData(Zip& z, const QString& voce) {
             formati << a.value(QLatin1String("numFmtId")).toInt();
     }
     date.reserve(formati.size());
-    for (int id : formati) date << ((id >= 14 && id <= 22) || codici.value(id));
+    for (int id : formati) date << FormatoData(id, codici);
     return date;
 }
 
@@ -302,8 +301,8 @@ FoglioLetto LeggiXlsx(Zip& z) {
             const double n = testo.toDouble(&ok);
             if (!ok)
                 raccolta.Testo(c, testo);
-            else if (date.value(stile) && std::isfinite(n) && std::fabs(n) < 3.0e6)
-                *cella = CellaData(giornoZero.addDays(qint64(std::floor(n))));
+            else if (date.value(stile))
+                *cella = CellaGiorno(n, giornoZero);
             else
                 raccolta.Numero(c, n);
         }

@@ -628,6 +628,9 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             righe << QVector<QVariant>{D(i % 28 + 1), "Casa",  "Voce " + QString::number(i),
                                        "Cassa",       i / 4.0, "Caffè n. " + QString::number(i)};
+        // Formula cells, whose .xls records the reader goes through apart.
+        righe[5] << QVariant::fromValue(Formula{"=1+2", 3});
+        righe[6] << QVariant::fromValue(Formula{"=\"a\"", 0, "a"});
         struct Tipo {
             const char* nome;
             std::function<void(const QString&)> scrivi;

@@ -235,13 +235,13 @@ CellaXml LeggiCellaXml(XmlZip& x) {
 }  // namespace
 
 FoglioLetto LeggiXlsx(Zip& z) {
-    const Libro cartella = LeggiLibro(z);
-    const QVector<bool> date = FormatiData(z, cartella.stili);
-    const QVector<QString> stringhe = StringheCondivise(z, cartella.stringhe);
-    const QDate giornoZero = cartella.data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const Libro libro = LeggiLibro(z);
+    const QVector<bool> date = FormatiData(z, libro.stili);
+    const QVector<QString> stringhe = StringheCondivise(z, libro.stringhe);
+    const QDate giornoZero = libro.data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
 
     RaccoltaRighe raccolta;
-    XmlZip x(z, cartella.foglio);
+    XmlZip x(z, libro.foglio);
     qint64 riga = -1;
     int colonna = -1;
     for (QXmlStreamReader::TokenType t; (t = x.Prossimo()) != QXmlStreamReader::EndDocument;) {
@@ -270,7 +270,7 @@ FoglioLetto LeggiXlsx(Zip& z) {
         const CellaXml v = LeggiCellaXml(x);
         CellaLetta* cella = raccolta.Cella(c);
         if (!cella) continue;
-        if (v.formula && (cartella.ricalcolo || !v.valorizzata ||
+        if (v.formula && (libro.ricalcolo || !v.valorizzata ||
                           (v.valore.trimmed().isEmpty() && tipo != u"str" && !v.inLinea))) {
             // Kept as a non-empty cell: the importer refuses it.
             cella->tipo = CellaLetta::Testo;

@@ -398,11 +398,13 @@ private slots:
     // table of 70 MB that is not the one read.
     void odsContenutoGrande() {
         const QString file = NuovoPercorso(".ods");
-        const QByteArray mega(1024 * 1024, 'a');
-        QByteArray altra;
-        for (int i = 0; i < 70; ++i) altra += "<table:table-row>" + TestoOds(mega) + "</table:table-row>";
         Ods(file, {{"Movimenti", "<table:table-row>" + TestoOds("Data") + "</table:table-row>"},
-                   {"Altro", altra}});
+                   {"Altro", "@"}});
+        const QList<QByteArray> parti = VoceZip(file, "content.xml").split('@');
+        VoceRipetuta(file, "content.xml", parti[0],
+                     "<table:table-row>" + TestoOds(QByteArray(1024 * 1024, 'a')) +
+                         "</table:table-row>",
+                     70, parti[1]);
         QCOMPARE(Riga(grid::LeggiFoglio(file), 1), QStringList{"T:Data"});
     }
 

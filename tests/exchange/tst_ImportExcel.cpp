@@ -1,11 +1,11 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file (and an .xlsx of inline strings), files as other programs write them
-// (openpyxl's absolute paths, an office program's repeated .ods rows, UTF-16
-// text), texts over several lines, the export's own spreadsheet read back,
-// numbers that are not finite, the refused files (nothing stored), damaged
-// and cut files, memory that blank or declared rows cannot fill, and a write
-// that fails halfway.
+// (openpyxl's absolute paths, an office program's repeated .ods rows, its
+// currency and error cells, UTF-16 text), texts over several lines, the
+// export's own spreadsheet read back, numbers that are not finite, the
+// refused files (nothing stored), damaged and cut files, memory that blank
+// or declared rows cannot fill, and a write that fails halfway.
 #include <zip.h>
 
 #include <QDir>
@@ -618,6 +618,34 @@ private slots:
             QVERIFY2(p.scartate == 0, qPrintable(caso + (": " + log.join('\n'))));
             QCOMPARE(p.Movimenti(), atteso);
         }
+    }
+
+    // An .ods as LibreOffice writes it: an amount in a currency format is its
+    // value; a formula whose result is an error is no amount, and its row
+    // is refused, never stored as 0.
+    void odsValutaEdErrore() {
+        Prova p;
+        const QString file = p.cartella + "valuta.ods";
+        ScriviOds(file, Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 1234.56},
+                              {D(2), "Casa", "Cassa", V, 7.0}});
+        CambiaVoceZip(file, "content.xml", [](QByteArray x) {
+            return x
+                .replace("xmlns:of=",
+                         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:"
+                         "xmlns:calcext:1.0\" xmlns:of=")
+                .replace("office:value-type=\"float\" office:value=\"1234.56\"><text:p>1234.56",
+                         "office:value-type=\"currency\" office:currency=\"EUR\" "
+                         "office:value=\"1234.56\" calcext:value-type=\"currency\"><text:p>"
+                         "€ 1.234,56")
+                .replace("office:value-type=\"float\" office:value=\"7\"><text:p>7",
+                         "table:formula=\"of:=1/0\" office:value-type=\"string\" "
+                         "office:string-value=\"\" calcext:value-type=\"error\"><text:p>#DIV/0!");
+        });
+        QVERIFY(VoceZip(file, "content.xml").contains("calcext:value-type=\"error\""));
+        p.Importa(file);
+        QCOMPARE(p.Movimenti(), QStringList{"01/03/2024|Casa|-|Cassa|-|0|1234.56|*|-|-|-|-|-|0"});
+        QVERIFY(p.log.contains("> ERRORE riga 3: Importo non valido! "));
+        QCOMPARE(p.scartate, 1);
     }
 
     // An .ods as office programs write it: equal rows as one repeated row,

@@ -38,7 +38,6 @@ QString Pulisci(QLineEdit* t, bool zeroSeVuoto = false) {
     return s;
 }
 
-
 // A check's message, then the focus to its field (a field that cannot take
 // it is passed over).
 void Rifiuta(const QString& testo, QWidget* campo) {

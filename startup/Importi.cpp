@@ -95,7 +95,6 @@ void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimal
     coloreTesto(ctl, importo <= 0);
 }
 
-
 bool ImportoDigitato(const QString& testo, double* valore, std::optional<int> decimali) {
     double v = 0;
     if (!NumeroMascherato(testo, &v) || !win::ImportoNeiLimiti(v)) return false;

@@ -12,7 +12,8 @@ namespace {
 
 // The text as NumeroMascherato reads it: trimmed, its grouping taken out and
 // a lone "." read as the decimal point written as the locale's separator;
-// a null text when its grouping is none the box shows.
+// a null text when its group separators are not every three digits of the
+// whole part.
 QString SenzaGruppi(const QString& testo, const QLocale& locale) {
     QString t = testo.trimmed();
     const QString decimale = locale.decimalPoint();

@@ -23,6 +23,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/SupportoEditor.h"
@@ -331,7 +332,7 @@ void frmTabRisorse::DopoInizioModifica() {
 
 bool frmTabRisorse::ControllaImporto(CasellaMascherata* casella, double& valore) {
     if (casella->text().trimmed().isEmpty()) casella->setText(QStringLiteral("0"));
-    if (!casella->Importo(&valore)) {
+    if (!ImportoDigitato(casella, &valore)) {
         Avviso(QStringLiteral("Digitare un importo valido!"));
         casella->setFocus();
         return false;

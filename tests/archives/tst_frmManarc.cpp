@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
+#include "tests/support/tastiera.h"
 
 using namespace zoqtest;
 
@@ -253,6 +255,35 @@ private slots:
         f.lstFile->setFocus();
         QTest::keyClick(f.lstFile, Qt::Key_Return);
         QCOMPARE(f.FileName(), cartella + "Casa.zoq");
+    }
+
+    // A name with accented letters, typed into the program's own prompt: the
+    // new archive takes it, and so do a duplicate and a rename.
+    void nomiConLettereAccentate() {
+        Copione c;
+        Finestre w;
+        const QString cartella = NuovaCartella();
+        frmManarc& f = Manager(cartella);
+        for (const char* nome : {"Casa città", "Perché sì", "Però"}) {
+            c.Rispondi("ChiediTesto", Copione::FinestraVera());
+            w.Quando("frmAsk", [nome = QString::fromUtf8(nome)](QWidget* d) {
+                auto* t = d->findChild<QLineEdit*>("txtAsk");
+                t->selectAll();
+                Digita(t, nome);
+                QTest::keyClick(t, Qt::Key_Return);
+            });
+        }
+        f.cmdCreare->click();
+        QCOMPARE(Selezione(f), QString("Casa città.zoq"));
+        f.cmdDuplica->click();
+        QCOMPARE(Selezione(f), QString("Perché sì.zoq"));
+        f.cmdRinominare->click();
+        QCOMPARE(w.Rimaste(), 0);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa città.zoq", "Però.zoq"}));
+        // The archive opens under its name.
+        jet::DatabasePtr db = jet::OpenDatabase(cartella + "Casa città.zoq");
+        QVERIFY(db);
     }
 
     void duplicaConCodice() {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -123,7 +124,18 @@ bool finestraDaPosizionare(const QWidget* w) {
 
 // At the showing: the request, or a window never placed and not moved by
 // code is centred; then it is kept on the screen.
+// The window's layouts brought up to date, the innermost first: the controls
+// shown just before have given their last sizes (a list fits its items as it
+// first shows), so the window takes the size it keeps before it is placed.
+void misuraFinale(QWidget* w) {
+    const QList<QWidget*> figli = w->findChildren<QWidget*>();
+    for (auto f = figli.crbegin(); f != figli.crend(); ++f)
+        if (QLayout* l = (*f)->layout(); l && !(*f)->isWindow()) l->activate();
+    if (QLayout* l = w->layout()) l->activate();
+}
+
 void allaComparsa(QWidget* w) {
+    misuraFinale(w);
     const auto richiesta = Richiesta(w->property(kRichiesta).toInt());
     const QPointer<QObject> controllo = w->property(kControllo).value<QPointer<QObject>>();
     const bool prima = !w->property(kPosizionata).toBool();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -195,13 +196,36 @@ private slots:
                                                  .arg(fuori.join("; "))));
     }
 
-    // An editor keeps its size between browsing and editing, and the
-    // planner's fields stay where they are whatever kind of period is chosen.
+    // An editor keeps its size between browsing and editing and whatever row
+    // it shows (a rule of an account adds the currency to "Importo singolo",
+    // a transfer rule shows its own panel), and the planner's fields stay
+    // where they are whatever kind of period is chosen.
     void editoriStessaMisuraNeiDueModi() {
         Mese m;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
         const int banca = m.Risorsa("Banca", 1, 1000);
+        const int cassa = m.Risorsa("Cassa", 1, 50);
+        jet::Database& db = m.archivio.db();
+        const int gruppo = m.archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
+        const double dal = jet::SerialeDaData(QDateTime(QDate(2005, 1, 10), QTime()));
+        db.Execute("INSERT INTO T_Scadenze (Desc, Tipo, GruppoID, RisorsaID, imp, dtaDa, OgniN, "
+                   "TpoPer, Per, tposca, perN, nrscadenze) "
+                   "VALUES ('Affitto', 'M', ?, ?, 500, ?, 1, 2, 9, 1, 12, 12)",
+                   {gruppo, banca, dal});
+        db.Execute("INSERT INTO T_Scadenze (Desc, Tipo, RisorsaID, risorsa1id, imp, imp1, dtaDa, "
+                   "OgniN, TpoPer, Per, tposca, perN, nrscadenze) "
+                   "VALUES ('Risparmio', 'G', ?, ?, 100, 100, ?, 1, 2, 35, 1, 12, 12)",
+                   {banca, cassa, dal});
+        // A row with long texts in every other editor's table.
+        const QString lungo = "Associazione culturale Rossi";
+        for (const char* t : {"T_Soggetti", "T_Destinazioni", "T_Descrizioni", "T_Raggruppamenti",
+                              "T_Rubrica", "T_Investimenti"})
+            db.Execute(QString("INSERT INTO %1 (Desc) VALUES (?)").arg(t), {lungo});
+        db.Execute("INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Franco svizzero', 'CHF', 1.1)");
+        db.Execute("INSERT INTO T_SchedeLibere (Desc, decimali, moltiplicatore, UsaMoltiplicatore) "
+                   "VALUES (?, 2, 2, -1)",
+                   {lungo});
         m.Vedi(3, 2005, banca);
         RiempiAperture();
         using namespace aperture;
@@ -221,16 +245,19 @@ private slots:
         for (const DaAprire& a : editori) {
             Finestra w(QString::fromLatin1(a.nome));
             w.Azione = [&](QWidget* f) {
-                const QSize prima = f->size();
-                auto* crea = f->findChild<QAbstractButton*>("cmdCrea");
-                if (!crea) return;
-                crea->click();
-                QCoreApplication::processEvents();
-                QStringList misure{QString("%1x%2").arg(prima.width()).arg(prima.height())};
+                QStringList misure{QString("%1x%2").arg(f->width()).arg(f->height())};
                 const auto misura = [&] {
                     QCoreApplication::processEvents();
                     misure << QString("%1x%2").arg(f->width()).arg(f->height());
                 };
+                if (auto* lista = f->findChild<QListWidget*>("lstLst"))
+                    for (int i = lista->count() - 1; i >= 0; --i) {
+                        lista->setCurrentRow(i);
+                        misura();
+                    }
+                auto* crea = f->findChild<QAbstractButton*>("cmdCrea");
+                if (!crea) return;
+                crea->click();
                 misura();
                 if (auto* tipo = f->findChild<QComboBox*>("cboTpoPer")) {
                     QWidget* sotto = f->findChild<QWidget*>("optTpoSca1");

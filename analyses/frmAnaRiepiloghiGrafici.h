@@ -6,6 +6,8 @@
 #include "analyses/FinestraGrafico.h"
 #include "platform/win/IstanzaUnica.h"
 
+#include <QList>
+
 class QLabel;
 class QListWidget;
 
@@ -28,4 +30,9 @@ protected:
 private:
     friend class win::IstanzaUnica<frmAnaRiepiloghiGrafici>;
     frmAnaRiepiloghiGrafici();
+    // The period columns of the source grid: those with a heading, short
+    // of the sum and the average.
+    QList<int> ColonnePeriodi() const;
+    // The row holds an amount in a period.
+    bool ConImporti(int riga) const;
 };

@@ -3,15 +3,21 @@
 // pop-up over its control, nothing larger than the screen. CTest runs this on a
 // 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 #include "analyses/frmAnaTotali.h"
@@ -19,10 +25,12 @@
 #include "archives/modManArc.h"
 #include "guide/frmZumboInsMov.h"
 #include "platform/grid/F1Book.h"
+#include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/frmCalendario.h"
+#include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"
@@ -105,6 +113,9 @@ private slots:
         Mese m;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
         // The budget windows say there is nothing to show.
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
@@ -140,6 +151,8 @@ private slots:
             {"frmAnaElencoMov", [] { Modale(frmAnaElencoMov()); }},
             {"frmAnaRiepiloghi", [] { Modale(frmAnaRiepiloghi()); }},
             {"frmAnaMonitorStat", [] { Modale(frmAnaMonitorStat()); }},
+            {"frmAnaGrafici", [] { frmAnaGrafici(); }},
+            {"frmStampaGrid", [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }},
             {"frmAnaBudgetProspetto", [] { Modale(frmAnaBudgetProspetto()); }},
             {"frmAnaBudgetScostamento", [] { frmAnaBudgetScostamento(1, 12, 2005); }},
             {"frmStrScad", [] { frmStrScad(0); }},
@@ -278,6 +291,42 @@ private slots:
             QVERIFY2(w.Inattese.isEmpty(), qPrintable(a.nome + QString(": ") + w.Inattese.join(", ")));
         }
         QVERIFY2(cambiate.isEmpty(), qPrintable(cambiate.join("; ")));
+    }
+
+    // The print preview opens whole on the screen with its whole toolbar:
+    // no command (the print button last) behind the toolbar's extension.
+    void anteprimaConTuttiIComandi() {
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(NuovoPercorso(".pdf"));
+        QRect cornice;
+        QStringList nascosti;
+        QTimer attesa;
+        attesa.setInterval(20);
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            QPrintPreviewDialog* d = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* a = qobject_cast<QPrintPreviewDialog*>(w); a && a->isVisible()) d = a;
+            if (!d) return;
+            attesa.stop();
+            cornice = d->frameGeometry();
+            for (QToolBar* barra : d->findChildren<QToolBar*>())
+                for (QAction* a : barra->actions())
+                    if (!a->isSeparator() && a->isVisible() && barra->widgetForAction(a) &&
+                        !barra->widgetForAction(a)->isVisible())
+                        nascosti << a->text();
+            d->reject();
+        });
+        attesa.start();
+        win::InterfacciaQt().AnteprimaStampa(stampante, [](QPrinter* p) {
+            QPainter pittore(p);
+            pittore.drawText(100, 100, "Pagina");
+        });
+        const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(!cornice.isNull() && schermo.contains(cornice),
+                 qPrintable(QString("%1,%2 %3x%4").arg(cornice.x()).arg(cornice.y())
+                                .arg(cornice.width()).arg(cornice.height())));
+        QVERIFY2(nascosti.isEmpty(), qPrintable(nascosti.join(", ")));
     }
 };
 

@@ -122,18 +122,18 @@ bool finestraDaPosizionare(const QWidget* w) {
     return t == Qt::Window || t == Qt::Dialog || t == Qt::Tool;
 }
 
-// At the showing: the request, or a window never placed and not moved by
-// code is centred; then it is kept on the screen.
-// The window's layouts brought up to date, the innermost first: the controls
-// shown just before have given their last sizes (a list fits its items as it
-// first shows), so the window takes the size it keeps before it is placed.
+// The window's layouts brought up to date, the innermost first (windows
+// among its children are left alone): the controls shown just before have
+// given their last sizes (a list fits its items as it first shows), so the
+// window takes the size it keeps before it is placed.
 void misuraFinale(QWidget* w) {
-    const QList<QWidget*> figli = w->findChildren<QWidget*>();
-    for (auto f = figli.crbegin(); f != figli.crend(); ++f)
-        if (QLayout* l = (*f)->layout(); l && !(*f)->isWindow()) l->activate();
+    for (QWidget* figlio : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!figlio->isWindow()) misuraFinale(figlio);
     if (QLayout* l = w->layout()) l->activate();
 }
 
+// At the showing: the request, or a window never placed and not moved by
+// code is centred; then it is kept on the screen.
 void allaComparsa(QWidget* w) {
     misuraFinale(w);
     const auto richiesta = Richiesta(w->property(kRichiesta).toInt());

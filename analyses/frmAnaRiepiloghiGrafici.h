@@ -3,10 +3,10 @@
 // in the list lst, as one bar per period with a heading, its total in the
 // footnote. The sum and average columns are never drawn.
 
+#include <QList>
+
 #include "analyses/FinestraGrafico.h"
 #include "platform/win/IstanzaUnica.h"
-
-#include <QList>
 
 class QLabel;
 class QListWidget;

@@ -265,10 +265,14 @@ private slots:
         QVERIFY2(dati.top() <= grafico.top() && dati.bottom() >= grafico.bottom() &&
                      dati.width() >= grafico.width(),
                  qPrintable(QString("grafico %1,%2 %3x%4, dati %5,%6 %7x%8")
-                                .arg(grafico.x()).arg(grafico.y())
-                                .arg(grafico.width()).arg(grafico.height())
-                                .arg(dati.x()).arg(dati.y())
-                                .arg(dati.width()).arg(dati.height())));
+                                .arg(grafico.x())
+                                .arg(grafico.y())
+                                .arg(grafico.width())
+                                .arg(grafico.height())
+                                .arg(dati.x())
+                                .arg(dati.y())
+                                .arg(dati.width())
+                                .arg(dati.height())));
         f.hide();
     }
 

@@ -98,8 +98,9 @@ int VistaColonna(F1Book* g, int c) {
     g->RettangoloSchermo(c - 1, 0, c, 1, x, y, larghezza, altezza, visibile);
     const double ppt = (g->logicalDpiX() > 0 ? g->logicalDpiX() : 96) / 1440.0;
     const QRect vista = g->viewport()->geometry();
-    const int sinistra = std::max(int(std::lround(x * ppt)),
-                                  vista.left() + int(std::lround((g->MostraIntestazioniRighe() ? 600 : 0) * ppt)));
+    const int sinistra =
+        std::max(int(std::lround(x * ppt)),
+                 vista.left() + int(std::lround((g->MostraIntestazioniRighe() ? 600 : 0) * ppt)));
     const int destra = std::min(int(std::lround((x + larghezza) * ppt)), vista.right() + 1);
     return visibile ? std::max(0, destra - sinistra) : 0;
 }
@@ -190,8 +191,8 @@ private slots:
             for (int c = 1; c <= 3; ++c) {
                 int testo = 0;
                 for (int r = 1; r <= 2; ++r)
-                    testo = std::max(testo, f.grd->fontMetrics().horizontalAdvance(
-                                                f.grd->TestoCella(r, c)));
+                    testo = std::max(
+                        testo, f.grd->fontMetrics().horizontalAdvance(f.grd->TestoCella(r, c)));
                 QVERIFY2(VistaColonna(f.grd, c) >= testo,
                          qPrintable(QString("%1: colonna %2 larga %3 px in vista, testo %4 px")
                                         .arg(quando)

@@ -261,9 +261,8 @@ private slots:
             return larghezze.LarghezzaColonna(1);
         };
         // Widths are kept in whole twips: a unit or two of rounding.
-        for (const auto& [chiave, attesa] :
-             {std::pair{"GRUPPO", 4000}, std::pair{"ENTRATA", 2000},
-              std::pair{"DESCRIZIONE", 8000}})
+        for (const auto& [chiave, attesa] : {std::pair{"GRUPPO", 4000}, std::pair{"ENTRATA", 2000},
+                                             std::pair{"DESCRIZIONE", 8000}})
             QVERIFY2(qAbs(unita(chiave) - attesa) <= 2, chiave);
         QCOMPARE(f.celle->larghezza(NumColonna("VALUTA")), 0);
         QCOMPARE(f.celle->larghezza(cCheck), f.celle->larghezza(NumColonna("RIF")));

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -220,25 +220,30 @@ private slots:
         const int banca = m.Risorsa("Banca", 1, 1000);
         const int cassa = m.Risorsa("Cassa", 1, 50);
         jet::Database& db = m.archivio.db();
-        const int gruppo = m.archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
+        const int gruppo =
+            m.archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
         const double dal = jet::SerialeDaData(QDateTime(QDate(2005, 1, 10), QTime()));
-        db.Execute("INSERT INTO T_Scadenze (Desc, Tipo, GruppoID, RisorsaID, imp, dtaDa, OgniN, "
-                   "TpoPer, Per, tposca, perN, nrscadenze) "
-                   "VALUES ('Affitto', 'M', ?, ?, 500, ?, 1, 2, 9, 1, 12, 12)",
-                   {gruppo, banca, dal});
-        db.Execute("INSERT INTO T_Scadenze (Desc, Tipo, RisorsaID, risorsa1id, imp, imp1, dtaDa, "
-                   "OgniN, TpoPer, Per, tposca, perN, nrscadenze) "
-                   "VALUES ('Risparmio', 'G', ?, ?, 100, 100, ?, 1, 2, 35, 1, 12, 12)",
-                   {banca, cassa, dal});
+        db.Execute(
+            "INSERT INTO T_Scadenze (Desc, Tipo, GruppoID, RisorsaID, imp, dtaDa, OgniN, "
+            "TpoPer, Per, tposca, perN, nrscadenze) "
+            "VALUES ('Affitto', 'M', ?, ?, 500, ?, 1, 2, 9, 1, 12, 12)",
+            {gruppo, banca, dal});
+        db.Execute(
+            "INSERT INTO T_Scadenze (Desc, Tipo, RisorsaID, risorsa1id, imp, imp1, dtaDa, "
+            "OgniN, TpoPer, Per, tposca, perN, nrscadenze) "
+            "VALUES ('Risparmio', 'G', ?, ?, 100, 100, ?, 1, 2, 35, 1, 12, 12)",
+            {banca, cassa, dal});
         // A row with long texts in every other editor's table.
         const QString lungo = "Associazione culturale Rossi";
         for (const char* t : {"T_Soggetti", "T_Destinazioni", "T_Descrizioni", "T_Raggruppamenti",
                               "T_Rubrica", "T_Investimenti"})
             db.Execute(QString("INSERT INTO %1 (Desc) VALUES (?)").arg(t), {lungo});
-        db.Execute("INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Franco svizzero', 'CHF', 1.1)");
-        db.Execute("INSERT INTO T_SchedeLibere (Desc, decimali, moltiplicatore, UsaMoltiplicatore) "
-                   "VALUES (?, 2, 2, -1)",
-                   {lungo});
+        db.Execute(
+            "INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Franco svizzero', 'CHF', 1.1)");
+        db.Execute(
+            "INSERT INTO T_SchedeLibere (Desc, decimali, moltiplicatore, UsaMoltiplicatore) "
+            "VALUES (?, 2, 2, -1)",
+            {lungo});
         m.Vedi(3, 2005, banca);
         RiempiAperture();
         using namespace aperture;
@@ -324,8 +329,11 @@ private slots:
         });
         const QRect schermo = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(!cornice.isNull() && schermo.contains(cornice),
-                 qPrintable(QString("%1,%2 %3x%4").arg(cornice.x()).arg(cornice.y())
-                                .arg(cornice.width()).arg(cornice.height())));
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(cornice.x())
+                                .arg(cornice.y())
+                                .arg(cornice.width())
+                                .arg(cornice.height())));
         QVERIFY2(nascosti.isEmpty(), qPrintable(nascosti.join(", ")));
     }
 };

@@ -224,7 +224,8 @@ public:
         if (!f.open(QIODevice::ReadOnly)) return 0;
         const QByteArray pdf = f.readAll();
         int n = 0;
-        for (qsizetype i = pdf.indexOf("/Type /Page"); i >= 0; i = pdf.indexOf("/Type /Page", i + 1))
+        for (qsizetype i = pdf.indexOf("/Type /Page"); i >= 0;
+             i = pdf.indexOf("/Type /Page", i + 1))
             if (pdf.mid(i + 11, 1) != "s") ++n;
         return n;
     }

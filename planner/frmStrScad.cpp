@@ -42,9 +42,12 @@ W* Nominato(W* w, const char* nome) {
     return w;
 }
 
+// A list of names: it fits its longest name up to a width at which the
+// window still fits a screen 1024 pixels wide; longer names are cut.
 QComboBox* Combo(const char* nome) {
     auto* c = Nominato(new QComboBox, nome);
     c->setMinimumWidth(180);
+    c->setMaximumWidth(200);
     c->setMaxVisibleItems(20);
     return c;
 }

@@ -122,6 +122,12 @@ private slots:
         const int banca = m.Risorsa("Banca Intesa conto corrente", 1, 1000);
         m.Risorsa("Cassa", 1, 50);
         m.Mov(banca, QDate(2005, 3, 2), 0, 12.5, true, 0, "Caffè e cornetto all'angolo");
+        // Names as long as the tables take.
+        const QString lungo = QStringLiteral("Manutenzione straordinaria àè");
+        m.Risorsa(lungo + "1", 1, 0);
+        for (const char* t : {"T_Gruppi", "T_Soggetti", "T_Destinazioni"})
+            m.archivio.db().Execute(QString("INSERT INTO %1 (Desc) VALUES (?)").arg(t),
+                                    {lungo + "2"});
         m.Vedi(3, 2005, banca);
         RiempiAperture();
         frmMain& f = frmMain::Istanza();

@@ -79,7 +79,6 @@ QPushButton* pulsante(const char* nome, const QString& testo, const QString& sug
     auto* p = new QPushButton(testo);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
     return p;
 }
 

@@ -71,7 +71,6 @@ frmCalc::frmCalc() : QDialog(nullptr) {
     const auto pulsante = [this](const QString& nome, const QString& testo) {
         auto* b = new QPushButton(testo, this);
         b->setObjectName(nome);
-        b->setAutoDefault(false);
         b->setMinimumSize(34, 26);
         b->installEventFilter(this);
         return b;
@@ -435,7 +434,6 @@ QPushButton* PulsanteCalcolatrice(QWidget* casella, const char* nome, QWidget* g
     auto* p = new QPushButton(genitore);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(QStringLiteral("Calcolatrice"));
-    p->setAutoDefault(false);
     p->setIcon(casella->style()->standardIcon(QStyle::SP_ComputerIcon));
     QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalcolatrice(casella); });
     return p;

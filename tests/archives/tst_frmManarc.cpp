@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -231,6 +232,27 @@ private slots:
             QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Critica));
             QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Prova.zoq"}));
         }
+    }
+
+    // Enter on a focused command presses it, as Space does: "Nuovo" asks
+    // for the name; Enter in the list still opens the selected archive.
+    void invioSuiPulsanti() {
+        Copione c;
+        const QString cartella = NuovaCartella();
+        FileDiBytes(cartella + "Casa.zoq", 10);
+        frmManarc& f = Manager(cartella);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.lstFile));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.cmdCreare; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cmdCreare));
+        c.Rispondi("ChiediTesto", "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(c.Conta("ChiediTesto"), 1);
+        QVERIFY(f.isVisible());
+        f.lstFile->setFocus();
+        QTest::keyClick(f.lstFile, Qt::Key_Return);
+        QCOMPARE(f.FileName(), cartella + "Casa.zoq");
     }
 
     void duplicaConCodice() {

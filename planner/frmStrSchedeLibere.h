@@ -75,7 +75,7 @@ protected:
     void DopoMemorizzazione(jet::Recordset& rs, qint32 id) override;
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class win::IstanzaUnica<frmStrSchedeLibere>;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -125,9 +126,20 @@ bool finestraDaPosizionare(const QWidget* w) {
     return t == Qt::Window || t == Qt::Dialog || t == Qt::Tool;
 }
 
+// The window's layouts brought up to date, the innermost first (windows
+// among its children are left alone): the controls shown just before have
+// given their last sizes (a list fits its items as it first shows), so the
+// window takes the size it keeps before it is placed.
+void misuraFinale(QWidget* w) {
+    for (QWidget* figlio : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!figlio->isWindow()) misuraFinale(figlio);
+    if (QLayout* l = w->layout()) l->activate();
+}
+
 // At the showing: the request, or a window never placed and not moved by
 // code is centred; then it is kept on the screen.
 void allaComparsa(QWidget* w) {
+    misuraFinale(w);
     const auto richiesta = Richiesta(w->property(kRichiesta).toInt());
     const QPointer<QObject> controllo = w->property(kControllo).value<QPointer<QObject>>();
     const bool prima = !w->property(kPosizionata).toBool();

@@ -90,6 +90,21 @@ void Incolla(frmStrSchedeLibere& f, int r, int c, const QString& testo) {
     QVERIFY(f.grd->TerminaModifica());
 }
 
+// The pixels of column c that the grid shows, between the row headings and
+// the viewport's right edge.
+int VistaColonna(F1Book* g, int c) {
+    long x = 0, y = 0, larghezza = 0, altezza = 0;
+    bool visibile = false;
+    g->RettangoloSchermo(c - 1, 0, c, 1, x, y, larghezza, altezza, visibile);
+    const double ppt = (g->logicalDpiX() > 0 ? g->logicalDpiX() : 96) / 1440.0;
+    const QRect vista = g->viewport()->geometry();
+    const int sinistra =
+        std::max(int(std::lround(x * ppt)),
+                 vista.left() + int(std::lround((g->MostraIntestazioniRighe() ? 600 : 0) * ppt)));
+    const int destra = std::min(int(std::lround((x + larghezza) * ppt)), vista.right() + 1);
+    return visibile ? std::max(0, destra - sinistra) : 0;
+}
+
 QStringList Colonna(frmStrSchedeLibere& f, int c) {
     QStringList t;
     for (int r = 1; r < f.grd->UltimaRiga(); ++r) t << f.grd->TestoCella(r, c);
@@ -160,6 +175,37 @@ private slots:
         QCOMPARE(f.panTot->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         Scrivi(f, 3, 3, "1");
         QCOMPARE(f.panTot->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    }
+
+    // A stored sheet opens with every column's texts in sight: the widened
+    // description leaves the values their room, at the size the window opens
+    // with and after it is resized.
+    void colonneInVista() {
+        Schede s;
+        const qint32 id = s.Scheda("Spese");
+        s.Riga(id, 1, QDate(2024, 3, 1), "Affitto", 300);
+        s.Riga(id, 2, QDate(2024, 3, 2), "Luce", 80);
+        frmStrSchedeLibere& f = s.Apri(id);
+        const auto controlla = [&f](const char* quando) {
+            QCoreApplication::processEvents();
+            for (int c = 1; c <= 3; ++c) {
+                int testo = 0;
+                for (int r = 1; r <= 2; ++r)
+                    testo = std::max(
+                        testo, f.grd->fontMetrics().horizontalAdvance(f.grd->TestoCella(r, c)));
+                QVERIFY2(VistaColonna(f.grd, c) >= testo,
+                         qPrintable(QString("%1: colonna %2 larga %3 px in vista, testo %4 px")
+                                        .arg(quando)
+                                        .arg(c)
+                                        .arg(VistaColonna(f.grd, c))
+                                        .arg(testo)));
+            }
+        };
+        controlla("aperta");
+        f.resize(f.width() + 120, f.height());
+        controlla("allargata");
+        f.resize(f.minimumWidth(), f.height());
+        controlla("stretta");
     }
 
     // Typing by column: the rules of each cell's edit.

@@ -1063,6 +1063,24 @@ void F1Book::chiudiEditor() {
     cambiato();
 }
 
+// A refused text stays in the editor, selected, for the user to type over.
+// The refusal's message box may still hold the activation: a window manager
+// ignores a focus change asked meanwhile, so the grid's window asks for the
+// activation back, and the focus follows once it has it.
+void F1Book::riprendiEditor() {
+    editor_->selectAll();
+    editor_->setFocus();
+    if (!window()->isActiveWindow()) window()->activateWindow();
+}
+
+// While a cell is being edited the grid's focus is the editor's: the
+// window's activation, or a command giving the grid the focus back, lands
+// in the editor.
+void F1Book::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    if (editor_ && editor_->isVisible()) editor_->setFocus();
+}
+
 bool F1Book::InModifica() const { return editor_ != nullptr; }
 
 void F1Book::ModificaInCella(bool b) { modificaInCella_ = b; }
@@ -1082,7 +1100,7 @@ bool F1Book::TerminaModifica() {
     emit EndEdit(s, annulla);
     if (!editor_) return true;  // the handler ended or cancelled it itself
     if (annulla) {
-        editor_->setFocus();
+        riprendiEditor();
         return false;
     }
     const int r = rigaAttiva_, c = colonnaAttiva_;

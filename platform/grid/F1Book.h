@@ -277,6 +277,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -318,6 +319,7 @@ private:
     bool apriEditor(const QString& testo, bool frecceEscono);
     void posizionaEditor();
     void chiudiEditor();
+    void riprendiEditor();
     void applicaFormato(const std::function<void(grid::Formato&)>& m);
     int righeVisibili() const;
     int colonneVisibili() const;

@@ -167,7 +167,14 @@ private slots:
             << "DESCRIZIONE" << "Desc" << "12/3/2004" << "* 12/3/2004";
         QTest::newRow("descrizione lunga")
             << "DESCRIZIONE" << "Desc" << QString(90, 'a') << QString(80, 'a');
+        // Digits beyond the cut: the text kept is a number all the same.
+        QTest::newRow("cifre oltre il taglio")
+            << "DESCRIZIONE" << "Desc" << QString(400, '7') << "* " + QString(78, '7');
+        QTest::newRow("cifre poi testo oltre il taglio")
+            << "DESCRIZIONE" << "Desc" << QString(80, '7') + " euro" << "* " + QString(78, '7');
         QTest::newRow("numero in riferimento") << "RIF" << "Rif" << "1234" << "* 1234";
+        QTest::newRow("riferimento di cifre oltre il taglio")
+            << "RIF" << "Rif" << QString(30, '4') + "x" << "* " + QString(28, '4');
         QTest::newRow("riferimento lungo") << "RIF" << "Rif" << QString(40, 'b') << QString(30, 'b');
         QTest::newRow("contrassegno") << "CHECK" << "check" << "ab" << "a";
         QTest::newRow("cifra nel contrassegno") << "CHECK" << "check" << "7" << "7";

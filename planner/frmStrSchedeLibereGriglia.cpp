@@ -96,7 +96,11 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool&) {
         QString t = EditString.trimmed();
         // Day and month only: handed to the grid month first, as it reads them.
         const int separatori = int(t.count('-') + t.count('/'));
-        if (separatori == 1) {
+        if (separatori == 0) {
+            // Digits alone, as a date box reads them: "16122026" is 16-12-2026.
+            const QString data = DataDigitata(t);
+            if (!data.isEmpty()) t = data;
+        } else if (separatori == 1) {
             const int i = int(std::max(t.indexOf('-'), t.indexOf('/')));
             t = t.mid(i + 1).left(10) + '/' + t.left(i);
         }

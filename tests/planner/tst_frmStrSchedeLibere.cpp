@@ -172,6 +172,10 @@ private slots:
         QTest::newRow("25/12") << 1 << "25/12" << false << 2026 << "25/12/2026";
         QTest::newRow("25-12") << 1 << "25-12" << false << 2026 << "25/12/2026";
         QTest::newRow("1/1/24") << 1 << "1/1/24" << false << 2026 << "01/01/2024";
+        // Digits alone, as the date boxes read them.
+        QTest::newRow("16122026") << 1 << "16122026" << false << 2026 << "16/12/2026";
+        QTest::newRow("161224") << 1 << "161224" << false << 2026 << "16/12/2024";
+        QTest::newRow("31042026") << 1 << "31042026" << false << 2026 << "";
         QTest::newRow("31/04") << 1 << "31/04" << false << 2026 << "";
         QTest::newRow("abc pasted") << 1 << "abc" << true << 2026 << "";
         QTest::newRow("letters typed") << 1 << "1x2/3y" << false << 2026 << "12/03/2026";

@@ -756,6 +756,12 @@ QRectF F1Book::rettangoloOggetto(const Oggetto& o) const {
                           oy + yFoglio(std::max(o.y1, o.y2)) * k()));
 }
 
+QRect F1Book::RettangoloCella(int r, int c) const {
+    return QRectF(QPointF(xColonna(c), yRiga(r)), QPointF(xColonna(c + 1), yRiga(r + 1)))
+        .toRect()
+        .translated(viewport()->pos());
+}
+
 void F1Book::RettangoloSchermo(double x1, double y1, double x2, double y2, long& x, long& y,
                                long& larghezza, long& altezza, bool& visibile) const {
     Oggetto o{0, 0, x1, y1, x2, y2, {}, {}, true};

@@ -1,15 +1,21 @@
-// A cell edit refused with a message box, on a real desktop: once the box is
-// answered by a key the main window is active again and the keys typed next
-// reach the cell's editor, its text selected so that typing replaces it.
+// The register's grid on a real desktop, with a window manager. A cell edit
+// refused with a message box: once the box is answered by a key the main
+// window is active again and the keys typed next reach the cell's editor,
+// its text selected so that typing replaces it. The pick list: framed as a
+// tool window with no minimise or maximise, the whole frame under its cell
+// from the first showing.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/grid/F1Book.h"
+#include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "tests/register/Editore.h"
+#include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
@@ -42,7 +48,7 @@ void RispondiConInvio(QString* testo) {
 
 }  // namespace
 
-class tst_CellaDopoAvviso : public QObject {
+class tst_GrigliaSulDesktop : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { frmMain::Distruggi(); }
@@ -52,9 +58,11 @@ private slots:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<QString>("corretto");
-        QTest::newRow("importo") << QByteArray("USCITA") << "1.234,56" << "Importo non valido!"
+        QTest::newRow("importo") << QByteArray("USCITA") << "1.234,56"
+                                 << "Importo non valido!"
                                  << "12";
-        QTest::newRow("giorno") << QByteArray("GIORNO") << "35" << "Numero giorno non valido!"
+        QTest::newRow("giorno") << QByteArray("GIORNO") << "35"
+                                << "Numero giorno non valido!"
                                 << "15";
     }
     void editorDopoIlRifiuto() {
@@ -92,7 +100,39 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(e.Numero(1, chiave.constData()), corretto.toDouble());
     }
+
+    void listaDellaCella() {
+        Editore e;
+        Copione c;
+        e.Vedi(3, 2005, 0);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        e.Vai(1, "SOGGETTO");
+        QRect cella, lista;
+        QString azioni;
+        Comparse p;
+        p.Quando("frmLST", [&](QWidget* w) {
+            // The frame is the window manager's, drawn once the list is up.
+            QTRY_VERIFY(w->frameGeometry().top() < w->geometry().top());
+            const QRect r = e.grd->RettangoloCella(1, e.grd->ColonnaAttiva());
+            cella = QRect(e.grd->mapToGlobal(r.topLeft()), r.size());
+            lista = w->frameGeometry();
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(w->winId()), "_NET_WM_ALLOWED_ACTIONS"});
+            QVERIFY(xprop.waitForFinished());
+            azioni = QString::fromLatin1(xprop.readAllStandardOutput());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QVERIFY2(lista.top() > cella.bottom(),
+                 qPrintable(QString("lista %1, cella %2").arg(lista.top()).arg(cella.bottom())));
+        QCOMPARE(lista.left(), cella.left());
+        QVERIFY2(azioni.contains("_NET_WM_ACTION_CLOSE") && !azioni.contains("MINIMIZE") &&
+                     !azioni.contains("MAXIMIZE"),
+                 qPrintable(azioni));
+    }
 };
 
-ZOQ_TEST(tst_CellaDopoAvviso)
-#include "tst_CellaDopoAvviso.moc"
+ZOQ_TEST(tst_GrigliaSulDesktop)
+#include "tst_GrigliaSulDesktop.moc"

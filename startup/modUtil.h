@@ -44,7 +44,7 @@ QDate FineMese(const QDate& data);
 QString NomeGiorno(const QDate& data);
 QString NomeMese(short mese);
 short NumeroMese(const QString& testo);
-// A typed date as the date boxes read it: "/", "\\" and "." become "-", a
+// A typed date as the date boxes read it: "/", "\" and "." become "-", a
 // year of one to four digits gets four, and digits alone are ddmmyyyy (8)
 // or ddmmyy (6): "16122026" is "16-12-2026". Empty when it is no date.
 QString DataDigitata(const QString& testo);

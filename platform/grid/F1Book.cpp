@@ -1076,7 +1076,8 @@ void F1Book::chiudiEditor() {
 void F1Book::riprendiEditor() {
     editor_->selectAll();
     editor_->setFocus();
-    if (!window()->isActiveWindow()) window()->activateWindow();
+    QWidget* finestra = window();
+    if (finestra->isVisible() && !finestra->isActiveWindow()) finestra->activateWindow();
 }
 
 // While a cell is being edited the grid's focus is the editor's: the

@@ -121,7 +121,7 @@ private slots:
             xprop.start("xprop", {"-id", QString::number(w->winId()), "_NET_WM_ALLOWED_ACTIONS"});
             QVERIFY(xprop.waitForFinished());
             azioni = QString::fromLatin1(xprop.readAllStandardOutput());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         QCOMPARE(p.Rimaste(), 0);

@@ -395,8 +395,7 @@ void frmStrSchedeLibere::DopoMemorizzazione(jet::Recordset&, qint32 id) {
 }
 
 void frmStrSchedeLibere::cmdConferma_Click() {
-    if (StatoModifica == 0) return;
-    if (grd->InModifica() && !grd->TerminaModifica()) return;
+    if (StatoModifica == 0 || !CellaChiusa()) return;
     EditorTabella::cmdConferma_Click();
 }
 

@@ -88,7 +88,9 @@ void SalvaRec() {
     if (RigaInModifica == 0) return;
     try {
         F1Book* grd = frmMain::Istanza().grd;
-        grd->TerminaModifica();
+        // A cell whose text was refused keeps its editor open: the row
+        // cannot be stored, and the command that asked for it stops.
+        if (!grd->TerminaModifica()) return;
         const short riga = RigaInModifica;
         const bool nuova = riga == NrRigheMese + 1;
 

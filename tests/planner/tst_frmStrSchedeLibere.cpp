@@ -218,6 +218,10 @@ private slots:
         QTest::newRow("25/12") << 1 << "25/12" << false << 2026 << "25/12/2026";
         QTest::newRow("25-12") << 1 << "25-12" << false << 2026 << "25/12/2026";
         QTest::newRow("1/1/24") << 1 << "1/1/24" << false << 2026 << "01/01/2024";
+        // Digits alone, as the date boxes read them.
+        QTest::newRow("16122026") << 1 << "16122026" << false << 2026 << "16/12/2026";
+        QTest::newRow("161224") << 1 << "161224" << false << 2026 << "16/12/2024";
+        QTest::newRow("31042026") << 1 << "31042026" << false << 2026 << "";
         QTest::newRow("31/04") << 1 << "31/04" << false << 2026 << "";
         QTest::newRow("abc pasted") << 1 << "abc" << true << 2026 << "";
         QTest::newRow("letters typed") << 1 << "1x2/3y" << false << 2026 << "12/03/2026";
@@ -451,6 +455,41 @@ private slots:
         QCOMPARE(f.panTot->text(), QString("9,00  "));
         QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
         QCOMPARE(c.Conta("ImpostaTestoAppunti"), 0);
+    }
+
+    // A value refused by its box keeps its cell's edit: the row tools and
+    // the save first end it, so each shows the box again and does nothing.
+    void rifiutoFermaGliStrumenti_data() {
+        QTest::addColumn<QString>("strumento");
+        for (const char* n : {"cmdInsRig", "cmdCancRig", "cmdDupRig", "updn_Su", "updn_Giu",
+                              "cmdOrdina", "cmdConferma"})
+            QTest::newRow(n) << n;
+    }
+    void rifiutoFermaGliStrumenti() {
+        QFETCH(QString, strumento);
+        Schede s;
+        const qint32 id = s.Scheda("Spese");
+        for (int r = 1; r <= 3; ++r) s.Riga(id, r, QVariant(), QString("r%1").arg(r), r);
+        frmStrSchedeLibere& f = s.Apri();
+        Copione c;
+        f.cmdVaria->click();
+        f.cboDec->setCurrentIndex(2);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Scrivi(f, 2, 3, "1.000");
+        QVERIFY(f.grd->InModifica());
+
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        auto* b = f.findChild<QAbstractButton*>(strumento);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QVERIFY(f.grd->InModifica());
+        QCOMPARE(f.grd->Editor()->text(), QString("1,000"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.grd->Editor()));
+        QCOMPARE(Colonna(f, 2), QStringList({"r1", "r2", "r3"}));
+        QCOMPARE(f.grd->RigaAttiva(), 2);
+        QVERIFY(inModifica(f));
+        QCOMPARE(s.a.Valore("SELECT count(*) FROM T_SchedeLibereRighe").toInt(), 3);
     }
 
     void ordina() {

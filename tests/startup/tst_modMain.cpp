@@ -27,6 +27,8 @@
 #include "startup/modIni.h"
 #include "startup/modMain.h"
 #include "tests/startup/Apertura.h"
+#include "platform/win/LetturaImpostazioni.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/gestione.h"
@@ -381,15 +383,93 @@ private slots:
         QCOMPARE(Avvii(), 1);
     }
 
-    void erroreInattesoDellAvvio() {
+    // A blank, mistyped or out-of-range number or yes/no setting takes its
+    // default: the start reaches the main window without a box.
+    void impostazioniNonLeggibiliAllAvvio_data() {
+        QTest::addColumn<QByteArray>("valore");
+        QTest::addColumn<bool>("siNo");  // a yes/no reads any number but 0 as yes
+        QTest::newRow("sz:") << QByteArray("sz:") << false;
+        QTest::newRow("sz:xyz") << QByteArray("sz:xyz") << false;
+        QTest::newRow("dword:") << QByteArray("dword:") << false;
+        QTest::newRow("dword:abc") << QByteArray("dword:abc") << false;
+        QTest::newRow("dw:abc") << QByteArray("dw:abc") << false;
+        QTest::newRow("sz:99999999999") << QByteArray("sz:99999999999") << true;
+        QTest::newRow("dword:99999999999") << QByteArray("dword:99999999999") << false;
+    }
+    void impostazioniNonLeggibiliAllAvvio() {
+        QFETCH(QByteArray, valore);
+        QFETCH(bool, siNo);
         Copione c;
-        IniSezione("Application");
-        IniScrivi("NrAvvii", "tanti");
-        c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(!Avvia({NuovoArchivio()}));
-        QVERIFY(
-            c.Ultima("MsgBox").Argomenti["testo"].toString().contains("Procedura: modMain!main"));
-        QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
+        const QString p = NuovoArchivio();
+        QByteArray alveare = "[Software\\Vobra\\Fintello5]\n";
+        for (const char* nome :
+             {"ManArc.db_Exclusive", "ManArc.db_OpenAuto", "ManArc.db_TimesDelayRepair",
+              "ManArc.HelpID", "ManArc.db_CreatedFoldersInDocuments", "Application.NrAvvii",
+              "Application.WINREPOS", "Application.Scale", "frmMain.Win_RePos",
+              "frmMain.Win_Stato", "frmMain.Win_X", "frmMain.Win_Y", "frmMain.Win_Lar",
+              "frmMain.Win_Alt"})
+            alveare += QByteArray(nome) + '=' + valore + '\n';
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        QVERIFY(Avvia({p}));
+        QVERIFY(Visibile("frmMain"));
+        QVERIFY(DatiArchivio().DbArchivio->Esclusivo());
+        QCOMPARE(DatiArchivio().bWinRepos, siNo);
+        QCOMPARE(Avvii(), 1);
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
+    }
+
+    // The largest numbers the settings hold: the start count stays there,
+    // and a placement far off the screen is brought back onto it.
+    void impostazioniAlMassimoAllAvvio() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        QByteArray alveare = "[Software\\Vobra\\Fintello5]\nfrmMain.Win_Stato=dword:0\n";
+        for (const char* nome : {"Application.NrAvvii", "frmMain.Win_RePos", "frmMain.Win_X",
+                                 "frmMain.Win_Y", "frmMain.Win_Lar", "frmMain.Win_Alt"})
+            alveare += QByteArray(nome) + "=dword:2147483647\n";
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        QVERIFY(Avvia({p}));
+        QWidget* f = Visibile("frmMain");
+        QVERIFY(f);
+        QVERIFY(f->screen()->geometry().intersects(f->frameGeometry()));
+        QCOMPARE(Avvii(), 2147483647);
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
+    }
+
+    // With a hive of 1 MB the start reads each settings file once and
+    // writes the hive once, for the one value that changed.
+    void alveareGrandeAllAvvio() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                    "VALUES ('Banca',10,1,0,0)");
+        const QString documenti = CartellaProva() + "Documenti-alveare/";
+        QDir().mkpath(documenti);
+        const QByteArray cartella = QFile::encodeName(documenti);
+        const QByteArray valori = "Application.NrAvvii=dword:7\n"
+                                  "ManArc.db_Exclusive=dword:1\n"
+                                  "ManArc.db_CreatedFoldersInDocuments=dword:1\n"
+                                  "ManArc.db_DirArcDefault=sz:" + cartella + "\n"
+                                  "ManArc.db_DirCopie=sz:" + cartella + "\n"
+                                  "ManArc.db_OpenAuto=dword:0\n"
+                                  "ManArc.db_DefaultArc=sz:\n"
+                                  "ManArc.db_LastArc=sz:" + QFile::encodeName(p) + "\n";
+        const QByteArray alveare = AlveareGrande(1024 * 1024, valori);
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        const int letture = win::CaricamentiImpostazioni();
+        const int scritture = win::ScrittureImpostazioni();
+        QVERIFY(Avvia({p}));
+        QVERIFY(Visibile("frmMain"));
+        QVERIFY(win::CaricamentiImpostazioni() - letture <= 2);  // the hive and zoq.ini
+        QCOMPARE(win::ScrittureImpostazioni() - scritture, 1);  // NrAvvii
+        QCOMPARE(Avvii(), 8);
+        QFile f(PercorsoAlveare());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(alveare).replace("NrAvvii=dword:7", "NrAvvii=dword:8"));
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
     }
 
     void immagineIllegibile_data() {

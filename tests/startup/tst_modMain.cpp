@@ -32,6 +32,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/gestione.h"
+#include "tests/support/impostazioni.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -472,38 +473,56 @@ private slots:
         ChiudiProgramma();
     }
 
+    // A picture missing or damaged leaves its place empty: the splash window
+    // keeps a size of its own and its version.
     void immagineIllegibile_data() {
         QTest::addColumn<QByteArray>("contenuto");
-        QTest::addColumn<int>("numero");
-        QTest::newRow("mancante") << QByteArray() << 53;
-        QTest::newRow("non un'immagine") << QByteArray("non sono un jpeg") << 481;
+        QTest::newRow("mancante") << QByteArray();
+        QTest::newRow("non un'immagine") << QByteArray("non sono un jpeg");
     }
-
     void immagineIllegibile() {
         QFETCH(QByteArray, contenuto);
-        QFETCH(int, numero);
         const QString programma = CartellaProva() + "programma-img";
         QDir().mkpath(programma + "/img");
         const QString file = programma + "/img/about.jpg";
         QFile::remove(file);
-        if (!contenuto.isEmpty()) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(contenuto);
-        }
+        if (!contenuto.isEmpty()) QVERIFY(ScriviFile(file, contenuto));
         win::ImpostaCartellaProgramma(programma);
-        long errore = 0;
-        QString descrizione;
-        try {
-            frmAbout::Istanza();
-        } catch (const Errore& e) {
-            errore = e.Number;
-            descrizione = e.Description;
-        }
+        frmAbout& f = frmAbout::Istanza();
         win::ImpostaCartellaProgramma(CartellaProgramma());
-        QCOMPARE(errore, long(numero));
-        QVERIFY(descrizione.contains(file));
-        QVERIFY(!frmAbout::Caricata());
+        QVERIFY(f.Picture1->pixmap().isNull());
+        QCOMPARE(f.size(), QSize(480, 300));
+        QCOMPARE(f.findChild<QLabel*>("panVersione")->text(), QString("Versione 5.0 Revisione 18"));
+        frmAbout::Scarica();
+    }
+
+    // Without the program folder's pictures the start reaches the main window.
+    void avvioSenzaImmagini() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        const QString programma = CartellaProva() + "programma-senza-img";
+        QDir().mkpath(programma);
+        for (const QFileInfo& voce : QDir(CartellaProgramma()).entryInfoList(
+                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            if (voce.fileName() != "img")
+                QFile::link(voce.absoluteFilePath(), programma + '/' + voce.fileName());
+        QVERIFY(!QFileInfo::exists(programma + "/img"));
+        QVERIFY(QFileInfo::exists(programma + "/zoq.ini"));
+        win::ImpostaCartellaProgramma(programma);
+        // The set-up wizard, with its pictures, comes up too.
+        zoqtest::GuidaImpostazioni guida;
+        QWidget* mago = nullptr;
+        guida.Quando([&](QWidget* w) {
+            mago = w;
+            w->close();
+        });
+        const bool avviato = Avvia({p});
+        win::ImpostaCartellaProgramma(CartellaProgramma());
+        QVERIFY(avviato);
+        QVERIFY(mago);
+        QVERIFY(Visibile("frmMain"));
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
     }
 
     void finestraAbout() {

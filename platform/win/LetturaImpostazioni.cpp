@@ -86,7 +86,7 @@ FileLetto leggiFile(const QString& percorso) {
         return l;
     }
     l.stato = statoDa(st);
-    l.recente = !prima(st.st_mtim, adesso) || !prima(st.st_ctim, adesso);
+    l.recente = !prima(st.st_mtim, adesso);
     l.esito = EsitoLettura::Letto;
     if (st.st_size > kMassimoFileImpostazioni) {
         l.esito = EsitoLettura::FuoriLimite;
@@ -148,16 +148,11 @@ void CopiaFile::Scritto(const QString& percorso, const QByteArray& dati) {
     clock_gettime(CLOCK_REALTIME_COARSE, &adesso);
     stato_ = statoDi(percorso);
     valida_ = stato_.esiste;
-    // Just written: its stamps are of this tick, so the next reading checks
-    // the bytes once more (without parsing them when they are these).
-    recente_ = !prima(stato_.modifica, adesso) || !prima(stato_.cambio, adesso);
+    // Stamped by DataPrimaDelTic, the file is not recent; stamped otherwise,
+    // the next reading checks the bytes once more.
+    recente_ = !prima(stato_.modifica, adesso);
     esito_ = EsitoLettura::Letto;
     dati_ = dati;
-}
-
-void CopiaFile::Dimentica() {
-    valida_ = false;
-    dati_.clear();
 }
 
 void AvvisaFileFuoriLimite() {
@@ -169,6 +164,19 @@ void AvvisaFileFuoriLimite() {
                               "lascia il file com'è; per ripartire con un file nuovo, spostarlo "
                               "altrove o cancellarlo."));
     }
+}
+
+void DataPrimaDelTic(int fd) {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    if (t.tv_nsec > 0) {
+        --t.tv_nsec;
+    } else {
+        --t.tv_sec;
+        t.tv_nsec = 999999999;
+    }
+    const timespec tempi[2] = {{0, UTIME_OMIT}, t};
+    ::futimens(fd, tempi);
 }
 
 int CaricamentiImpostazioni() { return caricamenti; }

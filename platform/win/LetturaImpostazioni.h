@@ -41,8 +41,6 @@ public:
     const QByteArray& Dati() const { return dati_; }
     // The program has just written `dati` into place at `percorso`.
     void Scritto(const QString& percorso, const QByteArray& dati);
-    // Read again at the next Aggiorna (a write that failed half-way).
-    void Dimentica();
 
 private:
     bool valida_ = false;
@@ -51,6 +49,12 @@ private:
     QByteArray dati_;
     StatoFile stato_;
 };
+
+// Stamps the file open for writing as modified just before the clock tick
+// of the moment, so that any later write, even in this same tick, gives it
+// another time and its copy is not trusted past it. Called before the file
+// is renamed into place.
+void DataPrimaDelTic(int fd);
 
 // Shows, once per file and run, the message for each settings file found
 // beyond the bounds since the last call. The readers call it last, when they

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
-#include <QStringList>
 #include <QVector>
 #include <cerrno>
 
@@ -21,24 +20,28 @@ namespace win {
 
 namespace {
 
-// One line of a section: the decoded name and the raw text after "=".
+// A hive as its bytes and where its lines and sections lie in them. Nothing
+// is decoded until a value is asked for: a hive of years holds thousands of
+// values, of which a start reads a few dozen.
 struct Riga {
-    QString testo;   // the line as written
-    QString nome;    // decoded; empty for comments and blank lines
-    QString valore;  // after "=", leading blanks removed
+    qsizetype inizio;  // first byte
+    qsizetype fine;    // the "\n" that ends it, or the end of the file
 };
 
 struct Sezione {
-    QString intestazione;  // the line "[...]"
-    QString chiave;        // the key path it names
-    QVector<Riga> righe;
-    QHash<QString, int> indice;  // name → its first line
+    QString chiave;    // the key path its header names
+    qsizetype intestazione;  // its header line
+    qsizetype ultima;        // its last line (the header when it has none)
+    // Hash of the folded name → the first line with a name of that hash;
+    // made at the first look.
+    mutable std::optional<QHash<quint64, qsizetype>> nomi;
 };
 
 struct Contenuto {
-    QVector<Riga> prima;  // lines before the first section
+    QByteArray dati;
+    QVector<Riga> righe;
     QVector<Sezione> sezioni;
-    QHash<QString, int> indice;  // key path → its first section
+    QHash<QString, int> indice;  // folded key path → its first section
 };
 
 QString decodifica(QStringView s) {
@@ -86,29 +89,6 @@ QString codificaNome(const QString& s) {
     return r;
 }
 
-// Position of the first "=" not escaped by a backslash, -1 when none.
-qsizetype uguale(QStringView riga) {
-    for (qsizetype i = 0; i < riga.size(); ++i) {
-        if (riga[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (riga[i] == '=') return i;
-    }
-    return -1;
-}
-
-Riga leggiRiga(const QString& testo) {
-    Riga r{testo, {}, {}};
-    const QStringView t = QStringView(testo).trimmed();
-    if (t.isEmpty() || t.startsWith(';')) return r;
-    const qsizetype u = uguale(t);
-    if (u <= 0) return r;
-    r.nome = decodifica(t.left(u).trimmed());
-    r.valore = t.mid(u + 1).trimmed().toString();
-    return r;
-}
-
 // A value's text after "=" by its type tag; nothing for another tag or a
 // number that is not one.
 std::optional<ValoreRegistro> valoreDi(const QString& valore) {
@@ -127,45 +107,140 @@ bool stessoNome(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// The key of a name or a key path in the indexes: names match ignoring case.
-QString indice(const QString& nome) { return nome.trimmed().toCaseFolded(); }
+// The key of a key path in the index: paths match ignoring case.
+QString indice(const QString& chiave) { return chiave.trimmed().toCaseFolded(); }
 
-// The indexes give the first section of a path and the first line of a name,
-// as a search from the top would find them.
-Contenuto analizza(const QByteArray& dati) {
-    Contenuto c;
-    QString testo = QString::fromUtf8(dati);
-    if (testo.startsWith(QChar(0xFEFF))) testo.remove(0, 1);
-    QStringList righe = testo.split('\n');
-    if (!righe.isEmpty() && righe.back().isEmpty()) righe.removeLast();
-    for (QString& riga : righe) {
-        if (riga.endsWith('\r')) riga.chop(1);
-        const QStringView t = QStringView(riga).trimmed();
-        if (t.startsWith('[')) {
-            const qsizetype fine = t.lastIndexOf(']');
-            const QStringView nome = fine < 0 ? t.mid(1) : t.mid(1, fine - 1);
-            c.sezioni.push_back({riga, nome.trimmed().toString(), {}, {}});
-            c.indice.insert(indice(c.sezioni.back().chiave), int(c.sezioni.size() - 1));
-        } else if (c.sezioni.isEmpty()) {
-            c.prima.push_back(leggiRiga(riga));
-        } else {
-            Sezione& s = c.sezioni.back();
-            s.righe.push_back(leggiRiga(riga));
-            if (!s.righe.back().nome.isEmpty())
-                s.indice.insert(indice(s.righe.back().nome), int(s.righe.size() - 1));
+// The key of a value's name: its folded UTF-8, names matching ignoring case.
+QByteArray indiceNome(const QString& nome) { return nome.trimmed().toCaseFolded().toUtf8(); }
+
+bool spazio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+QByteArrayView senzaSpazi(QByteArrayView t) {
+    while (!t.isEmpty() && spazio(t.front())) t = t.sliced(1);
+    while (!t.isEmpty() && spazio(t.back())) t.chop(1);
+    return t;
+}
+
+QByteArrayView testoRiga(const Contenuto& c, qsizetype i) {
+    const Riga& r = c.righe[i];
+    return QByteArrayView(c.dati).sliced(r.inizio, r.fine - r.inizio);
+}
+
+// The name as written and the text after the first "=" that no backslash
+// escapes, both trimmed, when the line is a value's.
+bool parti(QByteArrayView riga, QByteArrayView& nome, QByteArrayView& valore) {
+    const QByteArrayView t = senzaSpazi(riga);
+    if (t.isEmpty() || t.front() == ';') return false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == '\\') {
+            ++i;
+        } else if (t[i] == '=') {
+            if (i == 0) return false;
+            nome = senzaSpazi(t.first(i));
+            valore = senzaSpazi(t.sliced(i + 1));
+            return true;
         }
+    }
+    return false;
+}
+
+QString nomeDecodificato(QByteArrayView nome) {
+    return decodifica(QString::fromUtf8(nome.data(), nome.size()));
+}
+
+// A name of plain letters, digits and signs is its own key once lower-cased;
+// any other is decoded and folded first.
+bool semplice(QByteArrayView nome) {
+    for (char c : nome)
+        if (uchar(c) >= 0x80 || c == '\\') return false;
+    return true;
+}
+
+QByteArray indiceDi(QByteArrayView nome) {
+    if (!semplice(nome)) return indiceNome(nomeDecodificato(nome));
+    QByteArray k(nome.data(), nome.size());
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return k;
+}
+
+// FNV-1a of a key, lower-casing as it goes (a no-op on a folded key).
+quint64 hashDi(QByteArrayView k) {
+    quint64 h = 14695981039346656037ULL;
+    for (char c : k) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        h = (h ^ uchar(c)) * 1099511628211ULL;
+    }
+    return h;
+}
+
+quint64 hashNome(QByteArrayView nome) {
+    return semplice(nome) ? hashDi(nome) : hashDi(indiceDi(nome));
+}
+
+Contenuto analizza(QByteArray dati) {
+    Contenuto c;
+    c.dati = std::move(dati);
+    qsizetype p = c.dati.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (p < c.dati.size()) {
+        qsizetype f = c.dati.indexOf('\n', p);
+        if (f < 0) f = c.dati.size();
+        const qsizetype i = c.righe.size();
+        c.righe.push_back({p, f});
+        const QByteArrayView t = senzaSpazi(testoRiga(c, i));
+        if (t.startsWith('[')) {
+            const qsizetype chiusa = t.lastIndexOf(']');
+            const QByteArrayView nome = chiusa < 0 ? t.sliced(1) : t.sliced(1, chiusa - 1);
+            c.sezioni.push_back({QString::fromUtf8(nome.data(), nome.size()).trimmed(), i, i, {}});
+            c.indice.insert(indice(c.sezioni.back().chiave), int(c.sezioni.size() - 1));
+        } else if (!c.sezioni.isEmpty()) {
+            c.sezioni.back().ultima = i;
+        }
+        p = f + 1;
     }
     return c;
 }
 
-QByteArray testo(const Contenuto& c) {
-    QString t;
-    for (const auto& r : c.prima) t += r.testo + '\n';
-    for (const auto& s : c.sezioni) {
-        t += s.intestazione + '\n';
-        for (const auto& r : s.righe) t += r.testo + '\n';
+const Sezione* trovaSezione(const Contenuto& c, const QString& chiave) {
+    const auto i = c.indice.constFind(indice(chiave));
+    return i == c.indice.cend() ? nullptr : &c.sezioni[*i];
+}
+
+// The section's first line of that name, -1 when none.
+qsizetype trovaRiga(const Contenuto& c, const Sezione& s, const QString& nome) {
+    QByteArrayView n, v;
+    if (!s.nomi) {
+        s.nomi.emplace();
+        s.nomi->reserve(s.ultima - s.intestazione);
+        for (qsizetype i = s.ultima; i > s.intestazione; --i)
+            if (parti(testoRiga(c, i), n, v)) s.nomi->insert(hashNome(n), i);
     }
-    return t.toUtf8();
+    const QByteArray k = indiceNome(nome);
+    const qsizetype i = s.nomi->value(hashDi(k), -1);
+    if (i < 0 || (parti(testoRiga(c, i), n, v) && indiceDi(n) == k)) return i;
+    // Two names of one hash: the first of this name, line by line.
+    for (qsizetype j = s.intestazione + 1; j <= s.ultima; ++j)
+        if (parti(testoRiga(c, j), n, v) && indiceDi(n) == k) return j;
+    return -1;
+}
+
+// The bytes with [da, a) replaced by `testo`.
+QByteArray sostituito(const QByteArray& dati, qsizetype da, qsizetype a, const QByteArray& testo) {
+    QByteArray r;
+    r.reserve(dati.size() - (a - da) + testo.size());
+    r.append(QByteArrayView(dati).first(da));
+    r.append(testo);
+    r.append(QByteArrayView(dati).sliced(a));
+    return r;
+}
+
+// The bytes with the line `riga` added after the line `dopo` (the end of
+// the file for -1), each line ending in "\n".
+QByteArray aggiunto(const Contenuto& c, qsizetype dopo, const QByteArray& riga) {
+    const qsizetype fine = dopo < 0 ? c.dati.size() : c.righe[dopo].fine;
+    if (fine < c.dati.size()) return sostituito(c.dati, fine + 1, fine + 1, riga + '\n');
+    const bool aCapo = c.dati.isEmpty() || c.dati.endsWith('\n');
+    return sostituito(c.dati, fine, fine, (aCapo ? QByteArray() : QByteArray("\n")) + riga + '\n');
 }
 
 bool scriviTutto(int fd, const QByteArray& dati) {
@@ -195,7 +270,7 @@ bool salva(const QString& percorso, const QByteArray& dati) {
     QByteArray modello = QFile::encodeName(percorso) + ".XXXXXX";
     const int fd = ::mkstemp(modello.data());
     if (fd < 0) return false;
-    const bool scritto = scriviTutto(fd, dati) && ::fsync(fd) == 0;
+    const bool scritto = scriviTutto(fd, dati) && (DataPrimaDelTic(fd), ::fsync(fd) == 0);
     const bool chiuso = ::close(fd) == 0;
     if (!scritto || !chiuso ||
         ::rename(modello.constData(), QFile::encodeName(percorso).constData()) != 0) {
@@ -239,7 +314,7 @@ Copia& aggiornata(const QString& percorso) {
     static QHash<QString, Copia> copie;
     Copia& c = copie[percorso];
     if (c.file.Aggiorna(percorso))
-        c.contenuto = c.file.Esito() == EsitoLettura::Letto ? analizza(c.file.Dati()) : Contenuto();
+        c.contenuto = analizza(c.file.Esito() == EsitoLettura::Letto ? c.file.Dati() : QByteArray());
     return c;
 }
 
@@ -247,30 +322,12 @@ bool leggibile(const Copia& c) {
     return c.file.Esito() == EsitoLettura::Letto || c.file.Esito() == EsitoLettura::Assente;
 }
 
-const Sezione* trovaSezione(const Contenuto& c, const QString& chiave) {
-    const auto i = c.indice.constFind(indice(chiave));
-    return i == c.indice.cend() ? nullptr : &c.sezioni[*i];
-}
-
-Sezione& sezioneCreata(Contenuto& c, const QString& chiave) {
-    if (const auto i = c.indice.constFind(indice(chiave)); i != c.indice.cend())
-        return c.sezioni[*i];
-    c.sezioni.push_back(
-        {QStringLiteral("[") + chiave.trimmed() + QStringLiteral("]"), chiave.trimmed(), {}, {}});
-    c.indice.insert(indice(chiave), int(c.sezioni.size() - 1));
-    return c.sezioni.back();
-}
-
-// The hive's new text written into place; the copy follows the file, or is
-// read again when the write failed.
-bool registra(const QString& percorso, Copia& c) {
-    const QByteArray dati = testo(c.contenuto);
-    if (dati.size() <= kMassimoFileImpostazioni && salva(percorso, dati)) {
-        c.file.Scritto(percorso, dati);
-        return true;
-    }
-    c.file.Dimentica();
-    return false;
+// The hive's new bytes written into place, and kept as its copy.
+bool registra(const QString& percorso, Copia& c, QByteArray dati) {
+    if (dati.size() > kMassimoFileImpostazioni || !salva(percorso, dati)) return false;
+    c.file.Scritto(percorso, dati);
+    c.contenuto = analizza(std::move(dati));
+    return true;
 }
 
 }  // namespace
@@ -292,8 +349,10 @@ std::optional<ValoreRegistro> Alveare::Leggi(const QString& chiave, const QStrin
     std::optional<ValoreRegistro> v;
     const Copia& c = aggiornata(percorso_);
     if (const Sezione* s = trovaSezione(c.contenuto, chiave)) {
-        const auto i = s->indice.constFind(indice(nome));
-        if (i != s->indice.cend()) v = valoreDi(s->righe[*i].valore);
+        const qsizetype i = trovaRiga(c.contenuto, *s, nome);
+        QByteArrayView n, testo;
+        if (i >= 0 && parti(testoRiga(c.contenuto, i), n, testo))
+            v = valoreDi(QString::fromUtf8(testo.data(), testo.size()));
     }
     AvvisaFileFuoriLimite();
     return v;
@@ -307,14 +366,11 @@ bool Alveare::CreaChiave(const QString& chiave) {
     {
         TurnoDiScrittura turno(cartella);
         Copia& c = aggiornata(percorso_);
-        if (leggibile(c)) {
-            if (trovaSezione(c.contenuto, chiave)) {
-                fatto = true;
-            } else {
-                sezioneCreata(c.contenuto, chiave);
-                fatto = registra(percorso_, c);
-            }
-        }
+        if (leggibile(c))
+            fatto = trovaSezione(c.contenuto, chiave) ||
+                    registra(percorso_, c,
+                             aggiunto(c.contenuto, -1,
+                                      ('[' + chiave.trimmed() + ']').toUtf8()));
     }
     AvvisaFileFuoriLimite();
     return fatto;
@@ -333,26 +389,29 @@ bool Alveare::Scrivi(const QString& chiave, const QString& nome, const ValoreReg
     {
         TurnoDiScrittura turno(cartella);
         Copia& c = aggiornata(percorso_);
-        if (leggibile(c)) {
-            Sezione& s = sezioneCreata(c.contenuto, chiave);
-            const auto i = s.indice.constFind(indice(nome));
-            Riga* esistente = i == s.indice.cend() ? nullptr : &s.righe[*i];
-            const QString decodificato = esistente ? esistente->nome : nome.trimmed();
-            Riga nuova{codificaNome(decodificato) + '=' + dato, decodificato, dato};
-            if (nuova.testo.toUtf8().size() > kMassimaRigaImpostazioni) {
-                // A line the next start could not read is not written.
-                c.file.Dimentica();
-            } else if (esistente && esistente->testo == nuova.testo) {
-                fatto = true;  // the value is already there: nothing changes
-            } else {
-                if (esistente) {
-                    *esistente = nuova;
-                } else {
-                    s.righe.push_back(nuova);
-                    s.indice.insert(indice(decodificato), int(s.righe.size() - 1));
-                }
-                fatto = registra(percorso_, c);
-            }
+        const Contenuto& t = c.contenuto;
+        const Sezione* s = leggibile(c) ? trovaSezione(t, chiave) : nullptr;
+        const qsizetype i = s ? trovaRiga(t, *s, nome) : -1;
+        // An existing value keeps the spelling of its name.
+        QByteArrayView scritto, vecchio;
+        const QString decodificato =
+            i >= 0 && parti(testoRiga(t, i), scritto, vecchio) ? nomeDecodificato(scritto)
+                                                               : nome.trimmed();
+        const QByteArray riga = (codificaNome(decodificato) + '=' + dato).toUtf8();
+        if (!leggibile(c) || riga.size() > kMassimaRigaImpostazioni) {
+            // Not over a file that was not read, nor a line the next start
+            // could not read.
+        } else if (i >= 0) {
+            // The line's own end of line ("\r\n" too) stays.
+            const Riga& r = t.righe[i];
+            const qsizetype fine = r.fine > r.inizio && t.dati[r.fine - 1] == '\r' ? r.fine - 1 : r.fine;
+            fatto = QByteArrayView(t.dati).sliced(r.inizio, fine - r.inizio) == riga ||
+                    registra(percorso_, c, sostituito(t.dati, r.inizio, fine, riga));
+        } else if (s) {
+            fatto = registra(percorso_, c, aggiunto(t, s->ultima, riga));
+        } else {
+            fatto = registra(percorso_, c,
+                             aggiunto(t, -1, ('[' + chiave.trimmed() + "]\n").toUtf8() + riga));
         }
     }
     AvvisaFileFuoriLimite();

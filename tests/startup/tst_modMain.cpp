@@ -473,6 +473,30 @@ private slots:
         ChiudiProgramma();
     }
 
+    // A hive beyond the bounds: the whole start runs on the defaults, the
+    // user is told once, and the hive is left as it was.
+    void alveareOltreIlLimiteAllAvvio() {
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QString p = NuovoArchivio();
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", NuovoPercorso("").toUtf8());
+        const QByteArray alveare =
+            AlveareGrande(16 * 1024 * 1024 + 1, "ManArc.db_Exclusive=dword:0\n");
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        const bool avviato = Avvia({p});
+        QFile f(PercorsoAlveare());
+        const bool letto = f.open(QIODevice::ReadOnly);
+        const bool uguale = f.readAll() == alveare;
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QVERIFY(avviato);
+        QVERIFY(Visibile("frmMain"));
+        QVERIFY(DatiArchivio().DbArchivio->Esclusivo());
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(letto && uguale);
+        ChiudiProgramma();
+    }
+
     // A picture missing or damaged leaves its place empty: the splash window
     // keeps a size of its own and its version.
     void immagineIllegibile_data() {

@@ -2,7 +2,8 @@
 // million transactions: bApriDB up to the main window ready to be shown, on
 // the home page and on the register (CFG StartHP 0), with peak memory; and
 // the whole program started as a process on that archive, up to its window
-// shown and idle, home page and register side by side. The archive is past
+// shown and idle, home page and register side by side, and with a settings
+// hive of a few KB and of 1 MB side by side. The archive is past
 // its first opening and closed cleanly before each round, so neither
 // compaction nor reorganisation runs.
 
@@ -10,6 +11,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -165,11 +167,15 @@ struct Avvio {
 
 // One start of the program on p: from the process's creation to its first
 // idle wait. False with the benchmark's error set when it failed.
-bool Avvia(benchmark::State& st, const QString& p, Avvio& esito) {
+// `configurazione`, when given, is the user's configuration folder (where
+// the settings hive lies) of that start.
+bool Avvia(benchmark::State& st, const QString& p, Avvio& esito,
+           const QString& configurazione = QString()) {
     QProcess figlio;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The plain event loop: it tells a real wait from a round with work to do.
     env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+    if (!configurazione.isEmpty()) env.insert(QStringLiteral("XDG_CONFIG_HOME"), configurazione);
     figlio.setProcessEnvironment(env);
     const qint64 inizio = AdessoNs();
     figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--avvio"), p});
@@ -236,10 +242,83 @@ void AvvioProgramma(benchmark::State& st) {
     QFile::remove(registro);
 }
 
+// The hive of a user of years: the program's own settings, then the
+// placements of many windows under the program's key and the keys of other
+// programs, up to `byte`.
+QByteArray AlveareDiAnni(const QByteArray& proprio, qint64 byte) {
+    QByteArray t = proprio;
+    if (!t.endsWith('\n')) t += '\n';
+    for (int i = 0; t.size() < byte / 2; ++i)
+        t += "frmFinestra" + QByteArray::number(i / 6) + ".Win_" +
+             QByteArray::number(i % 6) + "=dword:" + QByteArray::number(i * 15) + '\n';
+    for (int i = 0; t.size() < byte; ++i) {
+        if (i % 40 == 0) t += "[Software\\Altri\\Programma" + QByteArray::number(i / 40) + "]\n";
+        t += "Valore" + QByteArray::number(i) + "=sz:" + QByteArray(48, char('a' + i % 26)) + '\n';
+    }
+    return t;
+}
+
+// The program started on the register with the user's hive as a first start
+// leaves it and with the same hive grown to 1 MB, in turns first; the time
+// is the large hive's.
+void AvvioConAlveareGrande(benchmark::State& st) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("avvio-alveare.zoq"));
+    QTemporaryDir piccolo, grande;
+    const QString hive = QStringLiteral("/Vobra/hkcu.ini");
+    Avvio v, g;
+    // The first start makes the settings; the large hive is that one grown.
+    PreparaApertura(p, a, true);
+    bool riuscito = Avvia(st, p, v, piccolo.path());
+    if (riuscito) {
+        QFile f(piccolo.path() + hive);
+        riuscito = f.open(QIODevice::ReadOnly);
+        const QByteArray proprio = f.readAll();
+        QDir().mkpath(grande.path() + QStringLiteral("/Vobra"));
+        QFile h(grande.path() + hive);
+        riuscito = riuscito && h.open(QIODevice::WriteOnly) &&
+                   h.write(AlveareDiAnni(proprio, 1024 * 1024)) > 0;
+        if (!riuscito) st.SkipWithError("alveare non preparato");
+    }
+    std::vector<double> tempiV, tempiG, cpuV, cpuG;
+    double mbV = 0, mbG = 0;
+    bool piccoloPrima = true;
+    for (auto _ : st) {
+        if (!riuscito) break;
+        piccoloPrima = !piccoloPrima;
+        for (bool piccola : {piccoloPrima, !piccoloPrima}) {
+            PreparaApertura(p, a, true);
+            if (!(riuscito = Avvia(st, p, piccola ? v : g, (piccola ? piccolo : grande).path())))
+                break;
+        }
+        if (!riuscito) break;
+        tempiV.push_back(v.ms);
+        tempiG.push_back(g.ms);
+        cpuV.push_back(v.cpu);
+        cpuG.push_back(g.cpu);
+        mbV = std::max(mbV, v.mb);
+        mbG = std::max(mbG, g.mb);
+        st.SetIterationTime(g.ms / 1000);
+    }
+    const double mv = bench::Mediana(tempiV), mg = bench::Mediana(tempiG);
+    st.counters["piccolo_ms"] = mv;
+    st.counters["grande_ms"] = mg;
+    st.counters["grande_su_piccolo"] = mv > 0 ? mg / mv : 0;
+    const double cv = bench::Mediana(cpuV), cg = bench::Mediana(cpuG);
+    st.counters["piccolo_cpu_ms"] = cv;
+    st.counters["grande_cpu_ms"] = cg;
+    st.counters["grande_su_piccolo_cpu"] = cv > 0 ? cg / cv : 0;
+    st.counters["memoria_piccolo_MB"] = mbV;
+    st.counters["memoria_grande_MB"] = mbG;
+    st.counters["alveare_KB"] = QFileInfo(grande.path() + hive).size() / 1024.0;
+    QFile::remove(p);
+}
+
 }  // namespace
 
 BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(AvvioConAlveareGrande)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--avvio") == 0) return Figlio(argv[0], argv[2]);

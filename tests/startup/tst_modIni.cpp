@@ -121,20 +121,11 @@ private slots:
 
     // A value that does not read as its type is no setting: the file's
     // value stands in for it, and without one the default.
-    void valoreNonLeggibile_data() {
-        QTest::addColumn<QByteArray>("riga");
-        QTest::addColumn<bool>("siNo");  // a yes/no reads any number but 0 as yes
-        QTest::newRow("testo vuoto") << QByteArray("sz:") << false;
-        QTest::newRow("testo non numerico") << QByteArray("sz:xyz") << false;
-        QTest::newRow("numero vuoto") << QByteArray("dword:") << false;
-        QTest::newRow("numero non numerico") << QByteArray("dword:abc") << false;
-        QTest::newRow("tipo abbreviato") << QByteArray("dw:1") << false;
-        QTest::newRow("testo oltre 32 bit") << QByteArray("sz:99999999999") << true;
-        QTest::newRow("numero oltre 32 bit") << QByteArray("dword:99999999999") << false;
-    }
+    void valoreNonLeggibile_data() { zoqtest::RigheValoriIlleggibili(); }
     void valoreNonLeggibile() {
-        QFETCH(QByteArray, riga);
+        QFETCH(QByteArray, valore);
         QFETCH(bool, siNo);
+        const QByteArray& riga = valore;
         scrivi(percorsoHKCU(), "[Software\\Vobra\\Fintello5]\nManArc.Valore=" + riga +
                                    "\nManArc.Due=" + riga + "\nManArc.Zero=" + riga + "\n");
         QCOMPARE(IniLeggiLong("Valore", 7), 7);

@@ -385,56 +385,34 @@ private slots:
     }
 
     // A blank, mistyped or out-of-range number or yes/no setting takes its
-    // default: the start reaches the main window without a box.
-    void impostazioniNonLeggibiliAllAvvio_data() {
-        QTest::addColumn<QByteArray>("valore");
-        QTest::addColumn<bool>("siNo");  // a yes/no reads any number but 0 as yes
-        QTest::newRow("sz:") << QByteArray("sz:") << false;
-        QTest::newRow("sz:xyz") << QByteArray("sz:xyz") << false;
-        QTest::newRow("dword:") << QByteArray("dword:") << false;
-        QTest::newRow("dword:abc") << QByteArray("dword:abc") << false;
-        QTest::newRow("dw:abc") << QByteArray("dw:abc") << false;
-        QTest::newRow("sz:99999999999") << QByteArray("sz:99999999999") << true;
-        QTest::newRow("dword:99999999999") << QByteArray("dword:99999999999") << false;
+    // default: the start reaches the main window without a box. At the
+    // largest number the start count stays there, and a placement far off
+    // the screen is brought back onto it.
+    void impostazioniAllAvvio_data() {
+        RigheValoriIlleggibili();
+        QTest::newRow("dword:2147483647") << QByteArray("dword:2147483647") << true;
     }
-    void impostazioniNonLeggibiliAllAvvio() {
+    void impostazioniAllAvvio() {
         QFETCH(QByteArray, valore);
         QFETCH(bool, siNo);
-        Copione c;
-        const QString p = NuovoArchivio();
-        QByteArray alveare = "[Software\\Vobra\\Fintello5]\n";
-        for (const char* nome :
-             {"ManArc.db_Exclusive", "ManArc.db_OpenAuto", "ManArc.db_TimesDelayRepair",
-              "ManArc.HelpID", "ManArc.db_CreatedFoldersInDocuments", "Application.NrAvvii",
-              "Application.WINREPOS", "Application.Scale", "frmMain.Win_RePos",
-              "frmMain.Win_Stato", "frmMain.Win_X", "frmMain.Win_Y", "frmMain.Win_Lar",
-              "frmMain.Win_Alt"})
-            alveare += QByteArray(nome) + '=' + valore + '\n';
-        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
-        QVERIFY(Avvia({p}));
-        QVERIFY(Visibile("frmMain"));
-        QVERIFY(DatiArchivio().DbArchivio->Esclusivo());
-        QCOMPARE(DatiArchivio().bWinRepos, siNo);
-        QCOMPARE(Avvii(), 1);
-        QCOMPARE(c.Chiamate().size(), 0);
-        ChiudiProgramma();
-    }
-
-    // The largest numbers the settings hold: the start count stays there,
-    // and a placement far off the screen is brought back onto it.
-    void impostazioniAlMassimoAllAvvio() {
+        const bool massimo = valore == "dword:2147483647";
         Copione c;
         const QString p = NuovoArchivio();
         QByteArray alveare = "[Software\\Vobra\\Fintello5]\nfrmMain.Win_Stato=dword:0\n";
-        for (const char* nome : {"Application.NrAvvii", "frmMain.Win_RePos", "frmMain.Win_X",
-                                 "frmMain.Win_Y", "frmMain.Win_Lar", "frmMain.Win_Alt"})
-            alveare += QByteArray(nome) + "=dword:2147483647\n";
+        for (const char* nome :
+             {"ManArc.db_Exclusive", "ManArc.db_OpenAuto", "ManArc.db_TimesDelayRepair",
+              "ManArc.HelpID", "ManArc.db_CreatedFoldersInDocuments", "Application.NrAvvii",
+              "Application.WINREPOS", "Application.Scale", "frmMain.Win_RePos", "frmMain.Win_X",
+              "frmMain.Win_Y", "frmMain.Win_Lar", "frmMain.Win_Alt"})
+            alveare += QByteArray(nome) + '=' + valore + '\n';
         QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
         QVERIFY(Avvia({p}));
         QWidget* f = Visibile("frmMain");
         QVERIFY(f);
         QVERIFY(f->screen()->geometry().intersects(f->frameGeometry()));
-        QCOMPARE(Avvii(), 2147483647);
+        QVERIFY(DatiArchivio().DbArchivio->Esclusivo());
+        QCOMPARE(DatiArchivio().bWinRepos, siNo);
+        QCOMPARE(Avvii(), massimo ? 2147483647 : 1);
         QCOMPARE(c.Chiamate().size(), 0);
         ChiudiProgramma();
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace zoqtest {
 
@@ -23,6 +24,14 @@ QByteArray AlveareGrande(qint64 byte, const QByteArray& valori) {
         t += "Valore" + QByteArray::number(i) + "=sz:" + QByteArray(48, 'a' + i % 26) + '\n';
     }
     return t;
+}
+
+void RigheValoriIlleggibili() {
+    QTest::addColumn<QByteArray>("valore");
+    QTest::addColumn<bool>("siNo");
+    for (const char* v : {"sz:", "sz:xyz", "dword:", "dword:abc", "dw:1", "dword:99999999999"})
+        QTest::newRow(v) << QByteArray(v) << false;
+    QTest::newRow("sz:99999999999") << QByteArray("sz:99999999999") << true;
 }
 
 bool ScriviFile(const QString& percorso, const QByteArray& dati) {

@@ -15,6 +15,12 @@ QString PercorsoAlveare();
 // keys of other programs, as years of use leave them.
 QByteArray AlveareGrande(qint64 byte, const QByteArray& valori = {});
 
+// A test's data rows of hive values that no number or yes/no setting reads
+// (blank, text, an unknown type tag, beyond 32 bits): column "valore" is
+// the text after "=", column "siNo" how a yes/no reads it (any number but
+// 0 is yes, so a number beyond 32 bits written as text still is).
+void RigheValoriIlleggibili();
+
 // Writes the file whole, making its folder; false when it could not.
 bool ScriviFile(const QString& percorso, const QByteArray& dati);
 

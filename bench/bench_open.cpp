@@ -260,8 +260,8 @@ QByteArray AlveareDiAnni(const QByteArray& proprio, qint64 byte) {
     QByteArray t = proprio;
     if (!t.endsWith('\n')) t += '\n';
     for (int i = 0; t.size() < byte / 2; ++i)
-        t += "frmFinestra" + QByteArray::number(i / 6) + ".Win_" +
-             QByteArray::number(i % 6) + "=dword:" + QByteArray::number(i * 15) + '\n';
+        t += "frmFinestra" + QByteArray::number(i / 6) + ".Win_" + QByteArray::number(i % 6) +
+             "=dword:" + QByteArray::number(i * 15) + '\n';
     for (int i = 0; t.size() < byte; ++i) {
         if (i % 40 == 0) t += "[Software\\Altri\\Programma" + QByteArray::number(i / 40) + "]\n";
         t += "Valore" + QByteArray::number(i) + "=sz:" + QByteArray(48, char('a' + i % 26)) + '\n';

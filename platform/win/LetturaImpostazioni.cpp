@@ -72,11 +72,11 @@ FileLetto leggiFile(const QString& percorso) {
     FileLetto l;
     timespec adesso{};
     clock_gettime(CLOCK_REALTIME_COARSE, &adesso);
-    const int fd = ::open(QFile::encodeName(percorso).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        l.esito = errno == ENOENT || errno == ENOTDIR ? EsitoLettura::Assente
-                                                      : EsitoLettura::Illeggibile;
+        l.esito =
+            errno == ENOENT || errno == ENOTDIR ? EsitoLettura::Assente : EsitoLettura::Illeggibile;
         return l;
     }
     struct stat st {};
@@ -92,9 +92,13 @@ FileLetto leggiFile(const QString& percorso) {
         l.esito = EsitoLettura::FuoriLimite;
     } else {
         // Up to one byte past the bound: a file that grew meanwhile is seen.
-        l.dati.resize(qsizetype(kMassimoFileImpostazioni) + 1);
+        l.dati.resize(qsizetype(st.st_size) + 1);
         qsizetype letti = 0;
-        while (letti < l.dati.size()) {
+        for (;;) {
+            if (letti == l.dati.size()) {
+                if (letti > kMassimoFileImpostazioni) break;
+                l.dati.resize(qsizetype(qMin<qint64>(2 * letti, kMassimoFileImpostazioni + 1)));
+            }
             const ssize_t n = ::read(fd, l.dati.data() + letti, size_t(l.dati.size() - letti));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {

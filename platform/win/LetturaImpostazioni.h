@@ -63,7 +63,7 @@ void AvvisaFileFuoriLimite();
 
 // For tests: how many times a settings file's bytes were taken in anew
 // (each one is a parse of the whole file), and how many times the program
-// wrote one.
+// wrote one (each writer calls ContaScrittura).
 int CaricamentiImpostazioni();
 int ScrittureImpostazioni();
 void ContaScrittura();

@@ -29,7 +29,7 @@ struct Riga {
 };
 
 struct Sezione {
-    QString chiave;    // the key path its header names
+    QString chiave;          // the key path its header names
     qsizetype intestazione;  // its header line
     qsizetype ultima;        // its last line (the header when it has none)
     // Hash of the folded name → the first line with a name of that hash;
@@ -314,7 +314,8 @@ Copia& aggiornata(const QString& percorso) {
     static QHash<QString, Copia> copie;
     Copia& c = copie[percorso];
     if (c.file.Aggiorna(percorso))
-        c.contenuto = analizza(c.file.Esito() == EsitoLettura::Letto ? c.file.Dati() : QByteArray());
+        c.contenuto =
+            analizza(c.file.Esito() == EsitoLettura::Letto ? c.file.Dati() : QByteArray());
     return c;
 }
 
@@ -369,8 +370,7 @@ bool Alveare::CreaChiave(const QString& chiave) {
         if (leggibile(c))
             fatto = trovaSezione(c.contenuto, chiave) ||
                     registra(percorso_, c,
-                             aggiunto(c.contenuto, -1,
-                                      ('[' + chiave.trimmed() + ']').toUtf8()));
+                             aggiunto(c.contenuto, -1, ('[' + chiave.trimmed() + ']').toUtf8()));
     }
     AvvisaFileFuoriLimite();
     return fatto;
@@ -394,9 +394,9 @@ bool Alveare::Scrivi(const QString& chiave, const QString& nome, const ValoreReg
         const qsizetype i = s ? trovaRiga(t, *s, nome) : -1;
         // An existing value keeps the spelling of its name.
         QByteArrayView scritto, vecchio;
-        const QString decodificato =
-            i >= 0 && parti(testoRiga(t, i), scritto, vecchio) ? nomeDecodificato(scritto)
-                                                               : nome.trimmed();
+        const QString decodificato = i >= 0 && parti(testoRiga(t, i), scritto, vecchio)
+                                         ? nomeDecodificato(scritto)
+                                         : nome.trimmed();
         const QByteArray riga = (codificaNome(decodificato) + '=' + dato).toUtf8();
         if (!leggibile(c) || riga.size() > kMassimaRigaImpostazioni) {
             // Not over a file that was not read, nor a line the next start
@@ -404,7 +404,8 @@ bool Alveare::Scrivi(const QString& chiave, const QString& nome, const ValoreReg
         } else if (i >= 0) {
             // The line's own end of line ("\r\n" too) stays.
             const Riga& r = t.righe[i];
-            const qsizetype fine = r.fine > r.inizio && t.dati[r.fine - 1] == '\r' ? r.fine - 1 : r.fine;
+            const qsizetype fine =
+                r.fine > r.inizio && t.dati[r.fine - 1] == '\r' ? r.fine - 1 : r.fine;
             fatto = QByteArrayView(t.dati).sliced(r.inizio, fine - r.inizio) == riga ||
                     registra(percorso_, c, sostituito(t.dati, r.inizio, fine, riga));
         } else if (s) {

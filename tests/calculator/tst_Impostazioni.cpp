@@ -208,8 +208,9 @@ private slots:
     // the defaults, one message, and the file as it was after the save.
     void fileOltreIlLimite_data() {
         QTest::addColumn<QByteArray>("contenuto");
-        const QByteArray inizio = "[Software]\nVobra\\VobraCalc\\ZoqCalc\\Impostazioni\\"
-                                  "Cifre_decimali=4\n";
+        const QByteArray inizio =
+            "[Software]\nVobra\\VobraCalc\\ZoqCalc\\Impostazioni\\"
+            "Cifre_decimali=4\n";
         QByteArray grande = inizio;
         while (grande.size() <= 16 * 1024 * 1024)
             grande += "Vobra\\Altro\\Valore" + QByteArray::number(grande.size()) + "=" +

@@ -9,12 +9,12 @@
 
 #include "platform/errore.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/LetturaImpostazioni.h"
 #include "platform/win/Registro.h"
 #include "startup/basRegistry.h"
 #include "startup/modIni.h"
 #include "startup/modUtilKTV.h"
-#include "platform/win/Interfaccia.h"
-#include "platform/win/LetturaImpostazioni.h"
 #include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
@@ -153,8 +153,8 @@ private slots:
     void alveareGrandeLettoUnaVolta() {
         QByteArray valori;
         for (int i = 0; i < 40; ++i)
-            valori += "ManArc.Numero" + QByteArray::number(i) + "=dword:" + QByteArray::number(i) +
-                      "\n";
+            valori +=
+                "ManArc.Numero" + QByteArray::number(i) + "=dword:" + QByteArray::number(i) + "\n";
         scrivi(percorsoHKCU(), zoqtest::AlveareGrande(1024 * 1024, valori));
         const int letture = win::CaricamentiImpostazioni();
         const int scritture = win::ScrittureImpostazioni();
@@ -220,9 +220,9 @@ private slots:
         QTest::addColumn<QByteArray>("contenuto");
         const QByteArray valore = "ManArc.db_Ext=sz:.mia\n";
         QTest::newRow("oltre 16 MB") << zoqtest::AlveareGrande(16 * 1024 * 1024 + 1, valore);
-        QTest::newRow("riga oltre 64 KB")
-            << "[Software\\Vobra\\Fintello5]\n" + valore + "ManArc.Lunga=sz:" +
-                   QByteArray(64 * 1024, 'x') + "\n";
+        QTest::newRow("riga oltre 64 KB") << "[Software\\Vobra\\Fintello5]\n" + valore +
+                                                 "ManArc.Lunga=sz:" + QByteArray(64 * 1024, 'x') +
+                                                 "\n";
     }
     void alveareOltreIlLimite() {
         QFETCH(QByteArray, contenuto);

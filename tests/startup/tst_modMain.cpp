@@ -19,6 +19,7 @@
 #include "archives/frmManarc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/LetturaImpostazioni.h"
 #include "platform/win/PrevInstance.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -27,7 +28,6 @@
 #include "startup/modIni.h"
 #include "startup/modMain.h"
 #include "tests/startup/Apertura.h"
-#include "platform/win/LetturaImpostazioni.h"
 #include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
@@ -422,19 +422,19 @@ private slots:
     void alveareGrandeAllAvvio() {
         Copione c;
         const QString p = NuovoArchivio();
-        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
-                    "VALUES ('Banca',10,1,0,0)");
+        EseguiSu(p,
+                 "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                 "VALUES ('Banca',10,1,0,0)");
         const QString documenti = CartellaProva() + "Documenti-alveare/";
         QDir().mkpath(documenti);
         const QByteArray cartella = QFile::encodeName(documenti);
-        const QByteArray valori = "Application.NrAvvii=dword:7\n"
-                                  "ManArc.db_Exclusive=dword:1\n"
-                                  "ManArc.db_CreatedFoldersInDocuments=dword:1\n"
-                                  "ManArc.db_DirArcDefault=sz:" + cartella + "\n"
-                                  "ManArc.db_DirCopie=sz:" + cartella + "\n"
-                                  "ManArc.db_OpenAuto=dword:0\n"
-                                  "ManArc.db_DefaultArc=sz:\n"
-                                  "ManArc.db_LastArc=sz:" + QFile::encodeName(p) + "\n";
+        QByteArray valori =
+            "Application.NrAvvii=dword:7\nManArc.db_Exclusive=dword:1\n"
+            "ManArc.db_CreatedFoldersInDocuments=dword:1\nManArc.db_OpenAuto=dword:0\n"
+            "ManArc.db_DefaultArc=sz:\n";
+        for (const char* nome : {"db_DirArcDefault", "db_DirCopie"})
+            valori += "ManArc." + QByteArray(nome) + "=sz:" + cartella + '\n';
+        valori += "ManArc.db_LastArc=sz:" + QFile::encodeName(p) + '\n';
         const QByteArray alveare = AlveareGrande(1024 * 1024, valori);
         QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
         const int letture = win::CaricamentiImpostazioni();
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(Avvia({p}));
         QVERIFY(Visibile("frmMain"));
         QVERIFY(win::CaricamentiImpostazioni() - letture <= 2);  // the hive and zoq.ini
-        QCOMPARE(win::ScrittureImpostazioni() - scritture, 1);  // NrAvvii
+        QCOMPARE(win::ScrittureImpostazioni() - scritture, 1);   // NrAvvii
         QCOMPARE(Avvii(), 8);
         QFile f(PercorsoAlveare());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -504,8 +504,9 @@ private slots:
         const QString p = NuovoArchivio();
         const QString programma = CartellaProva() + "programma-senza-img";
         QDir().mkpath(programma);
-        for (const QFileInfo& voce : QDir(CartellaProgramma()).entryInfoList(
-                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        for (const QFileInfo& voce :
+             QDir(CartellaProgramma())
+                 .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
             if (voce.fileName() != "img")
                 QFile::link(voce.absoluteFilePath(), programma + '/' + voce.fileName());
         QVERIFY(!QFileInfo::exists(programma + "/img"));

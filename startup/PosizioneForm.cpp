@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/errore.h"
 #include "startup/modIni.h"
 
 namespace {
@@ -68,13 +67,7 @@ void poniCornice(QWidget* w, const Cornice& c) {
     w->move(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top));
 }
 
-qint32 leggi(const QString& chiave) {
-    try {
-        return IniLeggiLong(chiave, 0);
-    } catch (const Errore&) {
-        return 0;  // a setting that cannot be read counts as 0
-    }
-}
+qint32 leggi(const QString& chiave) { return IniLeggiLong(chiave, 0); }
 
 int statoFinestra(const QWidget* w) {
     if (w->windowState() & Qt::WindowMinimized) return 1;
@@ -325,9 +318,10 @@ void TieniFormInSchermo(QWidget* finestra) {
     const int altezza = altezzaSchermo();
     if (c.Left < 0) c.Left = 0;
     if (c.Top < 0) c.Top = 0;
-    if (c.Left + c.Width > larghezza) c.Left = larghezza - c.Width;
+    // In 64 bits: a placement edited by hand may lie near the 32-bit limit.
+    if (qint64(c.Left) + c.Width > larghezza) c.Left = larghezza - c.Width;
     // A window may reach 450 twips below the screen's lower edge.
-    if (c.Top + c.Height > altezza + 450) c.Top = altezza + 450 - c.Height;
+    if (qint64(c.Top) + c.Height > qint64(altezza) + 450) c.Top = altezza + 450 - c.Height;
     poniCornice(finestra, c);
 }
 

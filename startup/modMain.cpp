@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 
 #include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
@@ -86,7 +87,9 @@ void LeggiImpostazioniAvvio() {
     TDatiArchivio& d = DatiArchivio();
     IniFile(FileImpostazioni());
     IniSezione(QStringLiteral("Application"));
-    const qint32 avvii = IniLeggiLong(QStringLiteral("NrAvvii"), 0) + 1;
+    // The count stops at its largest number rather than turn negative.
+    const qint32 finora = IniLeggiLong(QStringLiteral("NrAvvii"), 0);
+    const qint32 avvii = finora < std::numeric_limits<qint32>::max() ? finora + 1 : finora;
     IniScrivi(QStringLiteral("NrAvvii"), QString::number(avvii));
     d.bWinRepos = IniLeggiBool(QStringLiteral("WINREPOS"), false);
     const QVariant cd =

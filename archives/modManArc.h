@@ -50,6 +50,9 @@ QStringList ElencoArchivi(const QString& cartella, const QString& estensione);
 // archive (ArchivioInUso); a journal left by a writer that died is rolled
 // back on the way.
 bool bArchivioLibero(const QString& percorso);
+// What the user is told of an archive that another program or user holds.
+inline const QString TestoArchivioInUso = QStringLiteral(
+    "Impossibile aprire un archivio già in uso da parte di un altro programma o utente!");
 
 // Asks the file name of a new archive in the folder: the name with the
 // extension, "" when the user gave up.

@@ -172,6 +172,9 @@ Database::~Database() {
 QString Database::Name() const { return conn_->percorso; }
 bool Database::IsOpen() const { return conn_ && conn_->aperta(); }
 bool Database::Esclusivo() const { return conn_->esclusivo; }
+bool Database::UtenteUnico() const {
+    return conn_->aperta() && (conn_->esclusivo || BloccoUnico(conn_->blocco));
+}
 bool Database::SolaLettura() const { return conn_->solaLettura; }
 bool Database::Cifrato() const { return conn_->cifrato; }
 

@@ -167,7 +167,9 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
 QString FileTemporaneoAccanto(const QString& percorso);
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);
-// Moves the finished copy temp to destinazione; 3051 when it cannot.
+// Moves the finished copy temp to destinazione, which keeps its mode bits
+// when it was there, and syncs the folder; 3051 (temp removed) when it
+// cannot.
 void SostituisciConCopia(const QString& temp, const QString& destinazione);
 
 // SQL text with the Jet forms (#mm/dd/yyyy#, True, False) turned into SQLite's.

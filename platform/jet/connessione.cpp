@@ -59,6 +59,7 @@ void Istruzione::lega(const QVariantList& valori, int primo) {
 void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, posizione, valore); }
 
 bool Istruzione::passo(Operazione op) {
+    if (!sqlite3_stmt_busy(s_) && !sqlite3_stmt_readonly(s_)) c_->primaDiScrivere();
     const int rc = sqlite3_step(s_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -260,6 +261,11 @@ void Connessione::riprendi() {
     inPausa_ = false;
     if (v != versioneDati_) ++generazione;
     versioneDati_ = v;
+}
+
+void Connessione::primaDiScrivere() {
+    if (!condivisa_ || livelloTransazione > 0) return;
+    for (RecordsetImpl* r : recordset) r->liberaIstruzioni();
 }
 
 // Moves whenever another connection commits a change to the file.

@@ -50,7 +50,7 @@ int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const 
     c.solaLettura = solaLettura;
     c.cifrato = !codice.isEmpty();
     c.codice = codice;
-    sqlite3_busy_timeout(c.db, 250);
+    ImpostaAttesa(c.db);
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
@@ -120,7 +120,7 @@ void PreparaConnessione(Connessione& c) {
         Pragma(c.db, "PRAGMA journal_mode=DELETE");
         Pragma(c.db, "PRAGMA synchronous=FULL");
     }
-    sqlite3_busy_timeout(c.db, 250);
+    ImpostaAttesa(c.db);
     RegistraFunzioni(c);
 }
 
@@ -229,6 +229,12 @@ long Database::RecordsAffected() const { return conn_->righeModificate; }
 void Database::BeginTrans() {
     conn_->verifica();
     const int l = conn_->livelloTransazione;
+    // The write lock is taken at the start (IMMEDIATE), with no statement
+    // of ours standing: so the wait for another user's write applies to it,
+    // and nothing in the transaction waits later but its commit. The BEGIN
+    // counts as a write: rows cached before it, maybe before another user's
+    // write we waited for, are read again.
+    if (l == 0) conn_->primaDiScrivere();
     conn_->esegui(l == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                          : QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
     ++conn_->livelloTransazione;

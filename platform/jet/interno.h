@@ -124,6 +124,12 @@ public:
     void condividi();  // from the opening on, for a file opened shared
     void pausa();
     void riprendi();
+    // Before a write outside any transaction of ours (a BEGIN, or a
+    // statement on its own): a shared connection gives its recordsets'
+    // statements back. A statement left standing holds the read lock, and
+    // with it SQLite refuses the write lock at once, without waiting for
+    // another user's write to end (it would wait for our read lock in turn).
+    void primaDiScrivere();
 
     // Statements kept prepared, by text.
     struct InCache {
@@ -140,6 +146,9 @@ private:
     qint64 versioneDati_ = -1;  // the file's data version as last seen
     qint64 versioneDati() const;
 };
+
+// The wait for other users' locks on every handle (AttesaBlocchi).
+void ImpostaAttesa(sqlite3* db);
 
 // Opens a handle on the file and checks that it reads with the code; fills
 // c (db, percorso, solaLettura, cifrato, codice). The engine's result code.

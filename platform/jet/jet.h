@@ -317,6 +317,16 @@ bool ArchivioInUso(const QString& nome);
 // The access code inside a connect text (";pwd=..." or "").
 QString CodiceDaConnect(const QString& connect);
 
+// Another user's lock: a statement that needs a lock another connection
+// holds (a write in progress, a commit) waits for it, up to AttesaBlocchi()
+// milliseconds, 5 seconds unless set, and only then fails, with 3218 (3045
+// when opening). The setting returns the previous one; 0 or less restores
+// 5 seconds. segnale, when given, is called on the main thread once a wait
+// has lasted a moment: the program shows the hourglass meanwhile.
+int AttesaBlocchi();
+int ImpostaAttesaBlocchi(int millisecondi);
+void SegnaleAttesa(std::function<void()> segnale);
+
 // Write transactions open in the process, on any database: begun and not yet
 // committed, rolled back or closed.
 int ScrittureAperte();

@@ -19,6 +19,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/scritturaaltrui.h"
 
 using namespace zoqtest;
 
@@ -102,6 +103,7 @@ private slots:
     }
     void init() { ManArcDiProva(CartellaProva()); }
     void cleanup() {
+        jet::ImpostaAttesaBlocchi(0);
         TDatiArchivio& d = DatiArchivio();
         if (d.DbArchivio && d.DbArchivio->IsOpen()) ChiusuraArchivio(false);
         frmMain::Distruggi();
@@ -138,6 +140,26 @@ private slots:
         QVERIFY(Inode(p) != file);
         QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
         QCOMPARE(CfgDi(p, "Accessi").toInt(), 3);
+    }
+
+    void righeDiManutenzioneDuranteUnaScritturaLunga() {
+        // Another program's write outlasts the wait: the opening goes on,
+        // its upkeep rows left for a later opening.
+        const QString p = ArchivioCon();
+        jet::ImpostaAttesaBlocchi(300);
+        ScritturaAltrui altro(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('Altrui', '', 1)", -1);
+        QVERIFY(altro.Pronta());
+        Copione c;
+        jet::DatabasePtr db;
+        QString percorso = p, codice;
+        short versione = 0;
+        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(versione, short(51));
+        db->Close();
+        altro.Termina();
+        QVERIFY(!CfgDi(p, "Accessi").isValid());
+        QVERIFY(!CfgDi(p, "ChiusuraEseguita", "sVal").isValid());
     }
 };
 

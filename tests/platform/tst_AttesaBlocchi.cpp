@@ -65,7 +65,7 @@ private slots:
         if (!cursore) valute->Close();
         ScritturaAltrui altro(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('Altrui', '', 1)", 500);
         QVERIFY(altro.Pronta());
-        ScriviNostra(*db, transazione);
+        QCOMPARE(ErroreDella([&] { ScriviNostra(*db, transazione); }), 0L);
         altro.Termina();
         // The other program's commit was not kept waiting by our read either.
         QCOMPARE(altro.Errori(), QString());
@@ -111,14 +111,15 @@ private slots:
         const int prima = cont->Fields("ID").Value().toInt();
         ScritturaAltrui altro(p, "UPDATE T_Cont SET ID=ID+1", 500);
         QVERIFY(altro.Pronta());
-        {
-            jet::Transazione t(*db);
-            const int n = cont->Fields("ID").Value().toInt() + 1;
-            cont->Edit();
-            cont->Fields("ID") = n;
-            cont->Update();
-            t.Commit();
-        }
+        QCOMPARE(ErroreDella([&] {
+                     jet::Transazione t(*db);
+                     const int n = cont->Fields("ID").Value().toInt() + 1;
+                     cont->Edit();
+                     cont->Fields("ID") = n;
+                     cont->Update();
+                     t.Commit();
+                 }),
+                 0L);
         altro.Termina();
         QCOMPARE(altro.Errori(), QString());
         auto rs = db->OpenRecordset("SELECT ID FROM T_Cont", jet::dbOpenSnapshot);

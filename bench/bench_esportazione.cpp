@@ -150,7 +150,7 @@ void XlsxGrezzo(benchmark::State& st) {
         lxw_workbook* wb = workbook_new_opt(file.constData(), &o);
         lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
         lxw_format* data = workbook_add_format(wb);
-        format_set_num_format(data, "m/d/yyyy");
+        format_set_num_format_index(data, 14);
         lxw_row_t r = 0;
         righe = CicloAnno(db, [&](sqlite3_stmt* s) {
             ++r;

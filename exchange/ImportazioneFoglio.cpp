@@ -6,13 +6,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QVector>
-#include <cmath>
 #include <optional>
 
+#include "exchange/CelleImportExcel.h"
 #include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
 #include "platform/grid/LeggiFoglio.h"
-#include "platform/win/Numeri.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
@@ -45,37 +44,6 @@ struct Giroconto {
     QVector<int> righe;  // indexes of its legs in the plan
 };
 
-// An amount cell: a number within the amounts' range (its size); no
-// number, which the row takes as 0; or a number no amount can be (NaN, an
-// infinity, beyond the range), which refuses the row (nothing).
-std::optional<double> ImportoCella(const grid::CellaLetta& c) {
-    double v = 0;
-    win::Lettura l = win::Lettura::Testo;
-    if (c.tipo == grid::CellaLetta::Numero) {
-        v = c.numero;  // the reader keeps only finite numbers
-        l = win::Lettura::Numero;
-    } else if (c.tipo == grid::CellaLetta::Testo) {
-        l = win::LeggiNumero(c.testo, &v);
-    }
-    if (l == win::Lettura::NonFinito || (l == win::Lettura::Numero && !win::ImportoNeiLimiti(v)))
-        return std::nullopt;
-    return l == win::Lettura::Numero ? std::fabs(v) : 0.0;
-}
-
-// The date of the cell: a date, or a text that reads as one; only within the
-// years a month of the program can show.
-QDate DataDi(const grid::CellaLetta& c) {
-    QDate d;
-    if (c.tipo == grid::CellaLetta::Data)
-        d = c.DataCella();
-    else if (c.tipo == grid::CellaLetta::Testo) {
-        const QVariant v = DataDaTesto(c.testo);
-        if (v.isValid()) d = v.toDate();
-    }
-    if (!DataNegliAnni(d)) return QDate();
-    return d;
-}
-
 QString TestoTagliato(const QString& testo, int lunghezza) {
     return testo.trimmed().left(lunghezza);
 }
@@ -94,13 +62,14 @@ private:
         return p_[c] ? TestoCella(foglio_.Cella(r, p_[c])) : QString();
     }
     std::optional<double> Importo(int r, Colonna c) const {
-        return p_[c] ? ImportoCella(foglio_.Cella(r, p_[c])) : 0.0;
+        return p_[c] ? ImportoCella(foglio_.Cella(r, p_[c]), DatiArchivio().NumDecimali) : 0.0;
     }
     void Scarta(int r, const QString& messaggio) {
         ++f_.scartate_;
         f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(r).arg(messaggio));
     }
     void Pianifica(int rigaIntestazione, int fine);
+    void RigheSeguenti(int vuota);
     void ChiudiGiroconto();
     void Scrivi();
 
@@ -136,6 +105,7 @@ void ImportazioneFoglio::Esegui() {
             QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
                            "saranno considerati saldati"));
     Pianifica(intestazione, fine);
+    RigheSeguenti(fine);
     foglio_ = grid::FoglioLetto();
     if (!piano_.isEmpty()) Scrivi();
 }
@@ -149,7 +119,7 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         if (!data.isValid()) messaggi += QStringLiteral("Data non valida! ");
         if (corrente_ < 0 && categoria.isEmpty()) messaggi += QStringLiteral("Gruppo assente! ");
         if (Testo(r, Risorsa).trimmed().isEmpty()) messaggi += QStringLiteral("Risorsa assente! ");
-        // An amount that no amount can be is not stored as 0.
+        // An amount cell is stored as the file holds it, or not at all.
         const std::optional<double> ent = Importo(r, Entrata), usc = Importo(r, Uscita);
         if (!ent || !usc) messaggi += QStringLiteral("Importo non valido! ");
         if (!messaggi.isEmpty()) {
@@ -215,6 +185,19 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         piano_ << m;
     }
     ChiudiGiroconto();
+}
+
+// The rows below the empty row that ends the import are not read: when
+// some hold values the log says so, and they count as not imported, so the
+// summary never reads as a full import.
+void ImportazioneFoglio::RigheSeguenti(int vuota) {
+    int seguenti = 0;
+    for (int r = vuota + 1; r <= int(foglio_.righe.size()); ++r)
+        if (!foglio_.RigaVuota(r)) ++seguenti;
+    if (seguenti == 0) return;
+    f_.scartate_ += seguenti;
+    f_.AddStato(
+        QStringLiteral("Riga %1 vuota: le righe seguenti non sono state importate.").arg(vuota));
 }
 
 // A transfer moves money from one account to others: a group left without

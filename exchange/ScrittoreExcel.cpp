@@ -1,9 +1,10 @@
 // The spreadsheet kind: an .xlsx workbook of one sheet written in constant
 // memory (rows go to scratch files in the private temporary folder as they
 // are finished). Bold headings, the expense column in red under a black
-// heading, whole day numbers shown "m/d/yyyy" in the date column, texts
-// always as strings (never formulas), each column as wide as its longest
-// shown text.
+// heading, whole day numbers in the date column shown in the built-in
+// short-date format 14 (each program shows it in its user's own order, an
+// Italian one 01/03/2024), texts always as strings (never formulas), each
+// column as wide as its longest shown text.
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
@@ -46,7 +47,7 @@ public:
         rosso_ = workbook_add_format(wb_);
         format_set_font_color(rosso_, 0xFF0000);
         data_ = workbook_add_format(wb_);
-        format_set_num_format(data_, "m/d/yyyy");
+        format_set_num_format_index(data_, 14);
     }
     ~ScrittoreExcel() override {
         // A workbook left unfinished is dropped unwritten; its scratch files

@@ -1,5 +1,6 @@
 #include "platform/win/Numeri.h"
 
+#include <QStringList>
 #include <charconv>
 #include <cmath>
 
@@ -50,6 +51,58 @@ bool NonFinitoScritto(const QString& t) {
     return p == QLatin1String("nan") || p == QLatin1String("inf") || p == QLatin1String("infinity");
 }
 
+// A sign at t[i] (a "-" goes into c), and the blanks after it.
+void Segno(const QString& t, int& i, QString& c) {
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') c += '-';
+        ++i;
+        while (i < t.size() && t[i].isSpace()) ++i;
+    }
+}
+
+bool Cifra(QChar ch) { return ch.isDigit() && ch.unicode() < 128; }
+
+// An exponent at t[i] into c; false for an "e" without digits.
+bool Esponente(const QString& t, int& i, QString& c) {
+    const int n = int(t.size());
+    if (i >= n || (t[i] != 'e' && t[i] != 'E')) return true;
+    QString e = QStringLiteral("e");
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) e += t[i++];
+    int cifre = 0;
+    for (; i < n && Cifra(t[i]); ++i, ++cifre) e += t[i];
+    if (cifre == 0) return false;
+    c += e;
+    return true;
+}
+
+// The number c in C notation ("-1234.5e2").
+Lettura DaNotazioneC(const QString& c, double* valore) {
+    const QByteArray b = c.toLatin1();
+    double v = 0;
+    const auto [fine, esito] = std::from_chars(b.constData(), b.constData() + b.size(), v);
+    if (esito == std::errc::result_out_of_range) {  // beyond a double: huge or tiny
+        if (Enorme(b)) return Lettura::NonFinito;
+        v = 0.0;
+    } else if (esito != std::errc() || fine != b.constData() + b.size()) {
+        return Lettura::Testo;
+    }
+    if (!std::isfinite(v)) return Lettura::NonFinito;
+    if (valore) *valore = v;
+    return Lettura::Numero;
+}
+
+// Groups of digits read as thousands: a first group of one to three digits
+// not starting with 0, each further group of exactly three.
+bool GruppiMigliaia(const QStringList& gruppi) {
+    if (gruppi.size() == 1) return true;
+    const QString& primo = gruppi.first();
+    if (primo.isEmpty() || primo.size() > 3 || primo[0] == '0') return false;
+    for (qsizetype g = 1; g < gruppi.size(); ++g)
+        if (gruppi[g].size() != 3) return false;
+    return true;
+}
+
 }  // namespace
 
 Lettura LeggiNumero(const QString& testo, double* valore, const QLocale& locale) {
@@ -59,14 +112,10 @@ Lettura LeggiNumero(const QString& testo, double* valore, const QLocale& locale)
     QString c;  // the number in C notation
     int i = 0;
     const int n = int(t.size());
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        if (t[i] == '-') c += '-';
-        ++i;
-        while (i < n && t[i].isSpace()) ++i;
-    }
+    Segno(t, i, c);
     int cifre = 0;
     while (i < n) {
-        if (t[i].isDigit() && t[i].unicode() < 128) {
+        if (Cifra(t[i])) {
             c += t[i];
             ++cifre;
             ++i;
@@ -80,38 +129,55 @@ Lettura LeggiNumero(const QString& testo, double* valore, const QLocale& locale)
     if (i < n && t.mid(i, decimale.size()) == decimale) {
         c += '.';
         i += int(decimale.size());
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+        while (i < n && Cifra(t[i])) {
             c += t[i];
             ++cifre;
             ++i;
         }
     }
     if (cifre == 0) return NonFinitoScritto(t) ? Lettura::NonFinito : Lettura::Testo;
-    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-        QString e = QStringLiteral("e");
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) e += t[i++];
-        int cifreEsponente = 0;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
-            e += t[i++];
-            ++cifreEsponente;
+    if (!Esponente(t, i, c) || i != n) return Lettura::Testo;
+    return DaNotazioneC(c, valore);
+}
+
+Lettura LeggiNumeroImportato(const QString& testo, double* valore) {
+    const QString t = testo.trimmed();
+    QString c;  // the number in C notation
+    int i = 0;
+    const int n = int(t.size());
+    Segno(t, i, c);
+    // Runs of digits and the separators between them.
+    QStringList gruppi{QString()};
+    QString separatori;
+    int cifre = 0;
+    for (; i < n; ++i) {
+        if (Cifra(t[i])) {
+            gruppi.last() += t[i];
+            ++cifre;
+        } else if (t[i] == '.' || t[i] == ',') {
+            separatori += t[i];
+            gruppi << QString();
+        } else {
+            break;
         }
-        if (cifreEsponente == 0) return Lettura::Testo;
-        c += e;
     }
-    if (i != n) return Lettura::Testo;
-    const QByteArray b = c.toLatin1();
-    double v = 0;
-    const auto [fine, esito] = std::from_chars(b.constData(), b.constData() + b.size(), v);
-    if (esito == std::errc::result_out_of_range) {  // beyond a double: huge or tiny
-        if (Enorme(b)) return Lettura::NonFinito;
-        v = 0.0;
-    } else if (esito != std::errc() || fine != b.constData() + b.size()) {
-        return Lettura::Testo;
+    if (cifre == 0) return NonFinitoScritto(t) ? Lettura::NonFinito : Lettura::Testo;
+    QStringList intere = gruppi;  // the groups of the whole part
+    QString decimali;
+    const bool migliaia = !separatori.contains(',') && GruppiMigliaia(gruppi);
+    if (!separatori.isEmpty() && !migliaia) {
+        // Not 1.234 or 1.234.567: the last separator is the decimal one,
+        // once, and any before it group thousands (1.234,56 and 2,500.00;
+        // 12,5 and 12.34).
+        if (separatori.count(separatori.back()) != 1) return Lettura::Testo;
+        decimali = intere.takeLast();
+        if (intere.size() > 1 && !GruppiMigliaia(intere)) return Lettura::Testo;
     }
-    if (!std::isfinite(v)) return Lettura::NonFinito;
-    if (valore) *valore = v;
-    return Lettura::Numero;
+    if (intere.first().isEmpty()) intere.first() = QStringLiteral("0");  // ,5
+    c += intere.join(QString());
+    if (!decimali.isEmpty()) c += '.' + decimali;
+    if (!Esponente(t, i, c) || i != n) return Lettura::Testo;
+    return DaNotazioneC(c, valore);
 }
 
 bool TestoNumerico(const QString& testo, double* valore, const QLocale& locale) {

@@ -17,6 +17,17 @@ enum class Lettura { Testo, Numero, NonFinito };
 Lettura LeggiNumero(const QString& testo, double* valore = nullptr,
                     const QLocale& locale = QLocale());
 
+// A number text from a file another program wrote, read in the Italian or
+// the English convention whatever the user's locale; blanks around, a sign
+// and an exponent as in LeggiNumero. Dots alone after a first group of one
+// to three digits (not starting with 0), each followed by exactly three
+// digits, group thousands ("1.234", "1.234.567"). Otherwise the last
+// separator is the decimal one and stands once; any separators before it
+// are the other kind and group thousands the same way ("1.234.567,89",
+// "12,5", "1,234" is 1,234; "2,500.00", "12.34", "20.0", "0.500").
+// Anything else is no number ("1.23.4", "1,2,3", "1,234,567", "€ 5").
+Lettura LeggiNumeroImportato(const QString& testo, double* valore = nullptr);
+
 // True when the text is a finite number (LeggiNumero gives Numero).
 bool TestoNumerico(const QString& testo, double* valore = nullptr,
                    const QLocale& locale = QLocale());

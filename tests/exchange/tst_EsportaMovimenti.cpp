@@ -92,10 +92,12 @@ QMap<QString, Cella> CelleFoglio(const QByteArray& xml, QStringList* colonne = n
     return celle;
 }
 
-// The style of a cell index: bold, font colour (ARGB text), number format.
+// The style of a cell index: bold, font colour (ARGB text), number format
+// (its number, and its code when not built in).
 struct Stile {
     bool grassetto = false;
     QString colore, formato;
+    int idFormato = 0;
 };
 
 QVector<Stile> StiliFoglio(const QByteArray& xml) {
@@ -122,7 +124,8 @@ QVector<Stile> StiliFoglio(const QByteArray& xml) {
             fonts.back().colore = a.value("rgb").toString();
         if (inXfs && n == u"xf") {
             Stile s = fonts.value(a.value("fontId").toInt());
-            s.formato = formati.value(a.value("numFmtId").toInt());
+            s.idFormato = a.value("numFmtId").toInt();
+            s.formato = formati.value(s.idFormato);
             xf.push_back(s);
         }
     }
@@ -247,10 +250,12 @@ private slots:
             QVERIFY2(stili[celle[r].stile].grassetto, r);
         QCOMPARE(celle["A1"].valore, QString("Data"));
         QCOMPARE(stili[celle["E1"].stile].colore, QString("FF000000"));
-        // The date as its whole day number, shown m/d/yyyy.
+        // The date as its whole day number, in the built-in short date
+        // format, which each program shows in its user's order.
         QCOMPARE(celle["A2"].valore, QString("45366"));
         QCOMPARE(celle["A2"].tipo, QString());
-        QCOMPARE(stili[celle["A2"].stile].formato, QString("m/d/yyyy"));
+        QCOMPARE(stili[celle["A2"].stile].idFormato, 14);
+        QCOMPARE(stili[celle["A2"].stile].formato, QString());
         for (const char* r : {"E2", "E3", "E4", "E10"})
             QCOMPARE(stili[celle[r].stile].colore, QString("FFFF0000"));
         QCOMPARE(celle["E2"].valore, QString("2.5"));

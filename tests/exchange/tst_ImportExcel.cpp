@@ -125,15 +125,13 @@ private slots:
                         {D(1), "Casa", "Cassa", 100.0, 30.0, "x"},
                         {D(2), "Casa", "Cassa", 30.0, 100.0},
                         {D(3), "Casa", "Cassa", V, -50.0},
-                        {D(4), "Casa", "Cassa", "12,5", 12.5},
-                        {D(5), "Casa", "Cassa", "dieci", V}});
-        QCOMPARE(p.importate, 5);
+                        {D(4), "Casa", "Cassa", "12,5", 12.5}});
+        QCOMPARE(p.importate, 4);
         QCOMPARE(p.scartate, 0);
         QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Casa|-|Cassa|-|70|0|*|-|-|-|-|-|0",
                                              "02/03/2024|Casa|-|Cassa|-|0|70|*|-|-|-|-|-|0",
                                              "03/03/2024|Casa|-|Cassa|-|0|50|*|-|-|-|-|-|0",
-                                             "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0",
-                                             "05/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
+                                             "04/03/2024|Casa|-|Cassa|-|0|0|*|-|-|-|-|-|0"}));
         QCOMPARE(p.log.last(), QString("> Colonna 'S' (saldo) non trovata: tutti i movimenti "
                                        "importati saranno considerati saldati"));
         QVERIFY(DatiArchivio().bMovModificati);
@@ -330,19 +328,39 @@ private slots:
         QCOMPARE(p.log.mid(1), QStringList({"> ERRORE riga 3: Data non valida! ",
                                             "> ERRORE riga 4: Data non valida! Risorsa assente! ",
                                             "> ERRORE riga 5: Gruppo assente! ",
-                                            "> ERRORE riga 7: Data non valida! "}));
-        // The empty row 8 ends the import.
+                                            "> ERRORE riga 7: Data non valida! ",
+                                            "> Riga 8 vuota: le righe seguenti non sono state "
+                                            "importate."}));
+        // The empty row 8 ends the import; row 9 counts as not imported.
         QCOMPARE(p.Movimenti(),
                  QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" +
                                   QString(30, 'r') + "|x|0",
                               "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
         QCOMPARE(p.importate, 2);
-        QCOMPARE(p.scartate, 4);
+        QCOMPARE(p.scartate, 5);
+
+        // Only rows holding values count, and only below the row that ends
+        // the import: empty rows after the last one say nothing.
+        Prova q;
+        q.Importa(Righe{kIntestazione,
+                        {D(1), "Casa", "Cassa", 1.0},
+                        {},
+                        {D(3), "Casa", "Cassa", 1.0},
+                        {},
+                        {},
+                        {V, V, V, V, V, V, "nota"}});
+        QCOMPARE(q.log.mid(1),
+                 QStringList({"> Riga 3 vuota: le righe seguenti non sono state importate."}));
+        QCOMPARE(q.importate, 1);
+        QCOMPARE(q.scartate, 2);
+        Prova r;
+        r.Importa(Righe{kIntestazione, {D(1), "Casa", "Cassa", 1.0}, {}, {}});
+        QCOMPARE(r.log.size(), 1);
+        QCOMPARE(r.scartate, 0);
     }
 
     // An amount cell holding a number no amount can be refuses its row, in
-    // either column, after the other checks; a text that is no number still
-    // counts as 0.
+    // either column, after the other checks.
     void importiNonValidi() {
         Prova p;
         const QString zeri = "1" + QString(310, '0');
@@ -354,7 +372,7 @@ private slots:
                         {D(5), "Casa", "Cassa", "nan", 5.0},
                         {D(6), "Casa", "Cassa", 922337203685478.0, V},
                         {"31/02/2024", "Casa", "Cassa", V, "-inf"},
-                        {D(8), "Casa", "Cassa", "dieci", "12,5"}});
+                        {D(8), "Casa", "Cassa", V, "12,5"}});
         const QString errore = "> ERRORE riga %1: Importo non valido! ";
         QCOMPARE(p.log.mid(1, 7),
                  QStringList({errore.arg(2), errore.arg(3), errore.arg(4), errore.arg(5),
@@ -363,6 +381,90 @@ private slots:
         QCOMPARE(p.Movimenti(), QStringList{"08/03/2024|Casa|-|Cassa|-|0|12.5|*|-|-|-|-|-|0"});
         QCOMPARE(p.importate, 1);
         QCOMPARE(p.scartate, 7);
+    }
+
+    // Amount texts as other programs write them, in a .csv and in the text
+    // cells of a sheet: one reading in either convention, never an amount
+    // the text does not say. A non-empty amount cell that is no number, or
+    // holds more decimals than the archive keeps, refuses its row; an
+    // empty or blank one is 0.
+    void importiDaTesto() {
+        const Righe righe{kIntestazione,
+                          {D(1), "Casa", "Cassa", V, "12.34"},
+                          {D(2), "Casa", "Cassa", V, "20.0"},
+                          {D(3), "Casa", "Cassa", "2,500.00", V},
+                          {D(4), "Casa", "Cassa", "1.234,5", V},
+                          {D(5), "Casa", "Cassa", "1.234", V},
+                          {D(6), "Casa", "Cassa", "  ", "7.5"},
+                          {D(7), "Casa", "Cassa", V, "€ 1.234,56"},
+                          {D(8), "Casa", "Cassa", "=10.5+2.25", V},
+                          {D(9), "Casa", "Cassa", "1.23.4", V},
+                          {D(10), "Casa", "Cassa", V, "1,234"},
+                          {D(11), "Casa", "Cassa", "dieci", V},
+                          {D(12), "Casa", "Cassa", D(1), V}};
+        const QStringList atteso{"01/03/2024|Casa|-|Cassa|-|0|12.34|*|-|-|-|-|-|0",
+                                 "02/03/2024|Casa|-|Cassa|-|0|20|*|-|-|-|-|-|0",
+                                 "03/03/2024|Casa|-|Cassa|-|2500|0|*|-|-|-|-|-|0",
+                                 "04/03/2024|Casa|-|Cassa|-|1234.5|0|*|-|-|-|-|-|0",
+                                 "05/03/2024|Casa|-|Cassa|-|1234|0|*|-|-|-|-|-|0",
+                                 "06/03/2024|Casa|-|Cassa|-|0|7.5|*|-|-|-|-|-|0"};
+        QStringList rifiutate;
+        for (int r = 8; r <= 13; ++r)
+            rifiutate << QString("> ERRORE riga %1: Importo non valido! ").arg(r);
+        for (const char* nome : {"testi.csv", "testi.xlsx"}) {
+            Prova p;
+            const QString file = p.cartella + nome;
+            (QString(nome).endsWith(".csv") ? ScriviCsv : ScriviXlsx)(file, righe);
+            p.Importa(file);
+            QCOMPARE(p.log.mid(1), rifiutate);
+            QCOMPARE(p.Movimenti(), atteso);
+            QCOMPARE(p.scartate, 6);
+        }
+
+        // A number with more decimals than kept is refused too, a binary
+        // fraction's noise is not; three decimals kept take "1,234".
+        Prova p;
+        p.Importa(Righe{kIntestazione,
+                        {D(1), "Casa", "Cassa", V, 1.234},
+                        {D(2), "Casa", "Cassa", V, 0.1 + 0.2},
+                        {D(3), "Casa", "Cassa", V, "1,234"}});
+        QCOMPARE(p.log.mid(1), QStringList({"> ERRORE riga 2: Importo non valido! ",
+                                            "> ERRORE riga 4: Importo non valido! "}));
+        QCOMPARE(p.a.Valore("SELECT round(Usc, 12) FROM T_Mov").toDouble(), 0.3);
+        Prova q;
+        DatiArchivio().NumDecimali = 3;
+        q.Importa(Righe{kIntestazione, {D(3), "Casa", "Cassa", V, "1,234"}});
+        QCOMPARE(q.Movimenti(), QStringList{"03/03/2024|Casa|-|Cassa|-|0|1.234|*|-|-|-|-|-|0"});
+    }
+
+    // Dates as texts: the forms typed in the program, day first, and those
+    // programs write, ISO and with a time of day, of which the day counts.
+    void dateDaTesto() {
+        Prova p;
+        const QString file = p.cartella + "date.csv";
+        ScriviCsv(file, Righe{kIntestazione,
+                              {"15/03/2024 18:30", "Casa", "Cassa", 1.0},
+                              {"2023-01-01", "Casa", "Cassa", 2.0},
+                              {"2023-01-01 00:00:00", "Casa", "Cassa", 3.0},
+                              {" 2024-03-05 12:30:00.5 ", "Casa", "Cassa", 4.0},
+                              {"05/03/2024", "Casa", "Cassa", 5.0},
+                              {"5.3.24 9:05:01", "Casa", "Cassa", 6.0},
+                              {"15/03/2024 25:00", "Casa", "Cassa", 7.0},
+                              {"2023-02-30", "Casa", "Cassa", 8.0},
+                              {"03/15/2024", "Casa", "Cassa", 9.0},
+                              {"1975-01-01", "Casa", "Cassa", 10.0},
+                              {"2023-01-01 ore 9", "Casa", "Cassa", 11.0}});
+        p.Importa(file);
+        QStringList errori;
+        for (int r = 8; r <= 12; ++r)
+            errori << QString("> ERRORE riga %1: Data non valida! ").arg(r);
+        QCOMPARE(p.log.mid(1), errori);
+        QCOMPARE(p.Movimenti(), QStringList({"15/03/2024|Casa|-|Cassa|-|1|0|*|-|-|-|-|-|0",
+                                             "01/01/2023|Casa|-|Cassa|-|2|0|*|-|-|-|-|-|0",
+                                             "01/01/2023|Casa|-|Cassa|-|3|0|*|-|-|-|-|-|0",
+                                             "05/03/2024|Casa|-|Cassa|-|4|0|*|-|-|-|-|-|0",
+                                             "05/03/2024|Casa|-|Cassa|-|5|0|*|-|-|-|-|-|0",
+                                             "05/03/2024|Casa|-|Cassa|-|6|0|*|-|-|-|-|-|0"}));
     }
 
     void quattroFormati() {

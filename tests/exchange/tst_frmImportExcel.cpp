@@ -33,6 +33,18 @@ QString Foglio(const QString& nome, const Righe& righe) {
     return cartella + nome;
 }
 
+// The window's log after importing the file chosen in its dialog.
+QStringList Log(Copione& c, const QString& file) {
+    c.Rispondi("ApriFile", file);
+    frmImportExcel f;
+    QTimer::singleShot(0, &f, [&] {
+        QTRY_VERIFY(f.cmdEsci->isEnabled());
+        f.cmdEsci->click();
+    });
+    f.Carica();
+    return f.txtStato->toPlainText().split('\n');
+}
+
 }  // namespace
 
 class tst_frmImportExcel : public QObject {
@@ -105,15 +117,26 @@ private slots:
         const QString file =
             Foglio("buono.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
                                       {"01/03/2024", "Casa", "Cassa", "2,5", "*"}});
-        c.Rispondi("ApriFile", file);
-        frmImportExcel g;
-        QTimer::singleShot(0, &g, [&] {
-            QTRY_VERIFY(g.cmdEsci->isEnabled());
-            g.cmdEsci->click();
-        });
-        g.Carica();
-        QCOMPARE(g.txtStato->toPlainText().split('\n').mid(3),
+        QCOMPARE(Log(c, file).mid(3),
                  QStringList({"> 1 righe importate", "> Nessun errore rilevato!"}));
+    }
+
+    // Rows left unread below an empty row are told, and counted as not
+    // imported in the summary.
+    void righeDopoRigaVuota() {
+        ArchivioAperto a;
+        Copione c;
+        c.Ora = QDateTime(QDate(2024, 3, 20), QTime(9, 5, 7));
+        const QString file = Foglio("vuota.csv", Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S"},
+                                                       {"01/03/2024", "Casa", "Cassa", "2,5", "*"},
+                                                       {},
+                                                       {"02/03/2024", "Casa", "Cassa", "1", "*"},
+                                                       {"03/03/2024", "Casa", "Cassa", "1", "*"}});
+        QCOMPARE(Log(c, file).mid(2),
+                 QStringList({"> Riga 3 vuota: le righe seguenti non sono state importate.",
+                              "> Fine importazione 20/03/2024 09:05:07", "> 1 righe importate",
+                              "> 2 righe non importate causa errori (per maggiori informazioni, "
+                              "premere il pulsante sottostante e consultare la guida in linea)."}));
     }
 
     void voceDiMenu() {

@@ -73,6 +73,47 @@ private slots:
         QCOMPARE(NumeroMascherato(testo, nullptr, italiano), numerico);
     }
 
+    // Texts of files other programs wrote, in either convention, whatever
+    // the locale: never an amount other than the text says in one of them.
+    void importati_data() {
+        using L = win::Lettura;
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<L>("lettura");
+        QTest::addColumn<double>("valore");
+        // Italian: "." groups thousands, "," is the decimal.
+        QTest::newRow("migliaia") << "1.234" << L::Numero << 1234.0;
+        QTest::newRow("milioni e decimali") << "1.234.567,89" << L::Numero << 1234567.89;
+        QTest::newRow("virgola") << " -12,5 " << L::Numero << -12.5;
+        QTest::newRow("virgola tre cifre") << "1,234" << L::Numero << 1.234;
+        QTest::newRow("virgola iniziale") << ",5" << L::Numero << 0.5;
+        QTest::newRow("1.005") << "1.005" << L::Numero << 1005.0;
+        QTest::newRow("esponente") << "+1,5e3" << L::Numero << 1500.0;
+        // English: one "." not followed by a group of three is the decimal.
+        QTest::newRow("punto") << "12.34" << L::Numero << 12.34;
+        QTest::newRow("pandas") << "20.0" << L::Numero << 20.0;
+        QTest::newRow("una cifra") << "7.5" << L::Numero << 7.5;
+        QTest::newRow("zero e tre cifre") << "0.500" << L::Numero << 0.5;
+        QTest::newRow("primo gruppo lungo") << "1234.567" << L::Numero << 1234.567;
+        QTest::newRow("virgole e punto") << "2,500.00" << L::Numero << 2500.0;
+        QTest::newRow("milioni inglesi") << "-1,234,567.89" << L::Numero << -1234567.89;
+        QTest::newRow("intero") << "1000" << L::Numero << 1000.0;
+        // Neither.
+        for (const char* t :
+             {"1.23.4", "1,2,3", "1,234,567", "1.234,5,6", "1,23.45", "1234.567,8", "1..234",
+              "12.345.6", "1 234", "€ 1.234,56", "=10.5+2.25", "12,5 %", "1e", ".", "-", ""})
+            QTest::newRow(t) << QString(t) << L::Testo << 0.0;
+        QTest::newRow("1e400") << "1e400" << L::NonFinito << 0.0;
+        QTest::newRow("nan") << "NaN" << L::NonFinito << 0.0;
+    }
+    void importati() {
+        QFETCH(QString, testo);
+        QFETCH(win::Lettura, lettura);
+        QFETCH(double, valore);
+        double v = -1;
+        QCOMPARE(win::LeggiNumeroImportato(testo, &v), lettura);
+        QCOMPARE(v, lettura == win::Lettura::Numero ? valore : -1.0);
+    }
+
     // A value written into the box is read back as given: one no amount can
     // be is refused there too.
     void casellaImporto() {

@@ -1,0 +1,66 @@
+#include "exchange/CelleImportExcel.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "platform/win/Numeri.h"
+#include "startup/modUtil.h"
+
+namespace importazione {
+
+namespace {
+
+// Whether the value has more decimals than kept: it differs from itself
+// rounded by more than the noise of binary fractions (0.1 + 0.2).
+bool DecimaliOltre(double v, int decimali) {
+    return std::fabs(ArrotondaImporto(v, short(decimali)) - v) > std::fabs(v) * 1e-14;
+}
+
+// A date followed by a time of day, "hh:mm", "hh:mm:ss" or with fractions
+// of a second: the date's text, or the whole text when there is no time.
+QString SenzaOra(const QString& t) {
+    static const QRegularExpression ora(
+        QStringLiteral("^(.*\\d)\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?$"));
+    const auto m = ora.match(t);
+    if (!m.hasMatch()) return t;
+    const QTime tempo(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    return tempo.isValid() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
+std::optional<double> ImportoCella(const grid::CellaLetta& c, int decimali) {
+    double v = 0;
+    if (c.tipo == grid::CellaLetta::Numero) {
+        v = c.numero;  // the reader keeps only finite numbers
+    } else if (c.tipo == grid::CellaLetta::Testo) {
+        if (c.testo.trimmed().isEmpty()) return 0.0;
+        if (win::LeggiNumeroImportato(c.testo, &v) != win::Lettura::Numero) return std::nullopt;
+    } else if (c.Vuoto()) {
+        return 0.0;
+    } else {
+        return std::nullopt;  // a date is no amount
+    }
+    if (!win::ImportoNeiLimiti(v) || DecimaliOltre(v, decimali)) return std::nullopt;
+    return std::fabs(v);
+}
+
+QDate DataDi(const grid::CellaLetta& c) {
+    QDate d;
+    if (c.tipo == grid::CellaLetta::Data) {
+        d = c.DataCella();
+    } else if (c.tipo == grid::CellaLetta::Testo) {
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+        const QString t = SenzaOra(c.testo.trimmed());
+        const auto m = iso.match(t);
+        if (m.hasMatch()) {
+            d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        } else if (!t.isEmpty()) {
+            const QVariant v = DataDaTesto(t);
+            if (v.isValid()) d = v.toDate();
+        }
+    }
+    return DataNegliAnni(d) ? d : QDate();
+}
+
+}  // namespace importazione

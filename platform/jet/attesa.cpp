@@ -34,11 +34,14 @@ bool SulThreadPrincipale() {
     return app && QThread::currentThread() == app->thread();
 }
 
+thread_local quint64 attese = 0;
+
 int Attendi(void*, int volte) {
     // One wait at a time on a thread: a statement waits for one lock.
     thread_local QElapsedTimer inizio;
     thread_local bool segnalata = false;
     if (volte == 0) {
+        ++attese;
         inizio.start();
         segnalata = false;
     }
@@ -61,6 +64,8 @@ int Attendi(void*, int volte) {
 }  // namespace
 
 void ImpostaAttesa(sqlite3* db) { sqlite3_busy_handler(db, &Attendi, nullptr); }
+
+quint64 AtteseIniziate() { return attese; }
 
 int AttesaBlocchi() { return attesaMassima(); }
 

@@ -59,8 +59,16 @@ void Istruzione::lega(const QVariantList& valori, int primo) {
 void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, posizione, valore); }
 
 bool Istruzione::passo(Operazione op) {
-    if (!sqlite3_stmt_busy(s_) && !sqlite3_stmt_readonly(s_)) c_->primaDiScrivere();
-    const int rc = sqlite3_step(s_);
+    const bool primo = !sqlite3_stmt_busy(s_);
+    const quint64 attese = AtteseIniziate();
+    int rc = sqlite3_step(s_);
+    // Refused at once, without the wait: the engine does not wait for a
+    // lock while our own standing statements hold the read lock (the other
+    // user's write would wait for them in turn). Given back, it waits.
+    if ((rc & 0xff) == SQLITE_BUSY && primo && AtteseIniziate() == attese && c_->cediLetture()) {
+        sqlite3_reset(s_);
+        rc = sqlite3_step(s_);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // The statement is reset when it is released; the message stays readable.
@@ -263,9 +271,10 @@ void Connessione::riprendi() {
     versioneDati_ = v;
 }
 
-void Connessione::primaDiScrivere() {
-    if (!condivisa_ || livelloTransazione > 0) return;
+bool Connessione::cediLetture() {
+    if (!condivisa_ || livelloTransazione > 0) return false;
     for (RecordsetImpl* r : recordset) r->liberaIstruzioni();
+    return true;
 }
 
 // Moves whenever another connection commits a change to the file.

@@ -229,12 +229,10 @@ long Database::RecordsAffected() const { return conn_->righeModificate; }
 void Database::BeginTrans() {
     conn_->verifica();
     const int l = conn_->livelloTransazione;
-    // The write lock is taken at the start (IMMEDIATE), with no statement
-    // of ours standing: so the wait for another user's write applies to it,
-    // and nothing in the transaction waits later but its commit. The BEGIN
-    // counts as a write: rows cached before it, maybe before another user's
-    // write we waited for, are read again.
-    if (l == 0) conn_->primaDiScrivere();
+    // The write lock is taken at the start (IMMEDIATE): the wait for another
+    // user's write applies there, and nothing in the transaction waits later
+    // but its commit. The BEGIN counts as a write: rows cached before it,
+    // maybe before another user's write it waited for, are read again.
     conn_->esegui(l == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                          : QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
     ++conn_->livelloTransazione;

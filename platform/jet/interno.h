@@ -124,12 +124,11 @@ public:
     void condividi();  // from the opening on, for a file opened shared
     void pausa();
     void riprendi();
-    // Before a write outside any transaction of ours (a BEGIN, or a
-    // statement on its own): a shared connection gives its recordsets'
-    // statements back. A statement left standing holds the read lock, and
-    // with it SQLite refuses the write lock at once, without waiting for
-    // another user's write to end (it would wait for our read lock in turn).
-    void primaDiScrivere();
+    // A shared connection outside any transaction of ours gives its
+    // recordsets' statements back (they keep their position), and with
+    // them the read lock a statement left standing holds; false when it
+    // cannot (exclusive, or inside a transaction, which keeps its locks).
+    bool cediLetture();
 
     // Statements kept prepared, by text.
     struct InCache {
@@ -149,6 +148,9 @@ private:
 
 // The wait for other users' locks on every handle (AttesaBlocchi).
 void ImpostaAttesa(sqlite3* db);
+// The waits begun on this thread so far: a statement refused without one
+// was refused at once.
+quint64 AtteseIniziate();
 
 // Opens a handle on the file and checks that it reads with the code; fills
 // c (db, percorso, solaLettura, cifrato, codice). The engine's result code.

@@ -62,10 +62,13 @@ bool Istruzione::passo(Operazione op) {
     const bool primo = !sqlite3_stmt_busy(s_);
     const quint64 attese = AtteseIniziate();
     int rc = sqlite3_step(s_);
-    // Refused at once, without the wait: the engine does not wait for a
-    // lock while our own standing statements hold the read lock (the other
-    // user's write would wait for them in turn). Given back, it waits.
-    if ((rc & 0xff) == SQLITE_BUSY && primo && AtteseIniziate() == attese && c_->cediLetture()) {
+    // A write (BEGIN IMMEDIATE included) refused at once, without the wait:
+    // the engine does not wait for the write lock while our own standing
+    // statements hold the read lock (the other user's write would wait for
+    // them in turn). Given back, it waits. (A statement of a recordset is a
+    // read: none is ever given back from under its own step.)
+    if ((rc & 0xff) == SQLITE_BUSY && primo && AtteseIniziate() == attese &&
+        !sqlite3_stmt_readonly(s_) && c_->cediLetture()) {
         sqlite3_reset(s_);
         rc = sqlite3_step(s_);
     }

@@ -54,8 +54,12 @@ bool bArchivioLibero(const QString& percorso);
 inline const QString TestoArchivioInUso = QStringLiteral(
     "Impossibile aprire un archivio già in uso da parte di un altro programma o utente!");
 
+// Whether a name (without its extension) may name an archive file: not
+// blank, only letters (accented ones too), digits and the signs "()-_+ []".
+bool NomeArchivioValido(const QString& nome);
+
 // Asks the file name of a new archive in the folder: the name with the
-// extension, "" when the user gave up.
+// extension, "" when the user gave up; the name must be NomeArchivioValido.
 QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
                            const QString& proposta, const QString& estensione);
 

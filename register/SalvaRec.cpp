@@ -132,6 +132,12 @@ void SalvaRec() {
                 movID = mov["MovID"].Value();
                 scrittura.Commit();
             }
+        } catch (const Errore& e) {
+            AbbandonaRecord();
+            // Refused while another user's write held the archive: the row,
+            // as typed, is the active one again, to be saved once more.
+            if (e.Number == jet::err::BloccatoInScrittura) grd->RigaAttiva(riga);
+            throw;
         } catch (...) {
             AbbandonaRecord();
             throw;

@@ -2,6 +2,7 @@
 #include "startup/modMain.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -102,6 +103,12 @@ bool modMain::main(const QStringList& argomenti) {
         std::srand(unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
         // Any error report takes the splash window down first.
         ImpostaPrimaDelRapporto([] { frmAbout::Scarica(); });
+        // A wait for another user's write shows the hourglass until the
+        // program is back waiting for the user.
+        jet::SegnaleAttesa([] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+        });
 
         GuidaHtml().HelpFilePath = PercorsoCompleto(QStringLiteral("help/index.html"));
 

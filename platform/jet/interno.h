@@ -124,6 +124,11 @@ public:
     void condividi();  // from the opening on, for a file opened shared
     void pausa();
     void riprendi();
+    // A shared connection outside any transaction of ours gives its
+    // recordsets' statements back (they keep their position), and with
+    // them the read lock a statement left standing holds; false when it
+    // cannot (exclusive, or inside a transaction, which keeps its locks).
+    bool cediLetture();
 
     // Statements kept prepared, by text.
     struct InCache {
@@ -140,6 +145,12 @@ private:
     qint64 versioneDati_ = -1;  // the file's data version as last seen
     qint64 versioneDati() const;
 };
+
+// The wait for other users' locks on every handle (AttesaBlocchi).
+void ImpostaAttesa(sqlite3* db);
+// The waits begun on this thread so far: a statement refused without one
+// was refused at once.
+quint64 AtteseIniziate();
 
 // Opens a handle on the file and checks that it reads with the code; fills
 // c (db, percorso, solaLettura, cifrato, codice). The engine's result code.
@@ -167,7 +178,9 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
 QString FileTemporaneoAccanto(const QString& percorso);
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);
-// Moves the finished copy temp to destinazione; 3051 when it cannot.
+// Moves the finished copy temp to destinazione, which keeps its mode bits
+// when it was there, and syncs the folder; 3051 (temp removed) when it
+// cannot.
 void SostituisciConCopia(const QString& temp, const QString& destinazione);
 
 // SQL text with the Jet forms (#mm/dd/yyyy#, True, False) turned into SQLite's.

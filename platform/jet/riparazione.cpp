@@ -11,6 +11,7 @@
 // for every row.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <atomic>
@@ -255,7 +256,14 @@ public:
           giornalePrima_(QFile::exists(giornale_)) {}
     ~FineRiparazione() {
         c_->chiudi();
+        TogliGiornale();
+    }
+    // The repair's journal goes now, while the connection still holds the
+    // file: before a copy takes the file's name, whose journal may then be
+    // another user's.
+    void TogliGiornale() {
         if (!giornalePrima_ && GiornaleVuoto(giornale_)) QFile::remove(giornale_);
+        giornalePrima_ = true;
     }
     FineRiparazione(const FineRiparazione&) = delete;
     FineRiparazione& operator=(const FineRiparazione&) = delete;
@@ -389,7 +397,9 @@ void RepairDatabase(const QString& nome, const QString& connect, const Avanzamen
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
                      const Avanzamento& avanzamento) {
-    VerificaNuovoFile(destinazione);
+    const bool alPosto =
+        QFileInfo(destinazione).absoluteFilePath() == QFileInfo(nome).absoluteFilePath();
+    if (!alPosto) VerificaNuovoFile(destinazione);
     bool integro = false;
     std::exception_ptr erroreCopia;
     QString temp;
@@ -436,13 +446,20 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
                 }
             }
         }
+        // In the archive's place while our exclusive lock still holds the
+        // old file: nobody can have opened it meanwhile, and whoever opens
+        // the path from now on finds the copy.
+        if (alPosto && integro && !erroreCopia) {
+            fine.TogliGiornale();
+            SostituisciConCopia(temp, c->percorso);
+        }
     }
     if (!integro) {
         QFile::remove(temp);
         Solleva(err::Danneggiato, nome);
     }
     if (erroreCopia) std::rethrow_exception(erroreCopia);
-    SostituisciConCopia(temp, destinazione);
+    if (!alPosto) SostituisciConCopia(temp, destinazione);
 }
 
 }  // namespace jet

@@ -101,6 +101,10 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             };
             RiparaECompattaAccanto(percorso, connect, avanza);
             break;
+        } catch (const jet::TabelleDanneggiate& e) {
+            clessidra.Normale();
+            Avviso(TestoTabelleDanneggiate(e.Tabelle));
+            return;
         } catch (const Errore& e) {
             clessidra.Normale();
             if (e.Number == kCodiceMancante || e.Number == kCodiceErrato) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/Guida.h"
 #include "startup/modGenerale.h"
@@ -94,13 +95,17 @@ void frmManArcRecupero::showEvent(QShowEvent* e) {
 }
 
 void frmManArcRecupero::cmdRecupero_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         jet::RepairDatabase(lblio->text(), Connect);
         QApplication::restoreOverrideCursor();
         Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
                   0);
+    } catch (const jet::TabelleDanneggiate& e) {
+        QApplication::restoreOverrideCursor();
+        Messaggio(TestoTabelleDanneggiate(e.Tabelle), 0);
     } catch (...) {
+        QApplication::restoreOverrideCursor();
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     }
     close();

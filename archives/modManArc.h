@@ -78,6 +78,11 @@ QString RichiediPWD(const QString& percorso);
 // and the code; the codes the user types on a refusal are not handed back.
 void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connect);
 
+// What the user is told when a repair could not read every row of these
+// tables (jet::TabelleDanneggiate): the tables in words, and that the
+// archive was left as it was.
+QString TestoTabelleDanneggiate(const QStringList& tabelle);
+
 // One CFG row through a table recordset whose index is on dsc.
 bool bConfRead(const jet::RecordsetPtr& rs, const QString& chiave, QString& testo, double& numero);
 void ConfWriteManArc(const jet::RecordsetPtr& rs, const QString& chiave, const QString& testo,

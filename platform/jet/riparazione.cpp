@@ -215,6 +215,11 @@ bool IndiciConformi(Connessione& c) {
     return true;
 }
 
+bool StrutturaIntegra(Connessione& c) {
+    Istruzione s = c.prepara(QStringLiteral("PRAGMA quick_check"), false);
+    return s.passo() && s.valore(0).toString() == QLatin1String("ok");
+}
+
 // A journal that holds nothing to roll back: empty, or its header cleared.
 bool GiornaleVuoto(const QString& giornale) {
     QFile f(giornale);
@@ -223,12 +228,9 @@ bool GiornaleVuoto(const QString& giornale) {
     return b.isEmpty() || b.at(0) == '\0';
 }
 
-bool StrutturaIntegra(Connessione& c) {
-    Istruzione s = c.prepara(QStringLiteral("PRAGMA quick_check"), false);
-    return s.passo() && s.valore(0).toString() == QLatin1String("ok");
-}
-
 }  // namespace
+
+bool ArchivioIntegro(Connessione& c) { return StrutturaIntegra(c) && IndiciConformi(c); }
 
 // --- repair --------------------------------------------------------------------
 
@@ -255,7 +257,14 @@ public:
           giornalePrima_(QFile::exists(giornale_)) {}
     ~FineRiparazione() {
         c_->chiudi();
+        TogliGiornale();
+    }
+    // The repair's journal goes now, while the connection still holds the
+    // file: before a copy takes the file's name, whose journal may then be
+    // another user's.
+    void TogliGiornale() {
         if (!giornalePrima_ && GiornaleVuoto(giornale_)) QFile::remove(giornale_);
+        giornalePrima_ = true;
     }
     FineRiparazione(const FineRiparazione&) = delete;
     FineRiparazione& operator=(const FineRiparazione&) = delete;
@@ -266,9 +275,11 @@ private:
     bool giornalePrima_;
 };
 
-// The whole check on c; when it fails, the indexes rebuilt and the check
-// again. Each check reads every page about twice: the share done is the
-// pages read.
+// The whole check on c; when only the indexes disagree with their tables
+// (every page sound), the indexes rebuilt in place and the check again.
+// Damaged pages are left for the copy from the tables: the file is not
+// written then. Each check reads every page about twice: the share done is
+// the pages read.
 bool VerificaERipara(Connessione& c, const Avanzamento& avanzamento) {
     const double pagine = avanzamento ? double(ValorePragma(c, "PRAGMA page_count")) : 0.0;
     int letture = 0, massimo = 0;
@@ -278,14 +289,21 @@ bool VerificaERipara(Connessione& c, const Avanzamento& avanzamento) {
         sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
         return pagine > 0 ? n / (2 * pagine) : 0.0;
     });
-    auto integro = [&c] { return StrutturaIntegra(c) && IndiciConformi(c); };
     try {
-        if (integro()) return true;
+        if (!StrutturaIntegra(c)) return false;
+        if (IndiciConformi(c)) return true;
         c.esegui(QStringLiteral("REINDEX"));
-        return integro();
+        return ArchivioIntegro(c);
     } catch (const Errore&) {
         return false;
     }
+}
+
+// The share done of one of the two stages of a repair that goes on after
+// the first check: the first half, or the second.
+Avanzamento Meta(const Avanzamento& avanzamento, bool seconda) {
+    if (!avanzamento) return {};
+    return [&avanzamento, seconda](double x) { avanzamento((seconda ? 0.5 : 0.0) + x / 2); };
 }
 
 // One of the two checks of a file, on a read-only handle of its own and on
@@ -378,13 +396,14 @@ private:
 }  // namespace
 
 void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento) {
-    bool integro = false;
-    {
-        std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
-        FineRiparazione fine(c);
-        integro = VerificaERipara(*c, avanzamento);
-    }
-    if (!integro) Solleva(err::Danneggiato, nome);
+    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
+    FineRiparazione fine(c);
+    if (VerificaERipara(*c, Meta(avanzamento, false))) return;
+    const QString temp = FileTemporaneoAccanto(c->percorso);
+    RicostruisciDaTabelle(*c, temp, c->cifrato ? c->codice : QByteArray(), Meta(avanzamento, true));
+    // In the archive's place while the repair still holds the old file.
+    fine.TogliGiornale();
+    SostituisciConCopia(temp, c->percorso);
 }
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
@@ -399,6 +418,7 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
         FineRiparazione fine(c);
         const QByteArray codice = c->cifrato ? c->codice : QByteArray();
         temp = FileTemporaneoAccanto(destinazione);
+        bool strutturaIntegra = false;
         {
             const double pagine = double(ValorePragma(*c, "PRAGMA page_count"));
             VerificaAccanto struttura(*c, VerificaAccanto::Tipo::Struttura, pagine);
@@ -415,31 +435,26 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
                 erroreCopia = std::current_exception();
             }
             const auto attesa = [&] { tutto(copiato); };
-            integro = struttura.Esito(attesa);
-            integro = indici.Esito(attesa) && integro;
+            strutturaIntegra = struttura.Esito(attesa);
+            integro = indici.Esito(attesa) && strutturaIntegra;
         }
         if (!integro) {
-            // Damaged indexes, or worse: rebuilt and checked again, then a
-            // new copy, one after the other as a repair alone goes.
+            // Indexes that disagree with their rows are rebuilt and checked
+            // again, then a new copy is made, one after the other as a
+            // repair alone goes. Damaged pages, or indexes the rebuild
+            // cannot mend: the copy is made from the tables instead.
             QFile::remove(temp);
             erroreCopia = nullptr;
-            integro = VerificaERipara(*c, [&avanzamento](double x) {
-                if (avanzamento) avanzamento(x / 2);
-            });
-            if (integro) {
+            if (strutturaIntegra && VerificaERipara(*c, Meta(avanzamento, false))) {
                 try {
-                    Esporta(*c, temp, codice, [&avanzamento](double x) {
-                        if (avanzamento) avanzamento(0.5 + x / 2);
-                    });
+                    Esporta(*c, temp, codice, Meta(avanzamento, true));
                 } catch (...) {
                     erroreCopia = std::current_exception();
                 }
+            } else {
+                RicostruisciDaTabelle(*c, temp, codice, Meta(avanzamento, true));
             }
         }
-    }
-    if (!integro) {
-        QFile::remove(temp);
-        Solleva(err::Danneggiato, nome);
     }
     if (erroreCopia) std::rethrow_exception(erroreCopia);
     SostituisciConCopia(temp, destinazione);

@@ -66,6 +66,10 @@ frmManArcRecupero::frmManArcRecupero(QWidget* parent) : QDialog(parent) {
     layout->addLayout(pulsanti);
     setMinimumWidth(520);
 
+    // The advice is there before the window is first laid out, so that the
+    // window takes the height its lines need.
+    scriviConsiglio();
+
     connect(cmdRecupero, &QPushButton::clicked, this, &frmManArcRecupero::cmdRecupero_Click);
     connect(cmdUscita, &QPushButton::clicked, this, &frmManArcRecupero::cmdUscita_Click);
     AttivaAiutoF1(this);
@@ -87,11 +91,6 @@ void frmManArcRecupero::scriviConsiglio() {
 bool frmManArcRecupero::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) scriviConsiglio();
     return QDialog::event(e);
-}
-
-void frmManArcRecupero::showEvent(QShowEvent* e) {
-    scriviConsiglio();
-    QDialog::showEvent(e);
 }
 
 void frmManArcRecupero::cmdRecupero_Click() {

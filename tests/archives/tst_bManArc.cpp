@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QRect>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -311,6 +312,32 @@ private slots:
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
         QVERIFY(!Apri(2, p).esito);
         QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void finestraDiRecuperoLeggibile() {
+        // The advice, set when the window shows, gets the room its lines
+        // need: no line of the description over it, steps 3 and 4 in view.
+        Copione c;
+        Finestre f;
+        const QString p = NuovaCartella() + "Testo.zoq";
+        QFile t(p);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("non un archivio\n");
+        t.close();
+        QRect dsc, cons;
+        int serve = 0;
+        f.Quando("frmManArcRecupero", [&](QWidget* w) {
+            auto* lblDsc = w->findChild<QLabel*>("lblDsc");
+            auto* lblCons = w->findChild<QLabel*>("lblCons");
+            dsc = lblDsc->geometry();
+            cons = lblCons->geometry();
+            serve = lblCons->heightForWidth(lblCons->width());
+            w->findChild<QAbstractButton*>("cmdUscita")->click();
+        });
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
+        QVERIFY(dsc.bottom() < cons.top());
+        QVERIFY2(cons.height() >= serve, qPrintable(QString("%1 < %2").arg(cons.height()).arg(serve)));
     }
 
     void ultimoArchivioSparito() {

@@ -17,6 +17,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 
@@ -64,7 +65,6 @@ FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
     cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    for (QPushButton* b : {cmdStampa, cmdToExcel, cmdAiuto, cmdEsci}) b->setAutoDefault(false);
 
     // The layout does what the anchoring of the controls asks: the panels
     // stretch both ways, the progress bar across, the buttons follow the
@@ -117,11 +117,18 @@ void FinestraAnalisi::ImpostaFacce(QWidget* impostazioni,
 
 void FinestraAnalisi::MostraElaborazione(bool mostra) {
     if (!impostazioni_) return;
+    QWidget* lasciata = mostra ? impostazioni_ : panGrid;
+    const QWidget* fuoco = focusWidget();
+    const bool fuocoNellaLasciata = !fuoco || fuoco == lasciata || lasciata->isAncestorOf(fuoco) ||
+                                    (mostra ? pulsantiImpostazioni_ : pulsantiRisultati_).contains(fuoco);
     // What hides goes first, so that the window never holds both faces.
     for (QWidget* w : mostra ? pulsantiImpostazioni_ : pulsantiRisultati_) w->setVisible(false);
     (mostra ? impostazioni_ : panGrid)->setVisible(false);
     (mostra ? panGrid : impostazioni_)->setVisible(true);
     for (QWidget* w : mostra ? pulsantiRisultati_ : pulsantiImpostazioni_) w->setVisible(true);
+    // The keyboard follows to the face shown, not to a button beside it.
+    if (fuocoNellaLasciata)
+        if (QWidget* primo = PrimoCampo(mostra ? panGrid : impostazioni_)) primo->setFocus();
 }
 
 FinestraAnalisi::Elaborazione::Elaborazione(FinestraAnalisi* finestra) : finestra_(finestra) {
@@ -153,6 +160,9 @@ FinestraAnalisi::Elaborazione::~Elaborazione() {
     f->abilitazioni_.clear();
     f->occupata_ = false;
     if (fuoco_ && fuoco_->isEnabled() && fuoco_->isVisible()) fuoco_->setFocus();
+    // The work may have hidden the control that had the keyboard, or have
+    // started before the window had it.
+    FuocoNellaFinestra(f);
 }
 
 void FinestraAnalisi::ImpostaAbilitato(QWidget* controllo, bool abilitato) {

@@ -41,7 +41,6 @@ FinestraGrafico::FinestraGrafico(const Descrizione& d) : QDialog(nullptr), descr
     cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
     cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    for (QPushButton* b : {cmdStampa, cmdAiuto, cmdEsci}) b->setAutoDefault(false);
 
     // The chart stretches both ways, the controls follow the bottom edge,
     // help and exit the right one too.

@@ -53,7 +53,6 @@ frmAnaBudgetScostamento::frmAnaBudgetScostamento()
     chkSoloBudget->setChecked(true);
     cmdRicalcola = new QPushButton(QStringLiteral("&Elabora"), this);
     cmdRicalcola->setObjectName(QStringLiteral("cmdRicalcola"));
-    cmdRicalcola->setAutoDefault(false);
 
     auto* scelta = new QHBoxLayout;
     scelta->addWidget(Label1);

@@ -107,8 +107,6 @@ frmAnaProiezione::frmAnaProiezione() : QDialog(nullptr) {
     cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
     cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    cmdAiuto->setAutoDefault(false);
-    cmdEsci->setAutoDefault(false);
 
     auto* alto = new QHBoxLayout;
     alto->addWidget(lblRisorsa);

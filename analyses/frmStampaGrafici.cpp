@@ -32,7 +32,6 @@ QLineEdit* casellaMargine(const char* nome) {
 QPushButton* pulsante(const char* nome, const QString& testo) {
     auto* b = new QPushButton(testo);
     b->setObjectName(nome);
-    b->setAutoDefault(false);
     return b;
 }
 

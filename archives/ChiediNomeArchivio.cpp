@@ -2,29 +2,32 @@
 // extension added, no existing file.
 #include "archives/modManArc.h"
 #include "startup/FileCartelle.h"
+#include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"
 
-namespace {
-
-bool CarattereAmmesso(QChar c) {
-    const QChar m = c.toUpper();
-    if (m >= QLatin1Char('A') && m <= QLatin1Char('Z')) return true;
-    if (m >= QLatin1Char('0') && m <= QLatin1Char('9')) return true;
-    return QStringLiteral("()-_+ []").contains(m);
+bool NomeArchivioValido(const QString& nome) {
+    if (nome.trimmed().isEmpty()) return false;
+    for (QChar c : nome) {
+        // Accented letters are letters ("Casa città"); separators of paths,
+        // control characters and every other sign are refused.
+        const bool ammesso = !LetteraBase(c).isNull() ||
+                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                             QStringLiteral("()-_+ []").contains(c);
+        if (!ammesso) return false;
+    }
+    return true;
 }
-
-}  // namespace
 
 QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
                            const QString& proposta, const QString& estensione) {
     for (;;) {
-        QString nome = ChiediTesto(etichetta, proposta, 30).trimmed();
+        // One form of each accented letter, whichever the keyboard sent.
+        QString nome =
+            ChiediTesto(etichetta, proposta, 30).trimmed().normalized(QString::NormalizationForm_C);
         if (nome.isEmpty()) return QString();
         if (!estensione.isEmpty() && nome.endsWith(estensione, Qt::CaseSensitive))
             nome.chop(estensione.size());
-        bool valido = !nome.trimmed().isEmpty();
-        for (QChar c : nome) valido = valido && CarattereAmmesso(c);
-        if (!valido) {
+        if (!NomeArchivioValido(nome)) {
             Messaggio(QStringLiteral("Nome dell'archivio non valido: può contenere solo lettere e "
                                      "numeri. L'estensione '") +
                           estensione + QStringLiteral("' viene aggiunta automaticamente."),

@@ -89,10 +89,8 @@ frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     const QIcon cartella = style()->standardIcon(QStyle::SP_DirOpenIcon);
     cmdDirArc = new QPushButton(cartella, QString(), frmPos);
     cmdDirArc->setObjectName(QStringLiteral("cmdDirArc"));
-    cmdDirArc->setAutoDefault(false);
     cmdDirCopie = new QPushButton(cartella, QString(), frmPos);
     cmdDirCopie->setObjectName(QStringLiteral("cmdDirCopie"));
-    cmdDirCopie->setAutoDefault(false);
     auto* pos = new QGridLayout(frmPos);
     pos->addWidget(new QLabel(QStringLiteral("Posizione predefinita degli archivi"), frmPos), 0, 0,
                    1, 2);

@@ -60,10 +60,8 @@ frmManArcSceltaDir::frmManArcSceltaDir(QWidget* parent) : QDialog(parent) {
     lblDir->setWordWrap(true);
     cmdConferma = new QPushButton(QStringLiteral("Conferma"), this);
     cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
-    cmdConferma->setAutoDefault(false);
     cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdAnnulla->setAutoDefault(false);
 
     caricamento_ = true;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())

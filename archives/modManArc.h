@@ -51,8 +51,12 @@ QStringList ElencoArchivi(const QString& cartella, const QString& estensione);
 // back on the way.
 bool bArchivioLibero(const QString& percorso);
 
+// Whether a name (without its extension) may name an archive file: not
+// blank, only letters (accented ones too), digits and the signs "()-_+ []".
+bool NomeArchivioValido(const QString& nome);
+
 // Asks the file name of a new archive in the folder: the name with the
-// extension, "" when the user gave up.
+// extension, "" when the user gave up; the name must be NomeArchivioValido.
 QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
                            const QString& proposta, const QString& estensione);
 

@@ -1,13 +1,17 @@
 // The spreadsheet import of 10,000 rows and of the largest sheet accepted,
-// 65,535 rows under the header (60 categories, 5 accounts, 500 payees,
-// every tenth row a two-leg transfer) from an .xlsx into a working copy of
-// the 1 million archive: the reading of the sheet alone, then the whole
-// import (reading, the checks and the one write), with peak memory. Also
-// the reading of a .csv of 3,000,000 blank lines, which holds no row.
+// 65,535 rows under the header in all 13 columns of the import (60
+// categories, 5 accounts, 500 payees, every tenth row a two-leg transfer,
+// amounts in a currency format) into a working copy of the 1 million
+// archive, from an .xlsx and from an .ods as an office program writes it:
+// the reading of the sheet alone, then the whole import (reading, the
+// checks and the one write), with peak memory. Also the reading of a .csv
+// of 3,000,000 blank lines, which holds no row.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,46 +29,153 @@ bench::SenzaFinestre interfaccia("bench_importazione");
 bool aperto = false;
 QStringList scritti;
 
-// The sheet of that many rows under its header, written once.
-QString File(int righe) {
-    const QString file = QDir::tempPath() +
-                         QStringLiteral("/bench_importazione-%1-%2.xlsx").arg(getpid()).arg(righe);
+const char* const kTesta[] = {"Data",        "Gruppo",   "Sottogruppo",  "Risorsa", "Modalità",
+                              "Entrata",     "Uscita",   "S",            "Descrizione",
+                              "Soggetto",    "Destinazione", "Rif",      "C"};
+constexpr int kColonne = 13;
+
+// The cells of row i under the header: the date (column 0), texts ("" for
+// an empty cell) and the amount in column 5 or 6.
+struct Riga {
+    QDate data;
+    QString testi[kColonne];
+    int colonnaImporto = -1;
+    double importo = 0;
+};
+
+Riga Dati(int i) {
+    Riga r;
+    r.data = QDate(2024, 1, 1).addDays(i % 366);
+    const bool giroconto = i % 10 == 8, versamento = i % 10 == 9;
+    if (giroconto) {
+        r.testi[1] = QStringLiteral("<giroconto>");
+        r.colonnaImporto = 6;
+        r.importo = 100;
+    } else if (versamento) {
+        r.colonnaImporto = 5;
+        r.importo = 100;
+    } else {
+        r.testi[1] = QStringLiteral("Categoria %1").arg(i % 60 + 1);
+        r.testi[2] = QStringLiteral("Voce %1").arg(i % 7 + 1);
+        r.colonnaImporto = i % 3 == 0 ? 5 : 6;
+        r.importo = 1 + (i % 997) / 10.0;
+        r.testi[9] = QStringLiteral("Soggetto %1").arg(i % 500 + 1);
+        r.testi[10] = QStringLiteral("Destinazione %1").arg(i % 20 + 1);
+    }
+    r.testi[3] = QStringLiteral("Conto %1").arg(i % 5 + 1);
+    r.testi[4] = i % 2 ? QStringLiteral("Bonifico") : QStringLiteral("Contanti");
+    r.testi[7] = i % 4 ? QStringLiteral("*") : QString();
+    r.testi[8] = QStringLiteral("Riga %1").arg(i + 1);
+    r.testi[11] = QStringLiteral("R%1").arg(i + 1);
+    r.testi[12] = i % 5 ? QString() : QStringLiteral("x");
+    return r;
+}
+
+QString NomeFile(int righe, const char* estensione) {
+    return QDir::tempPath() +
+           QStringLiteral("/bench_importazione-%1-%2.%3").arg(getpid()).arg(righe).arg(estensione);
+}
+
+// The .xlsx of that many rows under its header, written once.
+QString Xlsx(int righe) {
+    const QString file = NomeFile(righe, "xlsx");
     if (scritti.contains(file)) return file;
     scritti << file;
     lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Movimenti");
     lxw_format* data = workbook_add_format(wb);
     format_set_num_format(data, "dd/mm/yyyy");
-    const char* testa[] = {"Data",    "Gruppo", "Sottogruppo", "Risorsa",     "Modalità",
-                           "Entrata", "Uscita", "S",           "Descrizione", "Soggetto"};
-    for (int c = 0; c < 10; ++c) worksheet_write_string(ws, 0, c, testa[c], nullptr);
-    const double inizio = double(QDate(1899, 12, 30).daysTo(QDate(2024, 1, 1)));
+    lxw_format* euro = workbook_add_format(wb);
+    format_set_num_format(euro, "[$\xe2\x82\xac-410] #,##0.00");
+    for (int c = 0; c < kColonne; ++c) worksheet_write_string(ws, 0, lxw_col_t(c), kTesta[c], nullptr);
     for (int i = 0; i < righe; ++i) {
         const lxw_row_t r = lxw_row_t(i + 1);
-        worksheet_write_number(ws, r, 0, inizio + i % 366, data);
-        const bool giroconto = i % 10 == 8, versamento = i % 10 == 9;
-        const std::string risorsa = "Conto " + std::to_string(i % 5 + 1);
-        if (giroconto) {
-            worksheet_write_string(ws, r, 1, "<giroconto>", nullptr);
-            worksheet_write_number(ws, r, 6, 100, nullptr);
-        } else if (versamento) {
-            worksheet_write_number(ws, r, 5, 100, nullptr);
-        } else {
-            worksheet_write_string(ws, r, 1, ("Categoria " + std::to_string(i % 60 + 1)).c_str(),
-                                   nullptr);
-            worksheet_write_string(ws, r, 2, ("Voce " + std::to_string(i % 7 + 1)).c_str(),
-                                   nullptr);
-            worksheet_write_number(ws, r, i % 3 == 0 ? 5 : 6, 1 + (i % 997) / 10.0, nullptr);
-            worksheet_write_string(ws, r, 9, ("Soggetto " + std::to_string(i % 500 + 1)).c_str(),
-                                   nullptr);
-        }
-        worksheet_write_string(ws, r, 3, risorsa.c_str(), nullptr);
-        worksheet_write_string(ws, r, 4, i % 2 ? "Bonifico" : "Contanti", nullptr);
-        worksheet_write_string(ws, r, 7, i % 4 ? "*" : "", nullptr);
-        worksheet_write_string(ws, r, 8, ("Riga " + std::to_string(i + 1)).c_str(), nullptr);
+        const Riga d = Dati(i);
+        worksheet_write_number(ws, r, 0, double(QDate(1899, 12, 30).daysTo(d.data)), data);
+        worksheet_write_number(ws, r, lxw_col_t(d.colonnaImporto), d.importo, euro);
+        for (int c = 1; c < kColonne; ++c)
+            if (!d.testi[c].isEmpty())
+                worksheet_write_string(ws, r, lxw_col_t(c), d.testi[c].toUtf8().constData(),
+                                       nullptr);
     }
     workbook_close(wb);
+    malloc_trim(0);  // what the writer let go is not the reader's
     return file;
+}
+
+// The .ods of that many rows as an office program writes it: every cell
+// with its value type and the text it shows, a date and a currency style,
+// the columns and rows up to the sheet's end as repeated empty ones.
+QString Ods(int righe) {
+    const QString file = NomeFile(righe, "ods");
+    if (scritti.contains(file)) return file;
+    scritti << file;
+    const auto testo = [](const QString& t) {
+        return "<table:table-cell office:value-type=\"string\" calcext:value-type=\"string\">"
+               "<text:p>" +
+               t.toHtmlEscaped().toUtf8() + "</text:p></table:table-cell>";
+    };
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+        "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+        "office:version=\"1.3\"><office:automatic-styles><style:style style:name=\"ce1\" "
+        "style:family=\"table-cell\" style:parent-style-name=\"Default\" "
+        "style:data-style-name=\"N37\"/><style:style style:name=\"ce2\" "
+        "style:family=\"table-cell\" style:parent-style-name=\"Default\" "
+        "style:data-style-name=\"N108\"/></office:automatic-styles><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Movimenti\" table:style-name=\"ta1\">"
+        "<table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"16384\" "
+        "table:default-cell-style-name=\"Default\"/>\n<table:table-row table:style-name=\"ro1\">";
+    for (int c = 0; c < kColonne; ++c) xml += testo(QString::fromUtf8(kTesta[c]));
+    xml += "<table:table-cell table:number-columns-repeated=\"16371\"/></table:table-row>\n";
+    for (int i = 0; i < righe; ++i) {
+        const Riga d = Dati(i);
+        xml += "<table:table-row table:style-name=\"ro1\"><table:table-cell "
+               "table:style-name=\"ce1\" office:value-type=\"date\" office:date-value=\"" +
+               d.data.toString(Qt::ISODate).toLatin1() +
+               "\" calcext:value-type=\"date\"><text:p>" +
+               d.data.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() +
+               "</text:p></table:table-cell>";
+        for (int c = 1; c < kColonne; ++c) {
+            if (c == d.colonnaImporto) {
+                const QByteArray v = QByteArray::number(d.importo, 'g', 15);
+                xml += "<table:table-cell table:style-name=\"ce2\" "
+                       "office:value-type=\"currency\" office:currency=\"EUR\" office:value=\"" +
+                       v + "\" calcext:value-type=\"currency\"><text:p>€ " +
+                       it.toString(d.importo, 'f', 2).toUtf8() + "</text:p></table:table-cell>";
+            } else if (d.testi[c].isEmpty()) {
+                xml += "<table:table-cell/>";
+            } else {
+                xml += testo(d.testi[c]);
+            }
+        }
+        xml += "<table:table-cell table:number-columns-repeated=\"16371\"/></table:table-row>\n";
+    }
+    xml += "<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"" +
+           QByteArray::number(1048576 - righe - 1) +
+           "\"><table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>"
+           "</table:table></office:spreadsheet></office:body></office:document-content>\n";
+    static const QByteArray tipo = "application/vnd.oasis.opendocument.spreadsheet";
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    zip_file_add(z, "mimetype", zip_source_buffer(z, tipo.constData(), zip_uint64_t(tipo.size()), 0),
+                 0);
+    zip_set_file_compression(z, 0, ZIP_CM_STORE, 0);
+    zip_file_add(z, "content.xml",
+                 zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
+    zip_close(z);
+    return file;
+}
+
+// The file of that kind (range(1): 0 .xlsx, 1 .ods) and rows (range(0)).
+QString File(const benchmark::State& st) {
+    return st.range(1) == 0 ? Xlsx(int(st.range(0))) : Ods(int(st.range(0)));
 }
 
 void Apri() {
@@ -82,8 +193,7 @@ void Lettura(benchmark::State& st, const QString& file) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
-// range(0): the rows under the header.
-void LetturaFoglio(benchmark::State& st) { Lettura(st, File(int(st.range(0)))); }
+void LetturaFoglio(benchmark::State& st) { Lettura(st, File(st)); }
 
 void LetturaRigheVuote(benchmark::State& st) {
     const QString file =
@@ -98,10 +208,9 @@ void LetturaRigheVuote(benchmark::State& st) {
     Lettura(st, file);
 }
 
-// range(0): the rows under the header.
 void Importazione(benchmark::State& st) {
     const int righe = int(st.range(0));
-    const QString file = File(righe);
+    const QString file = File(st);
     Apri();
     bench::AzzeraPicco();
     for (auto _ : st) {
@@ -124,16 +233,14 @@ void Importazione(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(LetturaFoglio)
-    ->ArgName("righe")
-    ->Arg(10000)
-    ->Arg(65535)
+    ->ArgNames({"righe", "ods"})
+    ->ArgsProduct({{10000, 65535}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Importazione)
-    ->ArgName("righe")
-    ->Arg(10000)
-    ->Arg(65535)
+    ->ArgNames({"righe", "ods"})
+    ->ArgsProduct({{10000, 65535}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -43,16 +43,16 @@ TImmagine* Icona(QWidget* padre, const char* nome, const char* risorsa, int x, i
 }
 }  // namespace
 
-QPoint Posizione_Iniziale(const TImpostazioni& imp, const QSize& cliente, const QSize& finestra,
-                          const QRect& schermo) {
+QPoint Posizione_Iniziale(const TImpostazioni& imp, const QSize& finestra, const QRect& schermo) {
     const int w = schermo.width(), h = schermo.height();
     if (!imp.Posizione_Valida) return {(w - finestra.width() - 1) / 2, (h - finestra.height() - 1) / 2};
-    auto lato = [](int salvato, int spazio, int cliente, int finestra) {
+    // The whole window, title bar and border too, must fit.
+    auto lato = [](int salvato, int spazio, int finestra) {
         if (salvato < 0) return 0;
-        return spazio >= salvato + cliente ? salvato : spazio - finestra - 1;
+        return spazio >= salvato + finestra ? salvato : spazio - finestra - 1;
     };
-    return {lato(imp.Ultima_pos_Left, w, cliente.width(), finestra.width()),
-            lato(imp.Ultima_pos_Top, h, cliente.height(), finestra.height())};
+    return {lato(imp.Ultima_pos_Left, w, finestra.width()),
+            lato(imp.Ultima_pos_Top, h, finestra.height())};
 }
 
 TfrmCalcolatrice::TfrmCalcolatrice(const TConfigurazione& config, QWidget* parent)
@@ -539,7 +539,16 @@ void TfrmCalcolatrice::Imposta_Primo_Piano() {
 void TfrmCalcolatrice::Posiziona_Finestra() {
     const QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
-    move(Posizione_Iniziale(Impostazioni(), size(), frameGeometry().size(), schermo->geometry()));
+    // Before the window is on the screen its frame is not known yet: it is
+    // placed again once it is (moveEvent).
+    Cornice_Da_Misurare = frameGeometry().size() == size();
+    move(Posizione_Iniziale(Impostazioni(), frameGeometry().size(), schermo->geometry()));
+}
+
+void TfrmCalcolatrice::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!Cornice_Da_Misurare || frameGeometry().size() == size()) return;
+    Posiziona_Finestra();
 }
 
 void TfrmCalcolatrice::Porta_Avanti() {

@@ -37,9 +37,9 @@ struct TColorazione {
 QList<TColorazione> Colorazioni_Predefinite();
 
 // Where the window starts: the saved place pulled back onto the screen, or
-// centred without one.
-QPoint Posizione_Iniziale(const TImpostazioni& impostazioni, const QSize& cliente,
-                          const QSize& finestra, const QRect& schermo);
+// centred without one; finestra is its outer size, title bar and border in.
+QPoint Posizione_Iniziale(const TImpostazioni& impostazioni, const QSize& finestra,
+                          const QRect& schermo);
 
 class TfrmCalcolatrice : public QWidget {
     Q_OBJECT
@@ -100,6 +100,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
@@ -118,6 +119,8 @@ private:
     void Ridisegna_Valore();
     void Riapplica_Dopo_Opzioni();
 
+    // Placed before its frame was known: placed again once it is.
+    bool Cornice_Da_Misurare = false;
     QWidget* pnlGen;
     QFrame* pnlRisultato;
     QFrame* pnlIcone;

@@ -21,6 +21,7 @@
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
@@ -309,10 +310,12 @@ void frmStrRubrica::DopoFineModifica() { cmdSucc->setEnabled(frmStrRubricaCerca:
 // The checks before storing, in this order.
 bool frmStrRubrica::ControllaDati() {
     if (!EditorTabella::ControllaDati()) return false;
-    // Codes 33 to 90 (digits, punctuation, capitals) or 97 to 122 (small
-    // letters); anything else, accented letters included, is refused.
-    const char16_t primo = txt_sDen->text().trimmed().at(0).unicode();
-    if (!((primo > 32 && primo < 91) || (primo > 96 && primo < 123))) {
+    // Codes 33 to 90 (digits, punctuation, capitals), 97 to 122 (small
+    // letters) or an accented letter, which its plain letter's button finds;
+    // anything else is refused.
+    const QChar primo = txt_sDen->text().trimmed().at(0);
+    const char16_t u = primo.unicode();
+    if (!((u > 32 && u < 91) || (u > 96 && u < 123) || !LetteraBase(primo).isNull())) {
         Avviso(QStringLiteral("Primo carattere della denominazione non valido!"));
         txt_sDen->setFocus();
         return false;

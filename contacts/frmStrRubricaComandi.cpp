@@ -16,6 +16,7 @@
 #include "register/Aperture.h"
 #include "startup/FileCartelle.h"
 #include "startup/Liste.h"
+#include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"
 
 void frmStrRubrica::cboSoggetto_Click() {
@@ -29,8 +30,9 @@ void frmStrRubrica::cboSoggetto_Click() {
 }
 
 // The next name, after the selected one and round from the top, whose first
-// letter is on the button; the selected name itself is not tested. The
-// entry found stands third from the top of the list.
+// letter is on the button (an accented one on its plain letter's: "Àlfa"
+// under "A"); the selected name itself is not tested. The entry found stands
+// third from the top of the list.
 void frmStrRubrica::cmdLettera_click(int indice) {
     const QString chiave = cmdLettera[size_t(indice)]->text().trimmed();
     const int voci = lstLst->count();
@@ -41,7 +43,8 @@ void frmStrRubrica::cmdLettera_click(int indice) {
         const int i = (selezionata + passo) % voci;
         const QString nome = lstLst->item(i)->text();
         if (nome.isEmpty()) continue;
-        const QChar primo = nome.at(0).toUpper();
+        const QChar lettera = LetteraBase(nome.at(0));
+        const QChar primo = lettera.isNull() ? nome.at(0).toUpper() : lettera;
         const bool trovato =
             chiave == QLatin1String("#") ? primo >= '!' && primo < 'A' : chiave.contains(primo);
         if (!trovato) continue;

@@ -33,7 +33,6 @@ public:
         const auto tasto = [&](const char* nome, const QString& testo) {
             auto* b = new QPushButton(testo, barra_);
             b->setObjectName(QString::fromLatin1(nome));
-            b->setAutoDefault(false);
             l->addWidget(b);
             return b;
         };

@@ -26,6 +26,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
@@ -562,7 +563,7 @@ void frmZumboInsMov::cmdSucc_Click() {
         break;
     case 2: {
         const QString t = txtImp->text().trimmed();
-        if (!t.isEmpty() && !txtImp->Importo()) {
+        if (!t.isEmpty() && !ImportoDigitato(txtImp)) {
             Avviso(QStringLiteral("Importo non valido!"));
             return;
         }
@@ -713,7 +714,7 @@ bool frmZumboInsMov::RegistraMovimento() {
     InRegistrazione(true);
     AttendiEventi();
     double importo = 0;
-    if (!txtImp->Importo(&importo)) {
+    if (!ImportoDigitato(txtImp, &importo)) {
         txtImp->setText(QStringLiteral("0"));
         importo = 0;
     }
@@ -745,7 +746,7 @@ bool frmZumboInsMov::RegistraMovimento() {
 
 bool frmZumboInsMov::RegistraGiroconto() {
     double importo = 0;
-    if (!txtImpGcn->Importo(&importo)) {
+    if (!ImportoDigitato(txtImpGcn, &importo)) {
         Avviso(QStringLiteral("E' obbligatorio inserire un importo per il giroconto!"));
         return false;
     }

@@ -103,7 +103,6 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
     cmdNull->setObjectName(QStringLiteral("cmdNull"));
     cmdNull->setFlat(true);
     cmdNull->setFixedSize(1, 1);
-    cmdNull->setAutoDefault(false);
     cmdNull->setFocusPolicy(Qt::NoFocus);  // reached by code only
 
     auto* layout = new QVBoxLayout(this);

@@ -24,7 +24,6 @@ frmTabAsk::frmTabAsk(QWidget* parent) : QDialog(parent) {
     cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     cmdAnnulla->setToolTip(QStringLiteral("Annulla le modifiche fatte alla voce corrente"));
-    cmdAnnulla->setAutoDefault(false);
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

@@ -58,7 +58,6 @@ frmTabGruppi::frmTabGruppi()
     cmdAiuto2->setObjectName(QStringLiteral("cmdAiuto2"));
     cmdAiuto2->setToolTip(QStringLiteral("Informazioni sulla modifica del tipo"));
     cmdAiuto2->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    cmdAiuto2->setAutoDefault(false);
     lblImpMod = new QLabel(QStringLiteral("Aiuto"));
     lblImpMod->setObjectName(QStringLiteral("lblImpMod"));
     lblImpMod->setFrameShape(QFrame::StyledPanel);

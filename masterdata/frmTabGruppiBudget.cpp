@@ -110,7 +110,6 @@ frmTabGruppiBudget::frmTabGruppiBudget()
     txtAssist = Casella(panModifiche2, QStringLiteral("txtAssist"));
     cmdRiempire = new QPushButton(QStringLiteral("Riempire valori singoli mesi"), panModifiche2);
     cmdRiempire->setObjectName(QStringLiteral("cmdRiempire"));
-    cmdRiempire->setAutoDefault(false);
     auto* la = new QGridLayout(panModifiche2);
     la->addWidget(optAssistAnno, 0, 0);
     la->addWidget(optAssistMese, 0, 1);
@@ -121,10 +120,8 @@ frmTabGruppiBudget::frmTabGruppiBudget()
 
     cmdAnaScostamenti = new QPushButton(QStringLiteral("&Analisi scostamenti budget ..."), this);
     cmdAnaScostamenti->setObjectName(QStringLiteral("cmdAnaScostamenti"));
-    cmdAnaScostamenti->setAutoDefault(false);
     cmdProspetto = new QPushButton(QStringLiteral("&Prospetto budget annuale ..."), this);
     cmdProspetto->setObjectName(QStringLiteral("cmdProspetto"));
-    cmdProspetto->setAutoDefault(false);
     auto* analisi = new QVBoxLayout;
     analisi->addWidget(cmdAnaScostamenti);
     analisi->addWidget(cmdProspetto);

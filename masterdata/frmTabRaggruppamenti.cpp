@@ -54,7 +54,6 @@ frmTabRaggruppamenti::frmTabRaggruppamenti()
     cmdAggiungi->setObjectName(QStringLiteral("cmdAggiungi"));
     cmdAggiungi->setToolTip(QStringLiteral("Aggiungere o eliminare voci dal raggruppamento"));
     cmdAggiungi->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdAggiungi->setAutoDefault(false);
     auto* l = new QVBoxLayout(panSottogruppi);
     l->addWidget(lblRaggruppamento);
     l->addWidget(lstVoci, 1);

@@ -23,6 +23,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/SupportoEditor.h"
@@ -79,7 +80,6 @@ QPushButton* pulsante(const char* nome, const QString& testo, const QString& sug
     auto* p = new QPushButton(testo);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
     return p;
 }
 
@@ -332,7 +332,7 @@ void frmTabRisorse::DopoInizioModifica() {
 
 bool frmTabRisorse::ControllaImporto(CasellaMascherata* casella, double& valore) {
     if (casella->text().trimmed().isEmpty()) casella->setText(QStringLiteral("0"));
-    if (!casella->Importo(&valore)) {
+    if (!ImportoDigitato(casella, &valore)) {
         Avviso(QStringLiteral("Digitare un importo valido!"));
         casella->setFocus();
         return false;

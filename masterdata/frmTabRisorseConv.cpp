@@ -21,7 +21,6 @@ frmTabRisorseConv::frmTabRisorseConv(QWidget* parent) : QDialog(parent) {
     auto pulsante = [this](const char* nome, const QString& testo) {
         auto* p = new QPushButton(testo, this);
         p->setObjectName(QString::fromLatin1(nome));
-        p->setAutoDefault(false);
         return p;
     };
     lblInfo = etichetta("lblInfo", QStringLiteral("Si è modificata la valuta della risorsa: quale "

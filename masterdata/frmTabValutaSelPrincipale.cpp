@@ -68,9 +68,7 @@ frmTabValutaSelPrincipale::frmTabValutaSelPrincipale(QWidget* parent) : QDialog(
     cmdImposta = pulsante(this, "cmdImposta", QStringLiteral("&Imposta come valuta principale"));
     cmdImposta->setDefault(true);
     cmdEsci = pulsante(this, "cmdEsci", QStringLiteral("Esci"));
-    cmdEsci->setAutoDefault(false);
     cmdAiuto = pulsante(this, "cmdAiuto", QString());
-    cmdAiuto->setAutoDefault(false);
     cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
     cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 

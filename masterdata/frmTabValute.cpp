@@ -66,7 +66,6 @@ frmTabValute::frmTabValute()
     // Under the list: it works in browse mode only.
     cmdSelezValPrincipale = new QPushButton(QStringLiteral("&Selez. val. principale"), this);
     cmdSelezValPrincipale->setObjectName(QStringLiteral("cmdSelezValPrincipale"));
-    cmdSelezValPrincipale->setAutoDefault(false);
     if (auto* tutto = qobject_cast<QBoxLayout*>(layout())) {
         tutto->removeWidget(lstLst);
         auto* sinistra = new QVBoxLayout;

@@ -57,7 +57,6 @@ frmVarElencoGruppi::frmVarElencoGruppi(QWidget* parent) : QDialog(parent) {
     cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
     cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    for (QPushButton* b : {cmdStampa, cmdAiuto, cmdEsci}) b->setAutoDefault(false);
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdStampa);

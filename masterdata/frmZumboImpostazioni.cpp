@@ -15,10 +15,10 @@
 #include "masterdata/CreaGruppi.h"
 #include "masterdata/ModalitaPredefinite.h"
 #include "platform/win/CasellaMascherata.h"
-#include "platform/win/Numeri.h"
 #include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
+#include "startup/Importi.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -37,8 +37,6 @@ QString Pulisci(QLineEdit* t, bool zeroSeVuoto = false) {
     t->setText(s);
     return s;
 }
-
-bool Numerico(const QString& testo, double& valore) { return win::TestoImporto(testo, &valore); }
 
 // A check's message, then the focus to its field (a field that cannot take
 // it is passed over).
@@ -340,7 +338,7 @@ void frmZumboImpostazioni::ContinuaConti() {
     const QString saldo = Pulisci(txtSaldoCC, true);
     const QString nome = Pulisci(txtNomeCC);
     double valore = 0;
-    if (!Numerico(saldo, valore)) {
+    if (!ImportoDigitato(saldo, &valore)) {
         nuovoCC_ = false;
         Rifiuta(QStringLiteral("Valore non valido!"), txtSaldoCC);
         return;
@@ -431,7 +429,7 @@ void frmZumboImpostazioni::ContinuaCarta() {
 
 void frmZumboImpostazioni::ContinuaCassa() {
     double valore = 0;
-    if (!Numerico(Pulisci(txtCassa, true), valore)) {
+    if (!ImportoDigitato(Pulisci(txtCassa, true), &valore)) {
         Rifiuta(QStringLiteral("Valore non valido!"), txtCassa);
         return;
     }
@@ -472,7 +470,9 @@ void frmZumboImpostazioni::Salva() {
             if (c.Nome.isEmpty()) break;
             AddRisorsa(c.Nome, c.Tipo, c.Saldo, c.Carta);
         }
-        AddRisorsa(QStringLiteral("Cassa"), 0, ValoreNum(txtCassa->text()), QString());
+        double cassa = 0;  // the page of the cash let only an amount through
+        ImportoDigitato(txtCassa->text(), &cassa);
+        AddRisorsa(QStringLiteral("Cassa"), 0, cassa, QString());
         const QChar uso = optTipoA->isChecked()   ? QLatin1Char('A')
                           : optTipoF->isChecked() ? QLatin1Char('F')
                                                   : QLatin1Char('P');

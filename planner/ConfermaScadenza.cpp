@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/win/Numeri.h"
+#include "startup/Importi.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -24,7 +25,7 @@ EsitoControllo ControllaScadenza(ValoriScadenza& v) {
     };
     if (!v.Giroconto) {
         if (v.Importo.trimmed().isEmpty()) v.Importo = QStringLiteral("0");
-        if (!win::TestoImporto(v.Importo)) fallisce("Digitare un importo valido!");
+        if (!ImportoDigitato(v.Importo)) fallisce("Digitare un importo valido!");
         if (v.GruppoID == 0) fallisce("'Gruppo' obbligatorio!");
         if (v.RisorsaID == 0) fallisce("'Risorsa' obbligatoria!");
     } else if (v.Trasferimento.GirRisorsaID == 0 || v.Trasferimento.GirRisorsa1ID == 0) {
@@ -74,7 +75,7 @@ void ScriviScadenza(jet::Recordset& rs, const ValoriScadenza& v) {
         rs["dtaA"] = DataDaTesto(v.Al);
     if (!v.Giroconto) {
         double importo = 0;
-        win::TestoNumerico(v.Importo, &importo);
+        ImportoDigitato(v.Importo, &importo);
         rs["GruppoID"] = id(v.GruppoID);
         rs["SottogruppoID"] = id(v.SottogruppoID);
         rs["RisorsaID"] = id(v.RisorsaID);

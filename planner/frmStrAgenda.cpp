@@ -217,7 +217,7 @@ void frmStrAgenda::CaricaGiorno() {
         notaCaricata_ = TestoNote(txtNote);
         ricordaCaricato_ = ricorda;
         chkRic->setChecked(ricorda);
-        if (isVisible()) txtNote->setFocus();
+        txtNote->setFocus();  // kept until the window shows
     } catch (...) {
         GestioneErrore(QStringLiteral("frmStrAgenda!CaricaGiorno"));
     }

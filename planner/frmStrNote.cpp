@@ -93,7 +93,7 @@ void frmStrNote::CaricaNte() {
         GestioneErrore(QStringLiteral("frmStrNote!CaricaNte"));
     }
     notaCaricata_ = TestoNote(txtNote);
-    if (isVisible()) txtNote->setFocus();
+    txtNote->setFocus();  // kept until the window shows
 }
 
 bool frmStrNote::SalvaNte() {

@@ -1,6 +1,7 @@
 // The free sheets' grid: keys and typed characters, the rules of each
 // column's edit, the row tools, print and export.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -90,7 +92,7 @@ void frmStrSchedeLibere::grd_StartEdit(QString&, bool& Cancel) {
         grd->UltimaRiga(grd->RigaAttiva() + 1);
 }
 
-void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool&) {
+void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool& Cancel) {
     const int colonna = grd->ColonnaAttiva();
     if (colonna == 1) {
         QString t = EditString.trimmed();
@@ -111,11 +113,20 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool&) {
         EditString = t;
     } else if (colonna == 3) {
         const QString t = EditString.trimmed();
-        bool numero = false;
+        double v = 0;
         // "nan", "inf" and values beyond an amount's range are no value either:
         // the sheet's total must stay a number.
-        const double v = QLocale().toDouble(t, &numero);
-        EditString = numero && win::ImportoNeiLimiti(v) ? t : QString();
+        if (!NumeroMascherato(t, &v) || !win::ImportoNeiLimiti(v)) {
+            EditString.clear();
+        } else if (!ImportoCellaDigitato(grd, t, &v, std::max(0, cboDec->currentIndex()))) {
+            // "1.000" (1,000) where the sheet keeps two decimals: refused, not
+            // shown rounded; the edit stays open on the text.
+            Avviso(QStringLiteral("Valore non valido!"));
+            Cancel = true;
+            return;
+        } else {
+            EditString = grid::NumeroGenerale(v);
+        }
     }
     bModificaCella = false;
     // Column 2 follows its text once the grid has stored it.

@@ -98,7 +98,6 @@ frmLST::frmLST() : QWidget(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) 
                 [this, i, l](QListWidgetItem* voce) { lst_Click(i, l->row(voce)); });
     }
     for (QPushButton* b : {cmdTabelle, cmdAnnulla}) {
-        b->setAutoDefault(false);
         b->installEventFilter(this);
     }
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });

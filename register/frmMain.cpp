@@ -178,12 +178,12 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     CreaStato(centro);
     colonna->addWidget(panHelp);
 
-    // Where the focus waits while a toolbar command runs: out of sight, but
-    // able to take it.
+    // Where the focus waits while a toolbar command runs: out of sight, so
+    // given by code only, never by Tab.
     cmdNull = new QPushButton(centro);
     cmdNull->setObjectName(QStringLiteral("cmdNull"));
     cmdNull->setFixedSize(0, 0);
-    cmdNull->setFocusPolicy(Qt::StrongFocus);
+    cmdNull->setFocusPolicy(Qt::NoFocus);
     cmdNull->move(0, 0);
 
     setCentralWidget(centro);

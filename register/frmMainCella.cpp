@@ -14,6 +14,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -97,17 +98,17 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
             const short decimali = short(DatiArchivio().NumDecimali);
             margine = QString(decimali + 1, QChar('8'));
             // "1.234,56" typed arrives as "1,234,56": no number, and no amount
-            // is stored for it; nor for one beyond the amounts' range.
+            // is stored for it; nor for one beyond the amounts' range, nor for
+            // "1.234" (1,234) with more decimals than the archive keeps.
             double importo = 0;
-            if (!win::TestoImporto(EditString, &importo)) {
+            if (!ImportoCellaDigitato(grd, EditString, &importo)) {
                 Avviso(QStringLiteral("Importo non valido!"));
                 rifiuta = true;
             } else if (importo < 0) {  // a pasted sign
                 Avviso(QStringLiteral("L'importo non può essere negativo!"));
                 rifiuta = true;
             } else {
-                // The amount as it is stored and added up.
-                EditString = grid::NumeroGenerale(ArrotondaImporto(importo, decimali));
+                EditString = grid::NumeroGenerale(importo);
             }
         }
     }

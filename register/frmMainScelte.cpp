@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "platform/grid/FormatoNumero.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 #include "register/CelleRegistro.h"
@@ -17,6 +18,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
 #include "startup/PosizioneForm.h"
 #include "startup/frmCalc.h"
 #include "startup/frmCalendario.h"
@@ -196,14 +198,17 @@ void frmMain::Calendario(int riga, int colonna) {
 void frmMain::Calcolatrice(int riga, int colonna) {
     frmCalc& f = frmCalc::Istanza();
     CentraFormSuObj(&f);
-    double risultato = f.Mostra(grd->NumeroCella(riga, colonna));
-    // Amounts carry no sign: the calculator brings none in.
-    if (!win::ImportoNeiLimiti(risultato)) {
+    const double inizio = grd->NumeroCella(riga, colonna);
+    double risultato = f.Mostra(inizio);
+    // A result is an amount as if typed, checked as the cell checks one; the
+    // start value given back (Esc) is the cell's own. Amounts carry no sign:
+    // the calculator brings none in.
+    if (risultato != inizio &&
+        !ImportoDigitato(grid::NumeroGenerale(risultato), &risultato)) {
         Avviso(QStringLiteral("Importo non valido!"));
     } else if (risultato < 0) {
         Avviso(QStringLiteral("L'importo non può essere negativo!"));
     } else {
-        risultato = ArrotondaImporto(risultato, short(DatiArchivio().NumDecimali));
         grd->NumeroCella(riga, colonna, risultato == 0 ? 0.0 : risultato);
     }
     AutoLarghezzaColonnaGrd(grd, short(colonna));

@@ -55,7 +55,6 @@ QPushButton* PulsanteCalendario(CasellaData* casella, QWidget* genitore) {
     auto* p = new QPushButton(QStringLiteral("..."), genitore);
     p->setObjectName(QStringLiteral("Command3D1"));
     p->setToolTip(QStringLiteral("Calendario"));
-    p->setAutoDefault(false);
     p->setFixedWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalendario(casella); });
     return p;

@@ -1,6 +1,10 @@
-// Amounts in cells, labels and boxes, in the archive's number format.
+// Amounts in cells, labels and boxes, in the archive's number format, and
+// the check of the amounts typed.
+#include "startup/Importi.h"
+
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
+#include "platform/win/CasellaMascherata.h"
 #include "platform/win/Numeri.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -91,3 +95,26 @@ void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimal
     coloreTesto(ctl, importo <= 0);
 }
 
+bool ImportoDigitato(const QString& testo, double* valore, std::optional<int> decimali) {
+    double v = 0;
+    if (!NumeroMascherato(testo, &v) || !win::ImportoNeiLimiti(v)) return false;
+    if (DecimaliScritti(testo) > decimali.value_or(DatiArchivio().NumDecimali)) return false;
+    if (valore) *valore = v;
+    return true;
+}
+
+bool ImportoDigitato(const CasellaMascherata* casella, double* valore,
+                     std::optional<int> decimali) {
+    if (!casella->Digitato()) return casella->Importo(valore);
+    return ImportoDigitato(casella->text(), valore, decimali);
+}
+
+bool ImportoCellaDigitato(F1Book* grd, const QString& testo, double* valore,
+                          std::optional<int> decimali) {
+    const double prima = grd->NumeroCella(grd->RigaAttiva(), grd->ColonnaAttiva());
+    if (testo.trimmed() == grid::NumeroGenerale(prima) && win::ImportoNeiLimiti(prima)) {
+        if (valore) *valore = prima;
+        return true;
+    }
+    return ImportoDigitato(testo, valore, decimali);
+}

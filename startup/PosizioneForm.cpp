@@ -6,9 +6,13 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/errore.h"
@@ -153,6 +157,37 @@ void allaComparsa(QWidget* w) {
     TieniFormInSchermo(w);
 }
 
+// A message box is centred on the window it speaks for, whole on the screen;
+// without one, on the screen. Its frame is not known before it reaches the
+// screen: it will be as thick as its window's, and until then the box's
+// position is that of its inside.
+void centraSullaFinestra(QWidget* box) {
+    const QWidget* sopra = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    if (!sopra || !sopra->isVisible()) {
+        CentraForm(box);
+        return;
+    }
+    const QRect f = sopra->frameGeometry();
+    QSize bordo = box->frameGeometry().size() - box->size();
+    QPoint dentro;
+    if (bordo.isEmpty()) {
+        bordo = f.size() - sopra->size();
+        dentro = sopra->geometry().topLeft() - f.topLeft();
+    }
+    const QSize cornice = box->size() + bordo;
+    const QRect s = schermo();
+    const int x = f.x() + (f.width() - cornice.width()) / 2;
+    const int y = f.y() + (f.height() - cornice.height()) / 2;
+    box->move(QPoint(std::clamp(x, s.left(), std::max(s.left(), s.right() + 1 - cornice.width())),
+                     std::clamp(y, s.top(), std::max(s.top(), s.bottom() + 1 - cornice.height()))) +
+              dentro);
+}
+
+bool prendeIlFuoco(const QWidget* w, const QWidget* finestra) {
+    return w && w->window() == finestra && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+           w->isVisibleTo(finestra);
+}
+
 class Posizionamento : public QObject {
 public:
     using QObject::QObject;
@@ -163,13 +198,43 @@ protected:
         // its layout has set its size.
         if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (finestraDaPosizionare(w)) allaComparsa(w);
+            if (!finestraDaPosizionare(w)) return false;
+            const bool box = qobject_cast<QMessageBox*>(w);
+            // A message box takes its size in its own show handling: it is
+            // placed after it.
+            if (box) o->event(e);
+            box ? centraSullaFinestra(w) : allaComparsa(w);
+            FuocoNellaFinestra(w);
+            // A window that opens takes the keyboard, as it would on a click;
+            // a window manager grants it once the window is on the screen.
+            if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
+            return box;
         }
         return false;
     }
 };
 
 }  // namespace
+
+QWidget* PrimoCampo(QWidget* contenitore) {
+    if (!contenitore) return nullptr;
+    QWidget* finestra = contenitore->window();
+    QWidget* primo = nullptr;
+    QWidget* w = contenitore;
+    do {
+        if (prendeIlFuoco(w, finestra) && (w == contenitore || contenitore->isAncestorOf(w))) {
+            if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w)) return w;
+            if (!primo) primo = w;
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != contenitore);
+    return primo;
+}
+
+void FuocoNellaFinestra(QWidget* finestra) {
+    if (!finestra || prendeIlFuoco(finestra->focusWidget(), finestra)) return;
+    if (QWidget* primo = PrimoCampo(finestra)) primo->setFocus(Qt::TabFocusReason);
+}
 
 void TieniPostoDaNascosti(std::initializer_list<QWidget*> controlli) {
     for (QWidget* w : controlli) {

@@ -7,7 +7,9 @@
 
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
+#include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
+#include "startup/TastoInvio.h"
 #include "startup/modMain.h"
 
 int modMain::Programma(int argc, char** argv) {
@@ -20,6 +22,8 @@ int modMain::Programma(int argc, char** argv) {
     QApplication app(argc, argv);
     win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
     AttivaPosizionamentoFinestre();
+    AttivaTastoInvio();
+    AttivaFuocoVisibile();
     // Numbers and dates follow the user's regional settings; a system with
     // none (the C locale) gets the Italian ones the program is written in.
     if (QLocale::system().language() == QLocale::C)

@@ -8,7 +8,6 @@ QPushButton* PulsanteEditor(QWidget* genitore, const char* nome, const QString& 
     auto* p = new QPushButton(testo, genitore);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(suggerimento);
-    p->setAutoDefault(false);
     return p;
 }
 

@@ -9,11 +9,12 @@ class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
-// A button with its tooltip that never takes Enter as the default button of
-// its window on its own.
+// A button with its tooltip. Enter presses it when it has the focus
+// (startup/TastoInvio.h).
 QPushButton* PulsanteEditor(QWidget* genitore, const char* nome, const QString& testo,
                             const QString& suggerimento = QString());
-// The default button of a dialog: Enter presses it.
+// The default button of a window: Enter on a control that has no use for it
+// presses it.
 QPushButton* PulsantePredefinito(QWidget* genitore, const char* nome, const QString& testo);
 // A row of buttons: those of sinistra at its left, those of destra at its
 // right, with the free space between them.

@@ -17,3 +17,11 @@ QString TogliSpazi(const QString& testo) {
     while (fine > inizio && testo[fine - 1] == QLatin1Char(' ')) --fine;
     return testo.mid(inizio, fine - inizio);
 }
+
+QChar LetteraBase(QChar c) {
+    if (!c.isLetter()) return QChar();
+    // The canonical decomposition puts the plain letter first, its accents
+    // after it.
+    const QChar base = QString(c).normalized(QString::NormalizationForm_D).at(0).toUpper();
+    return base >= QLatin1Char('A') && base <= QLatin1Char('Z') ? base : QChar();
+}

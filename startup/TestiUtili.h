@@ -11,3 +11,8 @@ QString SostituisciCarattere(const QString& testo, QChar trova, QChar sostituto)
 // The text without its leading and trailing spaces; tabs and line breaks
 // stay.
 QString TogliSpazi(const QString& testo);
+
+// The letter "A" to "Z" that a Latin letter is, accented or not, as a
+// capital: "à" and "À" give "A", "è" gives "E", "q" gives "Q". A null QChar
+// for any other character (digits, signs, letters of other alphabets).
+QChar LetteraBase(QChar c);

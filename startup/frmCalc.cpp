@@ -16,6 +16,7 @@
 
 #include "platform/grid/FormatoNumero.h"
 #include "platform/grid/TastiVB.h"
+#include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 #include "startup/PosizioneForm.h"
@@ -71,7 +72,6 @@ frmCalc::frmCalc() : QDialog(nullptr) {
     const auto pulsante = [this](const QString& nome, const QString& testo) {
         auto* b = new QPushButton(testo, this);
         b->setObjectName(nome);
-        b->setAutoDefault(false);
         b->setMinimumSize(34, 26);
         b->installEventFilter(this);
         return b;
@@ -410,7 +410,12 @@ void ApriCalcolatrice(QWidget* controllo) {
     auto* testo = qobject_cast<QLineEdit*>(controllo);
     auto* intero = qobject_cast<QSpinBox*>(controllo);
     auto* decimale = qobject_cast<QDoubleSpinBox*>(controllo);
-    if (testo) {
+    // An amount box starts from its whole value, not from the one it shows.
+    auto* importo = dynamic_cast<CasellaMascherata*>(controllo);
+    if (importo) {
+        double v = 0;
+        if (importo->Numerico(&v) && std::isfinite(v)) inizio = v;
+    } else if (testo) {
         double v = 0;
         if (win::TestoNumerico(testo->text(), &v) && std::isfinite(v)) inizio = v;
     } else if (intero) {
@@ -423,6 +428,9 @@ void ApriCalcolatrice(QWidget* controllo) {
     QPointer<QWidget> c(controllo);
     const double risultato = f.Mostra(inizio);
     if (!c) return;
+    // A value the program wrote into an amount box, given back unchanged,
+    // stays as it was (an amount with more decimals than the box shows).
+    if (importo && !importo->Digitato() && risultato == inizio) return;
     if (testo)
         testo->setText(NumeroSemplice(risultato));
     else if (intero)
@@ -435,7 +443,6 @@ QPushButton* PulsanteCalcolatrice(QWidget* casella, const char* nome, QWidget* g
     auto* p = new QPushButton(genitore);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(QStringLiteral("Calcolatrice"));
-    p->setAutoDefault(false);
     p->setIcon(casella->style()->standardIcon(QStyle::SP_ComputerIcon));
     QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalcolatrice(casella); });
     return p;

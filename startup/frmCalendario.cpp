@@ -56,7 +56,6 @@ frmCalendario::frmCalendario() : QDialog(nullptr) {
     const auto pulsante = [this](const char* nome, const char* testo) {
         auto* b = new QPushButton(QString::fromUtf8(testo), this);
         b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
         return b;
     };
     cmdIndietro = pulsante("cmdIndietro", "<");
@@ -84,7 +83,6 @@ frmCalendario::frmCalendario() : QDialog(nullptr) {
     cmdOggi = pulsante("cmdOggi", "&Oggi");
     cmdOK = pulsante("cmdOK", "OK");
     cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
     auto* fondo = new QHBoxLayout;
     fondo->setSpacing(2);
     fondo->addWidget(cmdOggi);

@@ -46,7 +46,6 @@ frmMsgBoxHelp::frmMsgBoxHelp(QWidget* parent) : QDialog(parent) {
     cmdEsci->setDefault(true);
     cmdAiuto = new QPushButton(QStringLiteral("Maggiori informazioni"), this);
     cmdAiuto->setObjectName(QStringLiteral("cmdAiuto"));
-    cmdAiuto->setAutoDefault(false);
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

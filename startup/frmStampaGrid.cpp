@@ -212,7 +212,6 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
         auto* b = new QPushButton(QString::fromUtf8(testo));
         b->setObjectName(nome);
         if (tip) b->setToolTip(QString::fromUtf8(tip));
-        b->setAutoDefault(false);
         return b;
     };
     cmdStampante =

@@ -10,6 +10,7 @@
 #include "register/modMov.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -116,7 +117,7 @@ bool frmGirocontiEdit::Controlla() {
     for (int i = 0; i < 4; ++i) {
         double v = 0;
         // A pasted negative amount is no amount either.
-        if (chkAbil[i]->isChecked() && (!txtImp[i]->Importo(&v) || v < 0))
+        if (chkAbil[i]->isChecked() && (!ImportoDigitato(txtImp[i], &v) || v < 0))
             return rifiuta(QStringLiteral("Valori degli importi non validi!"), txtImp[i]);
     }
     if (Valore(0) == 0)

@@ -81,7 +81,6 @@ frmModTrova::frmModTrova(QWidget* proprietario) : QDialog(proprietario) {
     cmdExit = PulsanteEditor(this, "cmdExit", QStringLiteral("Command1"));
     cmdExit->setVisible(false);
     // Enter on a button presses it; in the search box it searches the next.
-    for (QPushButton* p : {cmdPrimo, cmdPrec, cmdSucc, cmdUltimo}) p->setAutoDefault(true);
     cmdSucc->setDefault(true);
 
     auto* campi = new QGridLayout;

@@ -21,6 +21,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -314,10 +315,10 @@ bool frmOperAddebitoCartaCr::Controlla() {
 
     for (CasellaMascherata* c : {txtSaldo, txtSpese})
         if (c->text().trimmed().isEmpty()) c->setText(QStringLiteral("0"));
-    if (!txtSaldo->Importo(&importo_))
+    if (!ImportoDigitato(txtSaldo, &importo_))
         return rifiuta(QStringLiteral("Importo non valido!"), txtSaldo);
     // A negative fee would credit the current account.
-    if (!txtSpese->Importo(&spese_) || spese_ < 0)
+    if (!ImportoDigitato(txtSpese, &spese_) || spese_ < 0)
         return rifiuta(QStringLiteral("Importo non valido!"), txtSpese);
     if (importo_ <= 0)
         return rifiuta(QStringLiteral("Non ha senso saldare un importo minore o uguale a 0!"),

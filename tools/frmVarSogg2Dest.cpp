@@ -48,8 +48,6 @@ frmVarSogg2Dest::frmVarSogg2Dest(QWidget* proprietario) : QDialog(proprietario) 
 
     cmdAvvia = PulsanteEditor(this, "cmdAvvia", QStringLiteral("&Avvia elaborazione"));
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci   "));
-    cmdAvvia->setAutoDefault(true);
-    cmdEsci->setAutoDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(premessa);

@@ -125,7 +125,6 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     const auto avvia = [this, &pagine](int i) {
         cmdAvvia[i] = PulsanteEditor(pagine[i], "cmdAvvia", QStringLiteral("&Applica variazioni"));
         cmdAvvia[i]->setObjectName(QStringLiteral("cmdAvvia_") + QString::number(i));
-        cmdAvvia[i]->setAutoDefault(true);
         return cmdAvvia[i];
     };
 

@@ -226,8 +226,14 @@ void F1Book::paintEvent(QPaintEvent*) {
         QColor evidenza = palette().highlight().color();
         evidenza.setAlpha(60);
         if (r1 != r2 || c1 != c2) p.fillRect(sel, evidenza);
-        const QRectF attiva(QPointF(xColonna(colonnaAttiva_), yRiga(rigaAttiva_)),
-                            QPointF(xColonna(colonnaAttiva_ + 1), yRiga(rigaAttiva_ + 1)));
+        // Choosing whole rows, the active row is framed whole: a text that
+        // runs over its cell is not cut.
+        const QRectF attiva =
+            modoSelezione_ == 1
+                ? QRectF(QPointF(xColonna(1), yRiga(rigaAttiva_)),
+                         QPointF(xColonna(foglio_.colonne() + 1), yRiga(rigaAttiva_ + 1)))
+                : QRectF(QPointF(xColonna(colonnaAttiva_), yRiga(rigaAttiva_)),
+                         QPointF(xColonna(colonnaAttiva_ + 1), yRiga(rigaAttiva_ + 1)));
         p.setPen(QPen(Qt::black, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(attiva.adjusted(1, 1, -1, -1));

@@ -1,18 +1,13 @@
-// The sheet reader's front: the checks of size and zip directory made before
-// any library reads the file, the choice of reader by content, the formula
-// check and the reasons shown to the user.
+// The sheet reader's front: the check of size, the choice of reader by
+// content, the formula check and the reasons shown to the user.
 #include "platform/grid/LeggiFoglio.h"
-
-#include <zip.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
-#include <orcus/format_detection.hpp>
-#include <orcus/types.hpp>
 
 #include "platform/grid/LeggiFoglioInterno.h"
+#include "platform/grid/LeggiFoglioZip.h"
 
 namespace grid {
 
@@ -76,23 +71,11 @@ CellaLetta* RaccoltaRighe::Cella(int c) {
 
 void RaccoltaRighe::Testo(int c, const QString& testo) {
     if (testo.isEmpty()) return;
-    if (CellaLetta* cella = Cella(c)) {
-        cella->tipo = CellaLetta::Testo;
-        cella->testo = testo;
-    }
+    if (CellaLetta* cella = Cella(c)) *cella = CellaTesto(testo);
 }
 
 void RaccoltaRighe::Numero(int c, double numero) {
-    if (!std::isfinite(numero)) {
-        Testo(c, std::isnan(numero) ? QStringLiteral("nan")
-                 : numero > 0       ? QStringLiteral("inf")
-                                    : QStringLiteral("-inf"));
-        return;
-    }
-    if (CellaLetta* cella = Cella(c)) {
-        cella->tipo = CellaLetta::Numero;
-        cella->numero = numero;
-    }
+    if (CellaLetta* cella = Cella(c)) *cella = CellaNumero(numero);
 }
 
 void RaccoltaRighe::FineRiga(qint64 r, qint64 volte) {
@@ -135,59 +118,75 @@ CellaLetta CellaData(const QDate& data) {
     return c;
 }
 
+CellaLetta CellaTesto(const QString& testo) {
+    CellaLetta c;
+    if (!testo.isEmpty()) {
+        c.tipo = CellaLetta::Testo;
+        c.testo = testo;
+    }
+    return c;
+}
+
+CellaLetta CellaNumero(double numero) {
+    if (!std::isfinite(numero))
+        return CellaTesto(std::isnan(numero) ? QStringLiteral("nan")
+                          : numero > 0       ? QStringLiteral("inf")
+                                             : QStringLiteral("-inf"));
+    CellaLetta c;
+    c.tipo = CellaLetta::Numero;
+    c.numero = numero;
+    return c;
+}
+
+CellaLetta CellaGiorno(double numero, const QDate& giornoZero) {
+    if (!std::isfinite(numero) || std::fabs(numero) >= 3.0e6) return CellaNumero(numero);
+    return CellaData(giornoZero.addDays(qint64(std::floor(numero))));
+}
+
+bool CodiceData(QStringView codice) {
+    bool virgolette = false;
+    int parentesi = 0;
+    for (qsizetype i = 0; i < codice.size(); ++i) {
+        const QChar ch = codice[i];
+        if (ch == u'\\') {
+            ++i;
+            continue;
+        }
+        if (ch == u'"') virgolette = !virgolette;
+        if (virgolette) continue;
+        if (ch == u'[')
+            ++parentesi;
+        else if (ch == u']' && parentesi > 0)
+            --parentesi;
+        else if (parentesi == 0 && QStringLiteral("dDmMyY").contains(ch))
+            return true;
+    }
+    return false;
+}
+
+bool FormatoData(int id, const QHash<int, bool>& codici) {
+    return (id >= 14 && id <= 22) || codici.value(id);
+}
+
+QString DaWindows1252(QByteArrayView b) {
+    // 0x80-0x9F differ from Latin-1; 0 marks the five undefined bytes.
+    static const char16_t alti[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QString s;
+    s.reserve(b.size());
+    for (char ch : b) {
+        const uchar u = uchar(ch);
+        if (u >= 0x80 && u <= 0x9F)
+            s += QChar(alti[u - 0x80] ? alti[u - 0x80] : char16_t(0xFFFD));
+        else
+            s += QChar(u);
+    }
+    return s;
+}
+
 }  // namespace interno
-
-namespace {
-
-// The zip's directory, before any library unpacks it: readable, no entry
-// that climbs out of its folder or starts at the root, nothing encrypted,
-// at most kMassimoByte once unpacked.
-void ControllaZip(const QString& percorso) {
-    int errore = 0;
-    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &errore);
-    if (!z) throw ErroreLettura(MotivoDanneggiato());
-    QString motivo;
-    quint64 totale = 0;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < n && motivo.isEmpty(); ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-            motivo = MotivoDanneggiato();
-            break;
-        }
-        const QString nome = QString::fromUtf8(st.name);
-        if (nome.startsWith('/') || nome.startsWith('\\') ||
-            nome.split(QRegularExpression(QStringLiteral("[/\\\\]")))
-                .contains(QStringLiteral("..")) ||
-            ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)) {
-            motivo = MotivoDanneggiato();
-            break;
-        }
-        if (st.valid & ZIP_STAT_SIZE) {
-            totale += st.size;
-            if (st.size > quint64(kMassimoByte) || totale > quint64(kMassimoByte))
-                motivo = MotivoTroppoGrande();
-        }
-    }
-    zip_discard(z);
-    if (!motivo.isEmpty()) throw ErroreLettura(motivo);
-}
-
-// The kind of a zip as orcus tells it from its content.
-orcus::format_t FormatoZip(const QString& percorso) {
-    QFile di(percorso);
-    if (!di.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
-    const QByteArray tutto = di.readAll();
-    try {
-        return orcus::detect(reinterpret_cast<const unsigned char*>(tutto.constData()),
-                             size_t(tutto.size()));
-    } catch (const std::exception&) {
-        throw ErroreLettura(MotivoDanneggiato());
-    }
-}
-
-}  // namespace
 
 FoglioLetto LeggiFoglio(const QString& percorso) {
     QFile file(percorso);
@@ -197,10 +196,11 @@ FoglioLetto LeggiFoglio(const QString& percorso) {
 
     if (inizio.startsWith("PK\x03\x04") || inizio.startsWith("PK\x05\x06")) {
         file.close();
-        ControllaZip(percorso);
-        const orcus::format_t formato = FormatoZip(percorso);
-        if (formato == orcus::format_t::xlsx) return interno::LeggiModello(percorso, false);
-        if (formato == orcus::format_t::ods) return interno::LeggiModello(percorso, true);
+        // An .xlsx package has its relationships at the root, an .ods its
+        // content.
+        interno::Zip z(percorso);
+        if (z.Contiene(QStringLiteral("_rels/.rels"))) return interno::LeggiXlsx(z);
+        if (z.Contiene(QStringLiteral("content.xml"))) return interno::LeggiOds(z);
         throw ErroreLettura(MotivoDanneggiato());
     }
     if (inizio.startsWith("\xD0\xCF\x11\xE0")) {

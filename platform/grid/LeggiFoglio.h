@@ -1,9 +1,10 @@
 #pragma once
 // Reads the values of one sheet of a spreadsheet file to import: .xlsx and
-// .ods (orcus's document model, formulas never recalculated), old .xls
-// (freexl) and .csv (orcus's parser). The format is told by the content; a
-// file named .csv is read as text. The sheet is the workbook's active one
-// where the library knows it, else the first.
+// .ods (their XML streamed from the package), old .xls (freexl, and the
+// workbook's records for what it skips) and .csv (orcus's parser). The
+// format is told by the content; a file named .csv is read as text. The
+// sheet is the one the workbook opens on. A formula cell reads as the
+// result the file stores for it, never recalculated.
 //
 // Only columns 1 to 30 are kept. A damaged, oversized or unrecognised file
 // raises ErroreLettura with the reason to show, before anything is returned;
@@ -21,7 +22,12 @@
 namespace grid {
 
 constexpr int kColonneLette = 30;
-constexpr qint64 kMassimoByte = 64ll * 1024 * 1024;  // file, and zip content uncompressed
+constexpr qint64 kMassimoByte = 64ll * 1024 * 1024;  // the file
+// The bytes unpacked from a zip, all entries read: above the content of
+// the largest sheet accepted, 65,536 rows of 13 columns as office programs
+// write it (about 104 MB).
+constexpr qint64 kMassimoXml = 192ll * 1024 * 1024;
+constexpr qint64 kMassimoGettone = 4ll * 1024 * 1024;  // one token of the XML
 constexpr int kMassimoRighe = 65536;                 // last row holding a value
 constexpr int kMassimoColonne = 16384;               // last column holding a value
 constexpr qint64 kMassimoCelleXls = 2000000;         // cells a .xls sheet declares
@@ -29,7 +35,7 @@ constexpr qint64 kMassimoCelleXls = 2000000;         // cells a .xls sheet decla
 struct CellaLetta {
     enum Tipo : quint8 { Vuota, Testo, Numero, Data };
     Tipo tipo = Vuota;
-    bool formula = false;  // .xlsx and .ods only: freexl cannot tell
+    bool formula = false;  // a formula whose result the file does not store
     double numero = 0;     // Numero; Data: its day number (QDate::toJulianDay)
     QString testo;         // Testo
 
@@ -66,8 +72,8 @@ QString MotivoCarattereNullo(int riga, int colonna);
 
 FoglioLetto LeggiFoglio(const QString& percorso);
 
-// Raises ErroreLettura for the first formula cell (row by row) of columns
-// 1 to 30 in rows 1 to ultimaRiga.
+// Raises ErroreLettura for the first formula cell without a stored result
+// (row by row) of columns 1 to 30 in rows 1 to ultimaRiga.
 void ControllaFormule(const FoglioLetto& foglio, int ultimaRiga);
 
 // The reference of a cell: "B12".

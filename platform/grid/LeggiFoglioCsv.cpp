@@ -10,24 +10,6 @@ namespace grid::interno {
 
 namespace {
 
-QString DaWindows1252(const QByteArray& b) {
-    // 0x80-0x9F differ from Latin-1; 0 marks the five undefined bytes.
-    static const char16_t alti[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QString s;
-    s.reserve(b.size());
-    for (char ch : b) {
-        const uchar u = uchar(ch);
-        if (u >= 0x80 && u <= 0x9F)
-            s += QChar(alti[u - 0x80] ? alti[u - 0x80] : char16_t(0xFFFD));
-        else
-            s += QChar(u);
-    }
-    return s;
-}
-
 // The text in UTF-8, without its byte order mark.
 QByteArray InUtf8(const QByteArray& contenuto) {
     if (contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF")) {

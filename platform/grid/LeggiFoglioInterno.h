@@ -4,6 +4,7 @@
 // RaccoltaRighe.
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -12,10 +13,21 @@
 
 namespace grid::interno {
 
-// .xlsx and .ods through orcus's document model; ods tells which.
-FoglioLetto LeggiModello(const QString& percorso, bool ods);
+class Zip;
+
+// .xlsx and .ods from their package.
+FoglioLetto LeggiXlsx(Zip& z);
+FoglioLetto LeggiOds(Zip& z);
 // Old .xls through freexl.
 FoglioLetto LeggiXls(const QString& percorso);
+// What freexl skips of a .xls: the name of the sheet the workbook opens on
+// ("" when the records tell none) and the stored results of that sheet's
+// formula cells in columns 1-30, by row * kColonneLette + column (from 0).
+struct FormuleXls {
+    QString foglio;
+    QHash<qint64, CellaLetta> risultati;
+};
+FormuleXls LeggiFormuleXls(const QString& percorso);
 // .csv text; every cell is text.
 FoglioLetto LeggiCsv(const QByteArray& contenuto);
 
@@ -46,7 +58,22 @@ private:
     FoglioLetto f_;
 };
 
-// The date of a day number counted from origine.
+// A cell of a date, of a text (an empty text an empty cell), of a number (one
+// that is not finite the text programs write for it, never a number).
 CellaLetta CellaData(const QDate& data);
+CellaLetta CellaTesto(const QString& testo);
+CellaLetta CellaNumero(double numero);
+// The date of a day number counted from giornoZero, its fraction (the time)
+// left out; a number no date can be stays a number.
+CellaLetta CellaGiorno(double numero, const QDate& giornoZero);
+
+// Whether a code of a number format shows a date: d, m or y outside quotes
+// and brackets. The number formats of a workbook that show dates: the
+// built-in ones 14 to 22 and those whose code does (codici: id to
+// CodiceData of its code).
+bool CodiceData(QStringView codice);
+bool FormatoData(int id, const QHash<int, bool>& codici);
+// Single-byte text in Windows-1252.
+QString DaWindows1252(QByteArrayView b);
 
 }  // namespace grid::interno

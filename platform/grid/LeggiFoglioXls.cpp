@@ -1,7 +1,7 @@
-// Old .xls workbooks through freexl. The sheet's declared size is checked on
-// the library's metadata-only open, before it allocates the cells. freexl
-// tells no formula from a value: a formula cell is read as the library
-// returns it (its stored result), never evaluated.
+// Old .xls workbooks through freexl. The sheet read is the one the workbook
+// opens on; its declared size is checked on the library's metadata-only
+// open, before it allocates the cells. freexl reads a formula cell as empty:
+// its stored result comes from the workbook's records, never evaluated.
 #include <freexl.h>
 
 #include <QFile>
@@ -25,9 +25,24 @@ private:
     const void* h_ = nullptr;
 };
 
-// The sheet's declared rows and columns; false when the library cannot tell.
-bool Dimensioni(const void* h, unsigned int& righe, unsigned short& colonne) {
-    return freexl_select_active_worksheet(h, 0) == FREEXL_OK &&
+// The sheet named nome, else the first: its position.
+unsigned short Foglio(const void* h, const QString& nome) {
+    unsigned int fogli = 0;
+    freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &fogli);
+    for (unsigned int i = 0; i < fogli && i < 65536; ++i) {
+        const char* n = nullptr;
+        if (freexl_get_worksheet_name(h, unsigned(i), &n) == FREEXL_OK && n &&
+            QString::fromUtf8(n) == nome)
+            return (unsigned short)(i);
+    }
+    return 0;
+}
+
+// The declared rows and columns of the sheet at that position; false when
+// the library cannot tell.
+bool Dimensioni(const void* h, unsigned short foglio, unsigned int& righe,
+                unsigned short& colonne) {
+    return freexl_select_active_worksheet(h, foglio) == FREEXL_OK &&
            freexl_worksheet_dimensions(h, &righe, &colonne) == FREEXL_OK;
 }
 
@@ -43,7 +58,8 @@ void ControllaCifratura(const void* h) {
 FoglioLetto LeggiXls(const QString& percorso) {
     const QByteArray nome = QFile::encodeName(percorso);
     unsigned int righe = 0;
-    unsigned short colonne = 0;
+    unsigned short colonne = 0, foglio = 0;
+    FormuleXls formule;
     {
         Maniglia info;
         if (freexl_open_info(nome.constData(), &info) != FREEXL_OK)
@@ -52,7 +68,10 @@ FoglioLetto LeggiXls(const QString& percorso) {
         unsigned int fogli = 0;
         if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK || fogli == 0)
             throw ErroreLettura(MotivoDanneggiato());
-        if (!Dimensioni(info.get(), righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
+        formule = LeggiFormuleXls(percorso);
+        foglio = Foglio(info.get(), formule.foglio);
+        if (!Dimensioni(info.get(), foglio, righe, colonne))
+            throw ErroreLettura(MotivoDanneggiato());
         if (qint64(righe) * qint64(colonne) > kMassimoCelleXls)
             throw ErroreLettura(MotivoTroppoGrande());
     }
@@ -60,7 +79,7 @@ FoglioLetto LeggiXls(const QString& percorso) {
     Maniglia h;
     if (freexl_open(nome.constData(), &h) != FREEXL_OK) throw ErroreLettura(MotivoDanneggiato());
     ControllaCifratura(h.get());
-    if (!Dimensioni(h.get(), righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
+    if (!Dimensioni(h.get(), foglio, righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
 
     RaccoltaRighe f;
     const unsigned short ultima = qMin<unsigned short>(colonne, kColonneLette);
@@ -93,8 +112,11 @@ FoglioLetto LeggiXls(const QString& percorso) {
                         f.Testo(c, QString::fromUtf8(v.value.text_value));
                     break;
                 }
-                default:
+                default: {
+                    const auto k = formule.risultati.constFind(qint64(r) * kColonneLette + c);
+                    if (k != formule.risultati.constEnd()) *f.Cella(c) = *k;
                     break;
+                }
             }
         }
         f.FineRiga(r);

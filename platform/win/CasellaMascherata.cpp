@@ -2,33 +2,65 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/Numeri.h"
 
-bool NumeroMascherato(const QString& testo, double* valore, const QLocale& locale) {
+namespace {
+
+// The text as NumeroMascherato reads it: trimmed, its grouping taken out and
+// a lone "." read as the decimal point written as the locale's separator;
+// a null text when its group separators are not every three digits of the
+// whole part.
+QString SenzaGruppi(const QString& testo, const QLocale& locale) {
     QString t = testo.trimmed();
     const QString decimale = locale.decimalPoint();
     const QString gruppo = locale.groupSeparator();
-    if (!gruppo.isEmpty() && gruppo != decimale && t.contains(gruppo)) {
-        const qsizetype virgola = t.indexOf(decimale);
-        const QString intero = virgola < 0 ? t : t.left(virgola);
-        const QRegularExpression raggruppato(QStringLiteral("^[+-]?\\s*\\d{1,3}(%1\\d{3})+$")
-                                                 .arg(QRegularExpression::escape(gruppo)));
-        if (raggruppato.match(intero).hasMatch()) {
-            t = QString(intero).remove(gruppo) + (virgola < 0 ? QString() : t.mid(virgola));
-        } else if (gruppo == QLatin1String(".") && virgola < 0 && t.count('.') == 1) {
-            t.replace('.', decimale);
-        } else {
-            return false;
-        }
+    if (gruppo.isEmpty() || gruppo == decimale || !t.contains(gruppo)) return t;
+    const qsizetype virgola = t.indexOf(decimale);
+    const QString intero = virgola < 0 ? t : t.left(virgola);
+    const QRegularExpression raggruppato(QStringLiteral("^[+-]?\\s*\\d{1,3}(%1\\d{3})+$")
+                                             .arg(QRegularExpression::escape(gruppo)));
+    if (raggruppato.match(intero).hasMatch()) {
+        t = QString(intero).remove(gruppo) + (virgola < 0 ? QString() : t.mid(virgola));
+    } else if (gruppo == QLatin1String(".") && virgola < 0 && t.count('.') == 1) {
+        t.replace('.', decimale);
+    } else {
+        return QString();
     }
-    double v = 0;
     // Grouping is gone by now: none may be left for the plain reading.
-    if (!gruppo.isEmpty() && gruppo != decimale && t.contains(gruppo)) return false;
-    if (!win::TestoNumerico(t, &v, locale)) return false;
+    return t.contains(gruppo) ? QString() : t;
+}
+
+}  // namespace
+
+bool NumeroMascherato(const QString& testo, double* valore, const QLocale& locale) {
+    const QString t = SenzaGruppi(testo, locale);
+    double v = 0;
+    if (t.isNull() || !win::TestoNumerico(t, &v, locale)) return false;
     if (valore) *valore = v;
     return true;
+}
+
+int DecimaliScritti(const QString& testo, const QLocale& locale) {
+    const QString t = SenzaGruppi(testo, locale);
+    if (t.isNull() || !win::TestoNumerico(t, nullptr, locale)) return -1;
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? t : t.left(e);
+    const qsizetype virgola = mantissa.indexOf(locale.decimalPoint());
+    qint64 decimali = 0;
+    if (virgola >= 0)
+        for (QChar c : mantissa.mid(virgola + 1)) decimali += c.isDigit() ? 1 : 0;
+    if (e >= 0) {
+        bool ok = false;
+        const qint64 esponente = t.mid(e + 1).toLongLong(&ok);
+        // An exponent beyond 64 bits left a number only by going below every
+        // decimal ("1e-99999999999999999999" reads as 0).
+        decimali = ok ? decimali - esponente : std::numeric_limits<int>::max();
+    }
+    return int(std::clamp<qint64>(decimali, 0, std::numeric_limits<int>::max()));
 }
 
 CasellaMascherata::CasellaMascherata(QWidget* parent) : QLineEdit(parent) {}
@@ -42,6 +74,8 @@ bool CasellaMascherata::Numerico(double* valore) const {
     }
     return NumeroMascherato(text(), valore);
 }
+
+bool CasellaMascherata::Digitato() const { return mostrato_.isNull() || text() != mostrato_; }
 
 bool CasellaMascherata::Importo(double* valore) const {
     double v = 0;
@@ -85,7 +119,10 @@ void CasellaMascherata::focusOutEvent(QFocusEvent* e) {
     double v = 0;
     if (!formato_.isEmpty() && Numerico(&v)) {
         const QString mostrato = grid::FormattaNumeroCella(v, formato_).trimmed();
-        if (mostrato != text()) ImpostaValore(v);
+        // The display never rounds away a digit typed: "1,000" stays as it is
+        // where the format shows two decimals, for the window's check to see.
+        if (mostrato != text() && DecimaliScritti(mostrato) >= DecimaliScritti(text()))
+            ImpostaValore(v);
     }
     QLineEdit::focusOutEvent(e);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The masked amount box: a text box that shows its number in a display
-// format once it loses the focus, passes every typed character through a
-// key filter, and reads its text back as a number in the user's locale,
-// grouping separators included where the format puts them ("1.234,5").
+// format once it loses the focus (unless that would drop a decimal typed),
+// passes every typed character through a key filter, and reads its text back
+// as a number in the user's locale, grouping separators included where the
+// format puts them ("1.234,5").
 
 #include <QLineEdit>
 #include <QLocale>
@@ -25,6 +26,9 @@ public:
     // text is the one ImpostaValore wrote, the value is the one it was given,
     // whatever the display format rounded away.
     bool Numerico(double* valore = nullptr) const;
+    // True unless the text is the one ImpostaValore wrote: typed, pasted or
+    // set as a text.
+    bool Digitato() const;
     // Numerico for an amount: a number within win::ImportoNeiLimiti.
     bool Importo(double* valore = nullptr) const;
     // The number written in the display format (as it is without one).
@@ -46,3 +50,7 @@ private:
 // point, so "0.8" is 0.8 also where the separator is ",".
 bool NumeroMascherato(const QString& testo, double* valore = nullptr,
                       const QLocale& locale = QLocale());
+// The digits a number that NumeroMascherato reads writes after its decimal
+// separator, its exponent counted: "1,000" 3, "1.234,5" 1, "1,5e-2" 3,
+// "1,5e2" 0. -1 for a text it reads as no number.
+int DecimaliScritti(const QString& testo, const QLocale& locale = QLocale());

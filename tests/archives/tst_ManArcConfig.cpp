@@ -243,8 +243,14 @@ private slots:
                                        << "Conto (vecchio) [2]-a_b+c.zoq" << QStringList{};
         QTest::newRow("estensione maiuscola")
             << QStringList{"Casa.ZOQ", ""} << "" << QStringList{nonValido};
-        QTest::newRow("accento") << QStringList{"Città", "Citta"} << "Citta.zoq"
-                                 << QStringList{nonValido};
+        QTest::newRow("lettere accentate")
+            << QStringList{"Casa città"} << "Casa città.zoq" << QStringList{};
+        // "è" sent as "e" and its combining accent: stored in one form.
+        QTest::newRow("accento separato")
+            << QStringList{QString::fromUtf8("Perche\u0300")} << "Perchè.zoq" << QStringList{};
+        for (const char* n : {"Casa/città", "Casa\\città", "Conto 1.2", "Conto\tX", "Ωmega"})
+            QTest::newRow(n) << QStringList{QString::fromUtf8(n), ""} << ""
+                             << QStringList{nonValido};
         QTest::newRow("solo estensione") << QStringList{".zoq", ""} << "" << QStringList{nonValido};
         QTest::newRow("esistente")
             << QStringList{"Esiste", ""} << "" << QStringList{"Nome archivio già esistente!"};

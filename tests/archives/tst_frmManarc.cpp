@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
+#include "tests/support/tastiera.h"
 
 using namespace zoqtest;
 
@@ -231,6 +234,56 @@ private slots:
             QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Critica));
             QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Prova.zoq"}));
         }
+    }
+
+    // Enter on a focused command presses it, as Space does: "Nuovo" asks
+    // for the name; Enter in the list still opens the selected archive.
+    void invioSuiPulsanti() {
+        Copione c;
+        const QString cartella = NuovaCartella();
+        FileDiBytes(cartella + "Casa.zoq", 10);
+        frmManarc& f = Manager(cartella);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.lstFile));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.cmdCreare; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cmdCreare));
+        c.Rispondi("ChiediTesto", "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(c.Conta("ChiediTesto"), 1);
+        QVERIFY(f.isVisible());
+        f.lstFile->setFocus();
+        QTest::keyClick(f.lstFile, Qt::Key_Return);
+        QCOMPARE(f.FileName(), cartella + "Casa.zoq");
+    }
+
+    // A name with accented letters, typed into the program's own prompt: the
+    // new archive takes it, and so do a duplicate and a rename.
+    void nomiConLettereAccentate() {
+        Copione c;
+        Finestre w;
+        const QString cartella = NuovaCartella();
+        frmManarc& f = Manager(cartella);
+        for (const char* nome : {"Casa città", "Perché sì", "Però"}) {
+            c.Rispondi("ChiediTesto", Copione::FinestraVera());
+            w.Quando("frmAsk", [nome = QString::fromUtf8(nome)](QWidget* d) {
+                auto* t = d->findChild<QLineEdit*>("txtAsk");
+                t->selectAll();
+                Digita(t, nome);
+                QTest::keyClick(t, Qt::Key_Return);
+            });
+        }
+        f.cmdCreare->click();
+        QCOMPARE(Selezione(f), QString("Casa città.zoq"));
+        f.cmdDuplica->click();
+        QCOMPARE(Selezione(f), QString("Perché sì.zoq"));
+        f.cmdRinominare->click();
+        QCOMPARE(w.Rimaste(), 0);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa città.zoq", "Però.zoq"}));
+        // The archive opens under its name.
+        jet::DatabasePtr db = jet::OpenDatabase(cartella + "Casa città.zoq");
+        QVERIFY(db);
     }
 
     void duplicaConCodice() {

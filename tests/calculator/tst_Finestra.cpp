@@ -78,9 +78,10 @@ private slots:
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QVERIFY(!f.isMinimized());
         const QRect schermo = QGuiApplication::primaryScreen()->geometry();
-        // Placed before it is shown, when its frame is not known yet.
-        QCOMPARE(f.pos(), QPoint((schermo.width() - f.width() - 1) / 2,
-                                 (schermo.height() - f.height() - 1) / 2));
+        // Centred with its frame, placed again once the frame is known.
+        const QSize cornice = f.frameGeometry().size();
+        QCOMPARE(f.pos(), QPoint((schermo.width() - cornice.width() - 1) / 2,
+                                 (schermo.height() - cornice.height() - 1) / 2));
         QVERIFY(Controllo(&f, "pnlTastiera")->isVisible());
         QVERIFY(!Controllo(&f, "imgBanner")->isVisible());
         QCOMPARE(f.Impostazioni().Tipo_colorazione, "ZOQ");
@@ -417,7 +418,10 @@ private slots:
         // A 1920 × 1080 screen, a window of 467 × 119 (frame 475 × 143).
         QTest::newRow("dentro") << true << QPoint(100, 200) << QPoint(100, 200);
         QTest::newRow("oltre il bordo destro") << true << QPoint(5000, 10) << QPoint(1920 - 475 - 1, 10);
-        QTest::newRow("a filo") << true << QPoint(1920 - 467, 1080 - 119) << QPoint(1920 - 467, 1080 - 119);
+        QTest::newRow("a filo") << true << QPoint(1920 - 475, 1080 - 143) << QPoint(1920 - 475, 1080 - 143);
+        // The inside would fit, the title bar and border would not.
+        QTest::newRow("cornice oltre il basso") << true << QPoint(10, 1080 - 130) << QPoint(10, 1080 - 143 - 1);
+        QTest::newRow("cornice oltre il bordo destro") << true << QPoint(1920 - 470, 10) << QPoint(1920 - 475 - 1, 10);
         QTest::newRow("oltre il basso") << true << QPoint(10, 1000) << QPoint(10, 1080 - 143 - 1);
         QTest::newRow("negativa") << true << QPoint(-30, -1) << QPoint(0, 0);
         QTest::newRow("senza posizione") << false << QPoint(100, 200)
@@ -431,8 +435,7 @@ private slots:
         imp.Posizione_Valida = valida;
         imp.Ultima_pos_Left = salvata.x();
         imp.Ultima_pos_Top = salvata.y();
-        QCOMPARE(Posizione_Iniziale(imp, QSize(467, 119), QSize(475, 143), QRect(0, 0, 1920, 1080)),
-                 attesa);
+        QCOMPARE(Posizione_Iniziale(imp, QSize(475, 143), QRect(0, 0, 1920, 1080)), attesa);
     }
 
     void posizioneSalvata() {
@@ -443,7 +446,8 @@ private slots:
                              {"Ultima_pos_Height", "1"}});
         auto a = Avvia();
         TfrmCalcolatrice& f = *a->Finestra;
-        QCOMPARE(f.pos(), QPoint(schermo.width() - f.width() - 1, 0));
+        // Its frame too is on the screen.
+        QCOMPARE(f.pos(), QPoint(schermo.width() - f.frameGeometry().width() - 1, 0));
 
         // A dialog over a window at the screen's edge stays on the screen.
         QRect dove;

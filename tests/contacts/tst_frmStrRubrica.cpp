@@ -24,6 +24,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
+#include "tests/support/tastiera.h"
 
 using zoqtest::Rubrica;
 
@@ -111,8 +112,9 @@ private slots:
                          "cmdAiuto"));
     }
 
-    // The first character of a name: digits, punctuation and ASCII letters
-    // pass; what lies between "Z" and "a", after "z" or outside ASCII does not.
+    // The first character of a name, typed: digits, punctuation and letters,
+    // accented ones filed under their plain letter, pass; what lies between
+    // "Z" and "a", after "z" or is another alphabet's letter does not.
     void primoCarattere_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("errore");
@@ -122,7 +124,10 @@ private slots:
         QTest::newRow("blanks") << "   " << vuoto << -1;
         for (const char* n : {"_Rossi", "[x", "~a", "{a", "`a"})
             QTest::newRow(n) << QString(n) << primo << -1;
-        QTest::newRow("accented") << QString::fromUtf8("Àlfa") << primo << -1;
+        QTest::newRow("Ørsted") << QString::fromUtf8("Ørsted") << primo << -1;
+        QTest::newRow("Àlfa Rossi") << QString::fromUtf8("Àlfa Rossi") << "" << 0;
+        QTest::newRow("èrba") << QString::fromUtf8("èrba") << "" << 4;
+        QTest::newRow("Ùmbria") << QString::fromUtf8("Ùmbria") << "" << 16;
         QTest::newRow("3M") << "3M"
                             << "" << 20;
         QTest::newRow("!Bar") << "!Bar"
@@ -144,7 +149,8 @@ private slots:
         zoqtest::Copione c;
         if (!errore.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdCrea->click();
-        f.txt_sDen->setText(nome);
+        zoqtest::Digita(QApplication::focusWidget(), nome);
+        QCOMPARE(f.txt_sDen->text(), nome);
         f.cmdConferma->click();
         if (!errore.isEmpty()) {
             QCOMPARE(messaggio(c), errore);

@@ -1,11 +1,11 @@
 // The spreadsheet import: the header keywords, netting, the settled column,
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file (and an .xlsx of inline strings), files as other programs write them
-// (openpyxl's absolute paths, an office program's repeated .ods rows, UTF-16
-// text), texts over several lines, the export's own spreadsheet read back,
-// numbers that are not finite, the refused files (nothing stored), damaged
-// and cut files, memory that blank or declared rows cannot fill, and a write
-// that fails halfway.
+// (openpyxl's absolute paths, an office program's repeated .ods rows, its
+// currency and error cells, UTF-16 text), texts over several lines, the
+// export's own spreadsheet read back, numbers that are not finite, the
+// refused files (nothing stored), damaged and cut files, memory that blank
+// or declared rows cannot fill, and a write that fails halfway.
 #include <zip.h>
 
 #include <QDir>
@@ -620,6 +620,34 @@ private slots:
         }
     }
 
+    // An .ods as LibreOffice writes it: an amount in a currency format is its
+    // value; a formula whose result is an error is no amount, and its row
+    // is refused, never stored as 0.
+    void odsValutaEdErrore() {
+        Prova p;
+        const QString file = p.cartella + "valuta.ods";
+        ScriviOds(file, Righe{kIntestazione, {D(1), "Casa", "Cassa", V, 1234.56},
+                              {D(2), "Casa", "Cassa", V, 7.0}});
+        CambiaVoceZip(file, "content.xml", [](QByteArray x) {
+            return x
+                .replace("xmlns:of=",
+                         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:"
+                         "xmlns:calcext:1.0\" xmlns:of=")
+                .replace("office:value-type=\"float\" office:value=\"1234.56\"><text:p>1234.56",
+                         "office:value-type=\"currency\" office:currency=\"EUR\" "
+                         "office:value=\"1234.56\" calcext:value-type=\"currency\"><text:p>"
+                         "€ 1.234,56")
+                .replace("office:value-type=\"float\" office:value=\"7\"><text:p>7",
+                         "table:formula=\"of:=1/0\" office:value-type=\"string\" "
+                         "office:string-value=\"\" calcext:value-type=\"error\"><text:p>#DIV/0!");
+        });
+        QVERIFY(VoceZip(file, "content.xml").contains("calcext:value-type=\"error\""));
+        p.Importa(file);
+        QCOMPARE(p.Movimenti(), QStringList{"01/03/2024|Casa|-|Cassa|-|0|1234.56|*|-|-|-|-|-|0"});
+        QVERIFY(p.log.contains("> ERRORE riga 3: Importo non valido! "));
+        QCOMPARE(p.scartate, 1);
+    }
+
     // An .ods as office programs write it: equal rows as one repeated row,
     // equal cells as one repeated cell, the empty rows to the sheet's end
     // as one more. Every copy keeps its date and amount.
@@ -674,7 +702,7 @@ private slots:
         QFile x(xls);
         QVERIFY(x.open(QIODevice::ReadWrite));
         QByteArray b = x.readAll();
-        const int i = b.indexOf(QByteArray::fromHex("00020e00"));
+        const int i = b.lastIndexOf(QByteArray::fromHex("00020e00"));  // the sheet read
         QVERIFY(i > 0);
         qToLittleEndian<quint32>(390000, b.data() + i + 8);
         x.seek(0);
@@ -730,6 +758,9 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             righe << QVector<QVariant>{D(i % 28 + 1), "Casa",  "Voce " + QString::number(i),
                                        "Cassa",       i / 4.0, "Caffè n. " + QString::number(i)};
+        // Formula cells, whose .xls records the reader goes through apart.
+        righe[5] << QVariant::fromValue(Formula{"=1+2", 3});
+        righe[6] << QVariant::fromValue(Formula{"=\"a\"", 0, "a"});
         struct Tipo {
             const char* nome;
             std::function<void(const QString&)> scrivi;
@@ -811,7 +842,7 @@ private slots:
             QFile f(grande);
             f.open(QIODevice::ReadWrite);
             QByteArray b = f.readAll();
-            const int i = b.indexOf(QByteArray::fromHex("00020e00"));
+            const int i = b.lastIndexOf(QByteArray::fromHex("00020e00"));  // the sheet read
             QVERIFY(i > 0);
             qToLittleEndian<quint32>(65536, b.data() + i + 8);
             qToLittleEndian<quint16>(31, b.data() + i + 14);
@@ -825,14 +856,18 @@ private slots:
             r[69999] = {"fine"};
             ScriviXlsx(lungo, r);
         }
+        // A formula whose result the file does not store.
         const QString formule = p.cartella + "formule.ods";
         {
             Righe r{kIntestazione};
             for (int i = 2; i <= 13; ++i) r << QVector<QVariant>{D(i), "Casa", "Cassa", 1.0};
             r[11][1] = QVariant::fromValue(Formula{"=\"Ca\"&\"sa\"", 0});
             ScriviOds(formule, r);
+            CambiaVoceZip(formule, "content.xml", [](QByteArray x) {
+                return x.replace("office:value-type=\"float\" office:value=\"0\"", "");
+            });
         }
-        // Parts that are not well-formed, which orcus reads in part: a sheet
+        // Parts that are not well-formed: a sheet
         // cut short (named by an absolute path), a text with a broken
         // entity, shared strings cut short, an .ods table cut short. A sheet
         // the workbook names but the file lacks. A text holding a NUL.
@@ -887,6 +922,8 @@ private slots:
             for (int i = 0; i < 70000; ++i) spazi += "<text:s text:c=\"1000\"/>";
             return x.replace(">Casa<", ">Casa" + spazi + "<");
         });
+        // A workbook that asks to be recalculated whole when opened: its
+        // writer stored no results of its own.
         const QString formuleXlsx = p.cartella + "formule.xlsx";
         ScriviXlsx(
             formuleXlsx,

@@ -154,6 +154,8 @@ private slots:
                                  QString("inf"), QString("-inf"), QString("1e300")})
             QTest::newRow(qPrintable("importo " + t.left(12)))
                 << 1 << 2 << "txtImp" << t << "Importo non valido!";
+        QTest::newRow("importo 1.000 digitato") << 1 << 2 << "txtImp" << "1,000"
+                                                << "Importo non valido!";
         QTest::newRow("importo vuoto") << 0 << 2 << "txtImp" << "  " << "";
         QTest::newRow("importo buono") << 0 << 2 << "txtImp" << "-3,25" << "";
         QTest::newRow("data giroconto") << 2 << 6 << "txtDataGcn" << "xx"
@@ -348,7 +350,8 @@ private slots:
                                  << "E' obbligatorio inserire un importo per il giroconto!";
         QTest::newRow("vuoto") << "" << 1 << 2
                                << "E' obbligatorio inserire un importo per il giroconto!";
-        for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300")})
+        for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300"),
+                                 QString("0,125")})
             QTest::newRow(qPrintable(t.left(12)))
                 << t << 1 << 2 << "E' obbligatorio inserire un importo per il giroconto!";
         QTest::newRow("senza versamento")

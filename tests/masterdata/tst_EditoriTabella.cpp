@@ -384,6 +384,43 @@ private slots:
         QCOMPARE(f.IDSelezionato, LeggiID(f.lstLst));
     }
 
+    // Enter on the button that has the focus presses that button, not the
+    // default one: Modifica by Tab and Enter, a new name, Tab to Annulla and
+    // Enter write nothing; Enter in the name box confirms.
+    void invioSulPulsante_data() { righeEditori(); }
+    void invioSulPulsante() {
+        caso();
+        zoqtest::Copione c;
+        voce("Casa");
+        EditorTabella& f = apri(0);
+        mostra(f);
+        const auto fuoco = [] { return QApplication::focusWidget(); };
+        const auto tabFinoA = [&](QWidget* w) {
+            for (int i = 0; i < 20 && fuoco() != w; ++i) QTest::keyClick(fuoco(), Qt::Key_Tab);
+            return fuoco() == w;
+        };
+        QVERIFY(tabFinoA(f.cmdVaria));
+        QTest::keyClick(fuoco(), Qt::Key_Return);
+        QVERIFY(inModifica(f));
+        QCOMPARE(fuoco(), static_cast<QWidget*>(f.txt_sCod));
+        QTest::keyClick(fuoco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fuoco(), "Mare");
+        QVERIFY(tabFinoA(f.cmdAnnulla));
+        QTest::keyClick(fuoco(), Qt::Key_Return);
+        QVERIFY(inConsultazione(f));
+        QCOMPARE(valore(QString("SELECT Desc FROM %1").arg(e->tabella)), QVariant("Casa"));
+        QCOMPARE(f.txt_sCod->text(), QString("Casa"));
+
+        QVERIFY(tabFinoA(f.cmdVaria));
+        QTest::keyClick(fuoco(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(fuoco(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fuoco(), "Mare");
+        QTest::keyClick(fuoco(), Qt::Key_Return);
+        QVERIFY(inConsultazione(f));
+        QCOMPARE(valore(QString("SELECT Desc FROM %1").arg(e->tabella)), QVariant("Mare"));
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
     void guida_data() { righeEditori(); }
     void guida() {
         caso();

@@ -43,7 +43,8 @@ const Editore kEditori[] = {
     {"frmTabRaggruppamenti", Di<frmTabRaggruppamenti>, false, "txt_sCod,txtNote"},
     {"frmTabValute", Di<frmTabValute>, false, "txt_sCod,txtValuta,txtCambio"},
     // A group of option buttons is one stop: the arrows move inside it.
-    {"frmTabGruppi", Di<frmTabGruppi>, false, "txt_sCod,chkInUso,optEnt,cmdAiuto2"},
+    // The kind: Tab stops on the one chosen (a new category is an expense).
+    {"frmTabGruppi", Di<frmTabGruppi>, false, "txt_sCod,chkInUso,optUsc,cmdAiuto2"},
     // A new account has no payment modes yet.
     {"frmTabRisorse nuova", Di<frmTabRisorse>, false,
      "txt_sCod,txtNote,chkInUso,cboTipo,cboValuta,cmdValuta,txtSaldoIni,cmdSaldoIni,"

@@ -28,6 +28,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
+#include "tests/support/tastiera.h"
 
 namespace {
 
@@ -166,6 +167,53 @@ private slots:
         QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
     }
 
+    // An amount typed, "." and "," alike the decimal separator: more decimals
+    // than the archive's two are refused with the editor's message, not
+    // rounded; the box keeps what was typed.
+    void importiDigitati_data() {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("mostrato");  // after Tab
+        QTest::addColumn<double>("salvato");    // -1: refused
+        QTest::newRow("un migliaio") << "txtSaldoIni" << "1.000" << "1,000" << -1.0;
+        QTest::newRow("punto delle migliaia") << "txtSaldoIni" << "1.234" << "1,234" << -1.0;
+        QTest::newRow("tre decimali") << "txtSaldoIni" << "0,125" << "0,125" << -1.0;
+        QTest::newRow("limite con tre decimali") << "txtLimiteInf" << "1.000" << "1,000" << -1.0;
+        QTest::newRow("un decimale") << "txtSaldoIni" << "7.5" << "7,50" << 7.5;
+        QTest::newRow("due decimali") << "txtSaldoIni" << "12,50" << "12,50" << 12.5;
+        QTest::newRow("intero") << "txtSaldoIni" << "1000" << "1.000,00" << 1000.0;
+    }
+    void importiDigitati() {
+        QFETCH(QString, casella);
+        QFETCH(QString, digitato);
+        QFETCH(QString, mostrato);
+        QFETCH(double, salvato);
+        DatiArchivio().NumDecimali = 2;
+        zoqtest::Copione c;
+        frmTabRisorse& f = apri(0);
+        f.cmdCrea->click();
+        zoqtest::Digita(QApplication::focusWidget(), "Banca città");
+        if (casella == "txtLimiteInf") f.chkAvvisaLimiti->click();
+        auto* box = f.findChild<CasellaMascherata*>(casella);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), digitato);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(box->text(), mostrato);
+        if (salvato < 0) c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdConferma->click();
+        if (salvato < 0) {
+            QCOMPARE(testo(c), QString("Digitare un importo valido!"));
+            QCOMPARE(QApplication::focusWidget(), box);
+            QVERIFY(inModificaRisorsa(f));
+            QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
+            return;
+        }
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(valore("SELECT Desc FROM T_Risorse").toString(), QString("Banca città"));
+        QCOMPARE(valore("SELECT SaldoIni FROM T_Risorse").toDouble(), salvato);
+    }
+
     // Blanks store 0; with the warning off the limits are stored as typed;
     // a new current account gets its kind's modes and no default mode.
     void nuovaRisorsa() {
@@ -257,14 +305,14 @@ private slots:
 
     // Storing the account keeps its balance in step with its transactions,
     // also when they hold more decimals than the archive (a transfer's
-    // converted deposit) or the typed opening balance is rounded.
+    // converted deposit) or than the typed opening balance.
     void saldoInSintoniaConIMovimenti_data() {
         QTest::addColumn<double>("ent");
         QTest::addColumn<QString>("iniziale");
         QTest::addColumn<double>("saldoIni");
         QTest::addColumn<double>("saldo");
         QTest::newRow("deposito convertito") << 14.285714 << "0" << 0.0 << 14.285714;
-        QTest::newRow("iniziale arrotondato") << 0.005 << "1,115" << 1.12 << 1.125;
+        QTest::newRow("iniziale con decimali") << 0.005 << "1,12" << 1.12 << 1.125;
         QTest::newRow("cifre intere") << 30.0 << "150" << 150.0 << 180.0;
     }
     void saldoInSintoniaConIMovimenti() {

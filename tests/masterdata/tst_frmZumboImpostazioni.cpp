@@ -197,7 +197,9 @@ private slots:
         QTest::newRow("saldo non numerico") << QStringList() << "Conto"
                                             << "abc" << false << "Valore non valido!"
                                             << "txtSaldoCC";
-        for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300")})
+        // "1.000" typed: 1 with three decimals, more than the archive keeps.
+        for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300"),
+                                 QString("1,000")})
             QTest::newRow(qPrintable("saldo " + t.left(12)))
                 << QStringList() << "Conto" << t << false << "Valore non valido!" << "txtSaldoCC";
         QTest::newRow("cassa") << QStringList() << "cassa"

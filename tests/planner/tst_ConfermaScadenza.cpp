@@ -116,9 +116,10 @@ private slots:
         QTest::newRow("importo non valido")
             << Modifica([](ValoriScadenza& v) { v.Importo = "abc"; })
             << "Digitare un importo valido!" << "" << niente;
-        // Numbers no amount can be.
+        // Numbers no amount can be; "1.000" typed, more decimals than are kept.
         for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
-                                 QString("inf"), QString("-inf"), QString("1e300")})
+                                 QString("inf"), QString("-inf"), QString("1e300"),
+                                 QString("1,000")})
             QTest::newRow(qPrintable("importo " + t.left(12)))
                 << Modifica([t](ValoriScadenza& v) { v.Importo = t; })
                 << "Digitare un importo valido!" << "" << niente;

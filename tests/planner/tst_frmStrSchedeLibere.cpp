@@ -210,6 +210,46 @@ private slots:
         QCOMPARE(f.grd->UltimaRiga(), 2);  // the spare row follows
     }
 
+    // A value typed with more decimals than the sheet keeps (its own
+    // decimals, not the archive's) is refused and the edit stays open on it.
+    void decimaliDelValore_data() {
+        QTest::addColumn<int>("decimali");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("mostrato");  // "": refused
+        QTest::newRow("1.000, due") << 2 << "1.000" << "1,000" << "";
+        QTest::newRow("0,125, due") << 2 << "0,125" << "0,125" << "";
+        QTest::newRow("7.5, zero") << 0 << "7.5" << "7,5" << "";
+        QTest::newRow("1.000, tre") << 3 << "1.000" << "" << "1,000";
+        QTest::newRow("0,125, tre") << 3 << "0,125" << "" << "0,125";
+        QTest::newRow("12,50, due") << 2 << "12,50" << "" << "12,50";
+    }
+    void decimaliDelValore() {
+        QFETCH(int, decimali);
+        QFETCH(QString, testo);
+        QFETCH(QString, editor);
+        QFETCH(QString, mostrato);
+        Schede s;
+        Copione c;
+        frmStrSchedeLibere& f = s.Apri();
+        f.cmdCrea->click();
+        f.cboDec->setCurrentIndex(decimali);
+        if (mostrato.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
+        Scrivi(f, 1, 3, testo);
+        if (!mostrato.isEmpty()) {
+            QCOMPARE(c.Conta("MsgBox"), 0);
+            QCOMPARE(f.grd->TestoCella(1, 3), mostrato);
+            return;
+        }
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Valore non valido!"));
+        QVERIFY(f.grd->InModifica());
+        QCOMPARE(f.grd->Editor()->text(), editor);
+        QTest::keyClick(f.grd->Editor(), Qt::Key_Escape);
+        QVERIFY(!f.grd->InModifica());
+        QCOMPARE(f.grd->TestoCella(1, 3), QString());
+        QVERIFY(inModifica(f));
+    }
+
     // What a save stores, and what comes back.
     void salvataggio() {
         Schede s;

@@ -420,7 +420,7 @@ private slots:
         e.Digita("-1a.2x,3");
         QCOMPARE(e.TestoEditor(), "1,2,3");
         e.Premi(Qt::Key_Escape);
-        e.Digita("1,23456");
+        e.Digita("1,23");
         e.Premi(Qt::Key_Tab);
         QCOMPARE(e.Numero(1, "USCITA"), 1.23);
         e.Vai(2, "GIORNO");
@@ -428,9 +428,11 @@ private slots:
         QVERIFY(e.ComeRicostruiti());
     }
 
-    // What is typed (or pasted, "+" in front) into an amount cell: a number
-    // after the filter's conversions is stored rounded; anything else keeps
-    // the editor open on the text with its message, and the row as stored.
+    // What is typed (or pasted, "+" in front) into an amount cell: an amount
+    // with at most the archive's two decimals after the filter's conversions
+    // is stored as typed; anything else, "1.000" (1,000) and "0,125" among
+    // them, keeps the editor open on the text with its message, and the row
+    // as stored.
     void importiDigitati_data() {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("editor");
@@ -439,7 +441,12 @@ private slots:
         const QString nonValido = "Importo non valido!";
         QTest::newRow("decimali") << "1234,56" << "1234,56" << 1234.56 << "";
         QTest::newRow("punto per virgola") << "3.5" << "3,5" << 3.5 << "";
-        QTest::newRow("punto delle migliaia") << "1.234" << "1,234" << 1.23 << "";
+        QTest::newRow("punto e un decimale") << "7.5" << "7,5" << 7.5 << "";
+        QTest::newRow("zero finale") << "12,50" << "12,50" << 12.5 << "";
+        QTest::newRow("intero") << "1000" << "1000" << 1000.0 << "";
+        QTest::newRow("punto delle migliaia") << "1.234" << "1,234" << -1.0 << nonValido;
+        QTest::newRow("un migliaio") << "1.000" << "1,000" << -1.0 << nonValido;
+        QTest::newRow("tre decimali") << "0,125" << "0,125" << -1.0 << nonValido;
         QTest::newRow("migliaia e decimali") << "1.234,56" << "1,234,56" << -1.0 << nonValido;
         QTest::newRow("due virgole") << "1,2,3" << "1,2,3" << -1.0 << nonValido;
         const QString zeri = "1" + QString(310, '0');
@@ -490,6 +497,23 @@ private slots:
         QVERIFY(e.ComeRicostruiti());
     }
 
+    // An amount kept with more decimals than the archive (converted into
+    // another currency) can be opened with F4 and left as it is.
+    void importoConvertitoRiaperto() {
+        Editore e;
+        Copione c;
+        const int id = Riga(e, 10, 0, 1.2345, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "USCITA");
+        e.Premi(Qt::Key_F4);
+        QCOMPARE(e.TestoEditor(), "1,2345");
+        e.Premi(Qt::Key_Tab);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QVERIFY(!e.InModifica());
+        e.Vai(2, "GIORNO");
+        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), 1.2345);
+    }
+
     void calcolatrice_data() {
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<double>("cella");
@@ -497,7 +521,9 @@ private slots:
         QTest::newRow("negativo") << "-30==" << 20.0 << "L'importo non può essere negativo!";
         QTest::newRow("oltre gli importi")
             << "99999999x99999999x99999999==" << 20.0 << "Importo non valido!";
-        QTest::newRow("arrotondato") << "12,345==" << 12.35 << "";
+        QTest::newRow("tre decimali") << "12,345==" << 20.0 << "Importo non valido!";
+        QTest::newRow("due decimali") << "12,34==" << 12.34 << "";
+        QTest::newRow("somma binaria") << "0,1+0,2==" << 0.3 << "";
         QTest::newRow("esc") << "3x" << 20.0 << "";
     }
     void calcolatrice() {

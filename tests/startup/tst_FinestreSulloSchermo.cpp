@@ -4,88 +4,22 @@
 // 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDialog>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
-#include "analyses/frmAnaTotali.h"
-#include "archives/frmManArcCopieSic.h"
-#include "archives/modManArc.h"
-#include "guide/frmZumboInsMov.h"
-#include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
-#include "startup/DatiArchivio.h"
-#include "startup/frmCalendario.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
+#include "tests/support/ognifinestra.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
 
-namespace {
-
-// Records the frame of the first window of that name that shows, once it is
-// on the screen, and closes it (a dialog is rejected); the main window stays.
-class Finestra : public QObject {
-public:
-    explicit Finestra(const QString& nome) : nome_(nome) { qApp->installEventFilter(this); }
-
-    bool Vista() const { return vista_; }
-    QRect Cornice;
-    QStringList Inattese;
-    // Run on the window before it is closed.
-    std::function<void(QWidget*)> Azione;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow()) return false;
-        if (vista_ || inAttesa_ || w->objectName() != nome_) {
-            // Any other modal window would hold the test: it goes, and fails it.
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isModal()) {
-                Inattese << d->objectName() + " " + d->windowTitle();
-                QTimer::singleShot(0, d, &QDialog::reject);
-            }
-            return false;
-        }
-        inAttesa_ = true;
-        QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {
-            if (!p) return;
-            Cornice = p->frameGeometry();
-            if (Azione) Azione(p);
-            vista_ = true;
-            if (auto* d = qobject_cast<QDialog*>(p.data()))
-                d->reject();
-            else if (p != &frmMain::Istanza())  // closing it would close the archive
-                p->close();
-        });
-        return false;
-    }
-
-private:
-    QString nome_;
-    bool vista_ = false;
-    bool inAttesa_ = false;
-};
-
-struct DaAprire {
-    const char* nome;
-    std::function<void()> apri;
-};
-
-// Shows a window of a slot modal, over the main window.
-void Modale(QDialog* d) { MostraModale(d, &frmMain::Istanza()); }
-
-}  // namespace
 
 class tst_FinestreSulloSchermo : public QObject {
     Q_OBJECT
@@ -116,60 +50,8 @@ private slots:
         f.show();
         const QRect schermo = QGuiApplication::primaryScreen()->geometry();
 
-        using namespace aperture;
-        const QList<DaAprire> finestre = {
-            {"frmMain", [&] { f.hide(), f.show(); }},
-            {"frmTabRisorse", [] { frmTabRisorse(0); }},
-            {"frmTabSoggetti", [] { frmTabSoggetti(0); }},
-            {"frmTabDescrizioni", [] { frmTabDescrizioni(0); }},
-            {"frmTabDestinazioni", [] { frmTabDestinazioni(0); }},
-            {"frmTabGruppi", [] { frmTabGruppi(0); }},
-            {"frmTabValute", [] { frmTabValute(0); }},
-            {"frmTabRaggruppamenti", [] { frmTabRaggruppamenti(0); }},
-            {"frmTabGruppiBudget", [] { frmTabGruppiBudget(0); }},
-            {"frmVarImpostazioni", [] { Modale(frmVarImpostazioni()); }},
-            {"frmAnaDispGiornaliera", [] { Modale(frmAnaDispGiornaliera()); }},
-            {"frmEsportazioni", [] { Modale(frmEsportazioni()); }},
-            {"frmModTrova", [] { frmModTrova()->show(); }},
-            {"frmGiroconti", [] { frmGiroconti(QDate(2005, 3, 1), 0); }},
-            {"frmGirocontiEdit", [] { NuovoGiroconto(); }},
-            {"frmAnaDisp", [] { Modale(frmAnaDisp()); }},
-            {"frmAnaSaldi", [] { Modale(frmAnaSaldi()); }},
-            {"frmAnaProiezione", [] { Modale(frmAnaProiezione()); }},
-            {"frmAnaElencoMov", [] { Modale(frmAnaElencoMov()); }},
-            {"frmAnaRiepiloghi", [] { Modale(frmAnaRiepiloghi()); }},
-            {"frmAnaMonitorStat", [] { Modale(frmAnaMonitorStat()); }},
-            {"frmAnaBudgetProspetto", [] { Modale(frmAnaBudgetProspetto()); }},
-            {"frmAnaBudgetScostamento", [] { frmAnaBudgetScostamento(1, 12, 2005); }},
-            {"frmStrScad", [] { frmStrScad(0); }},
-            {"frmStrRubrica", [] { frmStrRubrica(0); }},
-            {"frmStrAgenda", [] { frmStrAgenda(QDate(2005, 3, 15)); }},
-            {"frmStrSchedeLibere", [] { frmStrSchedeLibere(0); }},
-            {"frmStrConversioneValute", [] { Modale(frmStrConversioneValute()); }},
-            {"frmStrCalcoloRendimenti", [] { frmStrCalcoloRendimenti(0); }},
-            {"frmStrNote", [] { frmStrNote(QDate(2005, 3, 1)); }},
-            {"frmStrScadenzeMese", [] { Modale(frmStrScadenzeMese()); }},
-            {"frmVarVariazioni", [] { Modale(frmVarVariazioni()); }},
-            {"frmVarElencoGruppi", [] { Modale(frmVarElencoGruppi()); }},
-            {"frmZumboMain", [] { frmZumboMain(); }},
-            {"frmZumboInsMov", [&] { frmZumboInsMov::Mostra(&f); }},
-            {"frmManArcCopieSic",
-             [&] {
-                 ManArcConfig().db_DirCopie =
-                     CartellaProva() + "home/Documents/Vobra Fintello/Copie di sicurezza";
-                 frmManArcCopieSic& d = frmManArcCopieSic::Istanza(&f);
-                 d.NomeArchivio = DatiArchivio().NomeArchivio;
-                 d.exec();
-                 frmManArcCopieSic::Scarica();
-             }},
-            // Placed by rules of their own: the totals where they were last
-            // (the corner when never moved), a pop-up over a control at the
-            // bottom of the main window.
-            {"frmAnaTotali", [] { frmAnaTotali::Istanza().show(); }},
-            {"frmCalendario", [&] { ApriCalendario(f.lblDay); }},
-        };
         QStringList fuori;
-        for (const DaAprire& a : finestre) {
+        for (const DaAprire& a : OgniFinestra()) {
             Finestra w(QString::fromLatin1(a.nome));
             a.apri();
             const bool vista = QTest::qWaitFor([&] { return w.Vista(); }, 5000);

@@ -1,18 +1,25 @@
-// Amounts in cells and labels in the archive's number format, progress over a
-// recordset, and a grid sent to the spreadsheet program.
+// Amounts in cells and labels in the archive's number format, the check of
+// amounts typed, progress over a recordset, and a grid sent to the
+// spreadsheet program.
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/CasellaMascherata.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
+#include "startup/modUtil.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <sys/stat.h>
 
 namespace {
@@ -52,6 +59,99 @@ private slots:
         MostraImportoLabel(&l, -1234.5);
         QCOMPARE(l.text(), "-1.234,50");
         QVERIFY(Rosso(l));
+    }
+
+    // Amounts as the boxes and cells hold them once the key filter turned "."
+    // and "," into the decimal separator: a text written with more decimals
+    // than are kept is refused, whatever its value.
+    void importoDigitato_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("decimali");
+        QTest::addColumn<double>("valore");  // -1: refused
+        QTest::newRow("1.000 digitato") << "1,000" << 2 << -1.0;
+        QTest::newRow("1.234 digitato") << "1,234" << 2 << -1.0;
+        QTest::newRow("0,125") << "0,125" << 2 << -1.0;
+        QTest::newRow("7.5 digitato") << "7,5" << 2 << 7.5;
+        QTest::newRow("12,50") << "12,50" << 2 << 12.5;
+        QTest::newRow("1000") << "1000" << 2 << 1000.0;
+        QTest::newRow("blank attorno") << " 7,5 " << 2 << 7.5;
+        QTest::newRow("negativo") << "-0,25" << 2 << -0.25;
+        // As a box shows an amount, grouped, or pasted with a lone point.
+        QTest::newRow("raggruppato") << "1.234,56" << 2 << 1234.56;
+        QTest::newRow("raggruppato intero") << "1.000" << 2 << 1000.0;
+        QTest::newRow("punto solo") << "0.8" << 2 << 0.8;
+        QTest::newRow("punto solo, tre decimali") << "1.2345" << 2 << -1.0;
+        // The exponent moves the decimals.
+        QTest::newRow("esponente") << "1,5e2" << 0 << 150.0;
+        QTest::newRow("esponente negativo") << "1,5e-2" << 2 << -1.0;
+        QTest::newRow("esponente enorme") << "1e-99999999999999999999" << 4 << -1.0;
+        // An archive of whole amounts, and one of four decimals.
+        QTest::newRow("intero, 7.5") << "7,5" << 0 << -1.0;
+        QTest::newRow("intero, 1.000 digitato") << "1,000" << 0 << -1.0;
+        QTest::newRow("intero, 1000") << "1000" << 0 << 1000.0;
+        QTest::newRow("quattro, 0,125") << "0,125" << 4 << 0.125;
+        QTest::newRow("quattro, 1,23456") << "1,23456" << 4 << -1.0;
+        // No amount at all.
+        for (const char* t : {"", "abc", "1,2,3", "1,234,56", "nan", "1e300"})
+            QTest::newRow(qPrintable(QString("nessuno ") + t)) << QString(t) << 2 << -1.0;
+    }
+    void importoDigitato() {
+        QFETCH(QString, testo);
+        QFETCH(int, decimali);
+        QFETCH(double, valore);
+        double v = -1;
+        QCOMPARE(ImportoDigitato(testo, &v, decimali), valore != -1);
+        QCOMPARE(v, valore);  // a refusal leaves the value alone
+        // Without a number of decimals, the archive's.
+        const qint32 prima = DatiArchivio().NumDecimali;
+        DatiArchivio().NumDecimali = decimali;
+        QCOMPARE(ImportoDigitato(testo, nullptr), valore != -1);
+        DatiArchivio().NumDecimali = prima;
+    }
+
+    // Typed into an amount box and left with Tab: the box never shows a
+    // typed amount rounded, so the check sees what was typed; a value the
+    // program wrote stands as it was given.
+    void casellaImporto() {
+        DatiArchivio().NumDecimali = 2;
+        LeggiSeparatoreDecimale();
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* c = new CasellaMascherata;
+        c->ImpostaFormato("#,##0.00");
+        c->FiltroTasti = FiltroNumeri;
+        auto* dopo = new QLineEdit;
+        l->addWidget(c);
+        l->addWidget(dopo);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto digita = [&](const QString& t) {
+            c->setFocus();
+            c->clear();
+            QTest::keyClicks(QApplication::focusWidget(), t);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), dopo);
+        };
+        double v = -1;
+        digita("1.000");
+        QCOMPARE(c->text(), "1,000");
+        QVERIFY(!ImportoDigitato(c, &v));
+        digita("7.5");
+        QCOMPARE(c->text(), "7,50");
+        QVERIFY(ImportoDigitato(c, &v));
+        QCOMPARE(v, 7.5);
+        digita("1000");
+        QCOMPARE(c->text(), "1.000,00");
+        QVERIFY(ImportoDigitato(c, &v));
+        QCOMPARE(v, 1000.0);
+        // An amount converted into another currency, shown with two decimals.
+        c->ImpostaValore(1234.5678);
+        QCOMPARE(c->text(), "1.234,57");
+        QVERIFY(ImportoDigitato(c, &v));
+        QCOMPARE(v, 1234.5678);
+        QTest::keyClick(c, Qt::Key_Backspace);
+        QVERIFY(ImportoDigitato(c, &v));
+        QCOMPARE(v, 1234.5);
     }
 
     void progressoSuRecordset() {

@@ -1,5 +1,8 @@
 // Window placement: centring, saved placement, staying on the screen.
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -7,8 +10,10 @@
 #include <QWidget>
 
 #include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
 #include "startup/modIni.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
 namespace {
@@ -142,6 +147,57 @@ private slots:
         const QPoint centro = casella->mapToGlobal(casella->rect().center());
         QVERIFY(qAbs(popup.geometry().center().x() - centro.x()) <= 2);
         QVERIFY(qAbs(popup.geometry().center().y() - centro.y()) <= 2);
+    }
+
+    // A box is centred on the window it was raised from, whatever its text
+    // makes of its size, and lies whole on the screen when that window is
+    // near an edge.
+    void boxSullaFinestra_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("sinistra");
+        const QString lungo =
+            "Si sta per eliminare definitivamente tutti i movimenti dell'archivio compresi nel "
+            "periodo indicato, con i loro giroconti e i totali: l'operazione non si può annullare. "
+            "Continuare con la cancellazione dei movimenti?";
+        QTest::newRow("breve") << "Salvare le modifiche?" << 150;
+        QTest::newRow("lungo") << lungo << 150;
+        QTest::newRow("lungo, finestra al bordo") << lungo << -300;
+    }
+    void boxSullaFinestra() {
+        QFETCH(QString, testo);
+        QFETCH(int, sinistra);
+        const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+        QWidget w;
+        w.setObjectName("frmChiamante");
+        w.resize(420, 300);
+        w.show();
+        w.move(sinistra, 150);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", zoqtest::Copione::FinestraVera());
+        QRect box;
+        QTimer attesa;
+        attesa.setInterval(10);
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!m || QApplication::activeWindow() != m) return;
+            attesa.stop();
+            box = m->frameGeometry();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        attesa.start();
+        Messaggio(testo, 2);
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(schermo.contains(box), qPrintable(QString("%1,%2 %3x%4").arg(box.x()).arg(box.y())
+                                                       .arg(box.width()).arg(box.height())));
+        const QRect f = w.frameGeometry();
+        if (schermo.contains(f)) {
+            QVERIFY2(qAbs(box.center().x() - f.center().x()) <= 2,
+                     qPrintable(QString("%1 su %2").arg(box.center().x()).arg(f.center().x())));
+            QVERIFY(qAbs(box.center().y() - f.center().y()) <= 2);
+        } else {
+            QCOMPARE(box.left(), schermo.left());
+        }
     }
 };
 

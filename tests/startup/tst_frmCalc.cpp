@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "platform/win/CasellaMascherata.h"
 #include "startup/frmCalc.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
@@ -181,6 +182,33 @@ private slots:
         ApriCalcolatrice(casella);
         QCOMPARE(p.Rimaste(), 0);
         QCOMPARE(casella->text(), scritto);
+    }
+
+    // On an amount box the calculator starts from the value the program
+    // wrote, whole, and Esc leaves that value as it was; a result is written
+    // as typed, for the window's check.
+    void apriCalcolatriceSuImporto() {
+        QWidget finestra;
+        auto* casella = new CasellaMascherata(&finestra);
+        casella->ImpostaFormato("#,##0.00");
+        finestra.show();
+        Comparse p;
+        frmCalc& f = frmCalc::Istanza();
+        double v = 0;
+        for (const char* tasti : {"!", "x2=="}) {
+            casella->ImpostaValore(1234.5678);
+            p.Quando("frmCalc", [&f, tasti](QWidget*) { Digita(f, tasti); });
+            ApriCalcolatrice(casella);
+            QCOMPARE(p.Rimaste(), 0);
+            QVERIFY(casella->Numerico(&v));
+            if (QString(tasti) == "!") {
+                QCOMPARE(casella->text(), "1.234,57");
+                QCOMPARE(v, 1234.5678);
+            } else {
+                QCOMPARE(casella->text(), "2469,1356");
+                QVERIFY(casella->Digitato());
+            }
+        }
     }
 };
 

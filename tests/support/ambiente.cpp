@@ -1,7 +1,9 @@
 #include "tests/support/ambiente.h"
 
 #include "platform/win/Cartelle.h"
+#include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
+#include "startup/TastoInvio.h"
 #include "tests/support/impostazioni.h"
 
 #include <QCoreApplication>
@@ -63,6 +65,9 @@ void PreparaApplicazione() {
     win::ImpostaCartellaProgramma(CartellaProgramma());
     // Windows are placed as the program places them.
     AttivaPosizionamentoFinestre();
+    // Enter and the focus as the program has them.
+    AttivaTastoInvio();
+    AttivaFuocoVisibile();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
 }

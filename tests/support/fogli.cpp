@@ -212,7 +212,7 @@ void ScriviXlsxOpenpyxl(const QString& percorso, const Righe& righe, bool assolu
         (assoluto ? "/xl/worksheets/sheet1.xml" : "worksheets/sheet1.xml") +
         "\" Id=\"rId1\"/><Relationship Type=\"" + kRel +
         "styles\" Target=\"styles.xml\" Id=\"rId2\"/></Relationships>";
-    const QList<QPair<const char*, QByteArray>> voci{
+    const QList<QPair<QByteArray, QByteArray>> voci{
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
          "Extension=\"rels\" ContentType=\"application/"
@@ -255,12 +255,17 @@ void ScriviXlsxOpenpyxl(const QString& percorso, const Righe& righe, bool assolu
          "workbookViewId=\"0\"/></sheetViews><sheetFormatPr baseColWidth=\"8\" "
          "defaultRowHeight=\"15\"/><sheetData>" +
              dati + "</sheetData></worksheet>"}};
+    ScriviZip(percorso, voci);
+}
+
+void ScriviZip(const QString& percorso, const QList<QPair<QByteArray, QByteArray>>& voci) {
     QFile::remove(percorso);
     int errore = 0;
     zip_t* z =
         zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
     for (const auto& [nome, xml] : voci)
-        zip_file_add(z, nome, zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0),
+        zip_file_add(z, nome.constData(),
+                     zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0),
                      ZIP_FL_OVERWRITE);
     zip_close(z);
 }
@@ -353,18 +358,75 @@ QByteArray Xf(quint16 formato, bool stile) {
     return d;
 }
 
+// A BOUNDSHEET record of a worksheet named nome; its offset is patched later.
+QByteArray Boundsheet(const QString& nome) {
+    return U32(0) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, char(nome.size())) +
+           QByteArray(1, 0) + nome.toLatin1();
+}
+
+// A worksheet's records from rows of values: shared strings by their index
+// in testi, dates with XF 16, formulas with their stored result.
+QByteArray FoglioXls(const Righe& righe, const QStringList& testi) {
+    int colonne = 0;
+    for (const auto& riga : righe) colonne = qMax(colonne, int(riga.size()));
+    QByteArray foglio;
+    Record(foglio, 0x0809, Bof(0x0010));
+    Record(foglio, 0x0200,
+           U32(0) + U32(quint32(righe.size())) + U16(0) + U16(quint16(colonne)) + U16(0));
+    const auto doppio = [](double n) {
+        QByteArray b(8, 0);
+        qToLittleEndian(n, b.data());
+        return b;
+    };
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < righe[r].size(); ++c) {
+            const QVariant& v = righe[r][c];
+            if (!v.isValid()) continue;
+            const QByteArray dove = U16(quint16(r)) + U16(quint16(c));
+            if (EFormula(v)) {
+                // The formula's tokens: the result as a constant.
+                const Formula f = v.value<Formula>();
+                const bool testo = !f.testoRisultato.isEmpty();
+                const QByteArray risultato =
+                    testo ? QByteArray::fromHex("000000000000FFFF") : doppio(f.valore);
+                const QByteArray token =
+                    testo ? QByteArray(1, 0x17) + QByteArray(1, char(f.testoRisultato.size())) +
+                                QByteArray(1, 1) + Utf16(f.testoRisultato)
+                          : QByteArray(1, 0x1F) + doppio(f.valore);
+                Record(foglio, 0x0006,
+                       dove + U16(15) + risultato + U16(0) + U32(0) + U16(quint16(token.size())) +
+                           token);
+                if (testo)
+                    Record(foglio, 0x0207,
+                           U16(quint16(f.testoRisultato.size())) + QByteArray(1, 1) +
+                               Utf16(f.testoRisultato));
+            } else if (v.typeId() == QMetaType::QString) {
+                Record(foglio, 0x00FD, dove + U16(15) + U32(quint32(testi.indexOf(v.toString()))));
+            } else {
+                const bool data = v.typeId() == QMetaType::QDate;
+                Record(foglio, 0x0203,
+                       dove + U16(data ? 16 : 15) +
+                           doppio(data ? Seriale(v.toDate()) : v.toDouble()));
+            }
+        }
+    Record(foglio, 0x000A, QByteArray());
+    return foglio;
+}
+
 }  // namespace
 
 void ScriviXls(const QString& percorso, const Righe& righe) {
+    const Righe vuoto{{QStringLiteral("Foglio sbagliato")}};
     // Shared strings.
     QStringList testi;
     int celle = 0;
-    for (const auto& riga : righe)
-        for (const QVariant& v : riga)
-            if (v.isValid() && v.typeId() == QMetaType::QString) {
-                ++celle;
-                if (!testi.contains(v.toString())) testi << v.toString();
-            }
+    for (const Righe* foglio : {&vuoto, &righe})
+        for (const auto& riga : *foglio)
+            for (const QVariant& v : riga)
+                if (v.isValid() && v.typeId() == QMetaType::QString) {
+                    ++celle;
+                    if (!testi.contains(v.toString())) testi << v.toString();
+                }
     QByteArray sst = U32(quint32(celle)) + U32(quint32(testi.size()));
     for (const QString& t : testi) sst += U16(quint16(t.size())) + QByteArray(1, 1) + Utf16(t);
 
@@ -372,42 +434,25 @@ void ScriviXls(const QString& percorso, const Righe& righe) {
     Record(globali, 0x0809, Bof(0x0005));
     Record(globali, 0x0042, U16(0x04B0));  // CODEPAGE: UTF-16
     Record(globali, 0x0022, U16(0));       // DATEMODE: 1900
+    // WINDOW1: the second sheet current.
+    Record(globali, 0x003D,
+           U16(0) + U16(0) + U16(0x4000) + U16(0x2000) + U16(0x38) + U16(1) + U16(0) + U16(1) +
+               U16(600));
     for (int i = 0; i < 15; ++i) Record(globali, 0x00E0, Xf(0, true));
-    Record(globali, 0x00E0, Xf(0, false));     // XF 15: general
-    Record(globali, 0x00E0, Xf(14, false));    // XF 16: date
-    const int posFoglio = globali.size() + 4;  // BOUNDSHEET's offset field
-    const QString nome = QStringLiteral("Dati");
-    Record(globali, 0x0085,
-           U32(0) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, char(nome.size())) +
-               QByteArray(1, 0) + nome.toLatin1());
+    Record(globali, 0x00E0, Xf(0, false));    // XF 15: general
+    Record(globali, 0x00E0, Xf(14, false));   // XF 16: date
+    const int posVuoto = globali.size() + 4;  // BOUNDSHEET's offset field
+    Record(globali, 0x0085, Boundsheet(QStringLiteral("Vuoto")));
+    const int posDati = globali.size() + 4;
+    Record(globali, 0x0085, Boundsheet(QStringLiteral("Dati")));
     Record(globali, 0x00FC, sst);
     Record(globali, 0x000A, QByteArray());
-    qToLittleEndian<quint32>(quint32(globali.size()), globali.data() + posFoglio);
+    const QByteArray primo = FoglioXls(vuoto, testi);
+    const QByteArray foglio = FoglioXls(righe, testi);
+    qToLittleEndian<quint32>(quint32(globali.size()), globali.data() + posVuoto);
+    qToLittleEndian<quint32>(quint32(globali.size() + primo.size()), globali.data() + posDati);
 
-    int colonne = 0;
-    for (const auto& riga : righe) colonne = qMax(colonne, int(riga.size()));
-    QByteArray foglio;
-    Record(foglio, 0x0809, Bof(0x0010));
-    Record(foglio, 0x0200,
-           U32(0) + U32(quint32(righe.size())) + U16(0) + U16(quint16(colonne)) + U16(0));
-    for (int r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < righe[r].size(); ++c) {
-            const QVariant& v = righe[r][c];
-            if (!v.isValid()) continue;
-            const QByteArray dove = U16(quint16(r)) + U16(quint16(c));
-            if (v.typeId() == QMetaType::QString) {
-                Record(foglio, 0x00FD, dove + U16(15) + U32(quint32(testi.indexOf(v.toString()))));
-            } else {
-                const bool data = v.typeId() == QMetaType::QDate;
-                const double n = data ? Seriale(v.toDate()) : v.toDouble();
-                QByteArray numero(8, 0);
-                qToLittleEndian(n, numero.data());
-                Record(foglio, 0x0203, dove + U16(data ? 16 : 15) + numero);
-            }
-        }
-    Record(foglio, 0x000A, QByteArray());
-
-    QByteArray flusso = globali + foglio;
+    QByteArray flusso = globali + primo + foglio;
     const quint32 dimensione = quint32(flusso.size());
     // Streams below 4096 bytes would live in the mini stream: pad the
     // sectors, the declared size stays at least 4096.

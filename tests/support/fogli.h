@@ -12,8 +12,9 @@
 namespace zoqtest {
 
 struct Formula {
-    QString testo;  // "=1+2"
-    double valore;  // the stored result
+    QString testo;          // "=1+2"
+    double valore;          // the stored result
+    QString testoRisultato = {};  // a text result instead (.xls only)
 };
 
 using Righe = QVector<QVector<QVariant>>;
@@ -36,6 +37,8 @@ void ScriviOds(const QString& percorso, const Righe& righe);
 // table:number-columns-repeated, and the sheet's empty rows to its end as
 // one repeated empty row.
 void ScriviOdsRipetute(const QString& percorso, const Righe& righe);
+// A zip of these entries, deflated, in this order.
+void ScriviZip(const QString& percorso, const QList<QPair<QByteArray, QByteArray>>& voci);
 // The content of the entry voce of the zip at percorso ("" when absent).
 QByteArray VoceZip(const QString& percorso, const char* voce);
 // The entry voce of the zip at percorso replaced by cambia(its content).
@@ -43,8 +46,10 @@ void CambiaVoceZip(const QString& percorso, const char* voce,
                    const std::function<QByteArray(QByteArray)>& cambia);
 // ";" between cells; dates as "dd/mm/yyyy", numbers in the Italian form.
 void ScriviCsv(const QString& percorso, const Righe& righe);
-// A BIFF8 workbook in a compound file: one sheet, texts, numbers, dates
-// (numbers with the built-in date format 14).
+// A BIFF8 workbook in a compound file: a first sheet "Vuoto" holding a stray
+// text, then the sheet "Dati", current when the workbook opens: texts,
+// numbers, dates (numbers with the built-in date format 14), formulas with
+// their stored result (a number, or a text in a STRING record).
 void ScriviXls(const QString& percorso, const Righe& righe);
 
 }  // namespace zoqtest

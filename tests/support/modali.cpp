@@ -48,6 +48,10 @@ void Modali::controlla() {
     QPointer<QWidget> finestra(w);
     QTimer::singleShot(0, this, [a, finestra] {
         if (!finestra) return;
+        // The keys go where a user's would: a window manager gives the new
+        // window the keyboard only once it has put it on the screen.
+        QTest::qWaitForWindowActive(finestra);
+        if (!finestra) return;
         (*a)(finestra);
         // A failed check returns from the action early, leaving its window up.
         if (finestra && finestra->isVisible() && QTest::currentTestFailed()) finestra->close();

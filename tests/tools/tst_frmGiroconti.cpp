@@ -80,7 +80,7 @@ private slots:
         const int primo = frmGirocontiEdit::NuovoGiroconto();
         g.Editor([&](frmGirocontiEdit& f) {
             Giroconti::Compila(f, "20-03-2005", {g.cassa, "30"},
-                               {{g.banca, "10"}, {g.contoUsa, "12,5"}, {g.contoX, "33,333333"}});
+                               {{g.banca, "10"}, {g.contoUsa, "12,5"}, {g.contoX, "33,33"}});
             f.chkSal->setChecked(false);
             f.cmdConferma->click();
         });

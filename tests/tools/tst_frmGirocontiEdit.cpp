@@ -171,6 +171,9 @@ private slots:
             QTest::newRow(qPrintable("importo " + t.left(12)))
                 << "15-03-2005" << "banca=" + t << QStringList{"cassa=" + t}
                 << "Valori degli importi non validi!";
+        // "1.000" typed: more decimals than the archive keeps.
+        QTest::newRow("tre decimali") << "15-03-2005" << "banca=1,000" << QStringList{"cassa=1,000"}
+                                      << "Valori degli importi non validi!";
         QTest::newRow("zero") << "15-03-2005" << "banca=0" << QStringList{"cassa=0"}
                               << "Il valore del giroconto non deve essere ZERO!";
         QTest::newRow("stessa risorsa")

@@ -185,6 +185,10 @@ private slots:
         QTest::newRow("importo x") << "" << "x" << "" << "" << false << importo << "txtSaldo";
         QTest::newRow("spese x") << "" << "" << "x" << "" << false << importo << "txtSpese";
         QTest::newRow("spese negative") << "" << "" << "-5" << "" << false << importo << "txtSpese";
+        // "1.234" and "0.125" typed: more decimals than the archive keeps.
+        QTest::newRow("importo 1,234") << "" << "1,234" << "" << "" << false << importo
+                                       << "txtSaldo";
+        QTest::newRow("spese 0,125") << "" << "" << "0,125" << "" << false << importo << "txtSpese";
         QTest::newRow("importo 0") << "" << "0" << "" << "" << false << negativo << "txtSaldo";
         QTest::newRow("importo vuoto") << "" << " " << "" << "" << false << negativo << "txtSaldo";
         QTest::newRow("importo negativo") << "" << "-3" << "" << "" << false << negativo

@@ -1,0 +1,77 @@
+#pragma once
+// The package of an .xlsx or .ods: its zip, whose directory is checked when
+// it is opened, and its XML entries read as streams of tokens, a piece at a
+// time. The bytes really unpacked from every entry are counted against one
+// bound, whatever the directory says, and no token of the XML may grow past
+// kMassimoGettone: memory stays bounded by the bytes read, never by what the
+// file declares.
+
+#include <zip.h>
+
+#include <QSet>
+#include <QString>
+#include <QXmlStreamReader>
+#include <functional>
+
+#include "platform/grid/LeggiFoglio.h"
+
+namespace grid::interno {
+
+[[noreturn]] void Danneggiato();
+[[noreturn]] void TroppoGrande();
+
+// The zip, opened read-only: readable, no entry that climbs out of its
+// folder or starts at the root, nothing encrypted, at most kMassimoXml once
+// unpacked by its directory.
+class Zip {
+public:
+    explicit Zip(const QString& percorso);
+    ~Zip();
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+
+    zip_t* get() const { return z_; }
+    bool Contiene(const QString& nome) const;
+    // n more bytes unpacked from an entry; past kMassimoXml in all, "too
+    // large".
+    void Conta(qint64 n);
+
+private:
+    zip_t* z_ = nullptr;
+    qint64 letti_ = 0;
+};
+
+// An XML entry of the zip as a stream of tokens. An entry that is missing,
+// cannot be unpacked whole or is not well-formed XML raises "damaged" when
+// met; one whose unpacked bytes pass the zip's bound, or that holds a token
+// longer than kMassimoGettone, raises "too large".
+class XmlZip {
+public:
+    XmlZip(Zip& z, const QString& nome);
+    ~XmlZip();
+    XmlZip(const XmlZip&) = delete;
+    XmlZip& operator=(const XmlZip&) = delete;
+
+    // The next token; EndDocument once the document is read whole.
+    QXmlStreamReader::TokenType Prossimo();
+    // Past the end of the element just started.
+    void Salta();
+    // The rest of the document read, for its form alone.
+    void Finisci();
+
+    QXmlStreamReader x;
+
+private:
+    Zip& z_;
+    zip_file_t* f_ = nullptr;
+    bool fine_ = false;
+    qint64 inAttesa_ = 0;  // bytes given to the reader since its last token
+    char pezzo_[65536];
+};
+
+// A part of the package read through and checked for its form; each
+// element named in cercati goes to trovato as it is read.
+void ElementiXml(Zip& z, const QString& nome, const QSet<QString>& cercati,
+                 const std::function<void(QStringView nome, const QXmlStreamAttributes&)>& trovato);
+
+}  // namespace grid::interno

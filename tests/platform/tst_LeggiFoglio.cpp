@@ -1,0 +1,444 @@
+// The sheet reader on files written the way other programs write them: the
+// shared strings of an .xlsx with a sheet-level defined name (Gnumeric),
+// every value type of an .ods cell (LibreOffice), the stored results of
+// formulas in the three formats, the sheet a workbook opens on, an .ods whose
+// content is larger than the file, and zips whose directory lies about what
+// they unpack to.
+#include <zip.h>
+
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+#include "platform/grid/LeggiFoglio.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/fogli.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+// A cell as text: "T:text", "N:number", "D:yyyy-MM-dd", "F" for a formula
+// without a stored result, "" when empty.
+QString Cella(const grid::CellaLetta& c) {
+    if (c.formula) return QStringLiteral("F");
+    switch (c.tipo) {
+        case grid::CellaLetta::Testo: return "T:" + c.testo;
+        case grid::CellaLetta::Numero: return "N:" + QString::number(c.numero, 'g', 15);
+        case grid::CellaLetta::Data: return "D:" + c.DataCella().toString(Qt::ISODate);
+        default: return QString();
+    }
+}
+
+// The cells of a row, from column 1 up to its last one.
+QStringList Riga(const grid::FoglioLetto& f, int r) {
+    QStringList celle;
+    for (int c = 1; c <= (r <= f.righe.size() ? f.righe[r - 1].size() : 0); ++c)
+        celle << Cella(f.Cella(r, c));
+    return celle;
+}
+
+QString Motivo(const QString& file) {
+    try {
+        grid::LeggiFoglio(file);
+    } catch (const grid::ErroreLettura& e) {
+        return e.Motivo;
+    }
+    return QStringLiteral("letto");
+}
+
+const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// An .xlsx of these parts: the workbook's <workbook> content, one sheet
+// part per <sheetData> content, shared strings and styles when given.
+void Xlsx(const QString& file, const QByteArray& workbook, const QList<QByteArray>& fogli,
+          const QByteArray& stringhe = {}, const QByteArray& stili = {}) {
+    const QByteArray relTesta =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    QByteArray rel = relTesta;
+    QList<QPair<QByteArray, QByteArray>> voci{
+        {"_rels/.rels", relTesta + "<Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel + "\">" +
+                                workbook + "</workbook>"}};
+    for (int i = 0; i < fogli.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        rel += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRel +
+               "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        voci << qMakePair("xl/worksheets/sheet" + n + ".xml",
+                          "<worksheet xmlns=\"" + kMain + "\">" + fogli[i] + "</worksheet>");
+    }
+    if (!stringhe.isEmpty()) {
+        rel += "<Relationship Id=\"rIdS\" Type=\"" + kRel +
+               "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+        voci << qMakePair(QByteArray("xl/sharedStrings.xml"),
+                          "<sst xmlns=\"" + kMain + "\">" + stringhe + "</sst>");
+    }
+    if (!stili.isEmpty()) {
+        rel += "<Relationship Id=\"rIdT\" Type=\"" + kRel + "/styles\" Target=\"styles.xml\"/>";
+        voci << qMakePair(QByteArray("xl/styles.xml"),
+                          "<styleSheet xmlns=\"" + kMain + "\">" + stili + "</styleSheet>");
+    }
+    voci << qMakePair(QByteArray("xl/_rels/workbook.xml.rels"), rel + "</Relationships>");
+    QByteArray tipi =
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    const QByteArray ml = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    for (const auto& [voce, xml] : voci) {
+        const QByteArray tipo = voce == "xl/workbook.xml"           ? "sheet.main+xml"
+                                : voce.startsWith("xl/worksheets/") ? "worksheet+xml"
+                                : voce == "xl/sharedStrings.xml"    ? "sharedStrings+xml"
+                                : voce == "xl/styles.xml"           ? "styles+xml"
+                                                                    : "";
+        if (!tipo.isEmpty())
+            tipi += "<Override PartName=\"/" + voce + "\" ContentType=\"" + ml + tipo + "\"/>";
+    }
+    voci.prepend(qMakePair(QByteArray("[Content_Types].xml"), tipi + "</Types>"));
+    ScriviZip(file, voci);
+}
+
+QByteArray Fogli(const QList<QByteArray>& nomi) {
+    QByteArray s = "<sheets>";
+    for (int i = 0; i < nomi.size(); ++i)
+        s += "<sheet name=\"" + nomi[i] + "\" sheetId=\"" + QByteArray::number(i + 1) +
+             "\" r:id=\"rId" + QByteArray::number(i + 1) + "\"/>";
+    return s + "</sheets>";
+}
+
+// An .ods of these tables (name, rows of <table:table-row> content), with
+// settings.xml when it names an active table.
+void Ods(const QString& file, const QList<QPair<QByteArray, QByteArray>>& tabelle,
+         const QByteArray& attiva = {}) {
+    QByteArray corpo;
+    for (const auto& [nome, righe] : tabelle)
+        corpo += "<table:table table:name=\"" + nome + "\">" + righe + "</table:table>";
+    QList<QPair<QByteArray, QByteArray>> voci{
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"content.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+         "office:version=\"1.3\"><office:body><office:spreadsheet>" +
+             corpo + "</office:spreadsheet></office:body></office:document-content>"}};
+    if (!attiva.isEmpty())
+        voci << qMakePair(
+            QByteArray("settings.xml"),
+            "<office:document-settings "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
+            "<config:config-item-set config:name=\"ooo:view-settings\">"
+            "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>"
+            "<config:config-item config:name=\"ViewId\" config:type=\"string\">view1"
+            "</config:config-item><config:config-item-map-named config:name=\"Tables\">"
+            "<config:config-item-map-entry config:name=\"Altro\"><config:config-item "
+            "config:name=\"CursorPositionX\" config:type=\"int\">0</config:config-item>"
+            "</config:config-item-map-entry></config:config-item-map-named>"
+            "<config:config-item config:name=\"ActiveTable\" config:type=\"string\">" +
+                attiva +
+                "</config:config-item></config:config-item-map-entry>"
+                "</config:config-item-map-indexed></config:config-item-set></office:settings>"
+                "</office:document-settings>");
+    ScriviZip(file, voci);
+}
+
+// One text cell of an .ods as LibreOffice writes it.
+QByteArray TestoOds(const QByteArray& t) {
+    return "<table:table-cell office:value-type=\"string\" calcext:value-type=\"string\">"
+           "<text:p>" +
+           t + "</text:p></table:table-cell>";
+}
+
+// The entry voce of the zip replaced by testa, then pezzo volte times, then
+// coda, made as libzip deflates it (so that no test holds it whole).
+void VoceRipetuta(const QString& file, const char* voce, const QByteArray& testa,
+                  const QByteArray& pezzo, int volte, const QByteArray& coda) {
+    struct Fonte {
+        QList<QByteArray> parti;  // testa, each piece, coda
+        qsizetype parte = 0, dentro = 0;
+        qint64 dimensione = 0;
+    };
+    auto* fonte = new Fonte;
+    fonte->parti << testa;
+    for (int i = 0; i < volte; ++i) fonte->parti << pezzo;  // shared, not copied
+    fonte->parti << coda;
+    for (const QByteArray& p : fonte->parti) fonte->dimensione += p.size();
+    const auto leggi = [](void* f, void* dati, zip_uint64_t n, zip_source_cmd_t cmd) -> zip_int64_t {
+        auto* s = static_cast<Fonte*>(f);
+        switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                s->parte = s->dentro = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                zip_uint64_t k = 0;
+                while (k < n && s->parte < s->parti.size()) {
+                    const QByteArray& p = s->parti[s->parte];
+                    const qsizetype m = qMin<qsizetype>(qsizetype(n - k), p.size() - s->dentro);
+                    memcpy(static_cast<char*>(dati) + k, p.constData() + s->dentro, size_t(m));
+                    k += zip_uint64_t(m);
+                    s->dentro += m;
+                    if (s->dentro == p.size()) {
+                        ++s->parte;
+                        s->dentro = 0;
+                    }
+                }
+                return zip_int64_t(k);
+            }
+            case ZIP_SOURCE_STAT: {
+                auto* st = static_cast<zip_stat_t*>(dati);
+                zip_stat_init(st);
+                st->size = zip_uint64_t(s->dimensione);
+                st->valid |= ZIP_STAT_SIZE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_FREE:
+                delete s;
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            case ZIP_SOURCE_ERROR:
+                return 2 * sizeof(int);
+            default:
+                return 0;
+        }
+    };
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), 0, &errore);
+    QVERIFY(z);
+    const zip_int64_t i = zip_name_locate(z, voce, 0);
+    QVERIFY(i >= 0);
+    QVERIFY(zip_file_replace(z, zip_uint64_t(i), zip_source_function(z, leggi, fonte), 0) == 0);
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+    QVERIFY(zip_close(z) == 0);
+}
+
+// The entry voce of the zip declared in its directory (and its local
+// header) as unpacking to dimensione bytes, whatever it unpacks to.
+void DichiaraDimensione(const QString& file, const QByteArray& voce, quint32 dimensione) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    for (int i = b.indexOf("PK\x01\x02"); i >= 0; i = b.indexOf("PK\x01\x02", i + 4)) {
+        const int lunghezza = qFromLittleEndian<quint16>(b.constData() + i + 28);
+        if (b.mid(i + 46, lunghezza) != voce) continue;
+        const quint32 locale = qFromLittleEndian<quint32>(b.constData() + i + 42);
+        qToLittleEndian<quint32>(dimensione, b.data() + i + 24);
+        qToLittleEndian<quint32>(dimensione, b.data() + locale + 22);
+    }
+    f.seek(0);
+    f.write(b);
+}
+
+}  // namespace
+
+class tst_LeggiFoglio : public QObject {
+    Q_OBJECT
+private slots:
+    // Gnumeric names each sheet's title by a sheet-level defined name; its
+    // shared strings are indented, some texts inline. Each shared string is
+    // read by its position in the table: rich runs joined, phonetic runs
+    // left out, blanks kept where the text preserves them.
+    void stringheCondiviseGnumeric() {
+        const QString file = NuovoPercorso(".xlsx");
+        Xlsx(file,
+             "\n  <workbookPr date1904=\"0\"/>\n  <bookViews>\n    <workbookView "
+             "activeTab=\"0\"/>\n  </bookViews>\n  " +
+                 Fogli({"Movimenti"}) +
+                 "\n  <definedNames>\n    <definedName name=\"_xlnm.Sheet_Title\" "
+                 "localSheetId=\"0\">&quot;Movimenti&quot;</definedName>\n    <definedName "
+                 "name=\"_xlnm.Print_Area\" localSheetId=\"0\">#REF!</definedName>\n  "
+                 "</definedNames>\n",
+             {"\n  <sheetData>\n    <row r=\"1\" spans=\"1:4\">\n      <c r=\"A1\" t=\"s\">\n"
+              "        <v>0</v>\n      </c>\n      <c r=\"B1\" t=\"s\">\n        <v>1</v>\n"
+              "      </c>\n      <c r=\"C1\" t=\"inlineStr\">\n        <is>\n          "
+              "<t>Risorsa</t>\n        </is>\n      </c>\n      <c r=\"D1\" t=\"s\">\n"
+              "        <v>2</v>\n      </c>\n    </row>\n    <row r=\"2\">\n      <c r=\"A2\" "
+              "t=\"s\"><v>3</v></c>\n      <c r=\"B2\" t=\"s\"><v>4</v></c>\n      <c r=\"C2\" "
+              "t=\"s\"><v>5</v></c>\n      <c r=\"D2\" t=\"s\"><v>1</v></c>\n    </row>\n  "
+              "</sheetData>\n"},
+             "\n  <si>\n    <t>Data</t>\n  </si>\n  <si>\n    <t>Gruppo</t>\n  </si>\n  <si>\n"
+             "    <t>Modalità</t>\n  </si>\n  <si><r><rPr><b/></rPr><t>Alimen</t></r><r>"
+             "<t>tari</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></si>\n  <si><t "
+             "xml:space=\"preserve\"> Caffè _x0009_ </t></si>\n  <si><t>Cassa</t></si>\n");
+        const grid::FoglioLetto f = grid::LeggiFoglio(file);
+        QCOMPARE(Riga(f, 1), QStringList({"T:Data", "T:Gruppo", "T:Risorsa", "T:Modalità"}));
+        QCOMPARE(Riga(f, 2),
+                 QStringList({"T:Alimentari", "T: Caffè \t ", "T:Cassa", "T:Gruppo"}));
+        // An index past the table is a damaged file.
+        Xlsx(file, Fogli({"Movimenti"}), {"<sheetData><row r=\"1\"><c t=\"s\"><v>9</v></c>"
+                                          "</row></sheetData>"},
+             "<si><t>Data</t></si>");
+        QCOMPARE(Motivo(file), grid::MotivoDanneggiato());
+    }
+
+    // Every value type of an .ods cell as LibreOffice writes it: the value
+    // the file stores, whatever the cell shows.
+    void odsTipiDiValore() {
+        const QString file = NuovoPercorso(".ods");
+        const QByteArray celle =
+            "<table:table-cell office:value-type=\"currency\" office:currency=\"EUR\" "
+            "office:value=\"1234.56\" calcext:value-type=\"currency\"><text:p>€ 1.234,56"
+            "</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\" "
+            "calcext:value-type=\"percentage\"><text:p>25%</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"float\" office:value=\"-7.5\" "
+            "calcext:value-type=\"float\"><text:p>-7,5</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-15\" "
+            "calcext:value-type=\"date\"><text:p>15/03/24</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"date\" "
+            "office:date-value=\"2024-03-16T18:30:00\" calcext:value-type=\"date\"><text:p>"
+            "16/03/24 18:30</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\" "
+            "calcext:value-type=\"boolean\"><text:p>VERO</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"false\" "
+            "calcext:value-type=\"boolean\"><text:p>FALSO</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"time\" office:time-value=\"PT10H30M00S\" "
+            "calcext:value-type=\"time\"><text:p>10:30</text:p></table:table-cell>"
+            "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\" "
+            "office:string-value=\"Città\" calcext:value-type=\"string\"><text:p>Citta"
+            "</text:p></table:table-cell>" +
+            TestoOds("Caffè");
+        Ods(file, {{"Movimenti", "<table:table-row>" + celle + "</table:table-row>"}});
+        QCOMPARE(Riga(grid::LeggiFoglio(file), 1),
+                 QStringList({"N:1234.56", "N:0.25", "N:-7.5", "D:2024-03-15", "D:2024-03-16",
+                              "T:Vero", "T:Falso", "T:10:30", "T:Città", "T:Città",
+                              "T:Caffè"}));
+    }
+
+    // A formula cell is the result its file stores: LibreOffice's and
+    // Gnumeric's .xlsx (<v> with its type), an .ods (the value of a cell
+    // with table:formula), a .xls (the FORMULA record's result, a text in
+    // the STRING record after it). An error result is its text, no number.
+    // Without a stored result (openpyxl leaves <v> empty, a workbook that
+    // asks to be recalculated on opening stores its writer's placeholder
+    // 0) the cell is a formula the importer refuses.
+    void formuleRisultati() {
+        const QString xlsx = NuovoPercorso(".xlsx");
+        const QByteArray riga =
+            "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\" t=\"n\"><f aca=\"false\">10.5+2.25</f>"
+            "<v>12.75</v></c><c r=\"B1\" t=\"str\"><f>\"Ca\"&amp;\"sa\"</f><v>Casa</v></c>"
+            "<c r=\"C1\" t=\"str\"><f>\"\"</f><v></v></c>"
+            "<c r=\"D1\" t=\"b\"><f>2&gt;1</f><v>1</v></c><c r=\"E1\" t=\"e\"><f>1/0</f>"
+            "<v>#DIV/0!</v></c><c r=\"F1\"><f>D2*2</f>\n<v>\n</v></c><c r=\"G1\"><f>1+1</f></c>"
+            "<c r=\"H1\" s=\"1\"><f>DATE(2024;3;1)</f><v>45352</v></c></row></sheetData>";
+        const QByteArray stili =
+            "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+        const QStringList attese{"N:12.75", "T:Casa", "", "T:Vero", "T:#DIV/0!", "F", "F",
+                                 "D:2024-03-01"};
+        Xlsx(xlsx, Fogli({"Foglio1"}), {riga}, {}, stili);
+        QCOMPARE(Riga(grid::LeggiFoglio(xlsx), 1), attese);
+        Xlsx(xlsx, Fogli({"Foglio1"}) + "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>",
+             {riga}, {}, stili);
+        QCOMPARE(Riga(grid::LeggiFoglio(xlsx), 1),
+                 QStringList({"F", "F", "F", "F", "F", "F", "F", "F"}));
+
+        const QString ods = NuovoPercorso(".ods");
+        Ods(ods, {{"Foglio1",
+                   "<table:table-row><table:table-cell table:formula=\"of:=10.5+2.25\" "
+                   "office:value-type=\"float\" office:value=\"12.75\" "
+                   "calcext:value-type=\"float\"><text:p>12,75</text:p></table:table-cell>"
+                   "<table:table-cell table:formula=\"of:=&quot;Ca&quot;&amp;&quot;sa&quot;\" "
+                   "office:value-type=\"string\" office:string-value=\"Casa\" "
+                   "calcext:value-type=\"string\"><text:p>Casa</text:p></table:table-cell>"
+                   "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"string\" "
+                   "office:string-value=\"\" calcext:value-type=\"error\"><text:p>#DIV/0!"
+                   "</text:p></table:table-cell><table:table-cell "
+                   "table:formula=\"of:=[.A1]*2\"/></table:table-row>"}});
+        QCOMPARE(Riga(grid::LeggiFoglio(ods), 1),
+                 QStringList({"N:12.75", "T:Casa", "T:#DIV/0!", "F"}));
+
+        const QString xls = NuovoPercorso(".xls");
+        ScriviXls(xls, Righe{{QVariant::fromValue(Formula{"=10.5+2.25", 12.75}), "x",
+                              QVariant::fromValue(Formula{"=\"Ca\"&\"sa\"", 0, "Casa"})}});
+        QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), QStringList({"N:12.75", "T:x", "T:Casa"}));
+    }
+
+    // The sheet read is the one the workbook opens on: an .xlsx's
+    // workbookView activeTab (openpyxl also marks the first sheet
+    // tabSelected), an .ods's ActiveTable in settings.xml, the first table
+    // when it names none or one the file lacks; a .xls's current tab.
+    void foglioAttivo() {
+        const QString xlsx = NuovoPercorso(".xlsx");
+        Xlsx(xlsx,
+             "<bookViews><workbookView activeTab=\"1\"/></bookViews>" + Fogli({"2023", "2024"}),
+             {"<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+              "<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>2023</t></is></c></row>"
+              "</sheetData>",
+              "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews><sheetData><row "
+              "r=\"1\"><c t=\"inlineStr\"><is><t>2024</t></is></c></row></sheetData>"});
+        QCOMPARE(Riga(grid::LeggiFoglio(xlsx), 1), QStringList{"T:2024"});
+
+        const QString ods = NuovoPercorso(".ods");
+        const QList<QPair<QByteArray, QByteArray>> tabelle{
+            {"2023", "<table:table-row>" + TestoOds("2023") + "</table:table-row>"},
+            {"2024", "<table:table-row>" + TestoOds("2024") + "</table:table-row>"}};
+        const struct {
+            QByteArray attiva;
+            QString atteso;
+        } casi[] = {{"2024", "T:2024"}, {"", "T:2023"}, {"2025", "T:2023"}};
+        for (const auto& c : casi) {
+            Ods(ods, tabelle, c.attiva);
+            QCOMPARE(Riga(grid::LeggiFoglio(ods), 1), QStringList{c.atteso});
+        }
+
+        const QString xls = NuovoPercorso(".xls");
+        ScriviXls(xls, Righe{{"Dati"}});
+        QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), QStringList{"T:Dati"});
+    }
+
+    // An .ods whose content unpacks to more than the file may weigh (a
+    // large sheet as office programs write it) is read: here a second
+    // table of 70 MB that is not the one read.
+    void odsContenutoGrande() {
+        const QString file = NuovoPercorso(".ods");
+        Ods(file, {{"Movimenti", "<table:table-row>" + TestoOds("Data") + "</table:table-row>"},
+                   {"Altro", "@"}});
+        const QList<QByteArray> parti = VoceZip(file, "content.xml").split('@');
+        VoceRipetuta(file, "content.xml", parti[0],
+                     "<table:table-row>" + TestoOds(QByteArray(1024 * 1024, 'a')) +
+                         "</table:table-row>",
+                     70, parti[1]);
+        QCOMPARE(Riga(grid::LeggiFoglio(file), 1), QStringList{"T:Data"});
+    }
+
+    // A zip whose directory declares 1 KB for an entry that unpacks past
+    // the bound is refused as too large once the bytes really unpacked pass
+    // it, in an .xlsx and an .ods; so is a single token of the XML longer
+    // than any cell holds. The .ods is the .xlsx with its sheet as content.
+    void zipCheMente() {
+        const struct {
+            QByteArray pezzo;
+            int volte;
+        } casi[] = {{"<x>" + QByteArray(1024 * 1024, 'a') + "</x>", 200},
+                    {QByteArray(8 * 1024 * 1024, 'a'), 1}};
+        for (const auto& c : casi) {
+            const QString xlsx = NuovoPercorso(".xlsx");
+            Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData/>"});
+            VoceRipetuta(xlsx, "xl/worksheets/sheet1.xml", "<worksheet><x>", c.pezzo, c.volte,
+                         "</x><sheetData/></worksheet>");
+            const QString ods = NuovoPercorso(".ods");
+            QVERIFY(QFile::copy(xlsx, ods));
+            DichiaraDimensione(xlsx, "xl/worksheets/sheet1.xml", 1024);
+            QCOMPARE(Motivo(xlsx), grid::MotivoTroppoGrande());
+            int errore = 0;
+            zip_t* z = zip_open(QFile::encodeName(ods).constData(), 0, &errore);
+            QVERIFY(z);
+            zip_delete(z, zip_uint64_t(zip_name_locate(z, "_rels/.rels", 0)));
+            zip_file_rename(z, zip_uint64_t(zip_name_locate(z, "xl/worksheets/sheet1.xml", 0)),
+                            "content.xml", 0);
+            QVERIFY(zip_close(z) == 0);
+            DichiaraDimensione(ods, "content.xml", 1024);
+            QCOMPARE(Motivo(ods), grid::MotivoTroppoGrande());
+        }
+    }
+};
+
+ZOQ_TEST(tst_LeggiFoglio)
+#include "tst_LeggiFoglio.moc"

@@ -1,0 +1,48 @@
+#pragma once
+// Every window of the program, each with the way it is opened, for the tests
+// that look at all of them as they come up (where they lie, where the focus
+// lands). The main window must exist and be shown, on an archive with an
+// account; the openers filled (RiempiAperture).
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace zoqtest {
+
+struct DaAprire {
+    const char* nome;
+    std::function<void()> apri;
+};
+
+// In the order they are opened; the last two are placed by rules of their own
+// (the totals where they were last, a pop-up over a control).
+QList<DaAprire> OgniFinestra();
+
+// Records the frame of the first window of that name that shows, once it is
+// on the screen, and closes it (a dialog is rejected); the main window stays.
+class Finestra : public QObject {
+public:
+    explicit Finestra(const QString& nome);
+
+    bool Vista() const { return vista_; }
+    QRect Cornice;
+    QStringList Inattese;
+    // Run on the window before it is closed.
+    std::function<void(QWidget*)> Azione;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QString nome_;
+    bool vista_ = false;
+    bool inAttesa_ = false;
+};
+
+}  // namespace zoqtest

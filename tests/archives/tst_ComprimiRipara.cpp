@@ -92,6 +92,19 @@ bool FinestraVisibile() {
     return false;
 }
 
+// "Ottimizza / Ripara" of the manager, or the recovery window's attempt.
+void Ripara(const QString& percorso, const QString& connect, bool dallaFinestraDiRecupero) {
+    if (!dallaFinestraDiRecupero) {
+        ComprimiRipara(percorso, true, connect);
+        return;
+    }
+    frmManArcRecupero& f = frmManArcRecupero::Istanza();
+    f.lblio->setText(percorso);
+    f.Connect = connect;
+    f.cmdRecupero_Click();
+    frmManArcRecupero::Scarica();
+}
+
 void Sqlcipher(const QString& percorso, const QString& sql) {
     QProcess tool;
     tool.start("sqlcipher", {percorso, sql});
@@ -228,15 +241,7 @@ private slots:
         const QString connect = codice.isEmpty() ? QString() : ";pwd=" + codice;
 
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        if (dallaFinestraDiRecupero) {
-            frmManArcRecupero& f = frmManArcRecupero::Istanza();
-            f.lblio->setText(p);
-            f.Connect = connect;
-            f.cmdRecupero_Click();
-            frmManArcRecupero::Scarica();
-        } else {
-            ComprimiRipara(p, true, connect);
-        }
+        Ripara(p, connect, dallaFinestraDiRecupero);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  dallaFinestraDiRecupero
@@ -278,15 +283,7 @@ private slots:
             finestraAperta = FinestraVisibile();
             return int(win::Pulsante::OK);
         });
-        const QString connect = codice.isEmpty() ? QString() : ";pwd=" + codice;
-        if (dallaFinestraDiRecupero) {
-            frmManArcRecupero& f = frmManArcRecupero::Istanza();
-            f.lblio->setText(p);
-            f.cmdRecupero_Click();
-            frmManArcRecupero::Scarica();
-        } else {
-            ComprimiRipara(p, true, connect);
-        }
+        Ripara(p, codice.isEmpty() ? QString() : ";pwd=" + codice, dallaFinestraDiRecupero);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QVERIFY(!finestraAperta);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),

@@ -50,6 +50,15 @@ void ChiudiBene(Apertura& a) {
     a.db->Close();
 }
 
+// A file with the archive extension that is no archive: its opening fails
+// for a reason the opener does not know.
+QString FileDiTesto() {
+    const QString p = NuovaCartella() + "Testo.zoq";
+    QFile t(p);
+    if (t.open(QIODevice::WriteOnly)) t.write("non un archivio\n");
+    return p;
+}
+
 }  // namespace
 
 class tst_bManArc : public QObject {
@@ -281,11 +290,7 @@ private slots:
     void fileDiTestoERecupero() {
         Copione c;
         Finestre f;
-        const QString p = NuovaCartella() + "Testo.zoq";
-        QFile t(p);
-        QVERIFY(t.open(QIODevice::WriteOnly));
-        t.write("non un archivio\n");
-        t.close();
+        const QString p = FileDiTesto();
         // Recovery tried: the repair fails and is reported, not praised.
         f.Quando("frmManArcRecupero",
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdRecupero")->click(); });
@@ -319,11 +324,7 @@ private slots:
         // need: no line of the description over it, steps 3 and 4 in view.
         Copione c;
         Finestre f;
-        const QString p = NuovaCartella() + "Testo.zoq";
-        QFile t(p);
-        QVERIFY(t.open(QIODevice::WriteOnly));
-        t.write("non un archivio\n");
-        t.close();
+        const QString p = FileDiTesto();
         QRect dsc, cons;
         int serve = 0;
         f.Quando("frmManArcRecupero", [&](QWidget* w) {

@@ -215,17 +215,17 @@ bool IndiciConformi(Connessione& c) {
     return true;
 }
 
-bool StrutturaIntegra(Connessione& c) {
-    Istruzione s = c.prepara(QStringLiteral("PRAGMA quick_check"), false);
-    return s.passo() && s.valore(0).toString() == QLatin1String("ok");
-}
-
 // A journal that holds nothing to roll back: empty, or its header cleared.
 bool GiornaleVuoto(const QString& giornale) {
     QFile f(giornale);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray b = f.read(1);
     return b.isEmpty() || b.at(0) == '\0';
+}
+
+bool StrutturaIntegra(Connessione& c) {
+    Istruzione s = c.prepara(QStringLiteral("PRAGMA quick_check"), false);
+    return s.passo() && s.valore(0).toString() == QLatin1String("ok");
 }
 
 }  // namespace

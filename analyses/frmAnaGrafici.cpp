@@ -229,16 +229,14 @@ void frmAnaGrafici::CostruisciGrafico() {
     l3->addWidget(cmdRight, 1, 2);
     l3->addWidget(cmdDown, 2, 1);
     // The chart and the data view take the same place; the 3D view buttons
-    // stand at the chart's top right.
+    // stand at the chart's top right. Neither row has a stretch of its own:
+    // the one shown takes the panel whole (a row of hidden controls given a
+    // stretch would keep its share of the height, empty).
     auto* lg = static_cast<QVBoxLayout*>(panGrid->layout());
     auto* riga = new QHBoxLayout;
     riga->addWidget(grf, 1);
-    auto* destra = new QVBoxLayout;
-    destra->addWidget(pan3D);
-    destra->addStretch();
-    riga->addLayout(destra);
-    lg->insertLayout(0, riga, 1);
-    lg->setStretchFactor(grd, 1);
+    riga->addWidget(pan3D, 0, Qt::AlignTop);
+    lg->insertLayout(0, riga);
     grd->setVisible(false);
     // The backdrop turns white when the archive asks for it.
     SfondoGraficoBianco(grf);

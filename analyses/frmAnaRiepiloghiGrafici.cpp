@@ -54,6 +54,10 @@ bool frmAnaRiepiloghiGrafici::Carica() {
     lst->clear();
     bool qualcosa = false;
     QString gruppo;
+    // The chart opens on the first row with an amount in a period: a
+    // category whose amounts all lie in its sub-categories leaves its own
+    // cells empty, and its chart would be empty.
+    int prima = -1;
     for (int r = 1; g && r <= g->UltimaRiga(); ++r) {
         QString testo = g->TestoCella(r, 1);
         // A category's total row is named after the category above it.
@@ -64,15 +68,30 @@ bool frmAnaRiepiloghiGrafici::Carica() {
         const bool pieno = !testo.trimmed().isEmpty();
         voce->setData(Qt::UserRole, pieno ? r : 0);
         qualcosa = qualcosa || pieno;
+        if (pieno && prima < 0 && ConImporti(r)) prima = lst->count() - 1;
     }
     bCambioLista = false;
     if (!qualcosa) {
         Avviso(QStringLiteral("Nessun dato elaborato nei riepiloghi!"));
         return false;
     }
-    lst->setCurrentRow(0);  // draws it
+    lst->setCurrentRow(std::max(prima, 0));  // draws it
     lst->setFocus();
     return true;
+}
+
+QList<int> frmAnaRiepiloghiGrafici::ColonnePeriodi() const {
+    QList<int> colonne;
+    F1Book* g = Sorgente();
+    for (int c = 2; g && c <= g->UltimaColonna() - 2; ++c)
+        if (!g->TitoloColonna(c).trimmed().isEmpty()) colonne << c;  // else a period left out
+    return colonne;
+}
+
+bool frmAnaRiepiloghiGrafici::ConImporti(int riga) const {
+    for (int c : ColonnePeriodi())
+        if (Sorgente()->NumeroCella(riga, c) != 0) return true;
+    return false;
 }
 
 void frmAnaRiepiloghiGrafici::lst_Click() {
@@ -87,14 +106,12 @@ void frmAnaRiepiloghiGrafici::lst_Click() {
         grf->NumColonneGrafico(0);
         grf->NumRigheGrafico(1);
         grf->NumColonneGrafico(0);
-        for (int c = 2; c <= g->UltimaColonna() - 2; ++c) {
-            const QString titolo = g->TitoloColonna(c).trimmed();
-            if (titolo.isEmpty()) continue;  // a period left out
+        for (int c : ColonnePeriodi()) {
             const double valore = g->NumeroCella(r, c);
             const qint32 colonna = grf->NumColonneGrafico() + 1;
             grf->NumColonneGrafico(colonna);
             grf->ColonnaGrafico(colonna);
-            grf->EtichettaColonnaGrafico(titolo);
+            grf->EtichettaColonnaGrafico(g->TitoloColonna(c).trimmed());
             grf->RigaGrafico(1);
             grf->DatoGrafico(valore);
             totale += valore;

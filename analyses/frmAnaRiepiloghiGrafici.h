@@ -3,6 +3,8 @@
 // in the list lst, as one bar per period with a heading, its total in the
 // footnote. The sum and average columns are never drawn.
 
+#include <QList>
+
 #include "analyses/FinestraGrafico.h"
 #include "platform/win/IstanzaUnica.h"
 
@@ -28,4 +30,9 @@ protected:
 private:
     friend class win::IstanzaUnica<frmAnaRiepiloghiGrafici>;
     frmAnaRiepiloghiGrafici();
+    // The period columns of the source grid: those with a heading, short
+    // of the sum and the average.
+    QList<int> ColonnePeriodi() const;
+    // The row holds an amount in a period.
+    bool ConImporti(int riga) const;
 };

@@ -4,9 +4,6 @@
 
 bool bArchivioLibero(const QString& percorso) {
     if (!jet::ArchivioInUso(percorso)) return true;
-    Messaggio(
-        QStringLiteral(
-            "Impossibile aprire un archivio già in uso da parte di un altro programma o utente!"),
-        0);
+    Messaggio(TestoArchivioInUso, 0);
     return false;
 }

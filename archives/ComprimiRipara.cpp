@@ -1,18 +1,10 @@
 // Repair and compaction of a closed archive: the check (and, when it fails,
 // the repair) of the file, and its compacted copy, which the database layer
 // makes together. The copy is written beside the archive under a private
-// name and renamed over it: at every moment the archive's path holds either
-// the old file or the new one.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// name and renamed over it while the archive is still held exclusively: at
+// every moment the archive's path holds either the old file or the new one,
+// and no other user of ours has the old one open.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <optional>
 
 #include "archives/frmComprimiRiparaShow.h"
@@ -23,53 +15,6 @@ namespace {
 
 constexpr long kCodiceMancante = 3001;
 constexpr long kCodiceErrato = 3031;
-
-bool Sincronizza(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A free name beside the archive, reserved and then released, for the
-// database layer to create its compacted copy at.
-QString NomeTemporaneoAccanto(const QString& percorso) {
-    const QFileInfo fi(percorso);
-    QTemporaryFile t(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                     QStringLiteral(".compatto-XXXXXX"));
-    if (!t.open())
-        throw Errore(3051,
-                     QStringLiteral("Impossibile scrivere nella cartella ") + fi.absolutePath());
-    const QString nome = t.fileName();
-    t.close();
-    t.remove();
-    return nome;
-}
-
-// Checks (and repairs) the archive and compacts it into a new file beside
-// it, then puts that in the archive's place with the archive's mode bits.
-// Nothing changes on failure but a repair of the archive's indexes.
-void RiparaECompattaAccanto(const QString& percorso, const QString& connect,
-                            const jet::Avanzamento& avanzamento) {
-    const QString archivio = QFileInfo(percorso).absoluteFilePath();
-    const QString temp = NomeTemporaneoAccanto(archivio);
-    try {
-        jet::RiparaECompatta(archivio, temp, connect, avanzamento);
-        struct stat st {};
-        if (::stat(QFile::encodeName(archivio).constData(), &st) == 0)
-            ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
-        if (!Sincronizza(temp))
-            throw Errore(3043, QStringLiteral("Errore del disco o della rete."));
-        if (::rename(QFile::encodeName(temp).constData(),
-                     QFile::encodeName(archivio).constData()) != 0)
-            throw Errore(3051, QStringLiteral("Impossibile sostituire l'archivio ") + archivio);
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    Sincronizza(QFileInfo(archivio).absolutePath());
-}
 
 struct Clessidra {
     Clessidra() {
@@ -99,7 +44,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             auto avanza = [&finestra](double x) {
                 if (finestra) finestra->Avanza(x);
             };
-            RiparaECompattaAccanto(percorso, connect, avanza);
+            jet::RiparaECompatta(percorso, percorso, connect, avanza);
             break;
         } catch (const jet::TabelleDanneggiate& e) {
             clessidra.Normale();
@@ -107,6 +52,12 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             return;
         } catch (const Errore& e) {
             clessidra.Normale();
+            // Another user has the archive open: it is left as it is, for
+            // the opening to try again at a later time it has it alone.
+            if (e.Number == jet::err::FileBloccato) {
+                if (bDaGestione) Messaggio(TestoArchivioInUso, 0);
+                return;
+            }
             if (e.Number == kCodiceMancante || e.Number == kCodiceErrato) {
                 if (codiciDigitati >= 3) {
                     Avviso(QStringLiteral("Impossibile accedere all'archivio!"));

@@ -79,11 +79,7 @@ void SpostamentoIniziale(const QString& documenti, const QString& sezione) {
         return;
     }
     IniSezione(QStringLiteral("Application"));
-    qint32 avvii = 0;
-    try {
-        avvii = IniLeggiLong(QStringLiteral("NrAvvii"), 0);
-    } catch (const Errore&) {
-    }
+    const qint32 avvii = IniLeggiLong(QStringLiteral("NrAvvii"), 0);
     IniSezione(sezione);
     if (avvii > 5) {
         const QString testo =
@@ -136,7 +132,8 @@ void InizializzaManArc(const QString& fileImpostazioni, const QString& sezione) 
     c.Sezione = sezione;
     c.HelpID = IniLeggiLong(QStringLiteral("HelpID"), 0);
     c.Icon = IniLeggiStr(QStringLiteral("Icon"), QString());
-    c.db_Exclusive = IniLeggiBool(QStringLiteral("db_Exclusive"), false);
+    // A value that does not read as yes or no leaves the exclusive opening.
+    c.db_Exclusive = IniLeggiBool(QStringLiteral("db_Exclusive"), true);
     c.db_Ext = IniLeggiStr(QStringLiteral("db_Ext"), QStringLiteral(".mdb"));
     c.db_BackupExt = IniLeggiStr(QStringLiteral("db_BackupExt"), QStringLiteral(".zip"));
     c.db_TimesDelayRepair = IniLeggiLong(QStringLiteral("db_TimesDelayRepair"), 0);

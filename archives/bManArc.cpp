@@ -136,9 +136,7 @@ DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short
             return DopoErrore::Riprova;
         case kInUso:
         case kBloccato:
-            Messaggio(QStringLiteral("Impossibile aprire un archivio già in uso da parte di un "
-                                     "altro programma o utente!"),
-                      0);
+            Messaggio(TestoArchivioInUso, 0);
             percorso.clear();
             return DopoErrore::Riprova;
         case kAccessoNegato:
@@ -185,6 +183,47 @@ bool Compatibile(const QString& percorso, short versione, const QString& marcato
             QString::number(kVersioneProgramma) + '/' + kApplicazione,
         TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
     return false;
+}
+
+// The upkeep rows of an opening, in one transaction: true when the archive
+// is now to be repaired and compacted (the mark "OK" and the count 0 are
+// written for the opening that follows), false when the opening goes on (the
+// mark "NO", the count and the opens increased). Repair and compaction need
+// the archive alone: while another user has it open, the "NO" found may be
+// theirs, and whatever is due is left for a later opening that has it alone
+// (the count goes on, the mark stays "NO"). Rows that another user's long
+// write keeps from being written are left for a later opening as well.
+bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattabile) {
+    const TManArcConfig& cfg = ManArcConfig();
+    QString testo;
+    double numero = 0;
+    QString chiusura;
+    if (!LeggiConfManArc(rs, QStringLiteral("ChiusuraEseguita"), chiusura, numero))
+        chiusura = QStringLiteral("OK");
+    const bool chiusuraPulita = chiusura == QLatin1String("OK");
+    LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numero);
+    const qint32 aperture = Intero32(numero) + 1;
+    const bool dovuta =
+        !chiusuraPulita ||
+        (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair);
+    const bool compattare = dovuta && compattabile && db.UtenteUnico();
+    try {
+        jet::Transazione t(db);
+        if (compattare) {
+            ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
+            ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), 0);
+        } else {
+            LeggiConfManArc(rs, QStringLiteral("Accessi"), testo, numero);
+            ScriviConfManArc(rs, QStringLiteral("Accessi"), QString(), numero + 1);
+            ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), aperture);
+            ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("NO"), 0);
+        }
+        t.Commit();
+    } catch (const Errore& e) {
+        if (e.Number != jet::err::BloccatoInScrittura) throw;
+        return false;
+    }
+    return compattare;
 }
 
 // The path to open: the given file, else the archive manager's choice when
@@ -277,29 +316,10 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
                 continue;
             }
 
-            // Upkeep: each branch writes its rows in one transaction.
-            QString chiusura;
-            if (!LeggiConfManArc(rs, QStringLiteral("ChiusuraEseguita"), chiusura, numeroCfg))
-                chiusura = QStringLiteral("OK");
-            const bool chiusuraPulita = chiusura == QLatin1String("OK");
-            jet::Transazione t(*db);
-            ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
-            LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numeroCfg);
-            const qint32 aperture = Intero32(numeroCfg) + 1;
-            const bool compattare =
-                !compattato && (!chiusuraPulita || (cfg.db_TimesDelayRepair > 0 &&
-                                                    aperture >= cfg.db_TimesDelayRepair));
-            if (!compattare) {
-                LeggiConfManArc(rs, QStringLiteral("Accessi"), testo, numeroCfg);
-                ScriviConfManArc(rs, QStringLiteral("Accessi"), QString(), numeroCfg + 1);
-                ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), aperture);
-                ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("NO"), 0);
-                t.Commit();
+            if (!Manutenzione(*db, rs, !compattato)) {
                 rs->Close();
                 continue;
             }
-            ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), 0);
-            t.Commit();
         } catch (...) {
             GestioneErrore(QStringLiteral("modManArc!bManArc"));
             Chiudi(rs, db);

@@ -50,6 +50,9 @@ QStringList ElencoArchivi(const QString& cartella, const QString& estensione);
 // archive (ArchivioInUso); a journal left by a writer that died is rolled
 // back on the way.
 bool bArchivioLibero(const QString& percorso);
+// What the user is told of an archive that another program or user holds.
+inline const QString TestoArchivioInUso = QStringLiteral(
+    "Impossibile aprire un archivio già in uso da parte di un altro programma o utente!");
 
 // Whether a name (without its extension) may name an archive file: not
 // blank, only letters (accented ones too), digits and the signs "()-_+ []".

@@ -2,7 +2,8 @@
 // million transactions: bApriDB up to the main window ready to be shown, on
 // the home page and on the register (CFG StartHP 0), with peak memory; and
 // the whole program started as a process on that archive, up to its window
-// shown and idle, home page and register side by side. The archive is past
+// shown and idle, home page and register side by side, and with a settings
+// hive of a few KB and of 1 MB side by side. The archive is past
 // its first opening and closed cleanly before each round, so neither
 // compaction nor reorganisation runs.
 
@@ -10,6 +11,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -20,6 +22,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -165,11 +169,15 @@ struct Avvio {
 
 // One start of the program on p: from the process's creation to its first
 // idle wait. False with the benchmark's error set when it failed.
-bool Avvia(benchmark::State& st, const QString& p, Avvio& esito) {
+// `configurazione`, when given, is the user's configuration folder (where
+// the settings hive lies) of that start.
+bool Avvia(benchmark::State& st, const QString& p, Avvio& esito,
+           const QString& configurazione = QString()) {
     QProcess figlio;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The plain event loop: it tells a real wait from a round with work to do.
     env.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+    if (!configurazione.isEmpty()) env.insert(QStringLiteral("XDG_CONFIG_HOME"), configurazione);
     figlio.setProcessEnvironment(env);
     const qint64 inizio = AdessoNs();
     figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--avvio"), p});
@@ -190,56 +198,112 @@ bool Avvia(benchmark::State& st, const QString& p, Avvio& esito) {
     return esito.ms > 0;
 }
 
-// Each round starts the program on the home page and on the register, in
-// turns first, each on its own copy made ready untimed; the time is the
+// Rounds of two starts, `primo` and `secondo`, in turns first; `avvia`
+// makes its start ready untimed and runs it (second: true for `secondo`).
+// A first round is not timed: the user's first start, its settings made.
+// The time of a round is the second's; the counters give each one's median
+// wall and processor time (what the load of the machine moves least), their
+// ratios and each one's peak memory.
+void DueAvvii(benchmark::State& st, const std::string& primo, const std::string& secondo,
+              const std::function<bool(bool secondo, Avvio& esito)>& avvia) {
+    Avvio esiti[2];
+    bool secondoPrima = true;
+    const auto giro = [&] {
+        secondoPrima = !secondoPrima;
+        for (bool s : {secondoPrima, !secondoPrima})
+            if (!avvia(s, esiti[s])) return false;
+        return true;
+    };
+    std::vector<double> ms[2], cpu[2];
+    double mb[2] = {0, 0};
+    bool riuscito = giro();
+    for (auto _ : st) {
+        if (!riuscito || !(riuscito = giro())) break;
+        for (int i : {0, 1}) {
+            ms[i].push_back(esiti[i].ms);
+            cpu[i].push_back(esiti[i].cpu);
+            mb[i] = std::max(mb[i], esiti[i].mb);
+        }
+        st.SetIterationTime(esiti[1].ms / 1000);
+    }
+    const double m0 = bench::Mediana(ms[0]), m1 = bench::Mediana(ms[1]);
+    st.counters[primo + "_ms"] = m0;
+    st.counters[secondo + "_ms"] = m1;
+    st.counters[secondo + "_su_" + primo] = m0 > 0 ? m1 / m0 : 0;
+    const double c0 = bench::Mediana(cpu[0]), c1 = bench::Mediana(cpu[1]);
+    st.counters[primo + "_cpu_ms"] = c0;
+    st.counters[secondo + "_cpu_ms"] = c1;
+    st.counters[secondo + "_su_" + primo + "_cpu"] = c0 > 0 ? c1 / c0 : 0;
+    st.counters["memoria_" + primo + "_MB"] = mb[0];
+    st.counters["memoria_" + secondo + "_MB"] = mb[1];
+}
+
+// The home page and the register, each on its own copy; the time is the
 // register's.
 void AvvioProgramma(benchmark::State& st) {
     const bench::ArchivioGenerato a = bench::Archivio(1000000);
     const QString casa = bench::CopiaDiLavoro(a, QStringLiteral("avvio-casa.zoq"));
     const QString registro = bench::CopiaDiLavoro(a, QStringLiteral("avvio-registro.zoq"));
-    bool casaPrima = true;
-    const auto giro = [&](Avvio& c, Avvio& r) {
-        casaPrima = !casaPrima;
-        for (bool inCasa : {casaPrima, !casaPrima}) {
-            PreparaApertura(inCasa ? casa : registro, a, !inCasa);
-            if (!Avvia(st, inCasa ? casa : registro, inCasa ? c : r)) return false;
-        }
-        return true;
-    };
-    std::vector<double> tempiCasa, tempiRegistro, cpuCasa, cpuRegistro;
-    double mbCasa = 0, mbRegistro = 0;
-    // The user's first start of the program (its settings made): not timed.
-    Avvio c, r;
-    bool riuscito = giro(c, r);
-    for (auto _ : st) {
-        if (!riuscito || !(riuscito = giro(c, r))) break;
-        tempiCasa.push_back(c.ms);
-        tempiRegistro.push_back(r.ms);
-        cpuCasa.push_back(c.cpu);
-        cpuRegistro.push_back(r.cpu);
-        mbCasa = std::max(mbCasa, c.mb);
-        mbRegistro = std::max(mbRegistro, r.mb);
-        st.SetIterationTime(r.ms / 1000);
-    }
-    const double mc = bench::Mediana(tempiCasa), mr = bench::Mediana(tempiRegistro);
-    st.counters["casa_ms"] = mc;
-    st.counters["registro_ms"] = mr;
-    st.counters["registro_su_casa"] = mc > 0 ? mr / mc : 0;
-    // The processor time to idle: what the load of the machine moves least.
-    const double cc = bench::Mediana(cpuCasa), cr = bench::Mediana(cpuRegistro);
-    st.counters["casa_cpu_ms"] = cc;
-    st.counters["registro_cpu_ms"] = cr;
-    st.counters["registro_su_casa_cpu"] = cc > 0 ? cr / cc : 0;
-    st.counters["memoria_casa_MB"] = mbCasa;
-    st.counters["memoria_registro_MB"] = mbRegistro;
+    DueAvvii(st, "casa", "registro", [&](bool inRegistro, Avvio& esito) {
+        const QString& p = inRegistro ? registro : casa;
+        PreparaApertura(p, a, inRegistro);
+        return Avvia(st, p, esito);
+    });
     QFile::remove(casa);
     QFile::remove(registro);
+}
+
+// The hive of a user of years: the program's own settings, then the
+// placements of many windows under the program's key and the keys of other
+// programs, up to `byte`.
+QByteArray AlveareDiAnni(const QByteArray& proprio, qint64 byte) {
+    QByteArray t = proprio;
+    if (!t.endsWith('\n')) t += '\n';
+    for (int i = 0; t.size() < byte / 2; ++i)
+        t += "frmFinestra" + QByteArray::number(i / 6) + ".Win_" + QByteArray::number(i % 6) +
+             "=dword:" + QByteArray::number(i * 15) + '\n';
+    for (int i = 0; t.size() < byte; ++i) {
+        if (i % 40 == 0) t += "[Software\\Altri\\Programma" + QByteArray::number(i / 40) + "]\n";
+        t += "Valore" + QByteArray::number(i) + "=sz:" + QByteArray(48, char('a' + i % 26)) + '\n';
+    }
+    return t;
+}
+
+// The program started on the register with the user's hive as a first start
+// leaves it and with the same hive grown to 1 MB; the time is the large
+// hive's.
+void AvvioConAlveareGrande(benchmark::State& st) {
+    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+    const QString p = bench::CopiaDiLavoro(a, QStringLiteral("avvio-alveare.zoq"));
+    QTemporaryDir piccolo, grande;
+    const QString hive = QStringLiteral("/Vobra/hkcu.ini");
+    // The first start makes the settings; the large hive is that one grown.
+    Avvio primo;
+    PreparaApertura(p, a, true);
+    if (Avvia(st, p, primo, piccolo.path())) {
+        QFile f(piccolo.path() + hive);
+        QDir().mkpath(grande.path() + QStringLiteral("/Vobra"));
+        QFile h(grande.path() + hive);
+        if (f.open(QIODevice::ReadOnly) && h.open(QIODevice::WriteOnly) &&
+            h.write(AlveareDiAnni(f.readAll(), 1024 * 1024)) > 0) {
+            h.close();
+            DueAvvii(st, "piccolo", "grande", [&](bool inGrande, Avvio& esito) {
+                PreparaApertura(p, a, true);
+                return Avvia(st, p, esito, (inGrande ? grande : piccolo).path());
+            });
+            st.counters["alveare_KB"] = QFileInfo(grande.path() + hive).size() / 1024.0;
+        } else {
+            st.SkipWithError("alveare non preparato");
+        }
+    }
+    QFile::remove(p);
 }
 
 }  // namespace
 
 BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(AvvioConAlveareGrande)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--avvio") == 0) return Figlio(argv[0], argv[2]);

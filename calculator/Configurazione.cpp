@@ -251,6 +251,15 @@ int Salva_Conversione(Radice_Registro& radice, const QString& chiave, const TImp
 
 void Leggi_Impostazioni(TImpostazioni& imp, const TConfigurazione& config) {
     Radice_Registro radice;
+    if (radice.Fuori_Limite())
+        Mostra_Messaggio(QStringLiteral("Il file delle impostazioni \"") +
+                             Radice_Registro::Percorso_File() +
+                             QStringLiteral("\" non è stato letto: è più grande di 16 MB o ha "
+                                            "una riga più lunga di 64 KB. La calcolatrice usa "
+                                            "le impostazioni predefinite e lascia il file "
+                                            "com'è; per ripartire con un file nuovo, spostarlo "
+                                            "altrove o cancellarlo."),
+                         QString(), Flag_Messaggio::Ok | Flag_Messaggio::Icona_Avviso);
     const QString chiave = Chiave_Impostazioni(config.NOME_PROGRAMMA);
     auto leggi = [&](const char* nome) { return Leggi_Registro(radice, chiave, nome); };
     auto intero = [&](const char* nome, int predefinito) {

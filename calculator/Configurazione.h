@@ -106,7 +106,8 @@ QString Chiave_Impostazioni(const QString& nome_programma);
 QString Testo_Moltiplicatore(double moltiplicatore);
 double Leggi_Moltiplicatore(const QString& testo);
 
-// Every stored value with the default of a missing or invalid one.
+// Every stored value with the default of a missing or invalid one; a store
+// file beyond the bounds is told to the user and read as empty.
 void Leggi_Impostazioni(TImpostazioni& impostazioni, const TConfigurazione& config);
 // Writes every value and the five conversions, then the store once.
 void Salva_Impostazioni(const TImpostazioni& impostazioni, const TConfigurazione& config);

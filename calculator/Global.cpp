@@ -219,7 +219,28 @@ Risultato<int> Converti_Intero(const QString& testo) {
 
 // Settings store.
 
-Radice_Registro::Radice_Registro() : Impostazioni(Percorso_File(), QSettings::IniFormat) {}
+// Beyond what a settings file of the calculator ever holds.
+static bool File_Fuori_Limite(const QString& file) {
+    constexpr qint64 massimo_file = 16LL * 1024 * 1024;
+    constexpr qsizetype massima_riga = 64 * 1024;
+    QFile f(file);
+    if (!f.exists()) return false;
+    if (f.size() > massimo_file) return true;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray dati = f.read(massimo_file + 1);
+    if (dati.size() > massimo_file) return true;
+    for (qsizetype inizio = 0; inizio < dati.size();) {
+        qsizetype fine = dati.indexOf('\n', inizio);
+        if (fine < 0) fine = dati.size();
+        if (fine - inizio > massima_riga) return true;
+        inizio = fine + 1;
+    }
+    return false;
+}
+
+Radice_Registro::Radice_Registro()
+    : fuori_limite(File_Fuori_Limite(Percorso_File())),
+      Impostazioni(fuori_limite ? QString() : Percorso_File(), QSettings::IniFormat) {}
 
 QString Radice_Registro::Percorso_File() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -227,6 +248,7 @@ QString Radice_Registro::Percorso_File() {
 }
 
 bool Radice_Registro::Sincronizza() {
+    if (fuori_limite) return false;
     const QString file = Percorso_File();
     const auto solo_utente = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QDir().mkpath(QFileInfo(file).absolutePath());

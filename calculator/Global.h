@@ -86,11 +86,16 @@ QChar Separatore_Decimale();
 // The current user's settings store: the registry key paths of the calculator
 // ("Software\Vobra\VobraCalc\...") as group paths of one INI file,
 // VobraCalc.ini in the Vobra folder of the user's configuration directory.
-// Values are strings; the file is the user's alone.
+// Values are strings; the file is the user's alone. A file far beyond any
+// real one (over 16 MB, or a line over 64 KB) is neither read nor written:
+// the store holds nothing and the file stays as it is.
 class Radice_Registro {
+    bool fuori_limite;  // set before Impostazioni, which it decides
+
 public:
     Radice_Registro();
     static QString Percorso_File();
+    bool Fuori_Limite() const { return fuori_limite; }
     // Writes what was stored since opening; true when the file was written.
     bool Sincronizza();
     QSettings Impostazioni;

@@ -50,7 +50,7 @@ QLabel* Testo(QWidget* genitore, const QString& testo, bool grassetto = false) {
 QLabel* Immagine(QWidget* genitore, const char* nome, const QString& file) {
     auto* l = new QLabel(genitore);
     l->setObjectName(QString::fromLatin1(nome));
-    l->setPixmap(QPixmap(PercorsoCompleto(QStringLiteral("img/") + file)));
+    l->setPixmap(ImmagineProgramma(file));
     l->adjustSize();
     return l;
 }
@@ -176,11 +176,7 @@ frmZumboAutoUpdate::frmZumboAutoUpdate(QWidget* parent) : QDialog(parent) {
 }
 
 void frmZumboAutoUpdate::Form_Load() {
-    // A missing picture leaves its place empty.
-    try {
-        CaricaImmagine(imgBordo, QStringLiteral("AutoUpdate.jpg"));
-    } catch (const Errore&) {
-    }
+    CaricaImmagine(imgBordo, QStringLiteral("AutoUpdate.jpg"));
     MostraPannello(0);
     TrasferimentoInCorso(false);
 }

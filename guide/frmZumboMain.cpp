@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -15,7 +14,7 @@
 #include "guide/frmZumboInsMov.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
-#include "startup/FileCartelle.h"
+#include "startup/CaricaImmagine.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
@@ -73,8 +72,8 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
         b->setText(QString::fromUtf8(kVoci[i].didascalia));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(48, 48));
-        const QString immagine = PercorsoCompleto(QStringLiteral("img/Zumbo_%1.png").arg(i));
-        if (QFileInfo(immagine).isFile()) b->setIcon(QIcon(immagine));
+        const QPixmap immagine = ImmagineProgramma(QStringLiteral("Zumbo_%1.png").arg(i));
+        if (!immagine.isNull()) b->setIcon(QIcon(immagine));
         b->setFixedSize(170, 100);
         b->setAutoRaise(false);
         b->installEventFilter(this);

@@ -42,9 +42,12 @@ W* Nominato(W* w, const char* nome) {
     return w;
 }
 
+// A list of names: it fits its longest name up to a width at which the
+// window still fits a screen 1024 pixels wide; longer names are cut.
 QComboBox* Combo(const char* nome) {
     auto* c = Nominato(new QComboBox, nome);
-    c->setMinimumWidth(200);
+    c->setMinimumWidth(180);
+    c->setMaximumWidth(200);
     c->setMaxVisibleItems(20);
     return c;
 }
@@ -98,6 +101,8 @@ frmStrScad::frmStrScad(QWidget* parent)
                      QStringLiteral("Specificare una descrizione della scadenza!")},
                     parent) {
     txt_sCod->setMinimumWidth(380);
+    // Narrow enough for a screen 1024 pixels wide.
+    lstLst->setFixedWidth(220);
 
     // The kind of rule.
     optMov = Nominato(new QRadioButton(QStringLiteral("Movimento")), "optMov");
@@ -116,6 +121,10 @@ frmStrScad::frmStrScad(QWidget* parent)
     cboSoggetto = Combo("cboSoggetto");
     cboDestinazione = Combo("cboDestinazione");
     lblValutaImporto = Nominato(new QLabel(QStringLiteral("Importo singolo")), "lblValutaImporto");
+    // The label keeps the room of its longest text, with a currency symbol of
+    // four letters: showing an account's rule does not widen the window.
+    lblValutaImporto->setMinimumWidth(lblValutaImporto->fontMetrics().horizontalAdvance(
+        QStringLiteral("Importo singolo (WWWW)")));
     txtImporto = Nominato(new CasellaMascherata, "txtImporto");
     txtImporto->FiltroTasti = FiltroNumeri;
     txtImporto->setAlignment(Qt::AlignRight);

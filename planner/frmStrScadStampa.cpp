@@ -62,6 +62,17 @@ void Importo(F1Book* grd, double valore, int r, int c) {
     ScriviCella(grd, valore, r, c, kDestra, false, false, true, 0);
 }
 
+// The columns c1 to c2, which hold names, as wide as their texts but never
+// wider than designed: the designed widths together are wider than an A4
+// page, and the last column would print alone on a page of its own.
+void StringiAlContenuto(F1Book* grd, int c1, int c2) {
+    for (int c = c1; c <= c2; ++c) {
+        const int disegno = grd->LarghezzaColonnaTwip(c);
+        grd->AdattaColonne(-1, c, -1, c, true);
+        if (grd->LarghezzaColonnaTwip(c) > disegno) grd->LarghezzaColonnaTwip(c, disegno);
+    }
+}
+
 }  // namespace
 
 QString RicorrenzaInParole(jet::Recordset& rs, const TestiPeriodo& testi) {
@@ -227,6 +238,7 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
         }
     }
     grd->UltimaRiga(r);
+    StringiAlContenuto(grd, 7, 7);
 }
 
 void frmStrScadStampa::RiempiGir(jet::Recordset& regola, const QString& ricorrenza) {
@@ -264,4 +276,5 @@ void frmStrScadStampa::RiempiGir(jet::Recordset& regola, const QString& ricorren
     }
     righe->Close();
     grd->UltimaRiga(r == 3 ? 4 : r + 1);
+    StringiAlContenuto(grd, 4, 7);
 }

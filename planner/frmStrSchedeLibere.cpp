@@ -152,6 +152,7 @@ void frmStrSchedeLibere::CreaGriglia() {
     grd->setObjectName(QStringLiteral("grd"));
     grd->setProperty("Tag", QStringLiteral("NODISABLE"));
     grd->setMinimumSize(560, 300);
+    grd->installEventFilter(this);
     InizializzaGriglia(grd);
     grd->UltimaColonna(3);
     grd->BarraVerticale(F1Book::BarraSempre);
@@ -327,7 +328,10 @@ void frmStrSchedeLibere::AllargaDescrizione(qint32 margine) {
     AutoLarghezzaColonnaGrd(grd, 2);
     // The three columns fill the grid (the row headings take their part):
     // a long description narrows column 2 rather than push the values out of
-    // sight, down to a readable width.
+    // sight, down to a readable width. The margin is at least what the
+    // frame and the vertical scroll bar take.
+    const int bordi = grd->width() - grd->viewport()->width();
+    margine = std::max(margine, qint32(bordi * 1440 / std::max(1, grd->logicalDpiX())));
     AllargaColonna(grd, 2, margine + (grd->MostraIntestazioniRighe() ? 600 : 0), false);
     if (grd->LarghezzaColonna(2) < 20 * 256) grd->LarghezzaColonna(2, 20 * 256);
 }
@@ -391,8 +395,7 @@ void frmStrSchedeLibere::DopoMemorizzazione(jet::Recordset&, qint32 id) {
 }
 
 void frmStrSchedeLibere::cmdConferma_Click() {
-    if (StatoModifica == 0) return;
-    if (grd->InModifica() && !grd->TerminaModifica()) return;
+    if (StatoModifica == 0 || !CellaChiusa()) return;
     EditorTabella::cmdConferma_Click();
 }
 
@@ -423,7 +426,9 @@ void frmStrSchedeLibere::closeEvent(QCloseEvent* e) {
     Unica::Dimentica(this);
 }
 
-void frmStrSchedeLibere::resizeEvent(QResizeEvent* e) {
-    EditorTabella::resizeEvent(e);
-    AllargaDescrizione(250);
+// The description follows the grid's own size: the grid reaches its size
+// only as it shows, after the window's resize, and again on every resize.
+bool frmStrSchedeLibere::eventFilter(QObject* o, QEvent* e) {
+    if (o == grd && e->type() == QEvent::Resize) AllargaDescrizione(250);
+    return EditorTabella::eventFilter(o, e);
 }

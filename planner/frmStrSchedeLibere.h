@@ -75,7 +75,7 @@ protected:
     void DopoMemorizzazione(jet::Recordset& rs, qint32 id) override;
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class win::IstanzaUnica<frmStrSchedeLibere>;
@@ -98,6 +98,9 @@ private:
     void grd_SelChange();
     // The lines the row tools act on: the selected rows, short of the spare row.
     void RigheSelezionate(int& r1, int& r2) const;
+    // A row tool or the save may start: no cell is being edited, or its
+    // edit ended with the text taken. A refused text keeps its editor open.
+    bool CellaChiusa();
     // Ends a row tool: the active cell in view, the focus back on the grid.
     void FineStrumento(int riga, int colonna);
 

@@ -98,7 +98,11 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool& Cancel) {
         QString t = EditString.trimmed();
         // Day and month only: handed to the grid month first, as it reads them.
         const int separatori = int(t.count('-') + t.count('/'));
-        if (separatori == 1) {
+        if (separatori == 0) {
+            // Digits alone, as a date box reads them: "16122026" is 16-12-2026.
+            const QString data = DataDigitata(t);
+            if (!data.isEmpty()) t = data;
+        } else if (separatori == 1) {
             const int i = int(std::max(t.indexOf('-'), t.indexOf('/')));
             t = t.mid(i + 1).left(10) + '/' + t.left(i);
         }
@@ -148,6 +152,8 @@ void frmStrSchedeLibere::RigheSelezionate(int& r1, int& r2) const {
     r2 = std::min(r2, grd->UltimaRiga() - 1);
 }
 
+bool frmStrSchedeLibere::CellaChiusa() { return !grd->InModifica() || grd->TerminaModifica(); }
+
 void frmStrSchedeLibere::FineStrumento(int riga, int colonna) {
     grd->SelezionaArea(riga, colonna, riga, colonna);
     grd->MostraCellaAttiva();
@@ -155,7 +161,7 @@ void frmStrSchedeLibere::FineStrumento(int riga, int colonna) {
 }
 
 void frmStrSchedeLibere::cmdInsRig_Click() {
-    if (StatoModifica == 0) return;
+    if (StatoModifica == 0 || !CellaChiusa()) return;
     const int r = grd->RigaAttiva(), c = grd->ColonnaAttiva();
     try {
         int r1, c1, r2, c2;
@@ -173,7 +179,7 @@ void frmStrSchedeLibere::cmdInsRig_Click() {
 }
 
 void frmStrSchedeLibere::cmdCancRig_Click() {
-    if (StatoModifica == 0) return;
+    if (StatoModifica == 0 || !CellaChiusa()) return;
     const int r = grd->RigaAttiva(), c = grd->ColonnaAttiva();
     if (r >= grd->UltimaRiga()) return;
     try {
@@ -190,7 +196,7 @@ void frmStrSchedeLibere::cmdCancRig_Click() {
 }
 
 void frmStrSchedeLibere::cmdDupRig_Click() {
-    if (StatoModifica == 0) return;
+    if (StatoModifica == 0 || !CellaChiusa()) return;
     const int r = grd->RigaAttiva(), c = grd->ColonnaAttiva();
     if (r >= grd->UltimaRiga() || grd->UltimaRiga() > UltimaRigaScheda) return;
     try {
@@ -204,7 +210,7 @@ void frmStrSchedeLibere::cmdDupRig_Click() {
 }
 
 void frmStrSchedeLibere::SpostaRiga(short passo) {
-    if (StatoModifica == 0 || (passo != -1 && passo != 1)) return;
+    if (StatoModifica == 0 || (passo != -1 && passo != 1) || !CellaChiusa()) return;
     const int r = grd->RigaAttiva(), c = grd->ColonnaAttiva(), s = grd->UltimaRiga();
     // Row 1 up, the last line down and the spare row move nothing.
     const int verso = r + passo;
@@ -224,7 +230,7 @@ void frmStrSchedeLibere::SpostaRiga(short passo) {
 }
 
 void frmStrSchedeLibere::cmdOrdina_Click() {
-    if (StatoModifica == 0 || grd->UltimaRiga() < 2) return;
+    if (StatoModifica == 0 || !CellaChiusa() || grd->UltimaRiga() < 2) return;
     const int c = grd->ColonnaAttiva();
     try {
         grd->OrdinaArea(1, 1, grd->UltimaRiga() - 1, 3, 1);

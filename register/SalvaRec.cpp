@@ -88,7 +88,9 @@ void SalvaRec() {
     if (RigaInModifica == 0) return;
     try {
         F1Book* grd = frmMain::Istanza().grd;
-        grd->TerminaModifica();
+        // A cell whose text was refused keeps its editor open: the row
+        // cannot be stored, and the command that asked for it stops.
+        if (!grd->TerminaModifica()) return;
         const short riga = RigaInModifica;
         const bool nuova = riga == NrRigheMese + 1;
 
@@ -130,6 +132,12 @@ void SalvaRec() {
                 movID = mov["MovID"].Value();
                 scrittura.Commit();
             }
+        } catch (const Errore& e) {
+            AbbandonaRecord();
+            // Refused while another user's write held the archive: the row,
+            // as typed, is the active one again, to be saved once more.
+            if (e.Number == jet::err::BloccatoInScrittura) grd->RigaAttiva(riga);
+            throw;
         } catch (...) {
             AbbandonaRecord();
             throw;

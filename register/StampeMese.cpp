@@ -239,10 +239,15 @@ void StampaGrigliaVuota() {
                 {QStringLiteral("RIF"), 3000},         {QStringLiteral("DESTINAZIONE"), 3000},
                 {QStringLiteral("SOGGETTO"), 3000},    {QStringLiteral("CHECK"), 400},
             };
+            // A column stays as wide as its heading: the empty sheet is
+            // fitted, which widens only the columns narrower than their
+            // headings ("Giorno" needs more than 1000).
             int larghezza = 0;
             for (short c = 1; c <= UltimaColonnaVisibile; ++c) {
                 larghezza = larghezze.value(NomeColonna(c).toUpper(), larghezza);
-                if (!g->ColonnaNascosta(c)) g->LarghezzaColonna(c, larghezza);
+                if (g->ColonnaNascosta(c)) continue;
+                g->LarghezzaColonna(c, larghezza);
+                g->AdattaColonne(-1, c, -1, c, false);
             }
             g->UltimaRiga(int(std::nearbyint(righe)));
             g->Ridisegno(false);

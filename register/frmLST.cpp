@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -218,6 +220,29 @@ qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
     return IDScelto;
 }
 
+void frmLST::SottoLaCella(const QRect& cella) {
+    const QScreen* s = QGuiApplication::screenAt(cella.center());
+    if (!s) s = QGuiApplication::primaryScreen();
+    const QRect schermo = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Never shown yet: the frame is not known, a title bar is.
+    QSize fuori = frameGeometry().size();
+    if (fuori == size()) fuori.rheight() += style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int x =
+        std::max(schermo.left(), std::min(cella.left(), schermo.right() + 1 - fuori.width()));
+    int y = cella.bottom() + 1;
+    if (y + fuori.height() > schermo.bottom() + 1) {
+        // Above the cell; on a screen too short for either, where more of
+        // the list is seen.
+        const int sopra = cella.top() - fuori.height();
+        if (sopra >= schermo.top() ||
+            cella.top() - schermo.top() > schermo.bottom() - cella.bottom())
+            y = std::max(sopra, schermo.top());
+        else
+            y = schermo.bottom() + 1 - fuori.height();
+    }
+    move(x, y);
+}
+
 void frmLST::FineScelta() {
     bFineScelta = true;
     if (ciclo_) ciclo_->quit();
@@ -363,6 +388,13 @@ bool frmLST::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool frmLST::event(QEvent* e) {
+    // Window managers that draw every button of a tool window, whatever its
+    // hints, leave minimise and maximise out of a menu's. The type goes on
+    // the native window as it is made, before it is mapped.
+    if (e->type() == QEvent::WinIdChange) {
+        setAttribute(Qt::WA_X11NetWmWindowTypeMenu, false);
+        setAttribute(Qt::WA_X11NetWmWindowTypeMenu, true);
+    }
     // Another window became active: the pick is over.
     if (e->type() == QEvent::WindowDeactivate && sceltaInCorso_ && !editorAperto_ && !bFineScelta)
         FineScelta();

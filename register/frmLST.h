@@ -1,6 +1,7 @@
 #pragma once
 // "Lista": the register's pick lists of master data, one list box per kind,
-// filled once and kept, shown one at a time next to the active cell.
+// filled once and kept, shown one at a time under the active cell: a tool
+// window with a close button only.
 //
 //   0 categories (with their type prefix), 1 sub-categories of a category,
 //   2 accounts, 3 payees, 4 descriptions, 6 destinations, 7 payment modes of
@@ -48,6 +49,9 @@ public:
     // when the pick ends without a choice. A Mostra while one is running
     // returns ID at once.
     qint32 Mostra(short tipo, qint32 ID, int KeyAscii);
+    // Places the window under the cell (global pixels), above it when the
+    // screen has no room below, whole on the screen.
+    void SottoLaCella(const QRect& cella);
     bool SceltaInCorso() const { return sceltaInCorso_; }
 
     // Handlers.

@@ -347,13 +347,10 @@ void frmMain::Form_Load() {
         CaricaPosizioneForm(this, FileImpostazioni(), !DatiArchivio().bWinRepos);
 
         // The zoom of the last session; a value the register does not take
-        // (or cannot read) leaves it as it is.
-        try {
-            IniSezione(QStringLiteral("Application"));
-            const qint32 scala = IniLeggiLong(QStringLiteral("Scale"), 100);
-            if (scala >= 25 && scala <= 400) grd->ZoomFoglio(scala);
-        } catch (...) {
-        }
+        // leaves it as it is.
+        IniSezione(QStringLiteral("Application"));
+        const qint32 scala = IniLeggiLong(QStringLiteral("Scale"), 100);
+        if (scala >= 25 && scala <= 400) grd->ZoomFoglio(scala);
 
         // The drawn button of the pick-list columns; the grid editing places
         // and shows it.

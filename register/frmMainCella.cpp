@@ -84,16 +84,19 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
             }
         } else if (chiave == QLatin1String("DESCRIZIONE") || chiave == QLatin1String("CHECK") ||
                    chiave == QLatin1String("RIF")) {
-            // A date or a number stays a text.
-            if (DataDaTesto(EditString).isValid() ||
-                (chiave != QLatin1String("CHECK") && win::TestoNumerico(EditString)))
-                EditString.prepend(QStringLiteral("* "));
             const int massimo = chiave == QLatin1String("DESCRIZIONE") ? 80
                                 : chiave == QLatin1String("CHECK")     ? 1
                                                                        : 30;
-            EditString = EditString.left(massimo);
-            EditString.replace(QChar(10), QChar(' '));
-            EditString.replace(QChar(13), QChar(' '));
+            QString testo = EditString.left(massimo);
+            testo.replace(QChar(10), QChar(' '));
+            testo.replace(QChar(13), QChar(' '));
+            // A date or a number stays a text. A description or reference is
+            // asked as it is kept: digits beyond the cut make no number of
+            // the whole text, but the cut text is one.
+            const bool marca = chiave == QLatin1String("CHECK")
+                                   ? DataDaTesto(EditString).isValid()
+                                   : DataDaTesto(testo).isValid() || win::TestoNumerico(testo);
+            EditString = marca ? (QStringLiteral("* ") + testo).left(massimo) : testo;
         } else if (Importo(chiave)) {
             const short decimali = short(DatiArchivio().NumDecimali);
             margine = QString(decimali + 1, QChar('8'));

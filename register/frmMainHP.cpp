@@ -197,13 +197,11 @@ QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, const char* i
     b->setToolTip(QString::fromUtf8(suggerimento));
     b->setAutoRaise(true);
     b->setToolButtonStyle(testo[0] ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    QLabel caricatore;
-    try {
-        CaricaImmagine(&caricatore, QString::fromLatin1(immagine));
-        b->setIcon(QIcon(caricatore.pixmap()));
+    // A missing picture leaves the button with its text.
+    const QPixmap icona = ImmagineProgramma(QString::fromLatin1(immagine));
+    if (!icona.isNull()) {
+        b->setIcon(QIcon(icona));
         b->setIconSize(QSize(32, 32));
-    } catch (...) {
-        // A missing picture leaves the button with its text.
     }
     return b;
 }
@@ -302,11 +300,7 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
         imgHP[i]->setObjectName(QStringLiteral("imgHP_") + QString::number(i));
         imgHP[i]->setScaledContents(true);
         PosizionaTwips(imgHP[i], 0, 0, 240, 240);
-        try {
-            CaricaImmagine(imgHP[i], QStringLiteral("imgHP_") + QString::number(i) + ".png");
-        } catch (...) {
-            // An icon that cannot be read leaves its place empty.
-        }
+        CaricaImmagine(imgHP[i], QStringLiteral("imgHP_") + QString::number(i) + ".png");
         imgHP[i]->hide();
     }
 

@@ -108,15 +108,17 @@ void frmMain::cboAnno_Click() {
             cboAnno->setCurrentIndex(AnnoCorrente - kPrimoAnno);
             // The same year again raises nothing: the flag is not left set.
             bIgnoraEvento = false;
-            FuocoAllaGriglia(*this);
-            return;
+        } else {
+            AnnoCorrente = short(cboAnno->currentText().toInt());
+            MeseCorrenteBold();
+            FiltraLettura();
         }
-        AnnoCorrente = short(cboAnno->currentText().toInt());
-        MeseCorrenteBold();
-        FiltraLettura();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!cboAnno_Click"));
     }
+    // The grid, refused or not: the Modifica menu's commands act on the
+    // month shown.
+    FuocoAllaGriglia(*this);
 }
 
 void frmMain::cmdMese_Click(short indice, bool premuto) {
@@ -127,15 +129,15 @@ void frmMain::cmdMese_Click(short indice, bool premuto) {
             bIgnoraEvento = true;
             cmdMese[MeseCorrente]->setChecked(true);
             bIgnoraEvento = false;
-            FuocoAllaGriglia(*this);
-            return;
+        } else {
+            MeseCorrente = indice;
+            MeseCorrenteBold();
+            FiltraLettura();
         }
-        MeseCorrente = indice;
-        MeseCorrenteBold();
-        FiltraLettura();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!cmdMese_Click"));
     }
+    FuocoAllaGriglia(*this);
 }
 
 // One month back (passo -1) or forward (+1). Past January or December the

@@ -1,6 +1,7 @@
-// F2 in the register grid: the pick list of a name column, the calendar of
-// the day, the calculator of an amount, the settled mark; and the placement
-// of those pop-ups next to the in-grid button.
+// F2 in the register grid: the pick list of a name column (placed under
+// its cell), the calendar of the day, the calculator of an amount, the
+// settled mark; and the placement of those two pop-ups next to the in-grid
+// button.
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -51,7 +52,10 @@ Posto PostoAttuale(F1Book* grd) {
 
 qint32 frmMain::Scegli(short tipo, qint32 id) {
     frmLST& lista = frmLST::Istanza();
-    CentraFormSuObj(&lista);
+    // The list belongs to the cell: the cell in view, the list under it.
+    grd->MostraCellaAttiva();
+    const QRect cella = grd->RettangoloCella(grd->RigaAttiva(), grd->ColonnaAttiva());
+    lista.SottoLaCella(QRect(grd->mapToGlobal(cella.topLeft()), cella.size()));
     return lista.Mostra(tipo, id, TastoRicerca);
 }
 

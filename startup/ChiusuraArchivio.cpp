@@ -40,7 +40,11 @@ void ChiusuraArchivio(bool copiaAutomatica) {
     if (copiaAutomatica && !ConfReadNum(QStringLiteral("COPIAAUTOMATICA"), copia)) copia = 0;
 
     if (!d.rsCFG) jet::Solleva(jet::err::OggettoChiuso);
-    ConfWriteManArc(d.rsCFG, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
+    // An archive that another user still has open is not closed yet: the
+    // mark stays "NO" for the last one to close, so that a stop of theirs
+    // is still seen by the next opening.
+    if (!d.DbArchivio || d.DbArchivio->UtenteUnico())
+        ConfWriteManArc(d.rsCFG, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
 
     // Closes the database and with it every recordset of DatiArchivio: until
     // the next opening they raise an error when used.

@@ -1,4 +1,5 @@
-// The date box normaliser, run when a date box loses the focus.
+// The date box normaliser, run when a date box loses the focus, and its
+// reading of a typed date.
 #include <QLineEdit>
 #include <QStringList>
 
@@ -40,10 +41,8 @@ bool dataValida(const QString& t) {
 
 }  // namespace
 
-void ControllaData(QLineEdit* casella) {
-    if (!casella) return;
-    QString t = senzaSpazi(casella->text());
-    if (t.isEmpty()) return;
+QString DataDigitata(const QString& testo) {
+    QString t = senzaSpazi(testo);
     for (QChar c : {QChar('/'), QChar('\\'), QChar('.')}) t = SostituisciCarattere(t, c, '-');
     if (t.contains('-')) {
         const qsizetype ultimo = t.lastIndexOf('-');
@@ -53,7 +52,13 @@ void ControllaData(QLineEdit* casella) {
     } else if (t.size() == 6) {
         t = t.left(2) + '-' + t.mid(2, 2) + '-' + annoIntero(t.mid(4));
     }
-    if (dataValida(t)) {
+    return dataValida(t) ? t : QString();
+}
+
+void ControllaData(QLineEdit* casella) {
+    if (!casella || senzaSpazi(casella->text()).isEmpty()) return;
+    const QString t = DataDigitata(casella->text());
+    if (!t.isEmpty()) {
         casella->setText(t);
     } else {
         win::Interfaccia::Corrente().Beep();

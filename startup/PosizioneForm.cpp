@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/errore.h"
 #include "startup/modIni.h"
 
 namespace {
@@ -67,13 +67,7 @@ void poniCornice(QWidget* w, const Cornice& c) {
     w->move(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top));
 }
 
-qint32 leggi(const QString& chiave) {
-    try {
-        return IniLeggiLong(chiave, 0);
-    } catch (const Errore&) {
-        return 0;  // a setting that cannot be read counts as 0
-    }
-}
+qint32 leggi(const QString& chiave) { return IniLeggiLong(chiave, 0); }
 
 int statoFinestra(const QWidget* w) {
     if (w->windowState() & Qt::WindowMinimized) return 1;
@@ -125,9 +119,20 @@ bool finestraDaPosizionare(const QWidget* w) {
     return t == Qt::Window || t == Qt::Dialog || t == Qt::Tool;
 }
 
+// The window's layouts brought up to date, the innermost first (windows
+// among its children are left alone): the controls shown just before have
+// given their last sizes (a list fits its items as it first shows), so the
+// window takes the size it keeps before it is placed.
+void misuraFinale(QWidget* w) {
+    for (QWidget* figlio : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!figlio->isWindow()) misuraFinale(figlio);
+    if (QLayout* l = w->layout()) l->activate();
+}
+
 // At the showing: the request, or a window never placed and not moved by
 // code is centred; then it is kept on the screen.
 void allaComparsa(QWidget* w) {
+    misuraFinale(w);
     const auto richiesta = Richiesta(w->property(kRichiesta).toInt());
     const QPointer<QObject> controllo = w->property(kControllo).value<QPointer<QObject>>();
     const bool prima = !w->property(kPosizionata).toBool();
@@ -313,9 +318,10 @@ void TieniFormInSchermo(QWidget* finestra) {
     const int altezza = altezzaSchermo();
     if (c.Left < 0) c.Left = 0;
     if (c.Top < 0) c.Top = 0;
-    if (c.Left + c.Width > larghezza) c.Left = larghezza - c.Width;
+    // In 64 bits: a placement edited by hand may lie near the 32-bit limit.
+    if (qint64(c.Left) + c.Width > larghezza) c.Left = larghezza - c.Width;
     // A window may reach 450 twips below the screen's lower edge.
-    if (c.Top + c.Height > altezza + 450) c.Top = altezza + 450 - c.Height;
+    if (qint64(c.Top) + c.Height > qint64(altezza) + 450) c.Top = altezza + 450 - c.Height;
     poniCornice(finestra, c);
 }
 

@@ -35,9 +35,15 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
 }
 
 void frmAbout::Form_Load() {
-    CaricaImmagine(Picture1, QStringLiteral("about.jpg"));
-    Picture1->adjustSize();
-    // The window is the picture.
+    // The window is the picture; without it, an empty window of the
+    // delivered picture's size carries the version, so that the about box
+    // can still be seen and clicked away.
+    if (CaricaImmagine(Picture1, QStringLiteral("about.jpg"))) {
+        Picture1->adjustSize();
+    } else {
+        Picture1->resize(480, 300);
+        panVersione->setStyleSheet(QString());
+    }
     setFixedSize(Picture1->size());
     panVersione->setText(QStringLiteral("Versione ") + QStringLiteral("5.0") +
                          QStringLiteral(" Revisione ") + QStringLiteral("18"));

@@ -77,6 +77,13 @@ void GestioneErrore(const Errore& errore, const QString& procedura) {
         SenzaClessidra();
         return;
     }
+    // Another user's write outlasted the wait: no fault of the program, and
+    // what was refused was rolled back whole. The user is told so plainly,
+    // and can do it again.
+    if (errore.Number == jet::err::BloccatoInScrittura) {
+        Avviso(TestoArchivioOccupato);
+        return;
+    }
     // While a write transaction is open the report waits for its end (commit
     // or rollback): no box may stand while the write holds the archive.
     jet::DopoLeScritture([errore, procedura] {

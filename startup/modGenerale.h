@@ -10,6 +10,8 @@
 // The error report, called first in every error handler (a catch block): it
 // reads the exception being handled, as the pending error, and shows it with
 // the procedure text ("modMov!SalvaRec"). Nothing is shown for number 0.
+// An archive that another user's write kept locked beyond the wait (3218)
+// gets TestoArchivioOccupato, as a warning.
 // While a write transaction is open anywhere (jet::ScrittureAperte) the
 // report waits and comes up right after the outermost write has ended.
 void GestioneErrore(const QString& procedura = QString());
@@ -30,6 +32,12 @@ using SegnalatoreErrori =
 void ImpostaSegnalatoreErrori(SegnalatoreErrori segnalatore);  // empty restores the default
 // Run before the report is shown (start-up closes its splash window here).
 void ImpostaPrimaDelRapporto(std::function<void()> azione);
+
+// What the user is told of work refused because another user's write held
+// the archive for longer than the program waits.
+inline const QString TestoArchivioOccupato = QStringLiteral(
+    "Impossibile completare l'operazione: l'archivio è in uso da parte di un altro programma "
+    "o utente. Riprovare tra qualche istante.");
 
 // The program's title, on boxes without a title of their own.
 inline const QString TitoloProgramma = QStringLiteral("Vobra Fintello 5");

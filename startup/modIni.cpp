@@ -1,6 +1,7 @@
 #include "startup/modIni.h"
 
 #include <QVariant>
+#include <optional>
 
 #include "platform/errore.h"
 #include "platform/win/FileIni.h"
@@ -20,15 +21,40 @@ QVariant valoreRegistro(const QString& chiave) {
     return RegLeggiValore(HKEY_CURRENT_USER, chiaveProgramma, SezioneIni + '.' + chiave);
 }
 
-[[noreturn]] void tipoNonCorrispondente() {
-    throw Errore(13, QStringLiteral("Tipo non corrispondente"));
-}
-
-qint32 comeLong(const QVariant& v) {
+// A hive value as a 32-bit number: a number, or a text that reads as one
+// (rounded, a half to the even one). Nothing for any other text or for one
+// beyond 32 bits: such a value is no setting, and the file or the default
+// is read in its place.
+std::optional<qint32> comeLong(const QVariant& v) {
+    if (!v.isValid()) return std::nullopt;
     if (v.typeId() == QMetaType::Int) return v.toInt();
     double n = 0;
-    if (!win::TestoNumerico(v.toString(), &n)) tipoNonCorrispondente();
-    return win::InteroArrotondato(n);
+    if (!win::TestoNumerico(v.toString(), &n)) return std::nullopt;
+    try {
+        return win::InteroArrotondato(n);
+    } catch (const Errore&) {
+        return std::nullopt;
+    }
+}
+
+// The same for a yes/no value: a number (not 0 is yes), or the text True
+// or False in any letter case.
+std::optional<bool> comeBool(const QVariant& v) {
+    if (!v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::Int) return v.toInt() != 0;
+    const QString t = v.toString().trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    double n = 0;
+    if (!win::TestoNumerico(t, &n)) return std::nullopt;
+    return n != 0;
+}
+
+// The file's number, or nothing when it holds none (the sentinel too).
+std::optional<qint32> numeroFile(const QString& chiave) {
+    const qint32 n = win::IniIntero(FileIni, SezioneIni, chiave, numeroAssente);
+    if (n == numeroAssente) return std::nullopt;
+    return n;
 }
 
 }  // namespace
@@ -46,25 +72,14 @@ QString IniLeggiStr(const QString& chiave, const QString& predefinito) {
 }
 
 qint32 IniLeggiLong(const QString& chiave, qint32 predefinito) {
-    const QVariant r = valoreRegistro(chiave);
-    if (r.isValid()) return comeLong(r);
-    const qint32 n = win::IniIntero(FileIni, SezioneIni, chiave, numeroAssente);
-    return n == numeroAssente ? predefinito : n;
+    if (const auto n = comeLong(valoreRegistro(chiave))) return *n;
+    return numeroFile(chiave).value_or(predefinito);
 }
 
 bool IniLeggiBool(const QString& chiave, bool predefinito) {
-    const QVariant r = valoreRegistro(chiave);
-    if (r.isValid()) {
-        if (r.typeId() == QMetaType::Int) return r.toInt() != 0;
-        const QString t = r.toString().trimmed();
-        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-        double n = 0;
-        if (!win::TestoNumerico(t, &n)) tipoNonCorrispondente();
-        return n != 0;
-    }
-    const qint32 n = win::IniIntero(FileIni, SezioneIni, chiave, numeroAssente);
-    return n == numeroAssente ? predefinito : n != 0;
+    if (const auto b = comeBool(valoreRegistro(chiave))) return *b;
+    if (const auto n = numeroFile(chiave)) return *n != 0;
+    return predefinito;
 }
 
 bool IniPresente(const QString& chiave) {

@@ -14,9 +14,11 @@ void IniFile(const QString& file);
 void IniSezione(const QString& sezione);
 
 QString IniLeggiStr(const QString& chiave, const QString& predefinito);
-// Errore 13 when the hive holds a text that is not a number.
+// A value that does not read as a number (a blank or other text, a number
+// beyond 32 bits) counts as absent: the hive's gives way to the file's, the
+// file's to the default. A start never stops on a mistyped setting.
 qint32 IniLeggiLong(const QString& chiave, qint32 predefinito);
-// Errore 13 when the hive holds a text that is neither a number nor True/False.
+// The same; the hive's True and False (any letter case) read as yes and no.
 bool IniLeggiBool(const QString& chiave, bool predefinito);
 // Whether the hive or the settings file holds the key.
 bool IniPresente(const QString& chiave);

@@ -2,8 +2,10 @@
 #include "startup/modMain.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 
 #include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
@@ -86,7 +88,9 @@ void LeggiImpostazioniAvvio() {
     TDatiArchivio& d = DatiArchivio();
     IniFile(FileImpostazioni());
     IniSezione(QStringLiteral("Application"));
-    const qint32 avvii = IniLeggiLong(QStringLiteral("NrAvvii"), 0) + 1;
+    // The count stops at its largest number rather than turn negative.
+    const qint32 finora = IniLeggiLong(QStringLiteral("NrAvvii"), 0);
+    const qint32 avvii = finora < std::numeric_limits<qint32>::max() ? finora + 1 : finora;
     IniScrivi(QStringLiteral("NrAvvii"), QString::number(avvii));
     d.bWinRepos = IniLeggiBool(QStringLiteral("WINREPOS"), false);
     const QVariant cd =
@@ -99,6 +103,12 @@ bool modMain::main(const QStringList& argomenti) {
         std::srand(unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
         // Any error report takes the splash window down first.
         ImpostaPrimaDelRapporto([] { frmAbout::Scarica(); });
+        // A wait for another user's write shows the hourglass until the
+        // program is back waiting for the user.
+        jet::SegnaleAttesa([] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+        });
 
         GuidaHtml().HelpFilePath = PercorsoCompleto(QStringLiteral("help/index.html"));
 

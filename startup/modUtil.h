@@ -44,6 +44,12 @@ QDate FineMese(const QDate& data);
 QString NomeGiorno(const QDate& data);
 QString NomeMese(short mese);
 short NumeroMese(const QString& testo);
+// A typed date as the date boxes read it: "/", "\" and "." become "-", a
+// year of one to four digits gets four, and digits alone are ddmmyyyy (8)
+// or ddmmyy (6): "16122026" is "16-12-2026". Empty when it is no date.
+QString DataDigitata(const QString& testo);
+// A date box's text made DataDigitata's when it is a date; otherwise a beep,
+// and the box keeps the focus.
 void ControllaData(QLineEdit* casella);
 
 // Number format of the user: the decimal separator, read once at start-up.

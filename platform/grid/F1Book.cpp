@@ -762,6 +762,12 @@ QRectF F1Book::rettangoloOggetto(const Oggetto& o) const {
                           oy + yFoglio(std::max(o.y1, o.y2)) * k()));
 }
 
+QRect F1Book::RettangoloCella(int r, int c) const {
+    return QRectF(QPointF(xColonna(c), yRiga(r)), QPointF(xColonna(c + 1), yRiga(r + 1)))
+        .toRect()
+        .translated(viewport()->pos());
+}
+
 void F1Book::RettangoloSchermo(double x1, double y1, double x2, double y2, long& x, long& y,
                                long& larghezza, long& altezza, bool& visibile) const {
     Oggetto o{0, 0, x1, y1, x2, y2, {}, {}, true};
@@ -1069,6 +1075,25 @@ void F1Book::chiudiEditor() {
     cambiato();
 }
 
+// A refused text stays in the editor, selected, for the user to type over.
+// The refusal's message box may still hold the activation: a window manager
+// ignores a focus change asked meanwhile, so the grid's window asks for the
+// activation back, and the focus follows once it has it.
+void F1Book::riprendiEditor() {
+    editor_->selectAll();
+    editor_->setFocus();
+    QWidget* finestra = window();
+    if (finestra->isVisible() && !finestra->isActiveWindow()) finestra->activateWindow();
+}
+
+// While a cell is being edited the grid's focus is the editor's: the
+// window's activation, or a command giving the grid the focus back, lands
+// in the editor.
+void F1Book::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    if (editor_ && editor_->isVisible()) editor_->setFocus();
+}
+
 bool F1Book::InModifica() const { return editor_ != nullptr; }
 
 void F1Book::ModificaInCella(bool b) { modificaInCella_ = b; }
@@ -1088,7 +1113,7 @@ bool F1Book::TerminaModifica() {
     emit EndEdit(s, annulla);
     if (!editor_) return true;  // the handler ended or cancelled it itself
     if (annulla) {
-        editor_->setFocus();
+        riprendiEditor();
         return false;
     }
     const int r = rigaAttiva_, c = colonnaAttiva_;

@@ -196,6 +196,8 @@ public:
     void NomeOggetto(long id, const QString& nome);
     QString TestoOggetto(long id) const;
     void TestoOggetto(long id, const QString& testo);
+    // A cell's rectangle in pixels within the control, where it is shown now.
+    QRect RettangoloCella(int r, int c) const;
     // A sheet area's rectangle in twips within the control.
     void RettangoloSchermo(double x1, double y1, double x2, double y2, long& x, long& y,
                            long& larghezza, long& altezza, bool& visibile) const;
@@ -277,6 +279,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -318,6 +321,7 @@ private:
     bool apriEditor(const QString& testo, bool frecceEscono);
     void posizionaEditor();
     void chiudiEditor();
+    void riprendiEditor();
     void applicaFormato(const std::function<void(grid::Formato&)>& m);
     int righeVisibili() const;
     int colonneVisibili() const;

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHash>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,11 +30,39 @@ QHash<Chiave, Voce>& registro() {
     return r;
 }
 
+Chiave ChiaveStat(const struct stat& st) { return Chiave{st.st_dev, st.st_ino}; }
+
 bool ChiaveDi(const QString& percorso, Chiave* k) {
     struct stat st {};
     if (::stat(QFile::encodeName(percorso).constData(), &st) != 0) return false;
-    *k = Chiave{st.st_dev, st.st_ino};
+    *k = ChiaveStat(st);
     return true;
+}
+
+// SQLite locks the bytes from 1 GiB on, 512 of them at most: ours lies
+// beyond.
+constexpr off_t kByteBlocco = off_t(0x40000000) + 1024;
+
+struct flock Richiesta(bool esclusivo) {
+    struct flock fl {};
+    fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kByteBlocco;
+    fl.l_len = 1;
+    return fl;
+}
+
+bool Blocca(int fd, bool esclusivo) {
+    struct flock fl = Richiesta(esclusivo);
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether a lock of that kind on fd would meet someone else's: the locks of
+// fd's own open file description do not count. True when it cannot be told.
+bool AltriBloccano(int fd, bool esclusivo) {
+    struct flock fl = Richiesta(esclusivo);
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
+    return fl.l_type != F_UNLCK;
 }
 
 }  // namespace
@@ -51,29 +78,47 @@ public:
             registro().erase(it);
         }
     }
-
-private:
-    Chiave k_;
+    const Chiave k_;
 };
 
 BloccoPtr BloccaFile(const QString& percorso, bool esclusivo) {
-    Chiave k{};
-    if (!ChiaveDi(percorso, &k)) return nullptr;
-    auto it = registro().find(k);
-    if (it != registro().end()) {
-        if (esclusivo || it->esclusivo) Solleva(err::FileBloccato);
-        ++it->utenti;
-        return std::make_shared<BloccoFile>(k);
-    }
-    // No connection of ours uses the file: a descriptor of its own is safe.
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    if (::flock(fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const QByteArray nome = QFile::encodeName(percorso);
+    // A compaction elsewhere may put a new file in the path's place between
+    // our open and our lock, more than once only by a rare chance.
+    for (int tentativo = 0; tentativo < 16; ++tentativo) {
+        Chiave k{};
+        if (!ChiaveDi(percorso, &k)) return nullptr;
+        auto it = registro().find(k);
+        if (it != registro().end()) {
+            if (esclusivo || it->esclusivo) Solleva(err::FileBloccato);
+            ++it->utenti;
+            return std::make_shared<BloccoFile>(k);
+        }
+        // No connection of ours uses the file: a descriptor of its own is
+        // safe. An exclusive lock needs it open for writing.
+        const int fd = ::open(nome.constData(), (esclusivo ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        const bool bloccato = Blocca(fd, esclusivo);
+        struct stat st {};
+        Chiave ora{};
+        const bool nelPercorso =
+            ::fstat(fd, &st) == 0 && ChiaveDi(percorso, &ora) && ChiaveStat(st) == ora;
+        if (nelPercorso && bloccato) {
+            registro().insert(ora, Voce{fd, 1, esclusivo});
+            return std::make_shared<BloccoFile>(ora);
+        }
+        // A file no longer in the path goes with its lock: the new one is tried.
         ::close(fd);
-        Solleva(err::FileBloccato);
+        if (nelPercorso) Solleva(err::FileBloccato);
     }
-    registro().insert(k, Voce{fd, 1, esclusivo});
-    return std::make_shared<BloccoFile>(k);
+    Solleva(err::FileBloccato);
+}
+
+bool BloccoUnico(const BloccoPtr& blocco) {
+    if (!blocco) return false;
+    auto it = registro().constFind(blocco->k_);
+    if (it == registro().constEnd() || it->utenti != 1) return false;
+    return it->esclusivo || !AltriBloccano(it->fd, true);
 }
 
 bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione) {
@@ -103,7 +148,7 @@ bool BloccatoEsclusivo(const QString& percorso) {
     if (it != registro().constEnd()) return it->esclusivo;
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool bloccato = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    const bool bloccato = AltriBloccano(fd, false);
     ::close(fd);
     return bloccato;
 }

@@ -59,7 +59,19 @@ void Istruzione::lega(const QVariantList& valori, int primo) {
 void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, posizione, valore); }
 
 bool Istruzione::passo(Operazione op) {
-    const int rc = sqlite3_step(s_);
+    const bool primo = !sqlite3_stmt_busy(s_);
+    const quint64 attese = AtteseIniziate();
+    int rc = sqlite3_step(s_);
+    // A write (BEGIN IMMEDIATE included) refused at once, without the wait:
+    // the engine does not wait for the write lock while our own standing
+    // statements hold the read lock (the other user's write would wait for
+    // them in turn). Given back, it waits. (A statement of a recordset is a
+    // read: none is ever given back from under its own step.)
+    if ((rc & 0xff) == SQLITE_BUSY && primo && AtteseIniziate() == attese &&
+        !sqlite3_stmt_readonly(s_) && c_->cediLetture()) {
+        sqlite3_reset(s_);
+        rc = sqlite3_step(s_);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // The statement is reset when it is released; the message stays readable.
@@ -260,6 +272,12 @@ void Connessione::riprendi() {
     inPausa_ = false;
     if (v != versioneDati_) ++generazione;
     versioneDati_ = v;
+}
+
+bool Connessione::cediLetture() {
+    if (!condivisa_ || livelloTransazione > 0) return false;
+    for (RecordsetImpl* r : recordset) r->liberaIstruzioni();
+    return true;
 }
 
 // Moves whenever another connection commits a change to the file.

@@ -50,7 +50,7 @@ int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const 
     c.solaLettura = solaLettura;
     c.cifrato = !codice.isEmpty();
     c.codice = codice;
-    sqlite3_busy_timeout(c.db, 250);
+    ImpostaAttesa(c.db);
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
@@ -120,7 +120,7 @@ void PreparaConnessione(Connessione& c) {
         Pragma(c.db, "PRAGMA journal_mode=DELETE");
         Pragma(c.db, "PRAGMA synchronous=FULL");
     }
-    sqlite3_busy_timeout(c.db, 250);
+    ImpostaAttesa(c.db);
     RegistraFunzioni(c);
 }
 
@@ -172,6 +172,9 @@ Database::~Database() {
 QString Database::Name() const { return conn_->percorso; }
 bool Database::IsOpen() const { return conn_ && conn_->aperta(); }
 bool Database::Esclusivo() const { return conn_->esclusivo; }
+bool Database::UtenteUnico() const {
+    return conn_->aperta() && (conn_->esclusivo || BloccoUnico(conn_->blocco));
+}
 bool Database::SolaLettura() const { return conn_->solaLettura; }
 bool Database::Cifrato() const { return conn_->cifrato; }
 
@@ -226,6 +229,10 @@ long Database::RecordsAffected() const { return conn_->righeModificate; }
 void Database::BeginTrans() {
     conn_->verifica();
     const int l = conn_->livelloTransazione;
+    // The write lock is taken at the start (IMMEDIATE): the wait for another
+    // user's write applies there, and nothing in the transaction waits later
+    // but its commit. The BEGIN counts as a write: rows cached before it,
+    // maybe before another user's write it waited for, are read again.
     conn_->esegui(l == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                          : QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
     ++conn_->livelloTransazione;

@@ -95,8 +95,12 @@ void Connessione::errore(int rc, Operazione op, const QString& dettaglio) const 
         case SQLITE_READONLY:
             Solleva(err::SolaLettura);
         case SQLITE_BUSY:
-        case SQLITE_LOCKED:
+            // Another connection's lock, after the wait.
             Solleva(err::BloccatoInScrittura);
+        case SQLITE_LOCKED:
+            // A table of this same connection in use (no other user's lock):
+            // a fault of the program, not a refusal to tell the user about.
+            Solleva(3000, msg);
         case SQLITE_FULL:
             Solleva(err::DiscoPieno);
         case SQLITE_CORRUPT:

@@ -124,6 +124,11 @@ public:
     void condividi();  // from the opening on, for a file opened shared
     void pausa();
     void riprendi();
+    // A shared connection outside any transaction of ours gives its
+    // recordsets' statements back (they keep their position), and with
+    // them the read lock a statement left standing holds; false when it
+    // cannot (exclusive, or inside a transaction, which keeps its locks).
+    bool cediLetture();
 
     // Statements kept prepared, by text.
     struct InCache {
@@ -140,6 +145,12 @@ private:
     qint64 versioneDati_ = -1;  // the file's data version as last seen
     qint64 versioneDati() const;
 };
+
+// The wait for other users' locks on every handle (AttesaBlocchi).
+void ImpostaAttesa(sqlite3* db);
+// The waits begun on this thread so far: a statement refused without one
+// was refused at once.
+quint64 AtteseIniziate();
 
 // Opens a handle on the file and checks that it reads with the code; fills
 // c (db, percorso, solaLettura, cifrato, codice). The engine's result code.

@@ -220,6 +220,12 @@ public:
     QString Name() const;
     bool IsOpen() const;
     bool Esclusivo() const;
+    // Nobody else has the archive open now: opened exclusively, or shared
+    // with no other connection of this process or of another program of
+    // ours holding it. (Programs that take none of our locks, such as the
+    // sqlcipher tool, hold nothing between their statements and are not
+    // seen.)
+    bool UtenteUnico() const;
     bool SolaLettura() const;
     // Opened under an access code (the file is encrypted). Ask this rather
     // than read the file: its own descriptor stays the connection's.
@@ -312,6 +318,10 @@ void RepairDatabase(const QString& nome, const QString& connect = QString(),
 // (TabelleDanneggiate when a table's rows cannot all be read) when the
 // archive is damaged beyond that; destinazione is not written then. The
 // archive itself is written only by a rebuild of its indexes in place.
+// destinazione may be the archive itself: the copy, made beside it, takes
+// its place (and its mode bits) while the archive is still held
+// exclusively, so no other user of ours can be using the file it replaces.
+// 3045 when someone else has the archive open.
 void RiparaECompatta(const QString& nome, const QString& destinazione,
                      const QString& connect = QString(), const Avanzamento& avanzamento = {});
 
@@ -324,6 +334,16 @@ bool ArchivioInUso(const QString& nome);
 
 // The access code inside a connect text (";pwd=..." or "").
 QString CodiceDaConnect(const QString& connect);
+
+// Another user's lock: a statement that needs a lock another connection
+// holds (a write in progress, a commit) waits for it, up to AttesaBlocchi()
+// milliseconds, 5 seconds unless set, and only then fails, with 3218 (3045
+// when opening). The setting returns the previous one; 0 or less restores
+// 5 seconds. segnale, when given, is called on the main thread once a wait
+// has lasted a moment: the program shows the hourglass meanwhile.
+int AttesaBlocchi();
+int ImpostaAttesaBlocchi(int millisecondi);
+void SegnaleAttesa(std::function<void()> segnale);
 
 // Write transactions open in the process, on any database: begun and not yet
 // committed, rolled back or closed.

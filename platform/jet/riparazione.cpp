@@ -11,6 +11,7 @@
 // for every row.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <atomic>
@@ -408,7 +409,9 @@ void RepairDatabase(const QString& nome, const QString& connect, const Avanzamen
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
                      const Avanzamento& avanzamento) {
-    VerificaNuovoFile(destinazione);
+    const bool alPosto =
+        QFileInfo(destinazione).absoluteFilePath() == QFileInfo(nome).absoluteFilePath();
+    if (!alPosto) VerificaNuovoFile(destinazione);
     bool integro = false;
     std::exception_ptr erroreCopia;
     QString temp;
@@ -454,10 +457,18 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
             } else {
                 RicostruisciDaTabelle(*c, temp, codice, Meta(avanzamento, true));
             }
+            integro = true;  // repaired, or made anew: the copy stands for it
+        }
+        // In the archive's place while our exclusive lock still holds the
+        // old file: nobody can have opened it meanwhile, and whoever opens
+        // the path from now on finds the copy.
+        if (alPosto && integro && !erroreCopia) {
+            fine.TogliGiornale();
+            SostituisciConCopia(temp, c->percorso);
         }
     }
     if (erroreCopia) std::rethrow_exception(erroreCopia);
-    SostituisciConCopia(temp, destinazione);
+    if (!alPosto) SostituisciConCopia(temp, destinazione);
 }
 
 }  // namespace jet

@@ -296,25 +296,21 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     // To or from no code: a copy beside the file, keyed anew, takes its place.
     const QString temp = FileTemporaneoAccanto(conn_->percorso);
     Esporta(*conn_, temp, n);
-    // The new file takes the original's mode bits.
-    struct stat st {};
-    if (::stat(QFile::encodeName(conn_->percorso).constData(), &st) == 0)
-        ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
     const QString percorso = conn_->percorso;
     sqlite3_close_v2(conn_->db);
     conn_->db = nullptr;
-    const bool sostituito =
-        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(percorso).constData()) == 0;
+    bool sostituito = true;
+    try {
+        SostituisciConCopia(temp, percorso);
+    } catch (const Errore&) {
+        sostituito = false;
+    }
     if (sostituito) {
-        // The rename reaches the disk before the archive is used under its new code.
-        Sincronizza(QFileInfo(percorso).absolutePath());
         conn_->cifrato = !n.isEmpty();
         conn_->codice = n;
         // Our lock follows the new file (the old one is gone, and so are its
         // locks), taken before the engine opens it.
         conn_->blocco = BloccaFile(percorso, true);
-    } else {
-        QFile::remove(temp);
     }
     // The same connection again: the new file, or the untouched one with its old code.
     sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db,

@@ -2,7 +2,9 @@
 // Reading settings files: "[Sezione]" headers and "chiave=valore" lines.
 // Sections and keys match ignoring case; keys and values are trimmed; lines
 // beginning with ";" are comments; the first match wins. Files are UTF-8.
-// The program never writes these files.
+// The program never writes these files. Each file is read and parsed once
+// and read again only when it has changed on disk; a file beyond the bounds
+// of LetturaImpostazioni.h holds nothing (the user is told once).
 
 #include <QString>
 
@@ -13,9 +15,10 @@ namespace win {
 QString IniTesto(const QString& file, const QString& sezione, const QString& chiave,
                  const QString& predefinito, int dimensione = 256);
 
-// The value's leading sign and digits as a number ("12abc" 12, "abc" 0, out
-// of range: the nearest 32-bit limit); `predefinito` when the key is missing
-// or its value empty.
+// The value's leading sign and digits as a number ("12abc" 12);
+// `predefinito` when the key is missing, or its value does not begin with a
+// number ("", "abc") or is beyond 32 bits: a value that does not read as a
+// number is no setting.
 qint32 IniIntero(const QString& file, const QString& sezione, const QString& chiave,
                  qint32 predefinito);
 

@@ -8,6 +8,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QToolBar>
 #include <memory>
 
 #include "platform/win/StampaDocumento.h"
@@ -27,6 +29,17 @@ std::unique_ptr<QPrinter> stampantePdf() {
 }
 
 bool nessunaStampante() { return QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+// The preview's own size is narrower than its toolbar, whose last commands,
+// print among them, would wait behind the toolbar's extension: it is never
+// narrower than the toolbar (with the main window's margins), within the
+// screen. Its height stays its own, which it takes as it shows.
+void AllargaPerLaBarra(QPrintPreviewDialog& d) {
+    const QToolBar* barra = d.findChild<QToolBar*>();
+    const QScreen* schermo = d.screen();
+    if (!barra || !schermo) return;
+    d.setMinimumWidth(std::min(barra->sizeHint().width() + 24, schermo->availableSize().width()));
+}
 }  // namespace
 
 QPrinter* InterfacciaQt::StampanteCorrente(QString& motivo) {
@@ -76,6 +89,7 @@ void InterfacciaQt::AnteprimaStampa(QPrinter& p, const std::function<void(QPrint
     QPrintPreviewDialog d(&p);
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
                      [&disegna](QPrinter* q) { disegna(q); });
+    AllargaPerLaBarra(d);
     d.exec();
     if (pdf) RendiStampantePdf(p);
 }

@@ -1,39 +1,47 @@
 #include "platform/win/Registro.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
-#include <QStringList>
 #include <QVector>
 #include <cerrno>
 
 #include "platform/win/Cartelle.h"
+#include "platform/win/LetturaImpostazioni.h"
 
 namespace win {
 
 namespace {
 
-// One line of a section: the decoded name and the raw text after "=".
+// A hive as its bytes and where its lines and sections lie in them. Nothing
+// is decoded until a value is asked for: a hive of years holds thousands of
+// values, of which a start reads a few dozen.
 struct Riga {
-    QString testo;   // the line as written
-    QString nome;    // decoded; empty for comments and blank lines
-    QString valore;  // after "=", leading blanks removed
+    qsizetype inizio;  // first byte
+    qsizetype fine;    // the "\n" that ends it, or the end of the file
 };
 
 struct Sezione {
-    QString intestazione;  // the line "[...]"
-    QString chiave;        // the key path it names
-    QVector<Riga> righe;
+    QString chiave;          // the key path its header names
+    qsizetype intestazione;  // its header line
+    qsizetype ultima;        // its last line (the header when it has none)
+    // Hash of the folded name → the first line with a name of that hash;
+    // made at the first look.
+    mutable std::optional<QHash<quint64, qsizetype>> nomi;
 };
 
 struct Contenuto {
-    QVector<Riga> prima;  // lines before the first section
+    QByteArray dati;
+    QVector<Riga> righe;
     QVector<Sezione> sezioni;
+    QHash<QString, int> indice;  // folded key path → its first section
 };
 
 QString decodifica(QStringView s) {
@@ -81,57 +89,158 @@ QString codificaNome(const QString& s) {
     return r;
 }
 
-// Position of the first "=" not escaped by a backslash, -1 when none.
-qsizetype uguale(QStringView riga) {
-    for (qsizetype i = 0; i < riga.size(); ++i) {
-        if (riga[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (riga[i] == '=') return i;
+// A value's text after "=" by its type tag; nothing for another tag or a
+// number that is not one.
+std::optional<ValoreRegistro> valoreDi(const QString& valore) {
+    if (valore.startsWith(QLatin1String("sz:"), Qt::CaseInsensitive))
+        return ValoreRegistro(decodifica(QStringView(valore).mid(3)));
+    if (valore.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const qint64 n = valore.mid(6).trimmed().toLongLong(&ok);
+        if (!ok || n < -2147483648LL || n > 4294967295LL) return std::nullopt;
+        return ValoreRegistro(static_cast<qint32>(static_cast<quint32>(n)));
     }
-    return -1;
-}
-
-Riga leggiRiga(const QString& testo) {
-    Riga r{testo, {}, {}};
-    const QStringView t = QStringView(testo).trimmed();
-    if (t.isEmpty() || t.startsWith(';')) return r;
-    const qsizetype u = uguale(t);
-    if (u <= 0) return r;
-    r.nome = decodifica(t.left(u).trimmed());
-    r.valore = t.mid(u + 1).trimmed().toString();
-    return r;
+    return std::nullopt;
 }
 
 bool stessoNome(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Reads the file; false when it exists but cannot be read.
-bool carica(const QString& percorso, Contenuto& c) {
-    QFile f(percorso);
-    if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QString testo = QString::fromUtf8(f.readAll());
-    if (f.error() != QFileDevice::NoError) return false;
-    if (testo.startsWith(QChar(0xFEFF))) testo.remove(0, 1);
-    QStringList righe = testo.split('\n');
-    if (!righe.isEmpty() && righe.back().isEmpty()) righe.removeLast();
-    for (QString riga : righe) {
-        if (riga.endsWith('\r')) riga.chop(1);
-        const QStringView t = QStringView(riga).trimmed();
-        if (t.startsWith('[')) {
-            const qsizetype fine = t.lastIndexOf(']');
-            const QStringView nome = fine < 0 ? t.mid(1) : t.mid(1, fine - 1);
-            c.sezioni.push_back({riga, nome.trimmed().toString(), {}});
-        } else if (c.sezioni.isEmpty()) {
-            c.prima.push_back(leggiRiga(riga));
-        } else {
-            c.sezioni.back().righe.push_back(leggiRiga(riga));
+// The key of a key path in the index: paths match ignoring case.
+QString indice(const QString& chiave) { return chiave.trimmed().toCaseFolded(); }
+
+// The key of a value's name: its folded UTF-8, names matching ignoring case.
+QByteArray indiceNome(const QString& nome) { return nome.trimmed().toCaseFolded().toUtf8(); }
+
+bool spazio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+QByteArrayView senzaSpazi(QByteArrayView t) {
+    while (!t.isEmpty() && spazio(t.front())) t = t.sliced(1);
+    while (!t.isEmpty() && spazio(t.back())) t.chop(1);
+    return t;
+}
+
+QByteArrayView testoRiga(const Contenuto& c, qsizetype i) {
+    const Riga& r = c.righe[i];
+    return QByteArrayView(c.dati).sliced(r.inizio, r.fine - r.inizio);
+}
+
+// The name as written and the text after the first "=" that no backslash
+// escapes, both trimmed, when the line is a value's.
+bool parti(QByteArrayView riga, QByteArrayView& nome, QByteArrayView& valore) {
+    const QByteArrayView t = senzaSpazi(riga);
+    if (t.isEmpty() || t.front() == ';') return false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == '\\') {
+            ++i;
+        } else if (t[i] == '=') {
+            if (i == 0) return false;
+            nome = senzaSpazi(t.first(i));
+            valore = senzaSpazi(t.sliced(i + 1));
+            return true;
         }
     }
+    return false;
+}
+
+QString nomeDecodificato(QByteArrayView nome) {
+    return decodifica(QString::fromUtf8(nome.data(), nome.size()));
+}
+
+// A name of plain letters, digits and signs is its own key once lower-cased;
+// any other is decoded and folded first.
+bool semplice(QByteArrayView nome) {
+    for (char c : nome)
+        if (uchar(c) >= 0x80 || c == '\\') return false;
     return true;
+}
+
+QByteArray indiceDi(QByteArrayView nome) {
+    if (!semplice(nome)) return indiceNome(nomeDecodificato(nome));
+    QByteArray k(nome.data(), nome.size());
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return k;
+}
+
+// FNV-1a of a key, lower-casing as it goes (a no-op on a folded key).
+quint64 hashDi(QByteArrayView k) {
+    quint64 h = 14695981039346656037ULL;
+    for (char c : k) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        h = (h ^ uchar(c)) * 1099511628211ULL;
+    }
+    return h;
+}
+
+quint64 hashNome(QByteArrayView nome) {
+    return semplice(nome) ? hashDi(nome) : hashDi(indiceDi(nome));
+}
+
+Contenuto analizza(QByteArray dati) {
+    Contenuto c;
+    c.dati = std::move(dati);
+    qsizetype p = c.dati.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (p < c.dati.size()) {
+        qsizetype f = c.dati.indexOf('\n', p);
+        if (f < 0) f = c.dati.size();
+        const qsizetype i = c.righe.size();
+        c.righe.push_back({p, f});
+        const QByteArrayView t = senzaSpazi(testoRiga(c, i));
+        if (t.startsWith('[')) {
+            const qsizetype chiusa = t.lastIndexOf(']');
+            const QByteArrayView nome = chiusa < 0 ? t.sliced(1) : t.sliced(1, chiusa - 1);
+            c.sezioni.push_back({QString::fromUtf8(nome.data(), nome.size()).trimmed(), i, i, {}});
+            c.indice.insert(indice(c.sezioni.back().chiave), int(c.sezioni.size() - 1));
+        } else if (!c.sezioni.isEmpty()) {
+            c.sezioni.back().ultima = i;
+        }
+        p = f + 1;
+    }
+    return c;
+}
+
+const Sezione* trovaSezione(const Contenuto& c, const QString& chiave) {
+    const auto i = c.indice.constFind(indice(chiave));
+    return i == c.indice.cend() ? nullptr : &c.sezioni[*i];
+}
+
+// The section's first line of that name, -1 when none.
+qsizetype trovaRiga(const Contenuto& c, const Sezione& s, const QString& nome) {
+    QByteArrayView n, v;
+    if (!s.nomi) {
+        s.nomi.emplace();
+        s.nomi->reserve(s.ultima - s.intestazione);
+        for (qsizetype i = s.ultima; i > s.intestazione; --i)
+            if (parti(testoRiga(c, i), n, v)) s.nomi->insert(hashNome(n), i);
+    }
+    const QByteArray k = indiceNome(nome);
+    const qsizetype i = s.nomi->value(hashDi(k), -1);
+    if (i < 0 || (parti(testoRiga(c, i), n, v) && indiceDi(n) == k)) return i;
+    // Two names of one hash: the first of this name, line by line.
+    for (qsizetype j = s.intestazione + 1; j <= s.ultima; ++j)
+        if (parti(testoRiga(c, j), n, v) && indiceDi(n) == k) return j;
+    return -1;
+}
+
+// The bytes with [da, a) replaced by `testo`.
+QByteArray sostituito(const QByteArray& dati, qsizetype da, qsizetype a, const QByteArray& testo) {
+    QByteArray r;
+    r.reserve(dati.size() - (a - da) + testo.size());
+    r.append(QByteArrayView(dati).first(da));
+    r.append(testo);
+    r.append(QByteArrayView(dati).sliced(a));
+    return r;
+}
+
+// The bytes with the line `riga` added after the line `dopo` (the end of
+// the file for -1), each line ending in "\n".
+QByteArray aggiunto(const Contenuto& c, qsizetype dopo, const QByteArray& riga) {
+    const qsizetype fine = dopo < 0 ? c.dati.size() : c.righe[dopo].fine;
+    if (fine < c.dati.size()) return sostituito(c.dati, fine + 1, fine + 1, riga + '\n');
+    const bool aCapo = c.dati.isEmpty() || c.dati.endsWith('\n');
+    return sostituito(c.dati, fine, fine, (aCapo ? QByteArray() : QByteArray("\n")) + riga + '\n');
 }
 
 bool scriviTutto(int fd, const QByteArray& dati) {
@@ -147,112 +256,167 @@ bool scriviTutto(int fd, const QByteArray& dati) {
     return true;
 }
 
+// The folder of the hive, made (mode 0700) when missing.
+bool cartellaPronta(const QString& cartella) {
+    if (QFileInfo(cartella).isDir()) return true;
+    if (!QDir().mkpath(cartella)) return false;
+    ::chmod(QFile::encodeName(cartella).constData(), 0700);
+    return true;
+}
+
 // Writes the whole file to a temporary name beside it (mode 0600), then
 // renames it into place.
-bool salva(const QString& percorso, const Contenuto& c) {
-    QString testo;
-    for (const auto& r : c.prima) testo += r.testo + '\n';
-    for (const auto& s : c.sezioni) {
-        testo += s.intestazione + '\n';
-        for (const auto& r : s.righe) testo += r.testo + '\n';
-    }
-    const QFileInfo info(percorso);
-    const QString cartella = info.absolutePath();
-    if (!QFileInfo(cartella).isDir()) {
-        if (!QDir().mkpath(cartella)) return false;
-        ::chmod(QFile::encodeName(cartella).constData(), 0700);
-    }
+bool salva(const QString& percorso, const QByteArray& dati) {
     QByteArray modello = QFile::encodeName(percorso) + ".XXXXXX";
     const int fd = ::mkstemp(modello.data());
     if (fd < 0) return false;
-    const bool scritto = scriviTutto(fd, testo.toUtf8()) && ::fsync(fd) == 0;
+    const bool scritto = scriviTutto(fd, dati) && (DataPrimaDelTic(fd), ::fsync(fd) == 0);
     const bool chiuso = ::close(fd) == 0;
     if (!scritto || !chiuso ||
         ::rename(modello.constData(), QFile::encodeName(percorso).constData()) != 0) {
         ::unlink(modello.constData());
         return false;
     }
+    ContaScrittura();
     return true;
 }
 
-Sezione* trovaSezione(Contenuto& c, const QString& chiave) {
-    for (auto& s : c.sezioni)
-        if (stessoNome(s.chiave, chiave)) return &s;
-    return nullptr;
+// Writers of one hive take turns: each holds the lock of its folder from
+// reading the file to renaming the new one into place, so no change made
+// by another program between the two is written over. A writer that does
+// not let go within two seconds is not waited for.
+class TurnoDiScrittura {
+public:
+    explicit TurnoDiScrittura(const QString& cartella)
+        : fd_(::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        for (int i = 0; fd_ >= 0 && i < 200; ++i) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+            ::usleep(10000);
+        }
+    }
+    ~TurnoDiScrittura() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TurnoDiScrittura(const TurnoDiScrittura&) = delete;
+    TurnoDiScrittura& operator=(const TurnoDiScrittura&) = delete;
+
+private:
+    int fd_;
+};
+
+// Each hive's copy in memory, by path.
+struct Copia {
+    CopiaFile file;
+    Contenuto contenuto;
+};
+
+Copia& aggiornata(const QString& percorso) {
+    static QHash<QString, Copia> copie;
+    Copia& c = copie[percorso];
+    if (c.file.Aggiorna(percorso))
+        c.contenuto =
+            analizza(c.file.Esito() == EsitoLettura::Letto ? c.file.Dati() : QByteArray());
+    return c;
 }
 
-Sezione& sezioneCreata(Contenuto& c, const QString& chiave) {
-    if (Sezione* s = trovaSezione(c, chiave)) return *s;
-    c.sezioni.push_back(
-        {QStringLiteral("[") + chiave.trimmed() + QStringLiteral("]"), chiave.trimmed(), {}});
-    return c.sezioni.back();
+bool leggibile(const Copia& c) {
+    return c.file.Esito() == EsitoLettura::Letto || c.file.Esito() == EsitoLettura::Assente;
+}
+
+// The hive's new bytes written into place, and kept as its copy.
+bool registra(const QString& percorso, Copia& c, QByteArray dati) {
+    if (dati.size() > kMassimoFileImpostazioni || !salva(percorso, dati)) return false;
+    c.file.Scritto(percorso, dati);
+    c.contenuto = analizza(std::move(dati));
+    return true;
 }
 
 }  // namespace
 
 bool Alveare::EsisteChiave(const QString& chiave) const {
-    Contenuto c;
-    if (!carica(percorso_, c)) return false;
+    bool esiste = false;
+    const Copia& c = aggiornata(percorso_);
     const QString k = chiave.trimmed();
-    for (const auto& s : c.sezioni) {
-        if (stessoNome(s.chiave, k)) return true;
-        if (s.chiave.startsWith(k + '\\', Qt::CaseInsensitive)) return true;
-    }
-    return false;
+    for (const auto& s : c.contenuto.sezioni)
+        if (stessoNome(s.chiave, k) || s.chiave.startsWith(k + '\\', Qt::CaseInsensitive)) {
+            esiste = true;
+            break;
+        }
+    AvvisaFileFuoriLimite();
+    return esiste;
 }
 
 std::optional<ValoreRegistro> Alveare::Leggi(const QString& chiave, const QString& nome) const {
-    Contenuto c;
-    if (!carica(percorso_, c)) return std::nullopt;
-    const Sezione* s = trovaSezione(c, chiave);
-    if (!s) return std::nullopt;
-    for (const auto& r : s->righe) {
-        if (r.nome.isEmpty() || !stessoNome(r.nome, nome)) continue;
-        if (r.valore.startsWith(QLatin1String("sz:"), Qt::CaseInsensitive))
-            return ValoreRegistro(decodifica(QStringView(r.valore).mid(3)));
-        if (r.valore.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            bool ok = false;
-            const qint64 n = r.valore.mid(6).trimmed().toLongLong(&ok);
-            if (!ok || n < -2147483648LL || n > 4294967295LL) return std::nullopt;
-            return ValoreRegistro(static_cast<qint32>(static_cast<quint32>(n)));
-        }
-        return std::nullopt;
+    std::optional<ValoreRegistro> v;
+    const Copia& c = aggiornata(percorso_);
+    if (const Sezione* s = trovaSezione(c.contenuto, chiave)) {
+        const qsizetype i = trovaRiga(c.contenuto, *s, nome);
+        QByteArrayView n, testo;
+        if (i >= 0 && parti(testoRiga(c.contenuto, i), n, testo))
+            v = valoreDi(QString::fromUtf8(testo.data(), testo.size()));
     }
-    return std::nullopt;
+    AvvisaFileFuoriLimite();
+    return v;
 }
 
 bool Alveare::CreaChiave(const QString& chiave) {
     if (solaLettura_) return false;
-    Contenuto c;
-    if (!carica(percorso_, c)) return false;
-    if (trovaSezione(c, chiave)) return QFileInfo::exists(percorso_) || salva(percorso_, c);
-    sezioneCreata(c, chiave);
-    return salva(percorso_, c);
+    const QString cartella = QFileInfo(percorso_).absolutePath();
+    if (!cartellaPronta(cartella)) return false;
+    bool fatto = false;
+    {
+        TurnoDiScrittura turno(cartella);
+        Copia& c = aggiornata(percorso_);
+        if (leggibile(c))
+            fatto = trovaSezione(c.contenuto, chiave) ||
+                    registra(percorso_, c,
+                             aggiunto(c.contenuto, -1, ('[' + chiave.trimmed() + ']').toUtf8()));
+    }
+    AvvisaFileFuoriLimite();
+    return fatto;
 }
 
 bool Alveare::Scrivi(const QString& chiave, const QString& nome, const ValoreRegistro& valore) {
     if (solaLettura_) return false;
-    Contenuto c;
-    if (!carica(percorso_, c)) return false;
-    Sezione& s = sezioneCreata(c, chiave);
+    const QString cartella = QFileInfo(percorso_).absolutePath();
+    if (!cartellaPronta(cartella)) return false;
     QString dato;
     if (const auto* n = std::get_if<qint32>(&valore))
         dato = QStringLiteral("dword:") + QString::number(*n);
     else
         dato = QStringLiteral("sz:") + codificaTesto(std::get<QString>(valore));
-    Riga* esistente = nullptr;
-    for (auto& r : s.righe)
-        if (!r.nome.isEmpty() && stessoNome(r.nome, nome)) {
-            esistente = &r;
-            break;
+    bool fatto = false;
+    {
+        TurnoDiScrittura turno(cartella);
+        Copia& c = aggiornata(percorso_);
+        const Contenuto& t = c.contenuto;
+        const Sezione* s = leggibile(c) ? trovaSezione(t, chiave) : nullptr;
+        const qsizetype i = s ? trovaRiga(t, *s, nome) : -1;
+        // An existing value keeps the spelling of its name.
+        QByteArrayView scritto, vecchio;
+        const QString decodificato = i >= 0 && parti(testoRiga(t, i), scritto, vecchio)
+                                         ? nomeDecodificato(scritto)
+                                         : nome.trimmed();
+        const QByteArray riga = (codificaNome(decodificato) + '=' + dato).toUtf8();
+        if (!leggibile(c) || riga.size() > kMassimaRigaImpostazioni) {
+            // Not over a file that was not read, nor a line the next start
+            // could not read.
+        } else if (i >= 0) {
+            // The line's own end of line ("\r\n" too) stays.
+            const Riga& r = t.righe[i];
+            const qsizetype fine =
+                r.fine > r.inizio && t.dati[r.fine - 1] == '\r' ? r.fine - 1 : r.fine;
+            fatto = QByteArrayView(t.dati).sliced(r.inizio, fine - r.inizio) == riga ||
+                    registra(percorso_, c, sostituito(t.dati, r.inizio, fine, riga));
+        } else if (s) {
+            fatto = registra(percorso_, c, aggiunto(t, s->ultima, riga));
+        } else {
+            fatto = registra(percorso_, c,
+                             aggiunto(t, -1, ('[' + chiave.trimmed() + "]\n").toUtf8() + riga));
         }
-    const QString scritto = codificaNome(esistente ? esistente->nome : nome.trimmed());
-    Riga nuova{scritto + '=' + dato, esistente ? esistente->nome : nome.trimmed(), dato};
-    if (esistente)
-        *esistente = nuova;
-    else
-        s.righe.push_back(nuova);
-    return salva(percorso_, c);
+    }
+    AvvisaFileFuoriLimite();
+    return fatto;
 }
 
 Alveare HKCU() {

@@ -8,10 +8,17 @@
 // stand for a backslash, a line feed and a carriage return; names also
 // escape "=" and a leading "[" or ";".
 //
-// The user's hive (HKCU) is $XDG_CONFIG_HOME/Vobra/hkcu.ini, mode 0600,
-// written whole to a temporary name and renamed into place. The machine's
-// hive (HKLM) is "hklm.ini" in the program folder, read only; absent, it
-// holds nothing.
+// The user's hive (HKCU) is $XDG_CONFIG_HOME/Vobra/hkcu.ini, mode 0600. The
+// machine's hive (HKLM) is "hklm.ini" in the program folder, read only;
+// absent, it holds nothing.
+//
+// Each hive is read and parsed once and kept in memory; it is read again
+// only when the file has changed on disk (another zoq5, an editor). A write
+// that changes a value takes the folder's lock, takes in any change made
+// since the reading, and writes the whole file once to a temporary name
+// renamed into place; a write that changes nothing writes nothing. A hive
+// beyond the bounds of LetturaImpostazioni.h is not read: it holds nothing,
+// its writes fail and the file stays as it is, and the user is told once.
 
 #include <QString>
 #include <optional>
@@ -37,7 +44,8 @@ public:
     std::optional<ValoreRegistro> Leggi(const QString& chiave, const QString& nome) const;
 
     // Writes: false when the hive is read-only or its file could not be
-    // read or written (an unreadable file is never overwritten).
+    // read or written (an unreadable file, or one beyond the bounds, is never
+    // overwritten), or the value's line would be beyond the bounds.
     bool CreaChiave(const QString& chiave);
     bool Scrivi(const QString& chiave, const QString& nome, const ValoreRegistro& valore);
 

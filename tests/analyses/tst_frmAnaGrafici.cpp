@@ -246,6 +246,36 @@ private slots:
         QVERIFY(f.cmd2D->isChecked());
     }
 
+    // The chart fills its panel, and the data view takes the chart's place
+    // whole: no empty band above it.
+    void datiAlPostoDelGrafico() {
+        Copione c;
+        ArchivioGrafici a;
+        a.Ripartizione();
+        frmAnaGrafici& f = Finestra();
+        f.show();
+        f.optUsc->setChecked(true);
+        f.cmdRicalcola_Click();
+        QCoreApplication::processEvents();
+        const QRect grafico = QRect(f.grf->mapTo(&f, QPoint()), f.grf->size());
+        QCOMPARE(grafico.height(), f.panGrid->height());
+        f.cmdDati->click();
+        QCoreApplication::processEvents();
+        const QRect dati = QRect(f.grd->mapTo(&f, QPoint()), f.grd->size());
+        QVERIFY2(dati.top() <= grafico.top() && dati.bottom() >= grafico.bottom() &&
+                     dati.width() >= grafico.width(),
+                 qPrintable(QString("grafico %1,%2 %3x%4, dati %5,%6 %7x%8")
+                                .arg(grafico.x())
+                                .arg(grafico.y())
+                                .arg(grafico.width())
+                                .arg(grafico.height())
+                                .arg(dati.x())
+                                .arg(dati.y())
+                                .arg(dati.width())
+                                .arg(dati.height())));
+        f.hide();
+    }
+
     void disponibilita() {
         Copione c;
         ArchivioGrafici a;

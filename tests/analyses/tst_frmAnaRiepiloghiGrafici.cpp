@@ -91,6 +91,29 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
+    // A category whose amounts all lie in its sub-categories leaves its own
+    // cells empty: the chart opens on the first row with an amount.
+    void apreSuUnaRigaConDati() {
+        Copione c;
+        ArchivioAperto a;
+        F1Book g;
+        Riempi(g);
+        g.SelezionaArea(1, 2, 1, 6);
+        g.EliminaArea(1);
+        Modali m;
+        m.Quando("frmAnaRiepiloghiGrafici", [&](QWidget* w) {
+            auto* f = static_cast<frmAnaRiepiloghiGrafici*>(w);
+            QCOMPARE(f->lst->currentRow(), 1);
+            QCOMPARE(SerieGrafico(f->grf), (Serie{{"Gen", {200}}, {"Feb", {400}}}));
+            QCOMPARE(f->grf->TitoloGrafico(), QString("Affitto"));
+            QCOMPARE(f->grf->NotaGrafico(), QString("Totale 600,00"));
+            f->cmdEsci->click();
+        });
+        frmAnaRiepiloghiGrafici::Istanza().Mostra(&g, nullptr);
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
     // A row under blank headings only: the message and an empty chart,
     // without the earlier row's title and total.
     void senzaPeriodi() {

@@ -204,6 +204,23 @@ private slots:
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
     }
 
+    void unAltroUtenteLoHaAperto() {
+        // Nothing is put in the place of a file another user has open: from
+        // the manager the user is told, the opening's upkeep says nothing.
+        Copione c;
+        const QString p = ArchivioCon();
+        const QByteArray prima = Contenuto(p);
+        jet::DatabasePtr altro = jet::OpenDatabase(p);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        ComprimiRipara(p, true, QString());
+        ComprimiRipara(p, false, QString());
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioInUso);
+        altro->Close();
+        QCOMPARE(Contenuto(p), prima);
+        QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+    }
+
     void dannoMendatoDallaCopia_data() {
         QTest::addColumn<QString>("codice");
         QTest::addColumn<QString>("danno");

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "calculator/Configurazione.h"
+#include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"
 
 namespace {
@@ -201,6 +202,44 @@ private slots:
         // A second save rewrites the same file, still the user's alone.
         Salva_Impostazioni(letto, c);
         QVERIFY(Solo_Utente(file));
+    }
+
+    // A store file far beyond any real one is neither read nor written:
+    // the defaults, one message, and the file as it was after the save.
+    void fileOltreIlLimite_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        const QByteArray inizio =
+            "[Software]\nVobra\\VobraCalc\\ZoqCalc\\Impostazioni\\"
+            "Cifre_decimali=4\n";
+        QByteArray grande = inizio;
+        while (grande.size() <= 16 * 1024 * 1024)
+            grande += "Vobra\\Altro\\Valore" + QByteArray::number(grande.size()) + "=" +
+                      QByteArray(60, 'x') + "\n";
+        QTest::newRow("oltre 16 MB") << grande;
+        QTest::newRow("riga oltre 64 KB")
+            << inizio + "Vobra\\Lunga=" + QByteArray(64 * 1024 + 1, 'x') + "\n";
+    }
+    void fileOltreIlLimite() {
+        QFETCH(QByteArray, contenuto);
+        const QString file = Radice_Registro::Percorso_File();
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenuto);
+        }
+        calctest::Messaggi m;
+        TImpostazioni imp;
+        const TConfigurazione c = Configurazione();
+        Leggi_Impostazioni(imp, c);
+        QCOMPARE(imp.Cifre_decimali, 2);
+        QCOMPARE(m.Visti.size(), 1);
+        QVERIFY(m.Visti[0].testo.startsWith("Il file delle impostazioni \"" + file + "\" non "));
+        imp.Cifre_decimali = 3;
+        Salva_Impostazioni(imp, c);
+        QCOMPARE(m.Visti.size(), 1);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == contenuto);
     }
 
     void registro() {

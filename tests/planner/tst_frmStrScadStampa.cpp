@@ -134,7 +134,10 @@ private slots:
         QCOMPARE(Formato(g, 11, 4).orizzontale, short(4));
         QCOMPARE(Formato(g, 11, 1).orizzontale, short(2));
         QCOMPARE(Formato(g, 11, 4).colore, 0L);
-        QVERIFY(qAbs(g->LarghezzaColonna(7) - 8265) <= 1);  // kept in twips
+        // The designed widths, kept in twips; G holds names and is no wider
+        // than they need.
+        QVERIFY(qAbs(g->LarghezzaColonna(6) - 2743) <= 1);
+        QVERIFY(g->LarghezzaColonna(7) < 8265);
         QCOMPARE(g->TitoloColonna(3), QString("Val"));
 
         // An expense is red; no reference leaves B2 at the currency.
@@ -208,6 +211,37 @@ private slots:
         QCOMPARE(int(Formato(g, 8, 1).sotto.stile), 1);
         QCOMPARE(g->TitoloColonna(5), QString("Vers 1"));
         QVERIFY(qAbs(g->LarghezzaColonna(3) - 585) <= 1);
+    }
+
+    // A rule prints on one page at the service's first settings (A4
+    // upright, margins of 2,5 cm): the columns that hold names are as wide as
+    // their texts, never wider than designed.
+    void unaPagina_data() {
+        QTest::addColumn<bool>("giroconto");
+        QTest::newRow("movimento") << false;
+        QTest::newRow("giroconto") << true;
+    }
+    void unaPagina() {
+        QFETCH(bool, giroconto);
+        ValoriScadenza v = giroconto ? s->Giroconto(true) : s->Movimento(s->entrate, "100");
+        const int id = s->Salva(v);
+        QVERIFY(s->Genera(id, v));
+        f = std::make_unique<frmStrScad>();
+        f->Prepara(id);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        c->Stampante = &pdf;
+        Modali m;
+        m.Quando("frmStampaGrid", [](QWidget* w) {
+            auto* g = static_cast<frmStampaGrid*>(w);
+            g->cmdAnteprima_Click();
+            g->cmdEsci_Click();
+        });
+        f->cmdStampa->click();
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(c->Conta("AnteprimaStampa"), 1);
+        QCOMPARE(c->PagineAnteprima, 1);
     }
 
     void servizioDiStampa() {

@@ -90,6 +90,21 @@ void Incolla(frmStrSchedeLibere& f, int r, int c, const QString& testo) {
     QVERIFY(f.grd->TerminaModifica());
 }
 
+// The pixels of column c that the grid shows, between the row headings and
+// the viewport's right edge.
+int VistaColonna(F1Book* g, int c) {
+    long x = 0, y = 0, larghezza = 0, altezza = 0;
+    bool visibile = false;
+    g->RettangoloSchermo(c - 1, 0, c, 1, x, y, larghezza, altezza, visibile);
+    const double ppt = (g->logicalDpiX() > 0 ? g->logicalDpiX() : 96) / 1440.0;
+    const QRect vista = g->viewport()->geometry();
+    const int sinistra =
+        std::max(int(std::lround(x * ppt)),
+                 vista.left() + int(std::lround((g->MostraIntestazioniRighe() ? 600 : 0) * ppt)));
+    const int destra = std::min(int(std::lround((x + larghezza) * ppt)), vista.right() + 1);
+    return visibile ? std::max(0, destra - sinistra) : 0;
+}
+
 QStringList Colonna(frmStrSchedeLibere& f, int c) {
     QStringList t;
     for (int r = 1; r < f.grd->UltimaRiga(); ++r) t << f.grd->TestoCella(r, c);
@@ -162,6 +177,37 @@ private slots:
         QCOMPARE(f.panTot->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     }
 
+    // A stored sheet opens with every column's texts in sight: the widened
+    // description leaves the values their room, at the size the window opens
+    // with and after it is resized.
+    void colonneInVista() {
+        Schede s;
+        const qint32 id = s.Scheda("Spese");
+        s.Riga(id, 1, QDate(2024, 3, 1), "Affitto", 300);
+        s.Riga(id, 2, QDate(2024, 3, 2), "Luce", 80);
+        frmStrSchedeLibere& f = s.Apri(id);
+        const auto controlla = [&f](const char* quando) {
+            QCoreApplication::processEvents();
+            for (int c = 1; c <= 3; ++c) {
+                int testo = 0;
+                for (int r = 1; r <= 2; ++r)
+                    testo = std::max(
+                        testo, f.grd->fontMetrics().horizontalAdvance(f.grd->TestoCella(r, c)));
+                QVERIFY2(VistaColonna(f.grd, c) >= testo,
+                         qPrintable(QString("%1: colonna %2 larga %3 px in vista, testo %4 px")
+                                        .arg(quando)
+                                        .arg(c)
+                                        .arg(VistaColonna(f.grd, c))
+                                        .arg(testo)));
+            }
+        };
+        controlla("aperta");
+        f.resize(f.width() + 120, f.height());
+        controlla("allargata");
+        f.resize(f.minimumWidth(), f.height());
+        controlla("stretta");
+    }
+
     // Typing by column: the rules of each cell's edit.
     void digitazione_data() {
         QTest::addColumn<int>("colonna");
@@ -172,6 +218,10 @@ private slots:
         QTest::newRow("25/12") << 1 << "25/12" << false << 2026 << "25/12/2026";
         QTest::newRow("25-12") << 1 << "25-12" << false << 2026 << "25/12/2026";
         QTest::newRow("1/1/24") << 1 << "1/1/24" << false << 2026 << "01/01/2024";
+        // Digits alone, as the date boxes read them.
+        QTest::newRow("16122026") << 1 << "16122026" << false << 2026 << "16/12/2026";
+        QTest::newRow("161224") << 1 << "161224" << false << 2026 << "16/12/2024";
+        QTest::newRow("31042026") << 1 << "31042026" << false << 2026 << "";
         QTest::newRow("31/04") << 1 << "31/04" << false << 2026 << "";
         QTest::newRow("abc pasted") << 1 << "abc" << true << 2026 << "";
         QTest::newRow("letters typed") << 1 << "1x2/3y" << false << 2026 << "12/03/2026";
@@ -405,6 +455,41 @@ private slots:
         QCOMPARE(f.panTot->text(), QString("9,00  "));
         QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
         QCOMPARE(c.Conta("ImpostaTestoAppunti"), 0);
+    }
+
+    // A value refused by its box keeps its cell's edit: the row tools and
+    // the save first end it, so each shows the box again and does nothing.
+    void rifiutoFermaGliStrumenti_data() {
+        QTest::addColumn<QString>("strumento");
+        for (const char* n : {"cmdInsRig", "cmdCancRig", "cmdDupRig", "updn_Su", "updn_Giu",
+                              "cmdOrdina", "cmdConferma"})
+            QTest::newRow(n) << n;
+    }
+    void rifiutoFermaGliStrumenti() {
+        QFETCH(QString, strumento);
+        Schede s;
+        const qint32 id = s.Scheda("Spese");
+        for (int r = 1; r <= 3; ++r) s.Riga(id, r, QVariant(), QString("r%1").arg(r), r);
+        frmStrSchedeLibere& f = s.Apri();
+        Copione c;
+        f.cmdVaria->click();
+        f.cboDec->setCurrentIndex(2);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Scrivi(f, 2, 3, "1.000");
+        QVERIFY(f.grd->InModifica());
+
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        auto* b = f.findChild<QAbstractButton*>(strumento);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QVERIFY(f.grd->InModifica());
+        QCOMPARE(f.grd->Editor()->text(), QString("1,000"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.grd->Editor()));
+        QCOMPARE(Colonna(f, 2), QStringList({"r1", "r2", "r3"}));
+        QCOMPARE(f.grd->RigaAttiva(), 2);
+        QVERIFY(inModifica(f));
+        QCOMPARE(s.a.Valore("SELECT count(*) FROM T_SchedeLibereRighe").toInt(), 3);
     }
 
     void ordina() {

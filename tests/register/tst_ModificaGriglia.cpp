@@ -4,6 +4,7 @@
 // row, Delete, the settled mark, the new-transaction line and its save,
 // Enter, the day caption and the hints, transfer rows and the Edit menu.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,7 +167,14 @@ private slots:
             << "DESCRIZIONE" << "Desc" << "12/3/2004" << "* 12/3/2004";
         QTest::newRow("descrizione lunga")
             << "DESCRIZIONE" << "Desc" << QString(90, 'a') << QString(80, 'a');
+        // Digits beyond the cut: the text kept is a number all the same.
+        QTest::newRow("cifre oltre il taglio")
+            << "DESCRIZIONE" << "Desc" << QString(400, '7') << "* " + QString(78, '7');
+        QTest::newRow("cifre poi testo oltre il taglio")
+            << "DESCRIZIONE" << "Desc" << QString(80, '7') + " euro" << "* " + QString(78, '7');
         QTest::newRow("numero in riferimento") << "RIF" << "Rif" << "1234" << "* 1234";
+        QTest::newRow("riferimento di cifre oltre il taglio")
+            << "RIF" << "Rif" << QString(30, '4') + "x" << "* " + QString(28, '4');
         QTest::newRow("riferimento lungo") << "RIF" << "Rif" << QString(40, 'b') << QString(30, 'b');
         QTest::newRow("contrassegno") << "CHECK" << "check" << "ab" << "a";
         QTest::newRow("cifra nel contrassegno") << "CHECK" << "check" << "7" << "7";
@@ -1027,6 +1035,70 @@ private slots:
         QCOMPARE(e.grd->RigaAttiva(), 3);
         QCOMPARE(e.Numero(3, "ID"), double(gamba));
         QVERIFY(!DatiArchivio().bMovModificati);
+    }
+
+    // An amount refused by its box holds the row as a row that cannot be
+    // stored does: every command that saves the row first shows the box
+    // again and stops, leaving the editor open on the text, the archive,
+    // the buffer, the clipboard and the month as they were.
+    void rifiutoFermaIComandi_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("taglia") << "mnuModificaTaglia";
+        QTest::newRow("copia") << "mnuModificaCopia";
+        QTest::newRow("incolla") << "mnuModificaIncolla";
+        QTest::newRow("elimina") << "mnuElimina";
+        QTest::newRow("F3") << "F3";
+        QTest::newRow("F9") << "F9";
+        QTest::newRow("aggiorna Ctrl+R") << "Ctrl+R";
+        QTest::newRow("mese") << "Apr";
+    }
+    void rifiutoFermaIComandi() {
+        QFETCH(QString, comando);
+        Editore e;
+        Copione c;
+        Riga(e, 10, 0, 20, e.spesa, "Pane");
+        Riga(e, 11, 0, 30, e.spesa, "Latte");
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        // A copy on the clipboard for the paste; another text for the copy.
+        e.grd->SelezionaArea(2, 1, 2, 1);
+        f.findChild<QAction*>("mnuModificaCopia")->trigger();
+        c.Appunti = comando == "mnuModificaCopia" ? "altro" : "ZOQ_MOV";
+        const QStringList prima = e.Movimenti();
+
+        e.Vai(1, "USCITA");
+        e.Digita("1.234,56");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        e.Premi(Qt::Key_Tab);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(e.InModifica());
+
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        if (comando == "Apr")
+            QTest::mouseClick(f.cmdMese[4], Qt::LeftButton);
+        else if (comando.startsWith("mnu"))
+            f.findChild<QAction*>(comando)->trigger();
+        else
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(comando));
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), "Importo non valido!");
+        QVERIFY(e.InModifica());
+        QCOMPARE(e.TestoEditor(), "1,234,56");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd->Editor()));
+        QCOMPARE(RigaInModifica, short(1));
+        QCOMPARE(e.Movimenti(), prima);
+        QCOMPARE(e.archivio.Valore("SELECT count(*) FROM T_MovBuffer").toInt(), 1);
+        QCOMPARE(c.Appunti, comando == "mnuModificaCopia" ? "altro" : "ZOQ_MOV");
+        QCOMPARE(MeseCorrente, short(3));
+        QVERIFY(!f.cmdMese[4]->isChecked());
+        QCOMPARE(NrRigheMese, short(2));
+
+        // Esc gives the stored amount back, and the commands work again.
+        e.Premi(Qt::Key_Escape);
+        QVERIFY(!e.InModifica());
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(e.Movimenti(), prima);
     }
 
     void menuModificaEFuoco() {

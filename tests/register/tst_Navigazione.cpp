@@ -2,6 +2,8 @@
 // of an opened archive, the year combo, month buttons, previous and next
 // month, the account combo, the two panels, and every change refused while
 // the edited row cannot be stored.
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "startup/modMain.h"
+#include "tests/register/Editore.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
@@ -213,6 +216,40 @@ private slots:
         QCOMPARE(m.NumeroMovimenti(), 1);
         f.hide();
         QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    // A month button clicked, or a year chosen in the list: the grid has
+    // the keyboard, so F3 and the Modifica menu act on the month shown.
+    void laGrigliaDopoMeseEAnno() {
+        Editore e;
+        Copione c;
+        e.Mov(e.banca, QDate(2005, 4, 10), 0, 20, true, 0, "Aprile", e.spesa);
+        e.Mov(e.banca, QDate(2006, 4, 12), 0, 30, true, 0, "Aprile 2006", e.spesa);
+        frmMain& f = frmMain::Istanza();
+        f.Aggiorna();
+        f.MostraData(QDate(2005, 3, 1));
+        QAction* inverti = f.findChild<QAction*>("mnuInvSaldo");
+        const auto saldato = [&](const char* desc) {
+            return e.archivio.Valore("SELECT sal FROM T_Mov WHERE Desc=?", {QString(desc)})
+                .toString();
+        };
+
+        QTest::mouseClick(f.cmdMese[4], Qt::LeftButton);
+        QCOMPARE(MeseCorrente, short(4));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
+        QVERIFY(inverti->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QCOMPARE(saldato("Aprile"), QString());
+
+        f.cboAnno->setFocus();
+        QVERIFY(!inverti->isEnabled());
+        QTest::keyClick(f.cboAnno, Qt::Key_Down);
+        QCOMPARE(AnnoCorrente, short(2006));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
+        QVERIFY(inverti->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QCOMPARE(saldato("Aprile 2006"), QString());
+        QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
     void pannelli() {

@@ -261,12 +261,19 @@ private slots:
             return larghezze.LarghezzaColonna(1);
         };
         // Widths are kept in whole twips: a unit or two of rounding.
-        for (const auto& [chiave, attesa] :
-             {std::pair{"GIORNO", 1000}, std::pair{"GRUPPO", 4000}, std::pair{"ENTRATA", 2000},
-              std::pair{"DESCRIZIONE", 8000}})
+        for (const auto& [chiave, attesa] : {std::pair{"GRUPPO", 4000}, std::pair{"ENTRATA", 2000},
+                                             std::pair{"DESCRIZIONE", 8000}})
             QVERIFY2(qAbs(unita(chiave) - attesa) <= 2, chiave);
         QCOMPARE(f.celle->larghezza(NumColonna("VALUTA")), 0);
         QCOMPARE(f.celle->larghezza(cCheck), f.celle->larghezza(NumColonna("RIF")));
+        // Every heading prints whole: a column narrower than its heading
+        // ("Giorno" at 1000, the settled mark at 400) is as wide as it.
+        for (short c = 1; c <= UltimaColonnaVisibile; ++c) {
+            const QString titolo = f.celle->colonna(c).titolo;
+            if (f.celle->larghezza(c) == 0 || titolo.isEmpty()) continue;
+            QVERIFY2(f.celle->larghezza(c) >= f.celle->larghezzaTesto(grid::Formato(), titolo),
+                     qPrintable(titolo));
+        }
         QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 2);
         QCOMPARE(frmMain::Istanza().grd->RigaAttiva(), 2);
         QCOMPARE(frmMain::Istanza().grd->ColonnaAttiva(), int(NumColonna("USCITA")));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 
@@ -99,6 +100,49 @@ private slots:
         f.Carica(5, 0);
         f.Carica(9, 0);
         QCOMPARE(f.Mostra(5, 42, 0), 42);
+    }
+
+    // The list belongs to the cell: the cell scrolled into view, the list
+    // under it, above it when the screen has no room below, whole on the
+    // screen and never over the cell.
+    void postoSottoLaCella_data() {
+        QTest::addColumn<bool>("inBasso");  // the main window at the screen's foot
+        QTest::newRow("sotto") << false;
+        QTest::newRow("sopra") << true;
+    }
+    void postoSottoLaCella() {
+        QFETCH(bool, inBasso);
+        Editore e;
+        e.Vedi(3, 2005, 0);
+        frmMain& f = frmMain::Istanza();
+        const QRect schermo = f.screen()->availableGeometry();
+        // At the foot the register's first row lies near the screen's edge.
+        f.move(schermo.left(), inBasso ? schermo.bottom() - 200 : schermo.top());
+        // The payee's cell scrolled out of view.
+        e.Vai(1, "SOGGETTO");
+        e.grd->PrimaColonnaVisibile(e.grd->ColonnaAttiva() + 1);
+        QVERIFY(!e.grd->viewport()->geometry().contains(
+            e.grd->RettangoloCella(1, e.grd->ColonnaAttiva())));
+        QRect cella, lista;
+        bool inVista = false;
+        Comparse p;
+        p.Quando("frmLST", [&](QWidget* w) {
+            const QRect r = e.grd->RettangoloCella(1, e.grd->ColonnaAttiva());
+            inVista = e.grd->viewport()->geometry().contains(r);
+            cella = QRect(e.grd->mapToGlobal(r.topLeft()), r.size());
+            lista = w->frameGeometry();
+            Tasto(static_cast<frmLST&>(*w), Qt::Key_Escape);
+        });
+        e.Premi(Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QVERIFY(inVista);
+        QVERIFY(schermo.contains(lista));
+        QVERIFY(!lista.intersects(cella));
+        if (inBasso)
+            QVERIFY(lista.bottom() < cella.top());
+        else
+            QVERIFY(lista.top() > cella.bottom());
+        QCOMPARE(lista.left(), std::min(cella.left(), schermo.right() + 1 - lista.width()));
     }
 
     void preselezione_data() {

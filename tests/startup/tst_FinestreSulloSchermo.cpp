@@ -3,14 +3,24 @@
 // pop-up over its control, nothing larger than the screen. CTest runs this on a
 // 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <functional>
 
+#include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
+#include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"
@@ -38,20 +48,35 @@ private slots:
         Mese m;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
         // The budget windows say there is nothing to show.
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         const int banca = m.Risorsa("Banca Intesa conto corrente", 1, 1000);
         m.Risorsa("Cassa", 1, 50);
         m.Mov(banca, QDate(2005, 3, 2), 0, 12.5, true, 0, "Caffè e cornetto all'angolo");
+        // Names as long as the tables take.
+        const QString lungo = QStringLiteral("Manutenzione straordinaria àè");
+        m.Risorsa(lungo + "1", 1, 0);
+        for (const char* t : {"T_Gruppi", "T_Soggetti", "T_Destinazioni"})
+            m.archivio.db().Execute(QString("INSERT INTO %1 (Desc) VALUES (?)").arg(t),
+                                    {lungo + "2"});
         m.Vedi(3, 2005, banca);
         RiempiAperture();
         frmMain& f = frmMain::Istanza();
         f.show();
         const QRect schermo = QGuiApplication::primaryScreen()->geometry();
 
+        // Besides the windows of the program, the chart window and the print
+        // window.
+        QList<DaAprire> finestre = OgniFinestra();
+        finestre << DaAprire{"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }}
+                 << DaAprire{"frmStampaGrid",
+                             [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }};
         QStringList fuori;
-        for (const DaAprire& a : OgniFinestra()) {
+        for (const DaAprire& a : finestre) {
             Finestra w(QString::fromLatin1(a.nome));
             a.apri();
             const bool vista = QTest::qWaitFor([&] { return w.Vista(); }, 5000);
@@ -77,13 +102,41 @@ private slots:
                                                  .arg(fuori.join("; "))));
     }
 
-    // An editor keeps its size between browsing and editing, and the
-    // planner's fields stay where they are whatever kind of period is chosen.
+    // An editor keeps its size between browsing and editing and whatever row
+    // it shows (a rule of an account adds the currency to "Importo singolo",
+    // a transfer rule shows its own panel), and the planner's fields stay
+    // where they are whatever kind of period is chosen.
     void editoriStessaMisuraNeiDueModi() {
         Mese m;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
         const int banca = m.Risorsa("Banca", 1, 1000);
+        const int cassa = m.Risorsa("Cassa", 1, 50);
+        jet::Database& db = m.archivio.db();
+        const int gruppo =
+            m.archivio.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Varie'").toInt();
+        const double dal = jet::SerialeDaData(QDateTime(QDate(2005, 1, 10), QTime()));
+        db.Execute(
+            "INSERT INTO T_Scadenze (Desc, Tipo, GruppoID, RisorsaID, imp, dtaDa, OgniN, "
+            "TpoPer, Per, tposca, perN, nrscadenze) "
+            "VALUES ('Affitto', 'M', ?, ?, 500, ?, 1, 2, 9, 1, 12, 12)",
+            {gruppo, banca, dal});
+        db.Execute(
+            "INSERT INTO T_Scadenze (Desc, Tipo, RisorsaID, risorsa1id, imp, imp1, dtaDa, "
+            "OgniN, TpoPer, Per, tposca, perN, nrscadenze) "
+            "VALUES ('Risparmio', 'G', ?, ?, 100, 100, ?, 1, 2, 35, 1, 12, 12)",
+            {banca, cassa, dal});
+        // A row with long texts in every other editor's table.
+        const QString lungo = "Associazione culturale Rossi";
+        for (const char* t : {"T_Soggetti", "T_Destinazioni", "T_Descrizioni", "T_Raggruppamenti",
+                              "T_Rubrica", "T_Investimenti"})
+            db.Execute(QString("INSERT INTO %1 (Desc) VALUES (?)").arg(t), {lungo});
+        db.Execute(
+            "INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Franco svizzero', 'CHF', 1.1)");
+        db.Execute(
+            "INSERT INTO T_SchedeLibere (Desc, decimali, moltiplicatore, UsaMoltiplicatore) "
+            "VALUES (?, 2, 2, -1)",
+            {lungo});
         m.Vedi(3, 2005, banca);
         RiempiAperture();
         using namespace aperture;
@@ -103,16 +156,19 @@ private slots:
         for (const DaAprire& a : editori) {
             Finestra w(QString::fromLatin1(a.nome));
             w.Azione = [&](QWidget* f) {
-                const QSize prima = f->size();
-                auto* crea = f->findChild<QAbstractButton*>("cmdCrea");
-                if (!crea) return;
-                crea->click();
-                QCoreApplication::processEvents();
-                QStringList misure{QString("%1x%2").arg(prima.width()).arg(prima.height())};
+                QStringList misure{QString("%1x%2").arg(f->width()).arg(f->height())};
                 const auto misura = [&] {
                     QCoreApplication::processEvents();
                     misure << QString("%1x%2").arg(f->width()).arg(f->height());
                 };
+                if (auto* lista = f->findChild<QListWidget*>("lstLst"))
+                    for (int i = lista->count() - 1; i >= 0; --i) {
+                        lista->setCurrentRow(i);
+                        misura();
+                    }
+                auto* crea = f->findChild<QAbstractButton*>("cmdCrea");
+                if (!crea) return;
+                crea->click();
                 misura();
                 if (auto* tipo = f->findChild<QComboBox*>("cboTpoPer")) {
                     QWidget* sotto = f->findChild<QWidget*>("optTpoSca1");
@@ -133,6 +189,45 @@ private slots:
             QVERIFY2(w.Inattese.isEmpty(), qPrintable(a.nome + QString(": ") + w.Inattese.join(", ")));
         }
         QVERIFY2(cambiate.isEmpty(), qPrintable(cambiate.join("; ")));
+    }
+
+    // The print preview opens whole on the screen with its whole toolbar:
+    // no command (the print button last) behind the toolbar's extension.
+    void anteprimaConTuttiIComandi() {
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(NuovoPercorso(".pdf"));
+        QRect cornice;
+        QStringList nascosti;
+        QTimer attesa;
+        attesa.setInterval(20);
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            QPrintPreviewDialog* d = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* a = qobject_cast<QPrintPreviewDialog*>(w); a && a->isVisible()) d = a;
+            if (!d) return;
+            attesa.stop();
+            cornice = d->frameGeometry();
+            for (QToolBar* barra : d->findChildren<QToolBar*>())
+                for (QAction* a : barra->actions())
+                    if (!a->isSeparator() && a->isVisible() && barra->widgetForAction(a) &&
+                        !barra->widgetForAction(a)->isVisible())
+                        nascosti << a->text();
+            d->reject();
+        });
+        attesa.start();
+        win::InterfacciaQt().AnteprimaStampa(stampante, [](QPrinter* p) {
+            QPainter pittore(p);
+            pittore.drawText(100, 100, "Pagina");
+        });
+        const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(!cornice.isNull() && schermo.contains(cornice),
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(cornice.x())
+                                .arg(cornice.y())
+                                .arg(cornice.width())
+                                .arg(cornice.height())));
+        QVERIFY2(nascosti.isEmpty(), qPrintable(nascosti.join(", ")));
     }
 };
 

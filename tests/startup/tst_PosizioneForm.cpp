@@ -1,5 +1,7 @@
 // Window placement: centring, saved placement, staying on the screen.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -7,6 +9,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "startup/PosizioneForm.h"
@@ -131,6 +134,29 @@ private slots:
         CaricaPosizioneForm(&w, "", false);
         const QRect r = inTwips(w.geometry());
         QVERIFY(qAbs(r.x() - (larghezza() - 3000) / 2) <= 15);
+    }
+
+    // A window is centred at the size it keeps: a list that fits its items
+    // as it first shows makes its window wider before the centring, not after.
+    void centrataAllaMisuraFinale() {
+        QDialog d;
+        auto* l = new QVBoxLayout(&d);
+        l->setSizeConstraint(QLayout::SetFixedSize);
+        auto* lista = new QComboBox;
+        l->addWidget(lista);
+        l->activate();  // laid out once before its items come
+        lista->addItem(QString(60, 'W'));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        const QPoint scarto =
+            d.frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY2(qAbs(scarto.x()) <= 2 && qAbs(scarto.y()) <= 2,
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(d.frameGeometry().x())
+                                .arg(d.frameGeometry().y())
+                                .arg(d.width())
+                                .arg(d.height())));
     }
 
     void sopraIlControllo() {

@@ -9,19 +9,20 @@
 
 #include "platform/errore.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/LetturaImpostazioni.h"
 #include "platform/win/Registro.h"
 #include "startup/basRegistry.h"
 #include "startup/modIni.h"
 #include "startup/modUtilKTV.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
 namespace {
 
-QString percorsoHKCU() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/Vobra/hkcu.ini";
-}
+QString percorsoHKCU() { return zoqtest::PercorsoAlveare(); }
 
 void scrivi(const QString& percorso, const QByteArray& testo) {
     QDir().mkpath(QFileInfo(percorso).absolutePath());
@@ -118,18 +119,158 @@ private slots:
         }
     }
 
-    void testoNonNumericoNelRegistro() {
-        QVERIFY(IniScrivi("Parola", "abc"));
-        for (int prova = 0; prova < 2; ++prova) {
-            try {
-                prova == 0 ? (void)IniLeggiLong("Parola", 0) : (void)IniLeggiBool("Parola", false);
-                QFAIL("no error");
-            } catch (const Errore& e) {
-                QCOMPARE(e.Number, 13L);
-            }
-        }
+    // A value that does not read as its type is no setting: the file's
+    // value stands in for it, and without one the default.
+    void valoreNonLeggibile_data() { zoqtest::RigheValoriIlleggibili(); }
+    void valoreNonLeggibile() {
+        QFETCH(QByteArray, valore);
+        QFETCH(bool, siNo);
+        const QByteArray& riga = valore;
+        scrivi(percorsoHKCU(), "[Software\\Vobra\\Fintello5]\nManArc.Valore=" + riga +
+                                   "\nManArc.Due=" + riga + "\nManArc.Zero=" + riga + "\n");
+        QCOMPARE(IniLeggiLong("Valore", 7), 7);
+        QCOMPARE(IniLeggiBool("Valore", true), true);
+        QCOMPARE(IniLeggiBool("Valore", false), siNo);
+        QCOMPARE(IniLeggiLong("Due", 7), 2);  // the file's
+        QCOMPARE(IniLeggiBool("Zero", true), siNo);
         QVERIFY(IniScrivi("Sì", "True"));
         QCOMPARE(IniLeggiBool("Sì", false), true);
+        QVERIFY(IniScrivi("No", "false"));
+        QCOMPARE(IniLeggiBool("No", true), false);
+    }
+
+    void numeroNonLeggibileNelFile() {
+        scrivi(fileIni, "[ManArc]\nParola=abc\nVuoto=\nGrande=99999999999\nNegativo=-3\n");
+        for (const char* chiave : {"Parola", "Vuoto", "Grande"}) {
+            QCOMPARE(IniLeggiLong(chiave, 7), 7);
+            QCOMPARE(IniLeggiBool(chiave, true), true);
+        }
+        QCOMPARE(IniLeggiLong("Negativo", 7), -3);
+    }
+
+    // A large hive is read once for all its values, and written once per
+    // change.
+    void alveareGrandeLettoUnaVolta() {
+        QByteArray valori;
+        for (int i = 0; i < 40; ++i)
+            valori +=
+                "ManArc.Numero" + QByteArray::number(i) + "=dword:" + QByteArray::number(i) + "\n";
+        scrivi(percorsoHKCU(), zoqtest::AlveareGrande(1024 * 1024, valori));
+        const int letture = win::CaricamentiImpostazioni();
+        const int scritture = win::ScrittureImpostazioni();
+        for (int i = 0; i < 40; ++i) {
+            QCOMPARE(IniLeggiLong("Numero" + QString::number(i), -1), i);
+            QCOMPARE(IniLeggiStr("Numero" + QString::number(i), ""), QString::number(i));
+            QCOMPARE(IniLeggiStr("Manca" + QString::number(i), "x"), QString("x"));
+        }
+        IniSezione("frmFinestra3");
+        QCOMPARE(IniLeggiLong("Win_2", -1), 20 * 15);
+        QCOMPARE(win::CaricamentiImpostazioni() - letture, 2);  // the hive and the file
+
+        QVERIFY(IniScrivi("Win_2", "1"));
+        QVERIFY(IniScrivi("Win_2", "1"));  // no change: nothing written
+        QVERIFY(IniScrivi("Nuovo", "sì"));
+        QCOMPARE(win::ScrittureImpostazioni() - scritture, 2);
+        QCOMPARE(IniLeggiLong("Win_2", -1), 1);
+        QCOMPARE(IniLeggiStr("Nuovo", ""), QString("sì"));
+        QCOMPARE(win::CaricamentiImpostazioni() - letture, 2);
+        QFile f(percorsoHKCU());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray scritto = f.readAll();
+        QVERIFY(scritto.contains("frmFinestra3.Win_2=dword:1\n"));
+        QVERIFY(scritto.contains("[Software\\Altro\\Programma\\Chiave100]\n"));
+    }
+
+    // Another program's change made after the hive was read is kept by the
+    // next write, whether it renamed a new file into place or wrote over the
+    // file (the same size, at once).
+    void cambioDiUnAltroProgramma_data() {
+        QTest::addColumn<bool>("sulPosto");
+        QTest::newRow("file nuovo rinominato") << false;
+        QTest::newRow("stesso file, stessa lunghezza") << true;
+    }
+    void cambioDiUnAltroProgramma() {
+        QFETCH(bool, sulPosto);
+        QVERIFY(IniScrivi("Mio", "1"));
+        QVERIFY(IniScrivi("Suo", "1"));
+        QCOMPARE(IniLeggiLong("Suo", 0), 1);
+        QFile f(percorsoHKCU());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray testo = f.readAll();
+        f.close();
+        testo.replace("ManArc.Suo=dword:1", "ManArc.Suo=dword:2");
+        if (sulPosto) {
+            scrivi(percorsoHKCU(), testo);
+        } else {
+            scrivi(percorsoHKCU() + ".altro", testo);
+            QVERIFY(QFile::remove(percorsoHKCU()));
+            QVERIFY(QFile::rename(percorsoHKCU() + ".altro", percorsoHKCU()));
+        }
+        QVERIFY(IniScrivi("Mio", "3"));
+        QCOMPARE(IniLeggiLong("Suo", 0), 2);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        testo = f.readAll();
+        QVERIFY(testo.contains("ManArc.Suo=dword:2\n"));
+        QVERIFY(testo.contains("ManArc.Mio=dword:3\n"));
+    }
+
+    // A hive far beyond any real one is not read: the settings take their
+    // defaults, the user is told once, and nothing is written over it.
+    void alveareOltreIlLimite_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        const QByteArray valore = "ManArc.db_Ext=sz:.mia\n";
+        QTest::newRow("oltre 16 MB") << zoqtest::AlveareGrande(16 * 1024 * 1024 + 1, valore);
+        QTest::newRow("riga oltre 64 KB") << "[Software\\Vobra\\Fintello5]\n" + valore +
+                                                 "ManArc.Lunga=sz:" + QByteArray(64 * 1024, 'x') +
+                                                 "\n";
+    }
+    void alveareOltreIlLimite() {
+        QFETCH(QByteArray, contenuto);
+        // A file of its own each time: the notice is given once per file.
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", zoqtest::NuovoPercorso("").toUtf8());
+        scrivi(percorsoHKCU(), contenuto);
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QString ext = IniLeggiStr("db_Ext", "?");
+        const QString ext2 = IniLeggiStr("db_Ext", "?");
+        const bool scritto = IniScrivi("db_Ext", ".altra");
+        const bool esiste = RegEsisteChiave(HKEY_CURRENT_USER, "Software\\Vobra\\Fintello5");
+        QFile f(percorsoHKCU());
+        const bool letto = f.open(QIODevice::ReadOnly);
+        const QByteArray dopo = f.readAll();
+        const QString alveare = percorsoHKCU();
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QCOMPARE(ext, QString(".zoq"));  // the file's value
+        QCOMPARE(ext2, QString(".zoq"));
+        QVERIFY(!scritto);
+        QVERIFY(!esiste);
+        QVERIFY(letto);
+        QVERIFY(dopo == contenuto);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Il file delle impostazioni \"" + alveare +
+                     "\" non è stato letto: è più grande di 16 MB o ha una riga più lunga di "
+                     "64 KB. Il programma usa le impostazioni predefinite e lascia il file "
+                     "com'è; per ripartire con un file nuovo, spostarlo altrove o cancellarlo.");
+    }
+
+    void fileIniOltreIlLimite() {
+        scrivi(fileIni, "[ManArc]\ndb_Ext=.zoq\nLunga=" + QByteArray(70 * 1024, 'x') + "\n");
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QCOMPARE(IniLeggiStr("db_Ext", "pred"), QString("pred"));
+        QCOMPARE(IniLeggiLong("Numero", 7), 7);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains(fileIni));
+    }
+
+    // A write whose line the next reading would refuse is not made.
+    void valoreTroppoLungo() {
+        QVERIFY(IniScrivi("Breve", "x"));
+        QVERIFY(!IniScrivi("Lunghissimo", QString(64 * 1024, 'x')));
+        QCOMPARE(IniLeggiStr("Lunghissimo", "pred"), QString("pred"));
+        QCOMPARE(IniLeggiStr("Breve", ""), QString("x"));
     }
 
     void nomiSenzaRiguardoAlMaiuscolo() {

@@ -19,6 +19,7 @@
 #include "archives/frmManarc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/LetturaImpostazioni.h"
 #include "platform/win/PrevInstance.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -27,9 +28,11 @@
 #include "startup/modIni.h"
 #include "startup/modMain.h"
 #include "tests/startup/Apertura.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/gestione.h"
+#include "tests/support/impostazioni.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -381,49 +384,148 @@ private slots:
         QCOMPARE(Avvii(), 1);
     }
 
-    void erroreInattesoDellAvvio() {
+    // A blank, mistyped or out-of-range number or yes/no setting takes its
+    // default: the start reaches the main window without a box. At the
+    // largest number the start count stays there, and a placement far off
+    // the screen is brought back onto it.
+    void impostazioniAllAvvio_data() {
+        RigheValoriIlleggibili();
+        QTest::newRow("dword:2147483647") << QByteArray("dword:2147483647") << true;
+    }
+    void impostazioniAllAvvio() {
+        QFETCH(QByteArray, valore);
+        QFETCH(bool, siNo);
+        const bool massimo = valore == "dword:2147483647";
         Copione c;
-        IniSezione("Application");
-        IniScrivi("NrAvvii", "tanti");
-        c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(!Avvia({NuovoArchivio()}));
-        QVERIFY(
-            c.Ultima("MsgBox").Argomenti["testo"].toString().contains("Procedura: modMain!main"));
-        QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
+        const QString p = NuovoArchivio();
+        QByteArray alveare = "[Software\\Vobra\\Fintello5]\nfrmMain.Win_Stato=dword:0\n";
+        for (const char* nome :
+             {"ManArc.db_Exclusive", "ManArc.db_OpenAuto", "ManArc.db_TimesDelayRepair",
+              "ManArc.HelpID", "ManArc.db_CreatedFoldersInDocuments", "Application.NrAvvii",
+              "Application.WINREPOS", "Application.Scale", "frmMain.Win_RePos", "frmMain.Win_X",
+              "frmMain.Win_Y", "frmMain.Win_Lar", "frmMain.Win_Alt"})
+            alveare += QByteArray(nome) + '=' + valore + '\n';
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        QVERIFY(Avvia({p}));
+        QWidget* f = Visibile("frmMain");
+        QVERIFY(f);
+        QVERIFY(f->screen()->geometry().intersects(f->frameGeometry()));
+        QVERIFY(DatiArchivio().DbArchivio->Esclusivo());
+        QCOMPARE(DatiArchivio().bWinRepos, siNo);
+        QCOMPARE(Avvii(), massimo ? 2147483647 : 1);
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
     }
 
+    // With a hive of 1 MB the start reads each settings file once and
+    // writes the hive once, for the one value that changed.
+    void alveareGrandeAllAvvio() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        EseguiSu(p,
+                 "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                 "VALUES ('Banca',10,1,0,0)");
+        const QString documenti = CartellaProva() + "Documenti-alveare/";
+        QDir().mkpath(documenti);
+        const QByteArray cartella = QFile::encodeName(documenti);
+        QByteArray valori =
+            "Application.NrAvvii=dword:7\nManArc.db_Exclusive=dword:1\n"
+            "ManArc.db_CreatedFoldersInDocuments=dword:1\nManArc.db_OpenAuto=dword:0\n"
+            "ManArc.db_DefaultArc=sz:\n";
+        for (const char* nome : {"db_DirArcDefault", "db_DirCopie"})
+            valori += "ManArc." + QByteArray(nome) + "=sz:" + cartella + '\n';
+        valori += "ManArc.db_LastArc=sz:" + QFile::encodeName(p) + '\n';
+        const QByteArray alveare = AlveareGrande(1024 * 1024, valori);
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        const int letture = win::CaricamentiImpostazioni();
+        const int scritture = win::ScrittureImpostazioni();
+        QVERIFY(Avvia({p}));
+        QVERIFY(Visibile("frmMain"));
+        QVERIFY(win::CaricamentiImpostazioni() - letture <= 2);  // the hive and zoq.ini
+        QCOMPARE(win::ScrittureImpostazioni() - scritture, 1);   // NrAvvii
+        QCOMPARE(Avvii(), 8);
+        QFile f(PercorsoAlveare());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(alveare).replace("NrAvvii=dword:7", "NrAvvii=dword:8"));
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
+    }
+
+    // A hive beyond the bounds: the whole start runs on the defaults, the
+    // user is told once, and the hive is left as it was.
+    void alveareOltreIlLimiteAllAvvio() {
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QString p = NuovoArchivio();
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", NuovoPercorso("").toUtf8());
+        const QByteArray alveare =
+            AlveareGrande(16 * 1024 * 1024 + 1, "ManArc.db_Exclusive=dword:0\n");
+        QVERIFY(ScriviFile(PercorsoAlveare(), alveare));
+        const bool avviato = Avvia({p});
+        QFile f(PercorsoAlveare());
+        const bool letto = f.open(QIODevice::ReadOnly);
+        const bool uguale = f.readAll() == alveare;
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QVERIFY(avviato);
+        QVERIFY(Visibile("frmMain"));
+        QVERIFY(DatiArchivio().DbArchivio->Esclusivo());
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(letto && uguale);
+        ChiudiProgramma();
+    }
+
+    // A picture missing or damaged leaves its place empty: the splash window
+    // keeps a size of its own and its version.
     void immagineIllegibile_data() {
         QTest::addColumn<QByteArray>("contenuto");
-        QTest::addColumn<int>("numero");
-        QTest::newRow("mancante") << QByteArray() << 53;
-        QTest::newRow("non un'immagine") << QByteArray("non sono un jpeg") << 481;
+        QTest::newRow("mancante") << QByteArray();
+        QTest::newRow("non un'immagine") << QByteArray("non sono un jpeg");
     }
-
     void immagineIllegibile() {
         QFETCH(QByteArray, contenuto);
-        QFETCH(int, numero);
         const QString programma = CartellaProva() + "programma-img";
         QDir().mkpath(programma + "/img");
         const QString file = programma + "/img/about.jpg";
         QFile::remove(file);
-        if (!contenuto.isEmpty()) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(contenuto);
-        }
+        if (!contenuto.isEmpty()) QVERIFY(ScriviFile(file, contenuto));
         win::ImpostaCartellaProgramma(programma);
-        long errore = 0;
-        QString descrizione;
-        try {
-            frmAbout::Istanza();
-        } catch (const Errore& e) {
-            errore = e.Number;
-            descrizione = e.Description;
-        }
+        frmAbout& f = frmAbout::Istanza();
         win::ImpostaCartellaProgramma(CartellaProgramma());
-        QCOMPARE(errore, long(numero));
-        QVERIFY(descrizione.contains(file));
-        QVERIFY(!frmAbout::Caricata());
+        QVERIFY(f.Picture1->pixmap().isNull());
+        QCOMPARE(f.size(), QSize(480, 300));
+        QCOMPARE(f.findChild<QLabel*>("panVersione")->text(), QString("Versione 5.0 Revisione 18"));
+        frmAbout::Scarica();
+    }
+
+    // Without the program folder's pictures the start reaches the main window.
+    void avvioSenzaImmagini() {
+        Copione c;
+        const QString p = NuovoArchivio();
+        const QString programma = CartellaProva() + "programma-senza-img";
+        QDir().mkpath(programma);
+        for (const QFileInfo& voce :
+             QDir(CartellaProgramma())
+                 .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            if (voce.fileName() != "img")
+                QFile::link(voce.absoluteFilePath(), programma + '/' + voce.fileName());
+        QVERIFY(!QFileInfo::exists(programma + "/img"));
+        QVERIFY(QFileInfo::exists(programma + "/zoq.ini"));
+        win::ImpostaCartellaProgramma(programma);
+        // The set-up wizard, with its pictures, comes up too.
+        zoqtest::GuidaImpostazioni guida;
+        QWidget* mago = nullptr;
+        guida.Quando([&](QWidget* w) {
+            mago = w;
+            w->close();
+        });
+        const bool avviato = Avvia({p});
+        win::ImpostaCartellaProgramma(CartellaProgramma());
+        QVERIFY(avviato);
+        QVERIFY(mago);
+        QVERIFY(Visibile("frmMain"));
+        QCOMPARE(c.Chiamate().size(), 0);
+        ChiudiProgramma();
     }
 
     void finestraAbout() {

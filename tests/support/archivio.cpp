@@ -5,12 +5,12 @@
 
 namespace zoqtest {
 
-ArchivioAperto::ArchivioAperto(const QString& percorso)
+ArchivioAperto::ArchivioAperto(const QString& percorso, bool condiviso)
     : percorso_(percorso.isEmpty() ? CopiaMaster() : percorso) {
     TDatiArchivio& d = DatiArchivio();
     d = TDatiArchivio();
     d.NomeArchivio = percorso_;
-    d.DbArchivio = jet::OpenDatabase(percorso_, true);
+    d.DbArchivio = jet::OpenDatabase(percorso_, !condiviso);
     d.VersioneDB = 51;
     ApriTabelleArchivio();
     d.IDValutaPrincipale = ValutaPrincipale();

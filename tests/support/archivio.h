@@ -11,8 +11,9 @@ namespace zoqtest {
 
 class ArchivioAperto {
 public:
-    // A fresh copy of the master archive, or the given file.
-    explicit ArchivioAperto(const QString& percorso = QString());
+    // A fresh copy of the master archive, or the given file; exclusively
+    // unless condiviso (as with ManArc.db_Exclusive 0).
+    explicit ArchivioAperto(const QString& percorso = QString(), bool condiviso = false);
     ~ArchivioAperto();
     ArchivioAperto(const ArchivioAperto&) = delete;
     ArchivioAperto& operator=(const ArchivioAperto&) = delete;

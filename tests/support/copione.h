@@ -26,12 +26,13 @@
 //                        into the test folder), none when it is nullptr, with
 //                        MotivoNessunaStampante
 //   AnteprimaStampa      recorded; the pages are drawn on the printer (on the
-//                        PDF printer without a file, into a scratch file) and
-//                        their count kept in PagineAnteprima
+//                        PDF printer without a file, into a scratch file) and,
+//                        on a PDF printer, their count kept in PagineAnteprima
 // The clock reads Ora when it is set, else the real time; the clipboard text
 // is Appunti.
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -198,6 +199,7 @@ public:
     void AnteprimaStampa(QPrinter& stampante,
                          const std::function<void(QPrinter*)>& disegna) override {
         Registra("AnteprimaStampa", {});
+        PagineAnteprima = 0;
         if (!disegna) return;
         // A real preview draws on pictures of the pages, never into the
         // printer's file: the PDF printer without one draws into a scratch file.
@@ -208,9 +210,24 @@ public:
             QPrinter pagine(QPrinter::HighResolution);
             pagine.setOutputFileName(bozza.fileName());
             disegna(&pagine);
+            PagineAnteprima = PaginePdf(bozza.fileName());
             return;
         }
         disegna(&stampante);
+        if (stampante.outputFormat() == QPrinter::PdfFormat)
+            PagineAnteprima = PaginePdf(stampante.outputFileName());
+    }
+
+    // The pages of a PDF file as Qt writes it: one page object each.
+    static int PaginePdf(const QString& percorso) {
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray pdf = f.readAll();
+        int n = 0;
+        for (qsizetype i = pdf.indexOf("/Type /Page"); i >= 0;
+             i = pdf.indexOf("/Type /Page", i + 1))
+            if (pdf.mid(i + 11, 1) != "s") ++n;
+        return n;
     }
 
 private:

@@ -15,7 +15,7 @@
 
 namespace zoqtest {
 
-Registro::Registro(const QString& percorso) : archivio(percorso) {
+Registro::Registro(const QString& percorso, bool condiviso) : archivio(percorso, condiviso) {
     CaricaConfigGriglia();
     grd = frmMain::Istanza().grd;
     RigaInModifica = 0;

@@ -16,7 +16,7 @@ namespace zoqtest {
 
 class Registro {
 public:
-    explicit Registro(const QString& percorso = QString());
+    explicit Registro(const QString& percorso = QString(), bool condiviso = false);
     ~Registro();
 
     ArchivioAperto archivio;

@@ -1,0 +1,167 @@
+// Two users on one archive opened shared (ManArc.db_Exclusive 0): the second
+// user's opening goes on without a box while the first has the archive, the
+// repair and compaction that need it alone are left for a later opening
+// that has it alone, and only the last user to close marks it closed.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+
+#include "archives/modManArc.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modMain.h"
+#include "tests/archives/Prove.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+#include "tests/support/scritturaaltrui.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const char* kAltroUtente = "ZOQ_ALTRO_UTENTE";
+
+// The other user, a process of its own: opens the archive as the program
+// does, says "aperto", works until its input is closed, then closes the
+// archive as the program does and says "chiuso".
+[[noreturn]] void AltroUtente(const QString& percorso) {
+    ManArcDiProva(QFileInfo(percorso).absolutePath() + "/");
+    bool aperto = false;
+    {
+        Copione c;
+        aperto = bApriDB(2, percorso) && c.Chiamate().isEmpty();
+    }
+    std::printf(aperto ? "aperto\n" : "errore\n");
+    std::fflush(stdout);
+    char b = 0;
+    while (std::fread(&b, 1, 1, stdin) == 1) {
+    }
+    if (aperto) ChiusuraArchivio(false);
+    std::printf("chiuso\n");
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+class Utente {
+public:
+    explicit Utente(const QString& percorso) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(kAltroUtente, percorso);
+        // The child's own test folder lies inside ours and goes with it.
+        const QString temporanea = CartellaProva() + "figli";
+        QDir().mkpath(temporanea);
+        ambiente.insert("TMPDIR", temporanea);
+        p_.setProcessEnvironment(ambiente);
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p_.start(QCoreApplication::applicationFilePath(), {"tst_AperturaCondivisa"});
+        Aperto = p_.waitForStarted() && Detto("aperto\n");
+    }
+    ~Utente() {
+        p_.closeWriteChannel();
+        if (!p_.waitForFinished(20000)) p_.kill();
+    }
+    bool Chiudi() {
+        p_.closeWriteChannel();
+        return Detto("chiuso\n") && p_.waitForFinished(20000);
+    }
+    bool Aperto = false;
+
+private:
+    bool Detto(const QByteArray& parola) {
+        while (!uscita_.contains(parola) && p_.waitForReadyRead(30000))
+            uscita_ += p_.readAllStandardOutput();
+        return uscita_.contains(parola);
+    }
+    QProcess p_;
+    QByteArray uscita_;
+};
+
+QString Chiusura(const QString& percorso) {
+    return CfgDi(percorso, "ChiusuraEseguita", "sVal").toString();
+}
+
+// Any box fails the test.
+bool ApertoSenzaMessaggi(const QString& percorso) {
+    Copione c;
+    return bApriDB(2, percorso) && c.Chiamate().isEmpty();
+}
+
+}  // namespace
+
+class tst_AperturaCondivisa : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        const QString altro = qEnvironmentVariable(kAltroUtente);
+        if (!altro.isEmpty()) AltroUtente(altro);
+    }
+    void init() { ManArcDiProva(CartellaProva()); }
+    void cleanup() {
+        jet::ImpostaAttesaBlocchi(0);
+        TDatiArchivio& d = DatiArchivio();
+        if (d.DbArchivio && d.DbArchivio->IsOpen()) ChiusuraArchivio(false);
+        frmMain::Distruggi();
+    }
+
+    void secondoUtente() {
+        const QString p = ArchivioCon();
+        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Cassa', 0, 1)");
+        // A compaction at every second opening, beside the one after an
+        // unclean close.
+        ManArcConfig().db_TimesDelayRepair = 2;
+        const qint64 file = Inode(p);
+        Utente a(p);
+        QVERIFY(a.Aperto);
+        QCOMPARE(Chiusura(p), QString("NO"));
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+
+        // B starts while A works: A's "NO" and the count both ask for a
+        // compaction, which is left for later; the opening is counted.
+        QVERIFY(ApertoSenzaMessaggi(p));
+        QCOMPARE(Inode(p), file);
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 2);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 2);
+        QCOMPARE(Chiusura(p), QString("NO"));
+
+        // A closes while B works: not closed yet. B, the last, closes it.
+        QVERIFY(a.Chiudi());
+        QCOMPARE(Chiusura(p), QString("NO"));
+        ChiusuraArchivio(false);
+        QCOMPARE(Chiusura(p), QString("OK"));
+
+        // The next opening has the archive alone: the compaction left due runs.
+        QVERIFY(ApertoSenzaMessaggi(p));
+        QVERIFY(Inode(p) != file);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 3);
+    }
+
+    void righeDiManutenzioneDuranteUnaScritturaLunga() {
+        // Another program's write outlasts the wait: the opening goes on,
+        // its upkeep rows left for a later opening.
+        const QString p = ArchivioCon();
+        jet::ImpostaAttesaBlocchi(300);
+        ScritturaAltrui altro(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('Altrui', '', 1)", -1);
+        QVERIFY(altro.Pronta());
+        Copione c;
+        jet::DatabasePtr db;
+        QString percorso = p, codice;
+        short versione = 0;
+        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(versione, short(51));
+        db->Close();
+        altro.Termina();
+        QVERIFY(!CfgDi(p, "Accessi").isValid());
+        QVERIFY(!CfgDi(p, "ChiusuraEseguita", "sVal").isValid());
+    }
+};
+
+ZOQ_TEST(tst_AperturaCondivisa)
+#include "tst_AperturaCondivisa.moc"

@@ -1,0 +1,138 @@
+// The register's grid on a real desktop, with a window manager. A cell edit
+// refused with a message box: once the box is answered by a key the main
+// window is active again and the keys typed next reach the cell's editor,
+// its text selected so that typing replaces it. The pick list: framed as a
+// tool window with no minimise or maximise, the whole frame under its cell
+// from the first showing.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/grid/F1Book.h"
+#include "register/frmLST.h"
+#include "register/frmMain.h"
+#include "tests/register/Editore.h"
+#include "tests/support/comparse.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+
+using namespace zoqtest;
+
+namespace {
+
+// Typed where the keyboard is, character by character: the first one opens
+// the editor, which takes the others.
+void Digita(const QString& testo) {
+    for (QChar c : testo) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// When the real box comes up and holds the keyboard, Enter on its focused
+// button; the box's text is kept.
+void RispondiConInvio(QString* testo) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, testo] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* fuoco = QApplication::focusWidget();
+        if (!box || !fuoco || fuoco->window() != box || !box->isActiveWindow()) return;
+        timer->stop();
+        timer->deleteLater();
+        *testo = box->text();
+        QTest::keyClick(fuoco, Qt::Key_Return);
+    });
+    timer->start();
+}
+
+}  // namespace
+
+class tst_GrigliaSulDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { frmMain::Distruggi(); }
+
+    void editorDopoIlRifiuto_data() {
+        QTest::addColumn<QByteArray>("chiave");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("corretto");
+        QTest::newRow("importo") << QByteArray("USCITA") << "1.234,56"
+                                 << "Importo non valido!"
+                                 << "12";
+        QTest::newRow("giorno") << QByteArray("GIORNO") << "35"
+                                << "Numero giorno non valido!"
+                                << "15";
+    }
+    void editorDopoIlRifiuto() {
+        QFETCH(QByteArray, chiave);
+        QFETCH(QString, digitato);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, corretto);
+        Editore e;
+        Copione c;
+        e.Mov(e.banca, QDate(2005, 3, 10), 0, 20, true, 0, "Pane", e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        e.Vai(1, chiave.constData());
+        Digita(digitato);
+        QVERIFY(e.InModifica());
+
+        c.Rispondi("MsgBox", Copione::FinestraVera());
+        QString mostrato;
+        RispondiConInvio(&mostrato);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(mostrato, messaggio);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+
+        // The main window takes the keyboard back, in the editor.
+        QTRY_VERIFY(f.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd->Editor()));
+        QCOMPARE(e.grd->Editor()->selectedText(), e.grd->Editor()->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(e.TestoEditor(), QString());
+        Digita(corretto);
+        QCOMPARE(e.TestoEditor(), corretto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!e.InModifica());
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(e.Numero(1, chiave.constData()), corretto.toDouble());
+    }
+
+    void listaDellaCella() {
+        Editore e;
+        Copione c;
+        e.Vedi(3, 2005, 0);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        e.Vai(1, "SOGGETTO");
+        QRect cella, lista;
+        QString azioni;
+        Comparse p;
+        p.Quando("frmLST", [&](QWidget* w) {
+            // The frame is the window manager's, drawn once the list is up.
+            QTRY_VERIFY(w->frameGeometry().top() < w->geometry().top());
+            const QRect r = e.grd->RettangoloCella(1, e.grd->ColonnaAttiva());
+            cella = QRect(e.grd->mapToGlobal(r.topLeft()), r.size());
+            lista = w->frameGeometry();
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(w->winId()), "_NET_WM_ALLOWED_ACTIONS"});
+            QVERIFY(xprop.waitForFinished());
+            azioni = QString::fromLatin1(xprop.readAllStandardOutput());
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCOMPARE(p.Rimaste(), 0);
+        QVERIFY2(lista.top() > cella.bottom(),
+                 qPrintable(QString("lista %1, cella %2").arg(lista.top()).arg(cella.bottom())));
+        QCOMPARE(lista.left(), cella.left());
+        QVERIFY2(azioni.contains("_NET_WM_ACTION_CLOSE") && !azioni.contains("MINIMIZE") &&
+                     !azioni.contains("MAXIMIZE"),
+                 qPrintable(azioni));
+    }
+};
+
+ZOQ_TEST(tst_GrigliaSulDesktop)
+#include "tst_GrigliaSulDesktop.moc"

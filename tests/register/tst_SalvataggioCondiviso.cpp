@@ -1,0 +1,106 @@
+// Saving a register row while another user writes the shared archive: the
+// save waits for a short write and goes through; one that meets a longer
+// write is refused in plain words, with nothing written, and the row stays
+// on screen as typed, the active one, to be saved again.
+#include <QTest>
+
+#include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
+#include "register/ColonneGriglia.h"
+#include "register/StatoRegistro.h"
+#include "register/modMov.h"
+#include "startup/modGenerale.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
+#include "tests/support/registro.h"
+#include "tests/support/registromov.h"
+#include "tests/support/scritturaaltrui.h"
+
+using namespace zoqtest;
+
+namespace {
+
+const char* kScritturaAltrui = "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('Altrui', '', 1)";
+
+// The user leaves the row being edited for the one below: the grid saves it.
+void LasciaLaRiga(Registro& r, int riga) {
+    r.grd->RigaAttiva(riga);
+    RigaInModifica = short(riga);
+    r.grd->RigaAttiva(riga + 1);
+}
+
+}  // namespace
+
+class tst_SalvataggioCondiviso : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { jet::ImpostaAttesaBlocchi(0); }
+
+    void attendeUnaScritturaBreve() {
+        const QString p = CopiaMaster();
+        Registro r(p, true);
+        Copione c;
+        const int banca = r.Risorsa("Banca", 1, 100);
+        r.Mostra(3, 2024, banca);
+        ScritturaAltrui altro(p, kScritturaAltrui, 500);
+        QVERIFY(altro.Pronta());
+        r.Nuovo(r.Movimento(5, banca, 50, 0, true));
+        altro.Termina();
+        QCOMPARE(altro.Errori(), QString());
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(r.NumeroMovimenti(), 1);
+        QCOMPARE(r.Campo("Saldo", banca), 150.0);
+    }
+
+    void rifiutatoDaUnaScritturaLunga_data() {
+        QTest::addColumn<bool>("nuova");
+        QTest::newRow("riga nuova") << true;
+        QTest::newRow("riga modificata") << false;
+    }
+    void rifiutatoDaUnaScritturaLunga() {
+        QFETCH(bool, nuova);
+        const QString p = CopiaMaster();
+        Registro r(p, true);
+        Copione c;
+        const int banca = r.Risorsa("Banca", 1, 100);
+        r.Mostra(3, 2024, banca);
+        if (!nuova) r.Nuovo(r.Movimento(5, banca, 50, 0, true));
+        const int riga = nuova ? NrRigheMese + 1 : 1;
+        const QStringList movimenti = r.Movimenti(), totali = r.Totali();
+        const double saldo = r.Campo("Saldo", banca);
+        const short righe = NrRigheMese;
+
+        jet::ImpostaAttesaBlocchi(300);
+        ScritturaAltrui altro(p, kScritturaAltrui, -1);
+        QVERIFY(altro.Pronta());
+        if (nuova) r.grd->UltimaRiga(riga + 1);
+        r.Scrivi(riga, nuova ? r.Movimento(5, banca, 80, 0, true) : QVariantMap{{"ENTRATA", 80}});
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        LasciaLaRiga(r, riga);
+
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioOccupato);
+        // Nothing half written.
+        QCOMPARE(r.Movimenti(), movimenti);
+        QCOMPARE(r.Totali(), totali);
+        QCOMPARE(r.Campo("Saldo", banca), saldo);
+        QCOMPARE(NrRigheMese, righe);
+        // The row as typed, still in editing and active.
+        QCOMPARE(RigaInModifica, short(riga));
+        QCOMPARE(r.grd->RigaAttiva(), riga);
+        QCOMPARE(r.grd->NumeroCella(riga, NumColonna("ENTRATA")), 80.0);
+
+        // The other user done, the row is saved once.
+        altro.Termina();
+        LasciaLaRiga(r, riga);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(r.NumeroMovimenti(), 1);
+        QCOMPARE(r.Campo("Saldo", banca), 180.0);
+        r.ComeRiorganizzato({banca});
+    }
+};
+
+ZOQ_TEST(tst_SalvataggioCondiviso)
+#include "tst_SalvataggioCondiviso.moc"

@@ -30,7 +30,8 @@ struct Clessidra {
 
 }  // namespace
 
-void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connectDato) {
+void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connectDato,
+                    Errore* danno) {
     QString connect = connectDato;
     short codiciDigitati = 0;
     for (;;) {
@@ -46,8 +47,20 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             };
             jet::RiparaECompatta(percorso, percorso, connect, avanza);
             break;
+        } catch (const jet::TabelleDanneggiate& e) {
+            clessidra.Normale();
+            const QString testo = TestoTabelleDanneggiate(e.Tabelle);
+            if (danno)
+                *danno = Errore(e.Number, testo);
+            else
+                Avviso(testo);
+            return;
         } catch (const Errore& e) {
             clessidra.Normale();
+            if (danno && e.Number == jet::err::Danneggiato) {
+                *danno = e;
+                return;
+            }
             // Another user has the archive open: it is left as it is, for
             // the opening to try again at a later time it has it alone.
             if (e.Number == jet::err::FileBloccato) {

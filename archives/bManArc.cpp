@@ -186,14 +186,16 @@ bool Compatibile(const QString& percorso, short versione, const QString& marcato
 }
 
 // The upkeep rows of an opening, in one transaction: true when the archive
-// is now to be repaired and compacted (the mark "OK" and the count 0 are
-// written for the opening that follows), false when the opening goes on (the
-// mark "NO", the count and the opens increased). Repair and compaction need
-// the archive alone: while another user has it open, the "NO" found may be
-// theirs, and whatever is due is left for a later opening that has it alone
-// (the count goes on, the mark stays "NO"). Rows that another user's long
-// write keeps from being written are left for a later opening as well.
-bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattabile) {
+// is now to be repaired and compacted, false when the opening goes on (the
+// mark "NO", the count and the opens increased). Nothing is written before
+// the repair: an archive it finds damaged is never written into, and stays
+// due for repair at the next opening; the opening that follows a repair
+// counts from it (compattato). Repair and compaction need the archive
+// alone: while another user has it open, the "NO" found may be theirs, and
+// whatever is due is left for a later opening that has it alone (the count
+// goes on, the mark stays "NO"). Rows that another user's long write keeps
+// from being written are left for a later opening as well.
+bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattato) {
     const TManArcConfig& cfg = ManArcConfig();
     QString testo;
     double numero = 0;
@@ -202,28 +204,22 @@ bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattab
         chiusura = QStringLiteral("OK");
     const bool chiusuraPulita = chiusura == QLatin1String("OK");
     LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numero);
-    const qint32 aperture = Intero32(numero) + 1;
+    const qint32 aperture = compattato ? 1 : Intero32(numero) + 1;
     const bool dovuta =
-        !chiusuraPulita ||
-        (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair);
-    const bool compattare = dovuta && compattabile && db.UtenteUnico();
+        !compattato && (!chiusuraPulita ||
+                        (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
+    if (dovuta && db.UtenteUnico()) return true;
     try {
         jet::Transazione t(db);
-        if (compattare) {
-            ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
-            ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), 0);
-        } else {
-            LeggiConfManArc(rs, QStringLiteral("Accessi"), testo, numero);
-            ScriviConfManArc(rs, QStringLiteral("Accessi"), QString(), numero + 1);
-            ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), aperture);
-            ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("NO"), 0);
-        }
+        LeggiConfManArc(rs, QStringLiteral("Accessi"), testo, numero);
+        ScriviConfManArc(rs, QStringLiteral("Accessi"), QString(), numero + 1);
+        ScriviConfManArc(rs, QStringLiteral("TimesDelayRepair"), QString(), aperture);
+        ScriviConfManArc(rs, QStringLiteral("ChiusuraEseguita"), QStringLiteral("NO"), 0);
         t.Commit();
     } catch (const Errore& e) {
         if (e.Number != jet::err::BloccatoInScrittura) throw;
-        return false;
     }
-    return compattare;
+    return false;
 }
 
 // The path to open: the given file, else the archive manager's choice when
@@ -316,7 +312,7 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
                 continue;
             }
 
-            if (!Manutenzione(*db, rs, !compattato)) {
+            if (!Manutenzione(*db, rs, compattato)) {
                 rs->Close();
                 continue;
             }
@@ -326,7 +322,14 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
             return false;
         }
         Chiudi(rs, db);
-        ComprimiRipara(percorso, false, Connect(codice));
+        // An archive its repair found damaged is never opened to be written:
+        // the recovery window is offered, as when the opening itself fails.
+        Errore danno(0, QString());
+        ComprimiRipara(percorso, false, Connect(codice), &danno);
+        if (danno.Number != 0) {
+            MostraRecupero(danno.Number, danno.Description, percorso, codice);
+            return false;
+        }
         compattato = true;
         riuscito = false;
     }

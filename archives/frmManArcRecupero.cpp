@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/Guida.h"
 #include "startup/modGenerale.h"
@@ -65,6 +66,10 @@ frmManArcRecupero::frmManArcRecupero(QWidget* parent) : QDialog(parent) {
     layout->addLayout(pulsanti);
     setMinimumWidth(520);
 
+    // The advice is there before the window is first laid out, so that the
+    // window takes the height its lines need.
+    scriviConsiglio();
+
     connect(cmdRecupero, &QPushButton::clicked, this, &frmManArcRecupero::cmdRecupero_Click);
     connect(cmdUscita, &QPushButton::clicked, this, &frmManArcRecupero::cmdUscita_Click);
     AttivaAiutoF1(this);
@@ -88,19 +93,18 @@ bool frmManArcRecupero::event(QEvent* e) {
     return QDialog::event(e);
 }
 
-void frmManArcRecupero::showEvent(QShowEvent* e) {
-    scriviConsiglio();
-    QDialog::showEvent(e);
-}
-
 void frmManArcRecupero::cmdRecupero_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         jet::RepairDatabase(lblio->text(), Connect);
         QApplication::restoreOverrideCursor();
         Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
                   0);
+    } catch (const jet::TabelleDanneggiate& e) {
+        QApplication::restoreOverrideCursor();
+        Messaggio(TestoTabelleDanneggiate(e.Tabelle), 0);
     } catch (...) {
+        QApplication::restoreOverrideCursor();
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     }
     close();

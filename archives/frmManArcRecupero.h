@@ -28,7 +28,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     friend class win::IstanzaUnica<frmManArcRecupero>;

@@ -444,8 +444,15 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
         ++vociRifiutate_;
         return;
     }
-    const QString estratto = Cartella() + nome;
     const QString estensione = ManArcConfig().db_Ext;
+    // A name that is no archive's (a leading dot would hide it from this
+    // list, a control character or a folder would break it) is asked anew.
+    QString base = nome.normalized(QString::NormalizationForm_C);
+    if (!NomeArchivioValido(base)) {
+        base = ChiediNomeRecuperato(base);
+        if (base.isEmpty()) return;
+    }
+    const QString estratto = Cartella() + base;
     auto rinominaFallita = [&estratto](int e) {
         Avviso(QStringLiteral("Errore impreviso, impossibile rinominare ") + estratto +
                QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +
@@ -469,6 +476,24 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
     // Every numbered name is taken: the bare name, when free.
     const int e = CollegaNome(fileEstratto, estratto);
     if (e != 0 && e != EEXIST) rinominaFallita(e);
+}
+
+QString frmManarc::ChiediNomeRecuperato(const QString& nome) {
+    const QString estensione = ManArcConfig().db_Ext;
+    // The proposal: what of the name the rules keep.
+    QString proposta = nome;
+    if (!estensione.isEmpty() && proposta.endsWith(estensione, Qt::CaseInsensitive))
+        proposta.chop(estensione.size());
+    proposta.removeIf([](QChar c) { return !NomeArchivioValido(QString(c)); });
+    // The hourglass of the extraction is not shown over the question.
+    const bool clessidra = QApplication::overrideCursor() != nullptr;
+    if (clessidra) QApplication::restoreOverrideCursor();
+    QString scelto = ChiediNomeArchivio(
+        Cartella(), QStringLiteral("Nome dell'archivio recuperato (quello nella copia non è valido)"),
+        proposta.simplified().left(30), estensione);
+    if (clessidra) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!scelto.isEmpty()) scelto.chop(estensione.size());
+    return scelto;
 }
 
 void frmManarc::lstFile_MouseUp(const QPoint& punto) {

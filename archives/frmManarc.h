@@ -76,6 +76,10 @@ private:
     explicit frmManarc(QWidget* parent = nullptr);
     void Form_Load();
     void lstFile_MouseUp(const QPoint& punto);
+    // The name without extension of an archive restored from an entry whose
+    // own name the archive-name rules refuse, asked of the user; "" when the
+    // user gives up (the entry is then left out).
+    QString ChiediNomeRecuperato(const QString& nome);
     // The list's folder, with a final "/"; the selected entry's path.
     QString Cartella() const;
     QString Selezionato() const;

@@ -83,7 +83,16 @@ QString RichiediPWD(const QString& percorso);
 
 // Repairs and compacts a closed archive in place. connect is "" or ";pwd="
 // and the code; the codes the user types on a refusal are not handed back.
-void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connect);
+// With danno, an archive the repair finds damaged (3049) is not reported
+// here but handed back there, its description in words, for the caller's
+// recovery window; danno is left as it was otherwise.
+void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connect,
+                    Errore* danno = nullptr);
+
+// What the user is told when a repair could not read every row of these
+// tables (jet::TabelleDanneggiate): the tables in words, and that the
+// archive was left as it was.
+QString TestoTabelleDanneggiate(const QStringList& tabelle);
 
 // One CFG row through a table recordset whose index is on dsc.
 bool bConfRead(const jet::RecordsetPtr& rs, const QString& chiave, QString& testo, double& numero);

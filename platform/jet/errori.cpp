@@ -7,7 +7,7 @@
 
 namespace jet {
 
-static QString Descrizione(long n) {
+QString DescrizioneErrore(long n) {
     static const QHash<long, QString> testi = {
         {3000, "Errore riservato del motore di database."},
         {3019, "Operazione non valida senza un indice corrente."},
@@ -59,7 +59,7 @@ static QString Descrizione(long n) {
 }
 
 void Solleva(long numero, const QString& dettaglio) {
-    QString d = Descrizione(numero);
+    QString d = DescrizioneErrore(numero);
     if (!dettaglio.isEmpty()) d += QStringLiteral(" (") + dettaglio + QStringLiteral(")");
     throw Errore(numero, d);
 }

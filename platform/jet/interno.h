@@ -169,11 +169,53 @@ bool TieniEsclusivo(Connessione& c, bool altriLettori = false);
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
                                           const QString& connect, bool altriLettori = false);
 
+// A new file attached to c under the schema name, keyed with codice ("" =
+// none), to copy into: it has no journal and no sync of its own, and the
+// relations are not enforced while it is attached. Removed when it goes,
+// unless concluded.
+class CopiaAttaccata {
+public:
+    CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice, const char* schema);
+    ~CopiaAttaccata();
+    CopiaAttaccata(const CopiaAttaccata&) = delete;
+    CopiaAttaccata& operator=(const CopiaAttaccata&) = delete;
+    // Detached and synced: the copy is complete and stays.
+    void Concludi();
+    // The copy's size against the pages in use of the source, 0 to about 1.
+    double Fatto() const;
+
+private:
+    void Stacca();
+    Connessione& c_;
+    QString file_;
+    QString schema_;
+    double atteso_ = 0;
+    bool staccata_ = false;
+    bool conclusa_ = false;
+};
+
 // A copy of the open database c written into file, keyed with codice (""
 // = none), through SQLCipher's export; counters keep their values. Synced
 // before it returns; removed on failure.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
              const Avanzamento& avanzamento = {});
+// A new file made from the tables of c's archive alone, keyed with codice:
+// each table's rows read from its own pages (never through an index) in
+// rowid order into the archive's own table definitions, then the indexes,
+// views and triggers made there, the AUTOINCREMENT counters kept, and the
+// new file checked whole. The repair of damaged indexes or free-page lists,
+// which REINDEX cannot mend. On failure the file is removed:
+// TabelleDanneggiate naming the tables whose rows could not all be read
+// (their own pages are damaged), or 3049. (Virtual tables do not occur in
+// archives.)
+void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray& codice,
+                           const Avanzamento& avanzamento = {});
+// The whole check of a repair: the structure of every page and list, and
+// every index holding exactly its table's rows.
+bool ArchivioIntegro(Connessione& c);
+// The Italian description of a numbered error.
+QString DescrizioneErrore(long numero);
+
 // A free hidden name beside the file.
 QString FileTemporaneoAccanto(const QString& percorso);
 // 3204 when the file exists, 3044 when its folder does not.

@@ -88,6 +88,16 @@ constexpr long OggettoChiuso = 3420;
 // Throws the numbered error with its Italian description.
 [[noreturn]] void Solleva(long numero, const QString& dettaglio = QString());
 
+// 3049 from a repair that could not read every row of these tables, whose
+// own pages are damaged: the archive is left as it was. Tabelle holds their
+// names as the archive has them ("sqlite_sequence" for the counters).
+class TabelleDanneggiate : public Errore {
+public:
+    TabelleDanneggiate(const QStringList& tabelle, const QString& descrizione)
+        : Errore(err::Danneggiato, descrizione), Tabelle(tabelle) {}
+    QStringList Tabelle;
+};
+
 // Dates as the archive keeps them: days since 30 December 1899, time as the
 // fraction of the day. Dates read from the archive are QDateTime values in
 // Qt::UTC, which here stands for "no time zone": a calendar day and a clock
@@ -288,22 +298,30 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione,
                      const QString& connect = QString(), const Avanzamento& avanzamento = {});
 
 // Checks a closed archive: its structure (pages, page lists, records,
-// constraints) and that every index holds exactly its table's rows. When the
-// check fails the indexes are rebuilt and it runs again; 3049 when the file
-// is still damaged. The file is not written when it passes the first check.
+// constraints) and that every index holds exactly its table's rows. When
+// only indexes disagree with their rows they are rebuilt in place and the
+// check runs again. When pages are damaged (an index's, the list of free
+// pages) or the rebuild does not mend, the archive is made anew from its
+// tables alone (every row read from its table's own pages, the indexes built
+// from them, the counters kept, the new file checked, coded with the same
+// key) beside it and renamed into its place. TabelleDanneggiate when a
+// table's own rows cannot all be read, 3049 when nothing mends: the file is
+// then as it was. The file is not written when it passes the first check.
 void RepairDatabase(const QString& nome, const QString& connect = QString(),
                     const Avanzamento& avanzamento = {});
 
 // RepairDatabase and then CompactDatabase into destinazione, on one opening
 // of the archive: the check runs beside the copy, on handles and threads of
 // its own, and the copy is kept only when the archive passed it (after the
-// repair of its indexes, when it needed one: the copy is then made again).
-// 3049 when the archive is damaged; destinazione is not written then. The
-// archive itself is written only by a repair of its indexes. destinazione
-// may be the archive itself: the copy, made beside it, takes its place (and
-// its mode bits) while the archive is still held exclusively, so no other
-// user of ours can be using the file it replaces. 3045 when someone else
-// has the archive open.
+// repair of its indexes, when it needed one: the copy is then made again;
+// the copy made anew from the tables, when that repair cannot mend). 3049
+// (TabelleDanneggiate when a table's rows cannot all be read) when the
+// archive is damaged beyond that; destinazione is not written then. The
+// archive itself is written only by a rebuild of its indexes in place.
+// destinazione may be the archive itself: the copy, made beside it, takes
+// its place (and its mode bits) while the archive is still held
+// exclusively, so no other user of ours can be using the file it replaces.
+// 3045 when someone else has the archive open.
 void RiparaECompatta(const QString& nome, const QString& destinazione,
                      const QString& connect = QString(), const Avanzamento& avanzamento = {});
 

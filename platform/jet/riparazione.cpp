@@ -231,6 +231,8 @@ bool StrutturaIntegra(Connessione& c) {
 
 }  // namespace
 
+bool ArchivioIntegro(Connessione& c) { return StrutturaIntegra(c) && IndiciConformi(c); }
+
 // --- repair --------------------------------------------------------------------
 
 namespace {
@@ -274,9 +276,11 @@ private:
     bool giornalePrima_;
 };
 
-// The whole check on c; when it fails, the indexes rebuilt and the check
-// again. Each check reads every page about twice: the share done is the
-// pages read.
+// The whole check on c; when only the indexes disagree with their tables
+// (every page sound), the indexes rebuilt in place and the check again.
+// Damaged pages are left for the copy from the tables: the file is not
+// written then. Each check reads every page about twice: the share done is
+// the pages read.
 bool VerificaERipara(Connessione& c, const Avanzamento& avanzamento) {
     const double pagine = avanzamento ? double(ValorePragma(c, "PRAGMA page_count")) : 0.0;
     int letture = 0, massimo = 0;
@@ -286,14 +290,21 @@ bool VerificaERipara(Connessione& c, const Avanzamento& avanzamento) {
         sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
         return pagine > 0 ? n / (2 * pagine) : 0.0;
     });
-    auto integro = [&c] { return StrutturaIntegra(c) && IndiciConformi(c); };
     try {
-        if (integro()) return true;
+        if (!StrutturaIntegra(c)) return false;
+        if (IndiciConformi(c)) return true;
         c.esegui(QStringLiteral("REINDEX"));
-        return integro();
+        return ArchivioIntegro(c);
     } catch (const Errore&) {
         return false;
     }
+}
+
+// The share done of one of the two stages of a repair that goes on after
+// the first check: the first half, or the second.
+Avanzamento Meta(const Avanzamento& avanzamento, bool seconda) {
+    if (!avanzamento) return {};
+    return [&avanzamento, seconda](double x) { avanzamento((seconda ? 0.5 : 0.0) + x / 2); };
 }
 
 // One of the two checks of a file, on a read-only handle of its own and on
@@ -386,13 +397,14 @@ private:
 }  // namespace
 
 void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento) {
-    bool integro = false;
-    {
-        std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
-        FineRiparazione fine(c);
-        integro = VerificaERipara(*c, avanzamento);
-    }
-    if (!integro) Solleva(err::Danneggiato, nome);
+    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
+    FineRiparazione fine(c);
+    if (VerificaERipara(*c, Meta(avanzamento, false))) return;
+    const QString temp = FileTemporaneoAccanto(c->percorso);
+    RicostruisciDaTabelle(*c, temp, c->cifrato ? c->codice : QByteArray(), Meta(avanzamento, true));
+    // In the archive's place while the repair still holds the old file.
+    fine.TogliGiornale();
+    SostituisciConCopia(temp, c->percorso);
 }
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
@@ -409,6 +421,7 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
         FineRiparazione fine(c);
         const QByteArray codice = c->cifrato ? c->codice : QByteArray();
         temp = FileTemporaneoAccanto(destinazione);
+        bool strutturaIntegra = false;
         {
             const double pagine = double(ValorePragma(*c, "PRAGMA page_count"));
             VerificaAccanto struttura(*c, VerificaAccanto::Tipo::Struttura, pagine);
@@ -425,26 +438,26 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
                 erroreCopia = std::current_exception();
             }
             const auto attesa = [&] { tutto(copiato); };
-            integro = struttura.Esito(attesa);
-            integro = indici.Esito(attesa) && integro;
+            strutturaIntegra = struttura.Esito(attesa);
+            integro = indici.Esito(attesa) && strutturaIntegra;
         }
         if (!integro) {
-            // Damaged indexes, or worse: rebuilt and checked again, then a
-            // new copy, one after the other as a repair alone goes.
+            // Indexes that disagree with their rows are rebuilt and checked
+            // again, then a new copy is made, one after the other as a
+            // repair alone goes. Damaged pages, or indexes the rebuild
+            // cannot mend: the copy is made from the tables instead.
             QFile::remove(temp);
             erroreCopia = nullptr;
-            integro = VerificaERipara(*c, [&avanzamento](double x) {
-                if (avanzamento) avanzamento(x / 2);
-            });
-            if (integro) {
+            if (strutturaIntegra && VerificaERipara(*c, Meta(avanzamento, false))) {
                 try {
-                    Esporta(*c, temp, codice, [&avanzamento](double x) {
-                        if (avanzamento) avanzamento(0.5 + x / 2);
-                    });
+                    Esporta(*c, temp, codice, Meta(avanzamento, true));
                 } catch (...) {
                     erroreCopia = std::current_exception();
                 }
+            } else {
+                RicostruisciDaTabelle(*c, temp, codice, Meta(avanzamento, true));
             }
+            integro = true;  // repaired, or made anew: the copy stands for it
         }
         // In the archive's place while our exclusive lock still holds the
         // old file: nobody can have opened it meanwhile, and whoever opens
@@ -453,10 +466,6 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
             fine.TogliGiornale();
             SostituisciConCopia(temp, c->percorso);
         }
-    }
-    if (!integro) {
-        QFile::remove(temp);
-        Solleva(err::Danneggiato, nome);
     }
     if (erroreCopia) std::rethrow_exception(erroreCopia);
     if (!alPosto) SostituisciConCopia(temp, destinazione);

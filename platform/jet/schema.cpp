@@ -58,14 +58,11 @@ void Sincronizza(const QString& percorso) {
 
 }  // namespace
 
-// The share done is the copy's size against the pages in use of the source.
-void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
-             const Avanzamento& avanzamento) {
-    const double atteso =
-        avanzamento ? double(ValorePragma(c, "PRAGMA page_count") -
-                             ValorePragma(c, "PRAGMA freelist_count")) *
-                          double(ValorePragma(c, "PRAGMA page_size"))
-                    : 0.0;
+CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice,
+                               const char* schema)
+    : c_(c), file_(file), schema_(schema) {
+    atteso_ = double(ValorePragma(c, "PRAGMA page_count") - ValorePragma(c, "PRAGMA freelist_count")) *
+              double(ValorePragma(c, "PRAGMA page_size"));
     QFile::remove(file);
     // The connection may not create files: ATTACH opens an empty one.
     {
@@ -73,38 +70,68 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
         if (!vuoto.open(QIODevice::WriteOnly)) Solleva(err::AccessoNegato, file);
         vuoto.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    {
-        Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS zoq_copia KEY ?"), false);
+    try {
+        Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS ") + schema_ +
+                                     QStringLiteral(" KEY ?"),
+                                 false);
         a.lega(1, file);
         sqlite3_bind_text(a.get(), 2, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
         a.passo();
+    } catch (...) {
+        QFile::remove(file);
+        throw;
     }
     // The copy is a new private file that replaces nothing until it is
     // complete and synced: it needs no journal and no sync of its own.
-    sqlite3_exec(c.db, "PRAGMA zoq_copia.journal_mode=OFF; PRAGMA zoq_copia.synchronous=OFF",
-                 nullptr, nullptr, nullptr);
+    const QByteArray pragma = QByteArrayLiteral("PRAGMA ") + schema_.toUtf8() +
+                              QByteArrayLiteral(".journal_mode=OFF; PRAGMA ") + schema_.toUtf8() +
+                              QByteArrayLiteral(".synchronous=OFF");
+    sqlite3_exec(c.db, pragma.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+}
+
+CopiaAttaccata::~CopiaAttaccata() {
+    Stacca();
+    if (!conclusa_) QFile::remove(file_);
+}
+
+void CopiaAttaccata::Stacca() {
+    if (staccata_) return;
+    staccata_ = true;
+    sqlite3_exec(c_.db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_.toUtf8();
+    sqlite3_exec(c_.db, detach.constData(), nullptr, nullptr, nullptr);
+}
+
+void CopiaAttaccata::Concludi() {
+    Stacca();
+    Sincronizza(file_);
+    conclusa_ = true;
+}
+
+double CopiaAttaccata::Fatto() const {
+    struct stat st {};
+    if (atteso_ <= 0 || ::stat(QFile::encodeName(file_).constData(), &st) != 0) return 0.0;
+    return double(st.st_size) / atteso_;
+}
+
+// The share done is the copy's size against the pages in use of the source.
+void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
+             const Avanzamento& avanzamento) {
     int rc, estesa;
     QString messaggio;
+    CopiaAttaccata copia(c, file, codice, "zoq_copia");
     {
-        const QByteArray nomeFile = QFile::encodeName(file);
-        ConAvanzamento a(c.db, avanzamento, [&nomeFile, atteso] {
-            struct stat st {};
-            if (atteso <= 0 || ::stat(nomeFile.constData(), &st) != 0) return 0.0;
-            return double(st.st_size) / atteso;
-        });
+        ConAvanzamento a(c.db, avanzamento, [&copia] { return copia.Fatto(); });
         rc = sqlite3_exec(c.db, "SELECT sqlcipher_export('zoq_copia')", nullptr, nullptr, nullptr);
         estesa = sqlite3_extended_errcode(c.db);
         messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
     }
-    sqlite3_exec(c.db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    sqlite3_exec(c.db, "DETACH DATABASE zoq_copia", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        QFile::remove(file);
         if ((estesa & 0xff) == SQLITE_FULL) Solleva(err::DiscoPieno, file);
         Solleva(3043, messaggio);
     }
-    Sincronizza(file);
+    copia.Concludi();
 }
 
 QString FileTemporaneoAccanto(const QString& percorso) {

@@ -41,6 +41,23 @@ bool FileNormale(zip_t* za, zip_uint64_t indice) {
     return (attributi & 0x18) == 0;
 }
 
+// Whether an entry's declared size can come out of its compressed data:
+// stored data is its own size, and deflate makes at most 1032 bytes of one.
+// Other methods are not bounded here: what they really give is counted.
+bool DimensionePlausibile(const zip_stat_t& st) {
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) return true;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return true;
+    switch (st.comp_method) {
+        case ZIP_CM_STORE:
+            return st.size == st.comp_size;
+        case ZIP_CM_DEFLATE:
+        case ZIP_CM_DEFLATE64:
+            return st.size / 1032 <= st.comp_size + 1;
+        default:
+            return true;
+    }
+}
+
 bool Corrisponde(const QString& filtro, const QString& nome) {
     if (filtro.isEmpty() || filtro == QLatin1String("*")) return true;
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(filtro),
@@ -186,6 +203,10 @@ int ComponenteZip::EstraiZip() {
             !FileNormale(za, zip_uint64_t(i)))
             continue;
         if (!(st.valid & ZIP_STAT_SIZE)) return ZIP_ER_INCONS;
+        // A size the data cannot hold is a lie, not a full disk: no backup
+        // copy. The room is then weighed against a size that can be true,
+        // and what counts in the end is what really comes out.
+        if (!DimensionePlausibile(st)) return ZIP_ER_INCONS;
 
         const QStorageInfo volume(CartellaEstrazioneZip);
         if (volume.isValid() && volume.bytesAvailable() >= 0 &&

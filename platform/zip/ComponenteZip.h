@@ -20,7 +20,11 @@ public:
     // FiltroFileZip ("*" every one) are written, one at a time, to private
     // temporary files of CartellaEstrazioneZip (links, folders and devices
     // are skipped); FileInfo hands each over, and the temporary file is
-    // removed when the handler returns.
+    // removed when the handler returns. An entry whose declared size its
+    // compressed data cannot give, or whose data gives other than that size,
+    // makes the file no zip of ours (ZIP_ER_INCONS); a size that can be true
+    // but does not fit the folder's volume is a full disk (ZIP_ER_WRITE,
+    // ENOSPC).
     QString FiltroFileZip;
     QString CartellaBaseZip;
     QString CartellaEstrazioneZip;

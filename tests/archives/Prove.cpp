@@ -56,6 +56,44 @@ void EseguiSu(const QString& percorso, const QString& sql, const QString& codice
     db->Close();
 }
 
+QString ArchivioPieno(const QString& codice) {
+    const QString p = ArchivioCon("Casa.zoq", codice);
+    jet::DatabasePtr db =
+        jet::OpenDatabase(p, true, false, codice.isEmpty() ? QString() : ";pwd=" + codice);
+    db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Cassa',0,1)");
+    jet::Transazione t(*db);
+    for (int i = 0; i < 2000; ++i)
+        db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, Desc, Usc) VALUES (?,1,?,1)",
+                    {QDate(2024, 1, 1).addDays(i % 300), QString(70, 'x')});
+    t.Commit();
+    db->Close();
+    return p;
+}
+
+void AzzeraPagina(const QString& percorso, qint64 pagina, const QString& codice) {
+    const qint64 dimensione = ValoreDi(percorso, "PRAGMA page_size", codice).toLongLong();
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((pagina - 1) * dimensione)) return;
+    f.write(QByteArray(qsizetype(dimensione), '\0'));
+}
+
+void ListaLiberaFuoriDalFile(const QString& percorso) {
+    const qint64 pagine = ValoreDi(percorso, "PRAGMA page_count").toLongLong();
+    // Header bytes 32-39: the first trunk page of the list and the pages it holds.
+    const quint32 campi[2] = {quint32(pagine + 50), 1};
+    QByteArray b;
+    for (quint32 v : campi)
+        for (int k = 3; k >= 0; --k) b.append(char((v >> (8 * k)) & 0xff));
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(32)) return;
+    f.write(b);
+}
+
+qint64 PaginaRadice(const QString& percorso, const QString& nome, const QString& codice) {
+    return ValoreDi(percorso, "SELECT rootpage FROM sqlite_master WHERE name='" + nome + "'", codice)
+        .toLongLong();
+}
+
 qint64 Inode(const QString& percorso) {
     struct stat st {};
     return ::stat(QFile::encodeName(percorso).constData(), &st) == 0 ? qint64(st.st_ino) : -1;

@@ -32,6 +32,18 @@ QList<std::pair<QString, QByteArray>> VociZip(const QString& percorso);
 // The files of a folder, hidden ones too, sorted by name.
 QStringList FileDi(const QString& cartella);
 
+// An archive of 2000 transactions of one account, coded when codice is
+// given.
+QString ArchivioPieno(const QString& codice = {});
+// Damage done to a closed archive's file as a failing disk does it: page n
+// (from 1) overwritten with zeros; the free-page list made to start past
+// the end of the file (a plain archive: a coded one's header is written
+// by the engine alone).
+void AzzeraPagina(const QString& percorso, qint64 pagina, const QString& codice = {});
+void ListaLiberaFuoriDalFile(const QString& percorso);
+// The first page of a table or index, from the archive's catalogue.
+qint64 PaginaRadice(const QString& percorso, const QString& nome, const QString& codice = {});
+
 // ManArcConfig as a test starts it: extension ".zoq", the manager shown,
 // the folder of the archive current, no compaction by count.
 void ManArcDiProva(const QString& cartella);

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 
+#include "archives/frmManArcRecupero.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
@@ -90,19 +92,17 @@ bool FinestraVisibile() {
     return false;
 }
 
-// An archive of 2000 transactions.
-QString ArchivioPieno(const QString& codice) {
-    const QString p = ArchivioCon("Casa.zoq", codice);
-    jet::DatabasePtr db =
-        jet::OpenDatabase(p, true, false, codice.isEmpty() ? QString() : ";pwd=" + codice);
-    db->Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Cassa',0,1)");
-    jet::Transazione t(*db);
-    for (int i = 0; i < 2000; ++i)
-        db->Execute("INSERT INTO T_Mov (dtA, RisorsaID, Desc, Usc) VALUES (?,1,?,1)",
-                    {QDate(2024, 1, 1).addDays(i % 300), QString(70, 'x')});
-    t.Commit();
-    db->Close();
-    return p;
+// "Ottimizza / Ripara" of the manager, or the recovery window's attempt.
+void Ripara(const QString& percorso, const QString& connect, bool dallaFinestraDiRecupero) {
+    if (!dallaFinestraDiRecupero) {
+        ComprimiRipara(percorso, true, connect);
+        return;
+    }
+    frmManArcRecupero& f = frmManArcRecupero::Istanza();
+    f.lblio->setText(percorso);
+    f.Connect = connect;
+    f.cmdRecupero_Click();
+    frmManArcRecupero::Scarica();
 }
 
 void Sqlcipher(const QString& percorso, const QString& sql) {
@@ -221,37 +221,95 @@ private slots:
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
     }
 
-    void archivioDanneggiato() {
-        // One page of a copy overwritten: the check fails, the error is
-        // reported once the progress window is gone, the file stays as it was.
-        const char* codici[] = {"", "ABC"};
-        for (const QString codice : codici) {
-            Copione c;
-            const QString p = ArchivioPieno(codice);
-            const int pagina = ValoreDi(p, "PRAGMA page_size", codice).toInt();
-            QVERIFY(pagina >= 512);
-            QByteArray b = Contenuto(p);
-            const qsizetype inizio = (b.size() / pagina / 2) * pagina;
-            for (qsizetype i = inizio; i < inizio + pagina; ++i) b[i] = char(0xA5);
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(b);
-            f.close();
-            bool finestraAperta = true;
-            c.RispondiCon("MsgBox", [&](const QVariantMap&) {
-                finestraAperta = FinestraVisibile();
-                return int(win::Pulsante::OK);
-            });
-            ComprimiRipara(p, true, codice.isEmpty() ? QString() : ";pwd=" + codice);
-            QCOMPARE(c.Conta("MsgBox"), 1);
-            QVERIFY(!finestraAperta);
-            const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
-            QVERIFY2(testo.startsWith("Si è verificato un errore"), qPrintable(testo));
-            QVERIFY(testo.endsWith("Procedura: modManArc!ComprimiRipara"));
-            QVERIFY2(testo.contains("Codice errore: 3049"), qPrintable(testo));
-            QCOMPARE(Contenuto(p), b);
-            QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+    void dannoMendatoDallaCopia_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("danno");
+        QTest::addColumn<bool>("dallaFinestraDiRecupero");
+        for (bool recupero : {false, true}) {
+            const char* via = recupero ? " (recupero)" : "";
+            QTest::addRow("indice azzerato%s", via) << QString() << "indice" << recupero;
+            QTest::addRow("indice azzerato, archivio con codice%s", via)
+                << QString("ABC") << "indice" << recupero;
+            QTest::addRow("lista delle pagine libere fuori dal file%s", via)
+                << QString() << "lista libera" << recupero;
         }
+    }
+
+    void dannoMendatoDallaCopia() {
+        // Only an index page, or the list of free pages, is damaged: every
+        // row still reads from its table. The repair makes the archive anew
+        // from the tables, as "Ottimizza / Ripara" and as the recovery
+        // window's attempt.
+        QFETCH(QString, codice);
+        QFETCH(QString, danno);
+        QFETCH(bool, dallaFinestraDiRecupero);
+        Copione c;
+        const QString p = ArchivioPieno(codice);
+        // The last ten rows deleted: their numbers are never given again.
+        EseguiSu(p, "DELETE FROM T_Mov WHERE MovID > 1990", codice);
+        const QString indici = "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                               "WHERE type IN ('index','view') ORDER BY name)";
+        const QString schema = ValoreDi(p, indici, codice).toString();
+        if (danno == "indice")
+            AzzeraPagina(p, PaginaRadice(p, "T_Mov__x_dtA", codice), codice);
+        else
+            ListaLiberaFuoriDalFile(p);
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov NOT INDEXED", codice).toInt(), 1990);
+        const QString connect = codice.isEmpty() ? QString() : ";pwd=" + codice;
+
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Ripara(p, connect, dallaFinestraDiRecupero);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 dallaFinestraDiRecupero
+                     ? QString("Recupero dati terminato: ora bisogna riavviare il programma.")
+                     : QString("Riparazione e compressione dell'archivio terminata!"));
+        QCOMPARE(ValoreDi(p, "PRAGMA integrity_check", codice).toString(), QString("ok"));
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov", codice).toInt(), 1990);
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov INDEXED BY T_Mov__x_dtA WHERE dtA > 0",
+                          codice)
+                     .toInt(),
+                 1990);
+        QCOMPARE(ValoreDi(p, indici, codice).toString(), schema);
+        QCOMPARE(ValoreDi(p, "SELECT seq FROM sqlite_sequence WHERE name='T_Mov'", codice).toInt(),
+                 2000);
+        QCOMPARE(InChiaro(p), codice.isEmpty());
+        QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+    }
+
+    void tabellaIllegibileNominata_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("dallaFinestraDiRecupero");
+        QTest::addRow("senza codice") << QString() << false;
+        QTest::addRow("con codice") << QString("ABC") << false;
+        QTest::addRow("dalla finestra di recupero") << QString() << true;
+    }
+
+    void tabellaIllegibileNominata() {
+        // The first page of the transactions' own table is lost: the repair
+        // names what it cannot read, once the progress window is gone, and
+        // leaves the file as it was.
+        QFETCH(QString, codice);
+        QFETCH(bool, dallaFinestraDiRecupero);
+        Copione c;
+        const QString p = ArchivioPieno(codice);
+        AzzeraPagina(p, PaginaRadice(p, "T_Mov", codice), codice);
+        const QByteArray b = Contenuto(p);
+        bool finestraAperta = true;
+        c.RispondiCon("MsgBox", [&](const QVariantMap&) {
+            finestraAperta = FinestraVisibile();
+            return int(win::Pulsante::OK);
+        });
+        Ripara(p, codice.isEmpty() ? QString() : ";pwd=" + codice, dallaFinestraDiRecupero);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(!finestraAperta);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("L'archivio è danneggiato: non è possibile leggere i movimenti (T_Mov). "
+                         "La riparazione non è possibile e l'archivio è stato lasciato com'era: "
+                         "ripristinare una copia di sicurezza."));
+        QCOMPARE(Contenuto(p), b);
+        QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void nessunAltroScriveNelFrattempo() {

@@ -1,9 +1,10 @@
 // Restoring a backup copy into the archive manager's folder: a free name,
 // never over an existing file; the texts of the failures; entries that would
-// leave the folder.
+// leave the folder, names no archive may have, sizes the zip lies about.
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -49,6 +50,58 @@ QString Zip(const QList<std::pair<QByteArray, QByteArray>>& voci,
                                              zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     zip_close(za);
+    return p;
+}
+
+// A zip whose one entry, Casa, declares `dichiarata` bytes (in its zip64
+// fields) for the two bytes of an empty deflate stream.
+QString ZipBugiardo(quint64 dichiarata) {
+    const auto le = [](QByteArray& b, quint64 v, int n) {
+        for (int i = 0; i < n; ++i) b.append(char((v >> (8 * i)) & 0xff));
+    };
+    const QByteArray nome = "Casa", dati("\x03\x00", 2);
+    QByteArray extra;  // zip64: sizes uncompressed and compressed
+    le(extra, 1, 2);
+    le(extra, 16, 2);
+    le(extra, dichiarata, 8);
+    le(extra, quint64(dati.size()), 8);
+    // Method 8, 1 January 1980, CRC 0, both sizes in the zip64 fields.
+    const auto comune = [&](QByteArray& b) {
+        le(b, 45, 2);
+        le(b, 0, 2);
+        le(b, 8, 2);
+        le(b, 0, 2);
+        le(b, 0x21, 2);
+        le(b, 0, 4);
+        le(b, 0xffffffff, 4);
+        le(b, 0xffffffff, 4);
+        le(b, quint64(nome.size()), 2);
+        le(b, quint64(extra.size()), 2);
+    };
+    QByteArray zip;
+    le(zip, 0x04034b50, 4);
+    comune(zip);
+    zip += nome + extra + dati;
+    const qsizetype directory = zip.size();
+    le(zip, 0x02014b50, 4);
+    le(zip, (3 << 8) | 45, 2);  // made on Unix
+    comune(zip);
+    le(zip, 0, 6);                         // comment, disk, internal attributes
+    le(zip, quint64(S_IFREG | 0644) << 16, 4);  // a regular file
+    le(zip, 0, 4);                         // its local header's place
+    zip += nome + extra;
+    const qsizetype fine = zip.size();
+    le(zip, 0x06054b50, 4);
+    le(zip, 0, 4);
+    le(zip, 1, 2);
+    le(zip, 1, 2);
+    le(zip, quint64(fine - directory), 4);
+    le(zip, quint64(directory), 4);
+    le(zip, 0, 2);
+    const QString p = NuovaCartella() + "copia.zoz";
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(zip);
     return p;
 }
 
@@ -114,17 +167,59 @@ private slots:
         const QString cartella = NuovaCartella();
         ScriviCopia(cartella + "Casa.zoq", "esistente");
         // Several entries: each gets the extension; the last one is selected.
-        const QString zoz =
-            Zip({{"Casa.zoq", Archivio("voce uno")}, {"Banca", Archivio("voce due")}});
+        const QString zoz = Zip({{"Casa", Archivio("voce uno")}, {"Banca", Archivio("voce due")}});
         frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", zoz);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRecupero->click();
         QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("esistente"));
-        QCOMPARE(Contenuto(cartella + "Casa.zoq.zoq"), Archivio("voce uno"));
+        QCOMPARE(Contenuto(cartella + "Casa (1).zoq"), Archivio("voce uno"));
         QCOMPARE(Contenuto(cartella + "Banca.zoq"), Archivio("voce due"));
-        QCOMPARE(FileDi(cartella), (QStringList{"Banca.zoq", "Casa.zoq", "Casa.zoq.zoq"}));
+        QCOMPARE(FileDi(cartella), (QStringList{"Banca.zoq", "Casa (1).zoq", "Casa.zoq"}));
         QCOMPARE(SelezioneRecupero(f), QString("Banca.zoq"));
+    }
+
+    // Entry names that the list would hide or that no archive may have: the
+    // name is asked, proposed without what the rules refuse, the hourglass
+    // off; given up, the entry is left out and nothing is said.
+    void nomiChiestiDiNuovo_data() {
+        QTest::addColumn<QByteArray>("voce");
+        QTest::addColumn<QString>("proposta");
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<QString>("restaurato");
+        QTest::newRow("punto iniziale") << QByteArray(".Casa") << "Casa" << "Casa" << "Casa.zoq";
+        QTest::newRow("a capo") << QByteArray("Ca\nsa") << "Casa" << "Casa nuova"
+                                << "Casa nuova.zoq";
+        QTest::newRow("estensione nel nome")
+            << QByteArray("Casa.zoq") << "Casa" << "Casa.zoq" << "Casa.zoq";
+        QTest::newRow("rinuncia") << QByteArray(".Casa") << "Casa" << QString() << QString();
+    }
+    void nomiChiestiDiNuovo() {
+        QFETCH(QByteArray, voce);
+        QFETCH(QString, proposta);
+        QFETCH(QString, risposta);
+        QFETCH(QString, restaurato);
+        Copione c;
+        const QString cartella = NuovaCartella();
+        frmManarc& f = ManagerRecupero(cartella);
+        c.Rispondi("ApriFile", Zip({{voce, Archivio("copia")}}));
+        bool clessidra = true;
+        c.RispondiCon("ChiediTesto", [&](const QVariantMap&) {
+            clessidra = QApplication::overrideCursor() != nullptr;
+            return QVariant(risposta);
+        });
+        if (!restaurato.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdRecupero->click();
+        QCOMPARE(c.Ultima("ChiediTesto").Argomenti["proposta"].toString(), proposta);
+        QVERIFY(!clessidra);
+        QCOMPARE(c.Conta("MsgBox"), restaurato.isEmpty() ? 0 : 1);
+        QCOMPARE(FileDi(cartella), restaurato.isEmpty() ? QStringList() : QStringList{restaurato});
+        QCOMPARE(f.NomeRecuperato, restaurato);
+        if (!restaurato.isEmpty()) {
+            QCOMPARE(Contenuto(cartella + restaurato), Archivio("copia"));
+            QCOMPARE(SelezioneRecupero(f), restaurato);
+        }
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void tuttiINomiOccupati() {
@@ -198,6 +293,9 @@ private slots:
                                  << "Errore 19\r\n" + kFormato;
         QTest::newRow("fuori cartella") << "evasione"
                                         << "Errore 21\r\n" + kFormato;
+        // Far more than any disk holds, in two bytes: a lie, not a full disk.
+        QTest::newRow("dimensione impossibile") << "bugiardo"
+                                                << "Errore 21\r\n" + kFormato;
         QTest::newRow("mancante") << "mancante"
                                   << QString(
                                          "Errore 9\r\nErrore durante la lettura della copia "
@@ -219,6 +317,7 @@ private slots:
         }
         if (tipo == "evasione") scelto = Zip({{"../evil", "x"}, {"../../evil.zoq", "x"}});
         if (tipo == "mancante") scelto = NuovaCartella() + "sparita.zoz";
+        if (tipo == "bugiardo") scelto = ZipBugiardo(quint64(1) << 50);
         frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", scelto);
         if (!messaggio.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);

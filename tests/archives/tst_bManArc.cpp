@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QRect>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -47,6 +48,15 @@ void ChiudiBene(Apertura& a) {
     ConfWriteManArc(rs, "ChiusuraEseguita", "OK", 0);
     rs->Close();
     a.db->Close();
+}
+
+// A file with the archive extension that is no archive: its opening fails
+// for a reason the opener does not know.
+QString FileDiTesto() {
+    const QString p = NuovaCartella() + "Testo.zoq";
+    QFile t(p);
+    if (t.open(QIODevice::WriteOnly)) t.write("non un archivio\n");
+    return p;
 }
 
 }  // namespace
@@ -280,11 +290,7 @@ private slots:
     void fileDiTestoERecupero() {
         Copione c;
         Finestre f;
-        const QString p = NuovaCartella() + "Testo.zoq";
-        QFile t(p);
-        QVERIFY(t.open(QIODevice::WriteOnly));
-        t.write("non un archivio\n");
-        t.close();
+        const QString p = FileDiTesto();
         // Recovery tried: the repair fails and is reported, not praised.
         f.Quando("frmManArcRecupero",
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdRecupero")->click(); });
@@ -311,6 +317,72 @@ private slots:
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
         QVERIFY(!Apri(2, p).esito);
         QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    void finestraDiRecuperoLeggibile() {
+        // The advice, set when the window shows, gets the room its lines
+        // need: no line of the description over it, steps 3 and 4 in view.
+        Copione c;
+        Finestre f;
+        const QString p = FileDiTesto();
+        QRect dsc, cons;
+        int serve = 0;
+        f.Quando("frmManArcRecupero", [&](QWidget* w) {
+            auto* lblDsc = w->findChild<QLabel*>("lblDsc");
+            auto* lblCons = w->findChild<QLabel*>("lblCons");
+            dsc = lblDsc->geometry();
+            cons = lblCons->geometry();
+            serve = lblCons->heightForWidth(lblCons->width());
+            w->findChild<QAbstractButton*>("cmdUscita")->click();
+        });
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
+        QVERIFY(dsc.bottom() < cons.top());
+        QVERIFY2(cons.height() >= serve, qPrintable(QString("%1 < %2").arg(cons.height()).arg(serve)));
+    }
+
+    void riparazioneAllAperturaDopoChiusuraNonPulita() {
+        // Killed last time, with an index page lost since: the opening's
+        // repair makes it anew from its tables and the archive opens.
+        Copione c;
+        const QString p = ArchivioPieno();
+        EseguiSu(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('ChiusuraEseguita', 'NO', 0)");
+        AzzeraPagina(p, PaginaRadice(p, "T_Mov__x_dtA"));
+        Apertura a = Apri(2, p);
+        QVERIFY(a.esito);
+        a.db->Close();
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(ValoreDi(p, "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov").toInt(), 2000);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+        QCOMPARE(CfgDi(p, "Accessi").toInt(), 1);
+        QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("NO"));
+    }
+
+    void riparazioneFallitaAllAperturaOffreIlRecupero() {
+        // The transactions' own pages lost: the opening's repair cannot mend,
+        // the recovery window is offered, nothing is written into the
+        // archive, and the next opening tries the repair again.
+        Copione c;
+        Finestre f;
+        const QString p = ArchivioPieno();
+        EseguiSu(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('ChiusuraEseguita', 'NO', 0)");
+        AzzeraPagina(p, PaginaRadice(p, "T_Mov"));
+        const QByteArray prima = Contenuto(p);
+        for (int volta = 0; volta < 2; ++volta) {
+            f.Quando("frmManArcRecupero",
+                     [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
+            QVERIFY(!Apri(2, p).esito);
+            QCOMPARE(c.Chiamate().size(), 0);
+            QCOMPARE(Contenuto(p), prima);
+        }
+        QCOMPARE(f.Nomi(), (QStringList{"frmManArcRecupero", "frmManArcRecupero"}));
+        const QString dsc = f.Viste()[0].Testi["lblDsc"].toString();
+        QVERIFY2(dsc.startsWith("Errore nr.3049:L'archivio è danneggiato: non è possibile "
+                                "leggere i movimenti (T_Mov)."),
+                 qPrintable(dsc));
+        QVERIFY(dsc.endsWith(" durante apertura " + p));
+        QCOMPARE(f.Viste()[0].Testi["lblio"].toString(), p);
     }
 
     void ultimoArchivioSparito() {

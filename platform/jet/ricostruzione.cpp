@@ -1,0 +1,165 @@
+// An archive made anew from its tables alone, for a repair that the indexes'
+// rebuild cannot do: damaged index pages or a damaged list of free pages.
+// Every row is read from its table's own pages, never through an index, into
+// a new file made from the archive's own definitions; the indexes are then
+// built there from the rows.
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/jet/interno.h"
+
+namespace jet {
+
+namespace {
+
+constexpr const char* kSchemaNuovo = "zoq_ricostruita";
+
+struct VoceSchema {
+    QString tipo;  // table, index, view, trigger
+    QString nome;
+    QString tabella;
+    QString sql;
+};
+
+// The definitions of the archive in the order they were made: each one only
+// needs those made before it. Internal tables (the counters' included) and
+// the indexes the tables make for themselves have no text of their own.
+QVector<VoceSchema> Schema(Connessione& c) {
+    QVector<VoceSchema> voci;
+    Istruzione s = c.prepara(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                                            "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
+                                            "ESCAPE '\\' ORDER BY rowid"),
+                             false);
+    while (s.passo())
+        voci.push_back({s.valore(0).toString(), s.valore(1).toString(), s.valore(2).toString(),
+                        s.valore(3).toString()});
+    return voci;
+}
+
+// The definition's text made in the new file: its name within that schema.
+QString NelNuovo(const QString& sql) {
+    static const QRegularExpression inizio(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|VIEW|TRIGGER)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = inizio.match(sql);
+    if (!m.hasMatch()) Solleva(err::Danneggiato, sql.left(40));
+    return sql.left(m.capturedEnd()) + QLatin1String(kSchemaNuovo) + QLatin1Char('.') +
+           sql.mid(m.capturedEnd());
+}
+
+// Runs one statement of the copy; false when what it reads is damaged or
+// breaks its own table's rules. Other failures (a full disk) go on up.
+bool Riesce(Connessione& c, const QString& sql) {
+    try {
+        c.esegui(sql);
+        return true;
+    } catch (const Errore& e) {
+        switch (e.Number) {
+            case err::Danneggiato:
+            case err::NonUnDatabase:
+            case err::Duplicato:
+            case 3314:  // a required value missing
+            case 3317:  // a rule of the field or table
+                return false;
+            default:
+                throw;
+        }
+    }
+}
+
+// The copy of one table's rows, read from the table's own pages in rowid
+// order. A table without a Counter keeps its hidden rowids as well.
+QString CopiaRighe(Connessione& c, const QString& tabella) {
+    const InfoTabella* t = c.tabella(tabella);
+    if (!t) Solleva(err::Danneggiato, tabella);
+    QStringList colonne;
+    for (const Colonna& col : t->colonne) colonne << Citato(col.info.Name);
+    if (t->colonnaChiave < 0) colonne.prepend(QStringLiteral("rowid"));
+    const QString elenco = colonne.join(',');
+    return QStringLiteral("INSERT INTO ") + QLatin1String(kSchemaNuovo) + '.' + Citato(tabella) +
+           " (" + elenco + ") SELECT " + elenco + QStringLiteral(" FROM main.") + Citato(tabella) +
+           QStringLiteral(" NOT INDEXED ORDER BY rowid");
+}
+
+// The counters of the AUTOINCREMENT tables: never below what the archive
+// had reached, so that no number is given twice. false when the archive's
+// own cannot be read.
+bool CopiaContatori(Connessione& c) {
+    QVector<std::pair<QString, qint64>> contatori;
+    try {
+        Istruzione s = c.prepara(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"), false);
+        while (s.passo()) contatori.push_back({s.valore(0).toString(), s.valore(1).toLongLong()});
+    } catch (const Errore&) {
+        return false;
+    }
+    const QString nuovo = QLatin1String(kSchemaNuovo) + QStringLiteral(".sqlite_sequence");
+    for (const auto& [nome, seq] : contatori) {
+        c.esegui(QStringLiteral("UPDATE ") + nuovo + QStringLiteral(" SET seq=max(seq,?) WHERE name=?"),
+                 {seq, nome});
+        if (sqlite3_changes(c.db) == 0)
+            c.esegui(QStringLiteral("INSERT INTO ") + nuovo + QStringLiteral(" (name, seq) VALUES (?,?)"),
+                     {nome, seq});
+    }
+    return true;
+}
+
+bool HaContatori(Connessione& c) {
+    Istruzione s = c.prepara(
+        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name='sqlite_sequence'"), false);
+    return s.passo();
+}
+
+// Whether the new file passes the whole check, on a handle of its own.
+bool NuovoIntegro(const QString& file, const QByteArray& codice) {
+    Connessione n;
+    if (ApriHandle(n, file, true, codice, false) != SQLITE_OK) return false;
+    PreparaConnessione(n);
+    return ArchivioIntegro(n);
+}
+
+}  // namespace
+
+void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray& codice,
+                           const Avanzamento& avanzamento) {
+    const QVector<VoceSchema> schema = Schema(c);
+    QVector<std::pair<QString, QString>> righe;  // table, the copy of its rows
+    for (const VoceSchema& v : schema)
+        if (v.tipo == QLatin1String("table")) righe.push_back({v.nome, CopiaRighe(c, v.nome)});
+    const bool contatori = HaContatori(c);
+
+    QStringList illeggibili;
+    {
+        CopiaAttaccata copia(c, file, codice, kSchemaNuovo);
+        {
+            ConAvanzamento a(c.db, avanzamento, [&copia] { return copia.Fatto(); });
+            for (const VoceSchema& v : schema)
+                if (v.tipo == QLatin1String("table")) c.esegui(NelNuovo(v.sql));
+            for (const auto& [tabella, sql] : righe)
+                if (!Riesce(c, sql)) illeggibili << tabella;
+            if (contatori && !CopiaContatori(c)) illeggibili << QStringLiteral("sqlite_sequence");
+            // An index that cannot be made (rows that its uniqueness refuses)
+            // leaves its table not whole.
+            if (illeggibili.isEmpty())
+                for (const VoceSchema& v : schema)
+                    if (v.tipo == QLatin1String("index") && !Riesce(c, NelNuovo(v.sql)) &&
+                        !illeggibili.contains(v.tabella))
+                        illeggibili << v.tabella;
+            if (illeggibili.isEmpty())
+                for (const VoceSchema& v : schema)
+                    if (v.tipo == QLatin1String("view") || v.tipo == QLatin1String("trigger"))
+                        c.esegui(NelNuovo(v.sql));
+        }
+        if (illeggibili.isEmpty()) copia.Concludi();
+    }
+    if (!illeggibili.isEmpty())
+        throw TabelleDanneggiate(illeggibili, DescrizioneErrore(err::Danneggiato) +
+                                                  QStringLiteral(" (") + illeggibili.join(", ") +
+                                                  QLatin1Char(')'));
+    if (!NuovoIntegro(file, codice)) {
+        QFile::remove(file);
+        Solleva(err::Danneggiato, file);
+    }
+}
+
+}  // namespace jet

@@ -412,7 +412,6 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
     const bool alPosto =
         QFileInfo(destinazione).absoluteFilePath() == QFileInfo(nome).absoluteFilePath();
     if (!alPosto) VerificaNuovoFile(destinazione);
-    bool integro = false;
     std::exception_ptr erroreCopia;
     QString temp;
     {
@@ -421,7 +420,7 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
         FineRiparazione fine(c);
         const QByteArray codice = c->cifrato ? c->codice : QByteArray();
         temp = FileTemporaneoAccanto(destinazione);
-        bool strutturaIntegra = false;
+        bool strutturaIntegra = false, integro = false;
         {
             const double pagine = double(ValorePragma(*c, "PRAGMA page_count"));
             VerificaAccanto struttura(*c, VerificaAccanto::Tipo::Struttura, pagine);
@@ -457,12 +456,12 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
             } else {
                 RicostruisciDaTabelle(*c, temp, codice, Meta(avanzamento, true));
             }
-            integro = true;  // repaired, or made anew: the copy stands for it
         }
-        // In the archive's place while our exclusive lock still holds the
-        // old file: nobody can have opened it meanwhile, and whoever opens
-        // the path from now on finds the copy.
-        if (alPosto && integro && !erroreCopia) {
+        // Repaired, or made anew: the copy stands for the archive, in its
+        // place while our exclusive lock still holds the old file: nobody
+        // can have opened it meanwhile, and whoever opens the path from now
+        // on finds the copy.
+        if (alPosto && !erroreCopia) {
             fine.TogliGiornale();
             SostituisciConCopia(temp, c->percorso);
         }

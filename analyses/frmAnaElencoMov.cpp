@@ -406,9 +406,7 @@ bool frmAnaElencoMov::ControlloImmissioni() {
     manca(senza(chkSoggetto, cboSoggetto), cboSoggetto, "Scegliere un soggetto!");
     if (!fuoco) return true;
     // The focus moves once, to the control of the message shown.
-    fuoco->setFocus();
-    Messaggio(messaggio, 0);
-    return false;
+    return RifiutaValore(messaggio, fuoco);
 }
 
 void frmAnaElencoMov::cmdElabora_Click() {

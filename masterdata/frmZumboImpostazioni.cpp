@@ -15,6 +15,7 @@
 #include "masterdata/CreaGruppi.h"
 #include "masterdata/ModalitaPredefinite.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/RiprendiCasella.h"
 #include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
@@ -42,7 +43,7 @@ QString Pulisci(QLineEdit* t, bool zeroSeVuoto = false) {
 // it is passed over).
 void Rifiuta(const QString& testo, QWidget* campo) {
     MessaggioSemplice(testo);
-    campo->setFocus();
+    win::RiprendiCasella(campo);
 }
 
 QLabel* Testo(const QString& t, QWidget* genitore) {

@@ -405,7 +405,7 @@ bool frmAnaElencoMov::ControlloImmissioni() {
           "Scegliere una destinazione!");
     manca(senza(chkSoggetto, cboSoggetto), cboSoggetto, "Scegliere un soggetto!");
     if (!fuoco) return true;
-    // The focus moves once, to the control of the message shown.
+    // After the message the focus goes to the control it names.
     return RifiutaValore(messaggio, fuoco);
 }
 

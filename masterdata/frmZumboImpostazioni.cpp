@@ -39,8 +39,8 @@ QString Pulisci(QLineEdit* t, bool zeroSeVuoto = false) {
     return s;
 }
 
-// A check's message, then the focus to its field (a field that cannot take
-// it is passed over).
+// A check's message, then its field ready to be corrected, its text selected
+// (a field that cannot take the focus is passed over).
 void Rifiuta(const QString& testo, QWidget* campo) {
     MessaggioSemplice(testo);
     win::RiprendiCasella(campo);

@@ -54,12 +54,12 @@ short Messaggio(const QString& testo, short tipo);
 void Avviso(const QString& testo);
 // The plain box: OK only, no icon, the program's title.
 void MessaggioSemplice(const QString& testo);
+// Its Yes/No form: true for Yes.
+bool DomandaSemplice(const QString& testo);
 // A value refused in a box: the warning (Avviso), then the box has the
 // keyboard with its whole text selected (win::RiprendiCasella). False, for
 // the checks that return it.
 bool RifiutaValore(const QString& testo, QWidget* casella);
-// Its Yes/No form: true for Yes.
-bool DomandaSemplice(const QString& testo);
 // The one-line input box frmAsk: the text when confirmed, "" when cancelled
 // or closed. lunghezza is the most characters the box accepts.
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza);

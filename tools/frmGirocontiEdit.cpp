@@ -372,12 +372,10 @@ void frmGirocontiEdit::RiaggiornaCambiESaldi() {
     RicalcolaSaldo();
 }
 
-bool frmGirocontiEdit::ImportoValido(int gamba, double* valore) const {
+bool frmGirocontiEdit::ImportoValido(int gamba) const {
     double v = 0;
     // A pasted negative amount is no amount either.
-    if (!ImportoDigitato(txtImp[gamba], &v) || v < 0) return false;
-    if (valore) *valore = v;
-    return true;
+    return ImportoDigitato(txtImp[gamba], &v) && v >= 0;
 }
 
 void frmGirocontiEdit::RicalcolaSaldo() {

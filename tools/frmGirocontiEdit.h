@@ -111,7 +111,7 @@ private:
     double Valore(int gamba) const;
     // A leg's amount as Conferma takes it: a text of an amount in the
     // archive's decimals, not negative.
-    bool ImportoValido(int gamba, double* valore = nullptr) const;
+    bool ImportoValido(int gamba) const;
     // Conferma's refusal of such an amount, which the imbalance shows too.
     static inline const QString kImportiNonValidi =
         QStringLiteral("Valori degli importi non validi!");

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,11 +37,8 @@ private slots:
         f.cmdContinua->click();
         QCOMPARE(f.Pagina(), 2);
         f.txtNomeCC->setText("Conto");
-        f.txtSaldoCC->setFocus();
-        f.txtSaldoCC->selectAll();
-        QProcess* tasti = DigitaSulDesktop("1.000", 60);
-        QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-        QTRY_COMPARE(f.txtSaldoCC->text(), QString("1,000"));
+        SostituisciSulDesktop(f.txtSaldoCC, "1.000", "1,000");
+        if (QTest::currentTestFailed()) return;
         c.Rispondi("MsgBox", Copione::FinestraVera());
         CorreggiSulDesktop(f.txtSaldoCC, [&] { f.cmdContinua->click(); }, "Valore non valido!",
                            "1500");
@@ -61,11 +57,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.cmdCrea->click();
         f.txt_sCod->setText("Banca");
-        f.txtSaldoIni->setFocus();
-        f.txtSaldoIni->selectAll();
-        QProcess* tasti = DigitaSulDesktop("1.000", 60);
-        QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-        QTRY_COMPARE(f.txtSaldoIni->text(), QString("1,000"));
+        SostituisciSulDesktop(f.txtSaldoIni, "1.000", "1,000");
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(f.panSaldo->text(), QString());
         c.Rispondi("MsgBox", Copione::FinestraVera());
         CorreggiSulDesktop(f.txtSaldoIni, [&] { f.cmdConferma->click(); },

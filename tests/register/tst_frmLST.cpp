@@ -219,14 +219,8 @@ private slots:
         QFETCH(QString, digitato);
         QFETCH(QString, scelto);
         Editore e;
-        for (const char* nome : {"Tasse", "Tempo libero", "Abbigliamento", "Alimentari"})
-            e.archivio.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 1)",
-                                    {QString(nome)});
-        e.Risorsa("Conto Posta");
-        e.Risorsa("Conto USA");
+        e.NomiSimili();
         frmLST& lista = frmLST::Istanza();
-        lista.Carica(0, 0);
-        lista.Carica(2, 0);
         e.Vedi(3, 2005, 0);
         e.Vai(1, chiave.constData());
         QWidget* grd = e.Bersaglio();

@@ -39,6 +39,14 @@ QProcess* DigitaSulDesktop(const QString& testo, int ritardo, const QStringList&
 
 bool Finito(QProcess* p) { return p->property("finito").toBool(); }
 
+void SostituisciSulDesktop(QLineEdit* casella, const QString& testo, const QString& atteso) {
+    casella->setFocus();
+    casella->selectAll();
+    QProcess* tasti = DigitaSulDesktop(testo, 60);
+    QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
+    QTRY_COMPARE(casella->text(), atteso.isNull() ? testo : atteso);
+}
+
 void CorreggiSulDesktop(QLineEdit* casella, const std::function<void()>& conferma,
                         const QString& messaggio, const QString& corretto) {
     QString mostrato;

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,19 +22,6 @@
 
 using namespace zoqtest;
 
-namespace {
-
-// Typed through the X server into the box, over its whole text.
-void Sostituisci(QLineEdit* casella, const QString& testo) {
-    casella->setFocus();
-    casella->selectAll();
-    QProcess* tasti = DigitaSulDesktop(testo, 60);
-    QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-    QTRY_COMPARE(casella->text(), testo);
-}
-
-}  // namespace
-
 class tst_GirocontiSulDesktop : public QObject {
     Q_OBJECT
 
@@ -44,11 +30,11 @@ class tst_GirocontiSulDesktop : public QObject {
         f.cboRis[0]->setCurrentIndex(f.cboRis[0]->findData(banca));
         f.cboRis[1]->setCurrentIndex(f.cboRis[1]->findData(cassa));
         f.txtImp[0]->setText("100");
-        Sostituisci(f.txtImp[1], "100,005");
+        SostituisciSulDesktop(f.txtImp[1], "100,005");
         if (QTest::currentTestFailed()) return;
         QCOMPARE(f.lblSaldo->text(), QString("Valori degli importi non validi!"));
         QVERIFY(!f.cmdConferma->isEnabled());
-        Sostituisci(f.txtImp[1], "100");
+        SostituisciSulDesktop(f.txtImp[1], "100");
         if (QTest::currentTestFailed()) return;
         QCOMPARE(f.lblSaldo->text(), QString("0,00"));
         QVERIFY(f.cmdConferma->isEnabled());

@@ -2,7 +2,7 @@
 // Italian text typed into a widget as the Italian keyboard sends it: ASCII
 // characters with their keys (QTest::keyClicks), accented letters and other
 // characters with the key code of their capital (è as Key_Egrave, as X11
-// gives them) and their text.
+// gives them) and their text. On the X server, keys typed through xdotool.
 
 #include <QString>
 #include <QStringList>

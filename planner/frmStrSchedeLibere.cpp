@@ -115,7 +115,9 @@ frmStrSchedeLibere::frmStrSchedeLibere()
                                 QStringLiteral("Analizza su Microsoft Excel"));
     cmdToExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     AggiungiPulsante(cmdStampa);
+    ComandoVoce(cmdStampa);
     AggiungiPulsante(cmdToExcel);
+    ComandoVoce(cmdToExcel);
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
     connect(cmdToExcel, &QPushButton::clicked, this, [this] { cmdToExcel_Click(); });
 }

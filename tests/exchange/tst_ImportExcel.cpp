@@ -247,6 +247,7 @@ private slots:
                     {"libreoffice", kCsvLibreOfficeTab}};
         for (const auto& c : casi) {
             Prova p;
+            Copione k;  // no box is expected
             const QString file = p.cartella + c.nome + ".csv";
             ScriviCsvCome(file, righe, c.formato);
             const QStringList log = p.Importa(file);
@@ -280,6 +281,7 @@ private slots:
         };
         for (const auto& c : casi) {
             Prova p;
+            Copione k;  // no box is expected
             const QString file = p.cartella + c.nome + ".csv";
             ScriviCsv(file, righe);
             QFile f(file);
@@ -330,6 +332,7 @@ private slots:
         };
         for (const auto& c : casi) {
             Prova p;
+            Copione k;  // no box is expected
             DatiArchivio().NumDecimali = c.decimali;
             const QString file = p.cartella + c.nome + ".csv";
             ScriviCsvCome(file, c.righe, c.formato);

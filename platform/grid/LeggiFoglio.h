@@ -36,8 +36,8 @@ struct CellaLetta {
     enum Tipo : quint8 { Vuota, Testo, Numero, Data };
     Tipo tipo = Vuota;
     bool formula = false;  // a formula whose result the file does not store
-    // A text the reader could not read whole (bytes that are not UTF-8 in a
-    // UTF-8 .csv), held as best read: the import refuses its row.
+    // A cell the reader could not read whole, held as best read (a text of
+    // a UTF-8 .csv with bytes that are not UTF-8): the import refuses its row.
     bool illeggibile = false;
     double numero = 0;     // Numero; Data: its day number (QDate::toJulianDay)
     QString testo;         // Testo

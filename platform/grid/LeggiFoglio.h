@@ -1,7 +1,7 @@
 #pragma once
 // Reads the values of one sheet of a spreadsheet file to import: .xlsx and
 // .ods (their XML streamed from the package), old .xls (freexl, and the
-// workbook's records for what it skips) and .csv (orcus's parser). The
+// workbook's records for what it skips) and .csv (a reader of our own). The
 // format is told by the content; a file named .csv is read as text. The
 // sheet is the one the workbook opens on. A formula cell reads as the
 // result the file stores for it, never recalculated.
@@ -36,6 +36,9 @@ struct CellaLetta {
     enum Tipo : quint8 { Vuota, Testo, Numero, Data };
     Tipo tipo = Vuota;
     bool formula = false;  // a formula whose result the file does not store
+    // A cell the reader could not read whole, held as best read (a text of
+    // a UTF-8 .csv with bytes that are not UTF-8): the import refuses its row.
+    bool illeggibile = false;
     double numero = 0;     // Numero; Data: its day number (QDate::toJulianDay)
     QString testo;         // Testo
 

@@ -20,9 +20,11 @@ using namespace zoqtest;
 namespace {
 
 // A cell as text: "T:text", "N:number", "D:yyyy-MM-dd", "F" for a formula
-// without a stored result, "" when empty.
+// without a stored result, "X:text" for a text not read whole, "" when
+// empty.
 QString Cella(const grid::CellaLetta& c) {
     if (c.formula) return QStringLiteral("F");
+    if (c.illeggibile) return "X:" + c.testo;
     switch (c.tipo) {
         case grid::CellaLetta::Testo: return "T:" + c.testo;
         case grid::CellaLetta::Numero: return "N:" + QString::number(c.numero, 'g', 15);
@@ -391,6 +393,40 @@ private slots:
         const QString xls = NuovoPercorso(".xls");
         ScriviXls(xls, Righe{{"Dati"}});
         QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), QStringList{"T:Dati"});
+    }
+
+    // A .csv's rows end at CR, LF or CR LF, the separator is that of the
+    // first non-blank line; a quoted field keeps separators, line ends and
+    // doubled quotes, and what follows its closing quote; a TAB after a
+    // quoted field separates. In a UTF-8 file a text holding bytes that are
+    // not UTF-8 is marked, those bytes read as Windows-1252.
+    void csvRigheEVirgolette() {
+        const struct {
+            QByteArray testo;
+            QList<QStringList> righe;
+        } casi[] = {
+            {"a;b\rc;d\r", {{"T:a", "T:b"}, {"T:c", "T:d"}}},
+            {"a;b\r\nc;d", {{"T:a", "T:b"}, {"T:c", "T:d"}}},
+            {"a;b\nc;d\n", {{"T:a", "T:b"}, {"T:c", "T:d"}}},
+            {"\r\r\na;\r", {{}, {}, {"T:a"}}},
+            {"a,b\rc;d", {{"T:a", "T:b"}, {"T:c;d"}}},
+            {"a;b\r\"x\ry\r\nz\";b\rc", {{"T:a", "T:b"}, {"T:x\ry\r\nz", "T:b"}, {"T:c"}}},
+            {"a\t\"b\"\tc\n\"\"\t\"d\"\"e\"\r", {{"T:a", "T:b", "T:c"}, {"", "T:d\"e"}}},
+            {"\"a\"\"b\"x;c;\"\"", {{"T:a\"bx", "T:c"}}},
+            {"a \"b\";c", {{"T:a \"b\"", "T:c"}}},
+            {"Caff\xC3\xA8;\xC3\xA0 x\xE8\xC3\xA0\n", {{"T:Caffè", "X:à xèà"}}},
+        };
+        for (const auto& c : casi) {
+            const QString file = NuovoPercorso(".csv");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.testo);
+            f.close();
+            const grid::FoglioLetto foglio = grid::LeggiFoglio(file);
+            QList<QStringList> righe;
+            for (int r = 1; r <= foglio.righe.size(); ++r) righe << Riga(foglio, r);
+            QCOMPARE(righe, c.righe);
+        }
     }
 
     // An .ods whose content unpacks to more than the file may weigh (a

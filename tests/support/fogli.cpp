@@ -3,6 +3,8 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QLocale>
 #include <QtEndian>
@@ -295,28 +297,47 @@ void CambiaVoceZip(const QString& percorso, const char* voce,
     zip_close(z);
 }
 
-void ScriviCsv(const QString& percorso, const Righe& righe) {
+void ScriviCsvCome(const QString& percorso, const Righe& righe, const FormatoCsv& formato) {
     const QLocale it(QLocale::Italian, QLocale::Italy);
+    const auto numero = [&](double v) -> QString {
+        switch (formato.numeri) {
+            case FormatoCsv::Python: {
+                const QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
+                return t.contains('.') || t.contains('e') ? t : t + ".0";
+            }
+            case FormatoCsv::EuroMostrati:
+                return (v < 0 ? "-€ " : "€ ") + it.toString(std::fabs(v), 'f', 2);
+            default:
+                return it.toString(v, 'g', 15);
+        }
+    };
+    const QString separatore(QChar::fromLatin1(formato.separatore));
     QByteArray testo;
     for (const auto& riga : righe) {
         QStringList celle;
         for (const QVariant& v : riga) {
-            if (!v.isValid())
+            if (!v.isValid()) {
                 celle << QString();
-            else if (v.typeId() == QMetaType::QDate)
-                celle << v.toDate().toString("dd/MM/yyyy");
-            else if (v.typeId() == QMetaType::QString)
-                celle << (v.toString().contains(';') || v.toString().contains('"')
-                              ? '"' + QString(v.toString()).replace("\"", "\"\"") + '"'
-                              : v.toString());
-            else
-                celle << it.toString(v.toDouble(), 'g', 15);
+            } else if (v.typeId() == QMetaType::QDate) {
+                celle << v.toDate().toString(formato.data);
+            } else if (v.typeId() == QMetaType::QString) {
+                QString t = v.toString();
+                const bool virgolette = formato.virgoletteOgniTesto || t.contains(separatore) ||
+                                        t.contains('"') || t.contains('\n') || t.contains('\r');
+                celle << (virgolette ? '"' + t.replace("\"", "\"\"") + '"' : t);
+            } else {
+                celle << numero(v.toDouble());
+            }
         }
-        testo += celle.join(';').toUtf8() + "\r\n";
+        testo += celle.join(separatore).toUtf8() + formato.fineRiga;
     }
     QFile f(percorso);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(testo);
+}
+
+void ScriviCsv(const QString& percorso, const Righe& righe) {
+    ScriviCsvCome(percorso, righe, FormatoCsv());
 }
 
 namespace {

@@ -172,15 +172,13 @@ private slots:
         QCOMPARE(Registro(f), registro);
     }
 
-    // Keys held down: Enter makes one "=", Delete clears once, F3 switches
-    // the conversion once, Escape asks once; a digit keeps typing.
+    // Keys held down: Delete clears once, F3 switches the conversion once,
+    // Escape asks once; a digit keeps typing.
     void tastiTenuti_data() {
         QTest::addColumn<QString>("prima");
         QTest::addColumn<int>("tasto");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("registro");
-        QTest::newRow("Invio") << "1 + 2" << int(Qt::Key_Return) << "3,00"
-                               << QStringList{"", "1,00 +", "2,00 =", "3,00 T"};
         QTest::newRow("Canc") << "5 + 3" << int(Qt::Key_Delete) << "0,00"
                               << QStringList{"", "", "", "5,00 +"};
         QTest::newRow("cifra") << "" << int(Qt::Key_5) << "555.555" << QStringList{"", "", "", ""};

@@ -127,6 +127,8 @@ private slots:
         // The repeats as the toolkit gives them on X when it misses them.
         QTest::newRow("Invio sul pulsante, ripetizioni non segnate")
             << "pulsante" << int(Qt::Key_Return) << nessuno << "pulsante" << 1 << false;
+        QTest::newRow("spazio sul pulsante, ripetizioni non segnate")
+            << "pulsante" << int(Qt::Key_Space) << nessuno << "pulsante" << 1 << false;
         QTest::newRow("Invio che scende nella griglia, ripetizioni non segnate")
             << "griglia" << int(Qt::Key_Return) << nessuno << "righe" << volte << false;
         // Types or moves at each repeat.

@@ -112,7 +112,7 @@ private:
     int rimaste_;
     std::function<void()> poi_;
     bool segnate_;
-    static constexpr quint32 kCodice = 36;  // Enter's scan code on X
+    static constexpr quint32 kCodice = 36;  // a scan code, as X gives every key one
     quint64 ora_ = 1000;
     QTimer timer_;
     bool rilasciato_ = false;

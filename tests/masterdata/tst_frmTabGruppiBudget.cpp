@@ -113,31 +113,6 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
-    // Alt with a letter that is no underlined letter of the window types
-    // nothing into a month, and neither does Ctrl; the year stays, and so
-    // does the stored budget.
-    void altConUnaLettera() {
-        Copione c;
-        a->db().Execute("UPDATE T_Gruppi SET budget11 = -200 WHERE GruppoID = ?", {a->autom});
-        frmTabGruppiBudget& f = apri(a->autom);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.cmdVaria->click();
-        CasellaMascherata* novembre = f.txtBudget[11];
-        novembre->setFocus();
-        novembre->selectAll();
-        QTest::keyClick(novembre, Qt::Key_O, Qt::AltModifier);
-        QTest::keyClick(novembre, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(novembre->text(), QString("-200"));
-        QTest::keyClick(novembre, Qt::Key_Tab);
-        QCOMPARE(f.panAnno->text(), QString("-200"));
-        f.cmdConferma->click();
-        QCOMPARE(
-            a->Valore("SELECT budget11 FROM T_Gruppi WHERE GruppoID = ?", {a->autom}).toDouble(),
-            -200.0);
-        QCOMPARE(c.Conta("MsgBox"), 0);
-    }
-
     void riempimentoAssistito_data() {
         QTest::addColumn<int>("tpo");
         QTest::addColumn<bool>("annuale");

@@ -42,6 +42,8 @@ public:
 
     bool Rilasciato() const { return rilasciato_; }
 
+private:
+    // The text the key types, as the keyboard gives it.
     static QString Testo(Qt::Key tasto, Qt::KeyboardModifiers modificatori) {
         switch (tasto) {
             case Qt::Key_Return:
@@ -68,7 +70,6 @@ public:
         return QString();
     }
 
-private:
     static QWindow* finestra() {
         if (QWindow* w = QGuiApplication::focusWindow()) return w;
         QWidget* attiva = QApplication::activeWindow();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,6 +29,7 @@
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
 #include "tests/support/tastiera.h"
+#include "tests/support/tastotenuto.h"
 
 using namespace zoqtest;
 
@@ -255,6 +257,54 @@ private slots:
         f.lstFile->setFocus();
         QTest::keyClick(f.lstFile, Qt::Key_Return);
         QCOMPARE(f.FileName(), cartella + "Casa.zoq");
+    }
+
+    // A held key acts once. Enter held on "Elimina" asks once: its repeats
+    // do not answer the question's focused Sì. Delete held in the list asks
+    // once, also when the question is answered at once: the repeats that
+    // reach the list again delete nothing.
+    void tastoTenutoSuElimina_data() {
+        QTest::addColumn<bool>("pulsante");
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("Invio su Elimina") << true << int(Qt::Key_Return);
+        QTest::newRow("Canc nell'elenco") << false << int(Qt::Key_Delete);
+    }
+    void tastoTenutoSuElimina() {
+        QFETCH(bool, pulsante);
+        QFETCH(int, tasto);
+        Copione c;
+        const QString cartella = NuovaCartella();
+        const QStringList archivi{"Alfa.zoq", "Beta.zoq", "Gamma.zoq"};
+        for (const QString& n : archivi) FileDiBytes(cartella + n, 10);
+        frmManarc& f = Manager(cartella);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.lstFile->setCurrentRow(1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.lstFile));
+        for (int i = 0; pulsante && i < 20 && QApplication::focusWidget() != f.cmdEliminare; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 pulsante ? static_cast<QWidget*>(f.cmdEliminare) : f.lstFile);
+
+        QString fuoco;
+        if (pulsante)
+            c.Rispondi("MsgBox", Copione::FinestraVera());
+        else
+            c.Rispondi("MsgBox", win::Pulsante::No);
+        TastoTenuto t(Qt::Key(tasto), 10, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+                fuoco = b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "No") b->click();
+        });
+        QTRY_VERIFY(t.Rilasciato());
+        if (pulsante) QCOMPARE(fuoco, QString("Sì"));  // where the repeats went
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Sei veramente sicuro di volere eliminare l'archivio Beta.zoq con tutti "
+                         "i dati in esso contenuti?"));
+        QCOMPARE(FileDi(cartella), archivi);
     }
 
     // A name with accented letters, typed into the program's own prompt: the

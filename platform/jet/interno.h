@@ -97,6 +97,11 @@ public:
 
     bool aperta() const { return db != nullptr; }
     void verifica() const;  // 3420 when closed
+    // 3025 when the path no longer names the file opened: another program
+    // moved, renamed or deleted it. Asked before a write begins, since an
+    // exclusive connection keeps its journal open and the engine then
+    // writes into the file wherever it went, gone or not.
+    void verificaPercorso() const;
 
     // Prepares SQL text (translated from the Jet forms); cached ones are
     // reused when free.

@@ -105,18 +105,25 @@ private slots:
 
     void archivioSpostatoDaUnAltroProgramma_data() {
         QTest::addColumn<QString>("come");
-        QTest::newRow("rinominato") << "rinominato";
-        QTest::newRow("eliminato") << "eliminato";
-        QTest::newRow("sostituito da una copia") << "sostituito";
+        QTest::addColumn<bool>("condiviso");
+        QTest::newRow("rinominato") << "rinominato" << true;
+        QTest::newRow("eliminato") << "eliminato" << true;
+        QTest::newRow("sostituito da una copia") << "sostituito" << true;
+        // An exclusive archive keeps its journal open: the engine alone
+        // would write into the file wherever it went.
+        QTest::newRow("rinominato, esclusivo") << "rinominato" << false;
+        QTest::newRow("eliminato, esclusivo") << "eliminato" << false;
     }
     void archivioSpostatoDaUnAltroProgramma() {
         QFETCH(QString, come);
+        QFETCH(bool, condiviso);
         const QString p = CopiaMaster();
         const QString altrove = p + ".spostato";
-        Registro r(p, true);
+        Registro r(p, condiviso);
         Copione c;
         const int banca = r.Risorsa("Banca", 1, 100);
         r.Mostra(3, 2024, banca);
+        r.Nuovo(r.Movimento(4, banca, 10, 0, true));
         const int riga = NrRigheMese + 1;
         if (come == "eliminato")
             QVERIFY(QFile::remove(p));
@@ -130,7 +137,7 @@ private slots:
         LasciaLaRiga(r, riga);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioSpostato);
-        QCOMPARE(r.NumeroMovimenti(), 0);
+        QCOMPARE(r.NumeroMovimenti(), 1);
         // The row as typed, still in editing and active.
         QCOMPARE(RigaInModifica, short(riga));
         QCOMPARE(r.grd->RigaAttiva(), riga);
@@ -142,8 +149,8 @@ private slots:
         LasciaLaRiga(r, riga);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(RigaInModifica, short(0));
-        QCOMPARE(r.NumeroMovimenti(), 1);
-        QCOMPARE(r.Campo("Saldo", banca), 180.0);
+        QCOMPARE(r.NumeroMovimenti(), 2);
+        QCOMPARE(r.Campo("Saldo", banca), 190.0);
     }
 };
 

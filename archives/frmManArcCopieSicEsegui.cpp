@@ -119,10 +119,14 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     };
     try {
         // The zip is made from a copy of the archive taken in one consistent
-        // state, a private file beside it: another user's save waits for
-        // that copy only, never for the compression. The copy goes in every
-        // outcome; an older backup is replaced only by a complete one.
-        FileProvvisorio copia(QFileInfo(sorgente_).absolutePath());
+        // state, a private file beside it (beside the zip when the archive's
+        // folder takes no new file): another user's save waits for that copy
+        // only, never for the compression. The copy goes in every outcome;
+        // an older backup is replaced only by a complete one.
+        const QFileInfo cartella(QFileInfo(sorgente_).absolutePath());
+        FileProvvisorio copia(cartella.isWritable()
+                                  ? cartella.filePath()
+                                  : QFileInfo(destinazione_).absolutePath());
         int e = copia.fd() < 0 ? copia.ErroreCreazione()
                                : CopiaArchivioCoerente(sorgente_, copia.fd());
         if (!e) e = copia.Chiudi();

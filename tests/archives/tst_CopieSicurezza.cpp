@@ -153,6 +153,19 @@ private slots:
         QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
     }
 
+    void archivioInUnaCartellaSolaLettura() {
+        // The copy the zip is made of goes beside the zip instead.
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = ManArcConfig().db_DirCopie;
+        SolaLettura protetta(DividiPercorso(p, 2));
+        if (!protetta.Riuscito()) QSKIP("cannot make a folder read-only here");
+        CopiaSicurezza(p, false, QString());
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        QVERIFY(VociZip(copie + "Casa.zoz").first().second == Contenuto(p));
+    }
+
     void archivioConCodice() {
         Copione c;
         const QString p = ArchivioCon("Casa.zoq", "ABC");

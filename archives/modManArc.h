@@ -46,9 +46,10 @@ void SalvaManArcConfig();
 // with the extension (letter case ignored), sorted by name.
 QStringList ElencoArchivi(const QString& cartella, const QString& estensione);
 
-// False, after telling the user, when another program or user holds the
-// archive (ArchivioInUso); a journal left by a writer that died is rolled
-// back on the way.
+// False, after telling the user, when anyone else has the archive open,
+// shared or exclusive, or another program is writing it (ArchivioInUso): the
+// manager renames, deletes and repairs only an archive nobody uses. A journal
+// left by a writer that died is rolled back on the way.
 bool bArchivioLibero(const QString& percorso);
 // What the user is told of an archive that another program or user holds.
 inline const QString TestoArchivioInUso = QStringLiteral(

@@ -97,6 +97,11 @@ public:
 
     bool aperta() const { return db != nullptr; }
     void verifica() const;  // 3420 when closed
+    // 3025 when the path no longer names the file opened: another program
+    // moved, renamed or deleted it. Asked before a write begins, since an
+    // exclusive connection keeps its journal open and the engine then
+    // writes into the file wherever it went, gone or not.
+    void verificaPercorso() const;
 
     // Prepares SQL text (translated from the Jet forms); cached ones are
     // reused when free.
@@ -151,6 +156,17 @@ void ImpostaAttesa(sqlite3* db);
 // The waits begun on this thread so far: a statement refused without one
 // was refused at once.
 quint64 AtteseIniziate();
+// The same wait for a lock the layer takes itself: called with 0, 1, 2, ...
+// after each refusal, it sleeps a little and returns true, until the wait
+// has lasted AttesaBlocchi().
+bool AttendiBlocco(int volte);
+
+// A journal whose header is still there beside the archive: a writer left
+// it half-written, unless that writer is still at work.
+bool JournalDaRipristinare(const QString& percorso);
+// Opens the archive without access code, which rolls back such a journal
+// when its writer is gone.
+void RipristinaJournal(const QString& percorso);
 
 // Opens a handle on the file and checks that it reads with the code; fills
 // c (db, percorso, solaLettura, cifrato, codice). The engine's result code.

@@ -61,6 +61,9 @@ constexpr long UpdateSenzaAddNew = 3020;
 constexpr long IndiceNonImpostato = 3019;
 constexpr long Duplicato = 3022;
 constexpr long FileNonTrovato = 3024;
+// A write refused because the open archive's file is no longer where it was
+// opened: another program moved, renamed or deleted it meanwhile.
+constexpr long ArchivioSpostato = 3025;
 constexpr long DiscoPieno = 3026;
 constexpr long SolaLettura = 3027;
 constexpr long CodiceErrato = 3031;
@@ -325,12 +328,43 @@ void RepairDatabase(const QString& nome, const QString& connect = QString(),
 void RiparaECompatta(const QString& nome, const QString& destinazione,
                      const QString& connect = QString(), const Avanzamento& avanzamento = {});
 
-// True when another connection holds the archive: opened exclusively, or in
-// the middle of a write. Users who opened it shared hold nothing between
-// their writes. The probe is an open without access code, which also rolls
-// back a journal left by a writer that died; a journal that cannot be rolled
-// back makes the archive count as in use. A missing file is not in use.
+// True when anyone else uses the archive: a connection of ours (in this
+// process or another program of ours), shared or exclusive, or another
+// program in the middle of a write. The probe is an open without access
+// code, which also rolls back a journal left by a writer that died; a
+// journal that cannot be rolled back makes the archive count as in use. A
+// missing file is not in use.
 bool ArchivioInUso(const QString& nome);
+
+class DescrittoreFile;
+
+// While it lives, the archive's whole file stands still in one consistent
+// state, to be copied byte for byte (as the bytes are: no access code is
+// needed). The engine's shared lock, the one every reader holds, is taken on
+// the file and kept: no write is committed meanwhile (another user's save
+// waits for it as for any reader) and a write in progress is not in the
+// file yet. Taking it waits for a commit in progress as a statement waits
+// (AttesaBlocchi); a journal left by a writer that died is rolled back
+// first. 3045 when another user of ours holds the archive exclusively, when
+// no consistent state came within the wait, or when such a journal cannot
+// be rolled back. Keep it only for the copy.
+class LetturaCoerente {
+public:
+    explicit LetturaCoerente(const QString& archivio);
+    ~LetturaCoerente();
+    LetturaCoerente(const LetturaCoerente&) = delete;
+    LetturaCoerente& operator=(const LetturaCoerente&) = delete;
+    // 0 when the file is held, else the errno of its opening (nothing held).
+    int ErroreFile() const { return errore_; }
+    // The file to read (with pread: its offset may be shared) and its size.
+    int fd() const;
+    qint64 Dimensione() const { return dimensione_; }
+
+private:
+    std::unique_ptr<DescrittoreFile> d_;
+    int errore_ = 0;
+    qint64 dimensione_ = 0;
+};
 
 // The access code inside a connect text (";pwd=..." or "").
 QString CodiceDaConnect(const QString& connect);

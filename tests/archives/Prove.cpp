@@ -9,9 +9,11 @@
 #include <QFile>
 #include <atomic>
 
+#include "archives/RiorganizzazioneArchivio.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/interrotto.h"
 
 namespace zoqtest {
 
@@ -68,6 +70,57 @@ QString ArchivioPieno(const QString& codice) {
     t.Commit();
     db->Close();
     return p;
+}
+
+QString ArchivioConTotali() {
+    const QString p = ArchivioPieno();
+    jet::DatabasePtr db = jet::OpenDatabase(p, true);
+    jet::Transazione t(*db);
+    db->Execute("UPDATE T_Mov SET sal='*', Ent=0");
+    RicostruisciSaldiETotali(*db);
+    t.Commit();
+    db->Close();
+    return p;
+}
+
+namespace {
+
+QStringList TotaliESaldi(jet::Database& db) {
+    QStringList r;
+    auto t = db.OpenRecordset(
+        "SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Totali ORDER BY RisorsaID, dtA, "
+        "Giroconto",
+        jet::dbOpenSnapshot);
+    for (; !t->Eof(); t->MoveNext()) {
+        QStringList campi;
+        for (int i = 0; i < 5; ++i) campi << QString::number(t->Fields(i).Value().toDouble(), 'f', 6);
+        r << "T_Totali " + campi.join(' ');
+    }
+    auto s = db.OpenRecordset("SELECT RisorsaID, Saldo FROM T_Risorse ORDER BY RisorsaID",
+                              jet::dbOpenSnapshot);
+    for (; !s->Eof(); s->MoveNext())
+        r << QString("Saldo %1 %2")
+                 .arg(s->Fields(0).Value().toInt())
+                 .arg(s->Fields(1).Value().toDouble(), 0, 'f', 6);
+    return r;
+}
+
+}  // namespace
+
+QStringList Incoerenze(const QString& percorso) {
+    const QString integrita = Integrita(percorso);
+    if (integrita != "ok") return integrita.split('\n');
+    jet::DatabasePtr db = jet::OpenDatabase(percorso, true);
+    const QStringList scritti = TotaliESaldi(*db);
+    jet::Transazione t(*db);  // rolled back
+    RicostruisciSaldiETotali(*db);
+    const QStringList ricalcolati = TotaliESaldi(*db);
+    QStringList diversi;
+    for (const QString& riga : scritti)
+        if (!ricalcolati.contains(riga)) diversi << riga;
+    for (const QString& riga : ricalcolati)
+        if (!scritti.contains(riga)) diversi << "ricalcolato: " + riga;
+    return diversi;
 }
 
 void AzzeraPagina(const QString& percorso, qint64 pagina, const QString& codice) {

@@ -35,6 +35,25 @@ QStringList FileDi(const QString& cartella);
 // An archive of 2000 transactions of one account, coded when codice is
 // given.
 QString ArchivioPieno(const QString& codice = {});
+// An archive of 2000 settled transactions of one account (1 each, paid
+// out), with the account's balance and T_Totali as the reorganisation makes
+// them.
+QString ArchivioConTotali();
+// Another program's change of every transaction of that archive, of its
+// totals and of its balance, which keeps them agreeing: every amount doubled
+// (their sum goes from 2000 to 4000), and a payment method set (an indexed
+// field).
+inline constexpr const char* kRaddoppiaImporti =
+    "INSERT INTO T_Modalita (Desc) VALUES ('Bonifico'); "
+    "UPDATE T_Mov SET Usc=Usc*2, ModalitaID=(SELECT max(ModalitaID) FROM T_Modalita); "
+    "UPDATE T_Totali SET Usc=Usc*2; "
+    "UPDATE T_Risorse SET Saldo=2*Saldo-ifnull(SaldoIni,0) WHERE RisorsaID=1";
+// What is wrong with a closed plain archive as one state of it: what
+// integrity_check finds, and the lines of its T_Totali and balances that
+// differ from what the reorganisation makes of its transactions (the archive
+// left as it was). Empty when it is whole.
+QStringList Incoerenze(const QString& percorso);
+
 // Damage done to a closed archive's file as a failing disk does it: page n
 // (from 1) overwritten with zeros; the free-page list made to start past
 // the end of the file (a plain archive: a coded one's header is written

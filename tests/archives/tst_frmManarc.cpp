@@ -1,6 +1,7 @@
 // The archive manager: the list of a folder and its information panel, the
-// path handed back, new archives, duplicates, renames, deletions, and the
-// refusal of every file command on an archive another user holds.
+// path handed back, new archives, duplicates (whole while another program
+// commits), renames, deletions, and the refusal of every file command on an
+// archive another user holds exclusively.
 #include <sys/stat.h>
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
+#include "tests/support/scritturaaltrui.h"
 #include "tests/support/tastiera.h"
 #include "tests/support/tastotenuto.h"
 
@@ -408,15 +410,37 @@ private slots:
         if (comando == "cmdEseguiCopie")
             w.Quando("frmManArcCopieSic",
                      [](QWidget* d) { d->findChild<QAbstractButton*>("cmdEseguiCopia")->click(); });
+        // A duplicate asks its name first: the copy itself is refused.
+        if (comando == "cmdDuplica") c.Rispondi("ChiediTesto", "Copia");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.findChild<QPushButton*>(comando)->click();
-        QCOMPARE(c.Chiamate().size(), 1);
+        QCOMPARE(c.Chiamate().size(), comando == "cmdDuplica" ? 2 : 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), kInUso);
         QCOMPARE(w.Rimaste(), 0);
         altro->Close();
         QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
         QVERIFY(Contenuto(p) == prima);
         QCOMPARE(FileDi(ManArcConfig().db_DirCopie), QStringList());
+    }
+
+    void duplicaDuranteUnCommitAltrui() {
+        // Another program holds the file whole while it commits: the
+        // duplicate waits for it, as a save does, and copies the archive
+        // as that commit left it.
+        Copione c;
+        const QString p = ArchivioConTotali();
+        const QString cartella = DividiPercorso(p, 2);
+        ScritturaAltrui altro(p, kRaddoppiaImporti, 500, true);
+        QVERIFY(altro.Pronta());
+        frmManarc& f = Manager(cartella);
+        c.Rispondi("ChiediTesto", "Copia");
+        f.cmdDuplica->click();
+        altro.Termina();
+        QCOMPARE(altro.Errori(), QString());
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Copia.zoq"}));
+        QCOMPARE(Incoerenze(cartella + "Copia.zoq"), QStringList());
+        QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT sum(Usc) FROM T_Mov").toInt(), 4000);
     }
 
     void journalDiUnoScrittoreInterrotto() {

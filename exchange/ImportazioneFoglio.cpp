@@ -48,6 +48,18 @@ QString TestoTagliato(const QString& testo, int lunghezza) {
     return testo.trimmed().left(lunghezza);
 }
 
+// The message for the first cell of row r the reader could not read; "" when
+// every cell was read.
+QString CellaNonLeggibile(const grid::FoglioLetto& f, int r) {
+    for (int c = 1; c <= grid::kColonneLette; ++c)
+        if (f.Cella(r, c).illeggibile)
+            return QStringLiteral(
+                       "Cella %1 non leggibile: salvare il foglio come .xlsx o .ods e ripetere "
+                       "l'importazione.")
+                .arg(grid::RiferimentoCella(r, c));
+    return QString();
+}
+
 }  // namespace
 
 class ImportazioneFoglio {
@@ -85,13 +97,23 @@ void ImportazioneFoglio::Esegui() {
     // Header row: the first of rows 1-20 whose column A holds a text.
     int intestazione = 1;
     while (intestazione <= kRigheIntestazione &&
-           TestoCella(foglio_.Cella(intestazione, 1)).isEmpty())
+           TestoCella(foglio_.Cella(intestazione, 1)).isEmpty() &&
+           !foglio_.Cella(intestazione, 1).illeggibile)
         ++intestazione;
     // The rows read end at the first empty one.
     int fine = intestazione + 1;
     while (!foglio_.RigaVuota(fine)) ++fine;
     grid::ControllaFormule(foglio_, fine);
 
+    // A header cell that could not be read may hold a keyword.
+    const QString illeggibile = intestazione <= kRigheIntestazione
+                                    ? CellaNonLeggibile(foglio_, intestazione)
+                                    : QString();
+    if (!illeggibile.isEmpty()) {
+        f_.scartate_ = 1;
+        f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(intestazione).arg(illeggibile));
+        return;
+    }
     // Without a header in rows 1-20 no keyword is found.
     if (intestazione <= kRigheIntestazione) p_ = ColonneImportExcel(foglio_, intestazione);
     const QString mancanti = ColonneMancanti(p_);
@@ -113,6 +135,13 @@ void ImportazioneFoglio::Esegui() {
 void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
     piano_.reserve(qMax(0, fine - intestazione - 1));
     for (int r = intestazione + 1; r < fine; ++r) {
+        // A cell the reader could not read is no empty cell: its row is not
+        // stored, whatever the other cells say.
+        const QString illeggibile = CellaNonLeggibile(foglio_, r);
+        if (!illeggibile.isEmpty()) {
+            Scarta(r, illeggibile);
+            continue;
+        }
         const QDate data = DataDi(foglio_.Cella(r, p_[Data]));
         const QString categoria = Testo(r, Gruppo).trimmed();
         QString messaggi;

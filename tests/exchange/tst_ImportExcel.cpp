@@ -565,6 +565,57 @@ private slots:
                  QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
     }
 
+    // A .xls of Gnumeric, BIFF7 and BIFF8, whose texts with a word in bold
+    // are RSTRING records: the category after a transfer is a category, not
+    // an empty cell that would make the row another leg, and a description
+    // is stored whole.
+    void xlsTestiRicchi() {
+        const auto R = [](const char* t) { return QVariant::fromValue(TestoRicco{t}); };
+        const Righe righe{{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita", "Descrizione"},
+                          {D(1), "<giroconto>", "Banca", V, 100.0, "Prelievo"},
+                          {D(1), V, "Cassa", 100.0, V, "Prelievo"},
+                          {D(2), R("Auto"), "Cassa", V, 20.0, R("Pieno di benzina")}};
+        for (const auto scrivi : {ScriviXlsBiff7, ScriviXls}) {
+            Prova p;
+            const int base = p.Contatore();
+            scrivi(p.cartella + "ricco.xls", righe);
+            p.Importa(p.cartella + "ricco.xls");
+            QCOMPARE(p.scartate, 0);
+            QCOMPARE(p.Movimenti(base),
+                     QStringList({"01/03/2024|-|-|Banca|-|0|100|*|Prelievo|-|-|-|-|1",
+                                  "01/03/2024|-|-|Cassa|-|100|0|*|Prelievo|-|-|-|-|1",
+                                  "02/03/2024|Auto|-|Cassa|-|0|20|*|Pieno di benzina|-|-|-|-|0"}));
+        }
+    }
+
+    // A cell record the reader cannot read refuses its row with a message
+    // naming it, whatever the other cells hold; in the header row it stops
+    // the import, as a missing column does.
+    void celleNonLeggibili() {
+        const QVariant illeggibile =
+            QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "Auto"});
+        const QString messaggio =
+            "non leggibile: salvare il foglio come .xlsx o .ods e ripetere l'importazione.";
+        Prova p;
+        ScriviXls(p.cartella + "a.xls", Righe{kIntestazione,
+                                              {D(1), "Casa", "Cassa", 1.0},
+                                              {D(2), illeggibile, "Cassa", 2.0},
+                                              {D(3), "Casa", "Cassa", 3.0, illeggibile}});
+        p.Importa(p.cartella + "a.xls");
+        QCOMPARE(p.log.mid(1, 2), QStringList({"> ERRORE riga 3: Cella B3 " + messaggio,
+                                               "> ERRORE riga 4: Cella E4 " + messaggio}));
+        QCOMPARE(p.importate, 1);
+        QCOMPARE(p.scartate, 2);
+
+        Prova q;
+        ScriviXls(q.cartella + "b.xls", Righe{{"Data", illeggibile, "Risorsa", "Uscita"},
+                                              {D(1), "Casa", "Cassa", 1.0}});
+        q.Importa(q.cartella + "b.xls");
+        QCOMPARE(q.log, QStringList({"> ERRORE riga 1: Cella B1 " + messaggio}));
+        QCOMPARE(q.importate, 0);
+        QCOMPARE(q.scartate, 1);
+    }
+
     // A workbook of the 1904 date system: its day numbers count from 1904.
     void sistemaData1904() {
         Prova p;

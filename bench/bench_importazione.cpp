@@ -248,9 +248,12 @@ QByteArray Attributi(int n) {
     return a;
 }
 
-const char* const kOstili[] = {"20 milioni di elementi aperti", "5 milioni annidati e chiusi",
-                               "120.000 attributi",           "300.000 attributi",
-                               "37 milioni di <si/>",         ".ods 2 milioni annidati"};
+const char* const kOstili[] = {"20 milioni di elementi aperti",
+                               "5 milioni annidati e chiusi",
+                               "120.000 attributi",
+                               "300.000 attributi",
+                               "37 milioni di <si/>",
+                               ".ods 2 milioni annidati"};
 
 // The hostile file of that kind (range(0)), written once.
 QString FileOstile(int tipo) {
@@ -262,16 +265,24 @@ QString FileOstile(int tipo) {
     scritti << file;
     const QByteArray riga = "<row r=\"1\"><c t=\"inlineStr\"><is><t>Data</t></is></c></row>";
     switch (tipo) {
-        case 0: XlsxOstile(file, "<row r=\"1\"><c>" + QByteArray("<a>").repeated(20000000), {}); break;
-        case 1:
-            XlsxOstile(file,
-                       QByteArray("<a>").repeated(5000000) + QByteArray("</a>").repeated(5000000) +
-                           riga,
-                       {});
+        case 0:
+            XlsxOstile(file, "<row r=\"1\"><c>" + QByteArray("<a>").repeated(20000000), {});
             break;
-        case 2: XlsxOstile(file, "<row" + Attributi(120000) + "/>" + riga, {}); break;
-        case 3: XlsxOstile(file, "<row" + Attributi(300000) + "/>" + riga, {}); break;
-        case 4: XlsxOstile(file, riga, QByteArray("<si/>").repeated(37000000)); break;
+        case 1:
+            XlsxOstile(
+                file,
+                QByteArray("<a>").repeated(5000000) + QByteArray("</a>").repeated(5000000) + riga,
+                {});
+            break;
+        case 2:
+            XlsxOstile(file, "<row" + Attributi(120000) + "/>" + riga, {});
+            break;
+        case 3:
+            XlsxOstile(file, "<row" + Attributi(300000) + "/>" + riga, {});
+            break;
+        case 4:
+            XlsxOstile(file, riga, QByteArray("<si/>").repeated(37000000));
+            break;
         default:
             Zip(file,
                 {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
@@ -341,7 +352,11 @@ BENCHMARK(LetturaFoglio)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LetturaOstile)->ArgName("tipo")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LetturaOstile)
+    ->ArgName("tipo")
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(Importazione)
     ->ArgNames({"righe", "ods"})
     ->ArgsProduct({{10000, 65535}, {0, 1}})

@@ -106,9 +106,8 @@ void ImportazioneFoglio::Esegui() {
     grid::ControllaFormule(foglio_, fine);
 
     // A header cell that could not be read may hold a keyword.
-    const QString illeggibile = intestazione <= kRigheIntestazione
-                                    ? CellaNonLeggibile(foglio_, intestazione)
-                                    : QString();
+    const QString illeggibile =
+        intestazione <= kRigheIntestazione ? CellaNonLeggibile(foglio_, intestazione) : QString();
     if (!illeggibile.isEmpty()) {
         f_.scartate_ = 1;
         f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(intestazione).arg(illeggibile));

@@ -214,11 +214,18 @@ CelleXls LeggiCelleXls(const QString& percorso) {
                             attesa = qint64(riga) * kColonneLette + colonna;
                             break;
                         case 1:
-                            *c = CellaTesto(r.U8(8) ? QStringLiteral("Vero") : QStringLiteral("Falso"));
+                            *c = CellaTesto(r.U8(8) ? QStringLiteral("Vero")
+                                                    : QStringLiteral("Falso"));
                             break;
-                        case 2: *c = CellaTesto(Errore(r.U8(8))); break;
-                        case 3: *c = CellaLetta(); break;  // an empty text
-                        default: *c = Illeggibile(); break;
+                        case 2:
+                            *c = CellaTesto(Errore(r.U8(8)));
+                            break;
+                        case 3:  // an empty text
+                            *c = CellaLetta();
+                            break;
+                        default:
+                            *c = Illeggibile();
+                            break;
                     }
                 }
                 break;
@@ -234,7 +241,8 @@ CelleXls LeggiCelleXls(const QString& percorso) {
                 if (CellaLetta* c = cella(riga, colonna))
                     *c = r.dati.size() < 8 ? Illeggibile()
                          : r.U8(7)         ? CellaTesto(Errore(r.U8(6)))
-                         : CellaTesto(r.U8(6) ? QStringLiteral("Vero") : QStringLiteral("Falso"));
+                                           : CellaTesto(r.U8(6) ? QStringLiteral("Vero")
+                                                                : QStringLiteral("Falso"));
                 break;
             // INTEGER, NUMBER, LABEL and BOOLERR of BIFF2, FORMULA of BIFF3
             // and BIFF4: no reader of these versions stands behind them.

@@ -12,13 +12,23 @@ namespace {
 // The bytes of a unit of that encoding and whether they are big-endian.
 int Larghezza(QStringConverter::Encoding e, bool& grande) {
     switch (e) {
-        case QStringConverter::Utf16BE: grande = true; return 2;
+        case QStringConverter::Utf16BE:
+            grande = true;
+            return 2;
         case QStringConverter::Utf16LE:
-        case QStringConverter::Utf16: grande = false; return 2;
-        case QStringConverter::Utf32BE: grande = true; return 4;
+        case QStringConverter::Utf16:
+            grande = false;
+            return 2;
+        case QStringConverter::Utf32BE:
+            grande = true;
+            return 4;
         case QStringConverter::Utf32LE:
-        case QStringConverter::Utf32: grande = false; return 4;
-        default: grande = false; return 1;
+        case QStringConverter::Utf32:
+            grande = false;
+            return 4;
+        default:
+            grande = false;
+            return 1;
     }
 }
 
@@ -75,10 +85,9 @@ void VaglioEtichette::Esamina(QByteArrayView dati) {
     const qsizetype intere = resto.size() - resto.size() % larghezza_;
     for (qsizetype i = 0; i < intere; i += larghezza_) {
         const char* u = resto.data() + i;
-        Unita(larghezza_ == 2 ? char32_t(grande_ ? qFromBigEndian<quint16>(u)
-                                                 : qFromLittleEndian<quint16>(u))
-                              : char32_t(grande_ ? qFromBigEndian<quint32>(u)
-                                                 : qFromLittleEndian<quint32>(u)));
+        Unita(larghezza_ == 2
+                  ? char32_t(grande_ ? qFromBigEndian<quint16>(u) : qFromLittleEndian<quint16>(u))
+                  : char32_t(grande_ ? qFromBigEndian<quint32>(u) : qFromLittleEndian<quint32>(u)));
     }
     attesa_ = resto.sliced(intere).toByteArray();
 }

@@ -33,9 +33,9 @@ private:
     void Unita(char32_t u);
     void Scegli(QByteArrayView inizio);
 
-    int larghezza_ = 0;  // bytes of a unit; 0 until the first bytes tell
+    int larghezza_ = 0;    // bytes of a unit; 0 until the first bytes tell
     bool grande_ = false;  // big-endian units
-    QByteArray attesa_;  // bytes not yet read as a unit
+    QByteArray attesa_;    // bytes not yet read as a unit
     enum : quint8 { Testo, Minore, Etichetta } stato_ = Testo;
     char32_t virgolette_ = 0;  // the quote of the attribute value being read
     qint64 byte_ = 0;          // of the start tag being read

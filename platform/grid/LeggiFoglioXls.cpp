@@ -82,6 +82,11 @@ FoglioLetto LeggiXls(const QString& percorso) {
     if (freexl_open(nome.constData(), &h) != FREEXL_OK) throw ErroreLettura(MotivoDanneggiato());
     ControllaCifratura(h.get());
     if (!Dimensioni(h.get(), foglio, righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
+    // freexl refuses a value of its own outside the sheet's declared size:
+    // so are the others, never dropped.
+    for (auto k = proprie.celle.cbegin(); k != proprie.celle.cend(); ++k)
+        if (k.key() / kColonneLette >= righe || k.key() % kColonneLette >= colonne)
+            throw ErroreLettura(MotivoDanneggiato());
 
     RaccoltaRighe f;
     const unsigned short ultima = qMin<unsigned short>(colonne, kColonneLette);

@@ -286,7 +286,7 @@ FoglioLetto LeggiXlsx(Zip& z) {
         } else if (v.inLinea || tipo == u"str" || tipo == u"e") {
             // An inline text comes decoded from TestoRicco; a formula's text
             // result is decoded here, once.
-            raccolta.Testo(c, v.inLinea       ? v.valore
+            raccolta.Testo(c, v.inLinea      ? v.valore
                               : tipo == u"e" ? v.valore.trimmed()
                                              : SenzaEscape(v.valore));
         } else if (tipo == u"s") {

@@ -608,8 +608,8 @@ private slots:
         QCOMPARE(p.scartate, 2);
 
         Prova q;
-        ScriviXls(q.cartella + "b.xls", Righe{{"Data", illeggibile, "Risorsa", "Uscita"},
-                                              {D(1), "Casa", "Cassa", 1.0}});
+        ScriviXls(q.cartella + "b.xls",
+                  Righe{{"Data", illeggibile, "Risorsa", "Uscita"}, {D(1), "Casa", "Cassa", 1.0}});
         q.Importa(q.cartella + "b.xls");
         QCOMPARE(q.log, QStringList({"> ERRORE riga 1: Cella B1 " + messaggio}));
         QCOMPARE(q.importate, 0);

@@ -446,19 +446,21 @@ private slots:
     // BIFF8 LABEL. A boolean (BOOLERR) is "Vero" or "Falso" and an error its
     // text, as in the other formats, never the number freexl gives them.
     void xlsTestiRicchi() {
-        const QVector<QVariant> riga{QVariant::fromValue(TestoRicco{"Auto"}),
-                                     QVariant::fromValue(TestoRicco{"Caffè al bar"}),
-                                     true,
-                                     false,
-                                     QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F000701")}),
-                                     "Cassa"};
-        const QStringList attese{"T:Auto", "T:Caffè al bar", "T:Vero", "T:Falso", "T:#DIV/0!",
-                                 "T:Cassa"};
+        const QVector<QVariant> riga{
+            QVariant::fromValue(TestoRicco{"Auto"}),
+            QVariant::fromValue(TestoRicco{"Caffè al bar"}),
+            true,
+            false,
+            QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F000701")}),
+            "Cassa"};
+        const QStringList attese{"T:Auto",  "T:Caffè al bar", "T:Vero",
+                                 "T:Falso", "T:#DIV/0!",      "T:Cassa"};
         const QString xls = NuovoPercorso(".xls");
         ScriviXlsBiff7(xls, Righe{riga});
         QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), attese);
         QVector<QVariant> biff8 = riga;
-        biff8 << QVariant::fromValue(RecordXls{0x0204, QByteArray::fromHex("0F00090000") + "Etichetta"});
+        biff8 << QVariant::fromValue(
+            RecordXls{0x0204, QByteArray::fromHex("0F00090000") + "Etichetta"});
         ScriviXls(xls, Righe{biff8});
         QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), attese + QStringList{"T:Etichetta"});
     }
@@ -469,7 +471,8 @@ private slots:
     // cut short.
     void xlsRecordIlleggibili() {
         const Righe righe{
-            {"x", QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "corto"}),
+            {"x",
+             QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "corto"}),
              QVariant::fromValue(
                  RecordXls{0x0006, QByteArray::fromHex("0F00000000000000FFFF000000000000")}),
              QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")}),
@@ -477,8 +480,23 @@ private slots:
         const QString xls = NuovoPercorso(".xls");
         for (const auto scrivi : {ScriviXls, ScriviXlsBiff7}) {
             scrivi(xls, righe);
-            QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), QStringList({"T:x", "I", "I", "I", "I", "T:y"}));
+            QCOMPARE(Riga(grid::LeggiFoglio(xls), 1),
+                     QStringList({"T:x", "I", "I", "I", "I", "T:y"}));
         }
+
+        // A rich text below the rows its sheet declares is a damaged file,
+        // as freexl holds any value of its own there.
+        ScriviXls(xls, Righe{{"x"}, {QVariant::fromValue(TestoRicco{"Auto"})}});
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
+        QVERIFY(dimensioni > 0);
+        qToLittleEndian<quint32>(1, b.data() + dimensioni + 8);
+        f.seek(0);
+        f.write(b);
+        f.close();
+        QCOMPARE(Motivo(xls), grid::MotivoDanneggiato());
     }
 
     // A compound file whose directory freexl would read past its buffers is
@@ -497,8 +515,11 @@ private slots:
             qsizetype dove;
             quint32 valore;
             int byte;
-        } casi[] = {{radice + 0x40, 0xFFFF, 2}, {radice + 0x40, 0, 2}, {libro + 0x40, 66, 2},
-                    {0x30, 0, 4},               {libro + 0x78, 0x7FFFFFFF, 4}};
+        } casi[] = {{radice + 0x40, 0xFFFF, 2},
+                    {radice + 0x40, 0, 2},
+                    {libro + 0x40, 66, 2},
+                    {0x30, 0, 4},
+                    {libro + 0x78, 0x7FFFFFFF, 4}};
         for (const auto& c : casi) {
             QByteArray b = sano;
             if (c.byte == 2)
@@ -517,8 +538,9 @@ private slots:
     // with and without references in order are read where they stand.
     void xlsxCelleInOrdine() {
         const QString file = NuovoPercorso(".xlsx");
-        const QByteArray testa = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Data"
-                                 "</t></is></c></row>";
+        const QByteArray testa =
+            "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Data"
+            "</t></is></c></row>";
         const struct {
             QByteArray righe;
             QString atteso;
@@ -535,7 +557,8 @@ private slots:
             Xlsx(file, Fogli({"Foglio1"}), {testa + c.righe + "</sheetData>"});
             QCOMPARE(Motivo(file), c.atteso);
         }
-        QCOMPARE(Riga(grid::LeggiFoglio(file), 2), QStringList({"", "", "N:1", "N:2", "", "", "N:3"}));
+        QCOMPARE(Riga(grid::LeggiFoglio(file), 2),
+                 QStringList({"", "", "N:1", "N:2", "", "", "N:3"}));
     }
 
     // "_x005F_" escapes an underscore: an inline string, a shared string and
@@ -560,7 +583,8 @@ private slots:
     // names an encoding of other units than its first bytes is damaged.
     void xmlOstile() {
         const auto annidati = [](const QByteArray& nome, int n) {
-            return QByteArray("<" + nome + ">").repeated(n) + QByteArray("</" + nome + ">").repeated(n);
+            return QByteArray("<" + nome + ">").repeated(n) +
+                   QByteArray("</" + nome + ">").repeated(n);
         };
         const auto attributi = [](int n) {
             QByteArray a;
@@ -571,7 +595,8 @@ private slots:
         const QString troppo = grid::MotivoTroppoGrande(), guasto = grid::MotivoDanneggiato();
         const auto utf16 = [](const QByteArray& xml) {
             QByteArray b("\xFF\xFE", 2);
-            for (const QChar c : QString::fromUtf8(xml)) b += QByteArray(reinterpret_cast<const char*>(&c), 2);
+            for (const QChar c : QString::fromUtf8(xml))
+                b += QByteArray(reinterpret_cast<const char*>(&c), 2);
             return b;
         };
         const QByteArray foglio = "<worksheet xmlns=\"" + kMain + "\">";
@@ -597,11 +622,12 @@ private slots:
              foglio + "<sheetData><row" + attributi(n) + "/>" + riga + "</sheetData></worksheet>",
              "letto"},
             {"attributi", "xl/worksheets/sheet1.xml",
-             foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga + "</sheetData></worksheet>",
+             foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga +
+                 "</sheetData></worksheet>",
              troppo},
             {"etichetta lunga", "xl/worksheets/sheet1.xml",
-             foglio + "<sheetData><row a=\"" + QByteArray(int(grid::kMassimoEtichetta), 'a') + "\"/>" +
-                 riga + "</sheetData></worksheet>",
+             foglio + "<sheetData><row a=\"" + QByteArray(int(grid::kMassimoEtichetta), 'a') +
+                 "\"/>" + riga + "</sheetData></worksheet>",
              troppo},
             {"UTF-16", "xl/worksheets/sheet1.xml",
              utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + foglio + "<sheetData>" + riga +
@@ -617,17 +643,19 @@ private slots:
              guasto}};
         const QString xlsx = NuovoPercorso(".xlsx");
         for (const Caso& c : casi) {
-            Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData>" + riga + "</sheetData>"}, "<si><t>x</t></si>");
+            Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData>" + riga + "</sheetData>"},
+                 "<si><t>x</t></si>");
             // Empty: the part as written, elements nested in its root.
             CambiaVoceZip(xlsx, c.voce, [&](QByteArray x) {
-                return c.testo.isEmpty() ? x.replace("</Relationships>",
-                                                     annidati("x", p) + "</Relationships>")
-                                         : c.testo;
+                return c.testo.isEmpty()
+                           ? x.replace("</Relationships>", annidati("x", p) + "</Relationships>")
+                           : c.testo;
             });
             QVERIFY2(Motivo(xlsx) == c.atteso, c.nome);
         }
         // The table of shared strings, as libzip deflates it.
-        Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData>" + riga + "</sheetData>"}, "<si><t>x</t></si>");
+        Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData>" + riga + "</sheetData>"},
+             "<si><t>x</t></si>");
         VoceRipetuta(xlsx, "xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\">", "<si/>",
                      int(grid::kMassimoStringhe) + 1, "</sst>");
         QCOMPARE(Motivo(xlsx), troppo);

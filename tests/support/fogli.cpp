@@ -409,11 +409,10 @@ QByteArray FoglioXls(const Righe& righe, const QStringList& testi, bool biff8) {
                 const bool testo = !f.testoRisultato.isEmpty();
                 const QByteArray risultato =
                     testo ? QByteArray::fromHex("000000000000FFFF") : doppio(f.valore);
-                const QByteArray token =
-                    testo ? U8(0x17) + U8(quint8(f.testoRisultato.size())) +
-                                (biff8 ? U8(1) + Utf16(f.testoRisultato)
-                                       : f.testoRisultato.toLatin1())
-                          : U8(0x1F) + doppio(f.valore);
+                const QByteArray token = testo ? U8(0x17) + U8(quint8(f.testoRisultato.size())) +
+                                                     (biff8 ? U8(1) + Utf16(f.testoRisultato)
+                                                            : f.testoRisultato.toLatin1())
+                                               : U8(0x1F) + doppio(f.valore);
                 Record(foglio, 0x0006,
                        dove + U16(15) + risultato + U16(0) + U32(0) + U16(quint16(token.size())) +
                            token);
@@ -480,8 +479,8 @@ void Xls(const QString& percorso, const Righe& righe, bool biff8) {
            U16(0) + U16(0) + U16(0x4000) + U16(0x2000) + U16(0x38) + U16(1) + U16(0) + U16(1) +
                U16(600));
     for (int i = 0; i < 15; ++i) Record(globali, 0x00E0, Xf(0, true, biff8));
-    Record(globali, 0x00E0, Xf(0, false, biff8));    // XF 15: general
-    Record(globali, 0x00E0, Xf(14, false, biff8));   // XF 16: date
+    Record(globali, 0x00E0, Xf(0, false, biff8));   // XF 15: general
+    Record(globali, 0x00E0, Xf(14, false, biff8));  // XF 16: date
     const int posVuoto = globali.size() + 4;  // BOUNDSHEET's offset field
     Record(globali, 0x0085, Boundsheet(QStringLiteral("Vuoto"), biff8));
     const int posDati = globali.size() + 4;

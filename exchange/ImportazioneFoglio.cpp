@@ -48,18 +48,6 @@ QString TestoTagliato(const QString& testo, int lunghezza) {
     return testo.trimmed().left(lunghezza);
 }
 
-// The message for the first cell of row r the reader could not read; "" when
-// every cell was read.
-QString CellaNonLeggibile(const grid::FoglioLetto& f, int r) {
-    for (int c = 1; c <= grid::kColonneLette; ++c)
-        if (f.Cella(r, c).illeggibile)
-            return QStringLiteral(
-                       "Cella %1 non leggibile: salvare il foglio come .xlsx o .ods e ripetere "
-                       "l'importazione.")
-                .arg(grid::RiferimentoCella(r, c));
-    return QString();
-}
-
 }  // namespace
 
 class ImportazioneFoglio {
@@ -75,6 +63,15 @@ private:
     }
     std::optional<double> Importo(int r, Colonna c) const {
         return p_[c] ? ImportoCella(foglio_.Cella(r, p_[c]), DatiArchivio().NumDecimali) : 0.0;
+    }
+    // "Testo non leggibile nella cella C5! " for the first cell of row r
+    // the reader could not read whole, "" when none.
+    QString Illeggibile(int r) const {
+        for (int c = 1; c <= grid::kColonneLette; ++c)
+            if (foglio_.Cella(r, c).illeggibile)
+                return QStringLiteral("Testo non leggibile nella cella %1! ")
+                    .arg(grid::RiferimentoCella(r, c));
+        return QString();
     }
     void Scarta(int r, const QString& messaggio) {
         ++f_.scartate_;
@@ -97,22 +94,13 @@ void ImportazioneFoglio::Esegui() {
     // Header row: the first of rows 1-20 whose column A holds a text.
     int intestazione = 1;
     while (intestazione <= kRigheIntestazione &&
-           TestoCella(foglio_.Cella(intestazione, 1)).isEmpty() &&
-           !foglio_.Cella(intestazione, 1).illeggibile)
+           TestoCella(foglio_.Cella(intestazione, 1)).isEmpty())
         ++intestazione;
     // The rows read end at the first empty one.
     int fine = intestazione + 1;
     while (!foglio_.RigaVuota(fine)) ++fine;
     grid::ControllaFormule(foglio_, fine);
 
-    // A header cell that could not be read may hold a keyword.
-    const QString illeggibile =
-        intestazione <= kRigheIntestazione ? CellaNonLeggibile(foglio_, intestazione) : QString();
-    if (!illeggibile.isEmpty()) {
-        f_.scartate_ = 1;
-        f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(intestazione).arg(illeggibile));
-        return;
-    }
     // Without a header in rows 1-20 no keyword is found.
     if (intestazione <= kRigheIntestazione) p_ = ColonneImportExcel(foglio_, intestazione);
     const QString mancanti = ColonneMancanti(p_);
@@ -134,13 +122,6 @@ void ImportazioneFoglio::Esegui() {
 void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
     piano_.reserve(qMax(0, fine - intestazione - 1));
     for (int r = intestazione + 1; r < fine; ++r) {
-        // A cell the reader could not read is no empty cell: its row is not
-        // stored, whatever the other cells say.
-        const QString illeggibile = CellaNonLeggibile(foglio_, r);
-        if (!illeggibile.isEmpty()) {
-            Scarta(r, illeggibile);
-            continue;
-        }
         const QDate data = DataDi(foglio_.Cella(r, p_[Data]));
         const QString categoria = Testo(r, Gruppo).trimmed();
         QString messaggi;
@@ -150,6 +131,7 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         // An amount cell is stored as the file holds it, or not at all.
         const std::optional<double> ent = Importo(r, Entrata), usc = Importo(r, Uscita);
         if (!ent || !usc) messaggi += QStringLiteral("Importo non valido! ");
+        messaggi += Illeggibile(r);
         if (!messaggi.isEmpty()) {
             Scarta(r, messaggi);
             continue;

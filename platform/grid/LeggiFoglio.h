@@ -44,7 +44,9 @@ struct CellaLetta {
     enum Tipo : quint8 { Vuota, Testo, Numero, Data };
     Tipo tipo = Vuota;
     bool formula = false;  // a formula whose result the file does not store
-    bool illeggibile = false;  // a cell record the reader could not read
+    // A cell the reader could not read whole (a .xls cell record cut short
+    // or of an older version), held as best read: the import refuses its row.
+    bool illeggibile = false;
     double numero = 0;     // Numero; Data: its day number (QDate::toJulianDay)
     QString testo;         // Testo
 

@@ -6,9 +6,9 @@
 // record that follows, a boolean, an error), the texts of RSTRING records
 // (a text with runs of fonts, as Gnumeric writes one in BIFF7 and BIFF8),
 // BOOLERR's booleans and errors (freexl gives 1 or 0). A cell record that
-// cannot be read (cut short, a text longer than its record, a formula whose
-// text result never comes, a record of the older BIFF versions) is marked
-// unreadable, never left empty.
+// cannot be read whole (cut short, a text longer than its record, a formula
+// whose text result never comes, a record of the older BIFF versions) is
+// marked unreadable with what could be read of it, never left empty.
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
@@ -68,41 +68,49 @@ private:
 // A text of n characters from position i: BIFF8 with its flags byte
 // (characters of one byte or two; the counts of rich-text runs and of
 // phonetic data before the characters), BIFF5 of one byte in the code page.
-// False when the record ends first.
-bool Stringa(const QByteArray& d, int i, int n, bool biff8, QString& testo) {
+// The characters the record holds; intera false when it ends first.
+QString Stringa(const QByteArray& d, int i, int n, bool biff8, bool& intera) {
+    intera = false;
     if (!biff8) {
-        testo = DaWindows1252(d.mid(i, n));
-        return i + n <= d.size();
+        intera = i + n <= d.size();
+        return DaWindows1252(d.mid(i, n));
     }
-    if (i >= d.size()) return false;
+    if (i >= d.size()) return QString();
     const quint8 opzioni = quint8(d[i++]);
     if (opzioni & 0x08) i += 2;
     if (opzioni & 0x04) i += 4;
-    const int larghezza = (opzioni & 1) ? 2 : 1;
-    if (qint64(i) + qint64(n) * larghezza > d.size()) return false;
-    if (larghezza == 1) {
-        testo = QString::fromLatin1(d.mid(i, n));
-    } else {
-        testo.resize(n);
-        for (int k = 0; k < n; ++k)
-            testo[k] = QChar(qFromLittleEndian<quint16>(d.constData() + i + 2 * k));
+    if (!(opzioni & 1)) {
+        intera = qint64(i) + n <= d.size();
+        return QString::fromLatin1(d.mid(i, n));
     }
-    return true;
-}
-
-QString Stringa(const QByteArray& d, int i, int n, bool biff8) {
-    QString testo;
-    Stringa(d, i, n, biff8, testo);
+    const int presenti = int(qBound(qint64(0), (qint64(d.size()) - i) / 2, qint64(n)));
+    intera = presenti == n;
+    QString testo(presenti, Qt::Uninitialized);
+    for (int k = 0; k < presenti; ++k)
+        testo[k] = QChar(qFromLittleEndian<quint16>(d.constData() + i + 2 * k));
     return testo;
 }
 
-// A cell whose record is there but cannot be read: kept as a non-empty
-// cell, which the importer refuses.
-CellaLetta Illeggibile() {
+QString Stringa(const QByteArray& d, int i, int n, bool biff8) {
+    bool intera = false;
+    return Stringa(d, i, n, biff8, intera);
+}
+
+// A cell whose record is there but cannot be read whole: kept as a
+// non-empty cell holding what could be read, which the importer refuses.
+CellaLetta Illeggibile(const QString& letto = QString()) {
     CellaLetta c;
     c.tipo = CellaLetta::Testo;
+    c.testo = letto;
     c.illeggibile = true;
     return c;
+}
+
+// The text of a text record: the text, or what was read of it.
+CellaLetta CellaStringa(const QByteArray& d, int i, int n, bool biff8) {
+    bool intera = false;
+    const QString testo = Stringa(d, i, n, biff8, intera);
+    return intera ? CellaTesto(testo) : Illeggibile(testo);
 }
 
 QString Errore(quint8 codice) {
@@ -187,9 +195,7 @@ CelleXls LeggiCelleXls(const QString& percorso) {
         if (r.tipo == 0x0809) ++livello;
         if (r.tipo == 0x000A && --livello <= 0) break;
         if (r.tipo == 0x0207 && attesa >= 0) {
-            QString testo;
-            f.celle[attesa] =
-                Stringa(r.dati, 2, r.U16(0), biff8, testo) ? CellaTesto(testo) : Illeggibile();
+            f.celle[attesa] = CellaStringa(r.dati, 2, r.U16(0), biff8);
             attesa = -1;
             continue;
         }
@@ -231,11 +237,8 @@ CelleXls LeggiCelleXls(const QString& percorso) {
                 break;
             }
             case 0x00D6:
-                if (CellaLetta* c = cella(riga, colonna)) {
-                    QString testo;
-                    *c = Stringa(r.dati, 8, r.U16(6), biff8, testo) ? CellaTesto(testo)
-                                                                    : Illeggibile();
-                }
+                if (CellaLetta* c = cella(riga, colonna))
+                    *c = CellaStringa(r.dati, 8, r.U16(6), biff8);
                 break;
             case 0x0205:
                 if (CellaLetta* c = cella(riga, colonna))

@@ -588,32 +588,28 @@ private slots:
         }
     }
 
-    // A cell record the reader cannot read refuses its row with a message
-    // naming it, whatever the other cells hold; in the header row it stops
-    // the import, as a missing column does.
+    // A cell record the reader cannot read whole refuses its row with a
+    // message naming it, whatever column it stands in and the other cells
+    // hold: an RSTRING cut short (its text read as far as it goes), an
+    // INTEGER record of BIFF2 in a column no keyword names.
     void celleNonLeggibili() {
-        const QVariant illeggibile =
-            QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "Auto"});
-        const QString messaggio =
-            "non leggibile: salvare il foglio come .xlsx o .ods e ripetere l'importazione.";
         Prova p;
-        ScriviXls(p.cartella + "a.xls", Righe{kIntestazione,
-                                              {D(1), "Casa", "Cassa", 1.0},
-                                              {D(2), illeggibile, "Cassa", 2.0},
-                                              {D(3), "Casa", "Cassa", 3.0, illeggibile}});
+        ScriviXls(
+            p.cartella + "a.xls",
+            Righe{
+                kIntestazione,
+                {D(1), "Casa", "Cassa", 1.0},
+                {D(2),
+                 QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "Auto"}),
+                 "Cassa", 2.0},
+                {D(3), "Casa", "Cassa", 3.0, V,
+                 QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")})}});
         p.Importa(p.cartella + "a.xls");
-        QCOMPARE(p.log.mid(1, 2), QStringList({"> ERRORE riga 3: Cella B3 " + messaggio,
-                                               "> ERRORE riga 4: Cella E4 " + messaggio}));
+        QCOMPARE(p.log.mid(1, 2),
+                 QStringList({"> ERRORE riga 3: Testo non leggibile nella cella B3! ",
+                              "> ERRORE riga 4: Testo non leggibile nella cella F4! "}));
         QCOMPARE(p.importate, 1);
         QCOMPARE(p.scartate, 2);
-
-        Prova q;
-        ScriviXls(q.cartella + "b.xls",
-                  Righe{{"Data", illeggibile, "Risorsa", "Uscita"}, {D(1), "Casa", "Cassa", 1.0}});
-        q.Importa(q.cartella + "b.xls");
-        QCOMPARE(q.log, QStringList({"> ERRORE riga 1: Cella B1 " + messaggio}));
-        QCOMPARE(q.importate, 0);
-        QCOMPARE(q.scartate, 1);
     }
 
     // A workbook of the 1904 date system: its day numbers count from 1904.

@@ -20,11 +20,11 @@ using namespace zoqtest;
 namespace {
 
 // A cell as text: "T:text", "N:number", "D:yyyy-MM-dd", "F" for a formula
-// without a stored result, "I" for a cell record that could not be read, ""
-// when empty.
+// without a stored result, "I:text" for a cell record that could not be
+// read whole and what was read of it, "" when empty.
 QString Cella(const grid::CellaLetta& c) {
     if (c.formula) return QStringLiteral("F");
-    if (c.illeggibile) return QStringLiteral("I");
+    if (c.illeggibile) return "I:" + c.testo;
     switch (c.tipo) {
         case grid::CellaLetta::Testo: return "T:" + c.testo;
         case grid::CellaLetta::Numero: return "N:" + QString::number(c.numero, 'g', 15);
@@ -465,23 +465,29 @@ private slots:
         QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), attese + QStringList{"T:Etichetta"});
     }
 
-    // A cell record the reader cannot read is kept as such, never as an
-    // empty cell: an RSTRING whose text runs past its record, a formula
-    // whose text result never comes, an INTEGER record of BIFF2, a BOOLERR
-    // cut short.
+    // A cell record the reader cannot read whole is kept as such with what
+    // could be read, never as an empty cell: an RSTRING whose text runs past
+    // its record, a formula whose text result never comes, an INTEGER record
+    // of BIFF2, a BOOLERR cut short.
     void xlsRecordIlleggibili() {
-        const Righe righe{
-            {"x",
-             QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "corto"}),
-             QVariant::fromValue(
-                 RecordXls{0x0006, QByteArray::fromHex("0F00000000000000FFFF000000000000")}),
-             QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")}),
-             QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F0001")}), "y"}};
+        // The RSTRING's length, then in BIFF8 its flags byte.
+        const struct {
+            void (*scrivi)(const QString&, const Righe&);
+            QByteArray testa;
+        } versioni[] = {{ScriviXls, "0F00200000"}, {ScriviXlsBiff7, "0F002000"}};
         const QString xls = NuovoPercorso(".xls");
-        for (const auto scrivi : {ScriviXls, ScriviXlsBiff7}) {
-            scrivi(xls, righe);
+        for (const auto& v : versioni) {
+            v.scrivi(xls,
+                     Righe{{"x",
+                            QVariant::fromValue(
+                                RecordXls{0x00D6, QByteArray::fromHex(v.testa) + "corto"}),
+                            QVariant::fromValue(RecordXls{
+                                0x0006, QByteArray::fromHex("0F00000000000000FFFF000000000000")}),
+                            QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")}),
+                            QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F0001")}),
+                            "y"}});
             QCOMPARE(Riga(grid::LeggiFoglio(xls), 1),
-                     QStringList({"T:x", "I", "I", "I", "I", "T:y"}));
+                     QStringList({"T:x", "I:corto", "I:", "I:", "I:", "T:y"}));
         }
 
         // A rich text below the rows its sheet declares is a damaged file,

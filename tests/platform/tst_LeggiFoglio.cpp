@@ -477,15 +477,15 @@ private slots:
         } versioni[] = {{ScriviXls, "0F00200000"}, {ScriviXlsBiff7, "0F002000"}};
         const QString xls = NuovoPercorso(".xls");
         for (const auto& v : versioni) {
-            v.scrivi(xls,
-                     Righe{{"x",
-                            QVariant::fromValue(
-                                RecordXls{0x00D6, QByteArray::fromHex(v.testa) + "corto"}),
-                            QVariant::fromValue(RecordXls{
-                                0x0006, QByteArray::fromHex("0F00000000000000FFFF000000000000")}),
-                            QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")}),
-                            QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F0001")}),
-                            "y"}});
+            v.scrivi(
+                xls,
+                Righe{
+                    {"x",
+                     QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex(v.testa) + "corto"}),
+                     QVariant::fromValue(RecordXls{
+                         0x0006, QByteArray::fromHex("0F00000000000000FFFF000000000000")}),
+                     QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")}),
+                     QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F0001")}), "y"}});
             QCOMPARE(Riga(grid::LeggiFoglio(xls), 1),
                      QStringList({"T:x", "I:corto", "I:", "I:", "I:", "T:y"}));
         }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
@@ -319,6 +320,7 @@ void LetturaOstile(benchmark::State& st) {
     }
     if (motivo.isEmpty()) st.SkipWithError("file letto, non rifiutato");
     st.counters["rifiutato_grande"] = motivo == grid::MotivoTroppoGrande();
+    st.counters["file_KB"] = double(QFileInfo(file).size()) / 1024;
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 

@@ -42,10 +42,13 @@ void VaglioEtichette::Scegli(QByteArrayView inizio) {
 }
 
 bool VaglioEtichette::StesseUnita(QStringView dichiarata) const {
-    if (dichiarata.isEmpty() || larghezza_ == 0) return true;
+    if (dichiarata.isEmpty()) return true;
+    // The reader decodes the rest of the part as declared: an encoding
+    // whose characters are not single units of their own (EBCDIC, ISO-2022,
+    // UTF-7 and the like) would hide "<", quotes and "=" from the bytes.
     const auto e = QStringConverter::encodingForName(dichiarata.toLatin1().constData());
-    // A name the reader does not know it refuses on its own.
-    if (!e) return true;
+    if (!e || *e == QStringConverter::System) return false;
+    if (larghezza_ == 0) return true;
     bool grande = false;
     const int larghezza = Larghezza(*e, grande);
     const bool ordine = *e != QStringConverter::Utf16 && *e != QStringConverter::Utf32;

@@ -8,11 +8,12 @@
 // sees its end.
 //
 // The bytes are read in the units of the part's encoding as the reader
-// tells it from the first bytes (UTF-8 and other single-byte encodings,
-// UTF-16, UTF-32, by their byte order mark or by how "<" is written): in
-// those units "<", quotes, "=" and ">" never stand inside another
-// character. A part whose declaration names an encoding of other units
-// (Encoding) is refused as damaged by the reader's user, XmlZip.
+// tells it from the first bytes (UTF-8, UTF-16, UTF-32, by their byte order
+// mark or by how "<" is written): in those units "<", quotes, "=" and ">"
+// never stand inside another character. A part whose declaration names
+// another encoding, in which they could (EBCDIC, ISO-2022, UTF-7), or a
+// Unicode one of other units, is refused as damaged by the reader's user,
+// XmlZip (StesseUnita).
 
 #include <QByteArrayView>
 #include <QStringConverter>
@@ -25,8 +26,9 @@ public:
     // The next bytes of the part; raises "too large" on a tag past the
     // bounds.
     void Esamina(QByteArrayView dati);
-    // Whether a declared encoding reads the part in the units used here
-    // (the declaration's encoding name, as the reader gives it).
+    // Whether the encoding a part declares (its name, as the reader gives
+    // it) reads the part in the units used here: UTF-8 or Latin-1 for
+    // single bytes, UTF-16 or UTF-32 of the width and byte order told.
     bool StesseUnita(QStringView dichiarata) const;
 
 private:

@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 #include <QtEndian>
 
@@ -605,6 +606,9 @@ private slots:
                 b += QByteArray(reinterpret_cast<const char*>(&c), 2);
             return b;
         };
+        const auto ebcdic = [](const QByteArray& xml) -> QByteArray {
+            return QStringEncoder("IBM037")(QString::fromUtf8(xml));
+        };
         const QByteArray foglio = "<worksheet xmlns=\"" + kMain + "\">";
         struct Caso {
             const char* nome;
@@ -643,6 +647,11 @@ private slots:
              utf16(foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga +
                    "</sheetData></worksheet>"),
              troppo},
+            {"corpo in EBCDIC", "xl/worksheets/sheet1.xml",
+             "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+                 ebcdic(foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga +
+                        "</sheetData></worksheet>"),
+             guasto},
             {"dichiarazione che mente", "xl/worksheets/sheet1.xml",
              "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + foglio + "<sheetData>" + riga +
                  "</sheetData></worksheet>",

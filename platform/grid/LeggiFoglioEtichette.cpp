@@ -43,9 +43,10 @@ void VaglioEtichette::Scegli(QByteArrayView inizio) {
 
 bool VaglioEtichette::StesseUnita(QStringView dichiarata) const {
     if (dichiarata.isEmpty()) return true;
-    // The reader decodes the rest of the part as declared: an encoding
-    // whose characters are not single units of their own (EBCDIC, ISO-2022,
-    // UTF-7 and the like) would hide "<", quotes and "=" from the bytes.
+    // The reader decodes the rest of the part as declared: an encoding that
+    // writes "<", quotes and "=" with other bytes, or other characters with
+    // theirs (EBCDIC, ISO-2022, UTF-7 and the like), would hide the tags
+    // from the bytes looked at.
     const auto e = QStringConverter::encodingForName(dichiarata.toLatin1().constData());
     if (!e || *e == QStringConverter::System) return false;
     if (larghezza_ == 0) return true;

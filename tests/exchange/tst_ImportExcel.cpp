@@ -2,7 +2,8 @@
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file (and an .xlsx of inline strings), files as other programs write them
 // (openpyxl's absolute paths, an office program's repeated .ods rows, its
-// currency and error cells, UTF-16 text), texts over several lines, the
+// currency and error cells, UTF-16 text, Gnumeric's rich texts in a .xls,
+// cells that cannot be read), texts over several lines, the
 // export's own spreadsheet read back, numbers that are not finite, the
 // refused files (nothing stored), damaged and cut files, memory that blank
 // or declared rows cannot fill, and a write that fails halfway.

@@ -2,8 +2,10 @@
 // shared strings of an .xlsx with a sheet-level defined name (Gnumeric),
 // every value type of an .ods cell (LibreOffice), the stored results of
 // formulas in the three formats, the sheet a workbook opens on, an .ods whose
-// content is larger than the file, and zips whose directory lies about what
-// they unpack to.
+// content is larger than the file, zips whose directory lies about what
+// they unpack to; .xls rich texts (Gnumeric), booleans and errors, cell
+// records that cannot be read, compound-file directories freexl would read
+// past; .xlsx cells out of order, escapes decoded once, and hostile XML.
 #include <zip.h>
 
 #include <QFile>
@@ -587,7 +589,8 @@ private slots:
     // kMassimoAttributi attributes or kMassimoEtichetta bytes, in UTF-8 as
     // in UTF-16, a shared-string table of more than kMassimoStringhe entries
     // (too large); the bounds themselves are read. A part whose declaration
-    // names an encoding of other units than its first bytes is damaged.
+    // names an encoding other than UTF-8 or the UTF-16 of its first bytes
+    // (EBCDIC, which would hide its tags from the count) is damaged.
     void xmlOstile() {
         const auto annidati = [](const QByteArray& nome, int n) {
             return QByteArray("<" + nome + ">").repeated(n) +

@@ -2,7 +2,8 @@
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file (and an .xlsx of inline strings), files as other programs write them
 // (openpyxl's absolute paths, an office program's repeated .ods rows, its
-// currency and error cells, UTF-16 text), texts over several lines, the
+// currency and error cells, UTF-16 text, Gnumeric's rich texts in a .xls,
+// cells that cannot be read), texts over several lines, the
 // export's own spreadsheet read back, numbers that are not finite, the
 // refused files (nothing stored), damaged and cut files, memory that blank
 // or declared rows cannot fill, and a write that fails halfway.
@@ -702,6 +703,53 @@ private slots:
         p.Importa(p.cartella + "b.xlsx");
         QCOMPARE(p.Movimenti(),
                  QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
+    }
+
+    // A .xls of Gnumeric, BIFF7 and BIFF8, whose texts with a word in bold
+    // are RSTRING records: the category after a transfer is a category, not
+    // an empty cell that would make the row another leg, and a description
+    // is stored whole.
+    void xlsTestiRicchi() {
+        const auto R = [](const char* t) { return QVariant::fromValue(TestoRicco{t}); };
+        const Righe righe{{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita", "Descrizione"},
+                          {D(1), "<giroconto>", "Banca", V, 100.0, "Prelievo"},
+                          {D(1), V, "Cassa", 100.0, V, "Prelievo"},
+                          {D(2), R("Auto"), "Cassa", V, 20.0, R("Pieno di benzina")}};
+        for (const auto scrivi : {ScriviXlsBiff7, ScriviXls}) {
+            Prova p;
+            const int base = p.Contatore();
+            scrivi(p.cartella + "ricco.xls", righe);
+            p.Importa(p.cartella + "ricco.xls");
+            QCOMPARE(p.scartate, 0);
+            QCOMPARE(p.Movimenti(base),
+                     QStringList({"01/03/2024|-|-|Banca|-|0|100|*|Prelievo|-|-|-|-|1",
+                                  "01/03/2024|-|-|Cassa|-|100|0|*|Prelievo|-|-|-|-|1",
+                                  "02/03/2024|Auto|-|Cassa|-|0|20|*|Pieno di benzina|-|-|-|-|0"}));
+        }
+    }
+
+    // A cell record the reader cannot read whole refuses its row with a
+    // message naming it, whatever column it stands in and the other cells
+    // hold: an RSTRING cut short (its text read as far as it goes), an
+    // INTEGER record of BIFF2 in a column no keyword names.
+    void celleNonLeggibili() {
+        Prova p;
+        ScriviXls(
+            p.cartella + "a.xls",
+            Righe{
+                kIntestazione,
+                {D(1), "Casa", "Cassa", 1.0},
+                {D(2),
+                 QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "Auto"}),
+                 "Cassa", 2.0},
+                {D(3), "Casa", "Cassa", 3.0, V,
+                 QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")})}});
+        p.Importa(p.cartella + "a.xls");
+        QCOMPARE(p.log.mid(1, 2),
+                 QStringList({"> ERRORE riga 3: Testo non leggibile nella cella B3! ",
+                              "> ERRORE riga 4: Testo non leggibile nella cella F4! "}));
+        QCOMPARE(p.importate, 1);
+        QCOMPARE(p.scartate, 2);
     }
 
     // A workbook of the 1904 date system: its day numbers count from 1904.

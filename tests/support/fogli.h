@@ -17,6 +17,19 @@ struct Formula {
     QString testoRisultato = {};  // a text result instead (.xls only)
 };
 
+// A text whose characters run in two fonts (one word in bold), as Gnumeric
+// writes it into a .xls: an RSTRING record.
+struct TestoRicco {
+    QString testo;
+};
+
+// A cell record of a .xls as its bytes after the row and the column, for
+// records the writers below do not make (cut short, of older versions).
+struct RecordXls {
+    quint16 tipo;
+    QByteArray dati;
+};
+
 using Righe = QVector<QVector<QVariant>>;
 
 // The sheet "Dati" of a workbook whose active sheet it is (a first sheet
@@ -73,11 +86,18 @@ inline const FormatoCsv kCsvLibreOfficeTab{'\t', "\n", true, FormatoCsv::EuroMos
 void ScriviCsvCome(const QString& percorso, const Righe& righe, const FormatoCsv& formato);
 void ScriviCsv(const QString& percorso, const Righe& righe);
 // A BIFF8 workbook in a compound file: a first sheet "Vuoto" holding a stray
-// text, then the sheet "Dati", current when the workbook opens: texts,
-// numbers, dates (numbers with the built-in date format 14), formulas with
-// their stored result (a number, or a text in a STRING record).
+// text, then the sheet "Dati", current when the workbook opens: texts
+// (shared strings), numbers, dates (numbers with the built-in date format
+// 14), booleans (BOOLERR), formulas with their stored result (a number, or a
+// text in a STRING record), rich texts (RSTRING), raw records.
 void ScriviXls(const QString& percorso, const Righe& righe);
+// The same as Gnumeric writes a BIFF7 (Excel 95) workbook: the stream
+// "Book", texts as LABEL records in the code page 1252, rich texts as
+// RSTRING records.
+void ScriviXlsBiff7(const QString& percorso, const Righe& righe);
 
 }  // namespace zoqtest
 
 Q_DECLARE_METATYPE(zoqtest::Formula)
+Q_DECLARE_METATYPE(zoqtest::TestoRicco)
+Q_DECLARE_METATYPE(zoqtest::RecordXls)

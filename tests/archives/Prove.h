@@ -49,8 +49,8 @@ qint64 PaginaRadice(const QString& percorso, const QString& nome, const QString&
 // all its rows, is no longer found; the leaf of a table that holds a rowid.
 void UnaCellaInMeno(const QString& percorso, qint64 pagina);
 qint64 FogliaCon(const QString& percorso, const QString& tabella, qint64 rowid);
-// The page count at the end of a file cut by some pages; the page size of a
-// plain file's header set to a value (1 for 65536); the list of tables and
+// The file cut short by some of its last pages; the page size in a plain
+// file's header set to a value (1 for 65536); the list of tables and
 // indexes damaged (a plain file's first page cleared after the header, a
 // coded one's definition of T_Note made unreadable).
 void TagliaPagine(const QString& percorso, int pagine, const QString& codice = {});

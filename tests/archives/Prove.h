@@ -62,6 +62,29 @@ void AzzeraPagina(const QString& percorso, qint64 pagina, const QString& codice 
 void ListaLiberaFuoriDalFile(const QString& percorso);
 // The first page of a table or index, from the archive's catalogue.
 qint64 PaginaRadice(const QString& percorso, const QString& nome, const QString& codice = {});
+// Damage of a plain archive that the engine reads without error: the page
+// (a leaf of a table's tree, or an interior page) whose header counts one
+// cell fewer than it holds, so that its last row, or its last child with
+// all its rows, is no longer found; the leaf of a table that holds a rowid.
+void UnaCellaInMeno(const QString& percorso, qint64 pagina);
+qint64 FogliaCon(const QString& percorso, const QString& tabella, qint64 rowid);
+// The file cut short by some of its last pages; the page size in a plain
+// file's header set to a value (1 for 65536); the list of tables and
+// indexes damaged (a plain file's first page cleared after the header, a
+// coded one's definition of T_Note made unreadable).
+void TagliaPagine(const QString& percorso, int pagine, const QString& codice = {});
+void DimensionePagina(const QString& percorso, quint16 valore);
+void DannoAlCatalogo(const QString& percorso, const QString& codice = {});
+// Rows of T_Valute that repeat the Desc its unique index wants unique.
+void DescrizioneRipetuta(const QString& percorso, const QString& codice = {});
+// An archive without code given one: its tables and indexes copied as they
+// are (rows missing from a table but listed by its indexes stay so).
+void DaiCodice(const QString& percorso, const QString& codice);
+// SQL run by the sqlcipher tool on a closed archive (fails the test when it
+// fails).
+void Strumento(const QString& percorso, const QString& sql, const QString& codice = {});
+// The MovIDs a table scan of T_Mov gives, in order.
+QList<qint64> MovIDLetti(const QString& percorso, const QString& codice = {});
 
 // ManArcConfig as a test starts it: extension ".zoq", the manager shown,
 // the folder of the archive current, no compaction by count.

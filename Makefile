@@ -17,7 +17,10 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what it starts: zoq5, zoqcalc and the program folder (`make build`
+# and `make test` build the tests and benchmarks too).
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target programma
 	@$(BUILD)/bin/zoq5
 
 test: build

@@ -3,7 +3,8 @@
 // makes together. The copy is written beside the archive under a private
 // name and renamed over it while the archive is still held exclusively: at
 // every moment the archive's path holds either the old file or the new one,
-// and no other user of ours has the old one open.
+// and no other user of ours has the old one open. A copy that would lack
+// rows is asked about first, and the damaged file is then kept beside it.
 #include <QApplication>
 #include <optional>
 
@@ -45,14 +46,24 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             auto avanza = [&finestra](double x) {
                 if (finestra) finestra->Avanza(x);
             };
-            jet::RiparaECompatta(percorso, percorso, connect, avanza);
+            // Rows the copy would lack are asked about once the progress
+            // window is gone; the little work left needs none.
+            auto conferma = [&finestra, &clessidra](const QVector<jet::RighePerdute>& perdite,
+                                                    const QString& conservato) {
+                finestra.reset();
+                clessidra.Normale();
+                return ConfermaRighePerdute(perdite, conservato);
+            };
+            jet::RiparaECompatta(percorso, percorso, connect, avanza, conferma);
             break;
-        } catch (const jet::TabelleDanneggiate& e) {
+        } catch (const jet::ArchivioIrreparabile& e) {
             clessidra.Normale();
-            const QString testo = TestoTabelleDanneggiate(e.Tabelle);
+            // The user who answered No to the lost rows knows already that
+            // the archive was left as it was.
+            const QString testo = TestoArchivioIrreparabile(e);
             if (danno)
                 *danno = Errore(e.Number, testo);
-            else
+            else if (e.Perche != jet::ArchivioIrreparabile::Causa::RighePerdute)
                 Avviso(testo);
             return;
         } catch (const Errore& e) {

@@ -34,8 +34,6 @@ void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData,
         Avviso(QStringLiteral("Destinazione uguale all'originale!"));
         return;
     }
-    // Zipping a file another user is writing would copy it half-written.
-    if (!bArchivioLibero(sorgente)) return;
     const bool riuscita = frmManArcCopieSicEsegui::Avvia(sorgente, destinazione);
     if (!riuscita) return;
     if (bChiedi) Avviso(QStringLiteral("Copia di sicurezza eseguita!"));

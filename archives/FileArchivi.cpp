@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/errore.h"
+#include "platform/jet/jet.h"
+#include "startup/FileCartelle.h"
 
 namespace {
 
@@ -138,50 +141,84 @@ mode_t ModoCopia(const QString& sorgente) {
     return (st.st_mode & 07777) | S_IWUSR;
 }
 
-void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
-    int in = ::open(Nativo(sorgente).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) Solleva(errno, sorgente);
-    struct stat st {};
-    const bool letto = ::fstat(in, &st) == 0;
-    if (!letto || !S_ISREG(st.st_mode)) {
-        const int e = !letto ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        Chiudi(in);
-        Solleva(e, sorgente);
-    }
-    QByteArray modello = Nativo(Cartella(destinazione) + QStringLiteral("/.zoq-copia-XXXXXX"));
-    int out = ::mkostemp(modello.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int e = errno;
-        Chiudi(in);
-        Solleva(e, destinazione);
-    }
-    int errore = 0;
-    std::vector<char> blocco(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, blocco.data(), blocco.size());
+FileProvvisorio::FileProvvisorio(const QString& cartella) {
+    QByteArray modello = Nativo(PercorsoConBarra(cartella) + QStringLiteral(".zoq-copia-XXXXXX"));
+    fd_ = ::mkostemp(modello.data(), O_CLOEXEC);
+    errore_ = fd_ < 0 ? errno : 0;
+    if (fd_ >= 0) percorso_ = modello;
+}
+
+FileProvvisorio::~FileProvvisorio() {
+    ::Chiudi(fd_);
+    if (!percorso_.isEmpty()) ::unlink(percorso_.constData());
+}
+
+QString FileProvvisorio::Percorso() const { return QFile::decodeName(percorso_); }
+
+int FileProvvisorio::Chiudi() { return ::Chiudi(fd_) == 0 ? 0 : errno; }
+
+int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura) {
+    const jet::LetturaCoerente l(archivio);
+    if (lettura) *lettura = true;
+    if (l.ErroreFile()) return l.ErroreFile();
+    off_t fatto = 0;
+    const off_t dimensione = off_t(l.Dimensione());
+    // In the kernel while it can (no copy through our memory, a shared
+    // extent where the file system has them), else block by block.
+    bool nelNucleo = true;
+    std::vector<char> blocco;
+    while (fatto < dimensione) {
+        const size_t resto = size_t(std::min<off_t>(dimensione - fatto, off_t(1) << 30));
+        if (nelNucleo) {
+            loff_t da = fatto, a = fatto;
+            const ssize_t n = ::copy_file_range(l.fd(), &da, fd, &a, resto, 0);
+            if (n > 0) {
+                fatto += n;
+                continue;
+            }
+            if (n == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EBADF) {
+                // Which side failed is not told: a full disk is the copy's.
+                const int e = errno;
+                if (lettura) *lettura = e != ENOSPC && e != EDQUOT && e != EFBIG;
+                return e;
+            }
+            nelNucleo = false;
+        }
+        blocco.resize(1 << 20);
+        const ssize_t n = ::pread(l.fd(), blocco.data(), std::min(resto, blocco.size()), fatto);
         if (n < 0) {
             if (errno == EINTR) continue;
-            errore = errno;
-            break;
+            return errno;
         }
         if (n == 0) break;
-        for (ssize_t fatto = 0; fatto < n;) {
-            const ssize_t w = ::write(out, blocco.data() + fatto, size_t(n - fatto));
+        for (ssize_t scritto = 0; scritto < n;) {
+            const ssize_t w = ::pwrite(fd, blocco.data() + scritto, size_t(n - scritto),
+                                       fatto + scritto);
             if (w < 0) {
                 if (errno == EINTR) continue;
-                errore = errno;
-                break;
+                if (lettura) *lettura = false;
+                return errno;
             }
-            fatto += w;
+            scritto += w;
         }
-        if (errore) break;
+        fatto += n;
     }
-    Chiudi(in);
-    if (!errore && ::fchmod(out, modo) != 0) errore = errno;
-    if (!errore && ::fsync(out) != 0) errore = errno;
-    if (Chiudi(out) != 0 && !errore) errore = errno;
-    if (!errore) errore = CollegaNome(QFile::decodeName(modello), destinazione);
-    ::unlink(modello.constData());
+    return 0;
+}
+
+void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
+    FileProvvisorio copia(Cartella(destinazione));
+    if (copia.fd() < 0) Solleva(copia.ErroreCreazione(), destinazione);
+    bool lettura = false;
+    int errore = CopiaArchivioCoerente(sorgente, copia.fd(), &lettura);
+    if (errore) Solleva(errore, lettura ? sorgente : destinazione);
+    if (::fchmod(copia.fd(), modo) != 0) errore = errno;
+    if (!errore && ::fsync(copia.fd()) != 0) errore = errno;
+    if (!errore) errore = copia.Chiudi();
+    if (!errore) errore = CollegaNome(copia.Percorso(), destinazione);
     if (errore) Solleva(errore, destinazione);
 }
 

@@ -6,10 +6,41 @@
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QString>
 
-// Copies the file to a new file (mode `modo`); 58 when the name is taken.
+// Copies the archive file to a new file (mode `modo`) as one consistent
+// state of it (CopiaArchivioCoerente; 3045 when that cannot be had); 58 when
+// the name is taken.
 void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo);
+
+// A new file of the folder for its owner alone (0600), under a hidden name
+// the manager does not list; removed when it goes, whatever happened.
+class FileProvvisorio {
+public:
+    explicit FileProvvisorio(const QString& cartella);
+    ~FileProvvisorio();
+    FileProvvisorio(const FileProvvisorio&) = delete;
+    FileProvvisorio& operator=(const FileProvvisorio&) = delete;
+    // -1 when it could not be made: ErroreCreazione() is the errno.
+    int fd() const { return fd_; }
+    int ErroreCreazione() const { return errore_; }
+    QString Percorso() const;
+    // Closes the file, which stays until this goes: 0 or the errno.
+    int Chiudi();
+
+private:
+    int fd_ = -1;
+    int errore_ = 0;
+    QByteArray percorso_;
+};
+
+// Copies the archive's file into the open file fd (from its start) as one
+// consistent state of it (jet::LetturaCoerente): another user's commit is
+// waited for, a write of theirs in progress is not copied, and their saves
+// wait for the copy alone. 3045 when no such state can be had. 0, or the
+// errno of the failing read (*lettura true) or write.
+int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura = nullptr);
 // The source's mode with the owner's write permission added.
 mode_t ModoCopia(const QString& sorgente);
 // Gives the file a new name in its folder; 58 when the name is taken.

@@ -1,11 +1,8 @@
 #include "archives/frmManArcCopieSicEsegui.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +14,8 @@
 
 #include "archives/CopieSicurezza.h"
 #include "archives/FileArchivi.h"
+#include "archives/modManArc.h"
+#include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
@@ -26,14 +25,6 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmManArcCopieSicEsegui>;
-
-// 0 when the file can be read, else errno.
-int Leggibile(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    ::close(fd);
-    return 0;
-}
 
 }  // namespace
 
@@ -120,18 +111,31 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         clessidra = false;
     };
     QCoreApplication::processEvents();
+    const auto nonRicopiato = [this, &normale](int e) {
+        normale();
+        Avviso(QStringLiteral("Errore impreviso, impossibile ricopiare ") + sorgente_ +
+               QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +
+               DescrizioneErrno(e));
+    };
     try {
-        // The archive itself is zipped: no copy of it is made beside the
-        // destination, and an older backup is replaced only by a complete one.
-        if (const int e = Leggibile(sorgente_)) {
-            normale();
-            Avviso(QStringLiteral("Errore impreviso, impossibile ricopiare ") + sorgente_ +
-                   QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +
-                   DescrizioneErrno(e));
+        // The zip is made from a copy of the archive taken in one consistent
+        // state, a private file beside it (beside the zip when the archive's
+        // folder takes no new file): another user's save waits for that copy
+        // only, never for the compression. The copy goes in every outcome;
+        // an older backup is replaced only by a complete one.
+        const QFileInfo cartella(QFileInfo(sorgente_).absolutePath());
+        FileProvvisorio copia(cartella.isWritable()
+                                  ? cartella.filePath()
+                                  : QFileInfo(destinazione_).absolutePath());
+        int e = copia.fd() < 0 ? copia.ErroreCreazione()
+                               : CopiaArchivioCoerente(sorgente_, copia.fd());
+        if (!e) e = copia.Chiudi();
+        if (e) {
+            nonRicopiato(e);
         } else {
-            zip->FiltroFileZip = DividiPercorso(sorgente_, 1);
-            zip->CartellaBaseZip = DividiPercorso(sorgente_, 2);
-            zip->NomeVoceZip = DividiPercorso(zip->FiltroFileZip, 4);
+            zip->FiltroFileZip = DividiPercorso(copia.Percorso(), 1);
+            zip->CartellaBaseZip = DividiPercorso(copia.Percorso(), 2);
+            zip->NomeVoceZip = DividiPercorso(DividiPercorso(sorgente_, 1), 4);
             zip->FileZip = destinazione_;
             const int risultato = zip->ComprimiZip();
             if (risultato == 0) {
@@ -144,6 +148,12 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
                     TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
             }
         }
+    } catch (const Errore& e) {
+        // Held exclusively by another user, or no state of it to copy within
+        // the wait of a save.
+        riuscita_ = false;
+        normale();
+        if (e.Number == jet::err::FileBloccato) Messaggio(TestoArchivioInUso, 0);
     } catch (...) {
         riuscita_ = false;
     }

@@ -96,13 +96,16 @@ bool frmManArcRecupero::event(QEvent* e) {
 void frmManArcRecupero::cmdRecupero_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        jet::RepairDatabase(lblio->text(), Connect);
+        jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute);
         QApplication::restoreOverrideCursor();
         Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
                   0);
-    } catch (const jet::TabelleDanneggiate& e) {
+    } catch (const jet::ArchivioIrreparabile& e) {
         QApplication::restoreOverrideCursor();
-        Messaggio(TestoTabelleDanneggiate(e.Tabelle), 0);
+        // The user who answered No to the lost rows knows the archive was
+        // left as it was.
+        if (e.Perche != jet::ArchivioIrreparabile::Causa::RighePerdute)
+            Messaggio(TestoArchivioIrreparabile(e), 0);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));

@@ -323,14 +323,19 @@ void frmManarc::cmdDuplica_Click() {
     if (VuotaLista()) return;
     try {
         const QString sorgente = Selezionato();
-        if (!bArchivioLibero(sorgente)) return;
         const QString nome =
             ChiediNomeArchivio(Cartella(), QStringLiteral("Nome del nuovo archivio "), QString(),
                                ManArcConfig().db_Ext);
         if (nome.isEmpty()) return;
+        // Copied in one consistent state while others may use it.
         CopiaFileNuovo(sorgente, Cartella() + nome, ModoCopia(sorgente));
         RicaricaFiles();
         SelezionaFile(nome);
+    } catch (const Errore& e) {
+        if (e.Number == jet::err::FileBloccato)
+            Messaggio(TestoArchivioInUso, 0);
+        else
+            GestioneErrore(QStringLiteral("frmManarc!cmdDuplicare"));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmManarc!cmdDuplicare"));
     }

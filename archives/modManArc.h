@@ -46,9 +46,10 @@ void SalvaManArcConfig();
 // with the extension (letter case ignored), sorted by name.
 QStringList ElencoArchivi(const QString& cartella, const QString& estensione);
 
-// False, after telling the user, when another program or user holds the
-// archive (ArchivioInUso); a journal left by a writer that died is rolled
-// back on the way.
+// False, after telling the user, when anyone else has the archive open,
+// shared or exclusive, or another program is writing it (ArchivioInUso): the
+// manager renames, deletes and repairs only an archive nobody uses. A journal
+// left by a writer that died is rolled back on the way.
 bool bArchivioLibero(const QString& percorso);
 // What the user is told of an archive that another program or user holds.
 inline const QString TestoArchivioInUso = QStringLiteral(
@@ -83,16 +84,24 @@ QString RichiediPWD(const QString& percorso);
 
 // Repairs and compacts a closed archive in place. connect is "" or ";pwd="
 // and the code; the codes the user types on a refusal are not handed back.
-// With danno, an archive the repair finds damaged (3049) is not reported
-// here but handed back there, its description in words, for the caller's
-// recovery window; danno is left as it was otherwise.
+// When the repaired copy would lack rows that the damaged archive's indexes
+// still list, the user is asked first (ConfermaRighePerdute): going on keeps
+// the damaged file beside the repaired one; else the archive is left as it
+// was. With danno, an archive the repair finds damaged (3049) is not
+// reported here but handed back there, its description in words, for the
+// caller's recovery window (also when the user chose to leave it as it
+// was); danno is left as it was otherwise.
 void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connect,
                     Errore* danno = nullptr);
 
-// What the user is told when a repair could not read every row of these
-// tables (jet::TabelleDanneggiate): the tables in words, and that the
-// archive was left as it was.
-QString TestoTabelleDanneggiate(const QStringList& tabelle);
+// What the user is told of an archive that its repair cannot mend, or whose
+// lost rows the user chose not to give up (jet::ArchivioIrreparabile): the
+// cause in words, and that the archive was left as it was.
+QString TestoArchivioIrreparabile(const jet::ArchivioIrreparabile& e);
+// Asks whether the repair goes on without the rows it cannot bring back
+// (the table in words, how many rows, the transactions' numbers and dates),
+// the damaged file kept under the name conservato; true for Yes.
+bool ConfermaRighePerdute(const QVector<jet::RighePerdute>& perdite, const QString& conservato);
 
 // One CFG row through a table recordset whose index is on dsc.
 bool bConfRead(const jet::RecordsetPtr& rs, const QString& chiave, QString& testo, double& numero);

@@ -5,7 +5,10 @@
 // archive, from an .xlsx and from an .ods as an office program writes it:
 // the reading of the sheet alone, then the whole import (reading, the
 // checks and the one write), with peak memory. Also the reading of a .csv
-// of 3,000,000 blank lines, which holds no row.
+// of 3,000,000 blank lines, which holds no row, and of hostile files of a
+// few bytes that would cost far more to parse (elements never closed or
+// nested deep, a row of 120,000 or 300,000 attributes, 37 million empty
+// shared strings, an .ods nested deep), each of which must be refused.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
@@ -208,6 +212,118 @@ void LetturaRigheVuote(benchmark::State& st) {
     Lettura(st, file);
 }
 
+// A zip of these entries, deflated.
+void Zip(const QString& file, const QList<QPair<const char*, QByteArray>>& voci) {
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    for (const auto& [nome, dati] : voci)
+        zip_file_add(z, nome, zip_source_buffer(z, dati.constData(), zip_uint64_t(dati.size()), 0),
+                     0);
+    zip_close(z);
+}
+
+// An .xlsx of one sheet, its sheetData and shared strings as given.
+void XlsxOstile(const QString& file, const QByteArray& righe, const QByteArray& stringhe) {
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray testa =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    Zip(file,
+        {{"_rels/.rels", testa + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                 "\"><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                 "</sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          testa + "<Relationship Id=\"rId1\" Type=\"" + rel +
+              "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+              rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+         {"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\">" + stringhe + "</sst>"},
+         {"xl/worksheets/sheet1.xml",
+          "<worksheet xmlns=\"" + main + "\"><sheetData>" + righe + "</sheetData></worksheet>"}});
+}
+
+QByteArray Attributi(int n) {
+    QByteArray a;
+    for (int i = 0; i < n; ++i) a += " a" + QByteArray::number(i) + "=\"\"";
+    return a;
+}
+
+const char* const kOstili[] = {"20 milioni di elementi aperti",
+                               "5 milioni annidati e chiusi",
+                               "120.000 attributi",
+                               "300.000 attributi",
+                               "37 milioni di <si/>",
+                               ".ods 2 milioni annidati"};
+
+// The hostile file of that kind (range(0)), written once.
+QString FileOstile(int tipo) {
+    const QString file = QDir::tempPath() + QStringLiteral("/bench_importazione-%1-ostile%2.%3")
+                                                .arg(getpid())
+                                                .arg(tipo)
+                                                .arg(tipo == 5 ? "ods" : "xlsx");
+    if (scritti.contains(file)) return file;
+    scritti << file;
+    const QByteArray riga = "<row r=\"1\"><c t=\"inlineStr\"><is><t>Data</t></is></c></row>";
+    switch (tipo) {
+        case 0:
+            XlsxOstile(file, "<row r=\"1\"><c>" + QByteArray("<a>").repeated(20000000), {});
+            break;
+        case 1:
+            XlsxOstile(
+                file,
+                QByteArray("<a>").repeated(5000000) + QByteArray("</a>").repeated(5000000) + riga,
+                {});
+            break;
+        case 2:
+            XlsxOstile(file, "<row" + Attributi(120000) + "/>" + riga, {});
+            break;
+        case 3:
+            XlsxOstile(file, "<row" + Attributi(300000) + "/>" + riga, {});
+            break;
+        case 4:
+            XlsxOstile(file, riga, QByteArray("<si/>").repeated(37000000));
+            break;
+        default:
+            Zip(file,
+                {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                 {"content.xml",
+                  "<office:document-content "
+                  "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                  "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                  "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                  "<office:spreadsheet><table:table table:name=\"F\"><table:table-row>"
+                  "<table:table-cell office:value-type=\"string\"><text:p>" +
+                      QByteArray("<text:span>").repeated(2000000) +
+                      QByteArray("</text:span>").repeated(2000000) +
+                      "</text:p></table:table-cell></table:table-row></table:table>"
+                      "</office:spreadsheet></office:body></office:document-content>"}});
+            break;
+    }
+    malloc_trim(0);  // what the writer let go is not the reader's
+    return file;
+}
+
+// The reading of a hostile file, which must be refused.
+void LetturaOstile(benchmark::State& st) {
+    const QString file = FileOstile(int(st.range(0)));
+    st.SetLabel(kOstili[st.range(0)]);
+    bench::AzzeraPicco();
+    QString motivo;
+    for (auto _ : st) {
+        try {
+            grid::LeggiFoglio(file);
+            motivo.clear();
+        } catch (const grid::ErroreLettura& e) {
+            motivo = e.Motivo;
+        }
+    }
+    if (motivo.isEmpty()) st.SkipWithError("file letto, non rifiutato");
+    st.counters["rifiutato_grande"] = motivo == grid::MotivoTroppoGrande();
+    st.counters["file_KB"] = double(QFileInfo(file).size()) / 1024;
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
 void Importazione(benchmark::State& st) {
     const int righe = int(st.range(0));
     const QString file = File(st);
@@ -238,6 +354,11 @@ BENCHMARK(LetturaFoglio)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LetturaOstile)
+    ->ArgName("tipo")
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(Importazione)
     ->ArgNames({"righe", "ods"})
     ->ArgsProduct({{10000, 65535}, {0, 1}})

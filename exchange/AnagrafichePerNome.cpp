@@ -20,9 +20,13 @@ bool HaLettereNonAscii(const QString& s) {
 
 }  // namespace
 
+QString TestoTagliato(const QString& testo, int lunghezza) {
+    return testo.trimmed().left(lunghezza).trimmed();
+}
+
 QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVariant& padre, int* tpo,
                                    const QVariantList& nuovi, const QStringList& campiNuovi) {
-    nome = nome.trimmed().left(kLunghezzaNome).trimmed();
+    nome = TestoTagliato(nome, kLunghezzaNome);
     if (nome.isEmpty()) return QVariant();
     jet::Database& db = *DatiArchivio().DbArchivio;
 

@@ -19,6 +19,10 @@
 #include <QVariant>
 #include <QtGlobal>
 
+// The text trimmed, cut to lunghezza characters and trimmed again: how the
+// importers store names and texts of a fixed length.
+QString TestoTagliato(const QString& testo, int lunghezza);
+
 class AnagrafichePerNome {
 public:
     // A new category is an income one (tpo 0) for an amount above 0, else an

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "platform/win/Numeri.h"
 #include "startup/modUtil.h"
 
 namespace importazione {
@@ -29,19 +28,27 @@ QString SenzaOra(const QString& t) {
 
 }  // namespace
 
-std::optional<double> ImportoCella(const grid::CellaLetta& c, int decimali) {
+void ImportiFoglio::Osserva(const grid::CellaLetta& c) {
+    if (c.tipo != grid::CellaLetta::Testo) return;
+    const win::Convenzioni v = win::ConvenzioneImporto(c.testo, simbolo_);
+    convenzioni_.italiana |= v.italiana;
+    convenzioni_.inglese |= v.inglese;
+}
+
+std::optional<double> ImportiFoglio::Importo(const grid::CellaLetta& c) const {
     double v = 0;
     if (c.tipo == grid::CellaLetta::Numero) {
         v = c.numero;  // the reader keeps only finite numbers
     } else if (c.tipo == grid::CellaLetta::Testo) {
         if (c.testo.trimmed().isEmpty()) return 0.0;
-        if (win::LeggiNumeroImportato(c.testo, &v) != win::Lettura::Numero) return std::nullopt;
+        if (win::LeggiImportoImportato(c.testo, &v, simbolo_, convenzioni_) != win::Lettura::Numero)
+            return std::nullopt;
     } else if (c.Vuoto()) {
         return 0.0;
     } else {
         return std::nullopt;  // a date is no amount
     }
-    if (!win::ImportoNeiLimiti(v) || DecimaliOltre(v, decimali)) return std::nullopt;
+    if (!win::ImportoNeiLimiti(v) || DecimaliOltre(v, decimali_)) return std::nullopt;
     return std::fabs(v);
 }
 

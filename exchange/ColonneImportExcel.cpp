@@ -1,5 +1,7 @@
 #include "exchange/ColonneImportExcel.h"
 
+#include <algorithm>
+
 #include "platform/jet/jet.h"
 
 namespace importazione {
@@ -59,6 +61,18 @@ QString ColonneMancanti(const PosizioniColonne& p) {
     if (p[Data] == 0) messaggio += QStringLiteral("Colonna 'DATA' non trovata! ");
     if (p[Gruppo] == 0) messaggio += QStringLiteral("Colonna 'GRUPPO' non trovata! ");
     if (p[Risorsa] == 0) messaggio += QStringLiteral("Colonna 'RISORSA' non trovata! ");
+    if (p[Entrata] == 0 && p[Uscita] == 0)
+        messaggio += QStringLiteral("Colonne 'ENTRATA' e 'USCITA' non trovate! ");
+    return messaggio;
+}
+
+QString IntestazioniIlleggibili(const grid::FoglioLetto& foglio, int rigaIntestazione,
+                                const PosizioniColonne& p) {
+    QString messaggio;
+    for (int c = 1; c <= grid::kColonneLette; ++c)
+        if (foglio.Cella(rigaIntestazione, c).illeggibile && std::count(p.begin(), p.end(), c))
+            messaggio += QStringLiteral("Intestazione non leggibile nella cella %1! ")
+                             .arg(grid::RiferimentoCella(rigaIntestazione, c));
     return messaggio;
 }
 

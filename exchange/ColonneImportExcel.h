@@ -32,8 +32,16 @@ using PosizioniColonne = std::array<int, NrColonne>;
 PosizioniColonne ColonneImportExcel(const grid::FoglioLetto& foglio, int rigaIntestazione);
 
 // "Colonna 'DATA' non trovata! " and the like for each needed column that is
-// absent, in the order date, category, account; "" when all are there.
+// absent, in the order date, category, account, then "Colonne 'ENTRATA' e
+// 'USCITA' non trovate! " when neither amount column is there; "" when
+// nothing is missing.
 QString ColonneMancanti(const PosizioniColonne& p);
+
+// "Intestazione non leggibile nella cella E1! " for each column found in
+// the header row whose heading the reader could not read whole (it names
+// the column only as best read): "" when there is none.
+QString IntestazioniIlleggibili(const grid::FoglioLetto& foglio, int rigaIntestazione,
+                                const PosizioniColonne& p);
 
 // The text of a cell as the lookups receive it: "" when empty, a number in
 // the locale's form, a date as "dd/mm/yyyy".

@@ -17,6 +17,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilKTV.h"
 
 using namespace importazione;
 
@@ -44,10 +45,6 @@ struct Giroconto {
     QVector<int> righe;  // indexes of its legs in the plan
 };
 
-QString TestoTagliato(const QString& testo, int lunghezza) {
-    return testo.trimmed().left(lunghezza);
-}
-
 }  // namespace
 
 class ImportazioneFoglio {
@@ -62,7 +59,16 @@ private:
         return p_[c] ? TestoCella(foglio_.Cella(r, p_[c])) : QString();
     }
     std::optional<double> Importo(int r, Colonna c) const {
-        return p_[c] ? ImportoCella(foglio_.Cella(r, p_[c]), DatiArchivio().NumDecimali) : 0.0;
+        return p_[c] ? importi_.Importo(foglio_.Cella(r, p_[c])) : 0.0;
+    }
+    // "Testo non leggibile nella cella C5! " for the first cell of row r
+    // the reader could not read whole, "" when none.
+    QString Illeggibile(int r) const {
+        for (int c = 1; c <= grid::kColonneLette; ++c)
+            if (foglio_.Cella(r, c).illeggibile)
+                return QStringLiteral("Testo non leggibile nella cella %1! ")
+                    .arg(grid::RiferimentoCella(r, c));
+        return QString();
     }
     void Scarta(int r, const QString& messaggio) {
         ++f_.scartate_;
@@ -76,6 +82,7 @@ private:
     frmImportExcel& f_;
     grid::FoglioLetto foglio_;
     PosizioniColonne p_{};
+    ImportiFoglio importi_{DatiArchivio().NumDecimali, DescValutaRisorsa(0)};
     QVector<RigaPronta> piano_;
     QVector<Giroconto> giroconti_;
     int corrente_ = -1;  // the running transfer group
@@ -92,14 +99,26 @@ void ImportazioneFoglio::Esegui() {
     while (!foglio_.RigaVuota(fine)) ++fine;
     grid::ControllaFormule(foglio_, fine);
 
-    // Without a header in rows 1-20 no keyword is found.
-    if (intestazione <= kRigheIntestazione) p_ = ColonneImportExcel(foglio_, intestazione);
-    const QString mancanti = ColonneMancanti(p_);
+    if (intestazione > kRigheIntestazione) {
+        f_.scartate_ = 1;
+        f_.AddStato(QStringLiteral("ERRORE: Intestazione non trovata nelle prime %1 righe "
+                                   "(nessuna ha un testo nella colonna A)!")
+                        .arg(kRigheIntestazione));
+        return;
+    }
+    p_ = ColonneImportExcel(foglio_, intestazione);
+    const QString mancanti =
+        ColonneMancanti(p_) + IntestazioniIlleggibili(foglio_, intestazione, p_);
     if (!mancanti.isEmpty()) {
         f_.scartate_ = 1;
         f_.AddStato(QStringLiteral("ERRORE riga %1: %2").arg(intestazione).arg(mancanti));
         return;
     }
+    // A text that reads two ways follows the convention of the amount
+    // texts of all the rows read.
+    for (int r = intestazione + 1; r < fine; ++r)
+        for (Colonna c : {Entrata, Uscita})
+            if (p_[c]) importi_.Osserva(foglio_.Cella(r, p_[c]));
     if (p_[Saldato] == 0)
         f_.AddStato(
             QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
@@ -122,6 +141,7 @@ void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
         // An amount cell is stored as the file holds it, or not at all.
         const std::optional<double> ent = Importo(r, Entrata), usc = Importo(r, Uscita);
         if (!ent || !usc) messaggi += QStringLiteral("Importo non valido! ");
+        messaggi += Illeggibile(r);
         if (!messaggi.isEmpty()) {
             Scarta(r, messaggi);
             continue;
@@ -289,7 +309,7 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
     try {
         ImportazioneFoglio(*this, grid::LeggiFoglio(percorso)).Esegui();
     } catch (const grid::ErroreLettura& e) {
-        Avviso(QStringLiteral("Impossibile aprire il file") + percorso + QStringLiteral("\r\n") +
+        Avviso(QStringLiteral("Impossibile aprire il file ") + percorso + QStringLiteral("\r\n") +
                e.Motivo);
         AddStato(QStringLiteral("ERRORE: ") + e.Motivo);
         scartate_ = 1;

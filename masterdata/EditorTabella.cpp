@@ -75,6 +75,7 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     pannello->addLayout(conferma);
 
     pulsanti_ = RigaPulsanti({cmdCrea, cmdVaria, cmdCancella}, {cmdAiuto, cmdEsci});
+    comandiVoce_ = {cmdVaria, cmdCancella};
     destra_ = new QVBoxLayout;
     destra_->addWidget(panModifiche, 1);
     destra_->addLayout(pulsanti_);
@@ -85,7 +86,10 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     finestra_->addLayout(tutto);
     finestra_->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(lstLst, &QListWidget::currentRowChanged, this, [this] { lstLst_Click(); });
+    connect(lstLst, &QListWidget::currentRowChanged, this, [this] {
+        AbilitaComandiVoce();
+        lstLst_Click();
+    });
     connect(lstLst, &QListWidget::itemDoubleClicked, this, [this] { lstLst_DblClick(); });
     connect(cmdCrea, &QPushButton::clicked, this, [this] { cmdCrea_Click(); });
     connect(cmdVaria, &QPushButton::clicked, this, [this] { cmdVaria_Click(); });
@@ -138,7 +142,22 @@ void EditorTabella::CampoEstensibile(QWidget* campo) {
     finestra_->setSizeConstraint(QLayout::SetDefaultConstraint);
 }
 
-void EditorTabella::Modifiche(bool bModifica) { ImpostaModifica(this, bModifica); }
+void EditorTabella::Modifiche(bool bModifica) {
+    ImpostaModifica(this, bModifica);
+    inModifica_ = bModifica;
+    AbilitaComandiVoce();
+}
+
+void EditorTabella::ComandoVoce(QPushButton* pulsante) {
+    comandiVoce_ << pulsante;
+    AbilitaComandiVoce();
+}
+
+void EditorTabella::AbilitaComandiVoce() {
+    if (inModifica_) return;
+    const bool selezionata = lstLst->currentRow() >= 0 && LeggiID(lstLst) != 0;
+    for (QPushButton* p : comandiVoce_) p->setEnabled(selezionata);
+}
 
 void EditorTabella::ImpostaStriscia(QWidget* striscia) {
     striscia->setParent(this);

@@ -51,6 +51,8 @@
 //   - ImpostaStriscia: a strip above the list and the panel (Tab visits it
 //     first); ImpostaPiede: a strip under the panel, above the bottom row;
 //     AggiungiPulsante: a button of the bottom row, after Elimina;
+//     ComandoVoce: a button that acts on the selected row (as Modifica and
+//     Elimina: in browse mode enabled only while a row is selected);
 //   - DopoFineModifica: a step after each switch to browse mode (the
 //     opening, a store, Annulla);
 //   - Prepara is virtual: a window that reloads its own controls at each
@@ -179,6 +181,8 @@ protected:
     void ImpostaPiede(QWidget* piede);
     // A button of the bottom row, after those added before it.
     void AggiungiPulsante(QPushButton* pulsante);
+    // A button that acts on the selected row, as Modifica and Elimina.
+    void ComandoVoce(QPushButton* pulsante);
     virtual void DopoFineModifica() {}
 
     // Shows the row (0: the fields emptied); a row not found leaves them.
@@ -200,6 +204,9 @@ private:
     // fields row by row, Conferma and Annulla, then the window's buttons and
     // any other control in the order they were made.
     void OrdinaTab();
+    // In browse mode the buttons of the selected row are enabled only while
+    // the list has one selected: with nothing to act on they are grey.
+    void AbilitaComandiVoce();
 
     Descrizione descrizione_;
     QGridLayout* campi_;
@@ -211,4 +218,6 @@ private:
     int righeCampi_ = 1;
     QList<QWidget*> campiInOrdine_;  // the fields of AggiungiCampo, by row
     bool conCreaElimina_ = true;
+    QList<QPushButton*> comandiVoce_;  // Modifica, Elimina and those of ComandoVoce
+    bool inModifica_ = false;          // the mode Modifiche last set
 };

@@ -248,6 +248,7 @@ frmStrScad::frmStrScad(QWidget* parent)
     cmdStampa->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
                                         style()->standardIcon(QStyle::SP_FileDialogListView)));
     AggiungiPulsante(cmdStampa);
+    ComandoVoce(cmdStampa);
 
     // The lists of the window's lifetime.
     CaricaCTR(QStringLiteral("T_GRUPPI"), cboGruppo, QString(), QString());

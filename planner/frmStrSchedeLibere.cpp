@@ -21,6 +21,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "platform/win/TastoRipetuto.h"
 #include "register/frmMain.h"
 #include "startup/CasellaData.h"
 #include "startup/FileCartelle.h"
@@ -115,7 +116,9 @@ frmStrSchedeLibere::frmStrSchedeLibere()
                                 QStringLiteral("Analizza su Microsoft Excel"));
     cmdToExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     AggiungiPulsante(cmdStampa);
+    ComandoVoce(cmdStampa);
     AggiungiPulsante(cmdToExcel);
+    ComandoVoce(cmdToExcel);
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
     connect(cmdToExcel, &QPushButton::clicked, this, [this] { cmdToExcel_Click(); });
 }
@@ -152,6 +155,7 @@ void frmStrSchedeLibere::CreaGriglia() {
     grd->setObjectName(QStringLiteral("grd"));
     grd->setProperty("Tag", QStringLiteral("NODISABLE"));
     grd->setMinimumSize(560, 300);
+    win::SpostaConInvio(grd);  // while a sheet is edited, Enter goes to the next row
     grd->installEventFilter(this);
     InizializzaGriglia(grd);
     grd->UltimaColonna(3);

@@ -134,9 +134,12 @@ void SalvaRec() {
             }
         } catch (const Errore& e) {
             AbbandonaRecord();
-            // Refused while another user's write held the archive: the row,
-            // as typed, is the active one again, to be saved once more.
-            if (e.Number == jet::err::BloccatoInScrittura) grd->RigaAttiva(riga);
+            // Refused while another user's write held the archive, or with
+            // its file moved away: the row, as typed, is the active one
+            // again, to be saved once more.
+            if (e.Number == jet::err::BloccatoInScrittura ||
+                e.Number == jet::err::ArchivioSpostato)
+                grd->RigaAttiva(riga);
             throw;
         } catch (...) {
             AbbandonaRecord();

@@ -25,6 +25,7 @@
 #include "platform/grid/TastiVB.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/TastoRipetuto.h"
 #include "register/Aperture.h"
 #include "register/StatoRegistro.h"
 #include "register/modMov.h"
@@ -165,6 +166,7 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     CreaNavigazione(panMain);
     grd = new F1Book(panMain);
     grd->setObjectName(QStringLiteral("grd"));
+    win::SpostaConInvio(grd);  // Enter goes to the next row
     CreaPannelloSaldi(panMain);
     registro->addWidget(grd, 1);
     registro->addWidget(panDisp);

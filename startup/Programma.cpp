@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "platform/win/TastoRipetuto.h"
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
 #include "startup/FuocoVisibile.h"
@@ -24,6 +25,7 @@ int modMain::Programma(int argc, char** argv) {
     AttivaPosizionamentoFinestre();
     AttivaTastoInvio();
     AttivaFuocoVisibile();
+    win::AttivaTastoRipetuto();
     // Numbers and dates follow the user's regional settings; a system with
     // none (the C locale) gets the Italian ones the program is written in.
     if (QLocale::system().language() == QLocale::C)

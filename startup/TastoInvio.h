@@ -6,7 +6,9 @@
 // Dialogs press their default by themselves; the other windows get it here.
 // No button takes Enter just because it once had the focus (the toolkit's
 // "auto default" would keep the last one that had it as the default), so a
-// window's default button is only the one its code set.
+// window's default button is only the one its code set. Only a new press
+// of Enter comes here: its repeats, while it is held, press nothing
+// (platform/win/TastoRipetuto.h).
 
 // Once, after the application object exists.
 void AttivaTastoInvio();

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/Guida.h"
 #include "startup/RigaStampante.h"
@@ -249,22 +250,10 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmStampaGrid::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
     auto* t = qobject_cast<QLineEdit*>(o);
-    const QString testo = k->text();
-    if (!t || testo.size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const int tasto = testo[0].unicode();
-    if (tasto < 32 && tasto != 8 && tasto != 27) return false;
+    if (e->type() != QEvent::KeyPress || !t) return QDialog::eventFilter(o, e);
     const bool interi = t == txtScala || t == txtNrPagLar || t == txtNrPagAlt;
-    const int passa = interi ? FiltroInteri(tasto) : FiltroNumeri(tasto);
-    if (passa == 0) return true;
-    if (passa != tasto) {
-        t->insert(QString(QChar(char16_t(passa))));
-        return true;
-    }
-    return false;
+    return FiltraTastoCasella(t, static_cast<QKeyEvent*>(e), interi ? FiltroInteri : FiltroNumeri);
 }
 
 bool frmStampaGrid::AggiornaStampante() { return AggiornaRigaStampante(lblPrinter); }

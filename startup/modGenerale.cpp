@@ -84,6 +84,11 @@ void GestioneErrore(const Errore& errore, const QString& procedura) {
         Avviso(TestoArchivioOccupato);
         return;
     }
+    // Nor is a file that another program took away from the open archive.
+    if (errore.Number == jet::err::ArchivioSpostato) {
+        Avviso(TestoArchivioSpostato);
+        return;
+    }
     // While a write transaction is open the report waits for its end (commit
     // or rollback): no box may stand while the write holds the archive.
     jet::DopoLeScritture([errore, procedura] {

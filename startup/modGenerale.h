@@ -13,7 +13,8 @@ class QWidget;
 // reads the exception being handled, as the pending error, and shows it with
 // the procedure text ("modMov!SalvaRec"). Nothing is shown for number 0.
 // An archive that another user's write kept locked beyond the wait (3218)
-// gets TestoArchivioOccupato, as a warning.
+// gets TestoArchivioOccupato, one whose file was moved away from under it
+// (3025) TestoArchivioSpostato, as warnings.
 // While a write transaction is open anywhere (jet::ScrittureAperte) the
 // report waits and comes up right after the outermost write has ended.
 void GestioneErrore(const QString& procedura = QString());
@@ -40,6 +41,13 @@ void ImpostaPrimaDelRapporto(std::function<void()> azione);
 inline const QString TestoArchivioOccupato = QStringLiteral(
     "Impossibile completare l'operazione: l'archivio è in uso da parte di un altro programma "
     "o utente. Riprovare tra qualche istante.");
+
+// What the user is told of a write refused because the archive's file was
+// moved, renamed or deleted under the open archive.
+inline const QString TestoArchivioSpostato = QStringLiteral(
+    "Impossibile completare l'operazione: il file dell'archivio è stato spostato, rinominato o "
+    "eliminato da un altro programma. Nulla è stato salvato: quanto digitato resta sullo "
+    "schermo.");
 
 // The program's title, on boxes without a title of their own.
 inline const QString TitoloProgramma = QStringLiteral("Vobra Fintello 5");

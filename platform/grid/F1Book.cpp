@@ -1151,6 +1151,11 @@ bool F1Book::tastoEditor(QKeyEvent* e) {
             editor_->insert(QString(QChar(char16_t(ch))));
             return true;
         }
+    } else if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::AltModifier &&
+               !e->text().isEmpty() && e->text()[0].isPrint()) {
+        // Alt makes a command, no character: the editor types nothing that
+        // the character handlers did not see.
+        return true;
     }
     switch (e->key()) {
     case Qt::Key_Return:

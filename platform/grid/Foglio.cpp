@@ -249,6 +249,9 @@ void Foglio::modificaBordi(const Area& a,
         return;
     }
     if (a.colonneIntere()) {
+        // A column formatted before anything is written in it keeps the
+        // format for what is written later, as any column of the sheet.
+        if (c2 > colonne()) colonne_.resize(std::min(c2, int(MaxColonne)));
         for (int c = c1; c <= c2 && c <= colonne(); ++c) {
             Colonna& col = colonne_[c - 1];
             col.formato = nuovo(col.formato ? col.formato : standard_, c == c1, c == c2, true, true);

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the values of one sheet of a spreadsheet file to import: .xlsx and
 // .ods (their XML streamed from the package), old .xls (freexl, and the
-// workbook's records for what it skips) and .csv (orcus's parser). The
+// workbook's records for what it skips) and .csv (a reader of our own). The
 // format is told by the content; a file named .csv is read as text. The
 // sheet is the one the workbook opens on. A formula cell reads as the
 // result the file stores for it, never recalculated.
@@ -28,6 +28,14 @@ constexpr qint64 kMassimoByte = 64ll * 1024 * 1024;  // the file
 // write it (about 104 MB).
 constexpr qint64 kMassimoXml = 192ll * 1024 * 1024;
 constexpr qint64 kMassimoGettone = 4ll * 1024 * 1024;  // one token of the XML
+// What a real sheet's XML needs, far below what its bytes allow: elements
+// open at once in a part, the bytes and the attributes of one start tag, the
+// entries of an .xlsx shared-string table (the largest sheet accepted holds
+// 65,536 rows of 30 distinct texts).
+constexpr int kMassimoProfondita = 256;
+constexpr qint64 kMassimoEtichetta = 256ll * 1024;
+constexpr int kMassimoAttributi = 128;
+constexpr qsizetype kMassimoStringhe = 2000000;
 constexpr int kMassimoRighe = 65536;                 // last row holding a value
 constexpr int kMassimoColonne = 16384;               // last column holding a value
 constexpr qint64 kMassimoCelleXls = 2000000;         // cells a .xls sheet declares
@@ -36,6 +44,10 @@ struct CellaLetta {
     enum Tipo : quint8 { Vuota, Testo, Numero, Data };
     Tipo tipo = Vuota;
     bool formula = false;  // a formula whose result the file does not store
+    // A cell the reader could not read whole, held as best read (a text of
+    // a UTF-8 .csv with bytes that are not UTF-8, a .xls cell record cut
+    // short or of an older version): the import refuses its row.
+    bool illeggibile = false;
     double numero = 0;     // Numero; Data: its day number (QDate::toJulianDay)
     QString testo;         // Testo
 

@@ -1,8 +1,14 @@
-// .csv text through orcus's parser: delimiter ";" when the first non-empty
-// line holds one, else TAB when it holds one, else ","; '"' quotes; UTF-8,
-// UTF-16 after its byte order mark, else Windows-1252. Every cell is text.
+// .csv text, read in one pass. The separator is ";" when the first
+// non-blank line holds one, else TAB when it holds one, else ","; CR, LF
+// and CR LF end a row. A field that starts with '"' is quoted up to the
+// quote that is not doubled: separators, line ends and doubled quotes
+// within it are its text, what follows the closing quote up to the
+// separator is appended; a quote left open is a damaged file. Every cell
+// is text: UTF-16 after its byte order mark; else UTF-8 when the file is
+// UTF-8, or is but in a few places (a cell holding bytes that are not is
+// marked unreadable, those bytes read as Windows-1252); else Windows-1252.
 #include <QStringDecoder>
-#include <orcus/csv_parser.hpp>
+#include <cstring>
 
 #include "platform/grid/LeggiFoglioInterno.h"
 
@@ -10,27 +16,80 @@ namespace grid::interno {
 
 namespace {
 
-// The text in UTF-8, without its byte order mark.
-QByteArray InUtf8(const QByteArray& contenuto) {
-    if (contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(contenuto.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                              : QStringDecoder::Utf16BE);
-        const QString s = utf16.decode(QByteArrayView(contenuto).sliced(2));
-        return s.toUtf8();
+// The length of the well-formed UTF-8 sequence at b[i] (a byte from 0x80),
+// 0 when there is none.
+int SequenzaUtf8(QByteArrayView b, qsizetype i) {
+    const uchar primo = uchar(b[i]);
+    int n = 0;
+    uchar minimo = 0x80, massimo = 0xBF;  // the range of the second byte
+    if (primo >= 0xC2 && primo <= 0xDF) {
+        n = 2;
+    } else if (primo >= 0xE0 && primo <= 0xEF) {
+        n = 3;
+        if (primo == 0xE0) minimo = 0xA0;  // no overlong form
+        if (primo == 0xED) massimo = 0x9F;  // no surrogate
+    } else if (primo >= 0xF0 && primo <= 0xF4) {
+        n = 4;
+        if (primo == 0xF0) minimo = 0x90;
+        if (primo == 0xF4) massimo = 0x8F;  // up to U+10FFFF
+    } else {
+        return 0;
     }
-    const QByteArrayView testo = contenuto.startsWith("\xEF\xBB\xBF")
-                                     ? QByteArrayView(contenuto).sliced(3)
-                                     : QByteArrayView(contenuto);
-    if (testo.isValidUtf8())
-        return testo.size() == contenuto.size() ? contenuto : testo.toByteArray();
-    return DaWindows1252(contenuto).toUtf8();
+    if (i + n > b.size()) return 0;
+    for (int k = 1; k < n; ++k) {
+        const uchar u = uchar(b[i + k]);
+        if (u < (k == 1 ? minimo : 0x80) || u > (k == 1 ? massimo : 0xBF)) return 0;
+    }
+    return n;
 }
 
-char Delimitatore(const QByteArray& testo) {
+// UTF-8 unless it has no sequence of more than one byte or more bytes that
+// are not UTF-8 than sequences: a stray byte in UTF-8 text is far more
+// likely than a Windows-1252 text that happens to form UTF-8.
+bool InUtf8(QByteArrayView testo) {
+    if (testo.isValidUtf8()) return true;
+    qint64 sequenze = 0, errori = 0;
+    for (qsizetype i = 0; i < testo.size();) {
+        if (uchar(testo[i]) < 0x80) {
+            ++i;
+        } else if (const int n = SequenzaUtf8(testo, i)) {
+            ++sequenze;
+            i += n;
+        } else {
+            ++errori;
+            ++i;
+        }
+    }
+    return sequenze > 0 && errori <= sequenze;
+}
+
+// UTF-8 text with bytes that are not UTF-8: each of those read as
+// Windows-1252, the best reading of what the writer meant.
+QString DaUtf8Misto(QByteArrayView b) {
+    QString s;
+    s.reserve(b.size());
+    for (qsizetype i = 0; i < b.size();) {
+        const qsizetype da = i;
+        while (i < b.size()) {
+            const int n = uchar(b[i]) < 0x80 ? 1 : SequenzaUtf8(b, i);
+            if (n == 0) break;
+            i += n;
+        }
+        s += QString::fromUtf8(b.sliced(da, i - da));
+        if (i < b.size()) s += DaWindows1252(b.sliced(i++, 1));
+    }
+    return s;
+}
+
+QByteArrayView SenzaBom(QByteArrayView b) {
+    return b.startsWith("\xEF\xBB\xBF") ? b.sliced(3) : b;
+}
+
+char Delimitatore(QByteArrayView testo) {
     for (qsizetype da = 0; da < testo.size();) {
-        qsizetype a = testo.indexOf('\n', da);
-        if (a < 0) a = testo.size();
-        const QByteArrayView riga = QByteArrayView(testo).sliced(da, a - da);
+        qsizetype a = da;
+        while (a < testo.size() && testo[a] != '\n' && testo[a] != '\r') ++a;
+        const QByteArrayView riga = testo.sliced(da, a - da);
         da = a + 1;
         if (riga.trimmed().isEmpty()) continue;
         if (riga.contains(';')) return ';';
@@ -40,45 +99,95 @@ char Delimitatore(const QByteArray& testo) {
     return ',';
 }
 
-// Orcus's parser hands over the cells row by row.
-class CelleCsv {
+class LettoreCsv {
 public:
-    explicit CelleCsv(RaccoltaRighe& r) : r_(r) {}
-    void begin_parse() {}
-    void end_parse() {}
-    void begin_row() { colonna_ = 0; }
-    void end_row() { r_.FineRiga(riga_++); }
-    void cell(const char* p, size_t n, bool) {
-        if (n > 0) r_.Testo(colonna_, QString::fromUtf8(p, qsizetype(n)));
-        ++colonna_;
+    LettoreCsv(QByteArrayView testo, bool utf8)
+        : t_(testo), utf8_(utf8), separatore_(Delimitatore(testo)) {}
+
+    FoglioLetto Leggi() {
+        qint64 riga = 0;
+        int colonna = 0;
+        while (i_ < t_.size()) {
+            Campo(colonna++);
+            if (i_ == t_.size()) break;
+            const char ch = t_[i_++];
+            if (ch == separatore_) {
+                if (i_ == t_.size()) break;  // an empty last field
+                continue;
+            }
+            if (ch == '\r' && i_ < t_.size() && t_[i_] == '\n') ++i_;
+            raccolta_.FineRiga(riga++);
+            colonna = 0;
+        }
+        if (colonna > 0) raccolta_.FineRiga(riga);
+        return raccolta_.Foglio();
     }
 
 private:
-    RaccoltaRighe& r_;
-    qint64 riga_ = 0;
-    int colonna_ = 0;
+    bool FineCampo(char ch) const { return ch == separatore_ || ch == '\n' || ch == '\r'; }
+
+    // The field at i_, stored as column c when it is one of those read; i_
+    // is left on the separator or line end after it, or at the end.
+    void Campo(int c) {
+        const qsizetype da = i_;
+        if (i_ < t_.size() && t_[i_] == '"') {
+            campo_.clear();
+            ++i_;
+            for (;;) {
+                const void* q = std::memchr(t_.data() + i_, '"', size_t(t_.size() - i_));
+                if (!q) throw ErroreLettura(MotivoDanneggiato());  // a quote left open
+                const qsizetype fine = static_cast<const char*>(q) - t_.data();
+                campo_.append(t_.sliced(i_, fine - i_));
+                i_ = fine + 1;
+                if (i_ < t_.size() && t_[i_] == '"') {
+                    campo_ += '"';
+                    ++i_;
+                } else {
+                    break;
+                }
+            }
+            const qsizetype resto = i_;
+            while (i_ < t_.size() && !FineCampo(t_[i_])) ++i_;
+            campo_.append(t_.sliced(resto, i_ - resto));
+            Testo(c, campo_);
+            return;
+        }
+        while (i_ < t_.size() && !FineCampo(t_[i_])) ++i_;
+        Testo(c, t_.sliced(da, i_ - da));
+    }
+
+    void Testo(int c, QByteArrayView b) {
+        if (b.isEmpty() || c >= kColonneLette) return;
+        if (!utf8_) {
+            raccolta_.Testo(c, DaWindows1252(b));
+        } else if (b.isValidUtf8()) {
+            raccolta_.Testo(c, QString::fromUtf8(b));
+        } else if (CellaLetta* cella = raccolta_.Cella(c)) {
+            *cella = CellaTesto(DaUtf8Misto(b));
+            cella->illeggibile = true;
+        }
+    }
+
+    QByteArrayView t_;
+    bool utf8_;
+    char separatore_;
+    qsizetype i_ = 0;
+    QByteArray campo_;
+    RaccoltaRighe raccolta_;
 };
 
 }  // namespace
 
 FoglioLetto LeggiCsv(const QByteArray& contenuto) {
-    QByteArray testo = InUtf8(contenuto);
-    testo.replace("\r\n", "\n");
-    orcus::csv::parser_config config;
-    config.delimiters.push_back(Delimitatore(testo));
-    config.text_qualifier = '"';
-    config.trim_cell_value = false;
-    RaccoltaRighe raccolta;
-    CelleCsv celle(raccolta);
-    try {
-        orcus::csv_parser<CelleCsv> parser(testo.constData(), size_t(testo.size()), celle, config);
-        parser.parse();
-    } catch (const ErroreLettura&) {
-        throw;
-    } catch (const std::exception&) {
-        throw ErroreLettura(MotivoDanneggiato());
+    if (contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(contenuto.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                              : QStringDecoder::Utf16BE);
+        const QByteArray testo = QString(utf16.decode(QByteArrayView(contenuto).sliced(2))).toUtf8();
+        return LettoreCsv(testo, true).Leggi();
     }
-    return raccolta.Foglio();
+    const QByteArrayView testo = SenzaBom(contenuto);
+    // A byte order mark says UTF-8 whatever the bytes after it.
+    return LettoreCsv(testo, testo.size() != contenuto.size() || InUtf8(testo)).Leggi();
 }
 
 }  // namespace grid::interno

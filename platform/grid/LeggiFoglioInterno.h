@@ -20,14 +20,17 @@ FoglioLetto LeggiXlsx(Zip& z);
 FoglioLetto LeggiOds(Zip& z);
 // Old .xls through freexl.
 FoglioLetto LeggiXls(const QString& percorso);
-// What freexl skips of a .xls: the name of the sheet the workbook opens on
-// ("" when the records tell none) and the stored results of that sheet's
-// formula cells in columns 1-30, by row * kColonneLette + column (from 0).
-struct FormuleXls {
+// What freexl skips or misreads of a .xls, from its compound file (its
+// directory checked first: "damaged" when freexl cannot read it safely): the
+// name of the sheet the workbook opens on ("" when the records tell none)
+// and, in columns 1-30 of that sheet, the cells whose value freexl does not
+// give (formula results, rich texts, booleans and errors, unreadable cell
+// records), by row * kColonneLette + column (from 0).
+struct CelleXls {
     QString foglio;
-    QHash<qint64, CellaLetta> risultati;
+    QHash<qint64, CellaLetta> celle;
 };
-FormuleXls LeggiFormuleXls(const QString& percorso);
+CelleXls LeggiCelleXls(const QString& percorso);
 // .csv text; every cell is text.
 FoglioLetto LeggiCsv(const QByteArray& contenuto);
 

@@ -1,7 +1,10 @@
-// Old .xls workbooks through freexl. The sheet read is the one the workbook
-// opens on; its declared size is checked on the library's metadata-only
-// open, before it allocates the cells. freexl reads a formula cell as empty:
-// its stored result comes from the workbook's records, never evaluated.
+// Old .xls workbooks through freexl. The compound file's directory is
+// checked before freexl reads it (LeggiCelleXls). The sheet read is the one
+// the workbook opens on; its declared size is checked on the library's
+// metadata-only open, before it allocates the cells. The cells freexl reads
+// as empty or misreads (a formula's stored result, never evaluated, a rich
+// text, a boolean, an error, a record it cannot read) come from the
+// workbook's records.
 #include <freexl.h>
 
 #include <QFile>
@@ -59,7 +62,7 @@ FoglioLetto LeggiXls(const QString& percorso) {
     const QByteArray nome = QFile::encodeName(percorso);
     unsigned int righe = 0;
     unsigned short colonne = 0, foglio = 0;
-    FormuleXls formule;
+    const CelleXls proprie = LeggiCelleXls(percorso);
     {
         Maniglia info;
         if (freexl_open_info(nome.constData(), &info) != FREEXL_OK)
@@ -68,8 +71,7 @@ FoglioLetto LeggiXls(const QString& percorso) {
         unsigned int fogli = 0;
         if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK || fogli == 0)
             throw ErroreLettura(MotivoDanneggiato());
-        formule = LeggiFormuleXls(percorso);
-        foglio = Foglio(info.get(), formule.foglio);
+        foglio = Foglio(info.get(), proprie.foglio);
         if (!Dimensioni(info.get(), foglio, righe, colonne))
             throw ErroreLettura(MotivoDanneggiato());
         if (qint64(righe) * qint64(colonne) > kMassimoCelleXls)
@@ -80,11 +82,21 @@ FoglioLetto LeggiXls(const QString& percorso) {
     if (freexl_open(nome.constData(), &h) != FREEXL_OK) throw ErroreLettura(MotivoDanneggiato());
     ControllaCifratura(h.get());
     if (!Dimensioni(h.get(), foglio, righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
+    // freexl refuses a value of its own outside the sheet's declared size:
+    // so are the others, never dropped.
+    for (auto k = proprie.celle.cbegin(); k != proprie.celle.cend(); ++k)
+        if (k.key() / kColonneLette >= righe || k.key() % kColonneLette >= colonne)
+            throw ErroreLettura(MotivoDanneggiato());
 
     RaccoltaRighe f;
     const unsigned short ultima = qMin<unsigned short>(colonne, kColonneLette);
     for (unsigned int r = 0; r < righe; ++r) {
         for (unsigned short c = 0; c < ultima; ++c) {
+            const auto k = proprie.celle.constFind(qint64(r) * kColonneLette + c);
+            if (k != proprie.celle.constEnd()) {
+                *f.Cella(c) = *k;
+                continue;
+            }
             FreeXL_CellValue v;
             if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK)
                 throw ErroreLettura(MotivoDanneggiato());
@@ -112,11 +124,8 @@ FoglioLetto LeggiXls(const QString& percorso) {
                         f.Testo(c, QString::fromUtf8(v.value.text_value));
                     break;
                 }
-                default: {
-                    const auto k = formule.risultati.constFind(qint64(r) * kColonneLette + c);
-                    if (k != formule.risultati.constEnd()) *f.Cella(c) = *k;
+                default:
                     break;
-                }
             }
         }
         f.FineRiga(r);

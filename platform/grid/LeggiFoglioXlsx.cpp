@@ -141,8 +141,12 @@ QVector<QString> StringheCondivise(Zip& z, const QString& voce) {
     QVector<QString> stringhe;
     if (voce.isEmpty()) return stringhe;
     XmlZip x(z, voce);
-    for (QXmlStreamReader::TokenType t; (t = x.Prossimo()) != QXmlStreamReader::EndDocument;)
-        if (t == QXmlStreamReader::StartElement && x.x.name() == u"si") stringhe << TestoRicco(x);
+    for (QXmlStreamReader::TokenType t; (t = x.Prossimo()) != QXmlStreamReader::EndDocument;) {
+        if (t != QXmlStreamReader::StartElement || x.x.name() != u"si") continue;
+        // Entries of a few bytes each, far more than any sheet can use.
+        if (stringhe.size() == kMassimoStringhe) TroppoGrande();
+        stringhe << TestoRicco(x);
+    }
     return stringhe;
 }
 
@@ -264,6 +268,10 @@ FoglioLetto LeggiXlsx(Zip& z) {
         int r = 0, c = colonna + 1;
         const auto rif = a.value(QLatin1String("r"));
         if (!rif.isEmpty() && !Riferimento(rif, r, c)) Danneggiato();
+        // A row's cells come in the order of their columns, as rows come in
+        // theirs: the same cell twice, or one behind the last, is damage
+        // rather than a later value.
+        if (c <= colonna) Danneggiato();
         colonna = c;
         const auto tipo = a.value(QLatin1String("t"));
         const int stile = a.value(QLatin1String("s")).toInt();
@@ -276,7 +284,11 @@ FoglioLetto LeggiXlsx(Zip& z) {
             cella->tipo = CellaLetta::Testo;
             cella->formula = true;
         } else if (v.inLinea || tipo == u"str" || tipo == u"e") {
-            raccolta.Testo(c, tipo == u"e" ? v.valore.trimmed() : SenzaEscape(v.valore));
+            // An inline text comes decoded from TestoRicco; a formula's text
+            // result is decoded here, once.
+            raccolta.Testo(c, v.inLinea      ? v.valore
+                              : tipo == u"e" ? v.valore.trimmed()
+                                             : SenzaEscape(v.valore));
         } else if (tipo == u"s") {
             if (!v.valorizzata) continue;
             bool ok = false;

@@ -66,6 +66,15 @@ QXmlStreamReader::TokenType XmlZip::Prossimo() {
         const QXmlStreamReader::TokenType t = x.readNext();
         if (t != QXmlStreamReader::Invalid) {
             inAttesa_ = 0;
+            // The reader keeps every open element: the depth is bounded
+            // before it grows.
+            if (t == QXmlStreamReader::StartElement && ++profondita_ > kMassimoProfondita)
+                Danneggiato();
+            if (t == QXmlStreamReader::EndElement) --profondita_;
+            // The start tags were looked at in the units the first bytes
+            // tell; a declaration of other units would read them otherwise.
+            if (t == QXmlStreamReader::StartDocument && !vaglio_.StesseUnita(x.documentEncoding()))
+                Danneggiato();
             return t;
         }
         if (x.error() != QXmlStreamReader::PrematureEndOfDocumentError || fine_) Danneggiato();
@@ -80,6 +89,7 @@ QXmlStreamReader::TokenType XmlZip::Prossimo() {
         }
         z_.Conta(n);
         inAttesa_ += n;
+        vaglio_.Esamina(QByteArrayView(pezzo_, qsizetype(n)));
         x.addData(QByteArray(pezzo_, qsizetype(n)));
     }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/grid/LeggiFoglio.h"
+#include "platform/grid/LeggiFoglioEtichette.h"
 
 namespace grid::interno {
 
@@ -42,9 +43,11 @@ private:
 };
 
 // An XML entry of the zip as a stream of tokens. An entry that is missing,
-// cannot be unpacked whole or is not well-formed XML raises "damaged" when
-// met; one whose unpacked bytes pass the zip's bound, or that holds a token
-// longer than kMassimoGettone, raises "too large".
+// cannot be unpacked whole, is not well-formed XML or nests elements deeper
+// than kMassimoProfondita raises "damaged" when met; one whose unpacked
+// bytes pass the zip's bound, that holds a token longer than
+// kMassimoGettone or a start tag past the bounds of VaglioEtichette, raises
+// "too large". Memory and time stay those of the bytes read.
 class XmlZip {
 public:
     XmlZip(Zip& z, const QString& nome);
@@ -66,6 +69,8 @@ private:
     zip_file_t* f_ = nullptr;
     bool fine_ = false;
     qint64 inAttesa_ = 0;  // bytes given to the reader since its last token
+    int profondita_ = 0;   // elements open
+    VaglioEtichette vaglio_;
     char pezzo_[65536];
 };
 

@@ -65,6 +65,8 @@ int Attendi(void*, int volte) {
 
 void ImpostaAttesa(sqlite3* db) { sqlite3_busy_handler(db, &Attendi, nullptr); }
 
+bool AttendiBlocco(int volte) { return Attendi(nullptr, volte) != 0; }
+
 quint64 AtteseIniziate() { return attese; }
 
 int AttesaBlocchi() { return attesaMassima(); }

@@ -121,22 +121,44 @@ bool BloccoUnico(const BloccoPtr& blocco) {
     return it->esclusivo || !AltriBloccano(it->fd, true);
 }
 
-bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione) {
+bool FileNelPercorso(const BloccoPtr& blocco, const QString& percorso) {
+    if (!blocco) return true;
+    Chiave ora{};
+    return ChiaveDi(percorso, &ora) && ora == blocco->k_;
+}
+
+DescrittoreFile::DescrittoreFile(const QString& percorso) {
     Chiave k{};
-    if (!ChiaveDi(percorso, &k)) return false;
+    if (!ChiaveDi(percorso, &k)) {
+        errore_ = errno;
+        return;
+    }
     auto it = registro().constFind(k);
-    const bool proprio = it == registro().constEnd();
-    const int fd = proprio ? ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC)
-                           : it->fd;
-    if (fd < 0) return false;
+    if (it != registro().constEnd()) {
+        fd_ = it->fd;
+        return;
+    }
+    // No connection of ours uses the file: closing a descriptor of its own
+    // drops nobody's lock.
+    fd_ = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    errore_ = fd_ < 0 ? errno : 0;
+    proprio_ = fd_ >= 0;
+}
+
+DescrittoreFile::~DescrittoreFile() {
+    if (proprio_) ::close(fd_);
+}
+
+bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione) {
+    const DescrittoreFile d(percorso);
+    if (d.fd() < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
+    bool ok = ::fstat(d.fd(), &st) == 0;
     inizio->resize(n);
-    const ssize_t letti = ok ? ::pread(fd, inizio->data(), size_t(n), 0) : -1;
+    const ssize_t letti = ok ? ::pread(d.fd(), inizio->data(), size_t(n), 0) : -1;
     ok = ok && letti >= 0;
     inizio->resize(ok ? int(letti) : 0);
     *dimensione = ok ? qint64(st.st_size) : 0;
-    if (proprio) ::close(fd);
     return ok;
 }
 
@@ -146,11 +168,55 @@ bool BloccatoEsclusivo(const QString& percorso) {
     auto it = registro().constFind(k);
     // Our shared lock excludes an exclusive one anywhere else.
     if (it != registro().constEnd()) return it->esclusivo;
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool bloccato = AltriBloccano(fd, false);
-    ::close(fd);
-    return bloccato;
+    const DescrittoreFile d(percorso);
+    return d.fd() >= 0 && AltriBloccano(d.fd(), false);
+}
+
+bool BloccatoDaQualcuno(const QString& percorso) {
+    Chiave k{};
+    if (!ChiaveDi(percorso, &k)) return false;
+    if (registro().contains(k)) return true;
+    const DescrittoreFile d(percorso);
+    return d.fd() >= 0 && AltriBloccano(d.fd(), true);
+}
+
+namespace {
+
+// The engine's lock bytes (its default pending byte at 1 GiB).
+constexpr off_t kBytePending = 0x40000000;
+constexpr off_t kByteRiservato = kBytePending + 1;
+constexpr off_t kPrimoCondiviso = kBytePending + 2;
+constexpr off_t kByteCondivisi = 510;
+
+bool BloccoByteMotore(int fd, short tipo, off_t inizio, off_t lunghezza) {
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = inizio;
+    fl.l_len = lunghezza;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+}  // namespace
+
+bool PrendiLetturaMotore(int fd) {
+    // The pending byte keeps readers out while a writer waits to commit.
+    if (!BloccoByteMotore(fd, F_RDLCK, kBytePending, 1)) return false;
+    const bool preso = BloccoByteMotore(fd, F_RDLCK, kPrimoCondiviso, kByteCondivisi);
+    BloccoByteMotore(fd, F_UNLCK, kBytePending, 1);
+    return preso;
+}
+
+void LasciaLetturaMotore(int fd) { BloccoByteMotore(fd, F_UNLCK, kPrimoCondiviso, kByteCondivisi); }
+
+bool RiservatoDaAltri(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kByteRiservato;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
+    return fl.l_type != F_UNLCK;
 }
 
 }  // namespace jet

@@ -29,6 +29,9 @@ BloccoPtr BloccaFile(const QString& percorso, bool esclusivo);
 // Whether this lock is the file's only one: no other connection of this
 // process and no other process holds it.
 bool BloccoUnico(const BloccoPtr& blocco);
+// Whether the path still names the file this lock was taken on (false when
+// it names nothing or another file). True without a lock: nothing to tell.
+bool FileNelPercorso(const BloccoPtr& blocco, const QString& percorso);
 
 // The first n bytes of the file and its size, without closing a descriptor
 // that a connection of ours relies on. False when the file cannot be read.
@@ -36,5 +39,39 @@ bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64*
 
 // Does someone hold the file exclusively through our lock?
 bool BloccatoEsclusivo(const QString& percorso);
+// Does anyone hold the file through our lock, shared or exclusive: a
+// connection of this process, or another program of ours?
+bool BloccatoDaQualcuno(const QString& percorso);
+
+// A descriptor of the file to read and lock, which never drops a lock of
+// ours when it goes: the one of our connections when one uses the file, else
+// one of its own. fd() is -1 when the file cannot be opened (erroreApertura()
+// says why).
+class DescrittoreFile {
+public:
+    explicit DescrittoreFile(const QString& percorso);
+    ~DescrittoreFile();
+    DescrittoreFile(const DescrittoreFile&) = delete;
+    DescrittoreFile& operator=(const DescrittoreFile&) = delete;
+    int fd() const { return fd_; }
+    int erroreApertura() const { return errore_; }
+
+private:
+    int fd_ = -1;
+    int errore_ = 0;
+    bool proprio_ = false;
+};
+
+// The engine's own locks, taken on a descriptor of ours as a reader of the
+// engine takes its shared lock (the pending byte for a moment, then the
+// shared bytes). Locks of the open file description: they meet the engine's
+// locks of every connection, this process's too. While the shared lock is
+// held nobody can commit a write to the file. False when a writer is
+// committing or holds the file: it may be tried again.
+bool PrendiLetturaMotore(int fd);
+void LasciaLetturaMotore(int fd);
+// Whether another connection holds the engine's reserved lock: a write
+// transaction in progress.
+bool RiservatoDaAltri(int fd);
 
 }  // namespace jet

@@ -60,6 +60,8 @@ void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, po
 
 bool Istruzione::passo(Operazione op) {
     const bool primo = !sqlite3_stmt_busy(s_);
+    // A write of its own, outside any transaction (which checks at its start).
+    if (primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_)) c_->verificaPercorso();
     const quint64 attese = AtteseIniziate();
     int rc = sqlite3_step(s_);
     // A write (BEGIN IMMEDIATE included) refused at once, without the wait:
@@ -94,6 +96,10 @@ Connessione::~Connessione() { chiudi(); }
 
 void Connessione::verifica() const {
     if (!db) Solleva(err::OggettoChiuso);
+}
+
+void Connessione::verificaPercorso() const {
+    if (!solaLettura && !FileNelPercorso(blocco, percorso)) Solleva(err::ArchivioSpostato);
 }
 
 void Connessione::restituisci(sqlite3_stmt* s) {

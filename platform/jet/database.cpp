@@ -229,6 +229,7 @@ long Database::RecordsAffected() const { return conn_->righeModificate; }
 void Database::BeginTrans() {
     conn_->verifica();
     const int l = conn_->livelloTransazione;
+    if (l == 0) conn_->verificaPercorso();
     // The write lock is taken at the start (IMMEDIATE): the wait for another
     // user's write applies there, and nothing in the transaction waits later
     // but its commit. The BEGIN counts as a write: rows cached before it,

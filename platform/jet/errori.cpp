@@ -16,6 +16,7 @@ QString DescrizioneErrore(long n) {
         {3022, "Impossibile apportare le modifiche richieste alla tabella perché creerebbero "
                "valori duplicati nell'indice, nella chiave primaria o nella relazione."},
         {3024, "Impossibile trovare il file."},
+        {3025, "Il file dell'archivio è stato spostato, rinominato o eliminato."},
         {3026, "Spazio su disco insufficiente."},
         {3027, "Impossibile aggiornare. Database o oggetto di sola lettura."},
         {3031, "Password non valida."},
@@ -93,6 +94,11 @@ void Connessione::errore(int rc, Operazione op, const QString& dettaglio) const 
             if (msg.contains(QLatin1String("UNIQUE"))) Solleva(err::Duplicato, dettaglio);
             Solleva(3317, msg);
         case SQLITE_READONLY:
+            // The engine refuses to write a file moved under the connection;
+            // a file once writable whose path now names nothing, or another
+            // file, was moved or deleted as well.
+            if (rc == SQLITE_READONLY_DBMOVED || (!solaLettura && !FileNelPercorso(blocco, percorso)))
+                Solleva(err::ArchivioSpostato);
             Solleva(err::SolaLettura);
         case SQLITE_BUSY:
             // Another connection's lock, after the wait.

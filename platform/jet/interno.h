@@ -97,6 +97,11 @@ public:
 
     bool aperta() const { return db != nullptr; }
     void verifica() const;  // 3420 when closed
+    // 3025 when the path no longer names the file opened: another program
+    // moved, renamed or deleted it. Asked before a write begins, since an
+    // exclusive connection keeps its journal open and the engine then
+    // writes into the file wherever it went, gone or not.
+    void verificaPercorso() const;
 
     // Prepares SQL text (translated from the Jet forms); cached ones are
     // reused when free.
@@ -151,6 +156,17 @@ void ImpostaAttesa(sqlite3* db);
 // The waits begun on this thread so far: a statement refused without one
 // was refused at once.
 quint64 AtteseIniziate();
+// The same wait for a lock the layer takes itself: called with 0, 1, 2, ...
+// after each refusal, it sleeps a little and returns true, until the wait
+// has lasted AttesaBlocchi().
+bool AttendiBlocco(int volte);
+
+// A journal whose header is still there beside the archive: a writer left
+// it half-written, unless that writer is still at work.
+bool JournalDaRipristinare(const QString& percorso);
+// Opens the archive without access code, which rolls back such a journal
+// when its writer is gone.
+void RipristinaJournal(const QString& percorso);
 
 // Opens a handle on the file and checks that it reads with the code; fills
 // c (db, percorso, solaLettura, cifrato, codice). The engine's result code.
@@ -205,14 +221,49 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
 // views and triggers made there, the AUTOINCREMENT counters kept, and the
 // new file checked whole. The repair of damaged indexes or free-page lists,
 // which REINDEX cannot mend. On failure the file is removed:
-// TabelleDanneggiate naming the tables whose rows could not all be read
-// (their own pages are damaged), or 3049. (Virtual tables do not occur in
-// archives.)
+// ArchivioIrreparabile naming the tables whose rows could not all be read
+// (their own pages are damaged, Tabelle) or whose rows repeat what a unique
+// index of theirs forbids (Duplicati), or 3049. (Virtual tables do not occur
+// in archives.)
 void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray& codice,
                            const Avanzamento& avanzamento = {});
 // The whole check of a repair: the structure of every page and list, and
 // every index holding exactly its table's rows.
 bool ArchivioIntegro(Connessione& c);
+
+// An index whose entries are plain columns of every row: its name, its key
+// columns in order, the same with their collation and direction (for an
+// ORDER BY that reads the index alone) and whether it is unique.
+struct IndiceSemplice {
+    QString nome;
+    QStringList colonne;
+    QStringList ordine;
+    bool unico = false;
+};
+QVector<IndiceSemplice> IndiciSempliciDi(Connessione& c, const QString& tabella);
+// The statement that reads an index alone: its key columns, then the rowid.
+QString LetturaIndice(const QString& tabella, const IndiceSemplice& ix);
+// The archive's own tables (not the engine's), in the order they were made.
+QStringList TabelleDi(Connessione& c);
+
+// The rows of c's tables that the indexes still list and the tables' own
+// pages no longer give, table by table in the order of the catalogue. A
+// table whose own pages cannot be read is left out (the copy from the
+// tables names it); an index that cannot be read whole tells what it could.
+QVector<RighePerdute> RighePerduteDi(Connessione& c);
+// A free name for the damaged file kept beside the archive when its repaired
+// copy takes its place: its file name followed by ".danneggiato" (then
+// ".danneggiato2", ...), which ends otherwise than any archive.
+QString NomeConservato(const QString& percorso);
+// The archive's file kept under conservato (a second name of the same file,
+// or the file moved there), before its copy is renamed over the path; 3051
+// when it cannot be.
+void ConservaDanneggiato(const QString& percorso, const QString& conservato);
+// Why the engine cannot open this archive for its repair, when that can be
+// told: ArchivioIrreparabile (Troncato, DimensionePagine, Catalogo). Returns
+// when the cause is none of these. Reads the file only.
+void NominaDanno(const QString& percorso, const QString& connect);
+
 // The Italian description of a numbered error.
 QString DescrizioneErrore(long numero);
 

@@ -1,8 +1,8 @@
-// Is an archive held by another connection? The probe opens the file without
-// access code: the layer's own lock shows an exclusive open, SQLite's locks
-// show an exclusive open or a write in progress. Opening also rolls back a
-// journal left by a writer that died, which needs no code: the journal holds
-// the pages as they lay on disk.
+// Is an archive held by another connection? The layer's own lock shows every
+// user of ours, shared or exclusive; SQLite's locks show a write in progress
+// of another program. The probe opens the file without access code, which
+// also rolls back a journal left by a writer that died: that needs no code,
+// the journal holds the pages as they lay on disk.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,15 +15,14 @@
 
 namespace jet {
 
-namespace {
-
-// A journal whose header is still there: the archive was left half-written.
 bool JournalDaRipristinare(const QString& percorso) {
     QFile j(percorso + QStringLiteral("-journal"));
     if (!j.open(QIODevice::ReadOnly)) return false;
     const QByteArray b = j.read(1);
     return !b.isEmpty() && b.at(0) != '\0';
 }
+
+namespace {
 
 // SQLite's probe: a read needs the shared lock (refused while a writer
 // commits or an exclusive user holds the file), then the reserved lock
@@ -54,12 +53,16 @@ bool BloccoSqlite(const QByteArray& file) {
 
 }  // namespace
 
+void RipristinaJournal(const QString& percorso) {
+    BloccoSqlite(QFile::encodeName(QFileInfo(percorso).absoluteFilePath()));
+}
+
 bool ArchivioInUso(const QString& nome) {
     const QFileInfo fi(nome);
     if (!fi.isFile()) return false;
     const QString percorso = fi.absoluteFilePath();
     const QByteArray file = QFile::encodeName(percorso);
-    if (BloccatoEsclusivo(percorso)) return true;
+    if (BloccatoDaQualcuno(percorso)) return true;
     if (BloccoSqlite(file)) return true;
     return JournalDaRipristinare(percorso);
 }

@@ -12,6 +12,7 @@
 // pass them in the QVariantList and write "?" in the text.
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,9 @@ constexpr long UpdateSenzaAddNew = 3020;
 constexpr long IndiceNonImpostato = 3019;
 constexpr long Duplicato = 3022;
 constexpr long FileNonTrovato = 3024;
+// A write refused because the open archive's file is no longer where it was
+// opened: another program moved, renamed or deleted it meanwhile.
+constexpr long ArchivioSpostato = 3025;
 constexpr long DiscoPieno = 3026;
 constexpr long SolaLettura = 3027;
 constexpr long CodiceErrato = 3031;
@@ -88,15 +92,53 @@ constexpr long OggettoChiuso = 3420;
 // Throws the numbered error with its Italian description.
 [[noreturn]] void Solleva(long numero, const QString& dettaglio = QString());
 
-// 3049 from a repair that could not read every row of these tables, whose
-// own pages are damaged: the archive is left as it was. Tabelle holds their
-// names as the archive has them ("sqlite_sequence" for the counters).
-class TabelleDanneggiate : public Errore {
-public:
-    TabelleDanneggiate(const QStringList& tabelle, const QString& descrizione)
-        : Errore(err::Danneggiato, descrizione), Tabelle(tabelle) {}
-    QStringList Tabelle;
+// Rows of one table that a repair would lose: the damaged file's indexes
+// still list them, its table's own pages no longer give them. Rowid in
+// ascending order; Valori, beside each, the values of the indexed columns as
+// the indexes hold them (column name -> value as stored: a Date is its day
+// number).
+struct RighePerdute {
+    QString Tabella;
+    QVector<qint64> Rowid;
+    QVector<QVariantMap> Valori;
 };
+
+// 3049 from a repair that cannot mend the archive: the file is left as it
+// was. Perche says why:
+// - Tabelle: the rows of these tables cannot all be read (their own pages
+//   are damaged; "sqlite_sequence" for the counters);
+// - Catalogo: the list of tables and indexes (sqlite_master) cannot be read;
+// - Troncato: the file is shorter than its pages: the last ones are gone;
+// - DimensionePagine: the file's header gives a page size the file does not
+//   have;
+// - Duplicati: rows of these tables repeat a key that a unique index of
+//   theirs forbids (Colonne, beside each table, that index's columns);
+// - RighePerdute: the copy would lack rows (Perdite), and that loss was not
+//   accepted.
+class ArchivioIrreparabile : public Errore {
+public:
+    enum class Causa { Tabelle, Catalogo, Troncato, DimensionePagine, Duplicati, RighePerdute };
+    ArchivioIrreparabile(Causa perche, const QString& descrizione, QStringList tabelle = {},
+                         QList<QStringList> colonne = {}, QVector<jet::RighePerdute> perdite = {})
+        : Errore(err::Danneggiato, descrizione),
+          Perche(perche),
+          Tabelle(std::move(tabelle)),
+          Colonne(std::move(colonne)),
+          Perdite(std::move(perdite)) {}
+    Causa Perche;
+    QStringList Tabelle;
+    QList<QStringList> Colonne;
+    QVector<jet::RighePerdute> Perdite;
+};
+
+// Asked before a repaired copy that lacks rows takes the archive's place:
+// true to go on, the damaged file then kept beside the archive under the
+// file name conservato (in the same folder, ending otherwise than the
+// archive; empty when the copy goes elsewhere and the archive stays where it
+// is); false to leave the archive as it was. It may show windows; it must
+// not use the archive.
+using ConfermaPerdita =
+    std::function<bool(const QVector<RighePerdute>& perdite, const QString& conservato)>;
 
 // Dates as the archive keeps them: days since 30 December 1899, time as the
 // fraction of the day. Dates read from the archive are QDateTime values in
@@ -304,33 +346,73 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione,
 // pages) or the rebuild does not mend, the archive is made anew from its
 // tables alone (every row read from its table's own pages, the indexes built
 // from them, the counters kept, the new file checked, coded with the same
-// key) beside it and renamed into its place. TabelleDanneggiate when a
-// table's own rows cannot all be read, 3049 when nothing mends: the file is
-// then as it was. The file is not written when it passes the first check.
+// key) beside it and renamed into its place. Before anything is written,
+// every table's rows are compared with the rowids its indexes hold: rows the
+// indexes list and the table no longer gives are asked about (conferma)
+// before the new file replaces the archive, which is then kept beside it
+// under a name of its own; never written in place then. Without conferma,
+// or when it says no, ArchivioIrreparabile (RighePerdute);
+// ArchivioIrreparabile for damage nothing here mends, 3049 when nothing
+// mends for a reason not known: the file is then as it was. The file is not
+// written when it passes the first check.
 void RepairDatabase(const QString& nome, const QString& connect = QString(),
-                    const Avanzamento& avanzamento = {});
+                    const Avanzamento& avanzamento = {}, const ConfermaPerdita& conferma = {});
 
 // RepairDatabase and then CompactDatabase into destinazione, on one opening
 // of the archive: the check runs beside the copy, on handles and threads of
 // its own, and the copy is kept only when the archive passed it (after the
 // repair of its indexes, when it needed one: the copy is then made again;
-// the copy made anew from the tables, when that repair cannot mend). 3049
-// (TabelleDanneggiate when a table's rows cannot all be read) when the
-// archive is damaged beyond that; destinazione is not written then. The
-// archive itself is written only by a rebuild of its indexes in place.
+// the copy made anew from the tables, when that repair cannot mend or rows
+// would be lost). Lost rows are asked about as RepairDatabase does, and the
+// damaged file is kept beside the archive when the copy takes its place.
+// ArchivioIrreparabile or 3049 when the archive is damaged beyond that;
+// destinazione is not written then. The archive itself is written only by a
+// rebuild of its indexes in place.
 // destinazione may be the archive itself: the copy, made beside it, takes
 // its place (and its mode bits) while the archive is still held
 // exclusively, so no other user of ours can be using the file it replaces.
 // 3045 when someone else has the archive open.
 void RiparaECompatta(const QString& nome, const QString& destinazione,
-                     const QString& connect = QString(), const Avanzamento& avanzamento = {});
+                     const QString& connect = QString(), const Avanzamento& avanzamento = {},
+                     const ConfermaPerdita& conferma = {});
 
-// True when another connection holds the archive: opened exclusively, or in
-// the middle of a write. Users who opened it shared hold nothing between
-// their writes. The probe is an open without access code, which also rolls
-// back a journal left by a writer that died; a journal that cannot be rolled
-// back makes the archive count as in use. A missing file is not in use.
+// True when anyone else uses the archive: a connection of ours (in this
+// process or another program of ours), shared or exclusive, or another
+// program in the middle of a write. The probe is an open without access
+// code, which also rolls back a journal left by a writer that died; a
+// journal that cannot be rolled back makes the archive count as in use. A
+// missing file is not in use.
 bool ArchivioInUso(const QString& nome);
+
+class DescrittoreFile;
+
+// While it lives, the archive's whole file stands still in one consistent
+// state, to be copied byte for byte (as the bytes are: no access code is
+// needed). The engine's shared lock, the one every reader holds, is taken on
+// the file and kept: no write is committed meanwhile (another user's save
+// waits for it as for any reader) and a write in progress is not in the
+// file yet. Taking it waits for a commit in progress as a statement waits
+// (AttesaBlocchi); a journal left by a writer that died is rolled back
+// first. 3045 when another user of ours holds the archive exclusively, when
+// no consistent state came within the wait, or when such a journal cannot
+// be rolled back. Keep it only for the copy.
+class LetturaCoerente {
+public:
+    explicit LetturaCoerente(const QString& archivio);
+    ~LetturaCoerente();
+    LetturaCoerente(const LetturaCoerente&) = delete;
+    LetturaCoerente& operator=(const LetturaCoerente&) = delete;
+    // 0 when the file is held, else the errno of its opening (nothing held).
+    int ErroreFile() const { return errore_; }
+    // The file to read (with pread: its offset may be shared) and its size.
+    int fd() const;
+    qint64 Dimensione() const { return dimensione_; }
+
+private:
+    std::unique_ptr<DescrittoreFile> d_;
+    int errore_ = 0;
+    qint64 dimensione_ = 0;
+};
 
 // The access code inside a connect text (";pwd=..." or "").
 QString CodiceDaConnect(const QString& connect);

@@ -48,12 +48,13 @@ QString NelNuovo(const QString& sql) {
            sql.mid(m.capturedEnd());
 }
 
-// Runs one statement of the copy; false when what it reads is damaged or
-// breaks its own table's rules. Other failures (a full disk) go on up.
-bool Riesce(Connessione& c, const QString& sql) {
+// Runs one statement of the copy: 0, or the number of the error when what
+// it reads is damaged or breaks its own table's rules. Other failures (a
+// full disk) go on up.
+long Esito(Connessione& c, const QString& sql) {
     try {
         c.esegui(sql);
-        return true;
+        return 0;
     } catch (const Errore& e) {
         switch (e.Number) {
             case err::Danneggiato:
@@ -61,11 +62,28 @@ bool Riesce(Connessione& c, const QString& sql) {
             case err::Duplicato:
             case 3314:  // a required value missing
             case 3317:  // a rule of the field or table
-                return false;
+                return e.Number;
             default:
                 throw;
         }
     }
+}
+
+bool Riesce(Connessione& c, const QString& sql) { return Esito(c, sql) == 0; }
+
+// The key columns of a unique index, from its definition in the archive.
+QStringList ColonneUniche(Connessione& c, const QString& indice) {
+    QStringList colonne;
+    Istruzione i =
+        c.prepara(QStringLiteral("PRAGMA main.index_info(") + Citato(indice) + ")", false);
+    while (i.passo()) colonne << i.valore(2).toString();
+    return colonne;
+}
+
+bool Unico(const QString& sql) {
+    static const QRegularExpression unico(QStringLiteral("^\\s*CREATE\\s+UNIQUE\\s"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return unico.match(sql).hasMatch();
 }
 
 // The copy of one table's rows, read from the table's own pages in rowid
@@ -129,6 +147,8 @@ void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray
     const bool contatori = HaContatori(c);
 
     QStringList illeggibili;
+    QStringList duplicati;    // tables whose rows repeat a unique key
+    QList<QStringList> chiavi;  // beside each, that key's columns
     {
         CopiaAttaccata copia(c, file, codice, kSchemaNuovo);
         {
@@ -138,24 +158,39 @@ void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray
             for (const auto& [tabella, sql] : righe)
                 if (!Riesce(c, sql)) illeggibili << tabella;
             if (contatori && !CopiaContatori(c)) illeggibili << QStringLiteral("sqlite_sequence");
-            // An index that cannot be made (rows that its uniqueness refuses)
-            // leaves its table not whole.
+            // An index that cannot be made: rows that its uniqueness
+            // refuses, or its table not whole.
             if (illeggibili.isEmpty())
-                for (const VoceSchema& v : schema)
-                    if (v.tipo == QLatin1String("index") && !Riesce(c, NelNuovo(v.sql)) &&
-                        !illeggibili.contains(v.tabella))
+                for (const VoceSchema& v : schema) {
+                    if (v.tipo != QLatin1String("index")) continue;
+                    const long e = Esito(c, NelNuovo(v.sql));
+                    if (e == err::Duplicato && Unico(v.sql)) {
+                        if (!duplicati.contains(v.tabella)) {
+                            duplicati << v.tabella;
+                            chiavi << ColonneUniche(c, v.nome);
+                        }
+                    } else if (e != 0 && !illeggibili.contains(v.tabella)) {
                         illeggibili << v.tabella;
-            if (illeggibili.isEmpty())
+                    }
+                }
+            if (illeggibili.isEmpty() && duplicati.isEmpty())
                 for (const VoceSchema& v : schema)
                     if (v.tipo == QLatin1String("view") || v.tipo == QLatin1String("trigger"))
                         c.esegui(NelNuovo(v.sql));
         }
-        if (illeggibili.isEmpty()) copia.Concludi();
+        if (illeggibili.isEmpty() && duplicati.isEmpty()) copia.Concludi();
     }
+    using Causa = ArchivioIrreparabile::Causa;
+    if (!duplicati.isEmpty())
+        throw ArchivioIrreparabile(Causa::Duplicati,
+                                   DescrizioneErrore(err::Duplicato) + QStringLiteral(" (") +
+                                       duplicati.join(", ") + QLatin1Char(')'),
+                                   duplicati, chiavi);
     if (!illeggibili.isEmpty())
-        throw TabelleDanneggiate(illeggibili, DescrizioneErrore(err::Danneggiato) +
-                                                  QStringLiteral(" (") + illeggibili.join(", ") +
-                                                  QLatin1Char(')'));
+        throw ArchivioIrreparabile(Causa::Tabelle,
+                                   DescrizioneErrore(err::Danneggiato) + QStringLiteral(" (") +
+                                       illeggibili.join(", ") + QLatin1Char(')'),
+                                   illeggibili);
     if (!NuovoIntegro(file, codice)) {
         QFile::remove(file);
         Solleva(err::Danneggiato, file);

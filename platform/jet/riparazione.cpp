@@ -104,9 +104,7 @@ quint64 ImprontaValore(sqlite3_stmt* s, int i) {
 }
 
 struct IndiceDaVerificare {
-    QString nome;
-    QStringList colonne;
-    QStringList ordine;      // the key columns with their collation and direction
+    IndiceSemplice indice;
     QVector<int> posizioni;  // in the table scan's columns
     quint64 sommaTabella = 0;
 };
@@ -118,16 +116,18 @@ quint64 ImprontaVoce(const quint64* valori, const QVector<int>& posizioni, qint6
     return Mescola(h ^ quint64(rowid));
 }
 
-// The indexes of a table whose entries are plain columns of every row.
+}  // namespace
+
 // (Partial indexes and indexes on expressions do not occur in archives.)
-QVector<IndiceDaVerificare> IndiciDi(Connessione& c, const QString& tabella) {
-    QVector<IndiceDaVerificare> indici;
+QVector<IndiceSemplice> IndiciSempliciDi(Connessione& c, const QString& tabella) {
+    QVector<IndiceSemplice> indici;
     Istruzione l = c.prepara(QStringLiteral("PRAGMA index_list(") + Citato(tabella) + ")", false);
     const int colonnaParziale = l.colonne() >= 5 ? 4 : -1;
     while (l.passo()) {
         if (colonnaParziale >= 0 && l.valore(colonnaParziale).toInt() != 0) continue;
-        IndiceDaVerificare ix;
+        IndiceSemplice ix;
         ix.nome = l.valore(1).toString();
+        ix.unico = l.valore(2).toInt() != 0;
         indici.push_back(ix);
     }
     for (int k = int(indici.size()) - 1; k >= 0; --k) {
@@ -148,13 +148,36 @@ QVector<IndiceDaVerificare> IndiciDi(Connessione& c, const QString& tabella) {
     return indici;
 }
 
+QString LetturaIndice(const QString& tabella, const IndiceSemplice& ix) {
+    QStringList chiave;
+    for (const QString& n : ix.colonne) chiave << Citato(n);
+    // In the index's own order: the engine then reads the index alone.
+    return QStringLiteral("SELECT ") + chiave.join(',') + QStringLiteral(",rowid FROM main.") +
+           Citato(tabella) + QStringLiteral(" INDEXED BY ") + Citato(ix.nome) +
+           QStringLiteral(" ORDER BY ") + ix.ordine.join(',');
+}
+
+QStringList TabelleDi(Connessione& c) {
+    QStringList tabelle;
+    Istruzione s = c.prepara(
+        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+        false);
+    while (s.passo()) tabelle << s.valore(0).toString();
+    return tabelle;
+}
+
+namespace {
+
 // Whether every index of the table holds exactly the table's rows.
 bool IndiciConformiDi(Connessione& c, const QString& tabella) {
-    QVector<IndiceDaVerificare> indici = IndiciDi(c, tabella);
+    QVector<IndiceDaVerificare> indici;
+    for (IndiceSemplice& ix : IndiciSempliciDi(c, tabella))
+        indici.push_back({std::move(ix), {}, 0});
     if (indici.isEmpty()) return true;
     QStringList colonne;  // the columns of every index, each once
     for (IndiceDaVerificare& ix : indici)
-        for (const QString& n : ix.colonne) {
+        for (const QString& n : ix.indice.colonne) {
             int p = int(colonne.indexOf(n));
             if (p < 0) {
                 colonne << n;
@@ -180,18 +203,9 @@ bool IndiciConformiDi(Connessione& c, const QString& tabella) {
         }
     }
     for (const IndiceDaVerificare& ix : indici) {
-        QStringList chiave;
         QVector<int> posizioni;
-        for (int k = 0; k < ix.colonne.size(); ++k) {
-            chiave << Citato(ix.colonne[k]);
-            posizioni << k;
-        }
-        // In the index's own order: the engine then reads the index alone.
-        Istruzione s = c.prepara(QStringLiteral("SELECT ") + chiave.join(',') +
-                                     QStringLiteral(",rowid FROM ") + Citato(tabella) +
-                                     QStringLiteral(" INDEXED BY ") + Citato(ix.nome) +
-                                     QStringLiteral(" ORDER BY ") + ix.ordine.join(','),
-                                 false);
+        for (int k = 0; k < ix.indice.colonne.size(); ++k) posizioni << k;
+        Istruzione s = c.prepara(LetturaIndice(tabella, ix.indice), false);
         const int rowid = int(posizioni.size());
         quint64 somma = 0;
         while (s.passo()) {
@@ -204,14 +218,7 @@ bool IndiciConformiDi(Connessione& c, const QString& tabella) {
 }
 
 bool IndiciConformi(Connessione& c) {
-    QStringList tabelle;
-    {
-        Istruzione s = c.prepara(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
-                                 false);
-        while (s.passo()) tabelle << s.valore(0).toString();
-    }
-    for (const QString& t : tabelle)
+    for (const QString& t : TabelleDi(c))
         if (!IndiciConformiDi(c, t)) return false;
     return true;
 }
@@ -237,12 +244,15 @@ bool ArchivioIntegro(Connessione& c) { return StrutturaIntegra(c) && IndiciConfo
 
 namespace {
 
-// The archive opened for its repair: 3049 when the engine cannot even read it.
+// The archive opened for its repair: when the engine cannot even read it,
+// the cause named when it can be told, else 3049.
 std::shared_ptr<Connessione> ApriDaRiparare(const QString& nome, const QString& connect,
                                             bool altriLettori) {
     try {
         return ApriArchivio(nome, true, false, connect, altriLettori);
     } catch (const Errore& e) {
+        if (e.Number == 3000 || e.Number == err::Danneggiato || e.Number == err::NonUnDatabase)
+            NominaDanno(nome, connect);
         if (e.Number == 3000) Solleva(err::Danneggiato, nome);
         throw;
     }
@@ -276,28 +286,85 @@ private:
     bool giornalePrima_;
 };
 
-// The whole check on c; when only the indexes disagree with their tables
-// (every page sound), the indexes rebuilt in place and the check again.
-// Damaged pages are left for the copy from the tables: the file is not
-// written then. Each check reads every page about twice: the share done is
-// the pages read.
-bool VerificaERipara(Connessione& c, const Avanzamento& avanzamento) {
+// The share done of a check on c, which reads every page about twice: the
+// pages read from now on.
+std::function<double()> PagineLette(Connessione& c, const Avanzamento& avanzamento) {
     const double pagine = avanzamento ? double(ValorePragma(c, "PRAGMA page_count")) : 0.0;
     int letture = 0, massimo = 0;
     sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &letture, &massimo, 1);
-    ConAvanzamento a(c.db, avanzamento, [&c, pagine] {
+    sqlite3* db = c.db;
+    return [db, pagine] {
         int n = 0, m = 0;
-        sqlite3_db_status(c.db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
         return pagine > 0 ? n / (2 * pagine) : 0.0;
-    });
+    };
+}
+
+enum class Esito { Integro, IndiciDifformi, Danneggiato };
+
+// The whole check on c: sound, every page sound but some index disagreeing
+// with its table, or pages damaged.
+Esito Verifica(Connessione& c, const Avanzamento& avanzamento) {
+    ConAvanzamento a(c.db, avanzamento, PagineLette(c, avanzamento));
     try {
-        if (!StrutturaIntegra(c)) return false;
-        if (IndiciConformi(c)) return true;
+        if (!StrutturaIntegra(c)) return Esito::Danneggiato;
+        return IndiciConformi(c) ? Esito::Integro : Esito::IndiciDifformi;
+    } catch (const Errore&) {
+        return Esito::Danneggiato;
+    }
+}
+
+// The indexes rebuilt in place and the whole check again: for an archive
+// whose pages are sound and whose indexes list no row its tables lack.
+bool IndiciRicostruiti(Connessione& c, const Avanzamento& avanzamento) {
+    ConAvanzamento a(c.db, avanzamento, PagineLette(c, avanzamento));
+    try {
         c.esegui(QStringLiteral("REINDEX"));
         return ArchivioIntegro(c);
     } catch (const Errore&) {
         return false;
     }
+}
+
+// The rows the indexes list and the tables no longer give, the window kept
+// up meanwhile: the share done is the pages read.
+QVector<RighePerdute> Perdite(Connessione& c, const Avanzamento& avanzamento) {
+    ConAvanzamento a(c.db, avanzamento, PagineLette(c, avanzamento));
+    return RighePerduteDi(c);
+}
+
+// The rows the new file temp lacks, asked about before it replaces anything:
+// the name the damaged archive will be kept under (none when the archive
+// stays where it is). Not accepted: temp removed, ArchivioIrreparabile.
+QString PerditaAccettata(const QVector<RighePerdute>& perdite, const ConfermaPerdita& conferma,
+                         const QString& archivio, bool alPosto, const QString& temp) {
+    const QString conservato = alPosto ? NomeConservato(archivio) : QString();
+    if (conferma && conferma(perdite, alPosto ? QFileInfo(conservato).fileName() : QString()))
+        return conservato;
+    QFile::remove(temp);
+    QStringList tabelle;
+    for (const RighePerdute& p : perdite)
+        tabelle << p.Tabella + QLatin1Char(' ') + QString::number(p.Rowid.size());
+    throw ArchivioIrreparabile(ArchivioIrreparabile::Causa::RighePerdute,
+                               DescrizioneErrore(err::Danneggiato) + QStringLiteral(" (") +
+                                   tabelle.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                               {}, {}, perdite);
+}
+
+// The new file temp in the archive's place while the repair still holds the
+// old one, which is first kept under conservato when a name is given.
+void Sostituisci(FineRiparazione& fine, const QString& temp, const QString& percorso,
+                 const QString& conservato) {
+    fine.TogliGiornale();
+    if (!conservato.isEmpty()) {
+        try {
+            ConservaDanneggiato(percorso, conservato);
+        } catch (...) {
+            QFile::remove(temp);
+            throw;
+        }
+    }
+    SostituisciConCopia(temp, percorso);
 }
 
 // The share done of one of the two stages of a repair that goes on after
@@ -396,19 +463,27 @@ private:
 
 }  // namespace
 
-void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento) {
+void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento,
+                    const ConfermaPerdita& conferma) {
     std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
     FineRiparazione fine(c);
-    if (VerificaERipara(*c, Meta(avanzamento, false))) return;
+    const Esito esito = Verifica(*c, Meta(avanzamento, false));
+    if (esito == Esito::Integro) return;
+    // Rows the indexes still list are never dropped by a rebuild in place.
+    const QVector<RighePerdute> perdite = Perdite(*c, Meta(avanzamento, false));
+    if (esito == Esito::IndiciDifformi && perdite.isEmpty() &&
+        IndiciRicostruiti(*c, Meta(avanzamento, false)))
+        return;
     const QString temp = FileTemporaneoAccanto(c->percorso);
     RicostruisciDaTabelle(*c, temp, c->cifrato ? c->codice : QByteArray(), Meta(avanzamento, true));
-    // In the archive's place while the repair still holds the old file.
-    fine.TogliGiornale();
-    SostituisciConCopia(temp, c->percorso);
+    const QString conservato = perdite.isEmpty()
+                                   ? QString()
+                                   : PerditaAccettata(perdite, conferma, c->percorso, true, temp);
+    Sostituisci(fine, temp, c->percorso, conservato);
 }
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
-                     const Avanzamento& avanzamento) {
+                     const Avanzamento& avanzamento, const ConfermaPerdita& conferma) {
     const bool alPosto =
         QFileInfo(destinazione).absoluteFilePath() == QFileInfo(nome).absoluteFilePath();
     if (!alPosto) VerificaNuovoFile(destinazione);
@@ -440,14 +515,19 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
             strutturaIntegra = struttura.Esito(attesa);
             integro = indici.Esito(attesa) && strutturaIntegra;
         }
+        QString conservato;
         if (!integro) {
             // Indexes that disagree with their rows are rebuilt and checked
             // again, then a new copy is made, one after the other as a
-            // repair alone goes. Damaged pages, or indexes the rebuild
-            // cannot mend: the copy is made from the tables instead.
+            // repair alone goes. Damaged pages, indexes the rebuild cannot
+            // mend, or rows the indexes list and the tables lack: the copy
+            // is made from the tables instead, and a loss is asked about
+            // before it replaces anything.
             QFile::remove(temp);
             erroreCopia = nullptr;
-            if (strutturaIntegra && VerificaERipara(*c, Meta(avanzamento, false))) {
+            const QVector<RighePerdute> perdite = Perdite(*c, Meta(avanzamento, false));
+            if (strutturaIntegra && perdite.isEmpty() &&
+                IndiciRicostruiti(*c, Meta(avanzamento, false))) {
                 try {
                     Esporta(*c, temp, codice, Meta(avanzamento, true));
                 } catch (...) {
@@ -455,16 +535,15 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
                 }
             } else {
                 RicostruisciDaTabelle(*c, temp, codice, Meta(avanzamento, true));
+                if (!perdite.isEmpty())
+                    conservato = PerditaAccettata(perdite, conferma, c->percorso, alPosto, temp);
             }
         }
         // Repaired, or made anew: the copy stands for the archive, in its
         // place while our exclusive lock still holds the old file: nobody
         // can have opened it meanwhile, and whoever opens the path from now
         // on finds the copy.
-        if (alPosto && !erroreCopia) {
-            fine.TogliGiornale();
-            SostituisciConCopia(temp, c->percorso);
-        }
+        if (alPosto && !erroreCopia) Sostituisci(fine, temp, c->percorso, conservato);
     }
     if (erroreCopia) std::rethrow_exception(erroreCopia);
     if (!alPosto) SostituisciConCopia(temp, destinazione);

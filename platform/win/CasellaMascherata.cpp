@@ -94,25 +94,27 @@ void CasellaMascherata::ImpostaValore(double valore) {
     mostrato_ = t;
 }
 
-void CasellaMascherata::keyPressEvent(QKeyEvent* e) {
+bool FiltraTastoCasella(QLineEdit* casella, QKeyEvent* e, const std::function<int(int)>& filtro) {
     const QString testo = e->text();
-    if (FiltroTasti && testo.size() == 1 &&
-        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const int tasto = testo[0].unicode();
-        if (tasto >= 32 || tasto == 8 || tasto == 27) {
-            const int passa = FiltroTasti(tasto);
-            if (passa == 0) {
-                e->accept();
-                return;
-            }
-            if (passa != tasto) {
-                insert(QString(QChar(char16_t(passa))));
-                e->accept();
-                return;
-            }
-        }
+    if (!filtro || testo.size() != 1) return false;
+    const int tasto = testo[0].unicode();
+    const auto modificatori = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (modificatori == Qt::ControlModifier) return false;
+    if (modificatori == Qt::AltModifier) {
+        if (tasto < 32 || tasto == 127) return false;
+        e->ignore();
+        return true;
     }
-    QLineEdit::keyPressEvent(e);
+    if (tasto < 32 && tasto != 8 && tasto != 27) return false;
+    const int passa = filtro(tasto);
+    if (passa == tasto) return false;
+    if (passa != 0) casella->insert(QString(QChar(char16_t(passa))));
+    e->accept();
+    return true;
+}
+
+void CasellaMascherata::keyPressEvent(QKeyEvent* e) {
+    if (!FiltraTastoCasella(this, e, FiltroTasti)) QLineEdit::keyPressEvent(e);
 }
 
 void CasellaMascherata::focusOutEvent(QFocusEvent* e) {

@@ -44,6 +44,15 @@ private:
     QString mostrato_;  // the text ImpostaValore wrote; null: none
 };
 
+// One key press through the character filter of a text box: true when it was
+// used here (dropped, or its replacement typed), false when it goes on to the
+// box. Ctrl alone makes the box's commands (copy, paste, undo...), and the box
+// types nothing with it; Alt alone makes a command of the window, never a
+// character: what reaches the box with it (no underlined letter of the window)
+// types nothing and goes on to the window. Ctrl and Alt together are AltGr on
+// some systems and type through the filter, as a key without them does.
+bool FiltraTastoCasella(QLineEdit* casella, QKeyEvent* e, const std::function<int(int)>& filtro);
+
 // The reading of CasellaMascherata: blanks around, a sign, the decimal
 // separator of the locale; group separators only every three digits of the
 // whole part. A lone "." that cannot be grouping is read as the decimal

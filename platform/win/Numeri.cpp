@@ -140,7 +140,19 @@ Lettura LeggiNumero(const QString& testo, double* valore, const QLocale& locale)
     return DaNotazioneC(c, valore);
 }
 
-Lettura LeggiNumeroImportato(const QString& testo, double* valore) {
+namespace {
+
+// How a number text of a file reads: its reading, and the convention it
+// shows when it reads in one only. A text that reads two ways reads in the
+// English convention when inglese is set, else the Italian way.
+struct Analisi {
+    Lettura lettura = Lettura::Testo;
+    double valore = 0;
+    Convenzioni convenzione;
+};
+
+Analisi Analizza(const QString& testo, bool inglese) {
+    Analisi a;
     const QString t = testo.trimmed();
     QString c;  // the number in C notation
     int i = 0;
@@ -161,23 +173,106 @@ Lettura LeggiNumeroImportato(const QString& testo, double* valore) {
             break;
         }
     }
-    if (cifre == 0) return NonFinitoScritto(t) ? Lettura::NonFinito : Lettura::Testo;
+    if (cifre == 0) {
+        if (NonFinitoScritto(t)) a.lettura = Lettura::NonFinito;
+        return a;
+    }
     QStringList intere = gruppi;  // the groups of the whole part
     QString decimali;
-    const bool migliaia = !separatori.contains(',') && GruppiMigliaia(gruppi);
-    if (!separatori.isEmpty() && !migliaia) {
-        // Not 1.234 or 1.234.567: the last separator is the decimal one,
-        // once, and any before it group thousands (1.234,56 and 2,500.00;
-        // 12,5 and 12.34).
-        if (separatori.count(separatori.back()) != 1) return Lettura::Testo;
+    // One separator between a group thousands may start with and three
+    // digits: 1.234 and 1,234 read either way.
+    const bool dueModi = separatori.size() == 1 && GruppiMigliaia(gruppi);
+    if (dueModi) {
+        if ((separatori[0] == '.') == inglese) decimali = intere.takeLast();
+    } else if (!separatori.isEmpty() && !separatori.contains(',') && GruppiMigliaia(gruppi)) {
+        a.convenzione.italiana = true;  // 1.234.567
+    } else if (!separatori.isEmpty()) {
+        // The last separator is the decimal one, once, and any before it
+        // group thousands (1.234,56 and 2,500.00; 12,5 and 12.34).
+        if (separatori.count(separatori.back()) != 1) return a;
         decimali = intere.takeLast();
-        if (intere.size() > 1 && !GruppiMigliaia(intere)) return Lettura::Testo;
+        if (intere.size() > 1 && !GruppiMigliaia(intere)) return a;
+        (separatori.back() == '.' ? a.convenzione.inglese : a.convenzione.italiana) = true;
     }
     if (intere.first().isEmpty()) intere.first() = QStringLiteral("0");  // ,5
     c += intere.join(QString());
     if (!decimali.isEmpty()) c += '.' + decimali;
-    if (!Esponente(t, i, c) || i != n) return Lettura::Testo;
-    return DaNotazioneC(c, valore);
+    if (!Esponente(t, i, c) || i != n) return Analisi();
+    a.lettura = DaNotazioneC(c, &a.valore);
+    if (a.lettura != Lettura::Numero) a.convenzione = {};
+    return a;
+}
+
+bool SegnoMeno(QChar ch) { return ch == '-' || ch == '+'; }
+
+// A currency sign of an amount text at its start (or at its end) taken
+// off with the blanks next to it: "€", or simbolo.
+bool TogliSimbolo(QString& t, const QString& simbolo, bool inizio) {
+    for (const QString& s : {QStringLiteral("€"), simbolo}) {
+        if (s.isEmpty() || t.size() <= s.size()) continue;
+        if (inizio ? t.startsWith(s, Qt::CaseInsensitive) : t.endsWith(s, Qt::CaseInsensitive)) {
+            t = (inizio ? t.mid(s.size()) : t.left(t.size() - s.size())).trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The number of an amount text without its currency sign and brackets,
+// negativo when they make it negative; false when they stand otherwise
+// than amounts are written.
+bool SenzaValuta(const QString& testo, QString simbolo, QString& numero, bool& negativo) {
+    // A symbol that could be part of a number reads as no symbol.
+    for (QChar ch : simbolo)
+        if (ch.isDigit() || ch.isSpace() || QStringLiteral(".,+-()").contains(ch)) simbolo.clear();
+    QString t = testo.trimmed();
+    negativo = false;
+    QChar segno;  // a sign before the currency sign: "-€ 5"
+    bool valuta = false;
+    if (t.size() > 1 && SegnoMeno(t[0])) {
+        QString resto = t.mid(1).trimmed();
+        if (TogliSimbolo(resto, simbolo, true)) {
+            segno = t[0];
+            t = resto;
+            valuta = true;
+        }
+    }
+    if (!valuta) valuta = TogliSimbolo(t, simbolo, true) || TogliSimbolo(t, simbolo, false);
+    if (t.size() >= 2 && t.startsWith('(') && t.endsWith(')')) {
+        if (!segno.isNull()) return false;
+        t = t.mid(1, t.size() - 2).trimmed();
+        negativo = true;
+        if (!valuta && !TogliSimbolo(t, simbolo, true)) TogliSimbolo(t, simbolo, false);
+    }
+    if ((negativo || !segno.isNull()) && !t.isEmpty() && SegnoMeno(t[0])) return false;
+    if (segno == '-') negativo = true;
+    numero = t;
+    return true;
+}
+
+}  // namespace
+
+Lettura LeggiNumeroImportato(const QString& testo, double* valore) {
+    const Analisi a = Analizza(testo, false);
+    if (a.lettura == Lettura::Numero && valore) *valore = a.valore;
+    return a.lettura;
+}
+
+Lettura LeggiImportoImportato(const QString& testo, double* valore, const QString& simbolo,
+                              Convenzioni file) {
+    QString numero;
+    bool negativo = false;
+    if (!SenzaValuta(testo, simbolo, numero, negativo)) return Lettura::Testo;
+    const Analisi a = Analizza(numero, file.inglese && !file.italiana);
+    if (a.lettura == Lettura::Numero && valore) *valore = negativo ? -a.valore : a.valore;
+    return a.lettura;
+}
+
+Convenzioni ConvenzioneImporto(const QString& testo, const QString& simbolo) {
+    QString numero;
+    bool negativo = false;
+    if (!SenzaValuta(testo, simbolo, numero, negativo)) return {};
+    return Analizza(numero, false).convenzione;
 }
 
 bool TestoNumerico(const QString& testo, double* valore, const QLocale& locale) {

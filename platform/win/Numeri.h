@@ -28,6 +28,33 @@ Lettura LeggiNumero(const QString& testo, double* valore = nullptr,
 // Anything else is no number ("1.23.4", "1,2,3", "1,234,567", "€ 5").
 Lettura LeggiNumeroImportato(const QString& testo, double* valore = nullptr);
 
+// The conventions of numbers a file's texts show: the Italian one ("."
+// groups thousands, "," is the decimal) and the English one (the other way
+// round).
+struct Convenzioni {
+    bool italiana = false;
+    bool inglese = false;
+};
+
+// An amount text from a file another program wrote: a number as
+// LeggiNumeroImportato reads it, also with a currency sign, "€" or simbolo
+// (the archive's main currency's, case ignored), before or after it, with
+// or without blanks between (U+00A0 and U+202F too), a minus before the
+// sign or before the number ("-€ 5", "€ -5", "-5 €"), or the number in
+// brackets for a negative ("(123,45)", "(€ 5)", "€ (5)"). A text that
+// reads two ways, one "." or "," after one to three digits (not starting
+// with 0) and before exactly three ("1.234", "1,234"), reads in the
+// English convention (1,234 and 1234) when the file shows only that one,
+// else as LeggiNumeroImportato reads it. Anything else is no number.
+Lettura LeggiImportoImportato(const QString& testo, double* valore, const QString& simbolo,
+                              Convenzioni file = {});
+
+// The convention an amount text shows: the one it reads in when it reads
+// in one only ("12.75", "20.0", "2,500.00", "0.125" English; "12,5",
+// "1.234,56", "1.234.567" Italian); neither for a text that reads two
+// ways, one with no separator ("1000") and no number.
+Convenzioni ConvenzioneImporto(const QString& testo, const QString& simbolo);
+
 // True when the text is a finite number (LeggiNumero gives Numero).
 bool TestoNumerico(const QString& testo, double* valore = nullptr,
                    const QLocale& locale = QLocale());

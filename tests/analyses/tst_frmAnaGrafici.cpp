@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "analyses/AperturaGrafici.h"
+#include "analyses/Riepilogo.h"
 #include "analyses/frmAnaGrafici.h"
 #include "analyses/frmAnaGraficiSimple.h"
 #include "analyses/frmStampaGrafici.h"
@@ -25,6 +26,7 @@
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Grafici.h"
+#include "startup/Griglie.h"
 #include "startup/Liste.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
@@ -274,6 +276,41 @@ private slots:
                                 .arg(dati.width())
                                 .arg(dati.height())));
         f.hide();
+    }
+
+    // The data view shows each amount as the summaries do: the archive's
+    // decimals and thousands points, the same figure for the same category
+    // and period (a converted dollar amount has more decimals than two).
+    void datiComeRiepiloghi() {
+        Copione c;
+        ArchivioGrafici a;
+        a.Mov(QDate(2006, 3, 1), a.cassa, -100, a.autoId);
+        a.Mov(QDate(2006, 4, 1), a.usa, -51.48, a.autoId);  // -46,332 EUR
+        a.Mov(QDate(2006, 5, 1), a.cassa, -7100, a.casa);
+        a.Mov(QDate(2006, 5, 2), a.cassa, 7200, a.stipendio);
+        frmAnaGrafici& f = Finestra();
+        Scegli(f.cboTipo, "Gruppi");
+        Scegli(f.cboRisorsa, "<< Tutte >>");
+        f.optEntUsc->setChecked(true);
+        f.cmdRicalcola_Click();
+        f.cmdDati->click();
+        QMap<QString, QString> dati;
+        for (int r = 1; !f.grd->TestoCella(r, 1).isEmpty(); ++r)
+            dati[f.grd->TestoCella(r, 1)] = f.grd->TestoCella(r, 2);
+        QCOMPARE(dati, (QMap<QString, QString>{
+                           {"Auto", "-146,33"}, {"Casa", "-7.100,00"}, {"Stipendio", "7.200,00"}}));
+
+        riepilogo::Criteri cr;
+        cr.tipo = *riepilogo::TipoDaVoce("Gruppo");
+        riepilogo::Periodo anno;
+        anno.usato = true;
+        anno.dal = QDate(2006, 1, 1);
+        anno.al = QDate(2006, 12, 31);
+        cr.periodi = {anno, {}, {}};
+        const riepilogo::Tabella t = riepilogo::Calcola(cr, {}, [] {});
+        QCOMPARE(int(t.voci.size()), dati.size());
+        for (const riepilogo::Voce& v : t.voci)
+            QCOMPARE(FormattaNumero(v.importi[0][0]), dati.value(v.etichetta));
     }
 
     void disponibilita() {

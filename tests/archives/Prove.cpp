@@ -7,11 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
 #include <atomic>
 
+#include "archives/RiorganizzazioneArchivio.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/interrotto.h"
 
 namespace zoqtest {
 
@@ -70,6 +75,57 @@ QString ArchivioPieno(const QString& codice) {
     return p;
 }
 
+QString ArchivioConTotali() {
+    const QString p = ArchivioPieno();
+    jet::DatabasePtr db = jet::OpenDatabase(p, true);
+    jet::Transazione t(*db);
+    db->Execute("UPDATE T_Mov SET sal='*', Ent=0");
+    RicostruisciSaldiETotali(*db);
+    t.Commit();
+    db->Close();
+    return p;
+}
+
+namespace {
+
+QStringList TotaliESaldi(jet::Database& db) {
+    QStringList r;
+    auto t = db.OpenRecordset(
+        "SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Totali ORDER BY RisorsaID, dtA, "
+        "Giroconto",
+        jet::dbOpenSnapshot);
+    for (; !t->Eof(); t->MoveNext()) {
+        QStringList campi;
+        for (int i = 0; i < 5; ++i) campi << QString::number(t->Fields(i).Value().toDouble(), 'f', 6);
+        r << "T_Totali " + campi.join(' ');
+    }
+    auto s = db.OpenRecordset("SELECT RisorsaID, Saldo FROM T_Risorse ORDER BY RisorsaID",
+                              jet::dbOpenSnapshot);
+    for (; !s->Eof(); s->MoveNext())
+        r << QString("Saldo %1 %2")
+                 .arg(s->Fields(0).Value().toInt())
+                 .arg(s->Fields(1).Value().toDouble(), 0, 'f', 6);
+    return r;
+}
+
+}  // namespace
+
+QStringList Incoerenze(const QString& percorso) {
+    const QString integrita = Integrita(percorso);
+    if (integrita != "ok") return integrita.split('\n');
+    jet::DatabasePtr db = jet::OpenDatabase(percorso, true);
+    const QStringList scritti = TotaliESaldi(*db);
+    jet::Transazione t(*db);  // rolled back
+    RicostruisciSaldiETotali(*db);
+    const QStringList ricalcolati = TotaliESaldi(*db);
+    QStringList diversi;
+    for (const QString& riga : scritti)
+        if (!ricalcolati.contains(riga)) diversi << riga;
+    for (const QString& riga : ricalcolati)
+        if (!scritti.contains(riga)) diversi << "ricalcolato: " + riga;
+    return diversi;
+}
+
 void AzzeraPagina(const QString& percorso, qint64 pagina, const QString& codice) {
     const qint64 dimensione = ValoreDi(percorso, "PRAGMA page_size", codice).toLongLong();
     QFile f(percorso);
@@ -92,6 +148,142 @@ void ListaLiberaFuoriDalFile(const QString& percorso) {
 qint64 PaginaRadice(const QString& percorso, const QString& nome, const QString& codice) {
     return ValoreDi(percorso, "SELECT rootpage FROM sqlite_master WHERE name='" + nome + "'", codice)
         .toLongLong();
+}
+
+namespace {
+
+// A plain archive's file as it is, read to walk its trees.
+struct FileInChiaro {
+    explicit FileInChiaro(const QString& percorso) : b(Contenuto(percorso)) {
+        dimensionePagina = b.size() >= 18 ? Intero(16, 2) : 0;
+        if (dimensionePagina == 1) dimensionePagina = 65536;
+    }
+    QByteArray b;
+    qint64 dimensionePagina = 0;
+
+    quint32 Intero(qint64 da, int byte) const {
+        quint32 v = 0;
+        for (int i = 0; i < byte; ++i) v = (v << 8) | quint8(b.at(da + i));
+        return v;
+    }
+    // Where the tree header of page n (from 1) begins.
+    qint64 Testata(qint64 n) const { return (n - 1) * dimensionePagina + (n == 1 ? 100 : 0); }
+    qint64 Varint(qint64& i) const {
+        qint64 v = 0;
+        for (int k = 0; k < 9; ++k) {
+            const quint8 c = quint8(b.at(i++));
+            if (k == 8) return (v << 8) | c;
+            v = (v << 7) | (c & 0x7f);
+            if (c < 0x80) break;
+        }
+        return v;
+    }
+    // The leaf of the table's tree under page n that holds rowid, 0 when none.
+    qint64 Foglia(qint64 n, qint64 rowid) const {
+        const qint64 t = Testata(n);
+        const int tipo = quint8(b.at(t));
+        const int celle = int(Intero(t + 3, 2));
+        if (tipo == 0x0d) return n;
+        if (tipo != 0x05) return 0;
+        const qint64 inizioPagina = (n - 1) * dimensionePagina;
+        for (int c = 0; c < celle; ++c) {
+            qint64 i = inizioPagina + Intero(t + 12 + 2 * c, 2);
+            const qint64 figlio = Intero(i, 4);
+            i += 4;
+            if (rowid <= Varint(i)) return Foglia(figlio, rowid);
+        }
+        return Foglia(Intero(t + 8, 4), rowid);
+    }
+};
+
+}  // namespace
+
+void UnaCellaInMeno(const QString& percorso, qint64 pagina) {
+    const FileInChiaro f(percorso);
+    const qint64 t = f.Testata(pagina);
+    const quint32 celle = f.Intero(t + 3, 2);
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(t + 3));
+    const char meno[2] = {char((celle - 1) >> 8), char((celle - 1) & 0xff)};
+    QCOMPARE(file.write(meno, 2), qint64(2));
+}
+
+qint64 FogliaCon(const QString& percorso, const QString& tabella, qint64 rowid) {
+    const qint64 radice = PaginaRadice(percorso, tabella);
+    return FileInChiaro(percorso).Foglia(radice, rowid);
+}
+
+void TagliaPagine(const QString& percorso, int pagine, const QString& codice) {
+    const qint64 dimensione = ValoreDi(percorso, "PRAGMA page_size", codice).toLongLong();
+    QVERIFY(dimensione > 0);
+    QVERIFY(QFile::resize(percorso, QFileInfo(percorso).size() - pagine * dimensione));
+}
+
+void DimensionePagina(const QString& percorso, quint16 valore) {
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(16));
+    const char b[2] = {char(valore >> 8), char(valore & 0xff)};
+    QCOMPARE(f.write(b, 2), qint64(2));
+}
+
+void DannoAlCatalogo(const QString& percorso, const QString& codice) {
+    if (!codice.isEmpty()) {
+        Strumento(percorso,
+                  "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='CREATE TABLE T_Note(' "
+                  "WHERE name='T_Note';",
+                  codice);
+        return;
+    }
+    const qint64 dimensione = ValoreDi(percorso, "PRAGMA page_size").toLongLong();
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(100));
+    f.write(QByteArray(qsizetype(dimensione - 100), '\0'));
+}
+
+void DescrizioneRipetuta(const QString& percorso, const QString& codice) {
+    const QString indice =
+        ValoreDi(percorso, "SELECT sql FROM sqlite_master WHERE name='T_Valute__u_Desc'", codice)
+            .toString();
+    QVERIFY(!indice.isEmpty());
+    // The row added while the index, made partial on nothing, takes no entry.
+    Strumento(percorso,
+              "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
+                  " WHERE 0' WHERE name='T_Valute__u_Desc';",
+              codice);
+    Strumento(percorso,
+              "INSERT INTO T_Valute (\"Desc\", Valuta, cambio, Principale) "
+              "SELECT \"Desc\", 'XYZ', 2, 0 FROM T_Valute WHERE Principale<>0;",
+              codice);
+    Strumento(percorso,
+              "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
+                  "' WHERE name='T_Valute__u_Desc';",
+              codice);
+}
+
+void DaiCodice(const QString& percorso, const QString& codice) {
+    jet::DatabasePtr db = jet::OpenDatabase(percorso, true);
+    db->NewPassword("", codice);
+    db->Close();
+}
+
+void Strumento(const QString& percorso, const QString& sql, const QString& codice) {
+    QProcess tool;
+    const QString chiave = codice.isEmpty() ? QString() : "PRAGMA key='" + codice + "'; ";
+    tool.start("sqlcipher", {percorso, chiave + sql});
+    QVERIFY(tool.waitForFinished());
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+}
+
+QList<qint64> MovIDLetti(const QString& percorso, const QString& codice) {
+    QList<qint64> id;
+    jet::DatabasePtr db =
+        jet::OpenDatabase(percorso, false, false, codice.isEmpty() ? QString() : ";pwd=" + codice);
+    auto rs = db->OpenRecordset("SELECT MovID FROM T_Mov NOT INDEXED ORDER BY rowid",
+                                jet::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) id << rs->Fields(0).Value().toLongLong();
+    rs->Close();
+    db->Close();
+    return id;
 }
 
 qint64 Inode(const QString& percorso) {

@@ -1,23 +1,32 @@
 // Two users on one archive opened shared (ManArc.db_Exclusive 0): the second
 // user's opening goes on without a box while the first has the archive, the
 // repair and compaction that need it alone are left for a later opening
-// that has it alone, and only the last user to close marks it closed.
+// that has it alone, and only the last user to close marks it closed. The
+// archive manager renames, deletes or repairs no archive another user has
+// open; it duplicates and backs it up.
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <cstdio>
 
+#include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/FileCartelle.h"
 #include "startup/modMain.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/finestre.h"
+#include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
 #include "tests/support/scritturaaltrui.h"
 
@@ -140,6 +149,55 @@ private slots:
         QVERIFY(Inode(p) != file);
         QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
         QCOMPARE(CfgDi(p, "Accessi").toInt(), 3);
+    }
+
+    void gestioneDiUnArchivioAperto() {
+        const QString p = ArchivioCon();
+        const QString cartella = DividiPercorso(p, 2);
+        const QString copie = NuovaCartella();
+        Utente a(p);
+        QVERIFY(a.Aperto);
+        const qint64 file = Inode(p);
+        Copione c;
+        Finestre w;
+        ManArcConfig().DirCorrente = cartella;
+        ManArcConfig().db_DirCopie = copie;
+        frmManarc& f = frmManarc::Istanza();
+        f.show();
+        // Renaming, deleting and repairing are refused before anything is asked.
+        for (QPushButton* b : {f.cmdRinominare, f.cmdEliminare, f.cmdCorreggere}) {
+            c.Azzera();
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            b->click();
+            QCOMPARE(c.Chiamate().size(), 1);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioInUso);
+        }
+        QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
+        QCOMPARE(Inode(p), file);
+
+        // A duplicate and a backup copy go on.
+        c.Azzera();
+        c.Rispondi("ChiediTesto", "Copia");
+        f.cmdDuplica->click();
+        f.lstFile->setCurrentRow(0);
+        w.Quando("frmManArcCopieSic",
+                 [](QWidget* d) { d->findChild<QAbstractButton*>("cmdEseguiCopia")->click(); });
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdEseguiCopie->click();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Copia di sicurezza eseguita!"));
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Copia.zoq"}));
+        QCOMPARE(Integrita(cartella + "Copia.zoq"), QString("ok"));
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+
+        // Once the other user has closed it, it can be renamed.
+        QVERIFY(a.Chiudi());
+        f.lstFile->setCurrentRow(0);
+        c.Rispondi("ChiediTesto", "Nuovo");
+        f.cmdRinominare->click();
+        QCOMPARE(FileDi(cartella), (QStringList{"Copia.zoq", "Nuovo.zoq"}));
+        frmManarc::Scarica();
     }
 
     void righeDiManutenzioneDuranteUnaScritturaLunga() {

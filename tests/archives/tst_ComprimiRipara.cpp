@@ -105,11 +105,16 @@ void Ripara(const QString& percorso, const QString& connect, bool dallaFinestraD
     frmManArcRecupero::Scarica();
 }
 
-void Sqlcipher(const QString& percorso, const QString& sql) {
-    QProcess tool;
-    tool.start("sqlcipher", {percorso, sql});
-    QVERIFY(tool.waitForFinished());
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+QString Connect(const QString& codice) { return codice.isEmpty() ? QString() : ";pwd=" + codice; }
+
+// The words of a repair that cannot mend, after its cause.
+const QString kLasciatoComEra =
+    ". La riparazione non è possibile e l'archivio è stato lasciato com'era: ripristinare una "
+    "copia di sicurezza.";
+
+// The date ArchivioPieno gives a transaction.
+QString DataDi(qint64 movID) {
+    return QDate(2024, 1, 1).addDays((movID - 1) % 300).toString("dd/MM/yyyy");
 }
 
 }  // namespace
@@ -304,12 +309,179 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
         QVERIFY(!finestraAperta);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 QString("L'archivio è danneggiato: non è possibile leggere i movimenti (T_Mov). "
-                         "La riparazione non è possibile e l'archivio è stato lasciato com'era: "
-                         "ripristinare una copia di sicurezza."));
+                 "L'archivio è danneggiato: non è possibile leggere i movimenti (T_Mov)" +
+                     kLasciatoComEra);
         QCOMPARE(Contenuto(p), b);
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void righePerduteNominatePrimaDellaSostituzione_data() {
+        QTest::addColumn<QString>("danno");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("dallaFinestraDiRecupero");
+        for (bool recupero : {false, true}) {
+            const char* via = recupero ? " (recupero)" : "";
+            QTest::addRow("una foglia conta una cella in meno%s", via)
+                << "cella" << QString() << recupero;
+            QTest::addRow("una foglia conta una cella in meno, archivio con codice%s", via)
+                << "cella" << QString("ABC") << recupero;
+            QTest::addRow("la radice dimentica un figlio%s", via)
+                << "figlio" << QString() << recupero;
+        }
+        QTest::addRow("la radice dimentica un figlio, archivio con codice")
+            << "figlio" << QString("ABC") << false;
+    }
+
+    void righePerduteNominatePrimaDellaSostituzione() {
+        // Pages that hide rows read without error: the indexes still list
+        // the rows, the copy from the tables would not have them. The user
+        // is told which before anything replaces the archive: No leaves it
+        // as it was, Yes repairs it and keeps the damaged file beside it,
+        // where the manager lists no archive. (The coded archives get the
+        // same loss through their code: rows missing from the table, still
+        // in its indexes.)
+        QFETCH(QString, danno);
+        QFETCH(QString, codice);
+        QFETCH(bool, dallaFinestraDiRecupero);
+        Copione c;
+        const QString p = ArchivioPieno();
+        const qint64 pagina =
+            danno == "cella" ? FogliaCon(p, "T_Mov", 1050) : PaginaRadice(p, "T_Mov");
+        UnaCellaInMeno(p, pagina);
+        if (danno == "cella")
+            QVERIFY(ValoreDi(p, "PRAGMA integrity_check").toString().contains(
+                QString("Fragmentation of 95 bytes reported as 0 on page %1").arg(pagina)));
+        if (!codice.isEmpty()) DaiCodice(p, codice);
+        const QList<qint64> letti = MovIDLetti(p, codice);
+        QList<qint64> persi;
+        for (qint64 id = 1; id <= 2000; ++id)
+            if (!letti.contains(id)) persi << id;
+        if (danno == "cella")
+            QCOMPARE(persi, QList<qint64>{1050});
+        else
+            QVERIFY2(persi.size() >= 42 && persi.size() <= 80,
+                     qPrintable(QString::number(persi.size())));
+        const QByteArray danneggiato = Contenuto(p);
+        const QString cartella = QFileInfo(p).absolutePath();
+
+        c.Rispondi("MsgBox", win::Pulsante::No);
+        Ripara(p, Connect(codice), dallaFinestraDiRecupero);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        const QString domanda = c.Ultima("MsgBox").Argomenti["testo"].toString();
+        QStringList movimenti;
+        for (int i = 0; i < persi.size() && i < 30; ++i)
+            movimenti << QString("MovID %1 del %2").arg(persi[i]).arg(DataDi(persi[i]));
+        QString righe =
+            (persi.size() == 1 ? QString("1 riga") : QString("%1 righe").arg(persi.size())) +
+            " dei movimenti (T_Mov): " + movimenti.join(", ");
+        if (persi.size() > 30) righe += QString(" e altri %1").arg(persi.size() - 30);
+        QCOMPARE(domanda,
+                 "L'archivio è danneggiato: la riparazione non può recuperare " + righe +
+                     ".\r\n\r\nContinuare la riparazione senza queste righe? L'archivio "
+                     "danneggiato sarà conservato così com'è accanto a quello riparato, con il "
+                     "nome Casa.zoq.danneggiato. Rispondendo No l'archivio resta com'era.");
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["pulsanti"].toInt(), int(win::Pulsanti::SiNo));
+        QCOMPARE(Contenuto(p), danneggiato);
+        QCOMPARE(Voci(cartella), QStringList{"Casa.zoq"});
+
+        c.Azzera();
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Ripara(p, Connect(codice), dallaFinestraDiRecupero);
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QCOMPARE(c.Chiamate("MsgBox")[0].Argomenti["testo"].toString(), domanda);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 dallaFinestraDiRecupero
+                     ? QString("Recupero dati terminato: ora bisogna riavviare il programma.")
+                     : QString("Riparazione e compressione dell'archivio terminata!"));
+        QCOMPARE(ValoreDi(p, "PRAGMA integrity_check", codice).toString(), QString("ok"));
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov", codice).toInt(), 2000 - persi.size());
+        QCOMPARE(MovIDLetti(p, codice), letti);
+        QCOMPARE(InChiaro(p), codice.isEmpty());
+        QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoq.danneggiato"}));
+        QCOMPARE(Contenuto(cartella + "/Casa.zoq.danneggiato"), danneggiato);
+        QCOMPARE(ElencoArchivi(cartella, ".zoq"), QStringList{"Casa.zoq"});
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void causaNominata_data() {
+        QTest::addColumn<QString>("danno");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<bool>("dallaFinestraDiRecupero");
+        const QString catalogo =
+            "non è possibile leggere l'elenco delle tabelle e degli indici (sqlite_master)";
+        const QString troncato = "il file è più corto del dovuto, ne mancano le ultime pagine";
+        const QString pagina =
+            "l'intestazione del file indica una dimensione delle pagine che il file non ha";
+        for (bool recupero : {false, true}) {
+            const char* via = recupero ? " (recupero)" : "";
+            QTest::addRow("catalogo%s", via) << "catalogo" << QString() << catalogo << recupero;
+            QTest::addRow("catalogo, archivio con codice%s", via)
+                << "catalogo" << QString("ABC") << catalogo << recupero;
+            QTest::addRow("ultime pagine tagliate%s", via)
+                << "troncato" << QString() << troncato << recupero;
+            QTest::addRow("ultime pagine tagliate, archivio con codice%s", via)
+                << "troncato" << QString("ABC") << troncato << recupero;
+            QTest::addRow("dimensione delle pagine 2048%s", via)
+                << "pagina 2048" << QString() << pagina << recupero;
+            QTest::addRow("dimensione delle pagine non valida%s", via)
+                << "pagina 4660" << QString() << pagina << recupero;
+        }
+    }
+
+    void causaNominata() {
+        // Damage the engine cannot open at all: the cause in words, not the
+        // error report, and the file left byte for byte.
+        QFETCH(QString, danno);
+        QFETCH(QString, codice);
+        QFETCH(QString, causa);
+        QFETCH(bool, dallaFinestraDiRecupero);
+        Copione c;
+        const QString p = ArchivioPieno(codice);
+        if (danno == "catalogo")
+            DannoAlCatalogo(p, codice);
+        else if (danno == "troncato")
+            TagliaPagine(p, 5, codice);
+        else
+            DimensionePagina(p, quint16(danno.section(' ', 1).toUInt()));
+        const QByteArray b = Contenuto(p);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Ripara(p, Connect(codice), dallaFinestraDiRecupero);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "L'archivio è danneggiato: " + causa + kLasciatoComEra);
+        QCOMPARE(Contenuto(p), b);
+        QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+    }
+
+    void indiceUnicoRipetutoNominato_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addRow("senza codice") << QString();
+        QTest::addRow("con codice") << QString("ABC");
+    }
+
+    void indiceUnicoRipetutoNominato() {
+        // Two currencies of the same name, which their unique index forbids:
+        // named as such, not as a table that cannot be read.
+        QFETCH(QString, codice);
+        Copione c;
+        const QString p = ArchivioCon("Casa.zoq", codice);
+        DescrizioneRipetuta(p, codice);
+        QCOMPARE(
+            ValoreDi(p, "SELECT sum(\"Desc\"='Euro') FROM T_Valute NOT INDEXED", codice).toInt(),
+            2);
+        const QByteArray b = Contenuto(p);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Ripara(p, Connect(codice), false);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "L'archivio è danneggiato: più righe delle valute (T_Valute) hanno lo stesso "
+                 "valore in Desc, che non può ripetersi" +
+                     kLasciatoComEra);
+        QCOMPARE(Contenuto(p), b);
+        QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
     }
 
     void nessunAltroScriveNelFrattempo() {
@@ -328,7 +500,7 @@ private slots:
         QCOMPARE(c.Chiamate().size(), 0);
         QVERIFY2(scrittura.contains("database is locked"), qPrintable(scrittura));
         QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov WHERE Usc=1").toInt(), 2000);
-        Sqlcipher(p, "UPDATE T_Mov SET Usc=2;");
+        Strumento(p, "UPDATE T_Mov SET Usc=2;");
     }
 
     void indiceNonConformeRicostruito() {
@@ -340,10 +512,10 @@ private slots:
             ValoreDi(p, "SELECT sql FROM sqlite_master WHERE name='T_Mov__x_dtA'").toString();
         QVERIFY(!indice.isEmpty());
         // Rows changed while the index, made partial on nothing, is not kept up.
-        Sqlcipher(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
+        Strumento(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
                          " WHERE 0' WHERE name='T_Mov__x_dtA';");
-        Sqlcipher(p, "UPDATE T_Mov SET dtA=dtA+1000;");
-        Sqlcipher(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
+        Strumento(p, "UPDATE T_Mov SET dtA=dtA+1000;");
+        Strumento(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + indice +
                          "' WHERE name='T_Mov__x_dtA';");
         QVERIFY(ValoreDi(p, "PRAGMA integrity_check").toString() != "ok");
         QCOMPARE(ValoreDi(p, "PRAGMA quick_check").toString(), QString("ok"));

@@ -1,6 +1,7 @@
 // Backup copies: one zip file with the archive as its one entry, the date of
 // the copy in the archive copied, the refusals that keep the archive and an
-// older copy safe, and the backup dialog's destinations.
+// older copy safe, copies whole while another program writes the archive,
+// and the backup dialog's destinations.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,10 @@
 
 #include "archives/CopieSicurezza.h"
 #include "archives/frmManArcCopieSic.h"
+#include "archives/frmManArcCopieSicEsegui.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
+#include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
 #include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
@@ -20,6 +23,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
+#include "tests/support/scritturaaltrui.h"
 
 using namespace zoqtest;
 
@@ -53,7 +57,11 @@ private slots:
         ManArcDiProva(CartellaProva());
         ManArcConfig().db_DirCopie = NuovaCartella();
     }
-    void cleanup() { frmManArcCopieSic::Scarica(); }
+    void cleanup() {
+        frmManArcCopieSic::Scarica();
+        frmManArcCopieSicEsegui::Scarica();
+        jet::ImpostaAttesaBlocchi(0);
+    }
 
     void dueCopieNellaCartellaDelleCopie() {
         Copione c;
@@ -141,6 +149,21 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(Contenuto(cartella + "Casa.zoz"), QByteArray("copia precedente"));
         QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+        // The copy the zip was to be made of is gone too.
+        QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
+    }
+
+    void archivioInUnaCartellaSolaLettura() {
+        // The copy the zip is made of goes beside the zip instead.
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = ManArcConfig().db_DirCopie;
+        SolaLettura protetta(DividiPercorso(p, 2));
+        if (!protetta.Riuscito()) QSKIP("cannot make a folder read-only here");
+        CopiaSicurezza(p, false, QString());
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        QVERIFY(VociZip(copie + "Casa.zoz").first().second == Contenuto(p));
     }
 
     void archivioConCodice() {
@@ -181,6 +204,74 @@ private slots:
         QCOMPARE(Testi(c), QStringList{"Errore impreviso, impossibile ricopiare " + mancante +
                                        "\r\n2 - File o cartella inesistente"});
         QCOMPARE(FileDi(copie), QStringList());
+    }
+
+    void copiaMentreUnAltroProgrammaScrive() {
+        Copione c;
+        const QString p = ArchivioConTotali();
+        const QString cartella = DividiPercorso(p, 2);
+        // The other program writes and commits as soon as the zip has begun.
+        bool scritto = false;
+        QString errori;
+        frmManArcCopieSicEsegui& f = frmManArcCopieSicEsegui::Istanza();
+        QObject::connect(f.zip, &ComponenteZip::FileStatus, &f, [&](double fatto) {
+            if (scritto || fatto <= 0 || fatto >= 100) return;
+            scritto = true;
+            ScritturaAltrui altro(p, kRaddoppiaImporti, 0);
+            altro.Termina();
+            errori = altro.Pronta() ? altro.Errori() : QString("non partito");
+        });
+        CopiaSicurezza(p, false, QString());
+        QVERIFY(scritto);
+        QCOMPARE(errori, QString());  // its commit never waited long
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(ValoreDi(p, "SELECT sum(Usc) FROM T_Mov").toInt(), 4000);
+        // The copy: the archive as it was before that write, whole.
+        const QString voce = VoceComeArchivio(ManArcConfig().db_DirCopie + "Casa.zoz");
+        QCOMPARE(Incoerenze(voce), QStringList());
+        QCOMPARE(ValoreDi(voce, "SELECT sum(Usc) FROM T_Mov").toInt(), 2000);
+        QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});  // no copy left beside it
+    }
+
+    void copiaDuranteUnaScritturaAltrui_data() {
+        QTest::addColumn<bool>("esclusiva");
+        QTest::addColumn<int>("durata");
+        QTest::addColumn<int>("attesa");
+        QTest::addColumn<int>("copiato");  // the copy's sum of amounts, 0: no copy
+        // A write in progress is not in the file yet: the copy goes on at once.
+        QTest::newRow("scrittura in corso") << false << -1 << 0 << 2000;
+        // A commit (the file held whole) is waited for, as a save waits.
+        QTest::newRow("commit breve") << true << 500 << 0 << 4000;
+        QTest::newRow("commit oltre l'attesa") << true << -1 << 300 << 0;
+    }
+    void copiaDuranteUnaScritturaAltrui() {
+        QFETCH(bool, esclusiva);
+        QFETCH(int, durata);
+        QFETCH(int, attesa);
+        QFETCH(int, copiato);
+        Copione c;
+        const QString p = ArchivioConTotali();
+        const QString cartella = DividiPercorso(p, 2);
+        const QString copie = ManArcConfig().db_DirCopie;
+        jet::ImpostaAttesaBlocchi(attesa);
+        ScritturaAltrui altro(p, kRaddoppiaImporti, durata, esclusiva);
+        QVERIFY(altro.Pronta());
+        if (!copiato) c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, false, QString());
+        jet::ImpostaAttesaBlocchi(0);
+        altro.Termina();
+        QCOMPARE(altro.Errori(), QString());
+        QCOMPARE(ValoreDi(p, "SELECT sum(Usc) FROM T_Mov").toInt(), 4000);
+        QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
+        if (!copiato) {
+            QCOMPARE(Testi(c), QStringList{TestoArchivioInUso});
+            QCOMPARE(FileDi(copie), QStringList());
+            return;
+        }
+        QCOMPARE(c.Chiamate().size(), 0);
+        const QString voce = VoceComeArchivio(copie + "Casa.zoz");
+        QCOMPARE(Incoerenze(voce), QStringList());
+        QCOMPARE(ValoreDi(voce, "SELECT sum(Usc) FROM T_Mov").toInt(), copiato);
     }
 
     void journalLasciatoDaUnoScrittoreInterrotto() {

@@ -385,6 +385,49 @@ private slots:
         QCOMPARE(f.Viste()[0].Testi["lblio"].toString(), p);
     }
 
+    void riparazioneAllAperturaChiedePrimaDiPerdereRighe() {
+        // Killed last time, and a page of the transactions hides a row since:
+        // the opening's repair asks before the row is gone. No: the archive
+        // is not opened, the recovery window says why, and the file is as it
+        // was. Yes: it opens without the row, the damaged file kept beside.
+        Copione c;
+        Finestre f;
+        const QString p = ArchivioPieno();
+        EseguiSu(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('ChiusuraEseguita', 'NO', 0)");
+        UnaCellaInMeno(p, FogliaCon(p, "T_Mov", 1050));
+        const QByteArray prima = Contenuto(p);
+        const QString righe =
+            "L'archivio è danneggiato: la riparazione non può recuperare 1 riga dei movimenti "
+            "(T_Mov): MovID 1050 del 29/05/2024.";
+
+        c.Rispondi("MsgBox", win::Pulsante::No);
+        f.Quando("frmManArcRecupero",
+                 [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().startsWith(righe + "\r\n"));
+        QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
+        QCOMPARE(f.Viste()[0].Testi["lblDsc"].toString(),
+                 "Errore nr.3049:" + righe.chopped(1) +
+                     ". La riparazione non è stata eseguita e l'archivio è stato lasciato "
+                     "com'era. durante apertura " +
+                     p);
+        QCOMPARE(Contenuto(p), prima);
+
+        c.Azzera();
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        Apertura a = Apri(2, p);
+        QVERIFY(a.esito);
+        a.db->Close();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(ValoreDi(p, "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov").toInt(), 1999);
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov WHERE MovID=1050").toInt(), 0);
+        QCOMPARE(Contenuto(p + ".danneggiato"), prima);
+        QCOMPARE(CfgDi(p, "TimesDelayRepair").toInt(), 1);
+        QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("NO"));
+    }
+
     void ultimoArchivioSparito() {
         Copione c;
         const QString p = ArchivioCon();

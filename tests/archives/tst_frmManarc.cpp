@@ -1,6 +1,7 @@
 // The archive manager: the list of a folder and its information panel, the
-// path handed back, new archives, duplicates, renames, deletions, and the
-// refusal of every file command on an archive another user holds.
+// path handed back, new archives, duplicates (whole while another program
+// commits), renames, deletions, and the refusal of every file command on an
+// archive another user holds exclusively.
 #include <sys/stat.h>
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,7 +29,9 @@
 #include "tests/support/copione.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
+#include "tests/support/scritturaaltrui.h"
 #include "tests/support/tastiera.h"
+#include "tests/support/tastotenuto.h"
 
 using namespace zoqtest;
 
@@ -257,6 +261,54 @@ private slots:
         QCOMPARE(f.FileName(), cartella + "Casa.zoq");
     }
 
+    // A held key acts once. Enter held on "Elimina" asks once: its repeats
+    // do not answer the question's focused Sì. Delete held in the list asks
+    // once, also when the question is answered at once: the repeats that
+    // reach the list again delete nothing.
+    void tastoTenutoSuElimina_data() {
+        QTest::addColumn<bool>("pulsante");
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("Invio su Elimina") << true << int(Qt::Key_Return);
+        QTest::newRow("Canc nell'elenco") << false << int(Qt::Key_Delete);
+    }
+    void tastoTenutoSuElimina() {
+        QFETCH(bool, pulsante);
+        QFETCH(int, tasto);
+        Copione c;
+        const QString cartella = NuovaCartella();
+        const QStringList archivi{"Alfa.zoq", "Beta.zoq", "Gamma.zoq"};
+        for (const QString& n : archivi) FileDiBytes(cartella + n, 10);
+        frmManarc& f = Manager(cartella);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.lstFile->setCurrentRow(1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.lstFile));
+        for (int i = 0; pulsante && i < 20 && QApplication::focusWidget() != f.cmdEliminare; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 pulsante ? static_cast<QWidget*>(f.cmdEliminare) : f.lstFile);
+
+        QString fuoco;
+        if (pulsante)
+            c.Rispondi("MsgBox", Copione::FinestraVera());
+        else
+            c.Rispondi("MsgBox", win::Pulsante::No);
+        TastoTenuto t(Qt::Key(tasto), 10, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+                fuoco = b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "No") b->click();
+        });
+        QTRY_VERIFY(t.Rilasciato());
+        if (pulsante) QCOMPARE(fuoco, QString("Sì"));  // where the repeats went
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Sei veramente sicuro di volere eliminare l'archivio Beta.zoq con tutti "
+                         "i dati in esso contenuti?"));
+        QCOMPARE(FileDi(cartella), archivi);
+    }
+
     // A name with accented letters, typed into the program's own prompt: the
     // new archive takes it, and so do a duplicate and a rename.
     void nomiConLettereAccentate() {
@@ -358,15 +410,37 @@ private slots:
         if (comando == "cmdEseguiCopie")
             w.Quando("frmManArcCopieSic",
                      [](QWidget* d) { d->findChild<QAbstractButton*>("cmdEseguiCopia")->click(); });
+        // A duplicate asks its name first: the copy itself is refused.
+        if (comando == "cmdDuplica") c.Rispondi("ChiediTesto", "Copia");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.findChild<QPushButton*>(comando)->click();
-        QCOMPARE(c.Chiamate().size(), 1);
+        QCOMPARE(c.Chiamate().size(), comando == "cmdDuplica" ? 2 : 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), kInUso);
         QCOMPARE(w.Rimaste(), 0);
         altro->Close();
         QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
         QVERIFY(Contenuto(p) == prima);
         QCOMPARE(FileDi(ManArcConfig().db_DirCopie), QStringList());
+    }
+
+    void duplicaDuranteUnCommitAltrui() {
+        // Another program holds the file whole while it commits: the
+        // duplicate waits for it, as a save does, and copies the archive
+        // as that commit left it.
+        Copione c;
+        const QString p = ArchivioConTotali();
+        const QString cartella = DividiPercorso(p, 2);
+        ScritturaAltrui altro(p, kRaddoppiaImporti, 500, true);
+        QVERIFY(altro.Pronta());
+        frmManarc& f = Manager(cartella);
+        c.Rispondi("ChiediTesto", "Copia");
+        f.cmdDuplica->click();
+        altro.Termina();
+        QCOMPARE(altro.Errori(), QString());
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Copia.zoq"}));
+        QCOMPARE(Incoerenze(cartella + "Copia.zoq"), QStringList());
+        QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT sum(Usc) FROM T_Mov").toInt(), 4000);
     }
 
     void journalDiUnoScrittoreInterrotto() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/TastoRipetuto.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     calctest::Vieta_Messaggi();
+    win::AttivaTastoRipetuto();  // a held key acts once, as in the program
 
     std::string scelta;
     std::vector<char*> argomenti{argv[0]};

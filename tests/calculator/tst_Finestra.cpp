@@ -18,6 +18,7 @@
 #include "tests/calculator/Calcolatrice.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"
+#include "tests/support/tastotenuto.h"
 
 using namespace calctest;
 
@@ -169,6 +170,53 @@ private slots:
         Premi(&f, tasti);
         QCOMPARE(Testo_Display(f), display);
         QCOMPARE(Registro(f), registro);
+    }
+
+    // Keys held down: Delete clears once, F3 switches the conversion once,
+    // Escape asks once; a digit keeps typing.
+    void tastiTenuti_data() {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QStringList>("registro");
+        QTest::newRow("Canc") << "5 + 3" << int(Qt::Key_Delete) << "0,00"
+                              << QStringList{"", "", "", "5,00 +"};
+        QTest::newRow("cifra") << "" << int(Qt::Key_5) << "555.555" << QStringList{"", "", "", ""};
+    }
+    void tastiTenuti() {
+        QFETCH(QString, prima);
+        QFETCH(int, tasto);
+        QFETCH(QString, display);
+        QFETCH(QStringList, registro);
+        auto avvio = Avvia();
+        TfrmCalcolatrice& f = *avvio->Finestra;
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Premi(&f, prima);
+        zoqtest::TastoTenuto t(Qt::Key(tasto), 5);
+        QTRY_VERIFY(t.Rilasciato());
+        QCOMPARE(Testo_Display(f), display);
+        QCOMPARE(Registro(f), registro);
+    }
+
+    void comandiTenuti() {
+        Azzera_Impostazioni({{"Conversione_si_no", "0"}, {"Chiedi_conferma_esc", "1"}});
+        auto avvio = Avvia();
+        TfrmCalcolatrice& f = *avvio->Finestra;
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        {
+            zoqtest::TastoTenuto t(Qt::Key_F3, 5);
+            QTRY_VERIFY(t.Rilasciato());
+        }
+        QCOMPARE(f.Impostazioni().Conversione_si_no, 1);
+        QCOMPARE(f.Impostazioni().Tipo_conversione, 1);
+        Messaggi m;
+        m.Risposte = {Pulsante_No};
+        {
+            zoqtest::TastoTenuto t(Qt::Key_Escape, 5);
+            QTRY_VERIFY(t.Rilasciato());
+        }
+        QCOMPARE(m.Testi(), QStringList{"Si è sicuri di voler uscire?"});
+        QVERIFY(f.isVisible());
     }
 
     void pulsanti() {

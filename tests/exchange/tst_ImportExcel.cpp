@@ -2,7 +2,8 @@
 // transfer groups, the row checks, the same rows read from the four kinds of
 // file (and an .xlsx of inline strings), files as other programs write them
 // (openpyxl's absolute paths, an office program's repeated .ods rows, its
-// currency and error cells, UTF-16 text), texts over several lines, the
+// currency and error cells, UTF-16 text, Gnumeric's rich texts in a .xls,
+// cells that cannot be read), texts over several lines, the
 // export's own spreadsheet read back, numbers that are not finite, the
 // refused files (nothing stored), damaged and cut files, memory that blank
 // or declared rows cannot fill, and a write that fails halfway.
@@ -223,20 +224,150 @@ private slots:
         QCOMPARE(p.Movimenti(), QStringList({"01/03/2024|Caffè|-|Cassa|-|0|1|*|€ 5|-|-|-|-|0"}));
     }
 
+    // Text files as programs write them: Excel for Mac's "CSV (Macintosh)"
+    // ending lines with CR, pandas' to_csv(sep='\t') quoting a text that
+    // holds a quote or a line end, LibreOffice's TAB export quoting every
+    // text with its currency cells as shown. A quoted field followed by
+    // others, a CR or CR LF inside a quoted field (kept in the text), an
+    // amount with its currency sign (a negative one taken as its size).
+    void csvComeLiScrivonoIProgrammi() {
+        const Righe righe{{"Data", "Descrizione", "Gruppo", "Risorsa", "Uscita"},
+                          {D(1), "Bar \"Sport\"", "Casa", "Cassa", 1.5},
+                          {D(2), "Riga\runo\r\ndue", "Casa", "Cassa", 2.0},
+                          {D(3), "Spesa", "Casa", "Cassa", -3.25},
+                          {D(4), "Mobili", "Casa", "Cassa", 1234.5}};
+        const QStringList atteso{"01/03/2024|Casa|-|Cassa|-|0|1.5|*|Bar \"Sport\"|-|-|-|-|0",
+                                 "02/03/2024|Casa|-|Cassa|-|0|2|*|Riga\runo\r\ndue|-|-|-|-|0",
+                                 "03/03/2024|Casa|-|Cassa|-|0|3.25|*|Spesa|-|-|-|-|0",
+                                 "04/03/2024|Casa|-|Cassa|-|0|1234.5|*|Mobili|-|-|-|-|0"};
+        const struct {
+            const char* nome;
+            const FormatoCsv& formato;
+        } casi[] = {{"excelmac", kCsvExcelMac},
+                    {"pandas", kCsvPandasTab},
+                    {"libreoffice", kCsvLibreOfficeTab}};
+        for (const auto& c : casi) {
+            Prova p;
+            Copione k;  // no box is expected
+            const QString file = p.cartella + c.nome + ".csv";
+            ScriviCsvCome(file, righe, c.formato);
+            const QStringList log = p.Importa(file);
+            QVERIFY2(p.scartate == 0, qPrintable(c.nome + (": " + log.join('\n'))));
+            QCOMPARE(p.Movimenti(), atteso);
+        }
+    }
+
+    // A UTF-8 file with a stray byte of another encoding is read as UTF-8:
+    // the row holding the byte is refused naming its cell, the others are
+    // stored whole. A heading that names a column only as best read refuses
+    // the file; one that names none is left out as any other.
+    void utf8ConByteEstranei() {
+        const Righe righe{{"Data", "Gruppo", "Risorsa", "Modalità", "Uscita", "Descrizione", "Nota"},
+                          {D(1), "Casa", "Carta Società", "Bonifico", 1.0, "Caffè"},
+                          {D(2), "Casa", "Cassa", "Contanti", 2.0, "Caffè e brioche"},
+                          {D(3), "Città", "Cassa", "Contanti", 3.0, "Più"}};
+        const QString caffe = "01/03/2024|Casa|-|Carta Società|Bonifico|0|1|*|Caffè|-|-|-|-|0";
+        const QString citta = "03/03/2024|Città|-|Cassa|Contanti|0|3|*|Più|-|-|-|-|0";
+        const struct {
+            const char* nome;
+            QByteArray da, a;  // the bytes changed
+            QStringList log, movimenti;
+        } casi[] = {
+            {"riga", "brioche", "brioch\xE8", {"> ERRORE riga 3: Testo non leggibile nella cella F3! "},
+             {caffe, citta}},
+            {"intestazione", "Modalit\xC3\xA0", "Modalit\xE0",
+             {"> ERRORE riga 1: Intestazione non leggibile nella cella D1! "}, {}},
+            {"nota", "Nota", "Not\xE0", {}, {caffe,
+              "02/03/2024|Casa|-|Cassa|Contanti|0|2|*|Caffè e brioche|-|-|-|-|0", citta}},
+        };
+        for (const auto& c : casi) {
+            Prova p;
+            Copione k;  // no box is expected
+            const QString file = p.cartella + c.nome + ".csv";
+            ScriviCsv(file, righe);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray b = f.readAll();
+            QVERIFY(b.contains(c.da));
+            f.seek(0);
+            f.write(QByteArray(b).replace(c.da, c.a));
+            f.resize(f.pos());
+            f.close();
+            p.Importa(file);
+            QCOMPARE(p.log.filter("ERRORE"), c.log);
+            QCOMPARE(p.Movimenti(), c.movimenti);
+        }
+    }
+
+    // One convention of numbers per file. pandas writes floats as Python
+    // does ("2.125" among "1234.56" and "20.0"): a text that reads two ways
+    // is then a decimal point, refused when the archive keeps fewer
+    // decimals, never a thousand times the value. Where the file's texts
+    // show the Italian convention, or both, "1.005" stays 1005.
+    void convenzioneDelFile() {
+        const QVector<QVariant> testa{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita"};
+        const auto riga = [](int g, const QVariant& usc) {
+            return QVector<QVariant>{D(g), "Casa", "Cassa", V, usc};
+        };
+        const Righe python{testa, riga(1, 1234.56), riga(2, 12.75), riga(3, 20.0),
+                           riga(4, 2.125), riga(5, 1.005)};
+        const QString m = "0%1/03/2024|Casa|-|Cassa|-|0|%2|*|-|-|-|-|-|0";
+        const struct {
+            const char* nome;
+            Righe righe;
+            const FormatoCsv& formato;
+            int decimali;
+            QStringList movimenti;
+            int scartate;
+        } casi[] = {
+            {"pandas3", python, kCsvPandas, 3,
+             {m.arg(1).arg("1234.56"), m.arg(2).arg("12.75"), m.arg(3).arg("20"),
+              m.arg(4).arg("2.125"), m.arg(5).arg("1.005")}, 0},
+            {"pandas2", python, kCsvPandas, 2,
+             {m.arg(1).arg("1234.56"), m.arg(2).arg("12.75"), m.arg(3).arg("20")}, 2},
+            {"italiano", Righe{testa, riga(1, "1.005"), riga(2, "12,5")}, FormatoCsv(), 3,
+             {m.arg(1).arg("1005"), m.arg(2).arg("12.5")}, 0},
+            {"entrambe", Righe{testa, riga(1, "1.005"), riga(2, "12,5"), riga(3, "7.25")},
+             FormatoCsv(), 3, {m.arg(1).arg("1005"), m.arg(2).arg("12.5"), m.arg(3).arg("7.25")},
+             0},
+        };
+        for (const auto& c : casi) {
+            Prova p;
+            Copione k;  // no box is expected
+            DatiArchivio().NumDecimali = c.decimali;
+            const QString file = p.cartella + c.nome + ".csv";
+            ScriviCsvCome(file, c.righe, c.formato);
+            const QStringList log = p.Importa(file);
+            QCOMPARE(p.Movimenti(), c.movimenti);
+            QVERIFY2(p.scartate == c.scartate, qPrintable(log.join('\n')));
+        }
+    }
+
     void colonneMancanti() {
         Prova p;
         Righe righe(20);
         righe << QVector<QVariant>{"Data", "Gruppo", "Risorsa"};
         righe[0] = {V, "Data", "Gruppo", "Risorsa"};  // column A empty: no header
         p.Importa(righe);
-        QCOMPARE(p.log, QStringList({"> ERRORE riga 21: Colonna 'DATA' non trovata! Colonna "
-                                     "'GRUPPO' non trovata! Colonna 'RISORSA' non trovata! "}));
+        QCOMPARE(p.log, QStringList({"> ERRORE: Intestazione non trovata nelle prime 20 righe "
+                                     "(nessuna ha un testo nella colonna A)!"}));
         QCOMPARE(p.scartate, 1);
         QCOMPARE(p.Movimenti(), QStringList());
 
-        p.Importa(Righe{{"Giorno", "Descrizione"}, {D(1), "x"}});
+        p.Importa(Righe{{"Giorno", "Descrizione", "Uscita"}, {D(1), "x"}});
         QCOMPARE(p.log, QStringList({"> ERRORE riga 1: Colonna 'GRUPPO' non trovata! Colonna "
                                      "'RISORSA' non trovata! "}));
+        // Without either amount column no row is stored with 0.
+        p.Importa(Righe{{"Data", "Gruppo", "Risorsa", "Entrate (€)", "Uscite (€)"},
+                        {D(1), "Casa", "Cassa", V, 5.0}});
+        QCOMPARE(p.log, QStringList({"> ERRORE riga 1: Colonne 'ENTRATA' e 'USCITA' non "
+                                     "trovate! "}));
+        QCOMPARE(p.scartate, 1);
+        QCOMPARE(p.Movimenti(), QStringList());
+        p.Importa(Righe{{"Descrizione"}, {"x"}});
+        QCOMPARE(p.log, QStringList({"> ERRORE riga 1: Colonna 'DATA' non trovata! Colonna "
+                                     "'GRUPPO' non trovata! Colonna 'RISORSA' non trovata! "
+                                     "Colonne 'ENTRATA' e 'USCITA' non trovate! "}));
     }
 
     void colonnaSaldato() {
@@ -317,7 +448,8 @@ private slots:
     void controlliRighe() {
         Prova p;
         p.Importa(Righe{{"Data", "Gruppo", "Risorsa", "Uscita", "Descrizione", "Rif", "C"},
-                        {D(1), "Casa", "Cassa", 1.0, QString(90, 'd'), QString(40, 'r'), " xyz"},
+                        {D(1), "Casa", "Cassa", 1.0, QString(79, 'd') + " pagato",
+                         QString(29, 'r') + " e altro", " xyz"},
                         {"31/02/2024", "Casa", "Cassa", 1.0},
                         {D(1, 1, 1970), "Casa", " ", 1.0},
                         {D(2), "   ", "Cassa", 1.0},
@@ -333,8 +465,8 @@ private slots:
                                             "importate."}));
         // The empty row 8 ends the import; row 9 counts as not imported.
         QCOMPARE(p.Movimenti(),
-                 QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(80, 'd') + "|-|-|" +
-                                  QString(30, 'r') + "|x|0",
+                 QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|" + QString(79, 'd') + "|-|-|" +
+                                  QString(29, 'r') + "|x|0",
                               "05/03/2024|" + QString(30, 'g') + "|-|Cassa|-|0|1|*|-|-|-|-|-|0"}));
         QCOMPARE(p.importate, 2);
         QCOMPARE(p.scartate, 5);
@@ -384,10 +516,12 @@ private slots:
     }
 
     // Amount texts as other programs write them, in a .csv and in the text
-    // cells of a sheet: one reading in either convention, never an amount
-    // the text does not say. A non-empty amount cell that is no number, or
-    // holds more decimals than the archive keeps, refuses its row; an
-    // empty or blank one is 0.
+    // cells of a sheet: one reading in either convention (the file shows
+    // both here), never an amount the text does not say; a currency sign,
+    // "€" or the archive's main currency's ("EUR"), and brackets for a
+    // negative, of which the import takes the size. A non-empty amount cell
+    // that is no number, or holds more decimals than the archive keeps,
+    // refuses its row; an empty or blank one is 0.
     void importiDaTesto() {
         const Righe righe{kIntestazione,
                           {D(1), "Casa", "Cassa", V, "12.34"},
@@ -397,19 +531,25 @@ private slots:
                           {D(5), "Casa", "Cassa", "1.234", V},
                           {D(6), "Casa", "Cassa", "  ", "7.5"},
                           {D(7), "Casa", "Cassa", V, "€ 1.234,56"},
-                          {D(8), "Casa", "Cassa", "=10.5+2.25", V},
-                          {D(9), "Casa", "Cassa", "1.23.4", V},
-                          {D(10), "Casa", "Cassa", V, "1,234"},
-                          {D(11), "Casa", "Cassa", "dieci", V},
-                          {D(12), "Casa", "Cassa", D(1), V}};
+                          {D(8), "Casa", "Cassa", "(12,5)", V},
+                          {D(9), "Casa", "Cassa", V, "-EUR 3"},
+                          {D(10), "Casa", "Cassa", "=10.5+2.25", V},
+                          {D(11), "Casa", "Cassa", "1.23.4", V},
+                          {D(12), "Casa", "Cassa", V, "1,234"},
+                          {D(13), "Casa", "Cassa", "dieci", V},
+                          {D(14), "Casa", "Cassa", D(1), V},
+                          {D(15), "Casa", "Cassa", V, "$ 5"}};
         const QStringList atteso{"01/03/2024|Casa|-|Cassa|-|0|12.34|*|-|-|-|-|-|0",
                                  "02/03/2024|Casa|-|Cassa|-|0|20|*|-|-|-|-|-|0",
                                  "03/03/2024|Casa|-|Cassa|-|2500|0|*|-|-|-|-|-|0",
                                  "04/03/2024|Casa|-|Cassa|-|1234.5|0|*|-|-|-|-|-|0",
                                  "05/03/2024|Casa|-|Cassa|-|1234|0|*|-|-|-|-|-|0",
-                                 "06/03/2024|Casa|-|Cassa|-|0|7.5|*|-|-|-|-|-|0"};
+                                 "06/03/2024|Casa|-|Cassa|-|0|7.5|*|-|-|-|-|-|0",
+                                 "07/03/2024|Casa|-|Cassa|-|0|1234.56|*|-|-|-|-|-|0",
+                                 "08/03/2024|Casa|-|Cassa|-|12.5|0|*|-|-|-|-|-|0",
+                                 "09/03/2024|Casa|-|Cassa|-|0|3|*|-|-|-|-|-|0"};
         QStringList rifiutate;
-        for (int r = 8; r <= 13; ++r)
+        for (int r = 11; r <= 16; ++r)
             rifiutate << QString("> ERRORE riga %1: Importo non valido! ").arg(r);
         for (const char* nome : {"testi.csv", "testi.xlsx"}) {
             Prova p;
@@ -563,6 +703,53 @@ private slots:
         p.Importa(p.cartella + "b.xlsx");
         QCOMPARE(p.Movimenti(),
                  QStringList({"01/03/2024|Casa|-|Cassa|-|0|1|*|Vero|-|-|Falso|-|0"}));
+    }
+
+    // A .xls of Gnumeric, BIFF7 and BIFF8, whose texts with a word in bold
+    // are RSTRING records: the category after a transfer is a category, not
+    // an empty cell that would make the row another leg, and a description
+    // is stored whole.
+    void xlsTestiRicchi() {
+        const auto R = [](const char* t) { return QVariant::fromValue(TestoRicco{t}); };
+        const Righe righe{{"Data", "Gruppo", "Risorsa", "Entrata", "Uscita", "Descrizione"},
+                          {D(1), "<giroconto>", "Banca", V, 100.0, "Prelievo"},
+                          {D(1), V, "Cassa", 100.0, V, "Prelievo"},
+                          {D(2), R("Auto"), "Cassa", V, 20.0, R("Pieno di benzina")}};
+        for (const auto scrivi : {ScriviXlsBiff7, ScriviXls}) {
+            Prova p;
+            const int base = p.Contatore();
+            scrivi(p.cartella + "ricco.xls", righe);
+            p.Importa(p.cartella + "ricco.xls");
+            QCOMPARE(p.scartate, 0);
+            QCOMPARE(p.Movimenti(base),
+                     QStringList({"01/03/2024|-|-|Banca|-|0|100|*|Prelievo|-|-|-|-|1",
+                                  "01/03/2024|-|-|Cassa|-|100|0|*|Prelievo|-|-|-|-|1",
+                                  "02/03/2024|Auto|-|Cassa|-|0|20|*|Pieno di benzina|-|-|-|-|0"}));
+        }
+    }
+
+    // A cell record the reader cannot read whole refuses its row with a
+    // message naming it, whatever column it stands in and the other cells
+    // hold: an RSTRING cut short (its text read as far as it goes), an
+    // INTEGER record of BIFF2 in a column no keyword names.
+    void celleNonLeggibili() {
+        Prova p;
+        ScriviXls(
+            p.cartella + "a.xls",
+            Righe{
+                kIntestazione,
+                {D(1), "Casa", "Cassa", 1.0},
+                {D(2),
+                 QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex("0F00200000") + "Auto"}),
+                 "Cassa", 2.0},
+                {D(3), "Casa", "Cassa", 3.0, V,
+                 QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")})}});
+        p.Importa(p.cartella + "a.xls");
+        QCOMPARE(p.log.mid(1, 2),
+                 QStringList({"> ERRORE riga 3: Testo non leggibile nella cella B3! ",
+                              "> ERRORE riga 4: Testo non leggibile nella cella F4! "}));
+        QCOMPARE(p.importate, 1);
+        QCOMPARE(p.scartate, 2);
     }
 
     // A workbook of the 1904 date system: its day numbers count from 1904.
@@ -898,6 +1085,13 @@ private slots:
             f.write(
                 QByteArray("Data;Gruppo;Risorsa;Uscita\r\n01/03/2024;Spese\0casa;Cassa;1\r\n", 52));
         }
+        // A quote left open: the file ends inside a field.
+        const QString aperto = p.cartella + "aperto.csv";
+        {
+            QFile f(aperto);
+            f.open(QIODevice::WriteOnly);
+            f.write("Data;Gruppo;Risorsa;Uscita\r\n01/03/2024;\"Casa;Cassa;1");
+        }
         // A data row of an .ods repeated past the last row, a value
         // repeated past the last column.
         const QString odsRighe = p.cartella + "righe.ods";
@@ -941,7 +1135,7 @@ private slots:
                    ".ods e .csv."},
               Caso{fuori, danneggiato}, Caso{tagliato, danneggiato}, Caso{entita, danneggiato},
               Caso{stringhe, danneggiato}, Caso{odsTagliato, danneggiato},
-              Caso{senzaFoglio, danneggiato},
+              Caso{senzaFoglio, danneggiato}, Caso{aperto, danneggiato},
               Caso{nullo,
                    "Il file contiene un carattere nullo (cella B2): non è un foglio di "
                    "calcolo leggibile."},
@@ -958,7 +1152,7 @@ private slots:
             k.Rispondi("MsgBox", win::Pulsante::OK);
             p.Importa(c.file);
             QCOMPARE(k.Ultima("MsgBox").Argomenti["testo"].toString(),
-                     "Impossibile aprire il file" + c.file + "\r\n" + c.motivo);
+                     "Impossibile aprire il file " + c.file + "\r\n" + c.motivo);
             QCOMPARE(p.log, QStringList({"> ERRORE: " + c.motivo}));
             QCOMPARE(p.importate, 0);
             QCOMPARE(p.scartate, 1);

@@ -78,6 +78,12 @@ bool inConsultazione(EditorTabella& f) {
     return !f.cmdConferma->isEnabled() && f.lstLst->isEnabled() && f.cmdCrea->isEnabled();
 }
 
+// Modifica and Elimina, which act on the selected row (grey with none):
+// "11" both enabled, "00" both grey.
+QString comandiVoce(EditorTabella& f) {
+    return QString("%1%2").arg(int(f.cmdVaria->isEnabled())).arg(int(f.cmdCancella->isEnabled()));
+}
+
 QString selezionata(EditorTabella& f) {
     return f.lstLst->currentItem() ? f.lstLst->currentItem()->text() : QString();
 }
@@ -254,14 +260,31 @@ private slots:
         caso();
         zoqtest::Copione c;
         {
-            // An empty table: empty fields, Modifica and Elimina do nothing.
+            // An empty table: empty fields, Modifica and Elimina grey and
+            // doing nothing; a new row stored makes them work, its
+            // deletion greys them again.
             EditorTabella& f = apri(0);
             QCOMPARE(f.lstLst->count(), 0);
             QVERIFY(f.txt_sCod->text().isEmpty());
-            f.cmdVaria->click();
+            QCOMPARE(comandiVoce(f), QString("00"));
+            f.cmdVaria_Click();
             QVERIFY(inConsultazione(f));
-            f.cmdCancella->click();
+            f.cmdCancella_Click();
             QCOMPARE(c.Conta("MsgBox"), 0);
+            f.cmdCrea->click();
+            f.cmdAnnulla->click();
+            QCOMPARE(comandiVoce(f), QString("00"));
+            f.cmdCrea->click();
+            QCOMPARE(comandiVoce(f), QString("00"));
+            f.txt_sCod->setText("Gamma");
+            f.cmdConferma->click();
+            QVERIFY(inConsultazione(f));
+            QCOMPARE(selezionata(f), QString("Gamma"));
+            QCOMPARE(comandiVoce(f), QString("11"));
+            c.Rispondi("MsgBox", win::Pulsante::Si);
+            f.cmdCancella->click();
+            QCOMPARE(righe(), 0);
+            QCOMPARE(comandiVoce(f), QString("00"));
         }
         voce("Alfa");
         const int beta = voce("Beta");
@@ -274,10 +297,12 @@ private slots:
         QCOMPARE(selezionata(f), QString("Beta"));
         QCOMPARE(f.txt_sCod->text(), QString("Beta"));
         QCOMPARE(righe(), 2);
-        // An ID no row has: nothing selected, empty fields.
+        QCOMPARE(comandiVoce(f), QString("11"));
+        // An ID no row has: nothing selected, empty fields, nothing to act on.
         f.Prepara(beta + 100);
         QCOMPARE(f.lstLst->currentRow(), -1);
         QVERIFY(f.txt_sCod->text().isEmpty());
+        QCOMPARE(comandiVoce(f), QString("00"));
         if (e->conNote) QVERIFY(!controllo<QCheckBox>(&f, "chkInUso")->isChecked());
     }
 

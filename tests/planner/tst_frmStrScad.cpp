@@ -102,17 +102,22 @@ private slots:
         QVERIFY(f->txt_sCod->text().isEmpty());
         QVERIFY(f->panModificheMov->isVisible());
         QCOMPARE(f->lblPrelievo->text(), QString("- giroconto non definito -"));
-        // Nothing selected: Modifica and Stampa do nothing.
-        f->cmdVaria->click();
+        // No rule: Modifica, Elimina and Stampa are grey and do nothing.
+        for (QPushButton* p : {f->cmdVaria, f->cmdCancella, f->cmdStampa})
+            QVERIFY2(!p->isEnabled(), qPrintable(p->objectName()));
+        QVERIFY(f->cmdCrea->isEnabled());
+        f->cmdVaria_Click();
         QCOMPARE(f->Stato(), short(0));
-        f->cmdStampa->click();
-        f->cmdCancella->click();
+        f->cmdStampa_Click();
+        f->cmdCancella_Click();
         QCOMPARE(c->Chiamate().size(), 0);
 
         const int bolletta = s->Salva(s->Movimento(s->uscite, "20", "Bolletta"));
         s->Salva(s->Movimento(s->uscite, "500", "Affitto"));
         Apri();
         QCOMPARE(f->txt_sCod->text(), QString("Affitto"));
+        for (QPushButton* p : {f->cmdVaria, f->cmdCancella, f->cmdStampa})
+            QVERIFY2(p->isEnabled(), qPrintable(p->objectName()));
         Apri(bolletta);
         QCOMPARE(f->txt_sCod->text(), QString("Bolletta"));
         QVERIFY(!f->txt_sCod->isEnabled());

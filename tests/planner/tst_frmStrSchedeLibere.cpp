@@ -260,6 +260,24 @@ private slots:
         QCOMPARE(f.grd->UltimaRiga(), 2);  // the spare row follows
     }
 
+    // Alt with a letter types nothing into a cell's editor: the value typed
+    // stays a value.
+    void altNelValore() {
+        Schede s;
+        Copione c;
+        frmStrSchedeLibere& f = s.Apri();
+        f.cmdCrea->click();
+        f.cboDec->setCurrentIndex(2);
+        f.grd->SelezionaArea(1, 3, 1, 3);
+        f.grd->setFocus();
+        QTest::keyClicks(f.grd, "1");
+        QTest::keyClicks(f.grd->Editor(), "2");
+        QTest::keyClick(f.grd->Editor(), Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(f.grd->Editor()->text(), QString("12"));
+        QTest::keyClick(f.grd->Editor(), Qt::Key_Return);
+        QCOMPARE(f.grd->TestoCella(1, 3), QString("12,00"));
+    }
+
     // A value typed with more decimals than the sheet keeps (its own
     // decimals, not the archive's) is refused and the edit stays open on it.
     void decimaliDelValore_data() {

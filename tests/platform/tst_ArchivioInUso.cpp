@@ -1,6 +1,7 @@
-// Is an archive held by another user? Exclusive opens and writes in progress
-// are seen, shared users between writes are not; a journal left by a writer
-// that died is rolled back on the way, also without the access code.
+// Is an archive used by anyone else? Every user of ours is seen, exclusive
+// or shared (also between writes), and another program's write in
+// progress; a journal left by a writer that died is rolled back on the way,
+// also without the access code.
 #include <unistd.h>
 
 #include <QDir>
@@ -47,13 +48,14 @@ private slots:
         }
         QVERIFY(!jet::ArchivioInUso(p));
         jet::DatabasePtr condiviso = jet::OpenDatabase(p, false, false, connect);
-        QVERIFY(!jet::ArchivioInUso(p));  // shared and idle
+        QVERIFY(jet::ArchivioInUso(p));  // shared and idle
         condiviso->BeginTrans();
         condiviso->Execute("UPDATE CFG SET nVal=nVal WHERE dsc='DB_VERSION'");
         QVERIFY(jet::ArchivioInUso(p));  // a write in progress
         condiviso->CommitTrans();
-        QVERIFY(!jet::ArchivioInUso(p));
+        QVERIFY(jet::ArchivioInUso(p));
         condiviso->Close();
+        QVERIFY(!jet::ArchivioInUso(p));
     }
 
     void scritturaDiUnAltroProgramma() {

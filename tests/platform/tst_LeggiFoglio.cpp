@@ -2,11 +2,14 @@
 // shared strings of an .xlsx with a sheet-level defined name (Gnumeric),
 // every value type of an .ods cell (LibreOffice), the stored results of
 // formulas in the three formats, the sheet a workbook opens on, an .ods whose
-// content is larger than the file, and zips whose directory lies about what
-// they unpack to.
+// content is larger than the file, zips whose directory lies about what
+// they unpack to; .xls rich texts (Gnumeric), booleans and errors, cell
+// records that cannot be read, compound-file directories freexl would read
+// past; .xlsx cells out of order, escapes decoded once, and hostile XML.
 #include <zip.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 #include <QtEndian>
 
@@ -20,9 +23,12 @@ using namespace zoqtest;
 namespace {
 
 // A cell as text: "T:text", "N:number", "D:yyyy-MM-dd", "F" for a formula
-// without a stored result, "" when empty.
+// without a stored result, "X:text" for a cell not read whole (a text with
+// bytes of another encoding, a cell record cut short) and what was read of
+// it, "" when empty.
 QString Cella(const grid::CellaLetta& c) {
     if (c.formula) return QStringLiteral("F");
+    if (c.illeggibile) return "X:" + c.testo;
     switch (c.tipo) {
         case grid::CellaLetta::Testo: return "T:" + c.testo;
         case grid::CellaLetta::Numero: return "N:" + QString::number(c.numero, 'g', 15);
@@ -393,6 +399,40 @@ private slots:
         QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), QStringList{"T:Dati"});
     }
 
+    // A .csv's rows end at CR, LF or CR LF, the separator is that of the
+    // first non-blank line; a quoted field keeps separators, line ends and
+    // doubled quotes, and what follows its closing quote; a TAB after a
+    // quoted field separates. In a UTF-8 file a text holding bytes that are
+    // not UTF-8 is marked, those bytes read as Windows-1252.
+    void csvRigheEVirgolette() {
+        const struct {
+            QByteArray testo;
+            QList<QStringList> righe;
+        } casi[] = {
+            {"a;b\rc;d\r", {{"T:a", "T:b"}, {"T:c", "T:d"}}},
+            {"a;b\r\nc;d", {{"T:a", "T:b"}, {"T:c", "T:d"}}},
+            {"a;b\nc;d\n", {{"T:a", "T:b"}, {"T:c", "T:d"}}},
+            {"\r\r\na;\r", {{}, {}, {"T:a"}}},
+            {"a,b\rc;d", {{"T:a", "T:b"}, {"T:c;d"}}},
+            {"a;b\r\"x\ry\r\nz\";b\rc", {{"T:a", "T:b"}, {"T:x\ry\r\nz", "T:b"}, {"T:c"}}},
+            {"a\t\"b\"\tc\n\"\"\t\"d\"\"e\"\r", {{"T:a", "T:b", "T:c"}, {"", "T:d\"e"}}},
+            {"\"a\"\"b\"x;c;\"\"", {{"T:a\"bx", "T:c"}}},
+            {"a \"b\";c", {{"T:a \"b\"", "T:c"}}},
+            {"Caff\xC3\xA8;\xC3\xA0 x\xE8\xC3\xA0\n", {{"T:Caffè", "X:à xèà"}}},
+        };
+        for (const auto& c : casi) {
+            const QString file = NuovoPercorso(".csv");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.testo);
+            f.close();
+            const grid::FoglioLetto foglio = grid::LeggiFoglio(file);
+            QList<QStringList> righe;
+            for (int r = 1; r <= foglio.righe.size(); ++r) righe << Riga(foglio, r);
+            QCOMPARE(righe, c.righe);
+        }
+    }
+
     // An .ods whose content unpacks to more than the file may weigh (a
     // large sheet as office programs write it) is read: here a second
     // table of 70 MB that is not the one read.
@@ -437,6 +477,253 @@ private slots:
             DichiaraDimensione(ods, "content.xml", 1024);
             QCOMPARE(Motivo(ods), grid::MotivoTroppoGrande());
         }
+    }
+
+    // A text with one word in bold, as Gnumeric writes it into a .xls in
+    // BIFF7 and BIFF8, is an RSTRING record: read as its text, as is a
+    // BIFF8 LABEL. A boolean (BOOLERR) is "Vero" or "Falso" and an error its
+    // text, as in the other formats, never the number freexl gives them.
+    void xlsTestiRicchi() {
+        const QVector<QVariant> riga{
+            QVariant::fromValue(TestoRicco{"Auto"}),
+            QVariant::fromValue(TestoRicco{"Caffè al bar"}),
+            true,
+            false,
+            QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F000701")}),
+            "Cassa"};
+        const QStringList attese{"T:Auto",  "T:Caffè al bar", "T:Vero",
+                                 "T:Falso", "T:#DIV/0!",      "T:Cassa"};
+        const QString xls = NuovoPercorso(".xls");
+        ScriviXlsBiff7(xls, Righe{riga});
+        QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), attese);
+        QVector<QVariant> biff8 = riga;
+        biff8 << QVariant::fromValue(
+            RecordXls{0x0204, QByteArray::fromHex("0F00090000") + "Etichetta"});
+        ScriviXls(xls, Righe{biff8});
+        QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), attese + QStringList{"T:Etichetta"});
+    }
+
+    // A cell record the reader cannot read whole is kept as such with what
+    // could be read, never as an empty cell: an RSTRING whose text runs past
+    // its record, a formula whose text result never comes, an INTEGER record
+    // of BIFF2, a BOOLERR cut short.
+    void xlsRecordIlleggibili() {
+        // The RSTRING's length, then in BIFF8 its flags byte.
+        const struct {
+            void (*scrivi)(const QString&, const Righe&);
+            QByteArray testa;
+        } versioni[] = {{ScriviXls, "0F00200000"}, {ScriviXlsBiff7, "0F002000"}};
+        const QString xls = NuovoPercorso(".xls");
+        for (const auto& v : versioni) {
+            v.scrivi(
+                xls,
+                Righe{
+                    {"x",
+                     QVariant::fromValue(RecordXls{0x00D6, QByteArray::fromHex(v.testa) + "corto"}),
+                     QVariant::fromValue(RecordXls{
+                         0x0006, QByteArray::fromHex("0F00000000000000FFFF000000000000")}),
+                     QVariant::fromValue(RecordXls{0x0002, QByteArray::fromHex("0000000500")}),
+                     QVariant::fromValue(RecordXls{0x0205, QByteArray::fromHex("0F0001")}), "y"}});
+            QCOMPARE(Riga(grid::LeggiFoglio(xls), 1),
+                     QStringList({"T:x", "X:corto", "X:", "X:", "X:", "T:y"}));
+        }
+
+        // A rich text below the rows its sheet declares is a damaged file,
+        // as freexl holds any value of its own there.
+        ScriviXls(xls, Righe{{"x"}, {QVariant::fromValue(TestoRicco{"Auto"})}});
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
+        QVERIFY(dimensioni > 0);
+        qToLittleEndian<quint32>(1, b.data() + dimensioni + 8);
+        f.seek(0);
+        f.write(b);
+        f.close();
+        QCOMPARE(Motivo(xls), grid::MotivoDanneggiato());
+    }
+
+    // A compound file whose directory freexl would read past its buffers is
+    // refused as damaged before freexl sees it: a name length of 0xFFFF, of
+    // 0 or past the name field, the directory in the FAT's sector, a stream
+    // longer than the file.
+    void xlsCartellaGuasta() {
+        const QString xls = NuovoPercorso(".xls");
+        ScriviXls(xls, Righe{{"Data"}});
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray sano = f.readAll();
+        f.close();
+        const qsizetype cartella = sano.size() - 512, radice = cartella, libro = cartella + 128;
+        const struct {
+            qsizetype dove;
+            quint32 valore;
+            int byte;
+        } casi[] = {{radice + 0x40, 0xFFFF, 2},
+                    {radice + 0x40, 0, 2},
+                    {libro + 0x40, 66, 2},
+                    {0x30, 0, 4},
+                    {libro + 0x78, 0x7FFFFFFF, 4}};
+        for (const auto& c : casi) {
+            QByteArray b = sano;
+            if (c.byte == 2)
+                qToLittleEndian<quint16>(quint16(c.valore), b.data() + c.dove);
+            else
+                qToLittleEndian<quint32>(c.valore, b.data() + c.dove);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+            f.close();
+            QCOMPARE(Motivo(xls), grid::MotivoDanneggiato());
+        }
+    }
+
+    // The same cell twice in a row of an .xlsx, or a cell behind the one
+    // before it, is refused as damaged, as rows out of order are; cells
+    // with and without references in order are read where they stand.
+    void xlsxCelleInOrdine() {
+        const QString file = NuovoPercorso(".xlsx");
+        const QByteArray testa =
+            "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Data"
+            "</t></is></c></row>";
+        const struct {
+            QByteArray righe;
+            QString atteso;
+        } casi[] = {
+            {"<row r=\"2\"><c r=\"G2\"><v>1</v></c><c r=\"G2\"><v>2</v></c></row>",
+             grid::MotivoDanneggiato()},
+            {"<row r=\"2\"><c r=\"G2\"><v>1</v></c><c r=\"C2\"><v>2</v></c></row>",
+             grid::MotivoDanneggiato()},
+            {"<row r=\"3\"><c><v>1</v></c></row><row r=\"2\"><c><v>2</v></c></row>",
+             grid::MotivoDanneggiato()},
+            {"<row r=\"2\"><c r=\"C2\"><v>1</v></c><c><v>2</v></c><c r=\"G2\"><v>3</v></c></row>",
+             "letto"}};
+        for (const auto& c : casi) {
+            Xlsx(file, Fogli({"Foglio1"}), {testa + c.righe + "</sheetData>"});
+            QCOMPARE(Motivo(file), c.atteso);
+        }
+        QCOMPARE(Riga(grid::LeggiFoglio(file), 2),
+                 QStringList({"", "", "N:1", "N:2", "", "", "N:3"}));
+    }
+
+    // "_x005F_" escapes an underscore: an inline string, a shared string and
+    // a formula's text result decode it once, "_x005F_x0041_" is "_x0041_".
+    void escapeDecodificatiUnaVolta() {
+        const QString file = NuovoPercorso(".xlsx");
+        Xlsx(file, Fogli({"Foglio1"}),
+             {"<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>_x005F_x0041_</t></is></c>"
+              "<c t=\"s\"><v>0</v></c><c t=\"str\"><f>\"_\"</f><v>_x005F_x0041_</v></c></row>"
+              "</sheetData>"},
+             "<si><t>_x005F_x0041_</t></si>");
+        QCOMPARE(Riga(grid::LeggiFoglio(file), 1),
+                 QStringList({"T:_x0041_", "T:_x0041_", "T:_x0041_"}));
+    }
+
+    // XML no real sheet holds, few bytes that would cost far more to read,
+    // in every part the readers read: elements nested deeper than
+    // kMassimoProfondita (damaged), a start tag of more than
+    // kMassimoAttributi attributes or kMassimoEtichetta bytes, in UTF-8 as
+    // in UTF-16, a shared-string table of more than kMassimoStringhe entries
+    // (too large); the bounds themselves are read. A part whose declaration
+    // names an encoding other than UTF-8 or the UTF-16 of its first bytes
+    // (EBCDIC, which would hide its tags from the count) is damaged.
+    void xmlOstile() {
+        const auto annidati = [](const QByteArray& nome, int n) {
+            return QByteArray("<" + nome + ">").repeated(n) +
+                   QByteArray("</" + nome + ">").repeated(n);
+        };
+        const auto attributi = [](int n) {
+            QByteArray a;
+            for (int i = 0; i < n; ++i) a += " a" + QByteArray::number(i) + "=\"\"";
+            return a;
+        };
+        const QByteArray riga = "<row r=\"1\"><c t=\"inlineStr\"><is><t>Data</t></is></c></row>";
+        const QString troppo = grid::MotivoTroppoGrande(), guasto = grid::MotivoDanneggiato();
+        const auto utf16 = [](const QByteArray& xml) {
+            QByteArray b("\xFF\xFE", 2);
+            for (const QChar c : QString::fromUtf8(xml))
+                b += QByteArray(reinterpret_cast<const char*>(&c), 2);
+            return b;
+        };
+        const auto ebcdic = [](const QByteArray& xml) -> QByteArray {
+            return QStringEncoder("IBM037")(QString::fromUtf8(xml));
+        };
+        const QByteArray foglio = "<worksheet xmlns=\"" + kMain + "\">";
+        struct Caso {
+            const char* nome;
+            const char* voce;
+            QByteArray testo;  // the part's whole text
+            QString atteso;
+        };
+        const int p = grid::kMassimoProfondita, n = grid::kMassimoAttributi;
+        const QList<Caso> casi{
+            {"foglio al limite", "xl/worksheets/sheet1.xml",
+             foglio + annidati("x", p - 1) + "<sheetData>" + riga + "</sheetData></worksheet>",
+             "letto"},
+            {"foglio profondo", "xl/worksheets/sheet1.xml",
+             foglio + annidati("x", p) + "<sheetData>" + riga + "</sheetData></worksheet>", guasto},
+            {"aperti senza fine", "xl/worksheets/sheet1.xml",
+             foglio + QByteArray("<x>").repeated(100000), guasto},
+            {"stringhe profonde", "xl/sharedStrings.xml",
+             "<sst xmlns=\"" + kMain + "\"><si>" + annidati("r", p) + "</si></sst>", guasto},
+            {"relazioni profonde", "xl/_rels/workbook.xml.rels", "", guasto},
+            {"attributi al limite", "xl/worksheets/sheet1.xml",
+             foglio + "<sheetData><row" + attributi(n) + "/>" + riga + "</sheetData></worksheet>",
+             "letto"},
+            {"attributi", "xl/worksheets/sheet1.xml",
+             foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga +
+                 "</sheetData></worksheet>",
+             troppo},
+            {"etichetta lunga", "xl/worksheets/sheet1.xml",
+             foglio + "<sheetData><row a=\"" + QByteArray(int(grid::kMassimoEtichetta), 'a') +
+                 "\"/>" + riga + "</sheetData></worksheet>",
+             troppo},
+            {"UTF-16", "xl/worksheets/sheet1.xml",
+             utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + foglio + "<sheetData>" + riga +
+                   "</sheetData></worksheet>"),
+             "letto"},
+            {"attributi in UTF-16", "xl/worksheets/sheet1.xml",
+             utf16(foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga +
+                   "</sheetData></worksheet>"),
+             troppo},
+            {"corpo in EBCDIC", "xl/worksheets/sheet1.xml",
+             "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+                 ebcdic(foglio + "<sheetData><row" + attributi(n + 1) + "/>" + riga +
+                        "</sheetData></worksheet>"),
+             guasto},
+            {"dichiarazione che mente", "xl/worksheets/sheet1.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + foglio + "<sheetData>" + riga +
+                 "</sheetData></worksheet>",
+             guasto}};
+        const QString xlsx = NuovoPercorso(".xlsx");
+        for (const Caso& c : casi) {
+            Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData>" + riga + "</sheetData>"},
+                 "<si><t>x</t></si>");
+            // Empty: the part as written, elements nested in its root.
+            CambiaVoceZip(xlsx, c.voce, [&](QByteArray x) {
+                return c.testo.isEmpty()
+                           ? x.replace("</Relationships>", annidati("x", p) + "</Relationships>")
+                           : c.testo;
+            });
+            QVERIFY2(Motivo(xlsx) == c.atteso, c.nome);
+        }
+        // The table of shared strings, as libzip deflates it.
+        Xlsx(xlsx, Fogli({"Foglio1"}), {"<sheetData>" + riga + "</sheetData>"},
+             "<si><t>x</t></si>");
+        VoceRipetuta(xlsx, "xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\">", "<si/>",
+                     int(grid::kMassimoStringhe) + 1, "</sst>");
+        QCOMPARE(Motivo(xlsx), troppo);
+
+        // The .ods content and settings.
+        const QString ods = NuovoPercorso(".ods");
+        Ods(ods, {{"Foglio1", "<table:table-row>" + TestoOds(annidati("text:span", p)) +
+                                  "</table:table-row>"}});
+        QCOMPARE(Motivo(ods), guasto);
+        Ods(ods, {{"Foglio1", "<table:table-row>" + TestoOds("Data") + "</table:table-row>"}},
+            "Foglio1");
+        CambiaVoceZip(ods, "settings.xml", [&](QByteArray x) {
+            return x.replace("<office:settings>", "<office:settings>" + annidati("x", p));
+        });
+        QCOMPARE(Motivo(ods), guasto);
     }
 };
 

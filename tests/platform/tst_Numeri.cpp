@@ -114,6 +114,89 @@ private slots:
         QCOMPARE(v, lettura == win::Lettura::Numero ? valore : -1.0);
     }
 
+    // Amount texts as programs write them, "CHF" the archive's main
+    // currency's symbol: a currency sign before or after, with or without a
+    // blank (U+00A0, U+202F too), a minus before the sign or the number,
+    // brackets for a negative. A text that reads two ways follows the
+    // file's convention when the file shows only the English one; one that
+    // reads one way keeps it.
+    void importiImportati_data() {
+        using L = win::Lettura;
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("italiana");  // the conventions the file shows
+        QTest::addColumn<bool>("inglese");
+        QTest::addColumn<L>("lettura");
+        QTest::addColumn<double>("valore");
+        const struct {
+            const char* testo;
+            double valore;
+        } valuta[] = {{"€ 1.234,56", 1234.56},  {"€1.234,56", 1234.56}, {"1.234,56 €", 1234.56},
+                      {"1.234,56€", 1234.56},   {"1.234,56\u00A0€", 1234.56},
+                      {"€\u202F5", 5},          {"-€ 1.234,56", -1234.56}, {"- € 5", -5},
+                      {"€ -5", -5},             {"-5 €", -5},             {"+€ 5", 5},
+                      {"(123,45)", -123.45},    {"(€ 5,50)", -5.5},       {"€ (5,50)", -5.5},
+                      {"( 5 € )", -5},          {"CHF 12.50", 12.5},      {"12,50 chf", 12.5},
+                      {"€ 2,500.00", 2500},     {"  12,5  ", 12.5},       {"1.234", 1234}};
+        for (const auto& v : valuta)
+            QTest::newRow(v.testo) << QString::fromUtf8(v.testo) << false << false << L::Numero
+                                   << v.valore;
+        for (const char* t : {"€", "€ €", "€ 5 €", "CHF 5 €", "-€ -5", "-(5)", "(-5)", "-€ (5)",
+                              "$ 5", "5 $", "EUR 5", "€ dieci", "()", "(5", "5)", "€-",
+                              "1 234,56 €", "5 € 5"})
+            QTest::newRow(t) << QString::fromUtf8(t) << false << false << L::Testo << 0.0;
+        QTest::newRow("€ inf") << "€ inf" << false << false << L::NonFinito << 0.0;
+        const struct {
+            const char* testo;
+            bool italiana, inglese;
+            double valore;
+        } file[] = {
+            {"1.234", false, true, 1.234},     {"1.234", true, false, 1234},
+            {"1.234", true, true, 1234},       {"1,234", false, true, 1234},
+            {"1,234", true, true, 1.234},      {"-2.125", false, true, -2.125},
+            {"€ 1.005", false, true, 1.005},   {"(1,234)", false, true, -1234},
+            {"12.34", true, false, 12.34},     {"1.234,5", false, true, 1234.5},
+            {"1.234.567", false, true, 1234567}, {"0.500", true, false, 0.5},
+        };
+        for (const auto& f : file)
+            QTest::newRow(qPrintable(QStringLiteral("%1 in un file %2%3")
+                                         .arg(f.testo, f.italiana ? "I" : "", f.inglese ? "E" : "")))
+                << QString::fromUtf8(f.testo) << f.italiana << f.inglese << L::Numero << f.valore;
+    }
+    void importiImportati() {
+        QFETCH(QString, testo);
+        QFETCH(bool, italiana);
+        QFETCH(bool, inglese);
+        QFETCH(win::Lettura, lettura);
+        QFETCH(double, valore);
+        double v = -1;
+        QCOMPARE(win::LeggiImportoImportato(testo, &v, "CHF", {italiana, inglese}), lettura);
+        QCOMPARE(v, lettura == win::Lettura::Numero ? valore : -1.0);
+    }
+
+    // The convention an amount text shows: only one that reads one way.
+    void convenzioni_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("italiana");
+        QTest::addColumn<bool>("inglese");
+        for (const char* t : {"12.75", "20.0", "0.125", ".5", "1234.567", "2,500.00", "-1,234.5",
+                              "€ 1,234.56", "(3.5)"})
+            QTest::newRow(t) << QString::fromUtf8(t) << false << true;
+        for (const char* t :
+             {"12,5", "1.234,56", "1.234.567", ",5", "0,500", "1234,567", "1.234,56 €"})
+            QTest::newRow(t) << QString::fromUtf8(t) << true << false;
+        for (const char* t : {"1.234", "1,234", "1.005", "-12,500", "1000", "dieci", "1e5",
+                              "1.23.4", "1,234,567", "1e400", "€"})
+            QTest::newRow(t) << QString::fromUtf8(t) << false << false;
+    }
+    void convenzioni() {
+        QFETCH(QString, testo);
+        QFETCH(bool, italiana);
+        QFETCH(bool, inglese);
+        const win::Convenzioni c = win::ConvenzioneImporto(testo, "CHF");
+        QCOMPARE(c.italiana, italiana);
+        QCOMPARE(c.inglese, inglese);
+    }
+
     // A value written into the box is read back as given: one no amount can
     // be is refused there too.
     void casellaImporto() {

@@ -260,6 +260,13 @@ private slots:
         g.Grassetto(true);
         g.SelezionaArea(1, 3, 1, 3);
         QVERIFY(g.Grassetto());
+
+        // A column past the sheet's extent, formatted before it is written.
+        F1Book vuoto;
+        vuoto.SelezionaArea(-1, 2, -1, 2);
+        vuoto.FormatoNumeroSelezione("#,##0.00");
+        vuoto.NumeroCella(1, 2, -7100);
+        QCOMPARE(vuoto.TestoCella(1, 2), QString("-7.100,00"));
     }
 
     void adattaNonTagliaITitoli() {

@@ -29,6 +29,7 @@
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/tastotenuto.h"
 
 using namespace zoqtest;
 
@@ -825,6 +826,31 @@ private slots:
         e.Vai(2, "SALDO");
         QCOMPARE(e.Campo("Saldo", e.banca), -11.0);
         QVERIFY(e.ComeRicostruiti());
+    }
+
+    // Keys held down: F2 on the settled mark turns it once; Enter goes down
+    // a row at each repeat.
+    void tastiTenuti() {
+        Editore e;
+        Copione c;
+        for (int giorno = 1; giorno <= 9; ++giorno) Riga(e, giorno, 0, 5, e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "SALDO");
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
+        {
+            TastoTenuto t(Qt::Key_F2, 5);
+            QTRY_VERIFY(t.Rilasciato());
+        }
+        QCOMPARE(e.Testo(1, "SALDO"), "");
+        e.Vai(1, "GIORNO");
+        {
+            TastoTenuto t(Qt::Key_Return, 5);
+            QTRY_VERIFY(t.Rilasciato());
+        }
+        QCOMPARE(e.grd->RigaAttiva(), 7);
+        QCOMPARE(RigaInModifica, short(0));  // row 1, left, is stored
+        QCOMPARE(e.Campo("Saldo", e.banca), -40.0);
+        QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
     void nuovaRigaDiUnaRisorsa_data() {

@@ -1,7 +1,9 @@
 // Saving a register row while another user writes the shared archive: the
 // save waits for a short write and goes through; one that meets a longer
 // write is refused in plain words, with nothing written, and the row stays
-// on screen as typed, the active one, to be saved again.
+// on screen as typed, the active one, to be saved again. The same when
+// another program moved, renamed or deleted the archive's file.
+#include <QFile>
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
@@ -99,6 +101,56 @@ private slots:
         QCOMPARE(r.NumeroMovimenti(), 1);
         QCOMPARE(r.Campo("Saldo", banca), 180.0);
         r.ComeRiorganizzato({banca});
+    }
+
+    void archivioSpostatoDaUnAltroProgramma_data() {
+        QTest::addColumn<QString>("come");
+        QTest::addColumn<bool>("condiviso");
+        QTest::newRow("rinominato") << "rinominato" << true;
+        QTest::newRow("eliminato") << "eliminato" << true;
+        QTest::newRow("sostituito da una copia") << "sostituito" << true;
+        // An exclusive archive keeps its journal open: the engine alone
+        // would write into the file wherever it went.
+        QTest::newRow("rinominato, esclusivo") << "rinominato" << false;
+        QTest::newRow("eliminato, esclusivo") << "eliminato" << false;
+    }
+    void archivioSpostatoDaUnAltroProgramma() {
+        QFETCH(QString, come);
+        QFETCH(bool, condiviso);
+        const QString p = CopiaMaster();
+        const QString altrove = p + ".spostato";
+        Registro r(p, condiviso);
+        Copione c;
+        const int banca = r.Risorsa("Banca", 1, 100);
+        r.Mostra(3, 2024, banca);
+        r.Nuovo(r.Movimento(4, banca, 10, 0, true));
+        const int riga = NrRigheMese + 1;
+        if (come == "eliminato")
+            QVERIFY(QFile::remove(p));
+        else
+            QVERIFY(QFile::rename(p, altrove));
+        if (come == "sostituito") QVERIFY(QFile::copy(altrove, p));
+
+        r.grd->UltimaRiga(riga + 1);
+        r.Scrivi(riga, r.Movimento(5, banca, 80, 0, true));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        LasciaLaRiga(r, riga);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioSpostato);
+        QCOMPARE(r.NumeroMovimenti(), 1);
+        // The row as typed, still in editing and active.
+        QCOMPARE(RigaInModifica, short(riga));
+        QCOMPARE(r.grd->RigaAttiva(), riga);
+        QCOMPARE(r.grd->NumeroCella(riga, NumColonna("ENTRATA")), 80.0);
+        if (come != "rinominato") return;
+
+        // Back where it was, the row is saved.
+        QVERIFY(QFile::rename(altrove, p));
+        LasciaLaRiga(r, riga);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(r.NumeroMovimenti(), 2);
+        QCOMPARE(r.Campo("Saldo", banca), 190.0);
     }
 };
 

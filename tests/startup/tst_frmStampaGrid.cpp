@@ -179,6 +179,24 @@ private slots:
         });
     }
 
+    // The margins and the scale take digits (a point typed as the comma);
+    // Alt with a letter types nothing there.
+    void tastiDeiNumeri() {
+        conDialogo(g, "MESE", true, [](frmStampaGrid& f) {
+            f.txtSuperiore->setText("2");
+            f.txtSuperiore->setFocus();
+            f.txtSuperiore->end(false);
+            QTest::keyClicks(f.txtSuperiore, ".5x");
+            QTest::keyClick(f.txtSuperiore, Qt::Key_O, Qt::AltModifier);
+            QCOMPARE(f.txtSuperiore->text(), QString("2,5"));
+            f.txtScala->setText("10");
+            f.txtScala->end(false);
+            QTest::keyClicks(f.txtScala, ",0");
+            QTest::keyClick(f.txtScala, Qt::Key_O, Qt::AltModifier);
+            QCOMPARE(f.txtScala->text(), QString("100"));
+        });
+    }
+
     void sfondoBianco() {
         g->ColoreSfondoFoglio(0xC0FFFF);
         conDialogo(g, "MESE", true, [this](frmStampaGrid& f) {

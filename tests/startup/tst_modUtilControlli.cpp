@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include "platform/win/CasellaMascherata.h"
 #include "startup/modUtil.h"
 #include "tests/support/registro.h"
 
@@ -26,6 +27,43 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         QCOMPARE(FiltroNumeri(','), int('.'));
         LeggiSeparatoreDecimale();
+    }
+
+    // A box over a filter, its "-200" selected, and one key: with Alt alone
+    // nothing is typed, with Ctrl only the box's commands act, Ctrl and
+    // Alt together (AltGr) type through the filter.
+    void tastiConModificatori_data() {
+        QTest::addColumn<bool>("interi");
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("modificatori");
+        QTest::addColumn<QString>("risultato");
+        const int alt = Qt::AltModifier, ctrl = Qt::ControlModifier, altGr = alt | ctrl;
+        QTest::newRow("Alt+O") << true << int(Qt::Key_O) << "o" << alt << "-200";
+        QTest::newRow("Alt+Maiusc+O")
+            << true << int(Qt::Key_O) << "O" << int(alt | Qt::ShiftModifier) << "-200";
+        QTest::newRow("Alt+5") << true << int(Qt::Key_5) << "5" << alt << "-200";
+        QTest::newRow("AltGr+O") << true << int(Qt::Key_O) << "o" << altGr << "-200";
+        QTest::newRow("AltGr+5") << true << int(Qt::Key_5) << "5" << altGr << "5";
+        QTest::newRow("AltGr+punto") << false << int(Qt::Key_Period) << "." << altGr << ",";
+        QTest::newRow("Ctrl+X") << true << int(Qt::Key_X) << "\x18" << ctrl << "";
+        QTest::newRow("lettera") << true << int(Qt::Key_O) << "o" << int(Qt::NoModifier) << "-200";
+        QTest::newRow("cifra") << true << int(Qt::Key_7) << "7" << int(Qt::NoModifier) << "7";
+    }
+    void tastiConModificatori() {
+        QFETCH(bool, interi);
+        QFETCH(int, tasto);
+        QFETCH(QString, testo);
+        QFETCH(int, modificatori);
+        QFETCH(QString, risultato);
+        LeggiSeparatoreDecimale();
+        CasellaMascherata c;
+        c.FiltroTasti = interi ? FiltroInteri : FiltroNumeri;
+        c.setText("-200");
+        c.selectAll();
+        QTest::sendKeyEvent(QTest::Click, &c, Qt::Key(tasto), testo,
+                            Qt::KeyboardModifiers(modificatori));
+        QCOMPARE(c.text(), risultato);
     }
 
     void codiceFiscale_data() {

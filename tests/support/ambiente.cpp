@@ -1,6 +1,7 @@
 #include "tests/support/ambiente.h"
 
 #include "platform/win/Cartelle.h"
+#include "platform/win/TastoRipetuto.h"
 #include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/TastoInvio.h"
@@ -68,6 +69,8 @@ void PreparaApplicazione() {
     // Enter and the focus as the program has them.
     AttivaTastoInvio();
     AttivaFuocoVisibile();
+    // A held key acts once.
+    win::AttivaTastoRipetuto();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
 }

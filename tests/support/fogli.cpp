@@ -3,6 +3,8 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QLocale>
 #include <QtEndian>
@@ -295,28 +297,47 @@ void CambiaVoceZip(const QString& percorso, const char* voce,
     zip_close(z);
 }
 
-void ScriviCsv(const QString& percorso, const Righe& righe) {
+void ScriviCsvCome(const QString& percorso, const Righe& righe, const FormatoCsv& formato) {
     const QLocale it(QLocale::Italian, QLocale::Italy);
+    const auto numero = [&](double v) -> QString {
+        switch (formato.numeri) {
+            case FormatoCsv::Python: {
+                const QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
+                return t.contains('.') || t.contains('e') ? t : t + ".0";
+            }
+            case FormatoCsv::EuroMostrati:
+                return (v < 0 ? "-€ " : "€ ") + it.toString(std::fabs(v), 'f', 2);
+            default:
+                return it.toString(v, 'g', 15);
+        }
+    };
+    const QString separatore(QChar::fromLatin1(formato.separatore));
     QByteArray testo;
     for (const auto& riga : righe) {
         QStringList celle;
         for (const QVariant& v : riga) {
-            if (!v.isValid())
+            if (!v.isValid()) {
                 celle << QString();
-            else if (v.typeId() == QMetaType::QDate)
-                celle << v.toDate().toString("dd/MM/yyyy");
-            else if (v.typeId() == QMetaType::QString)
-                celle << (v.toString().contains(';') || v.toString().contains('"')
-                              ? '"' + QString(v.toString()).replace("\"", "\"\"") + '"'
-                              : v.toString());
-            else
-                celle << it.toString(v.toDouble(), 'g', 15);
+            } else if (v.typeId() == QMetaType::QDate) {
+                celle << v.toDate().toString(formato.data);
+            } else if (v.typeId() == QMetaType::QString) {
+                QString t = v.toString();
+                const bool virgolette = formato.virgoletteOgniTesto || t.contains(separatore) ||
+                                        t.contains('"') || t.contains('\n') || t.contains('\r');
+                celle << (virgolette ? '"' + t.replace("\"", "\"\"") + '"' : t);
+            } else {
+                celle << numero(v.toDouble());
+            }
         }
-        testo += celle.join(';').toUtf8() + "\r\n";
+        testo += celle.join(separatore).toUtf8() + formato.fineRiga;
     }
     QFile f(percorso);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(testo);
+}
+
+void ScriviCsv(const QString& percorso, const Righe& righe) {
+    ScriviCsvCome(percorso, righe, FormatoCsv());
 }
 
 namespace {
@@ -328,6 +349,8 @@ void Record(QByteArray& s, quint16 tipo, const QByteArray& dati) {
     qToLittleEndian<quint16>(quint16(dati.size()), t.data() + 2);
     s += t + dati;
 }
+
+QByteArray U8(quint8 v) { return QByteArray(1, char(v)); }
 
 QByteArray U16(quint16 v) {
     QByteArray b(2, 0);
@@ -341,8 +364,14 @@ QByteArray U32(quint32 v) {
     return b;
 }
 
-QByteArray Bof(quint16 tipo) {
-    return U16(0x0600) + U16(tipo) + U16(0x0DBB) + U16(0x07CC) + U32(0) + U32(0x06);
+template <class T>
+bool E(const QVariant& v) {
+    return v.userType() == qMetaTypeId<T>();
+}
+
+QByteArray Bof(quint16 tipo, bool biff8) {
+    return biff8 ? U16(0x0600) + U16(tipo) + U16(0x0DBB) + U16(0x07CC) + U32(0) + U32(0x06)
+                 : U16(0x0500) + U16(tipo) + U16(0x096C) + U16(0x07C9);
 }
 
 QByteArray Utf16(const QString& s) {
@@ -351,28 +380,40 @@ QByteArray Utf16(const QString& s) {
     return b;
 }
 
+// The characters of a text: in BIFF8 a flags byte and one byte a character
+// when all are ASCII, else two (as Gnumeric writes them); in BIFF7 the code
+// page 1252.
+QByteArray Caratteri(const QString& s, bool biff8) {
+    bool ascii = true;
+    for (QChar c : s) ascii = ascii && c.unicode() < 0x80;
+    if (!biff8) return s.toLatin1();
+    return ascii ? U8(0) + s.toLatin1() : U8(1) + Utf16(s);
+}
+
 // The XF record: font 0, the number format, a cell XF.
-QByteArray Xf(quint16 formato, bool stile) {
+QByteArray Xf(quint16 formato, bool stile, bool biff8) {
     QByteArray d = U16(0) + U16(formato) + U16(stile ? 0xFFF5 : 0x0001);
-    d += QByteArray(20 - d.size(), 0);
+    d += QByteArray((biff8 ? 20 : 16) - d.size(), 0);
     return d;
 }
 
 // A BOUNDSHEET record of a worksheet named nome; its offset is patched later.
-QByteArray Boundsheet(const QString& nome) {
-    return U32(0) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, char(nome.size())) +
-           QByteArray(1, 0) + nome.toLatin1();
+QByteArray Boundsheet(const QString& nome, bool biff8) {
+    return U32(0) + U8(0) + U8(0) + U8(quint8(nome.size())) + (biff8 ? U8(0) : QByteArray()) +
+           nome.toLatin1();
 }
 
-// A worksheet's records from rows of values: shared strings by their index
-// in testi, dates with XF 16, formulas with their stored result.
-QByteArray FoglioXls(const Righe& righe, const QStringList& testi) {
+// A worksheet's records from rows of values: in BIFF8 texts as shared
+// strings by their index in testi, in BIFF7 as LABEL records; dates with XF
+// 16, formulas with their stored result.
+QByteArray FoglioXls(const Righe& righe, const QStringList& testi, bool biff8) {
     int colonne = 0;
     for (const auto& riga : righe) colonne = qMax(colonne, int(riga.size()));
     QByteArray foglio;
-    Record(foglio, 0x0809, Bof(0x0010));
+    Record(foglio, 0x0809, Bof(0x0010, biff8));
     Record(foglio, 0x0200,
-           U32(0) + U32(quint32(righe.size())) + U16(0) + U16(quint16(colonne)) + U16(0));
+           biff8 ? U32(0) + U32(quint32(righe.size())) + U16(0) + U16(quint16(colonne)) + U16(0)
+                 : U16(0) + U16(quint16(righe.size())) + U16(0) + U16(quint16(colonne)) + U16(0));
     const auto doppio = [](double n) {
         QByteArray b(8, 0);
         qToLittleEndian(n, b.data());
@@ -383,25 +424,47 @@ QByteArray FoglioXls(const Righe& righe, const QStringList& testi) {
             const QVariant& v = righe[r][c];
             if (!v.isValid()) continue;
             const QByteArray dove = U16(quint16(r)) + U16(quint16(c));
-            if (EFormula(v)) {
+            if (E<Formula>(v)) {
                 // The formula's tokens: the result as a constant.
                 const Formula f = v.value<Formula>();
                 const bool testo = !f.testoRisultato.isEmpty();
                 const QByteArray risultato =
                     testo ? QByteArray::fromHex("000000000000FFFF") : doppio(f.valore);
-                const QByteArray token =
-                    testo ? QByteArray(1, 0x17) + QByteArray(1, char(f.testoRisultato.size())) +
-                                QByteArray(1, 1) + Utf16(f.testoRisultato)
-                          : QByteArray(1, 0x1F) + doppio(f.valore);
+                const QByteArray token = testo ? U8(0x17) + U8(quint8(f.testoRisultato.size())) +
+                                                     (biff8 ? U8(1) + Utf16(f.testoRisultato)
+                                                            : f.testoRisultato.toLatin1())
+                                               : U8(0x1F) + doppio(f.valore);
                 Record(foglio, 0x0006,
                        dove + U16(15) + risultato + U16(0) + U32(0) + U16(quint16(token.size())) +
                            token);
                 if (testo)
                     Record(foglio, 0x0207,
-                           U16(quint16(f.testoRisultato.size())) + QByteArray(1, 1) +
-                               Utf16(f.testoRisultato));
+                           U16(quint16(f.testoRisultato.size())) +
+                               (biff8 ? U8(1) + Utf16(f.testoRisultato)
+                                      : f.testoRisultato.toLatin1()));
+            } else if (E<TestoRicco>(v)) {
+                // Gnumeric: the text, then its runs (the first word in the
+                // second font, the rest in the first).
+                const QString t = v.value<TestoRicco>().testo;
+                const int fine = qMax(1, int(t.indexOf(' ')));
+                const QByteArray corsi =
+                    biff8 ? U16(2) + U16(0) + U16(1) + U16(quint16(fine)) + U16(0)
+                          : U8(2) + U8(0) + U8(1) + U8(quint8(fine)) + U8(0);
+                Record(foglio, 0x00D6,
+                       dove + U16(15) + U16(quint16(t.size())) + Caratteri(t, biff8) + corsi);
+            } else if (E<RecordXls>(v)) {
+                const RecordXls x = v.value<RecordXls>();
+                Record(foglio, x.tipo, dove + x.dati);
+            } else if (v.typeId() == QMetaType::Bool) {
+                Record(foglio, 0x0205, dove + U16(15) + U8(v.toBool() ? 1 : 0) + U8(0));
             } else if (v.typeId() == QMetaType::QString) {
-                Record(foglio, 0x00FD, dove + U16(15) + U32(quint32(testi.indexOf(v.toString()))));
+                if (biff8)
+                    Record(foglio, 0x00FD,
+                           dove + U16(15) + U32(quint32(testi.indexOf(v.toString()))));
+                else
+                    Record(foglio, 0x0204,
+                           dove + U16(15) + U16(quint16(v.toString().size())) +
+                               v.toString().toLatin1());
             } else {
                 const bool data = v.typeId() == QMetaType::QDate;
                 Record(foglio, 0x0203,
@@ -413,11 +476,9 @@ QByteArray FoglioXls(const Righe& righe, const QStringList& testi) {
     return foglio;
 }
 
-}  // namespace
-
-void ScriviXls(const QString& percorso, const Righe& righe) {
+void Xls(const QString& percorso, const Righe& righe, bool biff8) {
     const Righe vuoto{{QStringLiteral("Foglio sbagliato")}};
-    // Shared strings.
+    // Shared strings (BIFF8).
     QStringList testi;
     int celle = 0;
     for (const Righe* foglio : {&vuoto, &righe})
@@ -428,27 +489,27 @@ void ScriviXls(const QString& percorso, const Righe& righe) {
                     if (!testi.contains(v.toString())) testi << v.toString();
                 }
     QByteArray sst = U32(quint32(celle)) + U32(quint32(testi.size()));
-    for (const QString& t : testi) sst += U16(quint16(t.size())) + QByteArray(1, 1) + Utf16(t);
+    for (const QString& t : testi) sst += U16(quint16(t.size())) + U8(1) + Utf16(t);
 
     QByteArray globali;
-    Record(globali, 0x0809, Bof(0x0005));
-    Record(globali, 0x0042, U16(0x04B0));  // CODEPAGE: UTF-16
-    Record(globali, 0x0022, U16(0));       // DATEMODE: 1900
+    Record(globali, 0x0809, Bof(0x0005, biff8));
+    Record(globali, 0x0042, U16(biff8 ? 0x04B0 : 0x04E4));  // CODEPAGE: UTF-16, 1252
+    Record(globali, 0x0022, U16(0));                        // DATEMODE: 1900
     // WINDOW1: the second sheet current.
     Record(globali, 0x003D,
            U16(0) + U16(0) + U16(0x4000) + U16(0x2000) + U16(0x38) + U16(1) + U16(0) + U16(1) +
                U16(600));
-    for (int i = 0; i < 15; ++i) Record(globali, 0x00E0, Xf(0, true));
-    Record(globali, 0x00E0, Xf(0, false));    // XF 15: general
-    Record(globali, 0x00E0, Xf(14, false));   // XF 16: date
+    for (int i = 0; i < 15; ++i) Record(globali, 0x00E0, Xf(0, true, biff8));
+    Record(globali, 0x00E0, Xf(0, false, biff8));   // XF 15: general
+    Record(globali, 0x00E0, Xf(14, false, biff8));  // XF 16: date
     const int posVuoto = globali.size() + 4;  // BOUNDSHEET's offset field
-    Record(globali, 0x0085, Boundsheet(QStringLiteral("Vuoto")));
+    Record(globali, 0x0085, Boundsheet(QStringLiteral("Vuoto"), biff8));
     const int posDati = globali.size() + 4;
-    Record(globali, 0x0085, Boundsheet(QStringLiteral("Dati")));
-    Record(globali, 0x00FC, sst);
+    Record(globali, 0x0085, Boundsheet(QStringLiteral("Dati"), biff8));
+    if (biff8) Record(globali, 0x00FC, sst);
     Record(globali, 0x000A, QByteArray());
-    const QByteArray primo = FoglioXls(vuoto, testi);
-    const QByteArray foglio = FoglioXls(righe, testi);
+    const QByteArray primo = FoglioXls(vuoto, testi, biff8);
+    const QByteArray foglio = FoglioXls(righe, testi, biff8);
     qToLittleEndian<quint32>(quint32(globali.size()), globali.data() + posVuoto);
     qToLittleEndian<quint32>(quint32(globali.size() + primo.size()), globali.data() + posDati);
 
@@ -474,14 +535,14 @@ void ScriviXls(const QString& percorso, const Righe& righe) {
         QByteArray e = Utf16(n) + U16(0);
         e += QByteArray(64 - e.size(), 0);
         e += U16(quint16((n.size() + 1) * 2));
-        e += QByteArray(1, char(tipo)) + QByteArray(1, 1);
+        e += U8(tipo) + U8(1);
         e += U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + U32(figlio);
         e += QByteArray(16 + 4 + 8 + 8, 0);
         e += U32(inizio) + U32(dim) + U32(0);
         return e;
     };
-    QByteArray cartella =
-        voce("Root Entry", 5, 1, 0xFFFFFFFE, 0) + voce("Workbook", 2, 0xFFFFFFFF, 1, dichiarata);
+    QByteArray cartella = voce("Root Entry", 5, 1, 0xFFFFFFFE, 0) +
+                          voce(biff8 ? "Workbook" : "Book", 2, 0xFFFFFFFF, 1, dichiarata);
     for (int i = 0; i < 2; ++i) {
         QByteArray vuota(128, 0);
         for (int k : {68, 72, 76}) qToLittleEndian<quint32>(0xFFFFFFFF, vuota.data() + k);
@@ -500,5 +561,11 @@ void ScriviXls(const QString& percorso, const Righe& righe) {
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(testa + fat + flusso + cartella);
 }
+
+}  // namespace
+
+void ScriviXls(const QString& percorso, const Righe& righe) { Xls(percorso, righe, true); }
+
+void ScriviXlsBiff7(const QString& percorso, const Righe& righe) { Xls(percorso, righe, false); }
 
 }  // namespace zoqtest

@@ -17,6 +17,19 @@ struct Formula {
     QString testoRisultato = {};  // a text result instead (.xls only)
 };
 
+// A text whose characters run in two fonts (one word in bold), as Gnumeric
+// writes it into a .xls: an RSTRING record.
+struct TestoRicco {
+    QString testo;
+};
+
+// A cell record of a .xls as its bytes after the row and the column, for
+// records the writers below do not make (cut short, of older versions).
+struct RecordXls {
+    quint16 tipo;
+    QByteArray dati;
+};
+
 using Righe = QVector<QVector<QVariant>>;
 
 // The sheet "Dati" of a workbook whose active sheet it is (a first sheet
@@ -44,14 +57,47 @@ QByteArray VoceZip(const QString& percorso, const char* voce);
 // The entry voce of the zip at percorso replaced by cambia(its content).
 void CambiaVoceZip(const QString& percorso, const char* voce,
                    const std::function<QByteArray(QByteArray)>& cambia);
-// ";" between cells; dates as "dd/mm/yyyy", numbers in the Italian form.
+// How a program writes a .csv: its separator and line end, the texts it
+// quotes (those holding the separator, a quote or a line end, or every
+// text), its numbers and dates.
+struct FormatoCsv {
+    enum Numeri {
+        Italiani,     // "1234,5", as Excel writes them in Italian
+        Python,       // the shortest text that reads back, "20.0" for a whole one (pandas)
+        EuroMostrati  // as LibreOffice shows an Italian currency cell: "€ 1.234,50", "-€ 5,00"
+    };
+    char separatore = ';';
+    QByteArray fineRiga = "\r\n";
+    bool virgoletteOgniTesto = false;
+    Numeri numeri = Italiani;
+    QString data = QStringLiteral("dd/MM/yyyy");
+};
+// "CSV (Macintosh)" of Excel for Mac in Italian: CR ends a line.
+inline const FormatoCsv kCsvExcelMac{';', "\r"};
+// pandas' to_csv(), and with sep='\t': LF, floats as Python writes them,
+// ISO dates.
+inline const FormatoCsv kCsvPandas{',', "\n", false, FormatoCsv::Python, "yyyy-MM-dd"};
+inline const FormatoCsv kCsvPandasTab{'\t', "\n", false, FormatoCsv::Python, "yyyy-MM-dd"};
+// LibreOffice's export with TAB, every text cell quoted, the cells'
+// content as shown (its amounts in an Italian currency format).
+inline const FormatoCsv kCsvLibreOfficeTab{'\t', "\n", true, FormatoCsv::EuroMostrati};
+// The text in UTF-8, dates and numbers as the format says; ScriviCsv as
+// FormatoCsv's defaults (Excel in Italian).
+void ScriviCsvCome(const QString& percorso, const Righe& righe, const FormatoCsv& formato);
 void ScriviCsv(const QString& percorso, const Righe& righe);
 // A BIFF8 workbook in a compound file: a first sheet "Vuoto" holding a stray
-// text, then the sheet "Dati", current when the workbook opens: texts,
-// numbers, dates (numbers with the built-in date format 14), formulas with
-// their stored result (a number, or a text in a STRING record).
+// text, then the sheet "Dati", current when the workbook opens: texts
+// (shared strings), numbers, dates (numbers with the built-in date format
+// 14), booleans (BOOLERR), formulas with their stored result (a number, or a
+// text in a STRING record), rich texts (RSTRING), raw records.
 void ScriviXls(const QString& percorso, const Righe& righe);
+// The same as Gnumeric writes a BIFF7 (Excel 95) workbook: the stream
+// "Book", texts as LABEL records in the code page 1252, rich texts as
+// RSTRING records.
+void ScriviXlsBiff7(const QString& percorso, const Righe& righe);
 
 }  // namespace zoqtest
 
 Q_DECLARE_METATYPE(zoqtest::Formula)
+Q_DECLARE_METATYPE(zoqtest::TestoRicco)
+Q_DECLARE_METATYPE(zoqtest::RecordXls)

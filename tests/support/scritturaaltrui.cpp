@@ -2,10 +2,13 @@
 
 namespace zoqtest {
 
-ScritturaAltrui::ScritturaAltrui(const QString& percorso, const QString& sql, int durata) {
+ScritturaAltrui::ScritturaAltrui(const QString& percorso, const QString& sql, int durata,
+                                 bool esclusiva) {
     tool_.start(QStringLiteral("sqlcipher"), {percorso});
     if (!tool_.waitForStarted()) return;
-    QByteArray comandi = ".timeout 5000\nBEGIN IMMEDIATE;\n" + sql.toUtf8() + ";\nSELECT 'pronto';\n";
+    QByteArray comandi = QByteArray(".timeout 5000\nBEGIN ") +
+                         (esclusiva ? "EXCLUSIVE" : "IMMEDIATE") + ";\n" + sql.toUtf8() +
+                         ";\nSELECT 'pronto';\n";
     if (durata >= 0) {
         comandi += ".system sleep " + QByteArray::number(durata / 1000.0, 'f', 3) + "\nCOMMIT;\n";
         comandi += ".quit\n";

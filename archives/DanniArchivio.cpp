@@ -1,0 +1,172 @@
+// What the user is told of an archive that its repair cannot mend, or that
+// it would mend only by leaving rows behind: the tables in the program's own
+// words, and for the transactions their numbers and dates.
+#include <QHash>
+
+#include "archives/modManArc.h"
+#include "startup/modGenerale.h"
+
+namespace {
+
+QString NomeInParole(const QString& tabella) {
+    static const QHash<QString, QString> nomi = {
+        {QStringLiteral("t_valute"), QStringLiteral("le valute")},
+        {QStringLiteral("t_risorse"), QStringLiteral("le risorse")},
+        {QStringLiteral("t_gruppi"), QStringLiteral("i gruppi")},
+        {QStringLiteral("t_sottogruppi"), QStringLiteral("i sottogruppi")},
+        {QStringLiteral("t_soggetti"), QStringLiteral("i soggetti")},
+        {QStringLiteral("t_destinazioni"), QStringLiteral("le destinazioni")},
+        {QStringLiteral("t_modalita"), QStringLiteral("le modalità di pagamento")},
+        {QStringLiteral("t_modalitapredefinite"),
+         QStringLiteral("le modalità di pagamento predefinite")},
+        {QStringLiteral("t_descrizioni"), QStringLiteral("le descrizioni")},
+        {QStringLiteral("t_raggruppamenti"), QStringLiteral("i raggruppamenti")},
+        {QStringLiteral("t_raggruppamentirighe"), QStringLiteral("le righe dei raggruppamenti")},
+        {QStringLiteral("t_scadenze"), QStringLiteral("le voci dello scadenzario")},
+        {QStringLiteral("t_mov"), QStringLiteral("i movimenti")},
+        {QStringLiteral("t_movbuffer"), QStringLiteral("i movimenti copiati o tagliati")},
+        {QStringLiteral("t_rubrica"), QStringLiteral("i nominativi della rubrica")},
+        {QStringLiteral("t_agenda"), QStringLiteral("le note dell'agenda")},
+        {QStringLiteral("t_note"), QStringLiteral("le annotazioni mensili")},
+        {QStringLiteral("t_schedelibere"), QStringLiteral("le schede libere")},
+        {QStringLiteral("t_schedelibererighe"), QStringLiteral("le righe delle schede libere")},
+        {QStringLiteral("t_investimenti"), QStringLiteral("gli investimenti finanziari")},
+        {QStringLiteral("t_ricerche"), QStringLiteral("le ricerche salvate")},
+        {QStringLiteral("t_totali"), QStringLiteral("i totali mensili e annuali")},
+        {QStringLiteral("t_cont"), QStringLiteral("il contatore dei giroconti")},
+        {QStringLiteral("t_grid"), QStringLiteral("le colonne della griglia dei movimenti")},
+        {QStringLiteral("t_importqz"), QStringLiteral("gli archivi di fatturazione importati")},
+        {QStringLiteral("cfg"), QStringLiteral("le impostazioni dell'archivio")},
+        {QStringLiteral("z_queryazioni"), QStringLiteral("le procedure di aggiornamento")},
+        {QStringLiteral("sqlite_sequence"), QStringLiteral("i contatori dei codici")},
+        {QStringLiteral("sqlite_master"), QStringLiteral("l'elenco delle tabelle e degli indici")},
+    };
+    const QString parole = nomi.value(tabella.toLower());
+    return parole.isEmpty() ? QStringLiteral("la tabella ") + tabella
+                            : parole + QStringLiteral(" (") + tabella + QLatin1Char(')');
+}
+
+// "di" joined to the article of the words: "dei movimenti", "delle valute".
+QString DiArticolo(const QString& parole) {
+    static const std::pair<const char*, const char*> articoli[] = {
+        {"i ", "dei "},     {"le ", "delle "}, {"il ", "del "},
+        {"gli ", "degli "}, {"la ", "della "}, {"l'", "dell'"}};
+    for (const auto& [articolo, unito] : articoli)
+        if (parole.startsWith(QLatin1String(articolo)))
+            return QLatin1String(unito) + parole.mid(int(qstrlen(articolo)));
+    return QStringLiteral("di ") + parole;
+}
+
+// "a, b e c".
+QString ElencoParole(const QStringList& voci) {
+    QString elenco = voci.value(0);
+    for (int i = 1; i < voci.size(); ++i)
+        elenco += (i == voci.size() - 1 ? QStringLiteral(" e ") : QStringLiteral(", ")) + voci[i];
+    return elenco;
+}
+
+QString QuanteRighe(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 riga") : QString::number(n) + QStringLiteral(" righe");
+}
+
+// The transactions named one by one, up to this many.
+constexpr int kMovimentiNominati = 30;
+
+// A lost transaction as its indexes still hold it: "MovID 1050 del 10/04/2024".
+QString MovimentoPerso(qint64 id, const QVariantMap& valori) {
+    QString testo = QStringLiteral("MovID ") + QString::number(id);
+    for (auto i = valori.cbegin(); i != valori.cend(); ++i)
+        if (i.key().compare(QLatin1String("dtA"), Qt::CaseInsensitive) == 0 &&
+            i.value().isValid()) {
+            const QDate d = jet::DataDaSeriale(i.value().toDouble()).date();
+            if (d.isValid())
+                testo += QStringLiteral(" del ") + d.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+    return testo;
+}
+
+// "1 riga dei movimenti (T_Mov): MovID 1050 del 10/04/2024".
+QString RigheDiTabella(const jet::RighePerdute& p) {
+    QString testo =
+        QuanteRighe(p.Rowid.size()) + QLatin1Char(' ') + DiArticolo(NomeInParole(p.Tabella));
+    if (p.Tabella.compare(QLatin1String("T_Mov"), Qt::CaseInsensitive) != 0) return testo;
+    QStringList movimenti;
+    for (int i = 0; i < p.Rowid.size() && i < kMovimentiNominati; ++i)
+        movimenti << MovimentoPerso(p.Rowid[i], p.Valori.value(i));
+    testo += QStringLiteral(": ") + movimenti.join(QStringLiteral(", "));
+    if (p.Rowid.size() > kMovimentiNominati)
+        testo += QStringLiteral(" e altri ") + QString::number(p.Rowid.size() - kMovimentiNominati);
+    return testo;
+}
+
+QString TestoPerdite(const QVector<jet::RighePerdute>& perdite) {
+    QStringList tabelle;
+    for (const jet::RighePerdute& p : perdite) tabelle << RigheDiTabella(p);
+    return QStringLiteral("la riparazione non può recuperare ") +
+           tabelle.join(QStringLiteral("; "));
+}
+
+// "più righe delle valute (T_Valute) hanno lo stesso valore in Desc".
+QString TestoDuplicati(const QStringList& tabelle, const QList<QStringList>& colonne) {
+    QStringList parti;
+    for (int i = 0; i < tabelle.size(); ++i) {
+        const QStringList chiave = colonne.value(i);
+        parti << QStringLiteral("più righe ") + DiArticolo(NomeInParole(tabelle[i])) +
+                     (chiave.size() > 1 ? QStringLiteral(" hanno gli stessi valori in ")
+                                        : QStringLiteral(" hanno lo stesso valore in ")) +
+                     ElencoParole(chiave) +
+                     (chiave.size() > 1 ? QStringLiteral(", che non possono ripetersi")
+                                        : QStringLiteral(", che non può ripetersi"));
+    }
+    return parti.join(QStringLiteral("; "));
+}
+
+const QString kArchivioDanneggiato = QStringLiteral("L'archivio è danneggiato: ");
+const QString kRiparazioneImpossibile = QStringLiteral(
+    ". La riparazione non è possibile e l'archivio è stato lasciato com'era: ripristinare una "
+    "copia di sicurezza.");
+
+}  // namespace
+
+QString TestoArchivioIrreparabile(const jet::ArchivioIrreparabile& e) {
+    using Causa = jet::ArchivioIrreparabile::Causa;
+    switch (e.Perche) {
+        case Causa::Tabelle: {
+            QStringList parole;
+            for (const QString& t : e.Tabelle) parole << NomeInParole(t);
+            return kArchivioDanneggiato + QStringLiteral("non è possibile leggere ") +
+                   ElencoParole(parole) + kRiparazioneImpossibile;
+        }
+        case Causa::Catalogo:
+            return kArchivioDanneggiato + QStringLiteral("non è possibile leggere ") +
+                   NomeInParole(QStringLiteral("sqlite_master")) + kRiparazioneImpossibile;
+        case Causa::Troncato:
+            return kArchivioDanneggiato +
+                   QStringLiteral("il file è più corto del dovuto, ne mancano le ultime pagine") +
+                   kRiparazioneImpossibile;
+        case Causa::DimensionePagine:
+            return kArchivioDanneggiato +
+                   QStringLiteral(
+                       "l'intestazione del file indica una dimensione delle pagine "
+                       "che il file non ha") +
+                   kRiparazioneImpossibile;
+        case Causa::Duplicati:
+            return kArchivioDanneggiato + TestoDuplicati(e.Tabelle, e.Colonne) +
+                   kRiparazioneImpossibile;
+        case Causa::RighePerdute:
+            return kArchivioDanneggiato + TestoPerdite(e.Perdite) +
+                   QStringLiteral(
+                       ". La riparazione non è stata eseguita e l'archivio è stato "
+                       "lasciato com'era.");
+    }
+    return e.Description;
+}
+
+bool ConfermaRighePerdute(const QVector<jet::RighePerdute>& perdite, const QString& conservato) {
+    return Messaggio(kArchivioDanneggiato + TestoPerdite(perdite) +
+                         QStringLiteral(".\r\n\r\nContinuare la riparazione senza queste righe? "
+                                        "L'archivio danneggiato sarà conservato così com'è "
+                                        "accanto a quello riparato, con il nome ") +
+                         conservato + QStringLiteral(". Rispondendo No l'archivio resta com'era."),
+                     2) == 1;
+}

@@ -40,8 +40,12 @@ QProcess* DigitaSulDesktop(const QString& testo, int ritardo, const QStringList&
 bool Finito(QProcess* p) { return p->property("finito").toBool(); }
 
 void SostituisciSulDesktop(QLineEdit* casella, const QString& testo, const QString& atteso) {
+    // Emptied rather than selected: a window manager that takes the
+    // activation away for a moment would leave the text formatted, and
+    // unselected, on the way back.
     casella->setFocus();
-    casella->selectAll();
+    casella->clear();
+    QTRY_VERIFY(casella->window()->isActiveWindow());
     QProcess* tasti = DigitaSulDesktop(testo, 60);
     QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
     QTRY_COMPARE(casella->text(), atteso.isNull() ? testo : atteso);

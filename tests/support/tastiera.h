@@ -23,9 +23,9 @@ void Digita(QWidget* w, const QString& testo);
 // sent). The process is the application's child.
 QProcess* DigitaSulDesktop(const QString& testo, int ritardo, const QStringList& tasti = {});
 bool Finito(QProcess* p);
-// The box given the keyboard with its text selected, then the text typed
-// over it through the X server, 60 ms a key, until the box holds it (or
-// what the box's key filter makes of it: atteso).
+// The box emptied and given the keyboard, then the text typed into it
+// through the X server, 60 ms a key, until the box holds it (or what the
+// box's key filter makes of it: atteso).
 void SostituisciSulDesktop(QLineEdit* casella, const QString& testo,
                            const QString& atteso = QString());
 // A value refused on the desktop: conferma runs the window's check with the

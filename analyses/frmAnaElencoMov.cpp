@@ -405,10 +405,8 @@ bool frmAnaElencoMov::ControlloImmissioni() {
           "Scegliere una destinazione!");
     manca(senza(chkSoggetto, cboSoggetto), cboSoggetto, "Scegliere un soggetto!");
     if (!fuoco) return true;
-    // The focus moves once, to the control of the message shown.
-    fuoco->setFocus();
-    Messaggio(messaggio, 0);
-    return false;
+    // After the message the focus goes to the control it names.
+    return RifiutaValore(messaggio, fuoco);
 }
 
 void frmAnaElencoMov::cmdElabora_Click() {

@@ -247,9 +247,9 @@ bool frmStrCalcoloRendimenti::ControllaDati() {
     if (!EditorTabella::ControllaDati()) return false;
     const auto ci = numero(txtCapitaleIni);
     if (!ci) {
-        Avviso(QStringLiteral("E' necessario specificare un capitale di investimento iniziale!"));
-        txtCapitaleIni->setFocus();
-        return false;
+        return RifiutaValore(
+            QStringLiteral("E' necessario specificare un capitale di investimento iniziale!"),
+            txtCapitaleIni);
     }
     if (!numero(txtCapitaleFin)) txtCapitaleFin->ImpostaValore(*ci);
     return true;

@@ -316,15 +316,13 @@ bool frmStrRubrica::ControllaDati() {
     const QChar primo = txt_sDen->text().trimmed().at(0);
     const char16_t u = primo.unicode();
     if (!((u > 32 && u < 91) || (u > 96 && u < 123) || !LetteraBase(primo).isNull())) {
-        Avviso(QStringLiteral("Primo carattere della denominazione non valido!"));
-        txt_sDen->setFocus();
-        return false;
+        return RifiutaValore(QStringLiteral("Primo carattere della denominazione non valido!"),
+                             txt_sDen);
     }
     QString codice = txtPiva->text();  // checked on a copy: the box keeps what was typed
     if (!ControllaCodiceFiscale(codice)) {
-        Avviso(QStringLiteral("La Partita Iva o il Codice Fiscale digitato è sbagliato!"));
-        txtPiva->setFocus();
-        return false;
+        return RifiutaValore(
+            QStringLiteral("La Partita Iva o il Codice Fiscale digitato è sbagliato!"), txtPiva);
     }
     return true;
 }

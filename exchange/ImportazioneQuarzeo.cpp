@@ -373,9 +373,7 @@ void ImportazioneQuarzeo::cmdSucc_Click() {
 bool ImportazioneQuarzeo::ApriOrigine() {
     const QString nome = txtFileName->text();
     if (nome.trimmed().isEmpty()) {
-        Avviso(QStringLiteral("Specificare il nome di un archivio!"));
-        txtFileName->setFocus();
-        return false;
+        return RifiutaValore(QStringLiteral("Specificare il nome di un archivio!"), txtFileName);
     }
     dbOrigine.reset();
     DbGuidOrigine.clear();
@@ -388,9 +386,7 @@ bool ImportazioneQuarzeo::ApriOrigine() {
     } catch (const Errore& e) {
         switch (e.Number) {
             case jet::err::CodiceErrato:
-                Avviso(QStringLiteral("Password di accesso non valida!"));
-                txtPwd->setFocus();
-                return false;
+                return RifiutaValore(QStringLiteral("Password di accesso non valida!"), txtPwd);
             case jet::err::FileNonTrovato:
             case jet::err::CartellaNonTrovata:
                 motivo = QStringLiteral("File non trovato!");
@@ -458,9 +454,7 @@ bool ImportazioneQuarzeo::PeriodoEArchivio(QDate& dal, QDate& al) {
     for (CasellaData* c : {txtDtaDa, txtDtaA}) {
         const QVariant d = DataDaTesto(c->text());
         if (!d.isValid()) {
-            Avviso(QStringLiteral("Data non valida"));
-            c->setFocus();
-            return false;
+            return RifiutaValore(QStringLiteral("Data non valida"), c);
         }
         (c == txtDtaDa ? dal : al) = d.toDate();
     }

@@ -245,8 +245,7 @@ void frmEsportazioni::cmdAvvia_Click() {
         if (optIntervallo->isChecked()) {
             for (CasellaData* c : {txt_Da, txt_A}) {
                 if (!c->Data().isValid()) {
-                    Avviso(QStringLiteral("Data non valida!"));
-                    c->setFocus();
+                    RifiutaValore(QStringLiteral("Data non valida!"), c);
                     return;
                 }
             }
@@ -259,8 +258,7 @@ void frmEsportazioni::cmdAvvia_Click() {
         // A workbook without a name can only be shown: unless it is opened
         // afterwards there would be nothing to show for the export.
         if (file.isEmpty() && (tipo != esportazione::Excel || !chkAvvia->isChecked())) {
-            Avviso(QStringLiteral("Specificare il nome del file!"));
-            txtFile->setFocus();
+            RifiutaValore(QStringLiteral("Specificare il nome del file!"), txtFile);
             return;
         }
         if (!file.isEmpty() && chkAvvia->isChecked()) {

@@ -551,20 +551,20 @@ void frmZumboInsMov::cmdSucc_Click() {
     }
     case 1:
         if (txtData->Data().isNull()) {
-            Avviso(QStringLiteral("Data del movimento non valida!"));
+            RifiutaValore(QStringLiteral("Data del movimento non valida!"), txtData);
             return;
         }
         // A row outside the register's years would count in the balance
         // where no month of the register can show it.
         if (const QString rifiuto = txtData->RifiutoDataMovimento(); !rifiuto.isEmpty()) {
-            Avviso(rifiuto);
+            RifiutaValore(rifiuto, txtData);
             return;
         }
         break;
     case 2: {
         const QString t = txtImp->text().trimmed();
         if (!t.isEmpty() && !ImportoDigitato(txtImp)) {
-            Avviso(QStringLiteral("Importo non valido!"));
+            RifiutaValore(QStringLiteral("Importo non valido!"), txtImp);
             return;
         }
         break;
@@ -577,11 +577,11 @@ void frmZumboInsMov::cmdSucc_Click() {
         break;
     case 6:
         if (txtDataGcn->Data().isNull()) {
-            Avviso(QStringLiteral("Data del giroconto non valida!"));
+            RifiutaValore(QStringLiteral("Data del giroconto non valida!"), txtDataGcn);
             return;
         }
         if (const QString rifiuto = txtDataGcn->RifiutoDataMovimento(); !rifiuto.isEmpty()) {
-            Avviso(rifiuto);
+            RifiutaValore(rifiuto, txtDataGcn);
             return;
         }
         break;

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/win/RiprendiCasella.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
@@ -282,9 +283,7 @@ void EditorTabella::cmdVaria_Click() {
 // The checks before storing.
 bool EditorTabella::ControllaDati() {
     if (txt_sCod->text().trimmed().isEmpty()) {
-        Avviso(descrizione_.nomeVuoto);
-        txt_sCod->setFocus();
-        return false;
+        return RifiutaValore(descrizione_.nomeVuoto, txt_sCod);
     }
     return true;
 }
@@ -339,7 +338,7 @@ void EditorTabella::cmdConferma_Click() {
     } catch (const Errore& e) {
         if (e.Number == jet::err::Duplicato) {
             MessaggioSemplice(TestoDuplicato());
-            txt_sCod->setFocus();
+            win::RiprendiCasella(txt_sCod);
         } else {
             GestioneErrore(objectName() + QStringLiteral("!cmdConferma"));
         }

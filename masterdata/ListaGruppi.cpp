@@ -33,7 +33,7 @@ protected:
             (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         int codice = t[0].toUpper().unicode();
-        CercaInLista(lista_, 3, codice);
+        CercaDopoIlSegno(lista_, codice);
         return true;  // the list's own search by whole text stays out
     }
 

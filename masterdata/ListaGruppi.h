@@ -18,5 +18,5 @@ void CaricaListaGruppi(Lista lista, const QString& condizione = QString());
 void OrdinaListaGruppi(Lista lista);
 // Type-ahead on the list's keys: a letter or digit selects the next category
 // whose name, after its two-character sign, begins with it (CercaInLista on
-// position 3).
+// position 3; an entry shown without its sign by its name's first letter).
 void AttivaRicercaGruppi(QListWidget* lista);

@@ -104,6 +104,7 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
     for (QListWidget* l : {lstGrp, lstSub, lstVoci}) l->installEventFilter(this);
+    AttivaRicercaGruppi(lstGrp);
 
     Form_Load();
 }

@@ -306,10 +306,13 @@ void frmTabRisorse::cboTipo_Click() {
 }
 
 void frmTabRisorse::txtSaldoIni_Change() {
-    const QString testo =
-        txtSaldoIni->text().trimmed().isEmpty() ? QStringLiteral("0") : txtSaldoIni->text();
+    // No figure from a value the save refuses ("1,000" with two decimals):
+    // beside such a value the current balance shows nothing.
     double v = 0;
-    if (!NumeroMascherato(testo, &v)) return;
+    if (!txtSaldoIni->text().trimmed().isEmpty() && !ImportoDigitato(txtSaldoIni, &v)) {
+        panSaldo->clear();
+        return;
+    }
     SaldoAttuale = v + SaldoMovimenti;
     MostraImportoCtl(panSaldo, SaldoAttuale);
 }
@@ -332,11 +335,8 @@ void frmTabRisorse::DopoInizioModifica() {
 
 bool frmTabRisorse::ControllaImporto(CasellaMascherata* casella, double& valore) {
     if (casella->text().trimmed().isEmpty()) casella->setText(QStringLiteral("0"));
-    if (!ImportoDigitato(casella, &valore)) {
-        Avviso(QStringLiteral("Digitare un importo valido!"));
-        casella->setFocus();
-        return false;
-    }
+    if (!ImportoDigitato(casella, &valore))
+        return RifiutaValore(QStringLiteral("Digitare un importo valido!"), casella);
     return true;
 }
 
@@ -350,11 +350,10 @@ bool frmTabRisorse::ControllaDati() {
     if (!ControllaImporto(txtSaldoIni, saldoIni)) return false;
     if (!ControllaImporto(txtLimiteInf, inf)) return false;
     if (!ControllaImporto(txtLimiteSup, sup)) return false;
-    if (chkAvvisaLimiti->isChecked() && inf >= sup) {
-        Avviso(QStringLiteral("Il limite superiore deve essere maggiore del limite inferiore!"));
-        txtLimiteSup->setFocus();
-        return false;
-    }
+    if (chkAvvisaLimiti->isChecked() && inf >= sup)
+        return RifiutaValore(
+            QStringLiteral("Il limite superiore deve essere maggiore del limite inferiore!"),
+            txtLimiteSup);
     const qint32 id = LeggiID(lstLst);
     const qint32 tipo = cboTipo->currentIndex() >= 0 ? LeggiID(cboTipo) : 0;
     if (StatoModifica == 2 && !puoPagareCarta(tipo) &&

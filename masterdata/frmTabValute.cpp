@@ -142,22 +142,16 @@ void frmTabValute::NuovaVoce() {
 bool frmTabValute::ControllaDati() {
     if (!EditorTabella::ControllaDati()) return false;
     if (txtValuta->text().trimmed().isEmpty()) {
-        Avviso(QStringLiteral("Inserire una sigla per la valuta!"));
-        txtValuta->setFocus();
-        return false;
+        return RifiutaValore(QStringLiteral("Inserire una sigla per la valuta!"), txtValuta);
     }
     // The main currency's rate is not shown and not written.
     if (!lblValutaPrincipale->isHidden()) return true;
     double cambio = 0;
     if (!txtCambio->Numerico(&cambio)) {
-        Avviso(QStringLiteral("Inserire un valore di cambio valido!"));
-        txtCambio->setFocus();
-        return false;
+        return RifiutaValore(QStringLiteral("Inserire un valore di cambio valido!"), txtCambio);
     }
     if (cambio <= 0) {
-        Avviso(QStringLiteral("Il cambio deve essere maggiore di zero!"));
-        txtCambio->setFocus();
-        return false;
+        return RifiutaValore(QStringLiteral("Il cambio deve essere maggiore di zero!"), txtCambio);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "masterdata/CreaGruppi.h"
 #include "masterdata/ModalitaPredefinite.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/RiprendiCasella.h"
 #include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
@@ -38,11 +39,11 @@ QString Pulisci(QLineEdit* t, bool zeroSeVuoto = false) {
     return s;
 }
 
-// A check's message, then the focus to its field (a field that cannot take
-// it is passed over).
+// A check's message, then its field ready to be corrected, its text selected
+// (a field that cannot take the focus is passed over).
 void Rifiuta(const QString& testo, QWidget* campo) {
     MessaggioSemplice(testo);
-    campo->setFocus();
+    win::RiprendiCasella(campo);
 }
 
 QLabel* Testo(const QString& t, QWidget* genitore) {

@@ -495,8 +495,7 @@ void frmStrScad::cmdGiroconto_Click() {
     if (StatoModifica == 0) return;
     try {
         if (txt_sCod->text().trimmed().isEmpty()) {
-            Avviso(QStringLiteral("Inserire la descrizione della scadenza!"));
-            txt_sCod->setFocus();
+            RifiutaValore(QStringLiteral("Inserire la descrizione della scadenza!"), txt_sCod);
             return;
         }
         frmGirocontiEdit::ModificaScadGiroconto(GirocontoScadenza, txt_sCod->text());
@@ -543,10 +542,8 @@ bool frmStrScad::ControllaDati() {
     correggi(txtOgniN, v.OgniN);
     correggi(txtPerN, v.PerN);
     if (esito.Messaggio.isEmpty()) return true;
-    Avviso(esito.Messaggio);
-    if (!esito.Fuoco.isEmpty())
-        if (auto* w = findChild<QWidget*>(esito.Fuoco)) w->setFocus();
-    return false;
+    return RifiutaValore(esito.Messaggio,
+                         esito.Fuoco.isEmpty() ? nullptr : findChild<QWidget*>(esito.Fuoco));
 }
 
 void frmStrScad::ScriviCampi(jet::Recordset& rs) { ScriviScadenza(rs, Valori()); }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/grid/F1Book.h"
 #include "platform/grid/TastiVB.h"
@@ -99,9 +100,7 @@ frmLST::frmLST() : QWidget(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) 
         connect(l, &QListWidget::itemClicked, this,
                 [this, i, l](QListWidgetItem* voce) { lst_Click(i, l->row(voce)); });
     }
-    for (QPushButton* b : {cmdTabelle, cmdAnnulla}) {
-        b->installEventFilter(this);
-    }
+    for (QPushButton* b : {cmdTabelle, cmdAnnulla}) b->installEventFilter(this);
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
     connect(cmdTabelle, &QPushButton::clicked, this, [this] { cmdTabelle_Click(); });
 
@@ -171,6 +170,13 @@ qint32 frmLST::IDSelezionatoLista() const { return LeggiID(Lista(lst[TipoListaCo
 qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
     if (sceltaInCorso_ || !TipoValido(tipo)) return ID;
     sceltaInCorso_ = true;
+    // Every key typed from here on is the pick's, also one that still
+    // reaches the window the list opens from (eventFilter).
+    QWidget* attiva = QApplication::activeWindow();
+    proprietario_ = attiva && attiva != this ? attiva
+                    : parentWidget()            ? parentWidget()->window()
+                                                : nullptr;
+    qApp->installEventFilter(this);
     QPointer<frmLST> questa(this);
     try {
         TipoListaCorrente = tipo;
@@ -187,19 +193,23 @@ qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
         }
 
         MostraStop(false, QString());
-        QCoreApplication::processEvents();
-        if (!questa) return ID;
         bCambioLista = false;
         bFineScelta = false;
         UscitaConTab = false;
         lblParola->clear();
-
-        show();
-        raise();
-        activateWindow();
-        lst[tipo]->setFocus();
+        // The character that opened the list first, then those typed after
+        // it, in their order; an Enter among them may end the pick before
+        // the list is seen.
         if (KeyAscii != 0 && KeyAscii != ' ') Form_KeyPress(KeyAscii);
+        QCoreApplication::processEvents();
+        if (!questa) return ID;
 
+        if (!bFineScelta) {
+            show();
+            raise();
+            activateWindow();
+            lst[tipo]->setFocus();
+        }
         if (!bFineScelta) {
             QEventLoop ciclo;
             ciclo_ = &ciclo;
@@ -212,11 +222,16 @@ qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
         GestioneErrore(QStringLiteral("frmLST!Mostra"));
     }
     if (!questa) return ID;
+    qApp->removeEventFilter(this);
     bCambioLista = false;
     bFineScelta = true;
     sceltaInCorso_ = false;
     hide();
     if (frmMain::Caricata()) RiattivaForm(&frmMain::Istanza());
+    // The keys typed after the pick's end, once the caller has its choice.
+    for (auto& [dove, tasto] : rinviati_)
+        if (dove) QCoreApplication::postEvent(dove, tasto.release());
+    rinviati_.clear();
     return IDScelto;
 }
 
@@ -357,11 +372,12 @@ void frmLST::Form_KeyPress(int KeyAscii) {
         parola.chop(1);
 
     Lista lista(lst[TipoListaCorrente]);
-    // Categories are matched past their type prefix.
-    const int inizio = TipoListaCorrente == kGruppi ? 2 : 0;
     bool trovata = false;
     for (int i = 0; i < lista.ListCount(); ++i) {
-        if (lista.List(i).mid(inizio).startsWith(parola, Qt::CaseInsensitive)) {
+        // Categories are matched past their sign.
+        const QString voce = lista.List(i);
+        const int inizio = TipoListaCorrente == kGruppi ? LunghezzaSegno(voce) : 0;
+        if (QStringView(voce).mid(inizio).startsWith(parola, Qt::CaseInsensitive)) {
             bCambioLista = true;
             lista.setListIndex(i);
             bCambioLista = false;
@@ -373,18 +389,58 @@ void frmLST::Form_KeyPress(int KeyAscii) {
     lblParola->setText(parola);
 }
 
+// Keys as they are typed, not as the windows come and go. While a pick
+// runs every key of the application comes here first (the master-data
+// editor it opened aside): a key for this window is the pick's; a key for
+// the window the list opens from was typed while the list was coming up,
+// before the window system gave it the keyboard, and goes to the list in
+// its turn, so that no letter is lost and none opens another pick there.
+// A key for that window typed after the pick's end (an Enter after the one
+// that chose) waits until the choice is in its cell. After a pick, keys the
+// window system still sends to this hidden window go back to that window.
 bool frmLST::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && sceltaInCorso_) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        // Tab ends the pick here, before Qt moves the focus.
-        if (Form_KeyDown(grid::CodiceTasto(k))) return true;
-        const int carattere = grid::CarattereTasto(k);
-        if (carattere >= 32 || carattere == 8) {
-            Form_KeyPress(carattere);
-            return true;
-        }
+    const QEvent::Type tipo = e->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease &&
+        tipo != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(o, e);
+    // The native window's turn comes before its widget's: the widget's is the one.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return false;
+    const bool qui = w->window() == this;
+    if (!sceltaInCorso_) {
+        if (!qui || isVisible() || !proprietario_ || tipo == QEvent::ShortcutOverride)
+            return false;
+        QWidget* fuoco = proprietario_->focusWidget() ? proprietario_->focusWidget()
+                                                      : proprietario_.data();
+        const std::unique_ptr<QEvent> copia(e->clone());
+        QCoreApplication::sendEvent(fuoco, copia.get());
+        e->accept();
+        return true;
     }
-    return QWidget::eventFilter(o, e);
+    if (editorAperto_) return false;
+    if (!qui) {
+        if (!proprietario_ || w->window() != proprietario_) return false;
+        if (bFineScelta) {
+            if (tipo == QEvent::ShortcutOverride) return false;
+            rinviati_.emplace_back(w, e->clone());
+        } else if (tipo != QEvent::ShortcutOverride) {
+            const std::unique_ptr<QEvent> copia(e->clone());
+            QCoreApplication::sendEvent(lst[TipoListaCorrente], copia.get());
+        }
+        // Not a shortcut of that window either.
+        e->accept();
+        return true;
+    }
+    if (tipo != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    // Tab ends the pick here, before Qt moves the focus.
+    if (Form_KeyDown(grid::CodiceTasto(k))) return true;
+    const int carattere = grid::CarattereTasto(k);
+    if (carattere >= 32 || carattere == 8) {
+        Form_KeyPress(carattere);
+        return true;
+    }
+    return false;
 }
 
 bool frmLST::event(QEvent* e) {

@@ -11,11 +11,18 @@
 // loop until an entry is clicked, Enter chooses a selected entry, Tab
 // chooses the highlighted one, the window is cancelled (cmdAnnulla, Escape,
 // its close box) or another window becomes active. Typing narrows the list
-// (type-ahead); the editor button opens the master-data editor of the shown
-// list through its slot (register/Aperture.h) and is disabled while that
-// slot is empty. The list array is named with an underscore: lst_0 ... lst_7.
+// (type-ahead), whatever the speed: the keys typed while the list comes up,
+// and an Enter among them, reach the search in the order typed, after the
+// character that opened the list. The editor button opens the master-data
+// editor of the shown list through its slot (register/Aperture.h) and is
+// disabled while that slot is empty. The list array is named with an
+// underscore: lst_0 ... lst_7.
 
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/win/IstanzaUnica.h"
 
@@ -59,6 +66,8 @@ public:
     void cmdAnnulla_Click();
     void cmdTabelle_Click();
     // Keys seen by the window before the list (false: the list gets it).
+    // While a pick runs every key of the application is seen first
+    // (eventFilter): those typed while the list comes up reach it in order.
     bool Form_KeyDown(int KeyCode);
     // Type-ahead: the character typed, consumed.
     void Form_KeyPress(int KeyAscii);
@@ -81,4 +90,7 @@ private:
     bool sceltaInCorso_ = false;
     bool editorAperto_ = false;  // the editor button's window is up: not a change of window
     QEventLoop* ciclo_ = nullptr;
+    QPointer<QWidget> proprietario_;  // the window active when the last pick began
+    // Keys for that window typed after the pick's end, in their order.
+    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QEvent>>> rinviati_;
 };

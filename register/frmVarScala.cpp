@@ -109,13 +109,11 @@ void frmVarScala::cmdConferma_Click() {
     try {
         double valore = 0;
         if (!Numerico(txtScala->text(), valore)) {
-            Avviso(QStringLiteral("Inserire un valore numerico"));
-            txtScala->setFocus();
+            RifiutaValore(QStringLiteral("Inserire un valore numerico"), txtScala);
             return;
         }
         if (valore < 25 || valore > 400) {
-            Avviso(QStringLiteral("Inserire un valore compreso tra 25 e 400"));
-            txtScala->setFocus();
+            RifiutaValore(QStringLiteral("Inserire un valore compreso tra 25 e 400"), txtScala);
             return;
         }
         const int stato = chkAvvio->isChecked() ? 1 : 0;

@@ -22,6 +22,8 @@ void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, sho
                  bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore);
 int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna);
 void MostraImportoLabel(QLabel* lbl, double importo);
+// In place of an amount that cannot be given, the reason, in red.
+void MostraMotivoLabel(QLabel* lbl, const QString& motivo);
 // The text of a label, box or button, in red when 0 or less.
 void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimali = std::nullopt);
 

@@ -79,6 +79,11 @@ void MostraImportoLabel(QLabel* lbl, double importo) {
     coloreTesto(lbl, importo <= 0);
 }
 
+void MostraMotivoLabel(QLabel* lbl, const QString& motivo) {
+    lbl->setText(motivo);
+    coloreTesto(lbl, true);
+}
+
 void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimali) {
     QString formato = DatiArchivio().FormatoNumeri;
     if (decimali) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QLocale>
+#include <QStandardItemModel>
 
 bool bCambioLista = false;
 
@@ -205,10 +206,16 @@ void ScambiaVoci(Lista l, short i, short j) {
     l.setItemData(j, dato);
 }
 
-void CercaInLista(Lista l, short posizione, int& codiceTasto) {
+namespace {
+
+// CercaInLista with the character of an entry taken where posizione(testo),
+// 0-based, says.
+template <class Posizione>
+void CercaCarattere(Lista l, int& codiceTasto, Posizione posizione) {
     const QChar c = QChar(codiceTasto).toUpper();
     const auto carattere = [&](int indice) {
-        return l.List(indice).mid(posizione - 1, 1).toUpper();
+        const QString testo = l.List(indice);
+        return testo.mid(posizione(testo), 1).toUpper();
     };
     int inizio = l.ListIndex() + 1;
     const QString attuale = carattere(l.ListIndex());
@@ -219,4 +226,54 @@ void CercaInLista(Lista l, short posizione, int& codiceTasto) {
             codiceTasto = 0;
             return;
         }
+}
+
+// The entries' own model, whose search by the start of the shown text (the
+// one a list view runs as keys are typed) looks past each entry's sign.
+class ModelloDopoIlSegno : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    QModelIndexList match(const QModelIndex& inizio, int ruolo, const QVariant& valore,
+                          int quanti, Qt::MatchFlags modo) const override {
+        if (ruolo != Qt::DisplayRole || (modo & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
+            valore.typeId() != QMetaType::QString || !inizio.isValid())
+            return QStandardItemModel::match(inizio, ruolo, valore, quanti, modo);
+        const QString cercato = valore.toString();
+        const Qt::CaseSensitivity maiuscole =
+            modo & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const QModelIndex padre = inizio.parent();
+        const int righe = rowCount(padre);
+        QModelIndexList trovate;
+        // From the start to the end, then, when asked, from the top to the start.
+        const int fine = modo & Qt::MatchWrap ? inizio.row() + righe : righe;
+        for (int n = inizio.row(); n < fine && (quanti < 0 || trovate.size() < quanti); ++n) {
+            const QModelIndex i = index(n % righe, inizio.column(), padre);
+            const QString testo = data(i, ruolo).toString();
+            if (QStringView(testo).mid(LunghezzaSegno(testo)).startsWith(cercato, maiuscole))
+                trovate << i;
+        }
+        return trovate;
+    }
+};
+
+}  // namespace
+
+void CercaInLista(Lista l, short posizione, int& codiceTasto) {
+    CercaCarattere(l, codiceTasto, [posizione](const QString&) { return posizione - 1; });
+}
+
+int LunghezzaSegno(const QString& testo) {
+    for (const QString& segno : {QStringLiteral("+ "), QStringLiteral("- "), QStringLiteral("\u00B1 ")})
+        if (testo.startsWith(segno)) return int(segno.size());
+    return 0;
+}
+
+void CercaDopoIlSegno(Lista l, int& codiceTasto) {
+    CercaCarattere(l, codiceTasto, [](const QString& testo) { return LunghezzaSegno(testo); });
+}
+
+void RicercaDopoIlSegno(QComboBox* combo) {
+    if (!combo || dynamic_cast<ModelloDopoIlSegno*>(combo->model())) return;
+    combo->setModel(new ModelloDopoIlSegno(0, 1, combo));
 }

@@ -66,6 +66,17 @@ void ScambiaVoci(Lista l, short i, short j);
 // key's letter; the key code becomes 0 when one is selected.
 void CercaInLista(Lista l, short posizione, int& codiceTasto);
 
+// Categories are listed with the sign of their kind in front of the name
+// ("+ ", "- ", "± "); the length of that sign, 0 for a text without one.
+int LunghezzaSegno(const QString& testo);
+// CercaInLista on the first letter of each entry's name, past its sign.
+void CercaDopoIlSegno(Lista l, int& codiceTasto);
+// A drop-down list of categories searches as the user types by the names
+// past their signs, as every drop-down list searches its entries ("al"
+// finds "- Alimentari"). Once, before the list is filled; CaricaCTR does it
+// for the lists of T_GRUPPI.
+void RicercaDopoIlSegno(QComboBox* combo);
+
 template <class T>
 void Scambia(T& a, T& b) {
     T c = a;

@@ -1,11 +1,12 @@
-// Messaggio, Avviso, MessaggioSemplice, DomandaSemplice and ChiediTesto: the program's boxes,
-// through the seam.
+// Messaggio, Avviso, MessaggioSemplice, DomandaSemplice, RifiutaValore and ChiediTesto: the
+// program's boxes, through the seam.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/RiprendiCasella.h"
 #include "startup/frmAsk.h"
 #include "startup/modGenerale.h"
 
@@ -68,6 +69,12 @@ void Avviso(const QString& testo) { Messaggio(testo, 0); }
 
 void MessaggioSemplice(const QString& testo) {
     Rapporto(testo, TitoloProgramma, win::Icona::Nessuna);
+}
+
+bool RifiutaValore(const QString& testo, QWidget* casella) {
+    Avviso(testo);
+    win::RiprendiCasella(casella);
+    return false;
 }
 
 bool DomandaSemplice(const QString& testo) {

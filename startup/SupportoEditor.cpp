@@ -18,6 +18,9 @@
 void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
                const QString& condizione) {
     try {
+        const bool gruppi = tabella == QLatin1String("T_GRUPPI");
+        // A drop-down list of categories searches past the names' signs.
+        if (gruppi) RicercaDopoIlSegno(qobject_cast<QComboBox*>(lista.Controllo()));
         lista.Clear();
         if (!primaVoce.isEmpty()) AggiungiVoce(lista, primaVoce, 0);
         const jet::DatabasePtr archivio = DatiArchivio().DbArchivio;
@@ -29,7 +32,6 @@ void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
         if (!condizione.isEmpty()) sql += QStringLiteral(" WHERE ") + condizione;
         sql += QStringLiteral(" ORDER BY [Desc] COLLATE ITALIANO");
         jet::RecordsetPtr rs = db.OpenRecordset(sql, jet::dbOpenSnapshot);
-        const bool gruppi = tabella == QLatin1String("T_GRUPPI");
         for (; !rs->Eof(); rs->MoveNext()) {
             const QVariant d = rs->Fields(QStringLiteral("Desc")).Value();
             QString testo = d.isValid() ? d.toString() : QString();

@@ -22,7 +22,8 @@ class QWidget;
 // Fills the box with the table's rows in Italian order of Desc, each with its
 // key as item data, after an optional first entry with item data 0. The
 // condition is program text (numeric IDs only). For "T_GRUPPI" each name
-// carries its type: "+ ", "- " or "± ".
+// carries its type: "+ ", "- " or "± ", and a drop-down list searches the
+// names past it as keys are typed (RicercaDopoIlSegno).
 void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
                const QString& condizione);
 // What a refused delete does to the work of TABCancella's insieme.

@@ -7,6 +7,8 @@
 
 #include "platform/errore.h"
 
+class QWidget;
+
 // The error report, called first in every error handler (a catch block): it
 // reads the exception being handled, as the pending error, and shows it with
 // the procedure text ("modMov!SalvaRec"). Nothing is shown for number 0.
@@ -62,6 +64,10 @@ void Avviso(const QString& testo);
 void MessaggioSemplice(const QString& testo);
 // Its Yes/No form: true for Yes.
 bool DomandaSemplice(const QString& testo);
+// A value refused in a box: the warning (Avviso), then the box has the
+// keyboard with its whole text selected (win::RiprendiCasella). False, for
+// the checks that return it.
+bool RifiutaValore(const QString& testo, QWidget* casella);
 // The one-line input box frmAsk: the text when confirmed, "" when cancelled
 // or closed. lunghezza is the most characters the box accepts.
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza);

@@ -21,6 +21,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -371,7 +372,25 @@ void frmGirocontiEdit::RiaggiornaCambiESaldi() {
     RicalcolaSaldo();
 }
 
+bool frmGirocontiEdit::ImportoValido(int gamba) const {
+    double v = 0;
+    // A pasted negative amount is no amount either.
+    return ImportoDigitato(txtImp[gamba], &v) && v >= 0;
+}
+
 void frmGirocontiEdit::RicalcolaSaldo() {
+    // No imbalance from an amount Conferma refuses ("100,005" with two
+    // decimals): in its place, the reason why Conferma is grey. A box not
+    // filled in yet counts as 0.
+    sbilancioNoto_ = true;
+    for (int i = 0; i < 4; ++i)
+        if (chkAbil[i]->isChecked() && !txtImp[i]->text().trimmed().isEmpty() && !ImportoValido(i))
+            sbilancioNoto_ = false;
+    if (!sbilancioNoto_) {
+        MostraMotivoLabel(lblSaldo, kImportiNonValidi);
+        cmdConferma->setEnabled(false);
+        return;
+    }
     double s = Valore(0);
     for (int k = 1; k <= 3; ++k)
         if (chkAbil[k]->isChecked() && cambi_[0] != 0) s -= Valore(k) * cambi_[k] / cambi_[0];
@@ -399,7 +418,7 @@ void frmGirocontiEdit::cmdFill_Click(int indice) {
     try {
         double a = Valore(indice);
         const double r = cambi_[indice];
-        if (r == 0) return;
+        if (r == 0 || !sbilancioNoto_) return;
         if (indice > 0)
             a = sbilancio_ * cambi_[0] / r + a;  // the leg takes the rest in its currency
         else

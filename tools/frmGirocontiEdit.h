@@ -109,10 +109,17 @@ private:
     void ScriviScadenza();
     bool Salva();
     double Valore(int gamba) const;
+    // A leg's amount as Conferma takes it: a text of an amount in the
+    // archive's decimals, not negative.
+    bool ImportoValido(int gamba) const;
+    // Conferma's refusal of such an amount, which the imbalance shows too.
+    static inline const QString kImportiNonValidi =
+        QStringLiteral("Valori degli importi non validi!");
 
     qint32 numero_ = 0;
     double cambi_[4] = {0, 0, 0, 0};
     double sbilancio_ = 0;
+    bool sbilancioNoto_ = true;  // false while an amount typed is one Conferma refuses
     bool modoScadenza_ = false;
     bool caricamento_ = false;
     GirocontoScadenza* scadenza_ = nullptr;

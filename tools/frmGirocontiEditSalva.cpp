@@ -104,35 +104,27 @@ void frmGirocontiEdit::CaricaScadenza(const GirocontoScadenza& g, const QString&
 }
 
 bool frmGirocontiEdit::Controlla() {
-    const auto rifiuta = [](const QString& testo, QWidget* dove) {
-        Messaggio(testo, 0);
-        if (dove && dove->isEnabled()) dove->setFocus();
-        return false;
-    };
     if (!modoScadenza_) {
         const QString rifiuto = txtDta->RifiutoDataMovimento();
-        if (!rifiuto.isEmpty()) return rifiuta(rifiuto, txtDta);
+        if (!rifiuto.isEmpty()) return RifiutaValore(rifiuto, txtDta);
         DataGiroconto = txtDta->Data();
     }
-    for (int i = 0; i < 4; ++i) {
-        double v = 0;
-        // A pasted negative amount is no amount either.
-        if (chkAbil[i]->isChecked() && (!ImportoDigitato(txtImp[i], &v) || v < 0))
-            return rifiuta(QStringLiteral("Valori degli importi non validi!"), txtImp[i]);
-    }
+    for (int i = 0; i < 4; ++i)
+        if (chkAbil[i]->isChecked() && !ImportoValido(i))
+            return RifiutaValore(kImportiNonValidi, txtImp[i]);
     if (Valore(0) == 0)
-        return rifiuta(QStringLiteral("Il valore del giroconto non deve essere ZERO!"), txtImp[0]);
+        return RifiutaValore(QStringLiteral("Il valore del giroconto non deve essere ZERO!"), txtImp[0]);
     // A leg without an account would be stored with account 0.
     const qint32 prelievo = LeggiID(cboRis[0]);
     if (prelievo == 0)
-        return rifiuta(QStringLiteral("Selezionare la risorsa di prelievo!"), cboRis[0]);
+        return RifiutaValore(QStringLiteral("Selezionare la risorsa di prelievo!"), cboRis[0]);
     for (int k = 1; k <= 3; ++k) {
         if (!chkAbil[k]->isChecked()) continue;
         const qint32 versamento = LeggiID(cboRis[k]);
         if (versamento == 0)
-            return rifiuta(QStringLiteral("Selezionare la risorsa di versamento!"), cboRis[k]);
+            return RifiutaValore(QStringLiteral("Selezionare la risorsa di versamento!"), cboRis[k]);
         if (versamento == prelievo)
-            return rifiuta(QStringLiteral("Le risorse di versamento devono essere diverse da "
+            return RifiutaValore(QStringLiteral("Le risorse di versamento devono essere diverse da "
                                           "quella di prelievo!"),
                            cboRis[k]);
     }

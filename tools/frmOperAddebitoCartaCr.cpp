@@ -275,17 +275,12 @@ void frmOperAddebitoCartaCr::cmdConferma_Click() {
 // --- Conferma -------------------------------------------------------------------
 
 bool frmOperAddebitoCartaCr::Controlla() {
-    const auto rifiuta = [](const QString& testo, QWidget* dove) {
-        Messaggio(testo, 0);
-        if (dove && dove->isEnabled()) dove->setFocus();
-        return false;
-    };
     const auto chiedi = [](const QString& testo) { return Messaggio(testo, 2) == 1; };
     TDatiArchivio& d = DatiArchivio();
 
     carta_ = LeggiID(cboRisorsa);
     if (carta_ == 0)
-        return rifiuta(QStringLiteral("Bisogna selezionare una risorsa 'carta di credito'!"),
+        return RifiutaValore(QStringLiteral("Bisogna selezionare una risorsa 'carta di credito'!"),
                        cboRisorsa);
     banca_ = 0;
     double saldo = 0;
@@ -296,11 +291,11 @@ bool frmOperAddebitoCartaCr::Controlla() {
     // A link to an account that is gone is no link: its rows could not be stored.
     if (banca_ != 0 && !TrovaID(d.rsRisorse, banca_)) banca_ = 0;
     if (banca_ == 0)
-        return rifiuta(QStringLiteral("La carta di credito selezionata non possiede una banca "
+        return RifiutaValore(QStringLiteral("La carta di credito selezionata non possiede una banca "
                                       "collegata per gli addebiti!"),
                        cboRisorsa);
     if (Decimale(saldo) == 0)
-        return rifiuta(QStringLiteral("La carta di credito ha un saldo=0, non ha senso saldare "
+        return RifiutaValore(QStringLiteral("La carta di credito ha un saldo=0, non ha senso saldare "
                                       "spese non fatte!"),
                        cboRisorsa);
     if (Decimale(saldo) > 0 &&
@@ -310,21 +305,21 @@ bool frmOperAddebitoCartaCr::Controlla() {
         return false;
 
     const QString rifiutoData = txtDta->RifiutoDataMovimento();
-    if (!rifiutoData.isEmpty()) return rifiuta(rifiutoData, txtDta);
+    if (!rifiutoData.isEmpty()) return RifiutaValore(rifiutoData, txtDta);
     data_ = txtDta->Data().toDate();
 
     for (CasellaMascherata* c : {txtSaldo, txtSpese})
         if (c->text().trimmed().isEmpty()) c->setText(QStringLiteral("0"));
     if (!ImportoDigitato(txtSaldo, &importo_))
-        return rifiuta(QStringLiteral("Importo non valido!"), txtSaldo);
+        return RifiutaValore(QStringLiteral("Importo non valido!"), txtSaldo);
     // A negative fee would credit the current account.
     if (!ImportoDigitato(txtSpese, &spese_) || spese_ < 0)
-        return rifiuta(QStringLiteral("Importo non valido!"), txtSpese);
+        return RifiutaValore(QStringLiteral("Importo non valido!"), txtSpese);
     if (importo_ <= 0)
-        return rifiuta(QStringLiteral("Non ha senso saldare un importo minore o uguale a 0!"),
+        return RifiutaValore(QStringLiteral("Non ha senso saldare un importo minore o uguale a 0!"),
                        txtSaldo);
     if (spese_ != 0 && LeggiID(cboGruppo) == 0)
-        return rifiuta(QStringLiteral("Specificare un gruppo per le spese!"), cboGruppo);
+        return RifiutaValore(QStringLiteral("Specificare un gruppo per le spese!"), cboGruppo);
     if (Decimale(saldo + importo_) > 0 &&
         !chiedi(QStringLiteral("Dopo l'operazione di addebito, la carta di credito avrà un saldo "
                                "positivo (una carta di credito dovrebbe avere un saldo sempre "

@@ -88,7 +88,7 @@ void frmSpostaMov::cmdAnnulla_Click() { reject(); }
 void frmSpostaMov::cmdConferma_Click() {
     const QVariant valore = txtDta->Data();
     if (valore.isNull()) {
-        Avviso(QStringLiteral("Data di spostamento non valida!"));
+        RifiutaValore(QStringLiteral("Data di spostamento non valida!"), txtDta);
         return;
     }
     const QDate data = valore.toDate();

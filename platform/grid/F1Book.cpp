@@ -5,6 +5,7 @@
 #include "platform/grid/FormatoNumero.h"
 #include "platform/grid/TastiVB.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/RiprendiCasella.h"
 #include "platform/win/StampaDocumento.h"
 
 #include <QApplication>
@@ -1076,15 +1077,7 @@ void F1Book::chiudiEditor() {
 }
 
 // A refused text stays in the editor, selected, for the user to type over.
-// The refusal's message box may still hold the activation: a window manager
-// ignores a focus change asked meanwhile, so the grid's window asks for the
-// activation back, and the focus follows once it has it.
-void F1Book::riprendiEditor() {
-    editor_->selectAll();
-    editor_->setFocus();
-    QWidget* finestra = window();
-    if (finestra->isVisible() && !finestra->isActiveWindow()) finestra->activateWindow();
-}
+void F1Book::riprendiEditor() { win::RiprendiCasella(editor_); }
 
 // While a cell is being edited the grid's focus is the editor's: the
 // window's activation, or a command giving the grid the focus back, lands

@@ -112,6 +112,9 @@ private slots:
             // Only the button of the list with the focus works.
             QVERIFY(d->cmdAggiungiGruppo->isEnabled());
             QVERIFY(!d->cmdAggiungiSottogruppo->isEnabled() && !d->cmdElimina->isEnabled());
+            // A letter typed finds a category by its name past the sign.
+            QTest::keyClick(d->lstGrp, 'a');
+            QCOMPARE(d->lstGrp->currentItem()->text(), QString("- Auto"));
             Seleziona(d->lstGrp, "- Auto");
             QCOMPARE(d->lstSub->count(), 0);  // both are in the grouping already
             // Auto whole over its two sub-category rows: one row left.
@@ -129,6 +132,9 @@ private slots:
             d->cmdElimina->click();
             QCOMPARE(Voci(d->lstGrp), QStringList({"+ Stipendio", "Auto"}));
             QCOMPARE(righe(), 0);
+            Seleziona(d->lstGrp, "+ Stipendio");
+            QTest::keyClick(d->lstGrp, 'a');
+            QCOMPARE(d->lstGrp->currentItem()->text(), QString("Auto"));
             Seleziona(d->lstGrp, "Auto");
             QCOMPARE(Voci(d->lstSub), QStringList({"Benzina", "Bollo"}));
             Seleziona(d->lstSub, "Benzina");

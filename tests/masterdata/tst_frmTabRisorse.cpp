@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "masterdata/AperturaEditori.h"
 #include "masterdata/frmTabRisorse.h"
@@ -163,6 +164,9 @@ private slots:
         f.cmdConferma->click();
         QCOMPARE(testo(c), messaggio);
         QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
+        // A box refused is ready to be typed over.
+        if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            QCOMPARE(box->selectedText(), box->text());
         QVERIFY(inModificaRisorsa(f));
         QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
     }
@@ -205,6 +209,7 @@ private slots:
         if (salvato < 0) {
             QCOMPARE(testo(c), QString("Digitare un importo valido!"));
             QCOMPARE(QApplication::focusWidget(), box);
+            QCOMPARE(box->selectedText(), mostrato);
             QVERIFY(inModificaRisorsa(f));
             QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
             return;
@@ -295,6 +300,14 @@ private slots:
         f.txtSaldoIni->clear();
         QTest::keyClicks(f.txtSaldoIni, "150");
         QCOMPARE(f.panSaldo->text(), QString("180,00"));
+        // No figure from a value the save refuses, nor from one that is no
+        // number yet; a blank is 0.
+        for (const auto& [digitato, mostrato] :
+             {std::pair{"1.000", ""}, {"1,00", "31,00"}, {"-", ""}, {"", "30,00"}, {"150", "180,00"}}) {
+            f.txtSaldoIni->clear();
+            QTest::keyClicks(f.txtSaldoIni, digitato);
+            QCOMPARE(f.panSaldo->text(), QString(mostrato));
+        }
         f.cmdConferma->click();
         QVERIFY(!inModificaRisorsa(f));
         QCOMPARE(campo(id, "SaldoIni").toDouble(), 150.0);

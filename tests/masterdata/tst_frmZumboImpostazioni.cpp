@@ -236,6 +236,10 @@ private slots:
         VerificaBox(c, messaggio);
         QCOMPARE(f.Pagina(), 2);
         QCOMPARE(f.focusWidget()->objectName(), campo);
+        // Ready to be typed over.
+        auto* casella = qobject_cast<QLineEdit*>(f.focusWidget());
+        QVERIFY(casella);
+        QCOMPARE(casella->selectedText(), casella->text());
         // Mended, the same press goes on: the request for another account
         // was not kept from the refused press.
         f.txtNomeCC->setText("Nuovo");
@@ -287,6 +291,7 @@ private slots:
         VerificaBox(c, "Valore non valido!");
         QCOMPARE(f.Pagina(), 4);
         QCOMPARE(f.focusWidget(), f.txtCassa);
+        QCOMPARE(f.txtCassa->selectedText(), QString("1,2,3"));
     }
 
     void caselleImportoFiltranoITasti() {

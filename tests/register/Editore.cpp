@@ -69,6 +69,15 @@ Editore::~Editore() {
     DatiArchivio().AutoSaldo = false;
 }
 
+void Editore::NomiSimili() {
+    for (const char* nome : {"Tasse", "Tempo libero", "Abbigliamento", "Alimentari"})
+        archivio.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 1)", {QString(nome)});
+    Risorsa("Conto Posta");
+    Risorsa("Conto USA");
+    frmLST::Istanza().Carica(0, 0);
+    frmLST::Istanza().Carica(2, 0);
+}
+
 void Editore::Vedi(int mese, int anno, int risorsa) {
     RiorganizzaArchivio(false);
     Mese::Vedi(mese, anno, risorsa);

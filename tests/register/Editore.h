@@ -22,6 +22,12 @@ public:
     int bonifico, assegno;        // payment modes of banca
     int rossi, casa, affitto;     // payee, destination, description
 
+    // Names that begin alike, for typing ahead in the pick lists: the
+    // expense categories "Tasse", "Tempo libero", "Abbigliamento",
+    // "Alimentari" and the accounts "Conto Posta", "Conto USA"; their lists
+    // filled again.
+    void NomiSimili();
+
     // Balances and totals rebuilt over the rows written straight into T_Mov,
     // so the store starts from exact figures; then the month is shown.
     void Vedi(int mese, int anno, int risorsa);

@@ -3,7 +3,8 @@
 // window is active again and the keys typed next reach the cell's editor,
 // its text selected so that typing replaces it. The pick list: framed as a
 // tool window with no minimise or maximise, the whole frame under its cell
-// from the first showing.
+// from the first showing; the keys typed while it comes up all reach its
+// search.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/tastiera.h"
 
 using namespace zoqtest;
 
@@ -99,6 +101,43 @@ private slots:
         QVERIFY(!e.InModifica());
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(e.Numero(1, chiave.constData()), corretto.toDouble());
+    }
+
+    // Typed as fast as people type, at once after the letter that opens the
+    // pick list, while the window manager is still handing the list the
+    // keyboard: every key reaches the list's search in order, and the Enter
+    // after them chooses what the whole text selects.
+    void digitatoMentreLaListaSiApre_data() {
+        QTest::addColumn<QByteArray>("chiave");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<int>("ritardo");  // ms a key
+        QTest::addColumn<QString>("scelto");
+        QTest::newRow("Tempo a 60 ms") << QByteArray("GRUPPO") << "Tempo" << 60 << "Tempo libero";
+        QTest::newRow("Conto U a 150 ms") << QByteArray("RISORSA") << "Conto U" << 150
+                                          << "Conto USA";
+        QTest::newRow("alim a 20 ms") << QByteArray("GRUPPO") << "alim" << 20 << "Alimentari";
+    }
+    void digitatoMentreLaListaSiApre() {
+        QFETCH(QByteArray, chiave);
+        QFETCH(QString, digitato);
+        QFETCH(int, ritardo);
+        QFETCH(QString, scelto);
+        Editore e;
+        Copione c;
+        e.NomiSimili();
+        frmLST& lista = frmLST::Istanza();
+        e.Vedi(3, 2005, 0);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        e.Vai(1, chiave.constData());
+        QProcess* tasti = DigitaSulDesktop(digitato, ritardo, {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
+        QTRY_VERIFY(!lista.SceltaInCorso());
+        QCOMPARE(e.Testo(1, chiave.constData()), scelto);
+        QCOMPARE(e.grd->RigaAttiva(), 1);
+        // The keyboard back in the register's grid.
+        QTRY_VERIFY(f.isActiveWindow());
+        QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
     void listaDellaCella() {

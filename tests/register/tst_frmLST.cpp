@@ -2,6 +2,7 @@
 // the ways a pick ends and what it returns, and the editor button with its
 // slots.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -198,6 +199,65 @@ private slots:
         QCOMPARE(passi, QStringList({"a=- Alimentari", "al=- Alimentari", "al=- Alimentari",
                                      "all=- alloggio", "al=- Alimentari", "=- Alimentari"}));
         QCOMPARE(r, a.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Alimentari'").toInt());
+    }
+
+    // Typed faster than the list comes up: the keys that wait in the queue
+    // when it opens, and the Enter after them, reach its search after the
+    // letter that opened it, in their order; none reaches the grid, where it
+    // would open another pick, and the Enter chooses what the whole text
+    // selects before the list needs to be seen.
+    void digitatoPrimaDellaLista_data() {
+        QTest::addColumn<QByteArray>("chiave");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("scelto");
+        QTest::newRow("Tempo") << QByteArray("GRUPPO") << "Tempo" << "Tempo libero";
+        QTest::newRow("Conto U") << QByteArray("RISORSA") << "Conto U" << "Conto USA";
+        QTest::newRow("alim") << QByteArray("GRUPPO") << "alim" << "Alimentari";
+    }
+    void digitatoPrimaDellaLista() {
+        QFETCH(QByteArray, chiave);
+        QFETCH(QString, digitato);
+        QFETCH(QString, scelto);
+        Editore e;
+        e.NomiSimili();
+        frmLST& lista = frmLST::Istanza();
+        e.Vedi(3, 2005, 0);
+        e.Vai(1, chiave.constData());
+        QWidget* grd = e.Bersaglio();
+        const auto accoda = [grd](int tasto, const QString& testo) {
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(grd, new QKeyEvent(t, tasto, Qt::NoModifier, testo));
+        };
+        for (QChar c : digitato.mid(1)) accoda(c.toUpper().unicode(), QString(c));
+        accoda(Qt::Key_Return, "\r");
+        Comparse p;  // a list still waiting for keys fails the test
+        QTest::keyClick(grd, digitato[0].toLatin1());
+        QCOMPARE(e.Testo(1, chiave.constData()), scelto);
+        // The Enter was the list's: the grid is still on the row.
+        QCOMPARE(e.grd->RigaAttiva(), 1);
+        QVERIFY(lista.isHidden());
+        QVERIFY(!lista.SceltaInCorso());
+    }
+
+    // Keys typed after the Enter that chose, while the list was still coming
+    // up, wait for the choice to be in its cell and then reach the grid:
+    // the second Enter goes to the next row, which stores the chosen row.
+    void digitatoDopoLaScelta() {
+        Editore e;
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, "GIORNO");
+        e.Digita("10");
+        e.Premi(Qt::Key_Tab);
+        e.Vai(1, "GRUPPO");
+        QWidget* grd = e.Bersaglio();
+        for (int tasto : {int(Qt::Key_Return), int(Qt::Key_Return)})
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(grd, new QKeyEvent(t, tasto, Qt::NoModifier, "\r"));
+        Comparse p;
+        QTest::keyClick(grd, 's');
+        QCOMPARE(e.Testo(1, "GRUPPO"), "Spesa");
+        QTRY_COMPARE(e.grd->RigaAttiva(), 2);
+        QCOMPARE(e.archivio.Valore("SELECT GruppoID FROM T_Mov").toInt(), e.spesa);
     }
 
     void fineDellaScelta_data() {

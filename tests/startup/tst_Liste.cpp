@@ -1,8 +1,11 @@
 // List and combo helpers over both kinds of control.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "startup/Liste.h"
 #include "tests/support/registro.h"
@@ -159,6 +162,46 @@ private slots:
         int e = Qt::Key_E;
         CercaInLista(g.l(), 3, e);
         QCOMPARE(g.l().Text(), QString("- Energia"));
+    }
+
+    // Category entries searched by their names past the sign: a list by the
+    // first letter (an entry without a sign by its own first letter), a
+    // drop-down list by the text typed, closed or open.
+    void ricercaDopoIlSegno() {
+        Controllo g(false);
+        g.riempi({"+ Stipendio", "- Abbigliamento", "- Alimentari", "\u00B1 Varie", "Tasse"});
+        SelezionaTesto(g.l(), "+ Stipendio");
+        for (const auto& [tasto, atteso] : {std::pair{int(Qt::Key_A), "- Abbigliamento"},
+                                            {int(Qt::Key_A), "- Alimentari"},
+                                            {int(Qt::Key_V), "\u00B1 Varie"},
+                                            {int('t'), "Tasse"}}) {
+            int codice = tasto;
+            CercaDopoIlSegno(g.l(), codice);
+            QCOMPARE(g.l().Text(), QString(atteso));
+            QCOMPARE(codice, 0);
+        }
+        QCOMPARE(LunghezzaSegno("- A"), 2);
+        QCOMPARE(LunghezzaSegno("-A"), 0);
+
+        QComboBox combo;
+        RicercaDopoIlSegno(&combo);
+        combo.show();
+        int id = 1;
+        for (const char* v : {"- Abbigliamento", "- Alimentari", "+ Stipendio", "\u00B1 Varie"})
+            AggiungiVoce(&combo, QString::fromUtf8(v), id++);
+        combo.setCurrentIndex(2);
+        QTest::keyClicks(&combo, "ali");
+        QCOMPARE(combo.currentText(), QString("- Alimentari"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        combo.showPopup();
+        QAbstractItemView* vista = combo.view();
+        QTest::keyClicks(vista, "va");
+        QCOMPARE(vista->currentIndex().data().toString(), QString("\u00B1 Varie"));
+        QTest::keyClick(vista, Qt::Key_Return);
+        QCOMPARE(combo.currentData().toInt(), 4);
+        // The program's other searches of the entries are as before.
+        QCOMPARE(combo.findText("Varie"), -1);
+        QCOMPARE(combo.findText("- Alimentari"), 1);
     }
 
     void inserimentoOrdinato_data() { tipi_data(); }

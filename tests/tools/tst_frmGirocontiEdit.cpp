@@ -1,5 +1,6 @@
 // The transfer editor: rates, imbalance and fill, the checks of Conferma,
 // the rows it writes, editing, cancelling, failed writes and planner mode.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -126,71 +127,82 @@ private slots:
         frmGirocontiEdit::NuovoGiroconto();
     }
 
-    // Conferma while the imbalance is below 0.002.
+    // Conferma while the imbalance is below 0.002. The finer deposits are
+    // written by the program, as a fill writes them: typed, they would have
+    // more decimals than the archive keeps.
     void soglia_data() {
-        QTest::addColumn<QString>("versamento");
+        QTest::addColumn<double>("versamento");
         QTest::addColumn<bool>("abilitato");
-        QTest::newRow("0,0015") << "9,9985" << true;
-        QTest::newRow("0,002") << "9,998" << false;
-        QTest::newRow("pari") << "10" << true;
+        QTest::newRow("0,0015") << 9.9985 << true;
+        QTest::newRow("0,002") << 9.998 << false;
+        QTest::newRow("pari") << 10.0 << true;
     }
     void soglia() {
-        QFETCH(QString, versamento);
+        QFETCH(double, versamento);
         QFETCH(bool, abilitato);
         Giroconti g;
         g.Editor([&](frmGirocontiEdit& f) {
-            Giroconti::Compila(f, "15-03-2005", {g.banca, "10"}, {{g.cassa, versamento}});
+            Giroconti::Compila(f, "15-03-2005", {g.banca, "10"}, {{g.cassa, ""}});
+            f.txtImp[1]->ImpostaValore(versamento);
+            f.RicalcolaSaldo();  // as the fill does after writing
             QCOMPARE(f.lblCambio[1]->text(), "EUR/EUR = 1,0");
             QCOMPARE(f.cmdConferma->isEnabled(), abilitato);
         });
         frmGirocontiEdit::NuovoGiroconto();
     }
 
-    // Each refused Conferma: its message, nothing written, the dialog open.
+    // Each refused Conferma: its message, nothing written, the dialog open,
+    // the box refused ready to be typed over. An amount typed that Conferma
+    // refuses gives no imbalance: in its place the same message says why
+    // Conferma is grey.
     void controlli_data() {
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("prelievo");  // "account=amount"
         QTest::addColumn<QStringList>("versamenti");
         QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<bool>("grigio");
         const QString intervallo = "La data deve essere compresa tra il 1980 e il 2030!";
+        const QString importi = "Valori degli importi non validi!";
         QTest::newRow("data") << "abc" << "banca=10" << QStringList{"cassa=10"}
-                              << "Data non valida!";
+                              << "Data non valida!" << false;
         QTest::newRow("1979") << "31-12-1979" << "banca=10" << QStringList{"cassa=10"}
-                              << intervallo;
+                              << intervallo << false;
         QTest::newRow("2031") << "01-01-2031" << "banca=10" << QStringList{"cassa=10"}
-                              << intervallo;
+                              << intervallo << false;
         QTest::newRow("importo vuoto") << "15-03-2005" << "banca=10"
-                                       << QStringList{"cassa=10", "="}
-                                       << "Valori degli importi non validi!";
+                                       << QStringList{"cassa=10", "="} << importi << false;
         QTest::newRow("importo negativo") << "15-03-2005" << "banca=-10"
-                                          << QStringList{"cassa=-10"}
-                                          << "Valori degli importi non validi!";
+                                          << QStringList{"cassa=-10"} << importi << true;
         // Numbers no amount can be, the same on both sides so that they balance.
         for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
                                  QString("inf"), QString("1e300")})
             QTest::newRow(qPrintable("importo " + t.left(12)))
-                << "15-03-2005" << "banca=" + t << QStringList{"cassa=" + t}
-                << "Valori degli importi non validi!";
-        // "1.000" typed: more decimals than the archive keeps.
+                << "15-03-2005" << "banca=" + t << QStringList{"cassa=" + t} << importi << true;
+        // "1.000" typed: more decimals than the archive keeps, balanced or not.
         QTest::newRow("tre decimali") << "15-03-2005" << "banca=1,000" << QStringList{"cassa=1,000"}
-                                      << "Valori degli importi non validi!";
+                                      << importi << true;
+        QTest::newRow("versamento 100,005") << "15-03-2005" << "banca=100"
+                                            << QStringList{"cassa=100,005"} << importi << true;
+        QTest::newRow("versamento 100,001") << "15-03-2005" << "banca=100"
+                                            << QStringList{"cassa=100,001"} << importi << true;
         QTest::newRow("zero") << "15-03-2005" << "banca=0" << QStringList{"cassa=0"}
-                              << "Il valore del giroconto non deve essere ZERO!";
+                              << "Il valore del giroconto non deve essere ZERO!" << false;
         QTest::newRow("stessa risorsa")
             << "15-03-2005" << "banca=10" << QStringList{"banca=10"}
-            << "Le risorse di versamento devono essere diverse da quella di prelievo!";
+            << "Le risorse di versamento devono essere diverse da quella di prelievo!" << false;
         QTest::newRow("versamento senza risorsa")
             << "15-03-2005" << "banca=10" << QStringList{"cassa=10", "=5"}
-            << "Selezionare la risorsa di versamento!";
+            << "Selezionare la risorsa di versamento!" << false;
         QTest::newRow("prelievo senza risorsa") << "15-03-2005" << "=10"
                                                 << QStringList{"cassa=10"}
-                                                << "Selezionare la risorsa di prelievo!";
+                                                << "Selezionare la risorsa di prelievo!" << false;
     }
     void controlli() {
         QFETCH(QString, data);
         QFETCH(QString, prelievo);
         QFETCH(QStringList, versamenti);
         QFETCH(QString, messaggio);
+        QFETCH(bool, grigio);
         Giroconti g;
         const QVariant contatore = g.archivio.Valore("SELECT ID FROM T_Cont");
         g.Ok();
@@ -201,8 +213,15 @@ private slots:
             Giroconti::Compila(f, data, {Conto(g, prelievo.section('=', 0, 0)),
                                          prelievo.section('=', 1)},
                                v);
+            if (grigio) {
+                QCOMPARE(f.lblSaldo->text(), messaggio);
+                // No fill from an imbalance that is not known.
+                const QString prima = f.txtImp[1]->text();
+                f.cmdFill[1]->click();
+                QCOMPARE(f.txtImp[1]->text(), prima);
+            }
             // A withdrawal without account has no rate: Conferma waits for one.
-            if (prelievo.startsWith('=')) {
+            if (grigio || prelievo.startsWith('=')) {
                 QVERIFY(!f.cmdConferma->isEnabled());
                 f.cmdConferma_Click();
             } else {
@@ -210,6 +229,8 @@ private slots:
                 f.cmdConferma->click();
             }
             QVERIFY(f.isVisible());
+            if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                QCOMPARE(box->selectedText(), box->text());
         });
         QCOMPARE(frmGirocontiEdit::NuovoGiroconto(), 0);
         QCOMPARE(g.Messaggi(), QStringList{messaggio});

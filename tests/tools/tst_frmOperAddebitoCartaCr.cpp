@@ -2,9 +2,11 @@
 // Conferma, the rows, rates and balances it writes, the remembered choices,
 // failed writes and the register's reload through the Operations menu.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -144,6 +146,23 @@ private slots:
         QCOMPARE(c.Ricordati(), QStringList());
     }
 
+    // The fee's category list searches the names past their signs as keys
+    // are typed, as the register's pick list does; the sub-categories follow.
+    void ricercaDelGruppo() {
+        Carte c;
+        c.Finestra([&](frmOperAddebitoCartaCr& f) {
+            f.cboGruppo->setFocus();
+            QTest::keyClick(f.cboGruppo, 'z');
+            QCOMPARE(f.cboGruppo->currentText(), "- Zeta");
+            QCOMPARE(Voci(f.cboSottogruppo), QStringList{" "});
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(f.cboGruppo, "ba");
+            QCOMPARE(f.cboGruppo->currentText(), "- Banca");
+            QCOMPARE(Voci(f.cboSottogruppo), (QStringList{" ", "Bolli", "Spese"}));
+        });
+        frmOperAddebitoCartaCr::Carica();
+    }
+
     // Each refusal: its message and focus, the window open, nothing written.
     void controlli_data() {
         QTest::addColumn<QString>("prima");  // SQL run before the opening
@@ -235,6 +254,9 @@ private slots:
             f.cmdConferma->click();
             QVERIFY(f.isVisible());
             QCOMPARE(f.focusWidget() ? f.focusWidget()->objectName() : QString(), fuoco);
+            // A box refused is ready to be typed over.
+            if (auto* box = qobject_cast<QLineEdit*>(f.focusWidget()))
+                QCOMPARE(box->selectedText(), box->text());
             // Empty boxes were read as 0.
             if (importo.trimmed().isEmpty() && fuoco == "txtSaldo")
                 QCOMPARE(f.txtSaldo->text(), "0");

@@ -8,21 +8,13 @@
 
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 #include "tests/support/scritturaaltrui.h"
 
 using namespace zoqtest;
 
 namespace {
-
-long ErroreDella(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 int RigheCfg(jet::Database& db, const QString& dsc) {
     auto rs = db.OpenRecordset("SELECT count(*) FROM CFG WHERE dsc=?", jet::dbOpenSnapshot, {dsc});
@@ -65,7 +57,7 @@ private slots:
         if (!cursore) valute->Close();
         ScritturaAltrui altro(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('Altrui', '', 1)", 500);
         QVERIFY(altro.Pronta());
-        QCOMPARE(ErroreDella([&] { ScriviNostra(*db, transazione); }), 0L);
+        QCOMPARE(NumeroErrore([&] { ScriviNostra(*db, transazione); }), 0L);
         altro.Termina();
         // The other program's commit was not kept waiting by our read either.
         QCOMPARE(altro.Errori(), QString());
@@ -83,7 +75,7 @@ private slots:
         ScritturaAltrui altro(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('Altrui', '', 1)", -1);
         QVERIFY(altro.Pronta());
         for (const bool transazione : {true, false})
-            QCOMPARE(ErroreDella([&] { ScriviNostra(*db, transazione); }),
+            QCOMPARE(NumeroErrore([&] { ScriviNostra(*db, transazione); }),
                      jet::err::BloccatoInScrittura);
         QCOMPARE(db->LivelloTransazione(), 0);
         QCOMPARE(jet::ScrittureAperte(), 0);
@@ -111,7 +103,7 @@ private slots:
         const int prima = cont->Fields("ID").Value().toInt();
         ScritturaAltrui altro(p, "UPDATE T_Cont SET ID=ID+1", 500);
         QVERIFY(altro.Pronta());
-        QCOMPARE(ErroreDella([&] {
+        QCOMPARE(NumeroErrore([&] {
                      jet::Transazione t(*db);
                      const int n = cont->Fields("ID").Value().toInt() + 1;
                      cont->Edit();

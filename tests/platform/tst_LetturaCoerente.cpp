@@ -10,22 +10,10 @@
 
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
-
-namespace {
-
-long ErroreDellaLettura(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.Number;
-    }
-    return 0;
-}
-
-}  // namespace
 
 class tst_LetturaCoerente : public QObject {
     Q_OBJECT
@@ -42,8 +30,8 @@ private slots:
         // A write begins and is made, but cannot be committed.
         altro->BeginTrans();
         altro->Execute("UPDATE CFG SET nVal=7 WHERE dsc='DB_VERSION'");
-        QCOMPARE(ErroreDellaLettura([&] { altro->CommitTrans(); }), jet::err::BloccatoInScrittura);
-        QCOMPARE(ErroreDellaLettura([&] { altro->Execute("UPDATE CFG SET nVal=8 WHERE dsc='DB_VERSION'"); }),
+        QCOMPARE(NumeroErrore([&] { altro->CommitTrans(); }), jet::err::BloccatoInScrittura);
+        QCOMPARE(NumeroErrore([&] { altro->Execute("UPDATE CFG SET nVal=8 WHERE dsc='DB_VERSION'"); }),
                  0);
         tenuta.reset();
         altro->CommitTrans();
@@ -55,9 +43,9 @@ private slots:
     void archivioEsclusivoDiUnAltro() {
         const QString p = CopiaMaster();
         jet::DatabasePtr esclusivo = jet::OpenDatabase(p, true);
-        QCOMPARE(ErroreDellaLettura([&] { jet::LetturaCoerente l(p); }), jet::err::FileBloccato);
+        QCOMPARE(NumeroErrore([&] { jet::LetturaCoerente l(p); }), jet::err::FileBloccato);
         esclusivo->Close();
-        QCOMPARE(ErroreDellaLettura([&] { jet::LetturaCoerente l(p); }), 0);
+        QCOMPARE(NumeroErrore([&] { jet::LetturaCoerente l(p); }), 0);
         jet::LetturaCoerente mancante(p + ".nessuno");
         QCOMPARE(mancante.ErroreFile(), ENOENT);
     }

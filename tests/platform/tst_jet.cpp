@@ -3,6 +3,7 @@
 
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 
 #include <QEventLoop>
@@ -15,16 +16,9 @@
 
 using namespace jet;
 
-namespace {
+using zoqtest::NumeroErrore;
 
-long NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.Number;
-    }
-    return 0;
-}
+namespace {
 
 QVariant Uno(Database& db, const QString& sql, const QVariantList& v = {}) {
     auto rs = db.OpenRecordset(sql, dbOpenSnapshot, v);

@@ -14,6 +14,7 @@
 #include "tests/fixtures/ArchivioKTV.h"
 #include "tests/fixtures/ScrittoreJet.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -53,15 +54,6 @@ QString Esegui(const QString& comando, const QStringList& argomenti) {
     p.start(comando, argomenti);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return "ERRORE " + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-long ErroreDi(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 // Every value of every table, as a conversion reads them.
@@ -135,8 +127,8 @@ private slots:
         rs->MoveFirst();
         QCOMPARE(rs->Fields(0).Value(), QVariant(1));
 
-        QCOMPARE(ErroreDi([&] { rs->Fields("Manca"); }), jet::err::ElementoNonTrovato);
-        QCOMPARE(ErroreDi([&] { db->OpenRecordset("Manca"); }), jet::err::TabellaSconosciuta);
+        QCOMPARE(NumeroErrore([&] { rs->Fields("Manca"); }), jet::err::ElementoNonTrovato);
+        QCOMPARE(NumeroErrore([&] { db->OpenRecordset("Manca"); }), jet::err::TabellaSconosciuta);
     }
 
     // mdbtools' own commands read the writer's files, a table whose pages
@@ -183,7 +175,7 @@ private slots:
         QFETCH(long, errore);
         const QString p = NuovoPercorso(".ktv");
         ScriviArchivioJet(p, {Valori()}, scritto);
-        QCOMPARE(ErroreDi([&] { mdb::OpenDatabase(p, connect)->OpenRecordset("Valori"); }), errore);
+        QCOMPARE(NumeroErrore([&] { mdb::OpenDatabase(p, connect)->OpenRecordset("Valori"); }), errore);
     }
 
     void fileNonLeggibili_data() {
@@ -234,7 +226,7 @@ private slots:
             f.seek(4 * 4096);
             f.write(pagina);
         }
-        QCOMPARE(ErroreDi([&] {
+        QCOMPARE(NumeroErrore([&] {
                      mdb::DatabasePtr db = mdb::OpenDatabase(p);
                      for (const QString& n : db->TableNames())
                          for (auto rs = db->OpenRecordset(n); !rs->Eof(); rs->MoveNext()) {
@@ -314,7 +306,7 @@ private slots:
         QVERIFY(testa > 0);
         b[testa + posizione] = char(byte);
         Scrivi(p, b);
-        QCOMPARE(ErroreDi([&] { LeggiTutto(p); }), jet::err::NonUnDatabase);
+        QCOMPARE(NumeroErrore([&] { LeggiTutto(p); }), jet::err::NonUnDatabase);
     }
 
     // Repeatable random damages of a written earlier-product archive (long memos
@@ -348,7 +340,7 @@ private slots:
                 b.truncate(lunghezza);
             }
             Scrivi(p, b);
-            const long e = ErroreDi([&] { LeggiTutto(p); });
+            const long e = NumeroErrore([&] { LeggiTutto(p); });
             // Page 0 holds the access code: a byte changed there may ask for one.
             QVERIFY2(e == 0 || e == jet::err::NonUnDatabase || e == jet::err::CodiceErrato,
                      qPrintable(danno + ": " + QString::number(e)));

@@ -4,22 +4,10 @@
 #include "platform/errore.h"
 #include "register/ColonneGriglia.h"
 #include "tests/support/archivio.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
-
-namespace {
-
-long ErroreDi(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.Number;
-    }
-    return 0;
-}
-
-}  // namespace
 
 class tst_ColonneGriglia : public QObject {
     Q_OBJECT
@@ -55,11 +43,11 @@ private slots:
 
         // A 32nd row, or a Null key, fails and leaves the loaded layout.
         a.db().Execute(copia, {QString("C99")});
-        QCOMPARE(ErroreDi(CaricaConfigGriglia), 9L);
+        QCOMPARE(NumeroErrore(CaricaConfigGriglia), 9L);
         QCOMPARE(int(NrColonne), MaxColonneGriglia - 1);
         a.db().Execute("DELETE FROM T_GRID WHERE name LIKE 'C%'");
         a.db().Execute("UPDATE T_GRID SET name=NULL WHERE name='RIF'");
-        QCOMPARE(ErroreDi(CaricaConfigGriglia), 94L);
+        QCOMPARE(NumeroErrore(CaricaConfigGriglia), 94L);
         QCOMPARE(int(NrColonne), MaxColonneGriglia - 1);
         QCOMPARE(ColonneGriglia[NrColonne].name, QString("C%1").arg(MaxColonneGriglia - 1));
     }

@@ -114,8 +114,8 @@ void frmAnaBudgetScostamento::Ricalcola() {
         const int b = cboMeseA->currentIndex() + 1;
         mesiInvertiti_ = a > b;
         if (a > b) {
-            Avviso(QStringLiteral("Il mese iniziale non deve essere maggiore del mese finale"));
-            cboMeseDa->setFocus();
+            RifiutaValore(QStringLiteral("Il mese iniziale non deve essere maggiore del mese finale"),
+                          cboMeseDa);
             return;
         }
         const int anno = cboAnno->currentText().toInt();

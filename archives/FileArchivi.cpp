@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -195,8 +195,8 @@ int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura) {
         }
         if (n == 0) break;
         for (ssize_t scritto = 0; scritto < n;) {
-            const ssize_t w = ::pwrite(fd, blocco.data() + scritto, size_t(n - scritto),
-                                       fatto + scritto);
+            const ssize_t w =
+                ::pwrite(fd, blocco.data() + scritto, size_t(n - scritto), fatto + scritto);
             if (w < 0) {
                 if (errno == EINTR) continue;
                 if (lettura) *lettura = false;

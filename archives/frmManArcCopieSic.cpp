@@ -110,8 +110,7 @@ void frmManArcCopieSic::cmdEseguiCopia_Click() {
         if (optDisco->isChecked()) {
             const QString unita = cboDrive->currentText().trimmed();
             if (unita.isEmpty()) {
-                Avviso(QStringLiteral("Specificare l'unità!"));
-                cboDrive->setFocus();
+                RifiutaValore(QStringLiteral("Specificare l'unità!"), cboDrive);
                 return;
             }
             CopiaArchivio(NomeArchivio, PercorsoConBarra(unita) + nome + c.db_BackupExt, true,

@@ -124,11 +124,10 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         // only, never for the compression. The copy goes in every outcome;
         // an older backup is replaced only by a complete one.
         const QFileInfo cartella(QFileInfo(sorgente_).absolutePath());
-        FileProvvisorio copia(cartella.isWritable()
-                                  ? cartella.filePath()
-                                  : QFileInfo(destinazione_).absolutePath());
-        int e = copia.fd() < 0 ? copia.ErroreCreazione()
-                               : CopiaArchivioCoerente(sorgente_, copia.fd());
+        FileProvvisorio copia(cartella.isWritable() ? cartella.filePath()
+                                                    : QFileInfo(destinazione_).absolutePath());
+        int e =
+            copia.fd() < 0 ? copia.ErroreCreazione() : CopiaArchivioCoerente(sorgente_, copia.fd());
         if (!e) e = copia.Chiudi();
         if (e) {
             nonRicopiato(e);

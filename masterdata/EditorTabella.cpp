@@ -155,7 +155,7 @@ void EditorTabella::ComandoVoce(QPushButton* pulsante) {
 
 void EditorTabella::AbilitaComandiVoce() {
     if (inModifica_) return;
-    const bool selezionata = lstLst->currentRow() >= 0 && LeggiID(lstLst) != 0;
+    const bool selezionata = LeggiID(lstLst) != 0;
     for (QPushButton* p : comandiVoce_) p->setEnabled(selezionata);
 }
 

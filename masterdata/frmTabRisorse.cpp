@@ -379,15 +379,13 @@ bool frmTabRisorse::ControllaDati() {
         return false;
     }
     if (tipo == kCarta && LeggiID(cboLinkedRis) == 0) {
-        Avviso(QStringLiteral("Selezionare un c/c bancario collegato a questa carta di credito!"));
-        cboLinkedRis->setFocus();
-        return false;
+        return RifiutaValore(
+            QStringLiteral("Selezionare un c/c bancario collegato a questa carta di credito!"),
+            cboLinkedRis);
     }
     // An account is always in a currency: none stored is no currency at all.
     if (LeggiID(cboValuta) == 0) {
-        Avviso(QStringLiteral("Selezionare una valuta!"));
-        cboValuta->setFocus();
-        return false;
+        return RifiutaValore(QStringLiteral("Selezionare una valuta!"), cboValuta);
     }
     return ConversioneValuta();
 }

@@ -137,8 +137,7 @@ void SalvaRec() {
             // Refused while another user's write held the archive, or with
             // its file moved away: the row, as typed, is the active one
             // again, to be saved once more.
-            if (e.Number == jet::err::BloccatoInScrittura ||
-                e.Number == jet::err::ArchivioSpostato)
+            if (e.Number == jet::err::BloccatoInScrittura || e.Number == jet::err::ArchivioSpostato)
                 grd->RigaAttiva(riga);
             throw;
         } catch (...) {

@@ -174,8 +174,8 @@ qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
     // reaches the window the list opens from (eventFilter).
     QWidget* attiva = QApplication::activeWindow();
     proprietario_ = attiva && attiva != this ? attiva
-                    : parentWidget()            ? parentWidget()->window()
-                                                : nullptr;
+                    : parentWidget()         ? parentWidget()->window()
+                                             : nullptr;
     qApp->installEventFilter(this);
     QPointer<frmLST> questa(this);
     try {
@@ -400,18 +400,16 @@ void frmLST::Form_KeyPress(int KeyAscii) {
 // window system still sends to this hidden window go back to that window.
 bool frmLST::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type tipo = e->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease &&
-        tipo != QEvent::ShortcutOverride)
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride)
         return QWidget::eventFilter(o, e);
     // The native window's turn comes before its widget's: the widget's is the one.
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return false;
     const bool qui = w->window() == this;
     if (!sceltaInCorso_) {
-        if (!qui || isVisible() || !proprietario_ || tipo == QEvent::ShortcutOverride)
-            return false;
-        QWidget* fuoco = proprietario_->focusWidget() ? proprietario_->focusWidget()
-                                                      : proprietario_.data();
+        if (!qui || isVisible() || !proprietario_ || tipo == QEvent::ShortcutOverride) return false;
+        QWidget* fuoco =
+            proprietario_->focusWidget() ? proprietario_->focusWidget() : proprietario_.data();
         const std::unique_ptr<QEvent> copia(e->clone());
         QCoreApplication::sendEvent(fuoco, copia.get());
         e->accept();

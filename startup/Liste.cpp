@@ -234,8 +234,8 @@ class ModelloDopoIlSegno : public QStandardItemModel {
 public:
     using QStandardItemModel::QStandardItemModel;
 
-    QModelIndexList match(const QModelIndex& inizio, int ruolo, const QVariant& valore,
-                          int quanti, Qt::MatchFlags modo) const override {
+    QModelIndexList match(const QModelIndex& inizio, int ruolo, const QVariant& valore, int quanti,
+                          Qt::MatchFlags modo) const override {
         if (ruolo != Qt::DisplayRole || (modo & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
             valore.typeId() != QMetaType::QString || !inizio.isValid())
             return QStandardItemModel::match(inizio, ruolo, valore, quanti, modo);
@@ -264,7 +264,8 @@ void CercaInLista(Lista l, short posizione, int& codiceTasto) {
 }
 
 int LunghezzaSegno(const QString& testo) {
-    for (const QString& segno : {QStringLiteral("+ "), QStringLiteral("- "), QStringLiteral("\u00B1 ")})
+    for (const QString& segno :
+         {QStringLiteral("+ "), QStringLiteral("- "), QStringLiteral("\u00B1 ")})
         if (testo.startsWith(segno)) return int(segno.size());
     return 0;
 }

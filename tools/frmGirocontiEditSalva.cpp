@@ -113,7 +113,8 @@ bool frmGirocontiEdit::Controlla() {
         if (chkAbil[i]->isChecked() && !ImportoValido(i))
             return RifiutaValore(kImportiNonValidi, txtImp[i]);
     if (Valore(0) == 0)
-        return RifiutaValore(QStringLiteral("Il valore del giroconto non deve essere ZERO!"), txtImp[0]);
+        return RifiutaValore(QStringLiteral("Il valore del giroconto non deve essere ZERO!"),
+                             txtImp[0]);
     // A leg without an account would be stored with account 0.
     const qint32 prelievo = LeggiID(cboRis[0]);
     if (prelievo == 0)
@@ -122,11 +123,12 @@ bool frmGirocontiEdit::Controlla() {
         if (!chkAbil[k]->isChecked()) continue;
         const qint32 versamento = LeggiID(cboRis[k]);
         if (versamento == 0)
-            return RifiutaValore(QStringLiteral("Selezionare la risorsa di versamento!"), cboRis[k]);
+            return RifiutaValore(QStringLiteral("Selezionare la risorsa di versamento!"),
+                                 cboRis[k]);
         if (versamento == prelievo)
             return RifiutaValore(QStringLiteral("Le risorse di versamento devono essere diverse da "
-                                          "quella di prelievo!"),
-                           cboRis[k]);
+                                                "quella di prelievo!"),
+                                 cboRis[k]);
     }
     return true;
 }

@@ -281,7 +281,7 @@ bool frmOperAddebitoCartaCr::Controlla() {
     carta_ = LeggiID(cboRisorsa);
     if (carta_ == 0)
         return RifiutaValore(QStringLiteral("Bisogna selezionare una risorsa 'carta di credito'!"),
-                       cboRisorsa);
+                             cboRisorsa);
     banca_ = 0;
     double saldo = 0;
     if (TrovaID(d.rsRisorse, carta_)) {
@@ -291,13 +291,15 @@ bool frmOperAddebitoCartaCr::Controlla() {
     // A link to an account that is gone is no link: its rows could not be stored.
     if (banca_ != 0 && !TrovaID(d.rsRisorse, banca_)) banca_ = 0;
     if (banca_ == 0)
-        return RifiutaValore(QStringLiteral("La carta di credito selezionata non possiede una banca "
-                                      "collegata per gli addebiti!"),
-                       cboRisorsa);
+        return RifiutaValore(
+            QStringLiteral("La carta di credito selezionata non possiede una banca "
+                           "collegata per gli addebiti!"),
+            cboRisorsa);
     if (Decimale(saldo) == 0)
-        return RifiutaValore(QStringLiteral("La carta di credito ha un saldo=0, non ha senso saldare "
-                                      "spese non fatte!"),
-                       cboRisorsa);
+        return RifiutaValore(
+            QStringLiteral("La carta di credito ha un saldo=0, non ha senso saldare "
+                           "spese non fatte!"),
+            cboRisorsa);
     if (Decimale(saldo) > 0 &&
         !chiedi(QStringLiteral("La carta di credito ha un saldo positivo: il saldo di una carta "
                                "di credito dovrebbe essere sempre minore o uguale a 0. Vuoi "
@@ -317,7 +319,7 @@ bool frmOperAddebitoCartaCr::Controlla() {
         return RifiutaValore(QStringLiteral("Importo non valido!"), txtSpese);
     if (importo_ <= 0)
         return RifiutaValore(QStringLiteral("Non ha senso saldare un importo minore o uguale a 0!"),
-                       txtSaldo);
+                             txtSaldo);
     if (spese_ != 0 && LeggiID(cboGruppo) == 0)
         return RifiutaValore(QStringLiteral("Specificare un gruppo per le spese!"), cboGruppo);
     if (Decimale(saldo + importo_) > 0 &&

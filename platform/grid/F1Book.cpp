@@ -1,13 +1,5 @@
 #include "platform/grid/F1Book.h"
 
-#include "platform/errore.h"
-#include "platform/grid/DisegnoFoglio.h"
-#include "platform/grid/FormatoNumero.h"
-#include "platform/grid/TastiVB.h"
-#include "platform/win/Interfaccia.h"
-#include "platform/win/RiprendiCasella.h"
-#include "platform/win/StampaDocumento.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +14,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/errore.h"
+#include "platform/grid/DisegnoFoglio.h"
+#include "platform/grid/FormatoNumero.h"
+#include "platform/grid/TastiVB.h"
+#include "platform/win/Interfaccia.h"
+#include "platform/win/RiprendiCasella.h"
+#include "platform/win/StampaDocumento.h"
 
 using grid::Area;
 using grid::Cella;

@@ -26,7 +26,7 @@ int SequenzaUtf8(QByteArrayView b, qsizetype i) {
         n = 2;
     } else if (primo >= 0xE0 && primo <= 0xEF) {
         n = 3;
-        if (primo == 0xE0) minimo = 0xA0;  // no overlong form
+        if (primo == 0xE0) minimo = 0xA0;   // no overlong form
         if (primo == 0xED) massimo = 0x9F;  // no surrogate
     } else if (primo >= 0xF0 && primo <= 0xF4) {
         n = 4;
@@ -81,9 +81,7 @@ QString DaUtf8Misto(QByteArrayView b) {
     return s;
 }
 
-QByteArrayView SenzaBom(QByteArrayView b) {
-    return b.startsWith("\xEF\xBB\xBF") ? b.sliced(3) : b;
-}
+QByteArrayView SenzaBom(QByteArrayView b) { return b.startsWith("\xEF\xBB\xBF") ? b.sliced(3) : b; }
 
 char Delimitatore(QByteArrayView testo) {
     for (qsizetype da = 0; da < testo.size();) {
@@ -182,7 +180,8 @@ FoglioLetto LeggiCsv(const QByteArray& contenuto) {
     if (contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(contenuto.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                               : QStringDecoder::Utf16BE);
-        const QByteArray testo = QString(utf16.decode(QByteArrayView(contenuto).sliced(2))).toUtf8();
+        const QByteArray testo =
+            QString(utf16.decode(QByteArrayView(contenuto).sliced(2))).toUtf8();
         return LettoreCsv(testo, true).Leggi();
     }
     const QByteArrayView testo = SenzaBom(contenuto);

@@ -13,15 +13,17 @@ QString DescrizioneErrore(long n) {
         {3019, "Operazione non valida senza un indice corrente."},
         {3020, "Update o CancelUpdate senza AddNew o Edit."},
         {3021, "Nessun record corrente."},
-        {3022, "Impossibile apportare le modifiche richieste alla tabella perché creerebbero "
-               "valori duplicati nell'indice, nella chiave primaria o nella relazione."},
+        {3022,
+         "Impossibile apportare le modifiche richieste alla tabella perché creerebbero "
+         "valori duplicati nell'indice, nella chiave primaria o nella relazione."},
         {3024, "Impossibile trovare il file."},
         {3025, "Il file dell'archivio è stato spostato, rinominato o eliminato."},
         {3026, "Spazio su disco insufficiente."},
         {3027, "Impossibile aggiornare. Database o oggetto di sola lettura."},
         {3031, "Password non valida."},
-        {3034, "Tentativo di eseguire il commit o il rollback di una transazione senza averla "
-               "avviata."},
+        {3034,
+         "Tentativo di eseguire il commit o il rollback di una transazione senza averla "
+         "avviata."},
         {3043, "Errore del disco o della rete."},
         {3044, "Percorso non valido."},
         {3045, "Impossibile utilizzare il file: già in uso."},
@@ -34,13 +36,16 @@ QString DescrizioneErrore(long n) {
         {3075, "Errore di sintassi nell'espressione della query."},
         {3078, "Impossibile trovare la tabella o la query di input."},
         {3085, "Funzione non definita nell'espressione."},
-        {3163, "Il campo è troppo piccolo per accettare la quantità di dati che si è tentato "
-               "di aggiungere."},
+        {3163,
+         "Il campo è troppo piccolo per accettare la quantità di dati che si è tentato "
+         "di aggiungere."},
         {3167, "Il record è stato eliminato."},
-        {3200, "Impossibile eliminare o modificare il record perché la tabella contiene record "
-               "correlati."},
-        {3201, "Impossibile aggiungere o modificare il record: è necessario un record correlato "
-               "nella tabella collegata."},
+        {3200,
+         "Impossibile eliminare o modificare il record perché la tabella contiene record "
+         "correlati."},
+        {3201,
+         "Impossibile aggiungere o modificare il record: è necessario un record correlato "
+         "nella tabella collegata."},
         {3204, "Il database esiste già."},
         {3218, "Impossibile aggiornare: il record è bloccato."},
         {3251, "Operazione non supportata per questo tipo di oggetto."},
@@ -97,7 +102,8 @@ void Connessione::errore(int rc, Operazione op, const QString& dettaglio) const 
             // The engine refuses to write a file moved under the connection;
             // a file once writable whose path now names nothing, or another
             // file, was moved or deleted as well.
-            if (rc == SQLITE_READONLY_DBMOVED || (!solaLettura && !FileNelPercorso(blocco, percorso)))
+            if (rc == SQLITE_READONLY_DBMOVED ||
+                (!solaLettura && !FileNelPercorso(blocco, percorso)))
                 Solleva(err::ArchivioSpostato);
             Solleva(err::SolaLettura);
         case SQLITE_BUSY:

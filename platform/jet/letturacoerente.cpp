@@ -15,7 +15,8 @@ namespace {
 
 // The file the path names now is the one open on fd.
 bool StessoFileDelPercorso(int fd, const QString& percorso) {
-    struct stat aperto {}, ora {};
+    struct stat aperto {
+    }, ora{};
     return ::fstat(fd, &aperto) == 0 &&
            ::stat(QFile::encodeName(percorso).constData(), &ora) == 0 &&
            aperto.st_dev == ora.st_dev && aperto.st_ino == ora.st_ino;

@@ -147,7 +147,7 @@ void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray
     const bool contatori = HaContatori(c);
 
     QStringList illeggibili;
-    QStringList duplicati;    // tables whose rows repeat a unique key
+    QStringList duplicati;      // tables whose rows repeat a unique key
     QList<QStringList> chiavi;  // beside each, that key's columns
     {
         CopiaAttaccata copia(c, file, codice, kSchemaNuovo);

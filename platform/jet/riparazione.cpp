@@ -159,10 +159,10 @@ QString LetturaIndice(const QString& tabella, const IndiceSemplice& ix) {
 
 QStringList TabelleDi(Connessione& c) {
     QStringList tabelle;
-    Istruzione s = c.prepara(
-        QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
-                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
-        false);
+    Istruzione s =
+        c.prepara(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
+                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                  false);
     while (s.passo()) tabelle << s.valore(0).toString();
     return tabelle;
 }

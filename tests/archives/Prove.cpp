@@ -96,7 +96,8 @@ QStringList TotaliESaldi(jet::Database& db) {
         jet::dbOpenSnapshot);
     for (; !t->Eof(); t->MoveNext()) {
         QStringList campi;
-        for (int i = 0; i < 5; ++i) campi << QString::number(t->Fields(i).Value().toDouble(), 'f', 6);
+        for (int i = 0; i < 5; ++i)
+            campi << QString::number(t->Fields(i).Value().toDouble(), 'f', 6);
         r << "T_Totali " + campi.join(' ');
     }
     auto s = db.OpenRecordset("SELECT RisorsaID, Saldo FROM T_Risorse ORDER BY RisorsaID",

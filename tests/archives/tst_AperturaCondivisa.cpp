@@ -6,10 +6,10 @@
 // open; it duplicates and backs it up.
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QAbstractButton>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>

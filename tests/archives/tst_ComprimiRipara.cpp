@@ -350,8 +350,11 @@ private slots:
             danno == "cella" ? FogliaCon(p, "T_Mov", 1050) : PaginaRadice(p, "T_Mov");
         UnaCellaInMeno(p, pagina);
         if (danno == "cella")
-            QVERIFY(ValoreDi(p, "PRAGMA integrity_check").toString().contains(
-                QString("Fragmentation of 95 bytes reported as 0 on page %1").arg(pagina)));
+            QVERIFY(
+                ValoreDi(p, "PRAGMA integrity_check")
+                    .toString()
+                    .contains(
+                        QString("Fragmentation of 95 bytes reported as 0 on page %1").arg(pagina)));
         if (!codice.isEmpty()) DaiCodice(p, codice);
         const QList<qint64> letti = MovIDLetti(p, codice);
         QList<qint64> persi;

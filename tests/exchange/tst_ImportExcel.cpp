@@ -262,10 +262,11 @@ private slots:
     // stored whole. A heading that names a column only as best read refuses
     // the file; one that names none is left out as any other.
     void utf8ConByteEstranei() {
-        const Righe righe{{"Data", "Gruppo", "Risorsa", "Modalità", "Uscita", "Descrizione", "Nota"},
-                          {D(1), "Casa", "Carta Società", "Bonifico", 1.0, "Caffè"},
-                          {D(2), "Casa", "Cassa", "Contanti", 2.0, "Caffè e brioche"},
-                          {D(3), "Città", "Cassa", "Contanti", 3.0, "Più"}};
+        const Righe righe{
+            {"Data", "Gruppo", "Risorsa", "Modalità", "Uscita", "Descrizione", "Nota"},
+            {D(1), "Casa", "Carta Società", "Bonifico", 1.0, "Caffè"},
+            {D(2), "Casa", "Cassa", "Contanti", 2.0, "Caffè e brioche"},
+            {D(3), "Città", "Cassa", "Contanti", 3.0, "Più"}};
         const QString caffe = "01/03/2024|Casa|-|Carta Società|Bonifico|0|1|*|Caffè|-|-|-|-|0";
         const QString citta = "03/03/2024|Città|-|Cassa|Contanti|0|3|*|Più|-|-|-|-|0";
         const struct {
@@ -273,12 +274,21 @@ private slots:
             QByteArray da, a;  // the bytes changed
             QStringList log, movimenti;
         } casi[] = {
-            {"riga", "brioche", "brioch\xE8", {"> ERRORE riga 3: Testo non leggibile nella cella F3! "},
+            {"riga",
+             "brioche",
+             "brioch\xE8",
+             {"> ERRORE riga 3: Testo non leggibile nella cella F3! "},
              {caffe, citta}},
-            {"intestazione", "Modalit\xC3\xA0", "Modalit\xE0",
-             {"> ERRORE riga 1: Intestazione non leggibile nella cella D1! "}, {}},
-            {"nota", "Nota", "Not\xE0", {}, {caffe,
-              "02/03/2024|Casa|-|Cassa|Contanti|0|2|*|Caffè e brioche|-|-|-|-|0", citta}},
+            {"intestazione",
+             "Modalit\xC3\xA0",
+             "Modalit\xE0",
+             {"> ERRORE riga 1: Intestazione non leggibile nella cella D1! "},
+             {}},
+            {"nota",
+             "Nota",
+             "Not\xE0",
+             {},
+             {caffe, "02/03/2024|Casa|-|Cassa|Contanti|0|2|*|Caffè e brioche|-|-|-|-|0", citta}},
         };
         for (const auto& c : casi) {
             Prova p;
@@ -309,8 +319,8 @@ private slots:
         const auto riga = [](int g, const QVariant& usc) {
             return QVector<QVariant>{D(g), "Casa", "Cassa", V, usc};
         };
-        const Righe python{testa, riga(1, 1234.56), riga(2, 12.75), riga(3, 20.0),
-                           riga(4, 2.125), riga(5, 1.005)};
+        const Righe python{testa,         riga(1, 1234.56), riga(2, 12.75),
+                           riga(3, 20.0), riga(4, 2.125),   riga(5, 1.005)};
         const QString m = "0%1/03/2024|Casa|-|Cassa|-|0|%2|*|-|-|-|-|-|0";
         const struct {
             const char* nome;
@@ -320,15 +330,30 @@ private slots:
             QStringList movimenti;
             int scartate;
         } casi[] = {
-            {"pandas3", python, kCsvPandas, 3,
+            {"pandas3",
+             python,
+             kCsvPandas,
+             3,
              {m.arg(1).arg("1234.56"), m.arg(2).arg("12.75"), m.arg(3).arg("20"),
-              m.arg(4).arg("2.125"), m.arg(5).arg("1.005")}, 0},
-            {"pandas2", python, kCsvPandas, 2,
-             {m.arg(1).arg("1234.56"), m.arg(2).arg("12.75"), m.arg(3).arg("20")}, 2},
-            {"italiano", Righe{testa, riga(1, "1.005"), riga(2, "12,5")}, FormatoCsv(), 3,
-             {m.arg(1).arg("1005"), m.arg(2).arg("12.5")}, 0},
-            {"entrambe", Righe{testa, riga(1, "1.005"), riga(2, "12,5"), riga(3, "7.25")},
-             FormatoCsv(), 3, {m.arg(1).arg("1005"), m.arg(2).arg("12.5"), m.arg(3).arg("7.25")},
+              m.arg(4).arg("2.125"), m.arg(5).arg("1.005")},
+             0},
+            {"pandas2",
+             python,
+             kCsvPandas,
+             2,
+             {m.arg(1).arg("1234.56"), m.arg(2).arg("12.75"), m.arg(3).arg("20")},
+             2},
+            {"italiano",
+             Righe{testa, riga(1, "1.005"), riga(2, "12,5")},
+             FormatoCsv(),
+             3,
+             {m.arg(1).arg("1005"), m.arg(2).arg("12.5")},
+             0},
+            {"entrambe",
+             Righe{testa, riga(1, "1.005"), riga(2, "12,5"), riga(3, "7.25")},
+             FormatoCsv(),
+             3,
+             {m.arg(1).arg("1005"), m.arg(2).arg("12.5"), m.arg(3).arg("7.25")},
              0},
         };
         for (const auto& c : casi) {
@@ -1140,8 +1165,7 @@ private slots:
                    "Il file contiene un carattere nullo (cella B2): non è un foglio di "
                    "calcolo leggibile."},
               Caso{enorme, troppo}, Caso{grande, troppo}, Caso{lungo, troppo},
-              Caso{odsSpazi, troppo},
-              Caso{odsRighe, troppo}, Caso{odsColonne, troppo},
+              Caso{odsSpazi, troppo}, Caso{odsRighe, troppo}, Caso{odsColonne, troppo},
               Caso{formule,
                    "Il foglio contiene formule (cella B12): salvarlo con i soli valori e "
                    "ripetere l'importazione."},

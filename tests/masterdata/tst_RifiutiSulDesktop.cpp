@@ -40,8 +40,8 @@ private slots:
         SostituisciSulDesktop(f.txtSaldoCC, "1.000", "1,000");
         if (QTest::currentTestFailed()) return;
         c.Rispondi("MsgBox", Copione::FinestraVera());
-        CorreggiSulDesktop(f.txtSaldoCC, [&] { f.cmdContinua->click(); }, "Valore non valido!",
-                           "1500");
+        CorreggiSulDesktop(
+            f.txtSaldoCC, [&] { f.cmdContinua->click(); }, "Valore non valido!", "1500");
         QCOMPARE(f.Pagina(), 2);
         frmZumboImpostazioni::Scarica();
     }
@@ -61,8 +61,8 @@ private slots:
         if (QTest::currentTestFailed()) return;
         QCOMPARE(f.panSaldo->text(), QString());
         c.Rispondi("MsgBox", Copione::FinestraVera());
-        CorreggiSulDesktop(f.txtSaldoIni, [&] { f.cmdConferma->click(); },
-                           "Digitare un importo valido!", "1500");
+        CorreggiSulDesktop(
+            f.txtSaldoIni, [&] { f.cmdConferma->click(); }, "Digitare un importo valido!", "1500");
         QCOMPARE(f.panSaldo->text(), QString("1.500,00"));
         QCOMPARE(archivio.Valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
         f.cmdAnnulla->click();

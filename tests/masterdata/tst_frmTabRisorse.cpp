@@ -302,8 +302,11 @@ private slots:
         QCOMPARE(f.panSaldo->text(), QString("180,00"));
         // No figure from a value the save refuses, nor from one that is no
         // number yet; a blank is 0.
-        for (const auto& [digitato, mostrato] :
-             {std::pair{"1.000", ""}, {"1,00", "31,00"}, {"-", ""}, {"", "30,00"}, {"150", "180,00"}}) {
+        for (const auto& [digitato, mostrato] : {std::pair{"1.000", ""},
+                                                 {"1,00", "31,00"},
+                                                 {"-", ""},
+                                                 {"", "30,00"},
+                                                 {"150", "180,00"}}) {
             f.txtSaldoIni->clear();
             QTest::keyClicks(f.txtSaldoIni, digitato);
             QCOMPARE(f.panSaldo->text(), QString(mostrato));

@@ -31,8 +31,9 @@ private slots:
         altro->BeginTrans();
         altro->Execute("UPDATE CFG SET nVal=7 WHERE dsc='DB_VERSION'");
         QCOMPARE(NumeroErrore([&] { altro->CommitTrans(); }), jet::err::BloccatoInScrittura);
-        QCOMPARE(NumeroErrore([&] { altro->Execute("UPDATE CFG SET nVal=8 WHERE dsc='DB_VERSION'"); }),
-                 0);
+        QCOMPARE(
+            NumeroErrore([&] { altro->Execute("UPDATE CFG SET nVal=8 WHERE dsc='DB_VERSION'"); }),
+            0);
         tenuta.reset();
         altro->CommitTrans();
         auto rs = altro->OpenRecordset("SELECT nVal FROM CFG WHERE dsc='DB_VERSION'",

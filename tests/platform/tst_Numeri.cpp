@@ -130,19 +130,32 @@ private slots:
         const struct {
             const char* testo;
             double valore;
-        } valuta[] = {{"€ 1.234,56", 1234.56},  {"€1.234,56", 1234.56}, {"1.234,56 €", 1234.56},
-                      {"1.234,56€", 1234.56},   {"1.234,56\u00A0€", 1234.56},
-                      {"€\u202F5", 5},          {"-€ 1.234,56", -1234.56}, {"- € 5", -5},
-                      {"€ -5", -5},             {"-5 €", -5},             {"+€ 5", 5},
-                      {"(123,45)", -123.45},    {"(€ 5,50)", -5.5},       {"€ (5,50)", -5.5},
-                      {"( 5 € )", -5},          {"CHF 12.50", 12.5},      {"12,50 chf", 12.5},
-                      {"€ 2,500.00", 2500},     {"  12,5  ", 12.5},       {"1.234", 1234}};
+        } valuta[] = {{"€ 1.234,56", 1234.56},
+                      {"€1.234,56", 1234.56},
+                      {"1.234,56 €", 1234.56},
+                      {"1.234,56€", 1234.56},
+                      {"1.234,56\u00A0€", 1234.56},
+                      {"€\u202F5", 5},
+                      {"-€ 1.234,56", -1234.56},
+                      {"- € 5", -5},
+                      {"€ -5", -5},
+                      {"-5 €", -5},
+                      {"+€ 5", 5},
+                      {"(123,45)", -123.45},
+                      {"(€ 5,50)", -5.5},
+                      {"€ (5,50)", -5.5},
+                      {"( 5 € )", -5},
+                      {"CHF 12.50", 12.5},
+                      {"12,50 chf", 12.5},
+                      {"€ 2,500.00", 2500},
+                      {"  12,5  ", 12.5},
+                      {"1.234", 1234}};
         for (const auto& v : valuta)
-            QTest::newRow(v.testo) << QString::fromUtf8(v.testo) << false << false << L::Numero
-                                   << v.valore;
-        for (const char* t : {"€", "€ €", "€ 5 €", "CHF 5 €", "-€ -5", "-(5)", "(-5)", "-€ (5)",
-                              "$ 5", "5 $", "EUR 5", "€ dieci", "()", "(5", "5)", "€-",
-                              "1 234,56 €", "5 € 5"})
+            QTest::newRow(v.testo)
+                << QString::fromUtf8(v.testo) << false << false << L::Numero << v.valore;
+        for (const char* t :
+             {"€", "€ €", "€ 5 €", "CHF 5 €", "-€ -5", "-(5)", "(-5)", "-€ (5)", "$ 5", "5 $",
+              "EUR 5", "€ dieci", "()", "(5", "5)", "€-", "1 234,56 €", "5 € 5"})
             QTest::newRow(t) << QString::fromUtf8(t) << false << false << L::Testo << 0.0;
         QTest::newRow("€ inf") << "€ inf" << false << false << L::NonFinito << 0.0;
         const struct {
@@ -150,16 +163,17 @@ private slots:
             bool italiana, inglese;
             double valore;
         } file[] = {
-            {"1.234", false, true, 1.234},     {"1.234", true, false, 1234},
-            {"1.234", true, true, 1234},       {"1,234", false, true, 1234},
-            {"1,234", true, true, 1.234},      {"-2.125", false, true, -2.125},
-            {"€ 1.005", false, true, 1.005},   {"(1,234)", false, true, -1234},
-            {"12.34", true, false, 12.34},     {"1.234,5", false, true, 1234.5},
+            {"1.234", false, true, 1.234},       {"1.234", true, false, 1234},
+            {"1.234", true, true, 1234},         {"1,234", false, true, 1234},
+            {"1,234", true, true, 1.234},        {"-2.125", false, true, -2.125},
+            {"€ 1.005", false, true, 1.005},     {"(1,234)", false, true, -1234},
+            {"12.34", true, false, 12.34},       {"1.234,5", false, true, 1234.5},
             {"1.234.567", false, true, 1234567}, {"0.500", true, false, 0.5},
         };
         for (const auto& f : file)
-            QTest::newRow(qPrintable(QStringLiteral("%1 in un file %2%3")
-                                         .arg(f.testo, f.italiana ? "I" : "", f.inglese ? "E" : "")))
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 in un file %2%3")
+                               .arg(f.testo, f.italiana ? "I" : "", f.inglese ? "E" : "")))
                 << QString::fromUtf8(f.testo) << f.italiana << f.inglese << L::Numero << f.valore;
     }
     void importiImportati() {

@@ -1,11 +1,6 @@
 // The database layer on real archives: opening and codes, constraint errors,
 // table cursors, dynasets, snapshots, transactions and SQL forms.
 
-#include "platform/jet/jet.h"
-#include "tests/support/ambiente.h"
-#include "tests/support/errore.h"
-#include "tests/support/registro.h"
-
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +8,11 @@
 #include <QTimer>
 #include <functional>
 #include <limits>
+
+#include "platform/jet/jet.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
+#include "tests/support/registro.h"
 
 using namespace jet;
 

@@ -175,7 +175,8 @@ private slots:
         QFETCH(long, errore);
         const QString p = NuovoPercorso(".ktv");
         ScriviArchivioJet(p, {Valori()}, scritto);
-        QCOMPARE(NumeroErrore([&] { mdb::OpenDatabase(p, connect)->OpenRecordset("Valori"); }), errore);
+        QCOMPARE(NumeroErrore([&] { mdb::OpenDatabase(p, connect)->OpenRecordset("Valori"); }),
+                 errore);
     }
 
     void fileNonLeggibili_data() {

@@ -113,8 +113,8 @@ private slots:
         QTest::addColumn<int>("ritardo");  // ms a key
         QTest::addColumn<QString>("scelto");
         QTest::newRow("Tempo a 60 ms") << QByteArray("GRUPPO") << "Tempo" << 60 << "Tempo libero";
-        QTest::newRow("Conto U a 150 ms") << QByteArray("RISORSA") << "Conto U" << 150
-                                          << "Conto USA";
+        QTest::newRow("Conto U a 150 ms")
+            << QByteArray("RISORSA") << "Conto U" << 150 << "Conto USA";
         QTest::newRow("alim a 20 ms") << QByteArray("GRUPPO") << "alim" << 20 << "Alimentari";
     }
     void digitatoMentreLaListaSiApre() {

@@ -210,9 +210,12 @@ private slots:
         QTest::addColumn<QByteArray>("chiave");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("scelto");
-        QTest::newRow("Tempo") << QByteArray("GRUPPO") << "Tempo" << "Tempo libero";
-        QTest::newRow("Conto U") << QByteArray("RISORSA") << "Conto U" << "Conto USA";
-        QTest::newRow("alim") << QByteArray("GRUPPO") << "alim" << "Alimentari";
+        QTest::newRow("Tempo") << QByteArray("GRUPPO") << "Tempo"
+                               << "Tempo libero";
+        QTest::newRow("Conto U") << QByteArray("RISORSA") << "Conto U"
+                                 << "Conto USA";
+        QTest::newRow("alim") << QByteArray("GRUPPO") << "alim"
+                              << "Alimentari";
     }
     void digitatoPrimaDellaLista() {
         QFETCH(QByteArray, chiave);

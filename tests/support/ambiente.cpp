@@ -1,12 +1,5 @@
 #include "tests/support/ambiente.h"
 
-#include "platform/win/Cartelle.h"
-#include "platform/win/TastoRipetuto.h"
-#include "startup/FuocoVisibile.h"
-#include "startup/PosizionamentoFinestre.h"
-#include "startup/TastoInvio.h"
-#include "tests/support/impostazioni.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +8,13 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
+
+#include "platform/win/Cartelle.h"
+#include "platform/win/TastoRipetuto.h"
+#include "startup/FuocoVisibile.h"
+#include "startup/PosizionamentoFinestre.h"
+#include "startup/TastoInvio.h"
+#include "tests/support/impostazioni.h"
 
 namespace zoqtest {
 

@@ -3,11 +3,10 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
-#include <cmath>
-
 #include <QFile>
 #include <QLocale>
 #include <QtEndian>
+#include <cmath>
 
 #include "platform/jet/jet.h"
 

@@ -40,8 +40,9 @@ class tst_GirocontiSulDesktop : public QObject {
         QVERIFY(f.cmdConferma->isEnabled());
         f.txtDta->setText("31-12-1979");
         c.Rispondi("MsgBox", Copione::FinestraVera());
-        CorreggiSulDesktop(f.txtDta, [&] { f.cmdConferma->click(); },
-                           "La data deve essere compresa tra il 1980 e il 2030!", "15-03-2005");
+        CorreggiSulDesktop(
+            f.txtDta, [&] { f.cmdConferma->click(); },
+            "La data deve essere compresa tra il 1980 e il 2030!", "15-03-2005");
     }
 
 private slots:

@@ -163,39 +163,49 @@ private slots:
         QTest::addColumn<bool>("grigio");
         const QString intervallo = "La data deve essere compresa tra il 1980 e il 2030!";
         const QString importi = "Valori degli importi non validi!";
-        QTest::newRow("data") << "abc" << "banca=10" << QStringList{"cassa=10"}
-                              << "Data non valida!" << false;
-        QTest::newRow("1979") << "31-12-1979" << "banca=10" << QStringList{"cassa=10"}
-                              << intervallo << false;
-        QTest::newRow("2031") << "01-01-2031" << "banca=10" << QStringList{"cassa=10"}
-                              << intervallo << false;
-        QTest::newRow("importo vuoto") << "15-03-2005" << "banca=10"
-                                       << QStringList{"cassa=10", "="} << importi << false;
-        QTest::newRow("importo negativo") << "15-03-2005" << "banca=-10"
-                                          << QStringList{"cassa=-10"} << importi << true;
+        QTest::newRow("data") << "abc"
+                              << "banca=10" << QStringList{"cassa=10"} << "Data non valida!"
+                              << false;
+        QTest::newRow("1979") << "31-12-1979"
+                              << "banca=10" << QStringList{"cassa=10"} << intervallo << false;
+        QTest::newRow("2031") << "01-01-2031"
+                              << "banca=10" << QStringList{"cassa=10"} << intervallo << false;
+        QTest::newRow("importo vuoto")
+            << "15-03-2005"
+            << "banca=10" << QStringList{"cassa=10", "="} << importi << false;
+        QTest::newRow("importo negativo")
+            << "15-03-2005"
+            << "banca=-10" << QStringList{"cassa=-10"} << importi << true;
         // Numbers no amount can be, the same on both sides so that they balance.
         for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
                                  QString("inf"), QString("1e300")})
             QTest::newRow(qPrintable("importo " + t.left(12)))
-                << "15-03-2005" << "banca=" + t << QStringList{"cassa=" + t} << importi << true;
+                << "15-03-2005"
+                << "banca=" + t << QStringList{"cassa=" + t} << importi << true;
         // "1.000" typed: more decimals than the archive keeps, balanced or not.
-        QTest::newRow("tre decimali") << "15-03-2005" << "banca=1,000" << QStringList{"cassa=1,000"}
-                                      << importi << true;
-        QTest::newRow("versamento 100,005") << "15-03-2005" << "banca=100"
-                                            << QStringList{"cassa=100,005"} << importi << true;
-        QTest::newRow("versamento 100,001") << "15-03-2005" << "banca=100"
-                                            << QStringList{"cassa=100,001"} << importi << true;
-        QTest::newRow("zero") << "15-03-2005" << "banca=0" << QStringList{"cassa=0"}
+        QTest::newRow("tre decimali")
+            << "15-03-2005"
+            << "banca=1,000" << QStringList{"cassa=1,000"} << importi << true;
+        QTest::newRow("versamento 100,005")
+            << "15-03-2005"
+            << "banca=100" << QStringList{"cassa=100,005"} << importi << true;
+        QTest::newRow("versamento 100,001")
+            << "15-03-2005"
+            << "banca=100" << QStringList{"cassa=100,001"} << importi << true;
+        QTest::newRow("zero") << "15-03-2005"
+                              << "banca=0" << QStringList{"cassa=0"}
                               << "Il valore del giroconto non deve essere ZERO!" << false;
         QTest::newRow("stessa risorsa")
-            << "15-03-2005" << "banca=10" << QStringList{"banca=10"}
+            << "15-03-2005"
+            << "banca=10" << QStringList{"banca=10"}
             << "Le risorse di versamento devono essere diverse da quella di prelievo!" << false;
         QTest::newRow("versamento senza risorsa")
-            << "15-03-2005" << "banca=10" << QStringList{"cassa=10", "=5"}
+            << "15-03-2005"
+            << "banca=10" << QStringList{"cassa=10", "=5"}
             << "Selezionare la risorsa di versamento!" << false;
-        QTest::newRow("prelievo senza risorsa") << "15-03-2005" << "=10"
-                                                << QStringList{"cassa=10"}
-                                                << "Selezionare la risorsa di prelievo!" << false;
+        QTest::newRow("prelievo senza risorsa")
+            << "15-03-2005"
+            << "=10" << QStringList{"cassa=10"} << "Selezionare la risorsa di prelievo!" << false;
     }
     void controlli() {
         QFETCH(QString, data);

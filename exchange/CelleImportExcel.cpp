@@ -26,6 +26,14 @@ QString SenzaOra(const QString& t) {
     return tempo.isValid() ? m.captured(1) : QString();
 }
 
+// Whether every amount of that size and those decimals has a double of its
+// own that rounds back to it: beyond 2^52 hundredths (two decimals kept:
+// about 45,000 billion) the nearest double of "922.337.203.685.477,58"
+// shows as 477,63.
+bool CifreEsatte(double v, int decimali) {
+    return std::fabs(v) * std::pow(10.0, decimali) < 4503599627370496.0;  // 2^52
+}
+
 }  // namespace
 
 void ImportiFoglio::Osserva(const grid::CellaLetta& c) {
@@ -43,6 +51,8 @@ std::optional<double> ImportiFoglio::Importo(const grid::CellaLetta& c) const {
         if (c.testo.trimmed().isEmpty()) return 0.0;
         if (win::LeggiImportoImportato(c.testo, &v, simbolo_, convenzioni_) != win::Lettura::Numero)
             return std::nullopt;
+        // A text is stored only as a number that shows it again.
+        if (!CifreEsatte(v, decimali_)) return std::nullopt;
     } else if (c.Vuoto()) {
         return 0.0;
     } else {

@@ -563,7 +563,9 @@ private slots:
                           {D(12), "Casa", "Cassa", V, "1,234"},
                           {D(13), "Casa", "Cassa", "dieci", V},
                           {D(14), "Casa", "Cassa", D(1), V},
-                          {D(15), "Casa", "Cassa", V, "$ 5"}};
+                          {D(15), "Casa", "Cassa", V, "$ 5"},
+                          // within the amounts' range, but no double shows it
+                          {D(16), "Casa", "Cassa", V, "922.337.203.685.477,58"}};
         const QStringList atteso{"01/03/2024|Casa|-|Cassa|-|0|12.34|*|-|-|-|-|-|0",
                                  "02/03/2024|Casa|-|Cassa|-|0|20|*|-|-|-|-|-|0",
                                  "03/03/2024|Casa|-|Cassa|-|2500|0|*|-|-|-|-|-|0",
@@ -574,7 +576,7 @@ private slots:
                                  "08/03/2024|Casa|-|Cassa|-|12.5|0|*|-|-|-|-|-|0",
                                  "09/03/2024|Casa|-|Cassa|-|0|3|*|-|-|-|-|-|0"};
         QStringList rifiutate;
-        for (int r = 11; r <= 16; ++r)
+        for (int r = 11; r <= 17; ++r)
             rifiutate << QString("> ERRORE riga %1: Importo non valido! ").arg(r);
         for (const char* nome : {"testi.csv", "testi.xlsx"}) {
             Prova p;
@@ -583,7 +585,7 @@ private slots:
             p.Importa(file);
             QCOMPARE(p.log.mid(1), rifiutate);
             QCOMPARE(p.Movimenti(), atteso);
-            QCOMPARE(p.scartate, 6);
+            QCOMPARE(p.scartate, 7);
         }
 
         // A number with more decimals than kept is refused too, a binary

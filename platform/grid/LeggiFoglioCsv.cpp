@@ -6,7 +6,9 @@
 // separator is appended; a quote left open is a damaged file. Every cell
 // is text: UTF-16 after its byte order mark; else UTF-8 when the file is
 // UTF-8, or is but in a few places (a cell holding bytes that are not is
-// marked unreadable, those bytes read as Windows-1252); else Windows-1252.
+// marked unreadable, those bytes read as Windows-1252); else, when its
+// first line ends with CR alone, as the Mac's programs end lines ("CSV
+// (Macintosh)" of Excel for Mac), Mac OS Roman; else Windows-1252.
 #include <QStringDecoder>
 #include <cstring>
 
@@ -99,8 +101,10 @@ char Delimitatore(QByteArrayView testo) {
 
 class LettoreCsv {
 public:
-    LettoreCsv(QByteArrayView testo, bool utf8)
-        : t_(testo), utf8_(utf8), separatore_(Delimitatore(testo)) {}
+    // utf8 false: single bytes, in Mac OS Roman when macRoman is set, else
+    // in Windows-1252.
+    LettoreCsv(QByteArrayView testo, bool utf8, bool macRoman = false)
+        : t_(testo), utf8_(utf8), macRoman_(macRoman), separatore_(Delimitatore(testo)) {}
 
     FoglioLetto Leggi() {
         qint64 riga = 0;
@@ -157,7 +161,7 @@ private:
     void Testo(int c, QByteArrayView b) {
         if (b.isEmpty() || c >= kColonneLette) return;
         if (!utf8_) {
-            raccolta_.Testo(c, DaWindows1252(b));
+            raccolta_.Testo(c, macRoman_ ? DaMacRoman(b) : DaWindows1252(b));
         } else if (b.isValidUtf8()) {
             raccolta_.Testo(c, QString::fromUtf8(b));
         } else if (CellaLetta* cella = raccolta_.Cella(c)) {
@@ -168,6 +172,7 @@ private:
 
     QByteArrayView t_;
     bool utf8_;
+    bool macRoman_;
     char separatore_;
     qsizetype i_ = 0;
     QByteArray campo_;
@@ -186,7 +191,14 @@ FoglioLetto LeggiCsv(const QByteArray& contenuto) {
     }
     const QByteArrayView testo = SenzaBom(contenuto);
     // A byte order mark says UTF-8 whatever the bytes after it.
-    return LettoreCsv(testo, testo.size() != contenuto.size() || InUtf8(testo)).Leggi();
+    if (testo.size() != contenuto.size() || InUtf8(testo)) return LettoreCsv(testo, true).Leggi();
+    // The first line (the header's) ends as the writer ends its lines; a
+    // line break inside a cell may be another.
+    qsizetype fine = 0;
+    while (fine < testo.size() && testo[fine] != '\r' && testo[fine] != '\n') ++fine;
+    const bool soloCr =
+        fine < testo.size() && testo[fine] == '\r' && (fine + 1 == testo.size() || testo[fine + 1] != '\n');
+    return LettoreCsv(testo, false, soloCr).Leggi();
 }
 
 }  // namespace grid::interno

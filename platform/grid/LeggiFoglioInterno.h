@@ -78,5 +78,7 @@ bool CodiceData(QStringView codice);
 bool FormatoData(int id, const QHash<int, bool>& codici);
 // Single-byte text in Windows-1252.
 QString DaWindows1252(QByteArrayView b);
+// Single-byte text in Mac OS Roman, as the Mac's own programs write it.
+QString DaMacRoman(QByteArrayView b);
 
 }  // namespace grid::interno

@@ -235,11 +235,13 @@ private slots:
                           {D(1), "Bar \"Sport\"", "Casa", "Cassa", 1.5},
                           {D(2), "Riga\runo\r\ndue", "Casa", "Cassa", 2.0},
                           {D(3), "Spesa", "Casa", "Cassa", -3.25},
-                          {D(4), "Mobili", "Casa", "Cassa", 1234.5}};
+                          {D(4), "Mobili", "Casa", "Cassa", 1234.5},
+                          {D(5), "Caffè in città", "Casa", "Cassa", 2.5}};
         const QStringList atteso{"01/03/2024|Casa|-|Cassa|-|0|1.5|*|Bar \"Sport\"|-|-|-|-|0",
                                  "02/03/2024|Casa|-|Cassa|-|0|2|*|Riga\runo\r\ndue|-|-|-|-|0",
                                  "03/03/2024|Casa|-|Cassa|-|0|3.25|*|Spesa|-|-|-|-|0",
-                                 "04/03/2024|Casa|-|Cassa|-|0|1234.5|*|Mobili|-|-|-|-|0"};
+                                 "04/03/2024|Casa|-|Cassa|-|0|1234.5|*|Mobili|-|-|-|-|0",
+                                 "05/03/2024|Casa|-|Cassa|-|0|2.5|*|Caffè in città|-|-|-|-|0"};
         const struct {
             const char* nome;
             const FormatoCsv& formato;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <cmath>
 
@@ -328,7 +329,9 @@ void ScriviCsvCome(const QString& percorso, const Righe& righe, const FormatoCsv
                 celle << numero(v.toDouble());
             }
         }
-        testo += celle.join(separatore).toUtf8() + formato.fineRiga;
+        QStringEncoder codifica(formato.codifica);
+        if (!codifica.isValid()) qFatal("codifica sconosciuta: %s", formato.codifica);
+        testo += QByteArray(codifica.encode(celle.join(separatore))) + formato.fineRiga;
     }
     QFile f(percorso);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -71,9 +71,12 @@ struct FormatoCsv {
     bool virgoletteOgniTesto = false;
     Numeri numeri = Italiani;
     QString data = QStringLiteral("dd/MM/yyyy");
+    const char* codifica = "UTF-8";  // the text's encoding, by its name
 };
-// "CSV (Macintosh)" of Excel for Mac in Italian: CR ends a line.
-inline const FormatoCsv kCsvExcelMac{';', "\r"};
+// "CSV (Macintosh)" of Excel for Mac in Italian: CR ends a line, the text
+// in Mac OS Roman.
+inline const FormatoCsv kCsvExcelMac{';', "\r", false, FormatoCsv::Italiani, "dd/MM/yyyy",
+                                     "macintosh"};
 // pandas' to_csv(), and with sep='\t': LF, floats as Python writes them,
 // ISO dates.
 inline const FormatoCsv kCsvPandas{',', "\n", false, FormatoCsv::Python, "yyyy-MM-dd"};
@@ -81,7 +84,7 @@ inline const FormatoCsv kCsvPandasTab{'\t', "\n", false, FormatoCsv::Python, "yy
 // LibreOffice's export with TAB, every text cell quoted, the cells'
 // content as shown (its amounts in an Italian currency format).
 inline const FormatoCsv kCsvLibreOfficeTab{'\t', "\n", true, FormatoCsv::EuroMostrati};
-// The text in UTF-8, dates and numbers as the format says; ScriviCsv as
+// The text in the format's encoding, dates and numbers as it says; ScriviCsv as
 // FormatoCsv's defaults (Excel in Italian).
 void ScriviCsvCome(const QString& percorso, const Righe& righe, const FormatoCsv& formato);
 void ScriviCsv(const QString& percorso, const Righe& righe);

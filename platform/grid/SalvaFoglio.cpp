@@ -1,21 +1,29 @@
 // The sheet as an .xlsx file: texts as strings (never formulas), numbers with
 // their formats, fonts, colours, fills, borders, widths and hidden columns.
 
-#include "platform/errore.h"
-#include "platform/grid/F1Book.h"
-#include "platform/win/Cartelle.h"
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
 #include <cstdio>
-#include <xlsxwriter.h>
+
+#include "platform/ErroriSistema.h"
+#include "platform/errore.h"
+#include "platform/grid/F1Book.h"
+#include "platform/win/Cartelle.h"
 
 namespace {
 
-[[noreturn]] void nonScrivibile(const QString& percorso) {
-    throw Errore(20011, QStringLiteral("Impossibile scrivere il file ") + percorso);
+// 20011, with the failure behind it: the errno of the writer's last system
+// call, or the cause already known.
+[[noreturn]] void nonScrivibile(const QString& percorso, GuastoSistema guasto, int sistema = 0) {
+    QString nominato = percorso;
+    if (guasto == GuastoSistema::Nessuno) guasto = GuastoScrittura(sistema, percorso, &nominato);
+    throw Errore(20011, QStringLiteral("Impossibile scrivere il file ") + percorso, guasto,
+                 nominato);
 }
 
 lxw_color_t rgb(long colore) {
@@ -84,13 +92,15 @@ lxw_format* formatoXlsx(lxw_workbook* wb, const grid::Formato& f, bool bianco) {
 void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco) {
     if (tipo != 4) throw Errore(380, QStringLiteral("Tipo di file non supportato"));
     const QFileInfo info(percorso);
-    if (win::BloccatoDaProgrammaUfficio(percorso)) nonScrivibile(percorso);
-    if (info.exists() && !info.isWritable()) nonScrivibile(percorso);
+    if (win::BloccatoDaProgrammaUfficio(percorso))
+        nonScrivibile(percorso, GuastoSistema::FileInUso);
+    if (info.exists() && !info.isWritable())
+        nonScrivibile(percorso, GuastoSistema::FileNonScrivibile);
 
     const QString temporaneo = info.absolutePath() + "/." + info.fileName() + ".tmp";
     const QByteArray tmp = QFile::encodeName(temporaneo);
     lxw_workbook* wb = workbook_new(tmp.constData());
-    if (!wb) nonScrivibile(percorso);
+    if (!wb) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_gridlines(ws, LXW_SHOW_SCREEN_GRIDLINES);
 
@@ -139,12 +149,15 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         const bool coperta = r <= int(righe.size()) && c <= int(righe[r - 1].size());
         if (r <= f.righe() && c <= f.colonne() && !coperta) scrivi(r, c, *f.cellaVista(r, c));
     }
+    errno = 0;
     if (workbook_close(wb) != LXW_NO_ERROR) {
+        const int e = errno;
         QFile::remove(temporaneo);
-        nonScrivibile(percorso);
+        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
     }
     if (std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
+        const int e = errno;
         QFile::remove(temporaneo);
-        nonScrivibile(percorso);
+        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
     }
 }

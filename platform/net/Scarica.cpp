@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QSslSocket>
 #include <QUrl>
+#include <cerrno>
 
 namespace net {
 
@@ -35,8 +36,11 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
         stato(kErrore);
         return e;
     }
+    // Unbuffered: a write the disk refuses fails at once, with its errno,
+    // and nothing is left to fail unseen when the file closes.
     QFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        e.ErroreFile = errno ? errno : EIO;
         e.Numero = 75;
         e.Descrizione = uscita.errorString();
         stato(kErrore);
@@ -91,6 +95,7 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
                 return;
             }
             if (uscita.write(parte) != parte.size()) {
+                e.ErroreFile = errno ? errno : EIO;
                 scritturaFallita = true;
                 r->abort();
                 return;

@@ -9,11 +9,12 @@
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
-#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
+#include "tests/support/finestre.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -239,6 +240,35 @@ private slots:
         QCOMPARE(d.CodiceAccesso, QString());
         QVERIFY(InChiaro(p));
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Valute").toInt(), 1);
+    }
+
+    // The archive written anew under its new code needs room beside it: a
+    // full disk is told in words that name the archive, which keeps its old
+    // code and its rows.
+    void discoPienoNominato() {
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(ArchivioPieno(), p));
+        ArchivioAperto a(p);
+        TDatiArchivio& d = DatiArchivio();
+        const QByteArray prima = Contenuto(p);
+        disco.Riempi(16 * 1024);
+        Copione c;
+        Finestre f;
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("abc");
+        f.Codice("ABC");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Modifica();
+        QCOMPARE(Testi(c).last(),
+                 "Disco pieno: non c'è spazio per scrivere il file " + p +
+                     ". Liberare spazio sul disco e riprovare.\r\rCodice errore: 3026\r"
+                     "Procedura: modManArc!ModificaCodiceAccesso");
+        QCOMPARE(d.CodiceAccesso, QString());
+        QVERIFY(Contenuto(p) == prima);
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Mov").toInt(), 2000);
+        QCOMPARE(FileDi(disco.Cartella()), QStringList{"Casa.zoq"});
     }
 
     void codiceConApiciAllApertura() {

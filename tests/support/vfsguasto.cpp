@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/jet/jet.h"
+#include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
+
 namespace zoqtest {
 
 namespace {
@@ -218,5 +222,21 @@ void VfsGuasto::SenzaLimiti() {
 
 qint64 VfsGuasto::Scritti() const { return scritti; }
 int VfsGuasto::Rifiuti() const { return rifiuti; }
+
+}  // namespace zoqtest
+
+namespace zoqtest {
+
+QString RapportoDiscoPieno(const QString& procedura) {
+    return TestoGestioneErrore(jet::err::DiscoPieno, "Spazio su disco insufficiente.", procedura);
+}
+
+void NessunaScritturaAperta() {
+    jet::Database& db = *DatiArchivio().DbArchivio;
+    QCOMPARE(db.LivelloTransazione(), 0);
+    QCOMPARE(jet::ScrittureAperte(), 0);
+    auto rs = db.OpenRecordset("PRAGMA integrity_check", jet::dbOpenSnapshot);
+    QCOMPARE(rs->Fields(0).Value().toString(), QString("ok"));
+}
 
 }  // namespace zoqtest

@@ -96,7 +96,16 @@ void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString&
     throw Errore(numero, DescrizioneErrore(numero), guasto, percorso);
 }
 
-void Connessione::errore(int rc, Operazione op, const QString& dettaglio) const {
+void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
+    try {
+        traduci(rc, op, dettaglio);
+    } catch (const Errore& e) {
+        seguiMotore(e);
+        throw;
+    }
+}
+
+void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     const int base = rc & 0xff;
     // A failure of the disk or of the archive's folder is told in words that

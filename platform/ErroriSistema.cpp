@@ -158,15 +158,36 @@ GuastoSistema GuastoMotore(int rc, int e, const QString& file, QString* percorso
             if (percorso) *percorso = file;
             return GuastoSistema::DiscoPieno;
         case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-            // Writing its journal beside it, or its own pages: the errno
-            // (which the engine keeps for these two alone) tells which side
-            // refused.
+            // A write or sync that the disk refused for want of room (the
+            // engine's other I/O errors, EIO among them, name no cause).
+            if (e != ENOSPC && e != EDQUOT) break;
             return GuastoScrittura(e, file, percorso);
+        case SQLITE_CANTOPEN: {
+            // Its journal, beside it, could not be made. The engine keeps the
+            // errno of its last try (a read-only open of the journal that is
+            // not there: ENOENT), so the folder and the file are asked.
+            const QFileInfo info(file);
+            const QString cartella = info.absolutePath();
+            GuastoSistema g = GuastoSistema::Nessuno;
+            QString nominato = cartella;
+            if (!QFileInfo(cartella).isDir()) {
+                g = GuastoSistema::CartellaMancante;
+            } else if (!Scrivibile(cartella)) {
+                g = GuastoSistema::CartellaNonScrivibile;
+            } else if (info.exists() && !Scrivibile(file)) {
+                g = GuastoSistema::FileNonScrivibile;
+                nominato = file;
+            } else {
+                return GuastoScrittura(e, file, percorso);
+            }
+            if (percorso) *percorso = nominato;
+            return g;
+        }
         default:
-            if (percorso) percorso->clear();
-            return GuastoSistema::Nessuno;
+            break;
     }
+    if (percorso) percorso->clear();
+    return GuastoSistema::Nessuno;
 }
 
 GuastoSistema GuastoZip(int zip, int e, const QString& file, QString* percorso) {
@@ -211,6 +232,10 @@ QString TestoGuasto(GuastoSistema guasto, const QString& percorso) {
     const QString p = Mostrato(percorso);
     switch (guasto) {
         case GuastoSistema::DiscoPieno:
+            if (percorso.isEmpty())
+                return QStringLiteral(
+                    "Disco pieno: non c'è spazio per scrivere sul disco. "
+                    "Liberare spazio sul disco e riprovare.");
             return (QFileInfo(percorso).isDir()
                         ? QStringLiteral("Disco pieno: non c'è spazio per scrivere nella cartella ")
                         : QStringLiteral("Disco pieno: non c'è spazio per scrivere il file ")) +

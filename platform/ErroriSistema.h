@@ -28,7 +28,9 @@ GuastoSistema GuastoCartella(int e);
 // The same for a result code of the database engine (extended or not) and
 // the errno behind it (sqlite3_system_errno, kept for SQLITE_IOERR and
 // SQLITE_CANTOPEN), met writing the archive `file`: SQLITE_FULL is a full
-// disk whatever the errno.
+// disk whatever the errno, SQLITE_IOERR only with ENOSPC or EDQUOT, and
+// SQLITE_CANTOPEN (its journal not made) by what the folder and the file
+// now are, else by the errno.
 GuastoSistema GuastoMotore(int rc, int e, const QString& file, QString* percorso);
 // libzip's ZIP_ER_* with the errno behind it, met writing `file`.
 GuastoSistema GuastoZip(int zip, int e, const QString& file, QString* percorso);

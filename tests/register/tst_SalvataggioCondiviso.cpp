@@ -159,12 +159,14 @@ private slots:
         QCOMPARE(r.Campo("Saldo", banca), 190.0);
     }
 
+    // The disk full, or the folder made read-only, before the save: an
+    // exclusive archive keeps its journal open from its first write on, so
+    // a folder made read-only later stops only a shared one.
     void discoPienoOCartellaDiSolaLettura_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<bool>("condiviso");
         QTest::newRow("disco pieno") << "pieno" << false;
         QTest::newRow("disco pieno, condiviso") << "pieno" << true;
-        QTest::newRow("cartella di sola lettura") << "sola lettura" << false;
         QTest::newRow("cartella di sola lettura, condiviso") << "sola lettura" << true;
     }
     void discoPienoOCartellaDiSolaLettura() {
@@ -181,7 +183,6 @@ private slots:
             Copione c;
             const int banca = r.Risorsa("Banca", 1, 100);
             r.Mostra(3, 2024, banca);
-            r.Nuovo(r.Movimento(4, banca, 10, 0, true));
             const QStringList movimenti = r.Movimenti(), totali = r.Totali();
             const int riga = NrRigheMese + 1;
             if (caso == "pieno") {
@@ -216,8 +217,8 @@ private slots:
             LasciaLaRiga(r, riga);
             QCOMPARE(c.Conta("MsgBox"), 1);
             QCOMPARE(RigaInModifica, short(0));
-            QCOMPARE(r.NumeroMovimenti(), 2);
-            QCOMPARE(r.Campo("Saldo", banca), 190.0);
+            QCOMPARE(r.NumeroMovimenti(), 1);
+            QCOMPARE(r.Campo("Saldo", banca), 180.0);
         }
         QCOMPARE(Integrita(p), QString("ok"));
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/win/TastoRipetuto.h"
+#include "platform/win/TestoSemplice.h"
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
 #include "startup/FuocoVisibile.h"
@@ -26,6 +27,7 @@ int modMain::Programma(int argc, char** argv) {
     AttivaTastoInvio();
     AttivaFuocoVisibile();
     win::AttivaTastoRipetuto();
+    win::AttivaTestoSemplice();  // outside text never read as markup
     // Numbers and dates follow the user's regional settings; a system with
     // none (the C locale) gets the Italian ones the program is written in.
     if (QLocale::system().language() == QLocale::C)

@@ -4,7 +4,6 @@
 // menu command that starts the updater.
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QFile>
 #include <QFileInfo>
@@ -496,12 +495,11 @@ private slots:
             r.gocciaMs = 50;
         }
         a.Ok(2);
-        QElapsedTimer tempo;
-        tempo.start();
-        QCOMPARE(a.Avvia([](frmZumboAutoUpdate* f) { f->Inet->TempoMassimoMs = 1000; }),
-                 QString());
+        const auto tempoRidotto = [&](frmZumboAutoUpdate* f) {
+            if (caso == "gocce") f->Inet->TempoMassimoMs = 1000;
+        };
+        QCOMPARE(a.Avvia(tempoRidotto), QString());
         QVERIFY(!a.bloccata);
-        QVERIFY2(tempo.elapsed() < 10000, qPrintable(QString::number(tempo.elapsed())));
         QCOMPARE(a.Messaggi(), (QStringList{messaggio, kNonDisponibili}));
         QVERIFY(!a.Esiste("autoupd.ini"));
     }

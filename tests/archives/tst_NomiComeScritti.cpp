@@ -1,7 +1,8 @@
 // Names of archives and files are shown as they are written: a name that
 // reads like markup (a picture of the disk, bold letters) is shown letter
-// for letter by the access-code prompts, the backup and recovery windows and
-// the main window's title, and the picture it names is never opened.
+// for letter by the access-code prompts, the backup and recovery windows, the
+// manager and the main window's title, and the picture it names is never
+// opened.
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <QWindow>
 
 #include "archives/frmManArcCopieSicEsegui.h"
+#include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "register/frmMain.h"
@@ -163,6 +165,25 @@ private slots:
                      descrizione.endsWith(" durante apertura " + p),
                  qPrintable(descrizione));
         QCOMPARE(percorso, p);
+    }
+
+    // The manager names the folder it lists.
+    void gestione_data() { nomi_data(); }
+    void gestione() {
+        QFETCH(QString, nome);
+        Figura figura;
+        Copione c;
+        const QString cartella = NuovaCartella() + nome + "/";
+        QVERIFY(QDir().mkpath(cartella));
+        QVERIFY(QFile::copy(CartellaProgramma() + "master.db", cartella + "Casa.zoq"));
+        ManArcConfig().DirCorrente = cartella;
+        frmManarc& f = frmManarc::Istanza();
+        const auto scarica = qScopeGuard([] { frmManarc::Scarica(); });
+        f.show();
+        Disegna(&f);
+        f.hide();
+        QVERIFY(!figura.Aperta());
+        QCOMPARE(Mostrato(f.panDir), " " + cartella);
     }
 
     // The main window's title names the open archive, "[*]" included.

@@ -1,6 +1,9 @@
 // The sheet as an .xlsx file: texts as strings (never formulas), numbers with
 // their formats, fonts, colours, fills, borders, widths and hidden columns.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <QDir>
@@ -97,10 +100,19 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
     if (info.exists() && !info.isWritable())
         nonScrivibile(percorso, GuastoSistema::FileNonScrivibile);
 
-    const QString temporaneo = info.absolutePath() + "/." + info.fileName() + ".tmp";
-    const QByteArray tmp = QFile::encodeName(temporaneo);
+    // The sheet is written into a new private file of a name nobody can
+    // guess, never through a link planted beside the target.
+    QByteArray tmp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
+    ::close(fd);
+    const QString temporaneo = QFile::decodeName(tmp);
     lxw_workbook* wb = workbook_new(tmp.constData());
-    if (!wb) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
+    if (!wb) {
+        const int e = errno;
+        QFile::remove(temporaneo);
+        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
+    }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_gridlines(ws, LXW_SHOW_SCREEN_GRIDLINES);
 
@@ -155,7 +167,9 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         QFile::remove(temporaneo);
         nonScrivibile(percorso, GuastoSistema::Nessuno, e);
     }
-    if (std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
+    // The mode the writer would have given a file of its own.
+    if (::chmod(tmp.constData(), win::ModoFileNuovo()) != 0 ||
+        std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
         const int e = errno;
         QFile::remove(temporaneo);
         nonScrivibile(percorso, GuastoSistema::Nessuno, e);

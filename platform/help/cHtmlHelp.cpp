@@ -1,8 +1,10 @@
 #include "platform/help/cHtmlHelp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -12,10 +14,11 @@
 
 namespace {
 
-// The viewer window: a browser that opens nothing by itself.
+// The viewer window: a browser that opens nothing by itself. Esc and Ctrl+W
+// (Ctrl+F4 too) close it.
 class Visualizzatore : public QWidget {
 public:
-    Visualizzatore() {
+    Visualizzatore() : QWidget(nullptr, Qt::Window) {
         setObjectName(QStringLiteral("frmGuida"));
         setWindowTitle(QStringLiteral("Guida di Vobra Fintello 5"));
         browser = new QTextBrowser(this);
@@ -28,9 +31,25 @@ public:
         resize(720, 560);
         QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
                          [this](const QUrl& u) { segui(u); });
+        for (const QKeySequence& tasto :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+              QKeySequence(Qt::CTRL | Qt::Key_F4)})
+            QObject::connect(new QShortcut(tasto, this), &QShortcut::activated, this,
+                             &QWidget::close);
     }
 
-    void mostra(const QString& file) {
+    // In front of the window that asked (a window of its own, kept above
+    // it), and usable while that window is open: a modal window blocks every
+    // window but its own, so the viewer becomes one of them. Without an
+    // asking window it stands alone.
+    void mostra(const QString& file, QWidget* davanti) {
+        QWidget* proprietario = davanti ? davanti->window() : nullptr;
+        if (proprietario == this) proprietario = parentWidget();
+        if (parentWidget() != proprietario) {
+            const QSize misura = size();
+            setParent(proprietario, Qt::Window);
+            resize(misura);
+        }
         cartella = QFileInfo(file).absolutePath();
         browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
         show();
@@ -81,8 +100,15 @@ qint32 cHtmlHelp::mostra(const QString& file) {
     const QString indice = BaseHelpFile();
     const QString pagina = QFileInfo(file).isFile() ? file : indice;
     if (pagina.isEmpty()) return 0;
+    // The window it opens in front of: the one help was asked from while it
+    // is shown, else the active one; an open modal window always, since it
+    // leaves no other window usable.
+    QWidget* davanti = OwnerHwnd;
+    if (!davanti || !davanti->isVisible()) davanti = QApplication::activeWindow();
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale && davanti != modale && !modale->isAncestorOf(davanti)) davanti = modale;
     if (!visualizzatore()) visualizzatore() = new Visualizzatore;
-    visualizzatore()->mostra(pagina);
+    visualizzatore()->mostra(pagina, davanti);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The grid's spreadsheet file and its paged print.
 #include "platform/grid/F1Book.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 #include <QFile>

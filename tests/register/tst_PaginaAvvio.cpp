@@ -4,6 +4,7 @@
 // and print.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -12,12 +13,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
 #include "platform/grid/F1Book.h"
 #include "guide/frmZumboMain.h"
 #include "masterdata/AggiornamentoRegistro.h"
+#include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
 #include "register/SSScroll.h"
@@ -31,6 +34,7 @@
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

@@ -225,7 +225,7 @@ private slots:
         QFETCH(bool, mini);
         const QString nome =
             "Amministrazione condominiale del complesso residenziale "
-            "Parco dei Tigli di Milano";
+            "Parco dei Tigli di Milano Nord";
         QCOMPARE(nome.size(), 86);
         r->Voce(nome, {{"tel1", "0212345678"}, {"dsc1", "ufficio"}, {"tel2", "3331234567"}});
         r->Voce("Bruno", {{"tel1", "0298765432"}});

@@ -151,8 +151,13 @@ private slots:
             QWidget* d = QApplication::activeModalWidget();
             if (!d) return;
             titolo = d->windowTitle();
-            for (auto* b : d->findChildren<QPushButton*>())
-                if (b->isVisible()) pulsanti << b->text();
+            const auto leggi = [&] {
+                pulsanti.clear();
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->isVisible()) pulsanti << b->text();
+                return pulsanti.contains("&Seleziona");
+            };
+            (void)QTest::qWaitFor(leggi, 2000);
             QMetaObject::invokeMethod(d, "reject");
         });
         QVERIFY(!win::InterfacciaQt().ImpostaStampante("Selezione stampante"));
@@ -172,11 +177,13 @@ private slots:
             auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             if (!d) return;
             auto* anteprima = d->findChild<QPrintPreviewWidget*>();
-            QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-            QWidget* fuoco = QApplication::focusWidget();
-            sullePagine = anteprima && (fuoco == anteprima || anteprima->isAncestorOf(fuoco));
+            sullePagine = anteprima && QTest::qWaitFor([&] {
+                QWidget* fuoco = QApplication::focusWidget();
+                return fuoco && (fuoco == anteprima || anteprima->isAncestorOf(fuoco));
+            });
             for (Qt::Key k :
                  {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) {
+                if (!anteprima || !QApplication::focusWidget()) break;
                 QTest::keyClick(QApplication::focusWidget(), k);
                 viste << anteprima->currentPage();
             }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -53,11 +54,14 @@ private slots:
         QTRY_COMPARE(FinestraAttiva(), guida->winId());
         QVERIFY(f.isVisible());
 
-        // It takes the keys: End goes to the end of the page, Esc closes it.
+        // It takes the keys: End goes to the end of the page, Esc
+        // closes it.
         QTextBrowser* b = GuidaHtml().Browser();
-        b->setFocus();
-        QCOMPARE(QProcess::execute("xdotool", {"key", "ctrl+End"}), 0);
-        QTRY_VERIFY(b->textCursor().atEnd());
+        guida->resize(400, 200);  // a page longer than the window
+        QTRY_VERIFY(b->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(b->verticalScrollBar()->value(), 0);
+        QCOMPARE(QProcess::execute("xdotool", {"key", "End"}), 0);
+        QTRY_COMPARE(b->verticalScrollBar()->value(), b->verticalScrollBar()->maximum());
         QCOMPARE(QProcess::execute("xdotool", {"key", "Escape"}), 0);
         QTRY_VERIFY(!guida->isVisible());
         QVERIFY(f.isVisible());

@@ -199,6 +199,7 @@ private slots:
             for (const char* t : {"A", "B", "1", "2"}) QVERIFY2(pagine[0].Testi().contains(t), t);
 
             g->TitoloColonna(1, "Descrizione");
+            g->AdattaColonne(-1, 1, -1, 1, true);
             g->MostraIntestazioniRighe(false);  // as the window shows it
             pagine = pagina(f, false);
             for (const auto& p : pagine) {

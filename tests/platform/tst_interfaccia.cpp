@@ -177,10 +177,11 @@ private slots:
             auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             if (!d) return;
             auto* anteprima = d->findChild<QPrintPreviewWidget*>();
-            sullePagine = anteprima && QTest::qWaitFor([&] {
-                QWidget* fuoco = QApplication::focusWidget();
-                return fuoco && (fuoco == anteprima || anteprima->isAncestorOf(fuoco));
-            });
+            sullePagine =
+                anteprima && QTest::qWaitFor([&] {
+                    QWidget* fuoco = QApplication::focusWidget();
+                    return fuoco && (fuoco == anteprima || anteprima->isAncestorOf(fuoco));
+                });
             for (Qt::Key k :
                  {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) {
                 if (!anteprima || !QApplication::focusWidget()) break;

@@ -46,9 +46,11 @@ public:
         QWidget* proprietario = davanti ? davanti->window() : nullptr;
         if (proprietario == this) proprietario = parentWidget();
         if (parentWidget() != proprietario) {
+            if (parentWidget()) parentWidget()->removeEventFilter(this);
             const QSize misura = size();
             setParent(proprietario, Qt::Window);
             resize(misura);
+            if (proprietario) proprietario->installEventFilter(this);
         }
         cartella = QFileInfo(file).absolutePath();
         browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
@@ -59,6 +61,28 @@ public:
 
     QTextBrowser* browser;
     QString cartella;
+
+protected:
+    // The window that asked goes (a message closed after "Maggiori
+    // informazioni"): the page stands alone, still shown while another
+    // window of the program is, never deleted with it.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == parentWidget() && e->type() == QEvent::Hide) {
+            QWidget* proprietario = parentWidget();
+            bool altre = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                altre |= w->isVisible() && w != this && w != proprietario &&
+                         !proprietario->isAncestorOf(w) && !isAncestorOf(w) &&
+                         !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
+            const bool mostrato = isVisible() && altre;
+            proprietario->removeEventFilter(this);
+            const QRect dove = geometry();
+            setParent(nullptr, Qt::Window);
+            setGeometry(dove);
+            if (mostrato) show();
+        }
+        return QWidget::eventFilter(o, e);
+    }
 
 private:
     void segui(const QUrl& u) {

@@ -571,7 +571,7 @@ void frmZumboInsMov::cmdSucc_Click() {
     }
     case 3:
         lblDscSubGrp->setText(QStringLiteral("Scegliere un sottogruppo del gruppo '") +
-                              cboGrp->currentText() +
+                              cboGrp->currentText().mid(LunghezzaSegno(cboGrp->currentText())) +
                               QStringLiteral("' al quale associare il movimento"));
         CaricaSottogruppi();
         break;

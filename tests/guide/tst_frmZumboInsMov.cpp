@@ -204,7 +204,7 @@ private slots:
             f.cmdSucc->click();
             QCOMPARE(f.PannelloCorrente(), short(4));
             QCOMPARE(f.lblDscSubGrp->text(),
-                     "Scegliere un sottogruppo del gruppo '- Spesa' al quale associare il "
+                     "Scegliere un sottogruppo del gruppo 'Spesa' al quale associare il "
                      "movimento");
             QCOMPARE(f.cboSubGrp->count(), 1);
             QCOMPARE(f.cboSubGrp->currentIndex(), -1);

@@ -6,6 +6,7 @@
 #include "platform/grid/F1Book.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -122,11 +123,13 @@ jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
         valori << filtro.soggettoID;
     }
     if (!filtro.da.trimmed().isEmpty()) {
-        condizioni << QStringLiteral("Desc>=?");
+        // The bounds compare as the list orders its names, case ignored for
+        // every letter ("àlfa" bounds "Àlfa"; NOCASE folds ASCII alone).
+        condizioni << QStringLiteral("Desc>=? COLLATE ITALIANO");
         valori << filtro.da.trimmed();
     }
     if (!filtro.a.trimmed().isEmpty()) {
-        condizioni << QStringLiteral("Desc<=?");
+        condizioni << QStringLiteral("Desc<=? COLLATE ITALIANO");
         valori << filtro.a.trimmed();
     }
     QString sql = QStringLiteral("SELECT * FROM Q_Rubrica");
@@ -168,6 +171,8 @@ int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubric
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ImpostaAllineamento(kSinistra, modello == ModelloRubrica::Completa, 1, 0);
     grd->AdattaRighe(-1, -1, -1, -1, true);
-    if (modello != ModelloRubrica::Completa) AutoLarghezzaColonne(grd);
+    // The other layouts fit their widths, within the page: a long name wraps
+    // in its cell, and every row's numbers stay beside its name.
+    if (modello != ModelloRubrica::Completa) AdattaColonneAllaPagina(grd, 1, 2);
     return riga;
 }

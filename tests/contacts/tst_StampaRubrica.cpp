@@ -15,6 +15,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using zoqtest::Rubrica;
@@ -212,26 +213,71 @@ private slots:
         QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
     }
 
-    // The range compares names as the archive does, case ignored, both
-    // bounds included; blanks count as no bound; an apostrophe is only a
-    // character. Nothing matching: the message, and no print window.
+    // The reduced and the one-line layouts fit their widths within the page:
+    // a name of 86 characters wraps in its cell, whole, and its numbers print
+    // beside it on the same page.
+    void nomeLungo_data() {
+        QTest::addColumn<bool>("mini");
+        QTest::newRow("ridotta") << false;
+        QTest::newRow("minirubrica") << true;
+    }
+    void nomeLungo() {
+        QFETCH(bool, mini);
+        const QString nome =
+            "Amministrazione condominiale del complesso residenziale "
+            "Parco dei Tigli di Milano Nord";
+        QCOMPARE(nome.size(), 86);
+        r->Voce(nome, {{"tel1", "0212345678"}, {"dsc1", "ufficio"}, {"tel2", "3331234567"}});
+        r->Voce("Bruno", {{"tel1", "0298765432"}});
+        Dialogo();
+        (mini ? d->optMiniRub : d->optRubRid)->setChecked(true);
+        std::vector<zoqtest::PaginaStampata> pagine;
+        zoqtest::Modali m;
+        m.Quando("frmStampaGrid", [&](QWidget* w) {
+            auto* s = static_cast<frmStampaGrid*>(w);
+            s->PreparaStampa();
+            pagine = zoqtest::PagineStampate(*d->grd);
+            s->cmdEsci_Click();
+        });
+        d->cmdStampe->click();
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        const QString testo = pagine[0].Testi().join(' ');
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
+        QVERIFY(pagine[0].Trova("0212345678") && pagine[0].Trova("0298765432"));
+        // The first number stands beside the name's first line.
+        const QRectF numero = pagine[0].Trova("0212345678")->dove;
+        const QRectF inizio = pagine[0].Trova("Amministrazione")->dove;
+        QVERIFY(numero.left() > inizio.left());
+        if (mini) QVERIFY(std::abs(numero.top() - inizio.top()) < 60);
+    }
+
+    // The range compares names as the list orders them, case ignored for
+    // accented letters too, both bounds included; blanks count as no bound;
+    // an apostrophe is only a character. Nothing matching: the message, and
+    // no print window.
     void filtri_data() {
         QTest::addColumn<QString>("da");
         QTest::addColumn<QString>("a");
         QTest::addColumn<bool>("soloPaolo");
         QTest::addColumn<QString>("nomi");
+        const QString tutti = "Àlfa Rossi,Bianchi,D'Amico,Èrba,M,Mario,zeta";
         QTest::newRow("all") << ""
-                             << "" << false << "Bianchi,D'Amico,M,Mario,zeta";
+                             << "" << false << tutti;
         QTest::newRow("blanks") << "  "
-                                << "   " << false << "Bianchi,D'Amico,M,Mario,zeta";
+                                << "   " << false << tutti;
         QTest::newRow("up to M") << ""
-                                 << "M" << false << "Bianchi,D'Amico,M";
+                                 << "M" << false << "Àlfa Rossi,Bianchi,D'Amico,Èrba,M";
         QTest::newRow("from b") << "b"
                                 << "c" << false << "Bianchi";
         QTest::newRow("apostrophe") << "d'amico"
                                     << "D'AMICO" << false << "D'Amico";
         QTest::newRow("to z, case ignored") << "n"
                                             << "ZETA" << false << "zeta";
+        QTest::newRow("accented, case ignored") << "àlfa rossi"
+                                                << "ÀLFA ROSSI" << false << "Àlfa Rossi";
+        QTest::newRow("accented under its letter") << "e"
+                                                   << "f" << false << "Èrba";
         QTest::newRow("payee") << ""
                                << "" << true << "Mario";
         QTest::newRow("payee and range") << "N"
@@ -245,7 +291,7 @@ private slots:
         QFETCH(bool, soloPaolo);
         QFETCH(QString, nomi);
         const qint32 p = r->Soggetto("Paolo");
-        for (const char* n : {"zeta", "Mario", "M", "D'Amico", "Bianchi"})
+        for (const char* n : {"zeta", "Mario", "M", "D'Amico", "Bianchi", "Èrba", "Àlfa Rossi"})
             r->Voce(n, {{"SoggettoID", QString(n) == "Mario" ? p : 0}});
         Dialogo();
         d->optMiniRub->setChecked(true);

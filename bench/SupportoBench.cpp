@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -15,6 +14,7 @@
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/FormatiItaliani.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
@@ -109,7 +109,7 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
     qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::ImpostaFormatiItaliani();
     win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
                                   QStringLiteral("/../bin"));
     win::Interfaccia::Installa(&interfaccia);

@@ -4,6 +4,7 @@
 
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
+#include "platform/win/FormatiItaliani.h"
 #include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocale>
 #include <random>
 
 namespace {
@@ -136,7 +136,7 @@ BENCHMARK(AperturaCifrata)->Arg(1000000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ImpostaAllocatore();  // as the program runs
     QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::ImpostaFormatiItaliani();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,6 +21,7 @@
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
+#include "platform/win/FormatiItaliani.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     QTemporaryDir impostazioni;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(impostazioni.path()));
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::ImpostaFormatiItaliani();
     win::Interfaccia::Installa(&interfaccia);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,13 +8,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "archives/RiorganizzazioneArchivio.h"
 #include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
+#include "platform/win/FormatiItaliani.h"
 #include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     ImpostaAllocatore();  // as the program runs
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::ImpostaFormatiItaliani();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,9 +2,9 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
-#include <QLocale>
 #include <QStringList>
 
+#include "platform/win/FormatiItaliani.h"
 #include "platform/win/TastoRipetuto.h"
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
@@ -26,10 +26,7 @@ int modMain::Programma(int argc, char** argv) {
     AttivaTastoInvio();
     AttivaFuocoVisibile();
     win::AttivaTastoRipetuto();
-    // Numbers and dates follow the user's regional settings; a system with
-    // none (the C locale) gets the Italian ones the program is written in.
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    win::ImpostaFormatiItaliani();  // Italian dates and numbers, whatever the system's locale
     if (!modMain::main(argomenti)) return 0;
     return app.exec();
 }

@@ -4,7 +4,10 @@
 // failure, the workbook without a name, and the toolbar's month export.
 #include <sys/stat.h>
 
+#include <clocale>
+
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -17,6 +20,7 @@
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/grid/F1Book.h"
+#include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
@@ -139,6 +143,22 @@ public:
         return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
 };
+
+// A folder for LOCPATH holding "de_DE.UTF-8" with the numbers of a system
+// set up in German (a decimal comma) and nothing else; empty when the C
+// library's localedef is not installed.
+QString LocaleTedesco(const QString& cartella) {
+    QFile sorgente(cartella + "numeri-de");
+    if (!sorgente.open(QIODevice::WriteOnly)) return {};
+    sorgente.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
+                   "END LC_NUMERIC\n");
+    sorgente.close();
+    const QString locali = cartella + "locali";
+    QDir().mkpath(locali);
+    QProcess::execute("localedef", {"-c", "-f", "UTF-8", "-i", sorgente.fileName(),
+                                    locali + "/de_DE.UTF-8"});
+    return QFile::exists(locali + "/de_DE.UTF-8/LC_NUMERIC") ? locali : QString();
+}
 
 }  // namespace
 
@@ -269,6 +289,27 @@ private slots:
         QVERIFY(!VoceZip(file, "xl/worksheets/sheet1.xml").contains("<f>"));
         QCOMPARE(colonne, QStringList({"1", "2", "3", "4", "5"}));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.xlsx"});
+    }
+
+    // The toolkit's start sets the C library's locale from the environment;
+    // on a system set up in German its printf writes "2,5". The program puts
+    // the numbers back to the C locale, so the sheet still holds 2.5.
+    void foglioSuSistemaTedesco() {
+        Esportazione e;
+        Copione c;
+        const QString locali = LocaleTedesco(e.cartella);
+        if (locali.isEmpty()) QSKIP("localedef non installato: nessun locale tedesco da provare");
+        qputenv("LOCPATH", locali.toUtf8());
+        QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+        win::ImpostaFormatiItaliani();
+        e.Esempio();
+        const QString file = e.cartella + "mov.xlsx";
+        const bool esportato = e.Esporta(c, 0, QVariant(), QVariant(), file);
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+        QVERIFY(esportato);
+        const auto celle = CelleFoglio(VoceZip(file, "xl/worksheets/sheet1.xml"));
+        QCOMPARE(celle["E2"].valore, QString("2.5"));
     }
 
     void database() {

@@ -66,7 +66,8 @@ QStringList Riga(F1Book* g, int r) {
     return t;
 }
 
-QString Breve(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+// The short date form, day first, of every window.
+QString Breve(const QDate& d) { return d.toString("dd/MM/yy"); }
 
 }  // namespace
 

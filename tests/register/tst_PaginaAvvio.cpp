@@ -372,7 +372,7 @@ private slots:
                  227 + 227 * 256 + 227 * 65536);
         QCOMPARE(HeightTwips(p.f.grdAvvisi), 1500);
         QCOMPARE(p.f.grdAvvisi->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-        QCOMPARE(p.f.panHPData->text(), QLocale().toString(kOggi, QLocale::LongFormat));
+        QCOMPARE(p.f.panHPData->text(), QString("martedì 15 marzo 2005"));
     }
 
     void agenda_data() {
@@ -510,7 +510,7 @@ private slots:
                         [](QWidget* w) { static_cast<frmCalendario*>(w)->Command1_Click(); });
         QTest::mouseClick(p.f.cmdHPData, Qt::LeftButton);
         QCOMPARE(p.f.DataAvvisi, QDate(2005, 2, 1));
-        QCOMPARE(p.f.panHPData->text(), QLocale().toString(QDate(2005, 2, 1), QLocale::LongFormat));
+        QCOMPARE(p.f.panHPData->text(), QString("martedì 1 febbraio 2005"));
         p.f.cmdHPData_Click();
         QCOMPARE(p.f.DataAvvisi, QDate(2005, 2, 1));
         QCOMPARE(comparse.Rimaste(), 0);

@@ -1,7 +1,6 @@
 // The shown period's figures: their recomputation, the balance panel under
 // the register grid, the totals panel's captions, and the stop bubble.
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -21,8 +20,6 @@ using namespace zoqtest;
 namespace {
 
 bool Rosso(QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
-
-QString DataLunga(const QDate& d) { return QLocale().toString(d, QLocale::LongFormat); }
 
 int Risorsa(ArchivioAperto& a, const QString& desc, int valuta, double saldoIni) {
     a.db().Execute(
@@ -70,10 +67,10 @@ private slots:
 
         frmMain& m = frmMain::Istanza();
         QCOMPARE(m.lblDtaSaldoIni->text(), "al 31/12/04:");
-        QCOMPARE(m.lblDtaSaldoIni->toolTip(), DataLunga(QDate(2004, 12, 31)));
+        QCOMPARE(m.lblDtaSaldoIni->toolTip(), "venerdì 31 dicembre 2004");
         QCOMPARE(m.lblSaldoIni->text(), "1.200,00");
         QCOMPARE(m.lblDtaSaldoFin->text(), "al 31/01/05:");
-        QCOMPARE(m.lblDtaSaldoFin->toolTip(), DataLunga(QDate(2005, 1, 31)));
+        QCOMPARE(m.lblDtaSaldoFin->toolTip(), "lunedì 31 gennaio 2005");
         QCOMPARE(m.lblSaldoFin->text(), "1.270,00");
         QCOMPARE(m.lblSaldo->text(), "1.270,00");
         QCOMPARE(m.lblSaldoIni->toolTip(), "Saldo fine mese precedente per la risorsa corrente");
@@ -98,11 +95,11 @@ private slots:
     void dataDelSaldo_data() {
         QTest::addColumn<QVariant>("ultimo");  // the latest settled day, Null: none
         QTest::addColumn<QString>("testo");
-        QTest::addColumn<QDate>("suggerimento");
-        const QDate oggi(2005, 1, 20);
+        QTest::addColumn<QString>("suggerimento");
+        const QString oggi = "giovedì 20 gennaio 2005";
         QTest::newRow("nessun saldato") << QVariant() << "oggi:" << oggi;
         QTest::newRow("saldato dopo oggi")
-            << QVariant(QDate(2005, 3, 2)) << "al 02/03/05:" << QDate(2005, 3, 2);
+            << QVariant(QDate(2005, 3, 2)) << "al 02/03/05:" << QString("mercoledì 2 marzo 2005");
         QTest::newRow("saldati prima di oggi")
             << QVariant(QDate(2004, 11, 30)) << "al 20/01/05:" << oggi;
     }
@@ -110,7 +107,7 @@ private slots:
     void dataDelSaldo() {
         QFETCH(QVariant, ultimo);
         QFETCH(QString, testo);
-        QFETCH(QDate, suggerimento);
+        QFETCH(QString, suggerimento);
         ArchivioAperto a;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 1, 20), QTime(10, 0));
@@ -121,7 +118,7 @@ private slots:
         if (ultimo.isValid()) Movimento(a, banca, ultimo.toDate(), 5, 0, "*");
         Mostra(1, 2005, banca);
         QCOMPARE(frmMain::Istanza().lblDataOggi->text(), testo);
-        QCOMPARE(frmMain::Istanza().lblDataOggi->toolTip(), DataLunga(suggerimento));
+        QCOMPARE(frmMain::Istanza().lblDataOggi->toolTip(), suggerimento);
     }
 
     void tutteLeRisorse() {

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
 
 #include "platform/win/Cartelle.h"
+#include "platform/win/FormatiItaliani.h"
 #include "platform/win/TastoRipetuto.h"
 #include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
@@ -56,12 +56,13 @@ void PreparaProcesso() {
     qputenv("XDG_RUNTIME_DIR", (base + "/runtime").toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (base + "/home/Documents").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     programma = CartellaProgrammaPrivata(base);
 }
 
 void PreparaApplicazione() {
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Italian dates and numbers as the program sets them, whatever the system
+    // locale the tests run under (CTest gives them an English one).
+    win::ImpostaFormatiItaliani();
     // The program folder: build/bin, as seen through the process's own links.
     win::ImpostaCartellaProgramma(CartellaProgramma());
     // Windows are placed as the program places them.

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <unistd.h>
 
 namespace {
@@ -41,7 +42,14 @@ QString Istanza_Unica::Cartella() {
         if (Cartella_Privata(cartella)) return cartella;
     }
     const QString cartella = QDir::tempPath() + QStringLiteral("/zoqcalc-%1").arg(::getuid());
-    return Cartella_Privata(cartella) ? cartella : QString();
+    if (Cartella_Privata(cartella)) return cartella;
+    // Another user made that name first in the shared temporary folder (or
+    // put a link there): a private folder of the user's own, the same for
+    // every start.
+    const QString propria = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (propria.isEmpty()) return QString();
+    const QString nostra = propria + QStringLiteral("/zoqcalc-temp");
+    return Cartella_Privata(nostra) ? nostra : QString();
 }
 
 QString Istanza_Unica::Percorso_Socket() {

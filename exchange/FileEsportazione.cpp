@@ -21,13 +21,6 @@ QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso);
 const QString kBloccato =
     QStringLiteral("Nome del file già in uso oppure bloccato da un altra applicazione!");
 
-// The mode a new file of the user gets.
-mode_t ModoPredefinito() {
-    const mode_t maschera = ::umask(0);
-    ::umask(maschera);
-    return 0666 & ~maschera;
-}
-
 void SincronizzaCartella(const QString& cartella) {
     const int fd = ::open(Nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -78,7 +71,7 @@ bool FileEsportazione::Crea() {
 void FileEsportazione::Sostituisci() {
     const QByteArray t = Nativo(temporaneo_);
     const QByteArray d = Nativo(destinazione_);
-    mode_t modo = privato_ ? 0600 : ModoPredefinito();
+    mode_t modo = privato_ ? 0600 : win::ModoFileNuovo();
     struct stat st {};
     if (!privato_ && ::stat(d.constData(), &st) == 0) modo = st.st_mode & 07777;
     const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);

@@ -384,8 +384,9 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
                                QStringLiteral("Vuoi iniziare l'aggiornamento?"))) {
         PreparaAggiornamento(risposta, nuova);
     }
+    // The reply is not signed: the page it names must be a web page.
     const QString pagina = leggi("URLPage", QString());
-    if (!pagina.isEmpty()) ApriURL(pagina);
+    if (!pagina.isEmpty()) ApriPaginaWeb(pagina);
     done(QDialog::Accepted);
 }
 
@@ -407,9 +408,6 @@ void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QSt
         if (bGetFile(indirizzo, parziale) && bGetFile(indirizzo + QStringLiteral(".sig"), firma) &&
             QFile::rename(parziale, exe)) {
             pronto = true;
-            IniFile(PercorsoCompleto(QStringLiteral("zoq.ini")));
-            IniSezione(kSezione);
-            IniScriviTesto(QStringLiteral("UltimaVersioneScaricata"), nuova);
         } else {
             MessaggioSemplice(QStringLiteral("Aggiornamento non eseguito causa interruzione "
                                              "imprevista!"));
@@ -430,6 +428,12 @@ void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QSt
         return;
     }
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Only an updater whose signature holds counts as downloaded.
+    if (nuova != ultimaScaricata_) {
+        IniFile(PercorsoCompleto(QStringLiteral("zoq.ini")));
+        IniSezione(kSezione);
+        IniScriviTesto(QStringLiteral("UltimaVersioneScaricata"), nuova);
+    }
     FileAggiornamento = exe;
 }
 
@@ -444,9 +448,11 @@ void frmZumboAutoUpdate::cmdAnnulla_Click() { Inet->Annulla(); }
 void frmZumboAutoUpdate::reject() { close(); }
 
 void frmZumboAutoUpdate::closeEvent(QCloseEvent* e) {
-    // While a transfer runs the window stays; the run closes it when done.
+    // While a transfer runs, the close box and Esc cancel it as "Annulla
+    // trasferimento" does; the window stays until the run closes it.
     if (tim->isActive()) {
         e->ignore();
+        cmdAnnulla_Click();
         return;
     }
     e->accept();

@@ -169,7 +169,8 @@ frmStrScad::frmStrScad(QWidget* parent)
         etichetta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         etichetta->setMinimumSize(230, 100);
         auto* l = new QVBoxLayout(p);
-        auto* t = new QLabel(QStringLiteral("<b>%1</b>").arg(titolo));
+        auto* t = new QLabel(QStringLiteral("<b>%1</b>").arg(titolo.toHtmlEscaped()));
+        t->setTextFormat(Qt::RichText);
         NonDisabilitare(t);
         l->addWidget(t);
         l->addWidget(etichetta, 1);

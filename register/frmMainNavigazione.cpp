@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/TestoSemplice.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "register/modMov.h"
@@ -29,7 +30,8 @@ void FuocoAllaGriglia(frmMain& f) { f.grd->setFocus(); }
 void frmMain::Aggiorna() {
     setWindowTitle(QStringLiteral("Vobra Fintello") + QLatin1Char(' ') + QStringLiteral("5.0") +
                    QStringLiteral(" Rev. ") + QStringLiteral("18") +
-                   QStringLiteral(" - Archivio in uso: ") + NomeFile(DatiArchivio().NomeArchivio));
+                   QStringLiteral(" - Archivio in uso: ") +
+                   win::TitoloLetterale(NomeFile(DatiArchivio().NomeArchivio)));
     // Refilling selects an entry as it goes: not a choice of the user. The
     // shown account stays what it was until the next CambiaRisorsa.
     bCambioLista = true;

@@ -55,12 +55,14 @@ bool ApriDocumento(const QString& percorso) {
     return false;
 }
 
-void ApriURL(const QString& indirizzo) {
+namespace {
+
+void apriIndirizzo(const QString& indirizzo, bool soloWeb) {
     const QUrl url(indirizzo.trimmed(), QUrl::StrictMode);
     const QString schema = url.scheme().toLower();
-    const bool ammesso =
-        url.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https") ||
-                          schema == QLatin1String("mailto") || schema == QLatin1String("tel"));
+    const bool web = schema == QLatin1String("http") || schema == QLatin1String("https");
+    const bool ammesso = url.isValid() && (web || (!soloWeb && (schema == QLatin1String("mailto") ||
+                                                                schema == QLatin1String("tel"))));
     if (!ammesso) {
         avvisoInternet(QStringLiteral("Errore collegamento internet: pagina Web non aperta!"));
         return;
@@ -76,6 +78,12 @@ void ApriURL(const QString& indirizzo) {
             break;
     }
 }
+
+}  // namespace
+
+void ApriURL(const QString& indirizzo) { apriIndirizzo(indirizzo, false); }
+
+void ApriPaginaWeb(const QString& indirizzo) { apriIndirizzo(indirizzo, true); }
 
 qint32 EseguiProgramma(const QString& programma, const QString& argomento) {
     try {

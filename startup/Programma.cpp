@@ -6,6 +6,7 @@
 
 #include "platform/win/FormatiItaliani.h"
 #include "platform/win/TastoRipetuto.h"
+#include "platform/win/TestoSemplice.h"
 #include "platform/win/TraduzioniQt.h"
 #include "startup/Allocatore.h"
 #include "startup/FuocoVisibile.h"
@@ -26,6 +27,7 @@ int modMain::Programma(int argc, char** argv) {
     AttivaTastoInvio();
     AttivaFuocoVisibile();
     win::AttivaTastoRipetuto();
+    win::AttivaTestoSemplice();  // outside text never read as markup
     win::ImpostaFormatiItaliani();  // Italian dates and numbers, whatever the system's locale
     if (!modMain::main(argomenti)) return 0;
     return app.exec();

@@ -40,10 +40,14 @@ protected:
         // it had no use for the key.
         if (!finestra->isWindow() || !invio(static_cast<QKeyEvent*>(e))) return false;
         // A button that stays down (an option, a switch) is chosen with Space.
+        // A button that takes no focus of the user's (a focus holder that
+        // only code puts the focus on) has nothing to press: Enter goes on
+        // to the default button.
         QWidget* fuoco = finestra->focusWidget();
         auto* pulsante = qobject_cast<QAbstractButton*>(fuoco);
         if ((qobject_cast<QPushButton*>(fuoco) || qobject_cast<QToolButton*>(fuoco)) &&
-            !pulsante->isCheckable() && usabile(fuoco, finestra)) {
+            !pulsante->isCheckable() && fuoco->focusPolicy() != Qt::NoFocus &&
+            usabile(fuoco, finestra)) {
             pulsante->click();
             return true;
         }

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -87,10 +90,18 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
     if (win::BloccatoDaProgrammaUfficio(percorso)) nonScrivibile(percorso);
     if (info.exists() && !info.isWritable()) nonScrivibile(percorso);
 
-    const QString temporaneo = info.absolutePath() + "/." + info.fileName() + ".tmp";
-    const QByteArray tmp = QFile::encodeName(temporaneo);
+    // The sheet is written into a new private file of a name nobody can
+    // guess, never through a link planted beside the target.
+    QByteArray tmp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) nonScrivibile(percorso);
+    ::close(fd);
+    const QString temporaneo = QFile::decodeName(tmp);
     lxw_workbook* wb = workbook_new(tmp.constData());
-    if (!wb) nonScrivibile(percorso);
+    if (!wb) {
+        QFile::remove(temporaneo);
+        nonScrivibile(percorso);
+    }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_gridlines(ws, LXW_SHOW_SCREEN_GRIDLINES);
 
@@ -143,7 +154,9 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         QFile::remove(temporaneo);
         nonScrivibile(percorso);
     }
-    if (std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
+    // The mode the writer would have given a file of its own.
+    if (::chmod(tmp.constData(), win::ModoFileNuovo()) != 0 ||
+        std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
         QFile::remove(temporaneo);
         nonScrivibile(percorso);
     }

@@ -205,9 +205,10 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
                                           const QString& connect, bool altriLettori = false);
 
 // A new file attached to c under the schema name, keyed with codice ("" =
-// none), to copy into: it has no journal and no sync of its own, and the
-// relations are not enforced while it is attached. Removed when it goes,
-// unless concluded.
+// none), to copy into: made here with O_EXCL and O_NOFOLLOW, mode 0600 (3051
+// when anything stands under its name), it has no journal and no sync of its
+// own, and the relations are not enforced while it is attached. Removed when
+// it goes, unless concluded.
 class CopiaAttaccata {
 public:
     CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice, const char* schema);
@@ -286,7 +287,8 @@ void NominaDanno(const QString& percorso, const QString& connect);
 // The Italian description of a numbered error.
 QString DescrizioneErrore(long numero);
 
-// A free hidden name beside the file.
+// A free hidden name beside the file that nobody can guess (".<name>.zoqtmp"
+// and 64 random bits); CopiaAttaccata makes the file under it.
 QString FileTemporaneoAccanto(const QString& percorso);
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);

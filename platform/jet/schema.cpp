@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,13 +64,18 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
     : c_(c), file_(file), schema_(schema) {
     atteso_ = double(ValorePragma(c, "PRAGMA page_count") - ValorePragma(c, "PRAGMA freelist_count")) *
               double(ValorePragma(c, "PRAGMA page_size"));
-    QFile::remove(file);
-    // The connection may not create files: ATTACH opens an empty one.
+    // The connection may not create files: ATTACH opens an empty one, made
+    // here, private, and never through a link or over a file already there.
+    const QByteArray nome = QFile::encodeName(file);
+    struct stat fatto {};
     {
-        QFile vuoto(file);
-        if (!vuoto.open(QIODevice::WriteOnly)) Solleva(err::AccessoNegato, file);
-        vuoto.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const int fd =
+            ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) Solleva(err::AccessoNegato, file);
+        ::fstat(fd, &fatto);
+        ::close(fd);
     }
+    bool attaccata = false;
     try {
         Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS ") + schema_ +
                                      QStringLiteral(" KEY ?"),
@@ -77,7 +83,18 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
         a.lega(1, file);
         sqlite3_bind_text(a.get(), 2, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
         a.passo();
+        attaccata = true;
+        // The engine opened it by its name: still the file made here, not
+        // one put in its place meanwhile.
+        struct stat ora {};
+        if (::lstat(nome.constData(), &ora) != 0 || !S_ISREG(ora.st_mode) ||
+            ora.st_dev != fatto.st_dev || ora.st_ino != fatto.st_ino)
+            Solleva(err::AccessoNegato, file);
     } catch (...) {
+        if (attaccata) {
+            const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_.toUtf8();
+            sqlite3_exec(c.db, detach.constData(), nullptr, nullptr, nullptr);
+        }
         QFile::remove(file);
         throw;
     }
@@ -140,11 +157,14 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
 
 QString FileTemporaneoAccanto(const QString& percorso) {
     const QFileInfo fi(percorso);
+    const QString inizio = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                           QStringLiteral(".zoqtmp");
+    // A name nobody can guess: no link planted beforehand in a shared folder
+    // waits under it.
     QString t;
-    int n = 0;
     do {
-        t = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".zoqtmp%1").arg(n++);
-    } while (QFileInfo::exists(t));
+        t = inizio + QString::number(QRandomGenerator::system()->generate64(), 16);
+    } while (QFileInfo::exists(t) || QFileInfo(t).isSymLink());
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace net {
@@ -46,6 +47,7 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
     QNetworkRequest richiesta(url);
     // The bytes as sent: the length stays comparable with what is written.
     richiesta.setRawHeader("Accept-Encoding", "identity");
+    // Silence ends it too, no later than the whole time does.
     richiesta.setTransferTimeout(TempoMassimoMs);
     annullato_ = false;
     stato(kConnessione);
@@ -54,18 +56,42 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
     // memory with the body faster than the file takes it.
     r->setReadBufferSize(kBufferLettura);
     risposta_ = r;
-    bool scriviCorpo = false;
+    qint64 ricevuti = 0;  // every byte of every reply, the file's or not
     bool ricevendo = false;
     bool scritturaFallita = false;
     bool troppoGrande = false;
-    QEventLoop attesa;
-    connect(r, &QNetworkReply::metaDataChanged, &attesa, [&] {
-        e.Stato = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        scriviCorpo = e.Stato == 200;
+    bool rifiutata = false;  // a final status other than 200: its body is no file
+    bool scaduta = false;
+    const auto leggiStato = [&] {
+        const QVariant codice = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!codice.isValid()) return;
+        e.Stato = codice.toInt();
+        const bool http2 = r->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+        e.RigaStato = (http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ")) +
+                      QString::number(e.Stato);
+        const QString frase = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        if (!frase.isEmpty()) e.RigaStato += ' ' + frase;
         bool ok = false;
         const qint64 n = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         e.Lunghezza = ok && n > 0 ? n : 0;
-        if (scriviCorpo && e.Lunghezza > DimensioneMassima) {
+    };
+    QEventLoop attesa;
+    // The whole transfer, however the server trickles its bytes.
+    QTimer tempo;
+    tempo.setSingleShot(true);
+    connect(&tempo, &QTimer::timeout, &attesa, [&] {
+        scaduta = true;
+        r->abort();
+    });
+    connect(r, &QNetworkReply::metaDataChanged, &attesa, [&] {
+        leggiStato();
+        // A redirection is followed by the manager; any other status but
+        // 200 is the answer, and nothing of its body is needed.
+        const bool rinvio = e.Stato >= 300 && e.Stato < 400;
+        if (e.Stato != 200 && !rinvio) {
+            rifiutata = true;
+            r->abort();
+        } else if (e.Lunghezza > DimensioneMassima) {
             troppoGrande = true;
             r->abort();
         }
@@ -75,15 +101,17 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
             ricevendo = true;
             stato(kTrasferimento);
         }
-        while (r->bytesAvailable() > 0 && !troppoGrande && !scritturaFallita) {
+        while (r->bytesAvailable() > 0 && !troppoGrande && !scritturaFallita && !rifiutata &&
+               !scaduta) {
             const QByteArray parte = r->read(kBufferLettura);
             if (parte.isEmpty()) break;
-            if (!scriviCorpo) continue;
-            if (e.Scritti + parte.size() > DimensioneMassima) {
+            ricevuti += parte.size();
+            if (ricevuti > DimensioneMassima) {
                 troppoGrande = true;
                 r->abort();
                 return;
             }
+            if (e.Stato != 200) continue;
             if (e.Lunghezza != 0 && e.Scritti + parte.size() > e.Lunghezza) {
                 // More than announced: whatever follows is not the file.
                 e.Scritti += parte.size();
@@ -100,28 +128,27 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
     };
     connect(r, &QNetworkReply::readyRead, &attesa, leggi);
     connect(r, &QNetworkReply::finished, &attesa, &QEventLoop::quit);
+    tempo.start(TempoMassimoMs);
     if (!r->isFinished()) attesa.exec();
+    tempo.stop();
     risposta_ = nullptr;
     const bool troppoLungo = e.Lunghezza != 0 && e.Scritti > e.Lunghezza;
 
+    leggiStato();
     const QVariant codice = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (codice.isValid()) {
-        e.Stato = codice.toInt();
-        const bool http2 = r->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
-        e.RigaStato = (http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ")) +
-                      QString::number(e.Stato);
-        const QString frase = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        if (!frase.isEmpty()) e.RigaStato += ' ' + frase;
-        bool ok = false;
-        const qint64 n = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        e.Lunghezza = ok ? n : 0;
-    }
-    if (e.Stato == 200 && !scritturaFallita && !troppoGrande && !troppoLungo && r->isOpen())
+    if (e.Stato == 200 && !scritturaFallita && !troppoGrande && !troppoLungo && !scaduta &&
+        r->isOpen())
         leggi();
     const QNetworkReply::NetworkError errore = r->error();
     if (annullato_) {
         e.Annullato = true;
         e.Numero = 0;
+    } else if (rifiutata) {
+        // Told by its status line.
+    } else if (scaduta) {
+        e.Numero = kTempoEsaurito;
+        e.Descrizione = QStringLiteral("il trasferimento non si è concluso entro %1 secondi")
+                            .arg(TempoMassimoMs / 1000);
     } else if (troppoGrande) {
         e.Numero = kTroppoGrande;
         e.Descrizione = QStringLiteral("il file supera la dimensione massima ammessa (%1 byte)")

@@ -2,10 +2,11 @@
 // One https download into a file: the default TLS configuration with the
 // peer verified (a certificate error fails, it is never ignored), the body
 // streamed into the file as it arrives through a bounded read buffer, no
-// content encoding, a transfer time-out of 120 s, a cap on the body's size
-// (a longer body, or one longer than its Content-Length, is cut off and
-// fails). A local event loop waits with the window's events running;
-// Annulla stops the transfer.
+// content encoding, 120 s for the whole transfer however the server trickles
+// its bytes, a cap on the bytes of every reply (a longer body, or one longer
+// than its Content-Length, is cut off and fails; a status other than 200 is
+// the answer at once, its body unread). A local event loop waits with the
+// window's events running; Annulla stops the transfer.
 
 #include <QObject>
 #include <QPointer>
@@ -55,15 +56,17 @@ public:
     ~Scarica() override;
 
     // GET of the https address into the file (created or replaced). A
-    // reply other than 200 leaves no file; so does a failure.
+    // reply other than 200 leaves no file; so does a failure, and a transfer
+    // past TempoMassimoMs (kTempoEsaurito).
     Esito Esegui(const QString& indirizzo, const QString& file);
     // Stops the running transfer (AnnullaInet); nothing when none runs.
     void Annulla();
     bool InCorso() const { return !risposta_.isNull(); }
 
     std::function<void(int stato)> CambioStato;
+    // The whole transfer, from the request to the last byte.
     int TempoMassimoMs = 120000;
-    // The largest body accepted, in bytes.
+    // The most bytes taken from any reply.
     qint64 DimensioneMassima = 512LL * 1024 * 1024;
     // What the reply holds in memory before it is written to the file.
     static constexpr qint64 kBufferLettura = 256 * 1024;

@@ -61,7 +61,20 @@ QString CartellaTemporanea() {
         cartella = runtime + QStringLiteral("/zoq5");
     else
         cartella = QDir::tempPath() + QStringLiteral("/zoq5-") + QString::number(::getuid());
+    if (cartellaPrivata(cartella)) return cartella + '/';
+    // Another user made that name first in a shared temporary folder (or
+    // put a link or a file there): a private folder of the user's own
+    // instead, the same for every instance of this user.
+    const QString propria = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (propria.isEmpty() || !QDir().mkpath(propria)) return QString();
+    cartella = propria + QStringLiteral("/zoq5-temp");
     return cartellaPrivata(cartella) ? cartella + '/' : QString();
+}
+
+unsigned ModoFileNuovo() {
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    return 0666 & ~maschera;
 }
 
 bool BloccatoDaProgrammaUfficio(const QString& percorso) {

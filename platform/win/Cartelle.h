@@ -15,9 +15,14 @@ void ImpostaCartellaProgramma(const QString& cartella);  // "" goes back to the 
 QString CartellaDiSistema(int numero);
 
 // The program's private temporary folder, with a final "/": $XDG_RUNTIME_DIR/
-// zoq5, else <temp>/zoq5-<uid>, created with mode 0700. "" when it cannot be
-// made, or is a symbolic link, not a folder, or not the user's own.
+// zoq5, else <temp>/zoq5-<uid>, created with mode 0700. When that one is a
+// symbolic link, not a folder, or not the user's own (another user made it
+// first in a shared folder), <cache>/zoq5-temp ($XDG_CACHE_HOME, else
+// ~/.cache) in its place. "" when neither can be made.
 QString CartellaTemporanea();
+
+// The mode a new file of the user gets (0666 without the umask's bits).
+unsigned ModoFileNuovo();
 
 // True when an office program keeps a file open: its lock file
 // ".~lock.<name>#" lies beside it.

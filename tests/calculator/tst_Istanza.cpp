@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,34 @@ private slots:
         QFile::remove(cartella);
         QDir().rmdir(scelta);
         QCOMPARE(scelta, QDir::tempPath() + "/zoqcalc-" + QString::number(::getuid()));
+        QVERIFY(QDir(altrove.path()).isEmpty());
+    }
+
+    void cartellaTemporaneaAltrui() {
+        // The temporary folder's name taken by a link too (as another user
+        // may take it first): a folder of the user's own, and the
+        // calculator still answers a second start there.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmpdir = qgetenv("TMPDIR");
+        QTemporaryDir altrove, tmp;
+        const QString temporanea = tmp.path() + "/zoqcalc-" + QString::number(::getuid());
+        QVERIFY(QFile::link(altrove.path(), temporanea));
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        const auto ripristina = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        const QString scelta = Istanza_Unica::Cartella();
+        QCOMPARE(scelta, qEnvironmentVariable("XDG_CACHE_HOME") + "/zoqcalc-temp");
+        QVERIFY(QFileInfo(scelta).isDir() && !QFileInfo(scelta).isSymLink());
+        {
+            auto avvio = Avvia();
+            QVERIFY(In_Ascolto());
+            QCOMPARE(QFileInfo(Istanza_Unica::Percorso_Socket()).absolutePath(), scelta);
+        }
         QVERIFY(QDir(altrove.path()).isEmpty());
     }
 

@@ -5,6 +5,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 #include "tests/support/ambiente.h"
 
@@ -91,6 +93,21 @@ void ServerProva::servi(QSslSocket* s) {
             };
             connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
             manda();
+            return;
+        }
+        if (r.gocciaMs > 0) {
+            auto* goccia = new QTimer(s);
+            auto resto = std::make_shared<QByteArray>(r.corpo);
+            connect(goccia, &QTimer::timeout, s, [s, goccia, resto] {
+                if (resto->isEmpty() || s->state() != QAbstractSocket::ConnectedState) {
+                    goccia->stop();
+                    if (s->state() == QAbstractSocket::ConnectedState) s->disconnectFromHost();
+                    return;
+                }
+                s->write(resto->left(1));
+                resto->remove(0, 1);
+            });
+            goccia->start(r.gocciaMs);
             return;
         }
         if (r.sospesa) {

@@ -24,6 +24,8 @@ struct RispostaProva {
     // After the body, bytes without end, as the socket drains, until the
     // client goes; Content-Length only when announced.
     bool senzaFine = false;
+    // The body one byte at a time, one every so many ms (0: all at once).
+    int gocciaMs = 0;
 };
 
 class ServerProva : public QObject {

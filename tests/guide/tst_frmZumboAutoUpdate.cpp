@@ -16,6 +16,7 @@
 
 #include "guide/AperturaGuida.h"
 #include "guide/frmZumboAutoUpdate.h"
+#include "platform/net/Scarica.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
 #include "register/ComandiMenu.h"
@@ -71,6 +72,8 @@ struct Aggiornamento {
     unsigned char segreta[crypto_sign_SECRETKEYBYTES];
     QByteArray programma = "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/argomento.txt\"\n";
     int messaggiVisti = 0;
+    // Set when a run still transferred after 15 s and the test cancelled it.
+    bool bloccata = false;
 
     explicit Aggiornamento(const QString& urlAutoUpd = QString(), bool estraneo = false)
         : server(estraneo) {
@@ -118,11 +121,24 @@ struct Aggiornamento {
         server.Risposte["/update.exe"].corpo = corpo;
         server.Risposte["/update.exe.sig"].corpo = Firma(corpo, chiave ? chiave : segreta);
     }
-    // One run: Avvia pressed as the window comes up; FileAggiornamento.
-    QString Avvia() {
-        modali.Quando("frmZumboAutoUpdate", [](QWidget* w) {
-            static_cast<frmZumboAutoUpdate*>(w)->cmdAggiorna->click();
+    // One run: Avvia pressed as the window comes up, the action (if any)
+    // done on the window first; FileAggiornamento. A transfer still running
+    // after 15 s is cancelled, and bloccata tells it.
+    QString Avvia(const std::function<void(frmZumboAutoUpdate*)>& prima = {}) {
+        modali.Quando("frmZumboAutoUpdate", [prima](QWidget* w) {
+            auto* f = static_cast<frmZumboAutoUpdate*>(w);
+            if (prima) prima(f);
+            f->cmdAggiorna->click();
         });
+        QTimer guardia;
+        guardia.setSingleShot(true);
+        QObject::connect(&guardia, &QTimer::timeout, [this] {
+            frmZumboAutoUpdate* f = frmZumboAutoUpdate::Attuale();
+            if (!f || !f->cmdAnnulla->isEnabled()) return;
+            bloccata = true;
+            f->cmdAnnulla->click();
+        });
+        guardia.start(15000);
         const QString file = frmZumboAutoUpdate::Carica();
         [&] { QCOMPARE(modali.Rimaste(), 0); }();
         return file;
@@ -377,12 +393,12 @@ private slots:
                                          "scaricamento è stato interrotto."),
                      qPrintable(m.join('|')));
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
-        QCOMPARE(a.Ultima() == "05.18.01", messaggio == kFirma);
+        // An updater whose signature fails does not count as downloaded.
+        QCOMPARE(a.Ultima(), QString());
     }
 
     // No downloads nothing and still opens the page; Manuale opens its
-    // address; Annulla trasferimento drops the partial file; a long path is
-    // shortened.
+    // address; a long path is shortened.
     void altriPercorsi() {
         Aggiornamento a;
         a.Risposta("05.18.01", "", "https://www.vobra.example/novita.asp");
@@ -401,37 +417,119 @@ private slots:
         QCOMPARE(a.copione.Ultima("ApriIndirizzo").Argomenti["indirizzo"].toUrl().toString(),
                  "https://www.vobra.example/software/zoq/");
 
-        // A transfer that stalls: cancelled while its partial file exists.
-        QFile::remove(a.dati + "autoupd.ini");
+        QCOMPARE(frmZumboAutoUpdate::PercorsoBreve(QString(45, 'a') + "bcdefghijk"),
+                 QString(30, 'a') + "..." + "bcdefghijk");
+        QCOMPARE(frmZumboAutoUpdate::PercorsoBreve(QString(39, 'a')), QString(39, 'a'));
+    }
+
+    // A transfer that stalls, stopped while its partial file exists: by
+    // "Annulla trasferimento", the close box, Esc or Enter (which goes to
+    // "Annulla trasferimento", the default button of the transfer page,
+    // from the focus holder the run puts the focus on). The window stays
+    // until the run ends it.
+    void trasferimentoInterrotto_data() {
+        QTest::addColumn<QString>("come");
+        QTest::newRow("Annulla trasferimento") << "annulla";
+        QTest::newRow("chiusura") << "chiusura";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Invio") << "invio";
+    }
+    void trasferimentoInterrotto() {
+        QFETCH(QString, come);
+        Aggiornamento a;
         a.Risposta("05.18.01");
         a.Programma(QByteArray(4096, 'z'));
         a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1 << 20;
         a.server.Risposte["/update.exe"].sospesa = true;
         a.Rispondi(win::Pulsante::Si);
         a.Ok();
-        bool chiusuraRifiutata = false;
-        a.modali.Quando("frmZumboAutoUpdate", [&](QWidget* w) {
-            auto* f = static_cast<frmZumboAutoUpdate*>(w);
+        bool chiusa = true;
+        const QString file = a.Avvia([&](frmZumboAutoUpdate* f) {
             QTimer* t = new QTimer(f);
             QObject::connect(t, &QTimer::timeout, f, [&, f, t] {
                 if (!f->cmdAnnulla->isEnabled() || !a.Esiste("update.ex_")) return;
                 t->stop();
-                chiusuraRifiutata = !ChiudiDallUtente(f);
                 QVERIFY(f->lblSave->isVisible());
                 QVERIFY(f->lblSave->text().startsWith("Scaricamento file di aggiornamento:\r\n"));
-                f->cmdAnnulla->click();
+                QWidget* fuoco = f->focusWidget();
+                QCOMPARE(fuoco, f->cmdNull);
+                if (come == "annulla")
+                    f->cmdAnnulla->click();
+                else if (come == "chiusura")
+                    chiusa = ChiudiDallUtente(f);
+                else
+                    QTest::keyClick(fuoco, come == "esc" ? Qt::Key_Escape : Qt::Key_Return);
+                chiusa = chiusa && !f->isVisible();
             });
             t->start(10);
-            f->cmdAggiorna->click();
         });
-        QCOMPARE(frmZumboAutoUpdate::Carica(), QString());
-        QVERIFY(chiusuraRifiutata);
-        QCOMPARE(a.Messaggi().last(), kInterruzione);
-        QVERIFY(!a.Esiste("update.ex_"));
+        QCOMPARE(file, QString());
+        QVERIFY(!a.bloccata);
+        QVERIFY(!chiusa);
+        QCOMPARE(a.Messaggi(), (QStringList{kOfferta, kInterruzione}));
+        QVERIFY(!a.Esiste("update.ex_") && !a.Esiste("update.exe"));
+        QVERIFY(!frmZumboAutoUpdate::Attuale());
+    }
 
-        QCOMPARE(frmZumboAutoUpdate::PercorsoBreve(QString(45, 'a') + "bcdefghijk"),
-                 QString(30, 'a') + "..." + "bcdefghijk");
-        QCOMPARE(frmZumboAutoUpdate::PercorsoBreve(QString(39, 'a')), QString(39, 'a'));
+    // A reply other than 200 is the answer at once, however long its body
+    // (here without end); a body that trickles ends at the whole transfer's
+    // time (lowered here to 1 s), as one that falls silent does.
+    void rispostaSenzaFine_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("404 senza fine") << "404" << "Errore: HTTP/1.1 404 Not Found";
+        QTest::newRow("200 a gocce")
+            << "gocce"
+            << frmZumboAutoUpdate::sErrDescription(net::kTempoEsaurito, QString());
+    }
+    void rispostaSenzaFine() {
+        QFETCH(QString, caso);
+        QFETCH(QString, messaggio);
+        Aggiornamento a;
+        RispostaProva& r = a.server.Risposte["/autoupd.asp"];
+        if (caso == "404") {
+            r.stato = 404;
+            r.senzaFine = true;
+        } else {
+            r.corpo = QByteArray(1000, ';');
+            r.gocciaMs = 50;
+        }
+        a.Ok(2);
+        const auto tempoRidotto = [&](frmZumboAutoUpdate* f) {
+            if (caso == "gocce") f->Inet->TempoMassimoMs = 1000;
+        };
+        QCOMPARE(a.Avvia(tempoRidotto), QString());
+        QVERIFY(!a.bloccata);
+        QCOMPARE(a.Messaggi(), (QStringList{messaggio, kNonDisponibili}));
+        QVERIFY(!a.Esiste("autoupd.ini"));
+    }
+
+    // The reply is not signed: its page is opened only when it is a web page.
+    void paginaDelServer_data() {
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<bool>("aperta");
+        QTest::newRow("https") << "https://www.vobra.example/novita.asp" << true;
+        QTest::newRow("http") << "http://www.vobra.example/novita.asp" << true;
+        QTest::newRow("mailto") << "mailto:a@vobra.example?attach=/home/u/.config/Vobra/hkcu.ini"
+                                << false;
+        QTest::newRow("tel") << "tel:+390000000" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+    }
+    void paginaDelServer() {
+        QFETCH(QString, pagina);
+        QFETCH(bool, aperta);
+        Aggiornamento a;
+        a.Risposta("05.18.00", "", pagina);
+        a.Ok();
+        if (aperta)
+            a.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
+        else
+            a.Ok();
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.copione.Conta("ApriIndirizzo"), aperta ? 1 : 0);
+        QStringList attesi{kNonNecessario};
+        if (!aperta) attesi << "Errore collegamento internet: pagina Web non aperta!";
+        QCOMPARE(a.Messaggi(), attesi);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "platform/win/Cartelle.h"
@@ -127,7 +128,8 @@ private slots:
         QCOMPARE(CartellaTemp(), runtime + "/zoq5/");
         QCOMPARE(modo(runtime + "/zoq5"), 0700);
 
-        // A symbolic link planted where the folder should be is refused.
+        // A symbolic link planted where the folder should be is refused: the
+        // user's own private folder takes its place.
         const QString altra = zoqtest::CartellaProva() + "runtime-altra";
         const QString bersaglio = zoqtest::CartellaProva() + "bersaglio";
         QDir().mkpath(altra);
@@ -142,8 +144,12 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", terza.toUtf8());
         const QString file = CartellaTemp();
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-        QCOMPARE(rifiutata, QString());
-        QCOMPARE(file, QString());
+        const QString propria =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/zoq5-temp/";
+        QCOMPARE(rifiutata, propria);
+        QCOMPARE(file, propria);
+        QCOMPARE(modo(propria), 0700);
+        QVERIFY(QDir(bersaglio).isEmpty());
     }
 };
 

@@ -2,6 +2,9 @@
 // three stops (second instance refused, system date, no archive), the
 // command-line forms, the refused backup copy, the start count, the CD flag
 // of the machine's hive and the splash window.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
@@ -251,6 +255,60 @@ private slots:
         QCOMPARE(Avvii(), procedi ? 1 : 0);
         ChiudiProgramma();
         altra.unlock();
+    }
+
+    // The lock's folder under TMPDIR taken first by someone else (a link,
+    // another user's folder): a private folder of the user's own holds the
+    // lock, and a second start is still told.
+    void secondaIstanzaCartellaAltrui_data() {
+        QTest::addColumn<bool>("altroUtente");
+        QTest::newRow("collegamento") << false;
+        QTest::newRow("altro utente") << true;
+    }
+    void secondaIstanzaCartellaAltrui() {
+        QFETCH(bool, altroUtente);
+        if (altroUtente && ::getuid() != 0) QSKIP("a folder of another user needs root");
+        const auto cartellaNuova = [] {
+            const QString c = NuovoPercorso(QString()) + "/";
+            QDir().mkpath(c);
+            return c;
+        };
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmpdir = qgetenv("TMPDIR");
+        const QString tmp = cartellaNuova();
+        const QString altrui = tmp + "zoq5-" + QString::number(::getuid());
+        if (altroUtente) {
+            QVERIFY(QDir().mkdir(altrui));
+            QVERIFY(::chown(QFile::encodeName(altrui).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(altrui).constData(), 0777) == 0);
+        } else {
+            QVERIFY(QFile::link(cartellaNuova(), altrui));
+        }
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", tmp.toUtf8());
+        const auto ripristina = qScopeGuard([&] {
+            win::RilasciaIstanza();
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            if (tmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdir);
+        });
+        win::RilasciaIstanza();
+        const QString file = win::FileIstanza();
+        QVERIFY2(!file.isEmpty() && !file.startsWith(altrui), qPrintable(file));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &st) == 0);
+        QVERIFY(S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700);
+        QCOMPARE(win::FileIstanza(), file);  // the same for every instance
+
+        Copione c;
+        QLockFile altra(file);
+        QVERIFY(altra.tryLock(0));
+        c.Rispondi("MsgBox", win::Pulsante::No);
+        QVERIFY(!Avvia({NuovoArchivio()}));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), kAltraIstanza);
+        altra.unlock();
+        QVERIFY(QDir(altrui).isEmpty());
     }
 
     void bloccoDiUnProcessoMorto() {

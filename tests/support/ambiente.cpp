@@ -11,6 +11,7 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
 #include "platform/win/TastoRipetuto.h"
+#include "platform/win/TestoSemplice.h"
 #include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/TastoInvio.h"
@@ -72,6 +73,8 @@ void PreparaApplicazione() {
     AttivaFuocoVisibile();
     // A held key acts once.
     win::AttivaTastoRipetuto();
+    // Labels show plain text unless their window chose rich text.
+    win::AttivaTestoSemplice();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
 }

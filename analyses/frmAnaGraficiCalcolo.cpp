@@ -127,11 +127,13 @@ private:
 void frmAnaGrafici::cmdRicalcola_Click() {
     const QVariant da = DataDaTesto(txt_Da->text()), a = DataDaTesto(txt_A->text());
     if (!da.isValid() || !a.isValid()) {
-        Avviso(QStringLiteral("Date non corrette!"));
+        RifiutaValore(QStringLiteral("Date non corrette!"), da.isValid() ? txt_A : txt_Da);
         return;
     }
     if (da.toDate() > a.toDate()) {
-        Avviso(QStringLiteral("La data di inizio non deve essere maggiore della data finale!"));
+        RifiutaValore(
+            QStringLiteral("La data di inizio non deve essere maggiore della data finale!"),
+            txt_Da);
         return;
     }
     Ricalcola();

@@ -190,14 +190,15 @@ void frmAnaMonitorStat::ColonnePercentuali() {
     }
 }
 
-void frmAnaMonitorStat::Ricalcola() {
-    Elaborazione guardia(this);
-    if (!guardia) return;
+bool frmAnaMonitorStat::Ricalcola() {
+    if (InElaborazione()) return true;
+    // Refused before the build holds the window, so the box can take the
+    // keyboard back.
     const QVariant da = txt_Da->Data(), a = txt_A->Data();
-    if (da.isNull() || a.isNull()) {
-        Messaggio(QStringLiteral("Date non corrette!"), 0);
-        return;
-    }
+    if (da.isNull() || a.isNull())
+        return RifiutaValore(QStringLiteral("Date non corrette!"), da.isNull() ? txt_Da : txt_A);
+    Elaborazione guardia(this);
+    if (!guardia) return true;
     try {
         statistiche::Criteri c{da.toDate(), a.toDate(), LeggiID(cboRisorsa), Raggruppamento()};
         const QString valuta = DescValutaRisorsa(c.risorsa);
@@ -223,10 +224,10 @@ void frmAnaMonitorStat::Ricalcola() {
         statistiche::SvuotaGriglia(grd);
         GestioneErrore(QStringLiteral("frmAnaMonitorStat!Ricalcola"));
     }
+    return true;
 }
 
 void frmAnaMonitorStat::cmdRicalcola_Click() {
     if (InElaborazione()) return;
-    Ricalcola();
-    grd->setFocus();
+    if (Ricalcola()) grd->setFocus();
 }

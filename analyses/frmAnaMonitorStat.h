@@ -36,8 +36,9 @@ public:
 
     // The grouping: the lowest pressed ribbon button, 0 when none is.
     int Raggruppamento() const;
-    // Builds the table for the options into grd.
-    void Ricalcola();
+    // Builds the table for the options into grd; false when a date of the
+    // period was refused (its box has the keyboard).
+    bool Ricalcola();
     // Columns 3, 5, 7 and 9: fitted to their contents when chkPerc is ticked,
     // else given width 0.
     void ColonnePercentuali();

@@ -2,7 +2,8 @@
 // generated entries: opening the window (list filled, first entry shown), a
 // search through every field that runs to "Ricerca terminata!", the text
 // export, and the complete print built up to the print service (closed at
-// once, no preview), with peak memory.
+// once, no preview), and the check of a new name against the 10,000, with
+// peak memory.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -26,6 +27,7 @@
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
+#include "startup/NomiUguali.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modUtilKTV.h"
 
@@ -158,12 +160,31 @@ void StampaCompleta(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+// The check every store makes that no other entry has the name, over the
+// 10,000 names: a name none has, plain (the index answers, then every name
+// is compared past it) and accented (every name compared as text).
+void NomeLibero(benchmark::State& st) {
+    ApriCopia();
+    const QString nome = st.range(0) ? QStringLiteral("Àlfa Rossi") : QStringLiteral("Alfa Rossi");
+    bench::AzzeraPicco();
+    for (auto _ : st) {
+        try {
+            ControllaNomeLibero({QStringLiteral("T_Rubrica")}, nome, 0);
+        } catch (...) {
+            st.SkipWithError("nome trovato");
+            break;
+        }
+    }
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
 }  // namespace
 
 BENCHMARK(Apertura)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Ricerca)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Esportazione)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(StampaCompleta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(NomeLibero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

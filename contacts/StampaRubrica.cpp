@@ -122,11 +122,13 @@ jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
         valori << filtro.soggettoID;
     }
     if (!filtro.da.trimmed().isEmpty()) {
-        condizioni << QStringLiteral("Desc>=?");
+        // The bounds compare as the list orders its names, case ignored for
+        // every letter ("àlfa" bounds "Àlfa"; NOCASE folds ASCII alone).
+        condizioni << QStringLiteral("Desc>=? COLLATE ITALIANO");
         valori << filtro.da.trimmed();
     }
     if (!filtro.a.trimmed().isEmpty()) {
-        condizioni << QStringLiteral("Desc<=?");
+        condizioni << QStringLiteral("Desc<=? COLLATE ITALIANO");
         valori << filtro.a.trimmed();
     }
     QString sql = QStringLiteral("SELECT * FROM Q_Rubrica");

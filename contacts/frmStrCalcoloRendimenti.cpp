@@ -18,6 +18,7 @@
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -58,9 +59,11 @@ QString percentuale(double valore) {
     return grid::FormattaNumeroCella(valore, QStringLiteral("#,##0.00")) + QLatin1Char('%');
 }
 
+// Capitals and flows are amounts, read as every amount box reads them: a
+// value shown from the archive as it stands, a typed one by ImportoDigitato.
 std::optional<double> numero(const CasellaMascherata* c) {
     double v = 0;
-    if (!c->Importo(&v)) return std::nullopt;  // capitals and flows are amounts
+    if (!ImportoDigitato(c, &v)) return std::nullopt;
     return v;
 }
 
@@ -106,9 +109,11 @@ void frmStrCalcoloRendimenti::CreaCampi() {
                  {"Tasse", txtTasse},
                  {"Bolli", txtBolli},
                  {"Spese", txtSpese}}};
-    txtDtaIni = new CasellaData(cmdConferma);
+    // Enter in a date box is the window's, as in every field but the notes:
+    // Conferma stays the default button.
+    txtDtaIni = new CasellaData;
     txtDtaIni->setObjectName(QStringLiteral("txtDtaIni"));
-    txtDtaFin = new CasellaData(cmdConferma);
+    txtDtaFin = new CasellaData;
     txtDtaFin->setObjectName(QStringLiteral("txtDtaFin"));
     for (CasellaData* c : {txtDtaIni, txtDtaFin}) {
         c->RiscriviData = true;
@@ -242,20 +247,29 @@ void frmStrCalcoloRendimenti::Ricalcola() {
     panUtile->setText(utile);
 }
 
-// The checks before storing; a final capital left out is the initial one.
+// The checks before storing: an initial capital, every amount typed one
+// the archive can keep (a box left empty is 0, the final capital then the
+// initial one) and dates that are dates.
 bool frmStrCalcoloRendimenti::ControllaDati() {
     if (!EditorTabella::ControllaDati()) return false;
-    const auto ci = numero(txtCapitaleIni);
-    if (!ci) {
+    if (txtCapitaleIni->text().trimmed().isEmpty()) {
         return RifiutaValore(
             QStringLiteral("E' necessario specificare un capitale di investimento iniziale!"),
             txtCapitaleIni);
     }
-    if (!numero(txtCapitaleFin)) txtCapitaleFin->ImpostaValore(*ci);
+    for (const Importo& i : importi_)
+        if (!i.casella->text().trimmed().isEmpty() && !numero(i.casella))
+            return RifiutaValore(QStringLiteral("Importo non valido!"), i.casella);
+    for (CasellaData* d : {txtDtaIni, txtDtaFin})
+        if (!d->text().trimmed().isEmpty() && d->Data().isNull())
+            return RifiutaValore(QStringLiteral("Data non valida!"), d);
+    if (txtCapitaleFin->text().trimmed().isEmpty())
+        txtCapitaleFin->ImpostaValore(*numero(txtCapitaleIni));
     return true;
 }
 
-// Amounts as typed (unrounded); no currency and no date are Null.
+// Amounts as typed (never rounded: none has more decimals than the archive
+// keeps); no currency and no date are Null.
 void frmStrCalcoloRendimenti::ScriviCampi(jet::Recordset& rs) {
     EditorTabella::ScriviCampi(rs);
     const qint32 valuta = LeggiID(cboValuta);

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/CasellaMascherata.h"
 #include "platform/win/Numeri.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
@@ -93,7 +94,12 @@ frmStrConversioneValute::frmStrConversioneValute()
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
     connect(cmdEsci, &QPushButton::clicked, this, &QDialog::close);
     connect(grd, &F1Book::StartEdit, this, [this](QString&, bool& annulla) { grd_StartEdit(annulla); });
-    connect(grd, &F1Book::EndEdit, this, [this](QString& testo, bool&) { grd_EndEdit(testo); });
+    connect(grd, &F1Book::EndEdit, this,
+            [this](QString& testo, bool& annulla) { grd_EndEdit(testo, annulla); });
+    // "." and "," typed are the decimal separator, as in every amount box.
+    connect(grd, &F1Book::KeyPress, this, [](int& tasto) {
+        if (tasto >= 32) tasto = FiltroNumeri(tasto);
+    });
     connect(grd, &F1Book::SelChange, this, [this] { grd_SelChange(); });
     connect(grd, &F1Book::DblClick, this, [this](int, int) { grd->IniziaModifica(false, true, false); });
     AttivaAiutoF1(this);
@@ -170,13 +176,20 @@ void frmStrConversioneValute::grd_SelChange() {
 }
 
 // The typed amount in every other currency: (rate of the typed row / rate
-// of the row) x amount, unrounded; 0 into a currency without a rate. Input
-// that is no number is refused silently.
-void frmStrConversioneValute::grd_EndEdit(QString& testo) {
+// of the row) x amount, unrounded; 0 into a currency without a rate. An
+// amount is read as amount boxes read it (NumeroMascherato), with as many
+// decimals as typed; a cell left empty keeps its value, a text that is no
+// number is refused and stays in the cell, selected, to be corrected.
+void frmStrConversioneValute::grd_EndEdit(QString& testo, bool& annulla) {
     testo = testo.trimmed();
-    double importo = 0;
-    if (!win::TestoNumerico(testo, &importo)) {
+    if (testo.isEmpty()) {
         grd->AnnullaModifica();
+        return;
+    }
+    double importo = 0;
+    if (!NumeroMascherato(testo, &importo) || !std::isfinite(importo)) {
+        Avviso(QStringLiteral("Importo non valido!"));
+        annulla = true;
         return;
     }
     // The typed row stores the value as the grid reads numbers.

@@ -43,5 +43,5 @@ private:
     void Form_Load();
     void grd_StartEdit(bool& annulla);
     void grd_SelChange();
-    void grd_EndEdit(QString& testo);
+    void grd_EndEdit(QString& testo, bool& annulla);
 };

@@ -4,6 +4,7 @@
 
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
+#include "startup/NomiUguali.h"
 #include "startup/modUtil.h"
 
 const QString AnagrafichePerNome::Reset = QStringLiteral("![INIT]");
@@ -11,12 +12,6 @@ const QString AnagrafichePerNome::Reset = QStringLiteral("![INIT]");
 namespace {
 
 constexpr int kLunghezzaNome = 30;
-
-bool HaLettereNonAscii(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() > 127 && c.isLetter()) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -30,28 +25,18 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
     if (nome.isEmpty()) return QVariant();
     jet::Database& db = *DatiArchivio().DbArchivio;
 
-    QVariantList valori{nome};
-    QString condizione;
-    if (t.padre) {
-        condizione = QStringLiteral(" AND %1=?").arg(QLatin1String(t.padre));
-        valori << padre;
+    const CampoNome dove{QLatin1String(t.nome), QStringLiteral("Desc"),
+                         t.padre ? QString::fromLatin1(t.padre) : QString(), padre};
+    if (const qint32 id = IDStessoNome(dove, nome); id != 0) {
+        if (tpo) {
+            jet::RecordsetPtr rs =
+                db.OpenRecordset(QStringLiteral("SELECT tpo FROM %1 WHERE %2=?")
+                                     .arg(QLatin1String(t.nome), QLatin1String(t.id)),
+                                 jet::dbOpenSnapshot, {id});
+            *tpo = rs->Eof() ? -1 : rs->Fields(0).Value().toInt();
+        }
+        return id;
     }
-    const QString campi = QLatin1String(t.id) + (tpo ? QStringLiteral(", tpo") : QString());
-    const QString cerca = QStringLiteral("SELECT %1 FROM %2 WHERE \"Desc\"=?%3 ORDER BY %4 LIMIT 1")
-                              .arg(campi, QLatin1String(t.nome), condizione, QLatin1String(t.id));
-    const auto leggi = [&](const QString& sql) -> QVariant {
-        jet::RecordsetPtr rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-        if (rs->Eof()) return QVariant();
-        if (tpo) *tpo = rs->Fields(1).Value().toInt();
-        return rs->Fields(0).Value();
-    };
-    QVariant id = leggi(cerca);
-    // NOCASE folds ASCII letters only.
-    if (!id.isValid() && HaLettereNonAscii(nome))
-        id = leggi(QStringLiteral("SELECT %1 FROM %2 WHERE \"Desc\"=? COLLATE ITALIANO%3 ORDER BY "
-                                  "%4 LIMIT 1")
-                       .arg(campi, QLatin1String(t.nome), condizione, QLatin1String(t.id)));
-    if (id.isValid()) return id;
 
     if (tpo) *tpo = -1;
     QStringList colonne{QStringLiteral("\"Desc\"")};

@@ -413,9 +413,9 @@ bool ImportazioneQuarzeo::ApriOrigine() {
         motivo = QStringLiteral("Errore nr. 0 - ") + QString::fromUtf8(e.what());
     }
     dbOrigine.reset();
-    Avviso(QStringLiteral("Impossibile aprire l'archivio ") + nome + QStringLiteral("\r\n\r\n") +
-           motivo);
-    return false;
+    return RifiutaValore(QStringLiteral("Impossibile aprire l'archivio ") + nome +
+                             QStringLiteral("\r\n\r\n") + motivo,
+                         txtFileName);
 }
 
 // The archive must be of the variant's generation and carry an identity:

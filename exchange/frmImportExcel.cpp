@@ -86,9 +86,11 @@ void frmImportExcel::Carica() {
     QString cartella;
     if (!ConfReadStr(kCartella, cartella)) cartella = CartellaSpeciale(5);
     win::DialogoFile d;
+    // The dialog opens on every kind the import reads.
     d.Filtri = QStringLiteral(
-        "Tutti i file (*.*)|*.*|File Excel|*.xlsx;*.xls|File OpenDocument|*.ods|File CSV|*.csv");
-    d.IndiceFiltro = 2;
+        "Tutti i file importabili|*.xlsx;*.xls;*.ods;*.csv|File Excel|*.xlsx;*.xls|"
+        "File OpenDocument|*.ods|File CSV|*.csv|Tutti i file (*.*)|*.*");
+    d.IndiceFiltro = 1;
     d.Cartella = cartella;
     const QString scelto = win::Interfaccia::Corrente().ApriFile(d).trimmed();
     if (scelto.isEmpty()) return;

@@ -571,7 +571,7 @@ void frmZumboInsMov::cmdSucc_Click() {
     }
     case 3:
         lblDscSubGrp->setText(QStringLiteral("Scegliere un sottogruppo del gruppo '") +
-                              cboGrp->currentText() +
+                              cboGrp->currentText().mid(LunghezzaSegno(cboGrp->currentText())) +
                               QStringLiteral("' al quale associare il movimento"));
         CaricaSottogruppi();
         break;
@@ -745,15 +745,16 @@ bool frmZumboInsMov::RegistraMovimento() {
 }
 
 bool frmZumboInsMov::RegistraGiroconto() {
+    // The amount's box is on this last page: a refusal leaves it selected.
     double importo = 0;
-    if (!ImportoDigitato(txtImpGcn, &importo)) {
-        Avviso(QStringLiteral("E' obbligatorio inserire un importo per il giroconto!"));
-        return false;
-    }
-    if (!(importo > 0)) {
-        Avviso(QStringLiteral("L'importo del giroconto deve essere superiore a 0!"));
-        return false;
-    }
+    if (txtImpGcn->text().trimmed().isEmpty())
+        return RifiutaValore(
+            QStringLiteral("E' obbligatorio inserire un importo per il giroconto!"), txtImpGcn);
+    if (!ImportoDigitato(txtImpGcn, &importo))
+        return RifiutaValore(QStringLiteral("Importo non valido!"), txtImpGcn);
+    if (!(importo > 0))
+        return RifiutaValore(QStringLiteral("L'importo del giroconto deve essere superiore a 0!"),
+                             txtImpGcn);
     const qint32 prelievo = LeggiID(cboDaRisGcn);
     const qint32 versamento = LeggiID(cboARisGcn);
     if (prelievo == 0 || versamento == 0) {

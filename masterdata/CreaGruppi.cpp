@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "startup/DatiArchivio.h"
+#include "startup/NomiUguali.h"
 
 namespace {
 
@@ -21,18 +22,10 @@ QStringList NomiLista(const QString& lista) {
 
 void CreaGruppi(short tipo, const QString& nome, const QString& lista) {
     TDatiArchivio& d = DatiArchivio();
-    jet::Database& db = *d.DbArchivio;
     const QStringList nomi = NomiLista(lista);
 
-    // Names compare without regard to case (the column's collation).
-    qint32 gruppoID = 0;
-    {
-        jet::RecordsetPtr rs = db.OpenRecordset(
-            QStringLiteral("SELECT GruppoID FROM T_Gruppi WHERE [Desc]=? ORDER BY GruppoID"),
-            jet::dbOpenSnapshot, {nome});
-        if (!rs->Eof()) gruppoID = rs->Fields(0).Value().toInt();
-        rs->Close();
-    }
+    // Names compare by the rule of StessoNome.
+    qint32 gruppoID = IDStessoNome({QStringLiteral("T_Gruppi")}, nome);
     if (gruppoID == 0) {
         jet::Recordset& g = *d.rsGruppi;
         try {
@@ -50,12 +43,10 @@ void CreaGruppi(short tipo, const QString& nome, const QString& lista) {
 
     jet::Recordset& s = *d.rsSottogruppi;
     for (const QString& sotto : nomi) {
-        jet::RecordsetPtr c = db.OpenRecordset(
-            QStringLiteral("SELECT SottogruppoID FROM T_Sottogruppi WHERE GruppoID=? AND [Desc]=?"),
-            jet::dbOpenSnapshot, {gruppoID, sotto});
-        const bool esiste = !c->Eof();
-        c->Close();
-        if (esiste) continue;
+        if (IDStessoNome({QStringLiteral("T_Sottogruppi"), QStringLiteral("Desc"),
+                          QStringLiteral("GruppoID"), gruppoID},
+                         sotto) != 0)
+            continue;
         try {
             s.AddNew();
             s.Fields("Desc") = sotto;

@@ -15,6 +15,7 @@
 #include "register/frmMain.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
+#include "startup/NomiUguali.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"
@@ -293,6 +294,17 @@ void EditorTabella::ScriviCampi(jet::Recordset& rs) {
     rs.Fields("Desc") = txt_sCod->text().trimmed();
 }
 
+void EditorTabella::ControllaNomiLiberi(qint32 id) {
+    ControllaCampoLibero(QStringLiteral("Desc"), txt_sCod->text().trimmed(), id);
+}
+
+void EditorTabella::ControllaCampoLibero(const QString& campo, const QString& valore, qint32 id) {
+    // A row that keeps its stored value makes no new pair: rows an archive
+    // brought with it stay editable.
+    if (id != 0 && NzStr(rsTabella->Fields(campo).Value()) == valore) return;
+    ControllaNomeLibero({NomeTabella, campo}, valore, id);
+}
+
 QString EditorTabella::TestoDuplicato() const {
     return QStringLiteral("Descrizione già presente in un'altra voce!");
 }
@@ -303,6 +315,7 @@ void EditorTabella::cmdConferma_Click() {
     try {
         if (!ControllaDati()) return;
         if (StatoModifica != 1 && !TrovaID(rsTabella, LeggiID(lstLst))) return;
+        ControllaNomiLiberi(StatoModifica == 1 ? 0 : LeggiID(lstLst));
         jet::Recordset& rs = *rsTabella;
         qint32 id = 0;
         {

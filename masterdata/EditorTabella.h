@@ -13,8 +13,10 @@
 //   Crea nuovo  edit mode on a new row; Modifica edit mode on the selected row
 //   Conferma    checks, then writes the row and the window's after-store work
 //               in one database transaction; success refills the list on the
-//               stored row and goes back to browse mode; a duplicate key gets
-//               the plain box and the typed values stay; nothing is left
+//               stored row and goes back to browse mode; a name another row
+//               has in any letter case (accented letters too) is a
+//               duplicate key, which gets the plain box while the typed
+//               values stay; nothing is left
 //               pending on the shared recordset after a refusal
 //   Annulla     browse mode, the selected row shown again as stored
 //   Elimina     TABCancella after the question; the fields are cleared when
@@ -33,6 +35,8 @@
 //   - ControllaDati: the checks before storing (the base's checks the name),
 //     each with its message and its focus target, false to stop;
 //   - ScriviCampi: the fields written (the base's writes Desc);
+//     ControllaNomiLiberi: the names no other row may have, by the rule of
+//     StessoNome (the base's: the name), refused as a duplicate key is;
 //     TestoDuplicato: the duplicate-key text;
 //   - AggiornaRegistro: what uscita refreshes (AggiornaColonnaRegistro helps).
 // Points for editors that need more:
@@ -157,6 +161,12 @@ protected:
     virtual void NuovaVoce();
     virtual bool ControllaDati();
     virtual void ScriviCampi(jet::Recordset& rs);
+    // Throws the duplicate-key error when another row than id (0: a new
+    // row, else the row rsTabella is on) has the same name.
+    virtual void ControllaNomiLiberi(qint32 id);
+    // ControllaNomeLibero on a field of the table, unless the row id keeps
+    // the value it has.
+    void ControllaCampoLibero(const QString& campo, const QString& valore, qint32 id);
     virtual QString TestoDuplicato() const;
     virtual void AggiornaRegistro() = 0;
     // The condition of the list (numeric IDs only); "" for every row.

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -103,8 +104,22 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     connect(cmdElimina, &QPushButton::clicked, this, [this] { cmdElimina_Click(); });
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
-    for (QListWidget* l : {lstGrp, lstSub, lstVoci}) l->installEventFilter(this);
+    // Each button acts on the entry selected in its list: it stands ready
+    // while there is one, wherever the keyboard is.
+    for (QListWidget* l : {lstGrp, lstSub, lstVoci}) {
+        l->installEventFilter(this);
+        connect(l, &QListWidget::currentRowChanged, this, [this] { AbilitaPulsanti(); });
+        connect(l->model(), &QAbstractItemModel::rowsRemoved, this, [this] { AbilitaPulsanti(); });
+    }
     AttivaRicercaGruppi(lstGrp);
+    // Tab goes down each column: a list, then its button.
+    setTabOrder(lstGrp, cmdAggiungiGruppo);
+    setTabOrder(cmdAggiungiGruppo, lstSub);
+    setTabOrder(lstSub, cmdAggiungiSottogruppo);
+    setTabOrder(cmdAggiungiSottogruppo, lstVoci);
+    setTabOrder(lstVoci, cmdElimina);
+    setTabOrder(cmdElimina, cmdAiuto);
+    setTabOrder(cmdAiuto, cmdEsci);
 
     Form_Load();
 }
@@ -122,8 +137,7 @@ void frmTabRaggruppamentiAdd::Form_Load() {
         AggiornaVoci(raggruppamento_);
         SelezionaPrimo(lstGrp);
         lstGrp->setFocus();
-        cmdAggiungiSottogruppo->setEnabled(false);
-        cmdElimina->setEnabled(false);
+        AbilitaPulsanti();
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!Form_Load"));
     }
@@ -287,12 +301,27 @@ void frmTabRaggruppamentiAdd::cmdEsci_Click() { close(); }
 
 void frmTabRaggruppamentiAdd::cmdAiuto_Click() { AiutoContestuale(this); }
 
-// Only the button of the list that has the focus works.
+void frmTabRaggruppamentiAdd::AbilitaPulsanti() {
+    cmdAggiungiGruppo->setEnabled(lstGrp->currentRow() >= 0);
+    cmdAggiungiSottogruppo->setEnabled(lstSub->currentRow() >= 0);
+    cmdElimina->setEnabled(lstVoci->currentRow() >= 0);
+}
+
+// Enter in a list is its button, as a double click is.
 bool frmTabRaggruppamentiAdd::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && (o == lstGrp || o == lstSub || o == lstVoci)) {
-        cmdAggiungiGruppo->setEnabled(o == lstGrp);
-        cmdAggiungiSottogruppo->setEnabled(o == lstSub);
-        cmdElimina->setEnabled(o == lstVoci);
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QPushButton* p = o == lstGrp    ? cmdAggiungiGruppo
+                             : o == lstSub  ? cmdAggiungiSottogruppo
+                             : o == lstVoci ? cmdElimina
+                                            : nullptr;
+            if (p) {
+                if (p->isEnabled()) p->click();
+                return true;
+            }
+        }
     }
     return QDialog::eventFilter(o, e);
 }

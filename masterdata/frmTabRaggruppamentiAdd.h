@@ -52,6 +52,8 @@ protected:
 
 private:
     void Form_Load();
+    // Each button enabled while its list has an entry selected.
+    void AbilitaPulsanti();
     qint32 raggruppamento_;
     jet::RecordsetPtr rsRighe_;
     bool inAggiornamento_ = false;

@@ -164,6 +164,11 @@ void frmTabValute::ScriviCampi(jet::Recordset& rs) {
         rs.Fields("cambio") = cambio;
 }
 
+void frmTabValute::ControllaNomiLiberi(qint32 id) {
+    EditorTabella::ControllaNomiLiberi(id);
+    ControllaCampoLibero(QStringLiteral("Valuta"), txtValuta->text().trimmed(), id);
+}
+
 QString frmTabValute::TestoDuplicato() const {
     return QStringLiteral("Descrizione o sigla valuta già presenti in un'altra voce!");
 }

@@ -42,6 +42,8 @@ protected:
     void NuovaVoce() override;
     bool ControllaDati() override;
     void ScriviCampi(jet::Recordset& rs) override;
+    // The symbol too is unique.
+    void ControllaNomiLiberi(qint32 id) override;
     QString TestoDuplicato() const override;
     void AggiornaRegistro() override;
     bool PuoEliminare() override;

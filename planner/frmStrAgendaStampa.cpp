@@ -50,9 +50,10 @@ frmStrAgendaStampa::frmStrAgendaStampa(QWidget* proprietario) : QDialog(propriet
 
     cmdStampa = PulsanteEditor(this, "cmdStampa", QStringLiteral("&Stampa"), QStringLiteral("Stampa"));
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"));
-    txt_Da = new CasellaData(cmdStampa, this);
+    // Enter in a date box prints, as in the rest of the window.
+    txt_Da = new CasellaData(nullptr, this);
     txt_Da->setObjectName(QStringLiteral("txt_Da"));
-    txt_A = new CasellaData(cmdStampa, this);
+    txt_A = new CasellaData(nullptr, this);
     txt_A->setObjectName(QStringLiteral("txt_A"));
     Command3D1 = PulsanteCalendario(txt_Da, this);
     Command3D2 = PulsanteCalendario(txt_A, this);
@@ -92,7 +93,7 @@ void frmStrAgendaStampa::cmdStampa_Click() {
     const QVariant da = DataDaTesto(txt_Da->text());
     const QVariant a = DataDaTesto(txt_A->text());
     if (da.isNull() || a.isNull()) {
-        Avviso(QStringLiteral("Data non corretta!"));
+        RifiutaValore(QStringLiteral("Data non corretta!"), da.isNull() ? txt_Da : txt_A);
         return;
     }
     int r = 0;

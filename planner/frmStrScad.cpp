@@ -196,7 +196,8 @@ frmStrScad::frmStrScad(QWidget* parent)
     AggiungiCampo(nullptr, dettaglio);
 
     // The schedule.
-    txtDtaDa = Nominato(new CasellaData(cmdConferma), "txtDtaDa");
+    // Enter in a date box is Conferma's, as in every field of the panel.
+    txtDtaDa = Nominato(new CasellaData, "txtDtaDa");
     txtDtaDa->RiscriviData = true;
     txtDtaDa->setMaximumWidth(100);
     cmdDtaDa = Nominato(PulsanteCalendario(txtDtaDa), "cmdDtaDa");
@@ -226,7 +227,7 @@ frmStrScad::frmStrScad(QWidget* parent)
     optTpoSca1->setChecked(true);
     txtPerN = CasellaIntera("txtPerN");
     optTpoSca2 = Nominato(new QRadioButton(QStringLiteral("fino alla data")), "optTpoSca2");
-    txtDtaA = Nominato(new CasellaData(cmdConferma), "txtDtaA");
+    txtDtaA = Nominato(new CasellaData, "txtDtaA");
     txtDtaA->RiscriviData = true;
     txtDtaA->setMaximumWidth(100);
     cmdDtaA = Nominato(PulsanteCalendario(txtDtaA), "cmdDtaA");

@@ -118,13 +118,13 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool& Cancel) {
     } else if (colonna == 3) {
         const QString t = EditString.trimmed();
         double v = 0;
-        // "nan", "inf" and values beyond an amount's range are no value either:
-        // the sheet's total must stay a number.
-        if (!NumeroMascherato(t, &v) || !win::ImportoNeiLimiti(v)) {
+        // A text that is no amount ("1,234,56", "nan", one beyond an amount's
+        // range: the sheet's total must stay a number) or "1.000" (1,000)
+        // where the sheet keeps two decimals: refused, never emptied nor
+        // shown rounded; the edit stays open on the text, selected.
+        if (t.isEmpty()) {
             EditString.clear();
         } else if (!ImportoCellaDigitato(grd, t, &v, std::max(0, cboDec->currentIndex()))) {
-            // "1.000" (1,000) where the sheet keeps two decimals: refused, not
-            // shown rounded; the edit stays open on the text.
             Avviso(QStringLiteral("Valore non valido!"));
             Cancel = true;
             return;

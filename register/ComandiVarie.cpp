@@ -83,8 +83,11 @@ void mnuCancelMov_Click() {
             p.lblDesc->setText(
                 QStringLiteral("Digitare il codice di accesso dell'archivio corrente"));
             p.exec();
+            // Esc or the close box cancels: no code was given, none is wrong.
+            const bool confermato = p.Confermato;
             const bool uguale = p.txtCodice->text().toUpper() == d.CodiceAccesso.toUpper();
             frmManArcAskPwd::Scarica();
+            if (!confermato) return;
             if (!uguale) {
                 Avviso(QStringLiteral("Codice d'accesso errato!"));
                 return;

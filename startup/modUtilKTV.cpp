@@ -3,6 +3,7 @@
 #include "startup/modUtilKTV.h"
 
 #include "startup/DatiArchivio.h"
+#include "startup/NomiUguali.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
@@ -94,12 +95,7 @@ QString LeggiDescID(const RecordsetPtr& rs, const QVariant& id) {
 }
 
 qint32 CercaIDDesc(const QString& tabella, const QString& testo) {
-    // The name is bound, never pasted into the statement.
-    RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-        QStringLiteral("select * from ") + tabella + QStringLiteral(" where [Desc]=?"),
-        jet::dbOpenDynaset, {testo});
-    if (rs->Eof() || rs->Bof()) return 0;
-    return rs->Fields(0).Value().toInt();
+    return IDStessoNome({tabella}, testo);
 }
 
 qint32 NuovoID() {

@@ -42,6 +42,8 @@ bool ConfReadNum(const QString& dsc, T& valore) {
 bool TrovaID(const jet::RecordsetPtr& rs, const QVariant& id);
 QVariant LeggiCampoID(const jet::RecordsetPtr& rs, qint32 id, const QString& campo);
 QString LeggiDescID(const jet::RecordsetPtr& rs, const QVariant& id);
+// The ID of the first row of tabella whose Desc is the same name as testo
+// (StessoNome, startup/NomiUguali.h); 0 when none.
 qint32 CercaIDDesc(const QString& tabella, const QString& testo);
 qint32 NuovoID();
 QString DescValutaRisorsa(qint32 risorsaID);

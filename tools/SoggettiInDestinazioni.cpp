@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "startup/DatiArchivio.h"
+#include "startup/NomiUguali.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
 
@@ -27,16 +28,10 @@ QVector<Soggetto> Soggetti(jet::Database& db) {
     return soggetti;
 }
 
-// The destination of that name; 0 when none. The column's own collation
-// compares, as its unique index does.
-qint32 DestinazioneDiNome(jet::Database& db, const QVariant& nome) {
+// The destination of the same name (StessoNome); 0 when none.
+qint32 DestinazioneDiNome(const QVariant& nome) {
     if (jet::IsNull(nome)) return 0;
-    const jet::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("SELECT DestinazioneID FROM T_Destinazioni WHERE Desc=? LIMIT 1"),
-        jet::dbOpenSnapshot, {nome});
-    const qint32 id = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
-    rs->Close();
-    return id;
+    return IDStessoNome({QStringLiteral("T_Destinazioni")}, NzStr(nome));
 }
 
 qint32 NuovaDestinazione(const Soggetto& s) {
@@ -93,7 +88,7 @@ void TrasformaSoggettiInDestinazioni() {
     jet::Transazione transazione(db);
     QVector<QPair<qint32, qint32>> destinazioni;
     for (const Soggetto& s : Soggetti(db)) {
-        qint32 destinazione = DestinazioneDiNome(db, s.desc);
+        qint32 destinazione = DestinazioneDiNome(s.desc);
         if (destinazione == 0) destinazione = NuovaDestinazione(s);
         destinazioni.push_back({s.id, destinazione});
     }

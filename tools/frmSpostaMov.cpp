@@ -93,14 +93,16 @@ void frmSpostaMov::cmdConferma_Click() {
     }
     const QDate data = valore.toDate();
     if (data.month() == MeseCorrente && data.year() == AnnoCorrente) {
-        Avviso(QStringLiteral("Lo spostamento di data deve avvenire in un mese diverso da quello "
-                              "del movimento!"));
+        RifiutaValore(QStringLiteral("Lo spostamento di data deve avvenire in un mese diverso da "
+                                     "quello del movimento!"),
+                      txtDta);
         return;
     }
     if (data.year() > kUltimoAnno || data.year() < kPrimoAnno) {
-        Avviso(QStringLiteral("Lo spostamento deve avvenire un un anno compreso tra il ") +
-               QString::number(kPrimoAnno) + QStringLiteral(" e il ") +
-               QString::number(kUltimoAnno));
+        RifiutaValore(QStringLiteral("Lo spostamento deve avvenire un un anno compreso tra il ") +
+                          QString::number(kPrimoAnno) + QStringLiteral(" e il ") +
+                          QString::number(kUltimoAnno),
+                      txtDta);
         return;
     }
     F1Book* grd = frmMain::Istanza().grd;

@@ -1,6 +1,6 @@
 // SQL text: the Jet forms the program writes (#mm/dd/yyyy#, True, False),
 // simple scans of statements, and the functions and collation every
-// connection registers (Year, Month, Day, JETLIKE, ITALIANO).
+// connection registers (Year, Month, Day, JETLIKE, ITALIANO, NOMI).
 
 #include "platform/jet/interno.h"
 
@@ -289,6 +289,32 @@ int Italiano(void* dati, int n1, const void* s1, int n2, const void* s2) {
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+// Names compared as the program compares them (StessoNome): by full Unicode
+// case folding, as QString::compare does without regard to case, of their
+// composed forms, so "CAFFÈ" and "caffè" are one name, which NOCASE (ASCII
+// letters only) keeps apart, and an "è" written as "e" and its accent is
+// that "è". Texts of ASCII alone are compared byte by byte, without making
+// strings of them.
+int Nomi(void*, int n1, const void* s1, int n2, const void* s2) {
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    const auto piega = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : int(c); };
+    int i = 0;
+    for (; i < n1 && i < n2 && a[i] < 0x80 && b[i] < 0x80; ++i)
+        if (piega(a[i]) != piega(b[i])) return piega(a[i]) < piega(b[i]) ? -1 : 1;
+    const bool fineA = i == n1 || a[i] < 0x80, fineB = i == n2 || b[i] < 0x80;
+    if (fineA && fineB) return i == n1 ? (i == n2 ? 0 : -1) : 1;
+    // Past the ASCII prefix both share the rest decides, from the prefix's
+    // last letter on, which an accent after it may join.
+    const int da = i > 0 ? i - 1 : 0;
+    const auto resto = [da](const unsigned char* t, int n) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(t + da), n - da)
+            .normalized(QString::NormalizationForm_C);
+    };
+    const int r = resto(a, n1).compare(resto(b, n2), Qt::CaseInsensitive);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void RegistraFunzioni(Connessione& c) {
@@ -301,6 +327,7 @@ void RegistraFunzioni(Connessione& c) {
     sqlite3_create_function(c.db, "Day", 1, flag, nullptr, ParteData<2>, nullptr, nullptr);
     sqlite3_create_function(c.db, "JETLIKE", 2, flag, nullptr, JetLike, nullptr, nullptr);
     sqlite3_create_collation(c.db, "ITALIANO", SQLITE_UTF8, &c.collatore, Italiano);
+    sqlite3_create_collation(c.db, "NOMI", SQLITE_UTF8, nullptr, Nomi);
 }
 
 }  // namespace jet

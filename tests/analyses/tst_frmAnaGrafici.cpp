@@ -415,6 +415,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRicalcola_Click();
         QCOMPARE(Avviso(c), messaggio);
+        QCOMPARE(f.txt_Da->selectedText(), da);
         QCOMPARE(f.grf->NumeroDisegni(), disegni);
         QCOMPARE(f.grf->NumColonneGrafico(), 2);
     }

@@ -386,6 +386,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRicalcola_Click();
         QCOMPARE(Testo(c), QString("Date non corrette!"));
+        QCOMPARE(f.txt_A->selectedText(), QString("abc"));
         QCOMPARE(f.grd->UltimaRiga(), 6);
         QCOMPARE(f.grd->TestoCella(3, 1), QString("Auto"));
 

@@ -212,26 +212,32 @@ private slots:
         QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
     }
 
-    // The range compares names as the archive does, case ignored, both
-    // bounds included; blanks count as no bound; an apostrophe is only a
-    // character. Nothing matching: the message, and no print window.
+    // The range compares names as the list orders them, case ignored for
+    // accented letters too, both bounds included; blanks count as no bound;
+    // an apostrophe is only a character. Nothing matching: the message, and
+    // no print window.
     void filtri_data() {
         QTest::addColumn<QString>("da");
         QTest::addColumn<QString>("a");
         QTest::addColumn<bool>("soloPaolo");
         QTest::addColumn<QString>("nomi");
+        const QString tutti = "Àlfa Rossi,Bianchi,D'Amico,Èrba,M,Mario,zeta";
         QTest::newRow("all") << ""
-                             << "" << false << "Bianchi,D'Amico,M,Mario,zeta";
+                             << "" << false << tutti;
         QTest::newRow("blanks") << "  "
-                                << "   " << false << "Bianchi,D'Amico,M,Mario,zeta";
+                                << "   " << false << tutti;
         QTest::newRow("up to M") << ""
-                                 << "M" << false << "Bianchi,D'Amico,M";
+                                 << "M" << false << "Àlfa Rossi,Bianchi,D'Amico,Èrba,M";
         QTest::newRow("from b") << "b"
                                 << "c" << false << "Bianchi";
         QTest::newRow("apostrophe") << "d'amico"
                                     << "D'AMICO" << false << "D'Amico";
         QTest::newRow("to z, case ignored") << "n"
                                             << "ZETA" << false << "zeta";
+        QTest::newRow("accented, case ignored") << "àlfa rossi"
+                                                << "ÀLFA ROSSI" << false << "Àlfa Rossi";
+        QTest::newRow("accented under its letter") << "e"
+                                                   << "f" << false << "Èrba";
         QTest::newRow("payee") << ""
                                << "" << true << "Mario";
         QTest::newRow("payee and range") << "N"
@@ -245,7 +251,7 @@ private slots:
         QFETCH(bool, soloPaolo);
         QFETCH(QString, nomi);
         const qint32 p = r->Soggetto("Paolo");
-        for (const char* n : {"zeta", "Mario", "M", "D'Amico", "Bianchi"})
+        for (const char* n : {"zeta", "Mario", "M", "D'Amico", "Bianchi", "Èrba", "Àlfa Rossi"})
             r->Voce(n, {{"SoggettoID", QString(n) == "Mario" ? p : 0}});
         Dialogo();
         d->optMiniRub->setChecked(true);

@@ -203,7 +203,7 @@ private slots:
         F& f = inv.Apri();
         f.cmdCrea->click();
         f.txt_sCod->setText("  Fondo  ");
-        f.txtCapitaleIni->setText("1234,5678");
+        f.txtCapitaleIni->setText("1234,56");
         f.txtTasse->setText("12,5");
         f.txtDtaIni->setText("15-03-2023");
         f.txtNote->setPlainText("  nota  ");
@@ -215,15 +215,83 @@ private slots:
             "CapitaleFin || '|' || Rendite || '|' || Tasse || '|' || ifnull(DataFin, 'Null') || "
             "'|' || Note FROM T_Investimenti";
         QCOMPARE(inv.a.Valore(riga).toString(),
-                 QString("Fondo|Null|1234.5678|1234.5678|0.0|12.5|Null|nota"));
+                 QString("Fondo|Null|1234.56|1234.56|0.0|12.5|Null|nota"));
         const qint32 id = inv.a.Valore("SELECT InvestimentoID FROM T_Investimenti").toInt();
         QCOMPARE(LeggiID(f.lstLst), id);
         QCOMPARE(f.txtDtaIni->Data().toDate(), QDate(2023, 3, 15));
         QCOMPARE(f.panUtile->text(), QString(" -12,50\n-1,01%"));
-        // A second showing of the stored amount keeps it whole.
+        // An amount the archive holds with more decimals than it keeps stands
+        // as it is when the row is stored again.
+        inv.a.db().Execute("UPDATE T_Investimenti SET CapitaleIni=1234.5678");
+        SelezionaID(f.lstLst, id);
         f.cmdVaria->click();
         f.cmdConferma->click();
+        QVERIFY(!inModifica(f));
         QCOMPARE(inv.a.Valore("SELECT CapitaleIni FROM T_Investimenti").toDouble(), 1234.5678);
+    }
+
+    // Every amount typed is read as the register reads it: "10.250" is
+    // 10,250, three decimals where the archive keeps two, refused in any
+    // of the six boxes with the text selected, nothing stored; the
+    // corrected amount is stored.
+    void importiDigitati_data() {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("campo");
+        for (const char* c : {"CapitaleIni", "CapitaleFin", "Rendite", "Tasse", "Bolli", "Spese"})
+            QTest::newRow(c) << QString("txt") + c << QString(c);
+    }
+    void importiDigitati() {
+        QFETCH(QString, casella);
+        QFETCH(QString, campo);
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Investimenti inv;
+        F& f = inv.Apri();
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Btp");
+        f.txtCapitaleIni->setText("10000");
+        auto* box = f.findChild<CasellaMascherata*>(casella);
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, "10.250");
+        QCOMPARE(box->text(), QString("10,250"));
+        f.cmdConferma->click();
+        QCOMPARE(ultimo(c), QString("Importo non valido!"));
+        QVERIFY(inModifica(f));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), QString("10,250"));
+        QCOMPARE(inv.a.Valore("SELECT count(*) FROM T_Investimenti").toInt(), 0);
+        QTest::keyClicks(box, "10.25");
+        f.cmdConferma->click();
+        QVERIFY(!inModifica(f));
+        QCOMPARE(inv.a.Valore(QString("SELECT %1 FROM T_Investimenti").arg(campo)).toDouble(),
+                 10.25);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+    }
+
+    // Enter in a date box stores the row, as in the other boxes; a date
+    // box holding no date is refused, not stored as none.
+    void invioNelleDate() {
+        zoqtest::Copione c;
+        Investimenti inv;
+        F& f = inv.Apri();
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Btp");
+        f.txtCapitaleIni->setText("100");
+        f.txtDtaFin->setFocus();
+        QTest::keyClicks(f.txtDtaFin, "31/02/2024");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QTest::keyClick(f.txtDtaFin, Qt::Key_Return);
+        QCOMPARE(ultimo(c), QString("Data non valida!"));
+        QVERIFY(inModifica(f));
+        QCOMPARE(QApplication::focusWidget(), f.txtDtaFin);
+        QCOMPARE(f.txtDtaFin->selectedText(), QString("31/02/2024"));
+        QTest::keyClicks(f.txtDtaFin, "29/02/2024");
+        QTest::keyClick(f.txtDtaFin, Qt::Key_Return);
+        QVERIFY(!inModifica(f));
+        QCOMPARE(inv.a.Valore("SELECT Desc FROM T_Investimenti").toString(), QString("Btp"));
+        QCOMPARE(f.txtDtaFin->Data().toDate(), QDate(2024, 2, 29));
+        QCOMPARE(c.Conta("MsgBox"), 1);
     }
 
     // The archive's closing unloads the window, also while editing; the

@@ -101,12 +101,35 @@ private slots:
         QCOMPARE(f.grd->NumeroCella(2, 3), 2.0);
         digita(f, 1, "1");
         QCOMPARE(f.grd->NumeroCella(3, 3), 0.25);
-        // Refused input leaves every cell as it was.
-        for (const QString& t : {QString("abc"), QString("  ")}) {
-            digita(f, 2, t);
+        // A cell left empty keeps its value; a text that is no number is
+        // refused with the message and stays in the cell, selected, to be
+        // corrected: every cell as it was.
+        digita(f, 2, "  ");
+        QVERIFY(!f.grd->Editor());
+        QCOMPARE(importi(f), QStringList({"1,00", "0,50", "0,25"}));
+        {
+            zoqtest::Copione c;
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            digita(f, 2, "abc");
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     QString("Importo non valido!"));
+            QVERIFY(f.grd->Editor());
+            QCOMPARE(f.grd->Editor()->selectedText(), QString("abc"));
+            QTest::keyClick(f.grd->Editor(), Qt::Key_Escape);
             QVERIFY(!f.grd->Editor());
             QCOMPARE(importi(f), QStringList({"1,00", "0,50", "0,25"}));
         }
+        // "." and "," typed are the decimal separator, as in every amount
+        // box: "1.000" is 1.
+        f.grd->RigaAttiva(2);
+        f.grd->setFocus();
+        QTest::keyClicks(f.grd, "1");
+        QVERIFY(f.grd->Editor());
+        QTest::keyClicks(f.grd->Editor(), ".000");
+        QCOMPARE(f.grd->Editor()->text(), QString("1,000"));
+        QTest::keyClick(f.grd->Editor(), Qt::Key_Return);
+        QCOMPARE(f.grd->NumeroCella(2, 3), 1.0);
+        QCOMPARE(f.grd->NumeroCella(1, 3), 2.0);
         // Into a currency without a rate 0; beyond a Double "Errore".
         cv.a.db().Execute("UPDATE T_Valute SET cambio = NULL WHERE Valuta = 'BBB'");
         f.CaricaValute();

@@ -227,6 +227,17 @@ private slots:
         // Annulla shows the stored entry again.
         f.cmdAnnulla->click();
         QCOMPARE(f.txt_sDen->text(), QString("Rossi"));
+
+        // Accented letters in another case too.
+        r.Voce("Àlfa Rossi", {});
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdCrea->click();
+        f.txt_sDen->setText("àlfa rossi");
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QCOMPARE(messaggio(c), QString("Descrizione già presente in un'altra voce!"));
+        QVERIFY(inModifica(f));
+        QCOMPARE(r.Voci(), 2);
     }
 
     // Every column trimmed but the notes, which keep their blanks and store

@@ -176,7 +176,11 @@ private slots:
         else
             QCOMPARE(box[0], messaggio);
         QCOMPARE(f->Passo, short(0));
-        if (focusPassword) QVERIFY(f->txtPwd->hasFocus());
+        // The refused box has the keyboard, its text selected: what is typed
+        // next replaces it.
+        QLineEdit* rifiutata = focusPassword ? f->txtPwd : f->txtFileName;
+        QVERIFY(rifiutata->hasFocus());
+        QCOMPARE(rifiutata->selectionLength(), int(rifiutata->text().size()));
     }
 
     void generazione_data() {

@@ -81,9 +81,12 @@ private slots:
         QVERIFY(!f.isVisible());
 
         const QVariantMap d = c.Ultima("ApriFile").Argomenti;
-        QCOMPARE(d["filtri"].toString(), QString("Tutti i file (*.*)|*.*|File Excel|*.xlsx;*.xls|"
-                                                 "File OpenDocument|*.ods|File CSV|*.csv"));
-        QCOMPARE(d["indice"].toInt(), 2);
+        // The dialog opens on every kind the import reads.
+        QCOMPARE(
+            d["filtri"].toString(),
+            QString("Tutti i file importabili|*.xlsx;*.xls;*.ods;*.csv|File Excel|*.xlsx;*.xls|"
+                    "File OpenDocument|*.ods|File CSV|*.csv|Tutti i file (*.*)|*.*"));
+        QCOMPARE(d["indice"].toInt(), 1);
         QCOMPARE(d["cartella"].toString(), CartellaSpeciale(5));
         QString cartella;
         QVERIFY(ConfReadStr("DIR_IMPORTEXCEL", cartella));

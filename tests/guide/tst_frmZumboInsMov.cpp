@@ -205,7 +205,7 @@ private slots:
             f.cmdSucc->click();
             QCOMPARE(f.PannelloCorrente(), short(4));
             QCOMPARE(f.lblDscSubGrp->text(),
-                     "Scegliere un sottogruppo del gruppo '- Spesa' al quale associare il "
+                     "Scegliere un sottogruppo del gruppo 'Spesa' al quale associare il "
                      "movimento");
             QCOMPARE(f.cboSubGrp->count(), 1);
             QCOMPARE(f.cboSubGrp->currentIndex(), -1);
@@ -338,7 +338,8 @@ private slots:
         g.Tutti();
     }
 
-    // The refusals of a transfer leave the archive unchanged and the page up.
+    // The refusals of a transfer leave the archive unchanged and the page up;
+    // a refused amount stays selected in its box, to be typed over.
     void rifiutiGiroconto_data() {
         QTest::addColumn<QString>("importo");
         QTest::addColumn<int>("da");  // 1 banca, 2 cassa, 0 none
@@ -347,14 +348,12 @@ private slots:
         QTest::newRow("zero") << "0" << 1 << 2 << "L'importo del giroconto deve essere superiore a 0!";
         QTest::newRow("negativo") << "-5" << 1 << 2
                                   << "L'importo del giroconto deve essere superiore a 0!";
-        QTest::newRow("lettere") << "abc" << 1 << 2
-                                 << "E' obbligatorio inserire un importo per il giroconto!";
+        QTest::newRow("lettere") << "abc" << 1 << 2 << "Importo non valido!";
         QTest::newRow("vuoto") << "" << 1 << 2
                                << "E' obbligatorio inserire un importo per il giroconto!";
         for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300"),
                                  QString("0,125")})
-            QTest::newRow(qPrintable(t.left(12)))
-                << t << 1 << 2 << "E' obbligatorio inserire un importo per il giroconto!";
+            QTest::newRow(qPrintable(t.left(12))) << t << 1 << 2 << "Importo non valido!";
         QTest::newRow("senza versamento")
             << "10" << 1 << 0
             << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!";
@@ -384,6 +383,7 @@ private slots:
             QVERIFY(f.isVisible());
             QCOMPARE(f.PannelloCorrente(), short(7));
             QCOMPARE(f.txtImpGcn->text(), importo);
+            if (messaggio.contains("mporto")) QCOMPARE(f.txtImpGcn->selectedText(), importo);
         });
         QCOMPARE(g.Stato(), prima);
     }

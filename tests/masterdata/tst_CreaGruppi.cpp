@@ -79,9 +79,14 @@ private slots:
         zoqtest::ArchivioAperto a;
         CreaGruppi(1, "Casa", "Luce,Gas");
         CreaGruppi(1, "CASA", "gas,Acqua");
+        // Accented letters in another case: the same names.
+        CreaGruppi(1, "PUBBLICITÀ", "Tassa pubblicità");
+        CreaGruppi(1, "Pubblicità", "TASSA PUBBLICITÀ,Radio");
         const auto c = Categorie(a);
-        QCOMPARE(c.size(), 1);
+        QCOMPARE(c.size(), 2);
         QCOMPARE(c[0].Sotto, QStringList({"Luce", "Gas", "Acqua"}));
+        QCOMPARE(c[1].Nome, QString("PUBBLICITÀ"));
+        QCOMPARE(c[1].Sotto, QStringList({"Tassa pubblicità", "Radio"}));
     }
 
     void famiglia() {

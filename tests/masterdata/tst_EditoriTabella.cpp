@@ -288,6 +288,44 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
     }
 
+    // Accented letters count as the others: a name that differs from a
+    // stored one only in their case is refused, new or renamed. A row the
+    // archive already holds beside such a twin keeps its name when edited.
+    void duplicatoAccentato_data() { righeEditori(); }
+    void duplicatoAccentato() {
+        caso();
+        zoqtest::Copione c;
+        voce("CAFFÈ NERÒ");
+        const int gemello = voce("àlfa rossi");
+        voce("Àlfa Rossi");
+        EditorTabella& f = apri(gemello);
+        mostra(f);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Caffè Nerò");
+        f.cmdConferma->click();
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Descrizione già presente in un'altra voce!"));
+        QVERIFY(inModifica(f));
+        QCOMPARE(QApplication::focusWidget(), f.txt_sCod);
+        QCOMPARE(f.txt_sCod->selectedText(), QString("Caffè Nerò"));
+        f.cmdAnnulla->click();
+        QCOMPARE(righe(), 3);
+
+        SelezionaID(f.lstLst, gemello);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdVaria->click();
+        f.txt_sCod->setText("caffè nerò");
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QVERIFY(inModifica(f));
+        f.txt_sCod->setText("àlfa rossi");
+        f.cmdConferma->click();
+        QVERIFY(inConsultazione(f));
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QCOMPARE(righe(), 3);
+    }
+
     void annullaEApertura_data() { righeEditori(); }
     void annullaEApertura() {
         caso();

@@ -2,13 +2,15 @@
 // X server: once the message is answered by Enter the window has the
 // keyboard back in the box, its text selected, and what is typed replaces
 // it. The set-up wizard's balance; the accounts editor's opening balance,
-// beside which the current balance shows no figure from a refused value.
+// beside which the current balance shows no figure from a refused value; an
+// investment's capital.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "contacts/frmStrCalcoloRendimenti.h"
 #include "masterdata/frmTabRisorse.h"
 #include "masterdata/frmZumboImpostazioni.h"
 #include "platform/win/CasellaMascherata.h"
@@ -67,6 +69,29 @@ private slots:
         QCOMPARE(archivio.Valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
         f.cmdAnnulla->click();
         f.close();
+    }
+
+    // "10.250" as an investment's capital: 10,250, refused, never stored as
+    // 10,25.
+    void capitaleDellInvestimento() {
+        ArchivioAperto archivio;
+        DatiArchivio().NumDecimali = 2;
+        Copione c;
+        frmStrCalcoloRendimenti& f = frmStrCalcoloRendimenti::Istanza();
+        f.Carica(0);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Btp");
+        SostituisciSulDesktop(f.txtCapitaleIni, "10.250", "10,250");
+        if (QTest::currentTestFailed()) return;
+        c.Rispondi("MsgBox", Copione::FinestraVera());
+        CorreggiSulDesktop(
+            f.txtCapitaleIni, [&] { f.cmdConferma->click(); }, "Importo non valido!", "10250");
+        QCOMPARE(archivio.Valore("SELECT count(*) FROM T_Investimenti").toInt(), 0);
+        f.cmdConferma->click();
+        QCOMPARE(archivio.Valore("SELECT CapitaleIni FROM T_Investimenti").toDouble(), 10250.0);
+        f.close();
+        delete &f;
     }
 };
 

@@ -239,6 +239,18 @@ private slots:
         QVERIFY(inModifica(f));
         QCOMPARE(f.txtValuta->text(), QString("usd"));
         f.cmdAnnulla->click();
+        // A symbol with an accented letter in another case is the same symbol.
+        db().Execute("INSERT INTO T_Valute (Desc, Valuta, cambio) VALUES ('Złoty', 'ZŁ', 0.23)");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Złoty polacco");
+        f.txtValuta->setText("zł");
+        f.txtCambio->setText("0,2");
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        QVERIFY(inModifica(f));
+        f.cmdAnnulla->click();
+        db().Execute("DELETE FROM T_Valute WHERE Valuta='ZŁ'");
 
         // The main currency renamed keeps its rate 1.
         db().Execute("UPDATE T_Valute SET cambio=1 WHERE ValutaID=1");
@@ -250,7 +262,7 @@ private slots:
         QVERIFY(!inModifica(f));
         QCOMPARE(valore("SELECT Desc || Valuta || cambio FROM T_Valute WHERE ValutaID=1"),
                  QVariant("Euro unicoEU1.0"));
-        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Conta("MsgBox"), 2);
     }
 
     void eliminazione() {

@@ -4,6 +4,7 @@
 
 #include "masterdata/VoceFiglia.h"
 #include "tests/support/archivio.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 
 class tst_VoceFiglia : public QObject {
@@ -59,6 +60,30 @@ private slots:
         QCOMPARE(errore, jet::err::CampoTroppoPiccolo);
         QCOMPARE(a.Valore("SELECT [Desc] FROM T_Sottogruppi WHERE SottogruppoID=?", {id}).toString(),
                  QString("Luce"));
+    }
+
+    // One name under one parent, accented letters in any case included; the
+    // same name under another parent is another row, and a row keeps its
+    // own name when written again.
+    void nomeUnicoSottoIlPadre() {
+        zoqtest::ArchivioAperto a;
+        a.db().Execute("INSERT INTO T_Gruppi ([Desc], tpo) VALUES ('Casa',1), ('Auto',1)");
+        const jet::RecordsetPtr& rs = DatiArchivio().rsSottogruppi;
+        const qint32 spese = ScriviVoceFiglia(rs, 0, "SPESE CONDOMINIALITÀ", "GruppoID", 1);
+        const qint32 altra = ScriviVoceFiglia(rs, 0, "Affitto", "GruppoID", 1);
+        const auto scrivi = [&](qint32 id, const QString& nome, qint32 padre) {
+            return zoqtest::NumeroErrore(
+                [&] { ScriviVoceFiglia(rs, id, nome, "GruppoID", padre); });
+        };
+        QCOMPARE(scrivi(0, "spese condominialità", 1), jet::err::Duplicato);
+        QCOMPARE(scrivi(altra, "Spese Condominialità", 1), jet::err::Duplicato);
+        QCOMPARE(rs->EditMode(), int(jet::dbEditNone));
+        QCOMPARE(scrivi(0, "spese condominialità", 2), 0L);
+        QCOMPARE(scrivi(spese, "SPESE CONDOMINIALITÀ", 1), 0L);
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Sottogruppi").toInt(), 3);
+        QCOMPARE(
+            a.Valore("SELECT [Desc] FROM T_Sottogruppi WHERE SottogruppoID=?", {altra}).toString(),
+            QString("Affitto"));
     }
 };
 

@@ -1,5 +1,6 @@
 // Groupings: the editor's own differences, the add dialog's invariants, and
 // what the membership condition selects.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,7 +110,7 @@ private slots:
             QCOMPARE(Voci(d->lstGrp), QStringList({"+ Stipendio", "- Auto"}));
             QCOMPARE(Voci(d->lstVoci),
                      QStringList({"Sottogruppo: Auto \\ Benzina", "Sottogruppo: Auto \\ Bollo"}));
-            // Only the button of the list with the focus works.
+            // A button stands ready while its list has an entry selected.
             QVERIFY(d->cmdAggiungiGruppo->isEnabled());
             QVERIFY(!d->cmdAggiungiSottogruppo->isEnabled() && !d->cmdElimina->isEnabled());
             // A letter typed finds a category by its name past the sign.
@@ -125,11 +126,11 @@ private slots:
             QVERIFY(a->Valore("SELECT SottogruppoID FROM T_RaggruppamentiRighe").isNull());
             // Removing it brings Auto back, without its sign, and its
             // sub-category can then be added alone.
-            d->lstVoci->setFocus();
-            QTRY_VERIFY(d->cmdElimina->isEnabled());
-            QVERIFY(!d->cmdAggiungiGruppo->isEnabled());
+            QVERIFY(!d->cmdElimina->isEnabled());
             d->lstVoci->setCurrentRow(0);
+            QVERIFY(d->cmdElimina->isEnabled() && d->cmdAggiungiGruppo->isEnabled());
             d->cmdElimina->click();
+            QVERIFY(!d->cmdElimina->isEnabled());
             QCOMPARE(Voci(d->lstGrp), QStringList({"+ Stipendio", "Auto"}));
             QCOMPARE(righe(), 0);
             Seleziona(d->lstGrp, "+ Stipendio");
@@ -138,8 +139,7 @@ private slots:
             Seleziona(d->lstGrp, "Auto");
             QCOMPARE(Voci(d->lstSub), QStringList({"Benzina", "Bollo"}));
             Seleziona(d->lstSub, "Benzina");
-            d->lstSub->setFocus();
-            QTRY_VERIFY(d->cmdAggiungiSottogruppo->isEnabled());
+            QVERIFY(d->cmdAggiungiSottogruppo->isEnabled());
             d->cmdAggiungiSottogruppo->click();
             QCOMPARE(Voci(d->lstSub), QStringList({"Bollo"}));
             QVERIFY(a->Valore("SELECT GruppoID FROM T_RaggruppamentiRighe").isNull());
@@ -149,6 +149,48 @@ private slots:
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(Voci(f.lstVoci), QStringList({"Sottogr.: Auto \\ Benzina"}));
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // By keys alone: Tab goes down each column, a list then its button,
+    // which stays ready as the keyboard leaves the list; Enter in a list is
+    // its button.
+    void tastiera() {
+        Copione c;
+        frmTabRaggruppamentiAdd d(mobilita, nullptr);
+        d.setAttribute(Qt::WA_DeleteOnClose, false);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const auto tasto = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        QCOMPARE(QApplication::focusWidget(), d.lstGrp);
+        Seleziona(d.lstGrp, "- Auto");
+        QCOMPARE(Voci(d.lstSub), QStringList({"Benzina", "Bollo"}));
+        tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.cmdAggiungiGruppo);
+        QVERIFY(d.cmdAggiungiGruppo->isEnabled());
+        tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.lstSub);
+        d.lstSub->setCurrentRow(1);
+        tasto(Qt::Key_Return);
+        QCOMPARE(Voci(d.lstVoci), QStringList({"Sottogruppo: Auto \\ Bollo"}));
+        tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.cmdAggiungiSottogruppo);
+        QVERIFY(d.cmdAggiungiSottogruppo->isEnabled());
+        tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.lstVoci);
+        d.lstVoci->setCurrentRow(0);
+        tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.cmdElimina);
+        tasto(Qt::Key_Space);
+        QCOMPARE(righe(), 0);
+        d.lstGrp->setFocus();
+        Seleziona(d.lstGrp, "+ Stipendio");
+        tasto(Qt::Key_Enter);
+        QCOMPARE(
+            a->Valore("SELECT count(*) FROM T_RaggruppamentiRighe WHERE GruppoID=?", {a->stipendio})
+                .toInt(),
+            1);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        d.close();
     }
 
     // A sub-category of a whole category is refused; one already there does nothing.

@@ -1,6 +1,7 @@
 // The agenda print: opened from the agenda on its month after saving, one
 // block per day with its heading and note rows, long notes over several
 // rows, bad dates, an empty range and a range typed backwards.
+#include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -126,6 +127,8 @@ private slots:
             d.cmdStampa->click();
             QCOMPARE(a.copione.Ultima("MsgBox").Argomenti["testo"].toString(),
                      "Data non corretta!");
+            QCOMPARE(QApplication::focusWidget(), d.txt_Da);
+            QCOMPARE(d.txt_Da->selectedText(), QString("32-12-2026"));
             a.copione.Rispondi("MsgBox", win::Pulsante::OK);
             d.txt_Da->setText("01-11-2026");
             d.txt_A->setText("30-11-2026");

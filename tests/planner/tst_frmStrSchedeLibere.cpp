@@ -230,11 +230,6 @@ private slots:
         QTest::newRow("12,5") << 3 << "12,5" << false << 2026 << "12,50";
         QTest::newRow("12.5") << 3 << "12.5" << false << 2026 << "12,50";
         QTest::newRow("letters in values") << 3 << "1a2" << false << 2026 << "12,00";
-        QTest::newRow("value pasted, no number") << 3 << "12 euro" << true << 2026 << "";
-        // Numbers no value can be: the total would stop being one.
-        for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
-                                 QString("inf"), QString("-inf"), QString("1e300")})
-            QTest::newRow(qPrintable("value pasted, " + t.left(12))) << 3 << t << true << 2026 << "";
         QTest::newRow("150 characters")
             << 2 << QString(150, 'a') << true << 2026 << QString(100, 'a');
         QTest::newRow("CR LF") << 2 << "uno\r\ndue" << true << 2026 << "uno  due";
@@ -278,23 +273,41 @@ private slots:
         QCOMPARE(f.grd->TestoCella(1, 3), QString("12,00"));
     }
 
-    // A value typed with more decimals than the sheet keeps (its own
-    // decimals, not the archive's) is refused and the edit stays open on it.
+    // A value that is no amount (typed "1.234,56" arrives as "1,234,56";
+    // a pasted text; a number no value can be, which would stop the total
+    // being one) or one typed with more decimals than the sheet keeps (its
+    // own decimals, not the archive's) is refused, never emptied: the edit
+    // stays open on it, selected.
     void decimaliDelValore_data() {
         QTest::addColumn<int>("decimali");
         QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("incollato");  // else typed key by key
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("mostrato");  // "": refused
-        QTest::newRow("1.000, due") << 2 << "1.000" << "1,000" << "";
-        QTest::newRow("0,125, due") << 2 << "0,125" << "0,125" << "";
-        QTest::newRow("7.5, zero") << 0 << "7.5" << "7,5" << "";
-        QTest::newRow("1.000, tre") << 3 << "1.000" << "" << "1,000";
-        QTest::newRow("0,125, tre") << 3 << "0,125" << "" << "0,125";
-        QTest::newRow("12,50, due") << 2 << "12,50" << "" << "12,50";
+        QTest::newRow("1.000, due") << 2 << "1.000" << false << "1,000"
+                                    << "";
+        QTest::newRow("0,125, due") << 2 << "0,125" << false << "0,125"
+                                    << "";
+        QTest::newRow("7.5, zero") << 0 << "7.5" << false << "7,5"
+                                   << "";
+        QTest::newRow("1.234,56") << 2 << "1.234,56" << false << "1,234,56"
+                                  << "";
+        QTest::newRow("1.000, tre") << 3 << "1.000" << false << ""
+                                    << "1,000";
+        QTest::newRow("0,125, tre") << 3 << "0,125" << false << ""
+                                    << "0,125";
+        QTest::newRow("12,50, due") << 2 << "12,50" << false << ""
+                                    << "12,50";
+        QTest::newRow("pasted, no number") << 2 << "12 euro" << true << "12 euro"
+                                           << "";
+        for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
+                                 QString("inf"), QString("-inf"), QString("1e300")})
+            QTest::newRow(qPrintable("pasted, " + t.left(12))) << 2 << t << true << t << "";
     }
     void decimaliDelValore() {
         QFETCH(int, decimali);
         QFETCH(QString, testo);
+        QFETCH(bool, incollato);
         QFETCH(QString, editor);
         QFETCH(QString, mostrato);
         Schede s;
@@ -303,7 +316,14 @@ private slots:
         f.cmdCrea->click();
         f.cboDec->setCurrentIndex(decimali);
         if (mostrato.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
-        Scrivi(f, 1, 3, testo);
+        if (incollato) {
+            f.grd->SelezionaArea(1, 3, 1, 3);
+            f.grd->IniziaModifica(true, true, false);
+            f.grd->Editor()->setText(testo);
+            QVERIFY(!f.grd->TerminaModifica());
+        } else {
+            Scrivi(f, 1, 3, testo);
+        }
         if (!mostrato.isEmpty()) {
             QCOMPARE(c.Conta("MsgBox"), 0);
             QCOMPARE(f.grd->TestoCella(1, 3), mostrato);
@@ -312,6 +332,7 @@ private slots:
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Valore non valido!"));
         QVERIFY(f.grd->InModifica());
         QCOMPARE(f.grd->Editor()->text(), editor);
+        QCOMPARE(f.grd->Editor()->selectedText(), editor);
         QTest::keyClick(f.grd->Editor(), Qt::Key_Escape);
         QVERIFY(!f.grd->InModifica());
         QCOMPARE(f.grd->TestoCella(1, 3), QString());

@@ -618,6 +618,19 @@ private slots:
                  QString("Codice d'accesso errato!"));
         QCOMPARE(m.NumeroMovimenti(), 1);
 
+        // Esc at the prompt cancels: no message, nothing deleted, even with
+        // the code typed.
+        const int messaggi = c.Conta("MsgBox");
+        p.Quando("frmManArcAskPwd", [](QWidget* w) {
+            w->findChild<QLineEdit*>("txtCodice")->setText("segreto");
+            QTest::keyClick(w->findChild<QLineEdit*>("txtCodice"), Qt::Key_Escape);
+        });
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        comandi::Esegui("mnuCancelMov");
+        QCOMPARE(c.Conta("MsgBox"), messaggi + 1);
+        QCOMPARE(c.RisposteRimaste(), 0);
+        QCOMPARE(m.NumeroMovimenti(), 1);
+
         // Upper and lower case are one.
         digita("segreto");
         c.Rispondi("MsgBox", win::Pulsante::Si);

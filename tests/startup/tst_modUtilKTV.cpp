@@ -70,6 +70,8 @@ private slots:
         QCOMPARE(nome, "D'Angelo");
         QCOMPARE(CercaIDDesc("T_Soggetti", "rossi"), 2);
         QCOMPARE(CercaIDDesc("T_Soggetti", "Bianchi"), 0);
+        a.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES ('CAFFÈ NERÒ')");
+        QCOMPARE(CercaIDDesc("T_Soggetti", "caffè nerò"), 3);
 
         const int n = a.Valore("SELECT ID FROM T_Cont").toInt();
         QCOMPARE(NuovoID(), n + 1);

@@ -101,6 +101,7 @@ private slots:
         } else {
             QCOMPARE(testi, QStringList{messaggio});
             QVERIFY(f.isVisible());
+            QCOMPARE(f.txtDta->selectedText(), data);  // to be typed over
             QCOMPARE(s.Data(s.saldato), QDate(2006, 3, 10));
         }
     }

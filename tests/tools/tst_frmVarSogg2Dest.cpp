@@ -140,6 +140,19 @@ private slots:
         QVERIFY(f.isVisible());
     }
 
+    // A payee joins the destination of its name in any letter case,
+    // accented letters too.
+    void nomeAccentato() {
+        Registro r;
+        jet::Database& db = r.archivio.db();
+        db.Execute("INSERT INTO T_Destinazioni (DestinazioneID, Desc) VALUES (3, 'Caffè Nerò')");
+        db.Execute("INSERT INTO T_Soggetti (SoggettoID, Desc) VALUES (4, 'CAFFÈ NERÒ')");
+        TrasformaSoggettiInDestinazioni();
+        QCOMPARE(r.archivio.Valore("SELECT group_concat(DestinazioneID || Desc) FROM "
+                                   "T_Destinazioni"),
+                 QVariant("3Caffè Nerò"));
+    }
+
     // More payees than one statement carries: every row reaches its own
     // payee's destination, and the relations are checked again afterwards.
     void moltiSoggetti() {

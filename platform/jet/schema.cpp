@@ -337,15 +337,11 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (conn_->cifrato ? v != conn_->codice : !v.isEmpty()) Solleva(err::CodiceErrato);
     if (conn_->livelloTransazione > 0) Solleva(3000, QStringLiteral("transazione in corso"));
     conn_->liberaIstruzioni();
-    if (conn_->cifrato && !n.isEmpty()) {
-        const int rc = sqlite3_rekey(conn_->db, n.constData(), int(n.size()));
-        if (rc != SQLITE_OK) conn_->errore(sqlite3_extended_errcode(conn_->db), Operazione::Altro);
-        conn_->codice = n;
-        conn_->scritto();
-        return;
-    }
     if (!conn_->cifrato && n.isEmpty()) return;
-    // To or from no code: a copy beside the file, keyed anew, takes its place.
+    // A copy beside the file, keyed anew, takes its place once complete: a
+    // failure (a full disk) leaves the file as it was, with its old code.
+    // Never the engine's rekey in place, which reports success whatever its
+    // writes met.
     const QString temp = FileTemporaneoAccanto(conn_->percorso);
     Esporta(*conn_, temp, n);
     const QString percorso = conn_->percorso;

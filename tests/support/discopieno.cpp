@@ -75,4 +75,10 @@ qint64 DiscoPieno::Liberi() const {
     return qint64(v.f_bavail) * qint64(v.f_frsize);
 }
 
+QString RapportoDiscoPienoDi(const QString& file, const QString& procedura) {
+    return "Disco pieno: non c'è spazio per scrivere il file " + file +
+           ". Liberare spazio sul disco e riprovare.\r\rCodice errore: 3026\rProcedura: " +
+           procedura;
+}
+
 }  // namespace zoqtest

@@ -34,6 +34,10 @@ private:
     bool montato_ = false;
 };
 
+// The error report of a write that a full disk refused, naming the file,
+// under procedura.
+QString RapportoDiscoPienoDi(const QString& file, const QString& procedura);
+
 }  // namespace zoqtest
 
 // Skips the test when no disk could be mounted.

@@ -163,10 +163,9 @@ const char* ProssimaChiamata(sqlite3_vfs*, const char* n) { return vero->xNextSy
 sqlite3_vfs* Vfs() {
     static sqlite3_vfs v = [] {
         vero = sqlite3_vfs_find(nullptr);
-        // The wrapped methods of version 3 (those of SQLite 3.15) are all forwarded.
-        Q_ASSERT(vero && vero->iVersion >= 3);
         sqlite3_vfs w{};
-        w.iVersion = 3;
+        // The methods of the version the engine's VFS has (3 in SQLite 3.15).
+        w.iVersion = std::min(vero->iVersion, 3);
         w.szOsFile = int(sizeof(File)) + vero->szOsFile;
         w.mxPathname = vero->mxPathname;
         w.zName = VfsGuasto::Nome();
@@ -182,10 +181,12 @@ sqlite3_vfs* Vfs() {
         w.xSleep = Dormi;
         w.xCurrentTime = Ora;
         w.xGetLastError = UltimoErrore;
-        w.xCurrentTimeInt64 = Ora64;
-        w.xSetSystemCall = ImpostaChiamata;
-        w.xGetSystemCall = LeggiChiamata;
-        w.xNextSystemCall = ProssimaChiamata;
+        if (w.iVersion >= 2) w.xCurrentTimeInt64 = Ora64;
+        if (w.iVersion >= 3) {
+            w.xSetSystemCall = ImpostaChiamata;
+            w.xGetSystemCall = LeggiChiamata;
+            w.xNextSystemCall = ProssimaChiamata;
+        }
         return w;
     }();
     return &v;

@@ -6,6 +6,7 @@
 #include "platform/grid/F1Book.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -170,6 +171,8 @@ int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubric
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ImpostaAllineamento(kSinistra, modello == ModelloRubrica::Completa, 1, 0);
     grd->AdattaRighe(-1, -1, -1, -1, true);
-    if (modello != ModelloRubrica::Completa) AutoLarghezzaColonne(grd);
+    // The other layouts fit their widths, within the page: a long name wraps
+    // in its cell, and every row's numbers stay beside its name.
+    if (modello != ModelloRubrica::Completa) AdattaColonneAllaPagina(grd, 1, 2);
     return riga;
 }

@@ -7,6 +7,7 @@
 #include "platform/grid/F1Book.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -34,6 +35,10 @@ F1Book* Modello(QWidget* genitore, const char* nome,
     auto* grd = new F1Book(genitore);
     grd->setObjectName(QString::fromLatin1(nome));
     grd->hide();
+    // The column headings name the list's columns, but the sheet's own rows
+    // head the print: no heading row over them, no row numbers.
+    grd->MostraIntestazioniRighe(false);
+    grd->MostraIntestazioniColonne(false);
     int c = 1;
     for (const auto& [titolo, larghezza] : colonne) {
         grd->TitoloColonna(c, QString::fromUtf8(titolo));
@@ -60,17 +65,6 @@ void Cella(F1Book* grd, const QVariant& valore, int r, int c, short allineamento
 
 void Importo(F1Book* grd, double valore, int r, int c) {
     ScriviCella(grd, valore, r, c, kDestra, false, false, true, 0);
-}
-
-// The columns c1 to c2, which hold names, as wide as their texts but never
-// wider than designed: the designed widths together are wider than an A4
-// page, and the last column would print alone on a page of its own.
-void StringiAlContenuto(F1Book* grd, int c1, int c2) {
-    for (int c = c1; c <= c2; ++c) {
-        const int disegno = grd->LarghezzaColonnaTwip(c);
-        grd->AdattaColonne(-1, c, -1, c, true);
-        if (grd->LarghezzaColonnaTwip(c) > disegno) grd->LarghezzaColonnaTwip(c, disegno);
-    }
 }
 
 }  // namespace
@@ -238,7 +232,11 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
         }
     }
     grd->UltimaRiga(r);
-    StringiAlContenuto(grd, 7, 7);
+    // Column G holds names: as wide as they are, within the page (the
+    // designed widths together are wider than an A4 page); the rule's name
+    // and its schedule run over the columns to their right, kept whole.
+    AdattaColonneAllaPagina(grd, 7, 7);
+    for (int riga : {1, 7}) TestoSullaPagina(grd, riga, 2);
 }
 
 void frmStrScadStampa::RiempiGir(jet::Recordset& regola, const QString& ricorrenza) {
@@ -276,5 +274,6 @@ void frmStrScadStampa::RiempiGir(jet::Recordset& regola, const QString& ricorren
     }
     righe->Close();
     grd->UltimaRiga(r == 3 ? 4 : r + 1);
-    StringiAlContenuto(grd, 4, 7);
+    AdattaColonneAllaPagina(grd, 4, 7);
+    for (int riga : {1, 2}) TestoSullaPagina(grd, riga, 2);
 }

@@ -193,6 +193,7 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     CreaStop();
     CollegaGriglia();
     new AnteprimaTasti(this);
+    setProperty("HelpContextID", ArgomentoRegistro);
     AttivaAiutoF1(this);
     resize(960, 640);
 }

@@ -42,6 +42,9 @@ public:
     static bool Caricata();
     // Destroys the window without its unload steps: the program is ending.
     static void Distruggi();
+    // Help topics of the register and of the home page (HelpContextID
+    // follows the panel shown).
+    static constexpr int ArgomentoRegistro = 109, ArgomentoPaginaIniziale = 110;
 
     // The register panel.
     QWidget* panMain;

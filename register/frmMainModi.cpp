@@ -22,6 +22,8 @@ void frmMain::ModalitaMain(short modo, bool meseCaricato) {
     if (modo != 0 && modo != 1) return;
 
     bCambioLista = true;
+    // F1 opens the page of the panel shown: the home page's or the register's.
+    setProperty("HelpContextID", modo == 0 ? ArgomentoPaginaIniziale : ArgomentoRegistro);
     if (modo == 0) {
         const QDate oggi = win::Interfaccia::Corrente().Oggi();
         lblDay->setText(NomeGiorno(oggi).left(3) + QLatin1Char(' ') +

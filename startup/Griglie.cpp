@@ -24,10 +24,17 @@ int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna) {
     for (QChar ch : t) {
         ++contatore;
         if (ch == '\r' || contatore == 200) {
+            // A line ended by its length breaks at its last blank, when it
+            // has one: the word being written goes whole to the next line.
+            QString resto;
+            if (const qsizetype blank = linea.lastIndexOf(' '); ch != '\r' && blank > 0) {
+                resto = linea.mid(blank + 1);
+                linea.truncate(blank);
+            }
             grd->TestoCella(prossima, colonna, linea + blanks);
             ultima = prossima++;
-            linea.clear();
-            contatore = 0;
+            linea = resto;
+            contatore = int(resto.size());
         }
         if (ch != '\r') linea += ch;
     }

@@ -20,6 +20,9 @@ QString TestoFormulaSicuro(const QString& testo);  // " =..." for a text startin
 QString FormattaNumero(const QVariant& valore);   // DatiArchivio().FormatoNumeri, trimmed
 void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, short allineamento,
                  bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore);
+// A text of 256 characters or more goes over the rows of the column from
+// riga on, a line at each line break and lines of at most 200 characters,
+// broken at a blank where there is one; the result is the last row written.
 int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna);
 void MostraImportoLabel(QLabel* lbl, double importo);
 // In place of an amount that cannot be given, the reason, in red.

@@ -76,6 +76,13 @@ int interoDi(const QLineEdit* t, int altrimenti) {
     return int(std::clamp(std::trunc(v), -32768.0, 32767.0));
 }
 
+// Whether a shown column of the sheet has a title of its own.
+bool HaTitoliColonne(const F1Book& g) {
+    for (int c = 1; c <= g.UltimaColonna(); ++c)
+        if (!g.ColonnaNascosta(c) && !g.TitoloColonna(c).trimmed().isEmpty()) return true;
+    return false;
+}
+
 QLineEdit* casella(const char* nome) {
     auto* t = new QLineEdit;
     t->setObjectName(nome);
@@ -108,6 +115,8 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     chkLineeGriglia->setObjectName("chkLineeGriglia");
     chkBiancoNero = new QCheckBox("Bianco e nero");
     chkBiancoNero->setObjectName("chkBiancoNero");
+    chkNumeriLettere = new QCheckBox("Numeri di riga e lettere di colonna");
+    chkNumeriLettere->setObjectName("chkNumeriLettere");
     auto* proporzioni = new QGroupBox(" Proporzioni ");
     optPropImposta = new QRadioButton("Imposta al");
     optPropImposta->setObjectName("optPropImposta");
@@ -158,7 +167,8 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     lo->addWidget(chkCentraOrizz, 0, 1);
     lo->addWidget(chkLineeGriglia, 1, 0);
     lo->addWidget(chkBiancoNero, 1, 1);
-    lo->addWidget(proporzioni, 2, 0, 1, 2);
+    lo->addWidget(chkNumeriLettere, 2, 0, 1, 2);
+    lo->addWidget(proporzioni, 3, 0, 1, 2);
     SSTab1->addTab(opzioni, "Opzioni di stampa");
 
     // "Formato".
@@ -292,6 +302,7 @@ void frmStampaGrid::carica() {
     spunta("CENTORI", chkCentraOrizz, true);
     spunta("LINGUID", chkLineeGriglia, false);
     spunta("BCONERO", chkBiancoNero, true);
+    spunta("TITOLI", chkNumeriLettere, false);
     double v = 0;
     if (ConfReadNum(prefisso_ + "COMPR", v))
         (v != 0 ? optPropAdatta : optPropImposta)->setChecked(true);
@@ -368,8 +379,15 @@ void frmStampaGrid::PreparaStampa() {
     g->StampaLineeGriglia(chkLineeGriglia->isChecked());
     g->StampaBiancoNero(chkBiancoNero->isChecked());
     g->StampaOrizzontale(optOrizz->isChecked());
-    g->StampaIntestazioniRighe(g->MostraIntestazioniRighe());
-    g->StampaIntestazioniColonne(g->MostraIntestazioniColonne());
+    // Row numbers and column letters go on paper only when asked, as the
+    // grid shows them: they are the sheet's, not the print's, and their
+    // column pushes others onto pages of their own. A heading row of the
+    // window's own column titles prints as the grid shows it.
+    const bool numeriLettere = chkNumeriLettere->isChecked();
+    g->StampaIntestazioniRighe(numeriLettere && g->MostraIntestazioniRighe());
+    g->StampaIntestazioniColonne(g->MostraIntestazioniColonne() &&
+                                 (numeriLettere || HaTitoliColonne(*g)));
+    g->StampaLettereColonne(numeriLettere);
     if (optPropImposta->isChecked()) {
         g->ScalaStampa(std::clamp(interoDi(txtScala, 100), 10, 400), false, 1, 1);
     } else {
@@ -417,7 +435,8 @@ void frmStampaGrid::cmdStampa_Click() {
 }
 
 void frmStampaGrid::cmdStampante_Click() {
-    if (win::Interfaccia::Corrente().ImpostaStampante(QString())) AggiornaStampante();
+    if (win::Interfaccia::Corrente().ImpostaStampante(QStringLiteral("Selezione stampante")))
+        AggiornaStampante();
 }
 
 void frmStampaGrid::cmdSalva_Click() {
@@ -443,6 +462,7 @@ void frmStampaGrid::cmdSalva_Click() {
         spunta("CENTORI", chkCentraOrizz);
         spunta("LINGUID", chkLineeGriglia);
         spunta("BCONERO", chkBiancoNero);
+        spunta("TITOLI", chkNumeriLettere);
         ConfWrite(prefisso_ + "COMPR", QString(), optPropAdatta->isChecked() ? -1 : 0);
         ConfWrite(prefisso_ + "ORIVERT", QString(), optVert->isChecked() ? -1 : 0);
     } catch (...) {

@@ -32,6 +32,8 @@ public:
 
     QTabWidget* SSTab1;
     QCheckBox *chkCentraVert, *chkCentraOrizz, *chkLineeGriglia, *chkBiancoNero;
+    // The grid's row numbers and column letters on paper (as it shows them).
+    QCheckBox* chkNumeriLettere;
     QRadioButton *optPropImposta, *optPropAdatta, *optOrizz, *optVert;
     QLineEdit *txtScala, *txtNrPagLar, *txtNrPagAlt;
     QSpinBox *BuddyScala, *BuddyAdatta[2];

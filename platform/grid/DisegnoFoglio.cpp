@@ -96,16 +96,60 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
             p.fillRect(q, ColoreDa(fm.coloreMotivo, o.biancoNero));
         }
     }
+    // Where the text of each left-aligned cell ends when it runs over the
+    // empty cells to its right (0: it stays in its cell).
+    const int ultimaColonna = std::max(c2, limiteColonna);
+    const int nColonne = c2 - c1 + 1;
+    const double margine = 30 * k;
+    std::vector<double> corsa(size_t(r2 - r1 + 1) * size_t(nColonne), 0);
+    for (int r = r1; r <= r2; ++r) {
+        if (f.altezza(r) <= 0) continue;
+        for (int c = c1; c <= c2; ++c) {
+            const Cella* x = f.cellaVista(r, c);
+            if (!x || x->tipo != Cella::Testo || f.larghezza(c) <= 0) continue;
+            const Formato& fm = f.formatoCella(r, c);
+            if (fm.aCapo || (fm.orizzontale != 1 && fm.orizzontale != 2) || f.colonna(c).nellaCella)
+                continue;
+            QString t = f.testoMostrato(r, c, nullptr);
+            t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+            p.setFont(fontDi(fm, p, k));
+            double serve = 0;  // the widest of its lines
+            for (QStringView linea : QStringView(t).split('\n'))
+                serve =
+                    std::max(serve, double(p.fontMetrics().horizontalAdvance(linea.toString())));
+            serve += 2 * margine;
+            const double sinistra = xs[c - c1];
+            double destra = xs[c - c1 + 1];
+            if (destra - sinistra >= serve) continue;
+            for (int d = c + 1; d <= ultimaColonna && destra - sinistra < serve; ++d) {
+                const Cella* v = f.cellaVista(r, d);
+                if (v && v->tipo != Cella::Vuota) break;
+                destra += f.larghezza(d) * k;
+            }
+            corsa[size_t(r - r1) * nColonne + (c - c1)] = destra;
+        }
+    }
+
     if (o.lineeGriglia) {
         QPen pen(ColoreDa(o.coloreLinee, o.biancoNero));
         pen.setWidth(0);
         p.setPen(pen);
-        for (double x : xs) p.drawLine(QPointF(x, tutto.top()), QPointF(x, tutto.bottom()));
         for (double y : ys) p.drawLine(QPointF(tutto.left(), y), QPointF(tutto.right(), y));
+        // The lines between columns, row by row, leave out the text that
+        // runs over them.
+        for (int r = r1; r <= r2; ++r) {
+            const double y0 = ys[r - r1], y1 = ys[r - r1 + 1];
+            if (y1 <= y0) continue;
+            double coperto = 0;
+            for (size_t j = 0; j < xs.size(); ++j) {
+                if (coperto <= xs[j] + 0.5) p.drawLine(QPointF(xs[j], y0), QPointF(xs[j], y1));
+                if (j < size_t(nColonne))
+                    coperto = std::max(coperto, corsa[size_t(r - r1) * nColonne + j]);
+            }
+        }
     }
 
     // Texts.
-    const int ultimaColonna = std::max(c2, limiteColonna);
     for (int r = r1; r <= r2; ++r) {
         if (f.altezza(r) <= 0) continue;
         const double y0 = ys[r - r1], y1 = ys[r - r1 + 1];
@@ -118,23 +162,12 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
             const bool numero = x->tipo == Cella::Numero;
             int h = fm.orizzontale;
             if (h == 1) h = numero ? 4 : 2;
-            const double margine = 30 * k;
             QRectF cella(xs[c - c1], y0, xs[c - c1 + 1] - xs[c - c1], y1 - y0);
             QRectF clip = cella;
             const QFont font = fontDi(fm, p, k);
             p.setFont(font);
-            if (!numero && !fm.aCapo && h == 2 && !f.colonna(c).nellaCella && !t.contains('\n') &&
-                !t.contains('\r')) {
-                // Run over the empty cells to the right.
-                const double serve = p.fontMetrics().horizontalAdvance(t) + 2 * margine;
-                double destra = cella.right();
-                for (int d = c + 1; d <= ultimaColonna && destra - cella.left() < serve; ++d) {
-                    const Cella* v = f.cellaVista(r, d);
-                    if (v && v->tipo != Cella::Vuota) break;
-                    destra += f.larghezza(d) * k;
-                }
-                clip.setRight(destra);
-            }
+            if (const double destra = corsa[size_t(r - r1) * nColonne + (c - c1)]; destra > 0)
+                clip.setRight(destra);  // run over the empty cells to the right
             int flags = 0;
             flags |= h == 3 ? Qt::AlignHCenter : (h == 4 ? Qt::AlignRight : Qt::AlignLeft);
             flags |= fm.verticale == 1 ? Qt::AlignTop
@@ -189,7 +222,7 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
 }
 
 void DisegnaTitoliColonne(QPainter& p, const Foglio& f, int c1, int c2, QPointF origine,
-                          double altezza, const OpzioniDisegno& o) {
+                          double altezza, const OpzioniDisegno& o, bool lettere) {
     const double k = o.pxPerTwip;
     Formato fm;
     p.setFont(fontDi(fm, p, k));
@@ -203,7 +236,7 @@ void DisegnaTitoliColonne(QPainter& p, const Foglio& f, int c1, int c2, QPointF 
         p.drawRect(q);
         p.setPen(Qt::black);
         QString t = f.colonna(c).titolo;
-        if (t.isEmpty()) t = LettereColonna(c);
+        if (t.isEmpty() && lettere) t = LettereColonna(c);
         t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
         p.drawText(q, Qt::AlignCenter, t);
         x += w;

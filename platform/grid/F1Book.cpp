@@ -701,6 +701,7 @@ void F1Book::ColoreSfondoFoglio(long colore) {
 void F1Book::ImpostazioneFoglio(int altezzaTitoli) {
     if (altezzaTitoli < 0) valoreNonValido();
     altezzaTitoli_ = altezzaTitoli;
+    stampa_.altezzaTitoli = altezzaTitoli;  // the printed heading row as high as on screen
     geometriaCambiata();
 }
 

@@ -233,6 +233,10 @@ public:
     void StampaIntestazioniRighe(bool b) { stampa_.intestazioniRighe = b; }
     bool StampaIntestazioniColonne() const { return stampa_.intestazioniColonne; }
     void StampaIntestazioniColonne(bool b) { stampa_.intestazioniColonne = b; }
+    // Printed column headings show the letters of the columns without a
+    // title (else nothing there).
+    bool StampaLettereColonne() const { return stampa_.lettereColonne; }
+    void StampaLettereColonne(bool b) { stampa_.lettereColonne = b; }
     QString NomeDocumento() const { return nomeDocumento_; }
     void NomeDocumento(const QString& n) { nomeDocumento_ = n; }
     // Percentage (10 to 400), or fit to pages (shrinking only).

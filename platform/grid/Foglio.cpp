@@ -446,6 +446,43 @@ double Foglio::larghezzaTesto(const Formato& f, const std::vector<float>& tab,
     return std::max(w, riga);
 }
 
+int Foglio::lineeACapo(const Formato& f, const QString& t, double larghezza) const {
+    const std::vector<float>& tab = tabellaCaratteri(f);
+    const auto misura = [&](QStringView parola) {
+        double w = 0;
+        for (QChar ch : parola)
+            w += ch.unicode() < 592
+                     ? tab[ch.unicode()]
+                     : QFontMetricsF(fontTwips(f), &immagineTwips()).horizontalAdvance(ch);
+        return w;
+    };
+    // A little narrower than the cell: a screen font's hinted letters can be
+    // wider than the measure, and a line more is better than one cut.
+    const double riga = std::max(1.0, larghezza * 0.95);
+    const double spazio = tab[' '];
+    QString testo = t;
+    testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    int linee = 0;
+    for (QStringView paragrafo : QStringView(testo).split('\n')) {
+        int n = 1;
+        double usato = 0;
+        for (QStringView parola : paragrafo.split(' ', Qt::SkipEmptyParts)) {
+            const double w = misura(parola);
+            if (usato > 0 && usato + spazio + w <= riga) {
+                usato += spazio + w;
+                continue;
+            }
+            if (usato > 0) ++n;
+            // A word wider than the line goes over lines of its own.
+            const int piene = int(std::ceil(w / riga)) - 1;
+            n += std::max(0, piene);
+            usato = w - std::max(0, piene) * riga;
+        }
+        linee += n;
+    }
+    return std::max(linee, 1);
+}
+
 double Foglio::altezzaCarattere(const Formato& f) const {
     // Line height of a font: 1.2 times its size, in twips.
     return f.dimensione * 20 * 1.2;
@@ -484,13 +521,10 @@ int Foglio::altezzaContenuto(int r, int c1, int c2) const {
         int linee = 1;
         if (x && x->tipo == Cella::Testo) {
             const QString t = x->testo;
-            linee = 1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n")));
-            if (f.aCapo && larghezza(c) > 120) {
-                // Wrapped text: the lines the width makes.
-                const double disponibile = larghezza(c) - 120;
-                const double w = larghezzaTesto(f, t);
-                linee = std::max(linee, int(std::ceil(w / disponibile)));
-            }
+            if (f.aCapo && larghezza(c) > 120)
+                linee = lineeACapo(f, t, larghezza(c) - 120);  // wrapped: the lines the width makes
+            else
+                linee = 1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n")));
         }
         h = std::max(h, linee * altezzaCarattere(f));
     }

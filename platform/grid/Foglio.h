@@ -160,7 +160,10 @@ public:
     const std::vector<float>& tabellaCaratteri(const Formato& f) const;
     const std::vector<float>& tabellaCaratteri(uint32_t indiceFormato) const;
     double larghezzaTesto(const Formato& f, const std::vector<float>& tab, const QString& t) const;
-    double altezzaCarattere(const Formato& f) const;                  // twips
+    double altezzaCarattere(const Formato& f) const;  // twips
+    // The lines a text takes with word wrap in a width of larghezza twips:
+    // each of its own lines wrapped at blanks as the drawing wraps it.
+    int lineeACapo(const Formato& f, const QString& t, double larghezza) const;
 
     // The last row and column holding a cell.
     int ultimaRigaUsata() const;

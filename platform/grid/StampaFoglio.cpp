@@ -47,7 +47,17 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
     for (int c = c1_; c <= c2_; ++c) larghezze_.push_back(foglio.larghezza(c));
     for (int r = r1_; r <= r2_; ++r) altezze_.push_back(foglio.altezza(r));
     if (imp.intestazioniRighe) titoloRighe_ = 600;
-    if (imp.intestazioniColonne) titoloColonne_ = foglio.altezzaStandard();
+    if (imp.intestazioniColonne) {
+        titoloColonne_ = imp.altezzaTitoli > 0 ? imp.altezzaTitoli : foglio.altezzaStandard();
+        int linee = 1;
+        for (int c = c1_; c <= c2_; ++c) {
+            const QString& t = foglio.colonna(c).titolo;
+            linee = std::max(
+                linee, 1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n"))));
+        }
+        titoloColonne_ =
+            std::max(titoloColonne_, std::ceil(linee * foglio.altezzaCarattere(Formato())) + 30);
+    }
 
     if (!imp.adatta) {
         calcola(std::clamp(imp.scala, 10, 400) / 100.0);
@@ -133,7 +143,8 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
                      c1_ + bc.a);
         if (imp_.intestazioniColonne)
             DisegnaTitoliColonne(p, foglio_, c1_ + bc.da, c1_ + bc.a,
-                                 QPointF(celle.x(), angolo.y()), titoloColonne_ * k, o);
+                                 QPointF(celle.x(), angolo.y()), titoloColonne_ * k, o,
+                                 imp_.lettereColonne);
         if (imp_.intestazioniRighe)
             DisegnaTitoliRighe(p, foglio_, r1_ + br.da, r1_ + br.a, QPointF(angolo.x(), celle.y()),
                                titoloRighe_ * k, o);

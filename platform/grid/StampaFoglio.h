@@ -25,6 +25,11 @@ struct ImpostazioniStampa {
     bool centraOrizzontalmente = false, centraVerticalmente = false;
     bool lineeGriglia = false, biancoNero = false, orizzontale = false;
     bool intestazioniRighe = false, intestazioniColonne = false;
+    // Column headings show a column's letters where it has no title of its
+    // own (else nothing there); the heading row is altezzaTitoli twips high
+    // (0: a standard row), and never lower than its titles' lines.
+    bool lettereColonne = true;
+    int altezzaTitoli = 0;
     int scala = 100;  // percent, 10 to 400
     bool adatta = false;
     int pagineAltezza = 1, pagineLarghezza = 1;

@@ -1,8 +1,10 @@
 #include "platform/help/cHtmlHelp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -12,10 +14,11 @@
 
 namespace {
 
-// The viewer window: a browser that opens nothing by itself.
+// The viewer window: a browser that opens nothing by itself. Esc and Ctrl+W
+// (Ctrl+F4 too) close it.
 class Visualizzatore : public QWidget {
 public:
-    Visualizzatore() {
+    Visualizzatore() : QWidget(nullptr, Qt::Window) {
         setObjectName(QStringLiteral("frmGuida"));
         setWindowTitle(QStringLiteral("Guida di Vobra Fintello 5"));
         browser = new QTextBrowser(this);
@@ -28,9 +31,27 @@ public:
         resize(720, 560);
         QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
                          [this](const QUrl& u) { segui(u); });
+        for (const QKeySequence& tasto :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+              QKeySequence(Qt::CTRL | Qt::Key_F4)})
+            QObject::connect(new QShortcut(tasto, this), &QShortcut::activated, this,
+                             &QWidget::close);
     }
 
-    void mostra(const QString& file) {
+    // In front of the window that asked (a window of its own, kept above
+    // it), and usable while that window is open: a modal window blocks every
+    // window but its own, so the viewer becomes one of them. Without an
+    // asking window it stands alone.
+    void mostra(const QString& file, QWidget* davanti) {
+        QWidget* proprietario = davanti ? davanti->window() : nullptr;
+        if (proprietario == this) proprietario = parentWidget();
+        if (parentWidget() != proprietario) {
+            if (parentWidget()) parentWidget()->removeEventFilter(this);
+            const QSize misura = size();
+            setParent(proprietario, Qt::Window);
+            resize(misura);
+            if (proprietario) proprietario->installEventFilter(this);
+        }
         cartella = QFileInfo(file).absolutePath();
         browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
         show();
@@ -40,6 +61,28 @@ public:
 
     QTextBrowser* browser;
     QString cartella;
+
+protected:
+    // The window that asked goes (a message closed after "Maggiori
+    // informazioni"): the page stands alone, still shown while another
+    // window of the program is, never deleted with it.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == parentWidget() && e->type() == QEvent::Hide) {
+            QWidget* proprietario = parentWidget();
+            bool altre = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                altre |= w->isVisible() && w != this && w != proprietario &&
+                         !proprietario->isAncestorOf(w) && !isAncestorOf(w) &&
+                         !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
+            const bool mostrato = isVisible() && altre;
+            proprietario->removeEventFilter(this);
+            const QRect dove = geometry();
+            setParent(nullptr, Qt::Window);
+            setGeometry(dove);
+            if (mostrato) show();
+        }
+        return QWidget::eventFilter(o, e);
+    }
 
 private:
     void segui(const QUrl& u) {
@@ -81,8 +124,15 @@ qint32 cHtmlHelp::mostra(const QString& file) {
     const QString indice = BaseHelpFile();
     const QString pagina = QFileInfo(file).isFile() ? file : indice;
     if (pagina.isEmpty()) return 0;
+    // The window it opens in front of: the one help was asked from while it
+    // is shown, else the active one; an open modal window always, since it
+    // leaves no other window usable.
+    QWidget* davanti = OwnerHwnd;
+    if (!davanti || !davanti->isVisible()) davanti = QApplication::activeWindow();
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale && davanti != modale && !modale->isAncestorOf(davanti)) davanti = modale;
     if (!visualizzatore()) visualizzatore() = new Visualizzatore;
-    visualizzatore()->mostra(pagina);
+    visualizzatore()->mostra(pagina, davanti);
     return 1;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The help viewer: the program's help is a folder of HTML pages, "index.html"
 // (the contents) and "N.html" for topic N. Pages show in one modeless viewer
-// window; links between pages stay inside the help folder, web and mail
-// links go to the desktop's programs.
+// window, in front of the window that asked and usable while that window is
+// open (a modal one included); Esc closes it. Links between pages stay inside the help folder, web
+// and mail links go to the desktop's programs.
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,7 @@ class QWidget;
 
 class cHtmlHelp {
 public:
-    // The window help was last asked from; the viewer opens beside it.
+    // The window help was last asked from; the viewer opens in front of it.
     QPointer<QWidget> OwnerHwnd;
     // The path of "index.html", possibly followed by "::/" and a page;
     // empty: "help/index.html" in the program folder.

@@ -93,7 +93,8 @@ public:
     // with the reason in motivo, when there is none.
     virtual QPrinter* StampanteCorrente(QString& motivo) = 0;
     // The printer set-up dialog, with its own title when one is given (else
-    // the dialog's); true when a printer was chosen.
+    // "Selezione stampante") and the button "Seleziona"; true when a printer
+    // was chosen.
     virtual bool ImpostaStampante(const QString& titolo) = 0;
     // The print preview of a document on a printer; disegna draws every
     // page on the printer it is given. Returns when the preview is closed.

@@ -3,15 +3,22 @@
 // gets a PDF printer in its place (StampaDocumento.h).
 #include "platform/win/Interfaccia.h"
 
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <memory>
 
+#include "platform/win/Interfaccia.h"
 #include "platform/win/StampaDocumento.h"
 
 namespace win {
@@ -40,6 +47,49 @@ void AllargaPerLaBarra(QPrintPreviewDialog& d) {
     if (!barra || !schermo) return;
     d.setMinimumWidth(std::min(barra->sizeHint().width() + 24, schermo->availableSize().width()));
 }
+
+// The preview's keys go to its pages: Page Up and Page Down turn them, Home
+// and End go to the first and the last (but for the zoom box's own text,
+// where Home and End move the cursor). The keyboard starts on the pages.
+class TastiPagine : public QObject {
+public:
+    explicit TastiPagine(QPrintPreviewDialog& d) : QObject(&d) {
+        for (QWidget* w : d.findChildren<QWidget*>()) w->installEventFilter(this);
+        if ((anteprima_ = d.findChild<QPrintPreviewWidget*>()))
+            QTimer::singleShot(0, anteprima_, [this] {
+                QWidget* pagine = anteprima_->focusProxy() ? anteprima_->focusProxy() : anteprima_;
+                for (QWidget* w : anteprima_->findChildren<QWidget*>())
+                    if (w->focusPolicy() != Qt::NoFocus) pagine = w;
+                pagine->setFocus(Qt::OtherFocusReason);
+            });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !anteprima_) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & ~Qt::KeypadModifier) return false;
+        const int pagina = anteprima_->currentPage(), pagine = anteprima_->pageCount();
+        switch (k->key()) {
+            case Qt::Key_PageDown:
+                anteprima_->setCurrentPage(std::min(pagina + 1, pagine));
+                return true;
+            case Qt::Key_PageUp:
+                anteprima_->setCurrentPage(std::max(pagina - 1, 1));
+                return true;
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                if (qobject_cast<QLineEdit*>(o)) return false;
+                anteprima_->setCurrentPage(k->key() == Qt::Key_Home ? 1 : pagine);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    QPrintPreviewWidget* anteprima_ = nullptr;
+};
 }  // namespace
 
 QPrinter* InterfacciaQt::StampanteCorrente(QString& motivo) {
@@ -70,7 +120,16 @@ bool InterfacciaQt::ImpostaStampante(const QString& titolo) {
         p = nuova.get();
     }
     QPrintDialog d(p);
-    if (!titolo.isEmpty()) d.setWindowTitle(titolo);
+    // The dialog chooses the printer and prints nothing: its title and its
+    // button say so, not "Stampa".
+    d.setWindowTitle(titolo.isEmpty() ? QStringLiteral("Selezione stampante") : titolo);
+    const auto pulsante = [&d] {
+        if (auto* b = d.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = b->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("&Seleziona"));
+    };
+    pulsante();
+    QTimer::singleShot(0, &d, pulsante);  // once shown, after the dialog's own set-up
     // Without a printer the dialog's only choice is the PDF file; its name is
     // asked at print time, as for the stand-in printer.
     const bool soloPdf = nessunaStampante();
@@ -90,6 +149,7 @@ void InterfacciaQt::AnteprimaStampa(QPrinter& p, const std::function<void(QPrint
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
                      [&disegna](QPrinter* q) { disegna(q); });
     AllargaPerLaBarra(d);
+    new TastiPagine(d);
     d.exec();
     if (pdf) RendiStampantePdf(p);
 }

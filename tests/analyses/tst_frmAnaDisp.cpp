@@ -21,6 +21,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -207,6 +208,32 @@ private slots:
         });
         f.cmdGrafico->click();
         QCOMPARE(m.Rimaste(), 0);
+    }
+
+    // On paper the two-line headings show whole, as on screen, and no row
+    // numbers stand beside the accounts.
+    void intestazioniStampate() {
+        Copione c;
+        ArchivioCorrenti a;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        frmAnaDisp& f = Aperta();
+        std::vector<PaginaStampata> pagine;
+        Modali m;
+        m.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid& s = frmStampaGrid::Istanza();
+            s.PreparaStampa();
+            pagine = PagineStampate(*f.grd);
+            s.cmdEsci_Click();
+        });
+        f.cmdStampa->click();
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        for (const char* t :
+             {"Risorsa", "Dispon. in valuta", "della risorsa", "Disponibilitá", "in EUR", "TOTALE"})
+            QVERIFY2(pagine[0].Trova(t), t);
+        QVERIFY(!pagine[0].Testi().contains("1"));
     }
 
     // Filled at start-up, the slots enable what opens the windows, the

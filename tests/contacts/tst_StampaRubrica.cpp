@@ -15,6 +15,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using zoqtest::Rubrica;
@@ -210,6 +211,45 @@ private slots:
         d->optRubComp->setChecked(true);
         QVERIFY(!Stampa().isEmpty());
         QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
+    }
+
+    // The reduced and the one-line layouts fit their widths within the page:
+    // a name of 86 characters wraps in its cell, whole, and its numbers print
+    // beside it on the same page.
+    void nomeLungo_data() {
+        QTest::addColumn<bool>("mini");
+        QTest::newRow("ridotta") << false;
+        QTest::newRow("minirubrica") << true;
+    }
+    void nomeLungo() {
+        QFETCH(bool, mini);
+        const QString nome =
+            "Amministrazione condominiale del complesso residenziale "
+            "Parco dei Tigli di Milano Nord";
+        QCOMPARE(nome.size(), 86);
+        r->Voce(nome, {{"tel1", "0212345678"}, {"dsc1", "ufficio"}, {"tel2", "3331234567"}});
+        r->Voce("Bruno", {{"tel1", "0298765432"}});
+        Dialogo();
+        (mini ? d->optMiniRub : d->optRubRid)->setChecked(true);
+        std::vector<zoqtest::PaginaStampata> pagine;
+        zoqtest::Modali m;
+        m.Quando("frmStampaGrid", [&](QWidget* w) {
+            auto* s = static_cast<frmStampaGrid*>(w);
+            s->PreparaStampa();
+            pagine = zoqtest::PagineStampate(*d->grd);
+            s->cmdEsci_Click();
+        });
+        d->cmdStampe->click();
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        const QString testo = pagine[0].Testi().join(' ');
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
+        QVERIFY(pagine[0].Trova("0212345678") && pagine[0].Trova("0298765432"));
+        // The first number stands beside the name's first line.
+        const QRectF numero = pagine[0].Trova("0212345678")->dove;
+        const QRectF inizio = pagine[0].Trova("Amministrazione")->dove;
+        QVERIFY(numero.left() > inizio.left());
+        if (mini) QVERIFY(std::abs(numero.top() - inizio.top()) < 60);
     }
 
     // The range compares names as the list orders them, case ignored for

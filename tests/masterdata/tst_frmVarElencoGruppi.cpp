@@ -56,7 +56,7 @@ private slots:
             s.cmdEsci_Click();
         });
         f->cmdStampa->click();
-        QCOMPARE(a.Valore("SELECT count(*) FROM CFG WHERE dsc LIKE 'GRIDPRINT_GR_%'").toInt(), 17);
+        QCOMPARE(a.Valore("SELECT count(*) FROM CFG WHERE dsc LIKE 'GRIDPRINT_GR_%'").toInt(), 18);
         f->cmdEsci->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());

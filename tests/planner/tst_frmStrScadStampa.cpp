@@ -19,6 +19,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -172,8 +173,10 @@ private slots:
         v.PerN = "2";
         const int id = s->Salva(v);
         QVERIFY(s->Genera(id, v));
-        Sql("INSERT INTO T_Valute (\"Desc\", Valuta, cambio, Principale) VALUES ('Dollaro', 'USD', 0.9, 0)");
-        const QVariant usd = s->r.archivio.Valore("SELECT ValutaID FROM T_Valute WHERE Valuta='USD'");
+        Sql("INSERT INTO T_Valute (\"Desc\", Valuta, cambio, Principale) VALUES ('Dollaro', 'USD', "
+            "0.9, 0)");
+        const QVariant usd =
+            s->r.archivio.Valore("SELECT ValutaID FROM T_Valute WHERE Valuta='USD'");
         Sql("UPDATE T_Risorse SET ValutaID=? WHERE RisorsaID=?", {usd, s->cassa});
         Sql("UPDATE T_Mov SET RisorsaID=? WHERE MovID=?", {s->cassa, s->MovID(id)[1]});
         QStringList righe = Foglio(id);
@@ -242,6 +245,54 @@ private slots:
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(c->Conta("AnteprimaStampa"), 1);
         QCOMPARE(c->PagineAnteprima, 1);
+    }
+
+    // Long names print whole, on the one page: the withdrawal account and
+    // the deposits wrap in their columns, the rule's name (80 characters)
+    // goes on two lines over the columns to its right; the sheet prints no
+    // headings of its own over its rows.
+    void nomiInteri_data() {
+        QTest::addColumn<bool>("giroconto");
+        QTest::newRow("movimento") << false;
+        QTest::newRow("giroconto") << true;
+    }
+    void nomiInteri() {
+        QFETCH(bool, giroconto);
+        const QString nome =
+            "Versamento mensile sul conto di risparmio per le spese della casa al mare";
+        QVERIFY(nome.size() <= 80);
+        ValoriScadenza v =
+            giroconto ? s->Giroconto(true, nome) : s->Movimento(s->entrate, "100", nome);
+        const int id = s->Salva(v);
+        QVERIFY(s->Genera(id, v));
+        Sql("UPDATE T_Risorse SET \"Desc\"='Conto corrente Banca Popolare' WHERE RisorsaID=?",
+            {s->banca});
+        Sql("UPDATE T_Risorse SET \"Desc\"='Libretto di risparmio postale' WHERE RisorsaID=?",
+            {s->cassa});
+        f = std::make_unique<frmStrScad>();
+        f->Prepara(id);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c->Stampante = &pdf;
+        std::vector<PaginaStampata> pagine;
+        Modali m;
+        m.Quando("frmStampaGrid", [&](QWidget* w) {
+            auto* g = static_cast<frmStampaGrid*>(w);
+            g->PreparaStampa();
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* grd = t->findChild<F1Book*>(giroconto ? "grdGir" : "grdMov"))
+                    pagine = PagineStampate(*grd);
+            g->cmdEsci_Click();
+        });
+        f->cmdStampa->click();
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        const QString testo = pagine[0].Testi().join(' ');
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
+        QVERIFY(testo.contains(giroconto ? "Conto corrente Banca Popolare" : "Banca Popolare"));
+        if (giroconto) QVERIFY(testo.contains("Libretto di risparmio postale"));
+        QVERIFY(!pagine[0].Testi().contains("Giorno"));
     }
 
     void servizioDiStampa() {

@@ -1,6 +1,7 @@
 // The grid's spreadsheet file and its paged print.
 #include "platform/grid/F1Book.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 #include <QFile>
@@ -184,6 +185,43 @@ private slots:
         };
         QVERIFY(grigi(con) > 10 * (grigi(senza) + 10));
         QVERIFY(grigi(con) > 100);
+    }
+
+    // What a cell holds prints whole: a text running over the empty cells to
+    // its right has no grid line through it; a wrapped text of several lines
+    // has every line of each in its row; titles of two lines fit their
+    // heading row.
+    void testiInteri() {
+        F1Book g;
+        g.UltimaColonna(4);
+        g.UltimaRiga(3);
+        g.TestoCella(1, 1, "Riepilogo movimenti Marzo 2005");
+        g.TestoCella(1, 4, "x");
+        g.LarghezzaColonnaTwip(2, 2000);
+        g.TestoCella(2, 2,
+                     "Uscita EUR -1.250,00 Conto corrente Banca Popolare di Milano\r\n"
+                     "Bonifico\r\nCasa / Affitto / Via Roma / Immobiliare Rossi");
+        g.SelezionaArea(2, 2, 2, 2);
+        g.ImpostaAllineamento(2, true, 1, 0);
+        g.AdattaRighe(2, 1, 2, 4, false);
+        g.TitoloColonna(3, "Dispon. in valuta \r\ndella risorsa");
+        g.AdattaColonne(-1, 3, -1, 3, true);
+        g.ImpostazioneFoglio(560);
+        g.StampaLineeGriglia(true);
+        g.StampaIntestazioniColonne(true);
+        const auto pagine = zoqtest::PagineStampate(g);
+        QCOMPARE(int(pagine.size()), 1);
+        const zoqtest::PaginaStampata& p = pagine[0];
+        QCOMPARE(p.Tagliati(), QStringList());
+        for (const char* t : {"Riepilogo movimenti Marzo 2005", "Rossi", "Bonifico",
+                              "Dispon. in valuta", "della risorsa"})
+            QVERIFY2(p.Trova(t), t);
+        const QRectF riepilogo = p.Trova("Riepilogo")->dove;
+        for (const QLineF& l : p.linee)
+            if (l.x1() == l.x2())
+                QVERIFY(!(l.x1() > riepilogo.left() + 1 && l.x1() < riepilogo.right() - 1 &&
+                          std::min(l.y1(), l.y2()) < riepilogo.center().y() &&
+                          std::max(l.y1(), l.y2()) > riepilogo.center().y()));
     }
 };
 

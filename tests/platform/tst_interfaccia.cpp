@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -137,6 +140,65 @@ private slots:
         QPrinter* p = win::InterfacciaQt().StampanteCorrente(motivo);
         QVERIFY2(p, qPrintable(motivo));
         QVERIFY(win::StampantePdf(*p));
+    }
+
+    // The printer's choice says what it does: its title, and its button
+    // "Seleziona" where the system's dialog says "Stampa".
+    void sceltaDellaStampante() {
+        QString titolo;
+        QStringList pulsanti;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d) return;
+            titolo = d->windowTitle();
+            const auto leggi = [&] {
+                pulsanti.clear();
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->isVisible()) pulsanti << b->text();
+                return pulsanti.contains("&Seleziona");
+            };
+            (void)QTest::qWaitFor(leggi, 2000);
+            QMetaObject::invokeMethod(d, "reject");
+        });
+        QVERIFY(!win::InterfacciaQt().ImpostaStampante("Selezione stampante"));
+        QCOMPARE(titolo, QString("Selezione stampante"));
+        QVERIFY2(pulsanti.contains("&Seleziona"), qPrintable(pulsanti.join(", ")));
+        QVERIFY(!pulsanti.contains("&Stampa") && !pulsanti.contains("Stampa"));
+    }
+
+    // The preview starts with the keyboard on its pages, and its keys turn
+    // them: Page Down and Page Up, Home and End.
+    void tastiDellAnteprima() {
+        QPrinter p(QPrinter::HighResolution);
+        win::RendiStampantePdf(p);
+        QList<int> viste;
+        bool sullePagine = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            auto* anteprima = d->findChild<QPrintPreviewWidget*>();
+            sullePagine =
+                anteprima && QTest::qWaitFor([&] {
+                    QWidget* fuoco = QApplication::focusWidget();
+                    return fuoco && (fuoco == anteprima || anteprima->isAncestorOf(fuoco));
+                });
+            for (Qt::Key k :
+                 {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) {
+                if (!anteprima || !QApplication::focusWidget()) break;
+                QTest::keyClick(QApplication::focusWidget(), k);
+                viste << anteprima->currentPage();
+            }
+            d->reject();
+        });
+        win::InterfacciaQt().AnteprimaStampa(p, [](QPrinter* q) {
+            QPainter pittore(q);
+            for (int i = 0; i < 3; ++i) {
+                if (i) q->newPage();
+                pittore.drawText(100, 100, QString("Pagina %1").arg(i + 1));
+            }
+        });
+        QVERIFY(sullePagine);
+        QCOMPARE(viste, QList<int>({2, 3, 2, 3, 1}));
     }
 
     void filtriDelDialogo() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,12 +13,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
 #include "platform/grid/F1Book.h"
 #include "guide/frmZumboMain.h"
 #include "masterdata/AggiornamentoRegistro.h"
+#include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
 #include "register/SSScroll.h"
@@ -31,6 +34,7 @@
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -466,6 +470,51 @@ private slots:
         QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso.left(255));
         QVERIFY(atteso.size() > 255);
         Q_UNUSED(trenta);
+    }
+
+    // Every line of a notice shows, on screen and on paper: the account's
+    // line that wraps, the description, and the names of the last line.
+    void avvisiInteri() {
+        Pagina p;
+        auto& db = p.m.archivio.db();
+        const int conto = p.m.Risorsa("Conto corrente Banca Popolare");
+        db.Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Immobiliare Rossi')");
+        const QString desc =
+            "Bonifico per l'affitto dell'appartamento di via Roma, mesi di marzo e aprile";
+        const int mov = p.m.Mov(conto, kOggi, 0, 1250, false, 0, desc, p.gruppoUscite);
+        db.Execute("UPDATE T_Mov SET SoggettoID=(SELECT max(SoggettoID) FROM T_Soggetti) "
+                   "WHERE MovID=?",
+                   {mov});
+        p.f.HPRefresh();
+        QCOMPARE(p.f.grdAvvisi->TestoCella(2, 2),
+                 "Uscita EUR -1.250,00 Conto corrente Banca Popolare\r\n" + desc +
+                     "\r\nSpesa / Immobiliare Rossi");
+        const PaginaStampata schermo = TestiDisegnati(*p.f.grdAvvisi);
+        const auto pagine = PagineStampate(*p.f.grdAvvisi);
+        QCOMPARE(int(pagine.size()), 1);
+        for (const PaginaStampata* vista : {&schermo, &pagine[0]}) {
+            QCOMPARE(vista->Tagliati(), QStringList());
+            const QString testo = vista->Testi().join(' ');
+            for (const char* parte : {"Banca Popolare", "marzo e aprile", "Immobiliare Rossi"})
+                QVERIFY2(testo.contains(parte), qPrintable(testo));
+        }
+    }
+
+    // F1 on the home page opens its page; on the register, the register's.
+    void guidaDellaPagina() {
+        Pagina p;
+        GuidaHtml().HelpFilePath = CartellaProgramma() + "help/index.html";
+        p.f.ModalitaMain(1, false);
+        p.f.ModalitaMain(0, false);
+        const auto pagina = [&] {
+            QTest::keyClick(&p.f, Qt::Key_F1);
+            return QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName();
+        };
+        QCOMPARE(pagina(), QString("110.html"));
+        p.f.ModalitaMain(1, false);
+        QCOMPARE(pagina(), QString("109.html"));
+        GuidaHtml().Finestra()->close();
+        GuidaHtml().HelpFilePath.clear();
     }
 
     void scadenze() {

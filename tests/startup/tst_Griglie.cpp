@@ -43,6 +43,23 @@ private slots:
         QCOMPARE(g.TestoCella(20, 1), QString(150, 'p') + blanks);
         QCOMPARE(g.TestoCella(21, 1), blanks);
         QCOMPARE(g.TestoCella(22, 1), QString(150, 'q') + blanks);
+
+        // Words: a line ended by its length breaks at its last blank, and
+        // the word goes whole to the next line.
+        const QString parole = QString("nota di agenda ").repeated(30);  // 450 characters
+        const int ultima = ScriviTestoLungo(&g, parole, 30, 1);
+        QStringList linee;
+        for (int r = 30; r <= ultima; ++r) {
+            const QString t = g.TestoCella(r, 1);
+            QVERIFY(t.endsWith(blanks));
+            QVERIFY(t.size() - blanks.size() <= 200);
+            linee << t.chopped(blanks.size()).trimmed();
+        }
+        QCOMPARE(linee.size(), 3);
+        QCOMPARE(linee.join(' '), parole.trimmed());
+        for (const QString& riga : linee)
+            for (const QString& parola : riga.split(' '))
+                QVERIFY2(QStringList({"nota", "di", "agenda"}).contains(parola), qPrintable(riga));
     }
 
     void allargaColonna() {

@@ -1,4 +1,5 @@
 // Context help: F1 and the help viewer.
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
@@ -110,6 +112,73 @@ private slots:
         QCOMPARE(mostrata(), QString("22.html"));  // outside the help: ignored
         emit b->anchorClicked(QUrl("index.html"));
         QCOMPARE(mostrata(), QString("index.html"));
+    }
+
+    // Esc, Ctrl+W and Ctrl+F4 close the viewer wherever its keyboard is.
+    void tastiDiChiusura_data() {
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<int>("modificatori");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << int(Qt::ControlModifier);
+    }
+    void tastiDiChiusura() {
+        QFETCH(int, tasto);
+        QFETCH(int, modificatori);
+        GuidaHtml().HelpFilePath = cartellaGuida() + "/index.html";
+        GuidaHtml().DisplayContext(22);
+        QWidget* v = GuidaHtml().Finestra();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        GuidaHtml().Browser()->setFocus();
+        QTest::keyClick(GuidaHtml().Browser(), Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+        QVERIFY(!v->isVisible());
+    }
+
+    // Asked from a modal window, the viewer is a window of that window's, the
+    // only ones it does not block (tst_GuidaSulDesktop uses it there); asked
+    // again from another window it follows.
+    void davantiAllaFinestraModale() {
+        GuidaHtml().HelpFilePath = cartellaGuida() + "/index.html";
+        QDialog modale;
+        modale.setProperty("HelpContextID", 22);
+        AttivaAiutoF1(&modale);
+        bool sbloccata = false;
+        QTimer::singleShot(0, &modale, [&] {
+            QTest::keyClick(&modale, Qt::Key_F1);
+            QWidget* v = GuidaHtml().Finestra();
+            sbloccata = v && v->isVisible() && v->isWindow() && v->parentWidget() == &modale;
+            modale.reject();
+        });
+        modale.exec();
+        QVERIFY(sbloccata);
+        QWidget altra;
+        altra.show();
+        GuidaHtml().OwnerHwnd = &altra;
+        GuidaHtml().DisplayTOC();
+        QCOMPARE(GuidaHtml().Finestra()->parentWidget(), &altra);
+        GuidaHtml().Finestra()->close();
+    }
+
+    // The program folder's help pages: every window topic named here has its
+    // page, every page links back to the contents, and no link between pages
+    // leads nowhere.
+    void pagineDelProgramma() {
+        const QDir guida(zoqtest::CartellaProgramma() + "help");
+        for (int argomento : {22, 109, 110})
+            QVERIFY2(guida.exists(QString::number(argomento) + ".html"),
+                     qPrintable(QString::number(argomento)));
+        const QRegularExpression collegamento("href=\"([^\"#:]+)(#[^\"]*)?\"");
+        for (const QString& nome : guida.entryList({"*.html"}, QDir::Files)) {
+            QFile f(guida.filePath(nome));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString testo = QString::fromUtf8(f.readAll());
+            if (nome != "index.html")
+                QVERIFY2(testo.contains("<a href=\"index.html\">Sommario</a>"), qPrintable(nome));
+            for (auto it = collegamento.globalMatch(testo); it.hasNext();) {
+                const QString destinazione = it.next().captured(1);
+                QVERIFY2(guida.exists(destinazione), qPrintable(nome + " -> " + destinazione));
+            }
+        }
     }
 
     // The program folder's contents page, as the build makes it: one link per

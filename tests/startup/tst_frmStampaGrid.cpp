@@ -13,6 +13,7 @@
 #include "startup/modUtilKTV.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/paginestampate.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -93,7 +94,7 @@ private slots:
             QCOMPARE(f.windowTitle(), QString("Impostazioni di pagina per stampa elenco movimenti"));
             f.cmdSalva_Click();
         });
-        QCOMPARE(righeCfg("GRIDPRINT_GR_"), 17);
+        QCOMPARE(righeCfg("GRIDPRINT_GR_"), 18);
         QCOMPARE(righeCfg("GRIDPRINT_SE_"), 0);
     }
 
@@ -111,6 +112,7 @@ private slots:
             QCOMPARE(f.txtNrPagAlt->text(), QString("1"));
             QVERIFY(f.chkCentraVert->isChecked() && f.chkCentraOrizz->isChecked());
             QVERIFY(f.chkBiancoNero->isChecked() && !f.chkLineeGriglia->isChecked());
+            QVERIFY(!f.chkNumeriLettere->isChecked());
             QVERIFY(f.optVert->isChecked());
             QVERIFY(!f.txtNrPagLar->isEnabled() && f.txtScala->isEnabled());
         });
@@ -122,7 +124,7 @@ private slots:
             f.txtIntestazione->clear();
             f.cmdSalva_Click();
         });
-        QCOMPARE(righeCfg("GRIDPRINT_ME_"), 17);
+        QCOMPARE(righeCfg("GRIDPRINT_ME_"), 18);
         QCOMPARE(righeCfg("GRIDPRINT_RI_"), 0);
         double v = 0;
         QString s;
@@ -177,6 +179,52 @@ private slots:
             QCOMPARE(g->ImpostazioniStampa().scala, 100);
             QCOMPARE(g->NomeDocumento(), QString("Vobra Fintello"));
         });
+    }
+
+    // The sheet's row numbers and column letters print only when the box
+    // asks for them, as the grid shows them; the window's own column titles
+    // print as the grid shows them, over every page.
+    void numeriELettere() {
+        const auto pagina = [this](frmStampaGrid& f, bool numeri) {
+            f.chkNumeriLettere->setChecked(numeri);
+            f.PreparaStampa();
+            return zoqtest::PagineStampate(*g);
+        };
+        conDialogo(g, "SCHEDE", true, [&](frmStampaGrid& f) {
+            auto pagine = pagina(f, false);
+            QVERIFY(pagine.size() > 1);
+            for (const char* t : {"A", "B", "1", "2"}) QVERIFY2(!pagine[0].Testi().contains(t), t);
+            QCOMPARE(pagine[0].Testi().value(0), QString("riga 1"));
+            pagine = pagina(f, true);
+            for (const char* t : {"A", "B", "1", "2"}) QVERIFY2(pagine[0].Testi().contains(t), t);
+
+            g->TitoloColonna(1, "Descrizione");
+            g->AdattaColonne(-1, 1, -1, 1, true);
+            g->MostraIntestazioniRighe(false);  // as the window shows it
+            pagine = pagina(f, false);
+            for (const auto& p : pagine) {
+                QVERIFY(p.Testi().contains("Descrizione"));
+                QVERIFY(!p.Testi().contains("B") && !p.Testi().contains("1"));
+            }
+            pagine = pagina(f, true);
+            QVERIFY(pagine[0].Testi().contains("B") && !pagine[0].Testi().contains("1"));
+            g->MostraIntestazioniColonne(false);
+            QVERIFY(!pagina(f, true)[0].Testi().contains("Descrizione"));
+            f.cmdSalva_Click();
+        });
+        double v = 0;
+        QVERIFY(ConfReadNum("GRIDPRINT_SL_TITOLI", v));
+        QCOMPARE(v, 1.0);
+        conDialogo(g, "SCHEDE", true,
+                   [](frmStampaGrid& f) { QVERIFY(f.chkNumeriLettere->isChecked()); });
+    }
+
+    // "Stampante ..." opens the choice of the printer as what it is.
+    void sceltaDellaStampante() {
+        c->Rispondi("ImpostaStampante", true);
+        conDialogo(g, "MESE", true, [](frmStampaGrid& f) { f.cmdStampante->click(); });
+        QCOMPARE(c->Ultima("ImpostaStampante").Argomenti["titolo"].toString(),
+                 QString("Selezione stampante"));
     }
 
     // The margins and the scale take digits (a point typed as the comma);

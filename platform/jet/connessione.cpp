@@ -61,7 +61,10 @@ void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, po
 bool Istruzione::passo(Operazione op) {
     const bool primo = !sqlite3_stmt_busy(s_);
     // A write of its own, outside any transaction (which checks at its start).
-    if (primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_)) c_->verificaPercorso();
+    if (primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_)) {
+        c_->verificaNonPersa();
+        c_->verificaPercorso();
+    }
     const quint64 attese = AtteseIniziate();
     int rc = sqlite3_step(s_);
     // A write (BEGIN IMMEDIATE included) refused at once, without the wait:
@@ -100,6 +103,20 @@ void Connessione::verifica() const {
 
 void Connessione::verificaPercorso() const {
     if (!solaLettura && !FileNelPercorso(blocco, percorso)) Solleva(err::ArchivioSpostato);
+}
+
+void Connessione::verificaNonPersa() const {
+    if (livelliPersi > 0) throw causaPersa;
+}
+
+void Connessione::seguiMotore(const Errore& causa) {
+    if (!db || livelloTransazione == 0 || !sqlite3_get_autocommit(db)) return;
+    // The engine rolled the whole transaction back, savepoints included:
+    // the rows and the schema are those of before it.
+    livelliPersi += livelloTransazione;
+    livelloTransazione = 0;
+    causaPersa = causa;
+    schemaCambiato();
 }
 
 void Connessione::restituisci(sqlite3_stmt* s) {
@@ -287,7 +304,7 @@ bool Connessione::cediLetture() {
 }
 
 // Moves whenever another connection commits a change to the file.
-qint64 Connessione::versioneDati() const {
+qint64 Connessione::versioneDati() {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(s);
@@ -311,9 +328,10 @@ void Connessione::chiudi() {
     for (auto& [k, v] : cache) sqlite3_finalize(v.s);
     cache.clear();
     tabelle_.clear();
-    const bool inScrittura = livelloTransazione > 0;
-    if (inScrittura) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool inScrittura = livelloTransazione > 0 || livelliPersi > 0;
+    if (livelloTransazione > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     livelloTransazione = 0;
+    livelliPersi = 0;
     sqlite3_close_v2(db);
     db = nullptr;
     blocco.reset();

@@ -226,10 +226,17 @@ void Database::Execute(const QString& sql, const QVariantList& valori) {
 
 long Database::RecordsAffected() const { return conn_->righeModificate; }
 
+// The level always follows the engine's own state: a failed statement,
+// commit or rollback that ended the engine's transaction (a full disk, an
+// I/O error) leaves level 0, and the callers' levels it ended are closed by
+// their Rollback as done (Connessione::livelliPersi).
 void Database::BeginTrans() {
     conn_->verifica();
     const int l = conn_->livelloTransazione;
-    if (l == 0) conn_->verificaPercorso();
+    if (l == 0) {
+        conn_->verificaNonPersa();
+        conn_->verificaPercorso();
+    }
     // The write lock is taken at the start (IMMEDIATE): the wait for another
     // user's write applies there, and nothing in the transaction waits later
     // but its commit. The BEGIN counts as a write: rows cached before it,
@@ -247,28 +254,54 @@ void Database::ControlloRelazioni(bool attivo) {
 }
 
 void Database::CommitTrans() {
-    conn_->verifica();
-    const int l = conn_->livelloTransazione;
-    if (l == 0) Solleva(3034);
-    conn_->esegui(l == 1 ? QStringLiteral("COMMIT")
-                         : QStringLiteral("RELEASE zoq_livello%1").arg(l));
-    --conn_->livelloTransazione;
+    Connessione& c = *conn_;
+    c.verifica();
+    const int l = c.livelloTransazione;
+    if (l == 0) {
+        // Ended by the engine: nothing of it is in the archive. Still the
+        // caller's, to roll back, as after any failed commit.
+        c.verificaNonPersa();
+        Solleva(3034);
+    }
+    c.esegui(l == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zoq_livello%1").arg(l));
+    --c.livelloTransazione;
     if (l == 1) ScritturaFinita();
 }
 
+namespace {
+
+// A caller's level that the engine had already rolled back is closed.
+void ChiudiPersa(Connessione& c) {
+    if (--c.livelliPersi == 0) ScritturaFinita();
+}
+
+}  // namespace
+
 void Database::Rollback() {
-    conn_->verifica();
-    const int l = conn_->livelloTransazione;
-    if (l == 0) Solleva(3034);
-    if (l == 1) {
-        conn_->esegui(QStringLiteral("ROLLBACK"));
-    } else {
-        conn_->esegui(QStringLiteral("ROLLBACK TO zoq_livello%1").arg(l));
-        conn_->esegui(QStringLiteral("RELEASE zoq_livello%1").arg(l));
+    Connessione& c = *conn_;
+    c.verifica();
+    const int l = c.livelloTransazione;
+    if (l == 0) {
+        if (c.livelliPersi == 0) Solleva(3034);
+        ChiudiPersa(c);
+        return;
     }
-    --conn_->livelloTransazione;
+    try {
+        if (l == 1) {
+            c.esegui(QStringLiteral("ROLLBACK"));
+        } else {
+            c.esegui(QStringLiteral("ROLLBACK TO zoq_livello%1").arg(l));
+            c.esegui(QStringLiteral("RELEASE zoq_livello%1").arg(l));
+        }
+    } catch (const Errore&) {
+        // Failed, but the engine has no transaction left: rolled back all the same.
+        if (c.livelloTransazione != 0) throw;
+        ChiudiPersa(c);
+        return;
+    }
+    --c.livelloTransazione;
     // Rows and the schema may be what they were before: read everything again.
-    conn_->schemaCambiato();
+    c.schemaCambiato();
     if (l == 1) ScritturaFinita();
 }
 

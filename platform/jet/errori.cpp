@@ -70,7 +70,16 @@ void Solleva(long numero, const QString& dettaglio) {
     throw Errore(numero, d);
 }
 
-void Connessione::errore(int rc, Operazione op, const QString& dettaglio) const {
+void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
+    try {
+        traduci(rc, op, dettaglio);
+    } catch (const Errore& e) {
+        seguiMotore(e);
+        throw;
+    }
+}
+
+void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     const int base = rc & 0xff;
     switch (rc) {

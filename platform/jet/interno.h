@@ -74,7 +74,9 @@ private:
 class RecordsetImpl;
 
 // The process's count of open writes (ScrittureAperte): a connection's
-// outermost transaction begun, and ended by commit, rollback or close.
+// outermost transaction begun, and ended by commit, rollback or close (one
+// the engine ended by itself stays open until its callers have rolled back:
+// nothing waiting for it runs from inside the failing call).
 void ScritturaIniziata();
 void ScritturaFinita();
 
@@ -91,6 +93,13 @@ public:
     BloccoPtr blocco;  // our advisory lock on the file
     quint64 generazione = 1;  // moves at every write: cached rows go stale
     int livelloTransazione = 0;
+    // Levels of the callers' transactions that the engine ended by itself
+    // (a full disk, an I/O error, a commit that failed): a caller's Rollback
+    // closes its level as done, its CommitTrans raises causaPersa, the
+    // failure that ended them, and so does any write until every one is
+    // closed: nothing of that transaction may go on in pieces.
+    int livelliPersi = 0;
+    Errore causaPersa{0, QString()};
     long righeModificate = 0;
     QList<RecordsetImpl*> recordset;
     QCollator collatore;
@@ -109,7 +118,16 @@ public:
     Istruzione preparaTradotto(const QByteArray& sql, bool cache);
     void esegui(const QString& sql, const QVariantList& valori = {},
                 Operazione op = Operazione::Altro);
-    [[noreturn]] void errore(int rc, Operazione op, const QString& dettaglio = QString()) const;
+    // Raises the numbered error of a failed call of the engine, once the
+    // transaction level follows the engine's own state (seguiMotore).
+    [[noreturn]] void errore(int rc, Operazione op, const QString& dettaglio = QString());
+    // After a failure: when the engine has no transaction any more (it rolls
+    // back by itself on a full disk, an I/O error, a failed commit), the
+    // levels still open become livelliPersi, with causa, and what they held
+    // is read again.
+    void seguiMotore(const Errore& causa);
+    // 'causaPersa' while a lost transaction is still open (see livelliPersi).
+    void verificaNonPersa() const;
     void scritto() { ++generazione; }
 
     const InfoTabella* tabella(const QString& nome);  // nullptr when absent
@@ -148,7 +166,8 @@ private:
     bool condivisa_ = false;
     bool inPausa_ = false;
     qint64 versioneDati_ = -1;  // the file's data version as last seen
-    qint64 versioneDati() const;
+    qint64 versioneDati();
+    [[noreturn]] void traduci(int rc, Operazione op, const QString& dettaglio) const;
 };
 
 // The wait for other users' locks on every handle (AttesaBlocchi).

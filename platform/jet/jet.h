@@ -284,6 +284,12 @@ public:
     long RecordsAffected() const;
 
     // Nested transactions: the outermost is a real one, inner ones savepoints.
+    // A failure that ends the engine's transaction (a full disk, an I/O
+    // error, a commit that fails) is raised once, with its own number, and
+    // leaves LivelloTransazione() at 0: nothing of the transaction is in the
+    // archive. Each caller's Rollback of a level so ended is done at once,
+    // without error; its CommitTrans raises that failure again, and so do
+    // BeginTrans and every write until those levels are rolled back.
     void BeginTrans();
     void CommitTrans();
     void Rollback();

@@ -145,7 +145,11 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
         messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
     }
     if (rc != SQLITE_OK) {
-        if ((estesa & 0xff) == SQLITE_FULL) Solleva(err::DiscoPieno, file);
+        // The export tells the failure of its own statements by the engine's
+        // words for it.
+        if ((estesa & 0xff) == SQLITE_FULL ||
+            messaggio == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+            Solleva(err::DiscoPieno, file);
         Solleva(3043, messaggio);
     }
     copia.Concludi();
@@ -305,15 +309,11 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (conn_->cifrato ? v != conn_->codice : !v.isEmpty()) Solleva(err::CodiceErrato);
     if (conn_->livelloTransazione > 0) Solleva(3000, QStringLiteral("transazione in corso"));
     conn_->liberaIstruzioni();
-    if (conn_->cifrato && !n.isEmpty()) {
-        const int rc = sqlite3_rekey(conn_->db, n.constData(), int(n.size()));
-        if (rc != SQLITE_OK) conn_->errore(sqlite3_extended_errcode(conn_->db), Operazione::Altro);
-        conn_->codice = n;
-        conn_->scritto();
-        return;
-    }
     if (!conn_->cifrato && n.isEmpty()) return;
-    // To or from no code: a copy beside the file, keyed anew, takes its place.
+    // A copy beside the file, keyed anew, takes its place once complete: a
+    // failure (a full disk) leaves the file as it was, with its old code.
+    // Never the engine's rekey in place, which reports success whatever its
+    // writes met.
     const QString temp = FileTemporaneoAccanto(conn_->percorso);
     Esporta(*conn_, temp, n);
     const QString percorso = conn_->percorso;

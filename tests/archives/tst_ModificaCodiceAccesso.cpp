@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <functional>
 
@@ -9,12 +10,13 @@
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
-#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/finestre.h"
 #include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
 
 using namespace zoqtest;
 
@@ -239,6 +241,72 @@ private slots:
         QCOMPARE(d.CodiceAccesso, QString());
         QVERIFY(InChiaro(p));
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Valute").toInt(), 1);
+    }
+
+    // A disk that fills while the archive is written anew under the new
+    // code: told at once, the archive as it was with its old code, nothing
+    // left beside it, still written to; with room the change goes through.
+    void discoPieno_data() {
+        QTest::addColumn<QString>("vecchio");
+        QTest::addColumn<QString>("nuovo");
+        QTest::newRow("codice dato") << QString() << QString("ABC");
+        QTest::newRow("codice cambiato") << QString("ABC") << QString("XYZ");
+        QTest::newRow("codice tolto") << QString("ABC") << QString();
+    }
+    void discoPieno() {
+        QFETCH(QString, vecchio);
+        QFETCH(QString, nuovo);
+        VfsGuasto disco;
+        const QString p = ArchivioPieno();
+        const QString cartella = QFileInfo(p).absolutePath();
+        TDatiArchivio& d = DatiArchivio();
+        Copione c;
+        Finestre f;
+        // The change as typed: the current code, Yes to the warning, the new
+        // one twice; the boxes that follow answered.
+        const auto cambia = [&](const QString& da, const QString& a, int avvisi) {
+            if (!da.isEmpty()) f.Codice(da);
+            c.Rispondi("MsgBox", win::Pulsante::Si);
+            f.Codice(a);
+            if (!a.isEmpty()) f.Codice(a);
+            for (int i = 0; i < avvisi; ++i) c.Rispondi("MsgBox", win::Pulsante::OK);
+            Modifica();
+        };
+        {
+            ArchivioAperto a(p);
+            if (!vecchio.isEmpty()) cambia("", vecchio, 0);
+            c.Azzera();
+            const QStringList file = FileDi(cartella);
+            const QByteArray prima = Contenuto(p);
+
+            disco.Concedi(64 * 1024);
+            cambia(vecchio, nuovo, 1);
+            QVERIFY(disco.Rifiuti() > 0);
+            // The report names the full disk and the copy it could not write.
+            const QStringList testi = Testi(c);
+            QCOMPARE(testi.size(), 2);
+            QCOMPARE(testi[0], kAvvertenza);
+            QVERIFY2(testi[1].startsWith(RapportoDiscoPieno("").chopped(1) + " (" + cartella),
+                     qPrintable(testi[1]));
+            QVERIFY(testi[1].endsWith("Procedura: modManArc!ModificaCodiceAccesso"));
+            QCOMPARE(d.CodiceAccesso, vecchio);
+            QCOMPARE(FileDi(cartella), file);
+            QVERIFY(Contenuto(p) == prima);
+            disco.SenzaLimiti();
+            NessunaScritturaAperta();
+            a.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Dopo')");
+
+            c.Azzera();
+            cambia(vecchio, nuovo, nuovo.isEmpty() ? 1 : 0);
+            QCOMPARE(Testi(c).size(), nuovo.isEmpty() ? 2 : 1);
+            QCOMPARE(d.CodiceAccesso, nuovo);
+            QCOMPARE(FileDi(cartella), file);
+        }
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Soggetti WHERE Desc='Dopo'", nuovo).toInt(),
+                 1);
+        QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov", nuovo).toInt(), 2000);
+        QCOMPARE(ValoreDi(p, "PRAGMA integrity_check", nuovo).toString(), "ok");
+        QCOMPARE(InChiaro(p), nuovo.isEmpty());
     }
 
     void codiceConApiciAllApertura() {

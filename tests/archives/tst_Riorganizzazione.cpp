@@ -9,10 +9,11 @@
 #include "archives/frmVarRiorganizzazione.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
-#include "tests/support/finestre.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/finestre.h"
 #include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
 
 using namespace zoqtest;
 
@@ -211,6 +212,40 @@ private slots:
         QVERIFY(AvviaRiorganizzazione(false));
         a.db().Rollback();
         QCOMPARE(Totali(a), prima);
+    }
+
+    // A disk that fills, at once or part way through: told at once, the
+    // archive as it was; with room the rebuild goes through.
+    void discoPieno_data() {
+        QTest::addColumn<int>("budget");
+        QTest::newRow("subito") << 0;
+        QTest::newRow("a metà") << 16 * 1024;
+    }
+    void discoPieno() {
+        QFETCH(int, budget);
+        VfsGuasto disco;
+        ArchivioAperto a;
+        Copione c;
+        Prepara(a);
+        for (int i = 0; i < 400; ++i)
+            Movimento(a.db(), 1, QDate(2000, 1, 1).addDays(i * 9), 1, 0, "*");
+        const QStringList prima = Totali(a);
+        disco.Concedi(budget);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!AvviaRiorganizzazione(false));
+        QVERIFY(disco.Rifiuti() > 0);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 RapportoDiscoPieno("frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
+        NessunaScritturaAperta();
+        QCOMPARE(Totali(a), prima);
+        QCOMPARE(Campo(a, "Saldo"), 999.0);
+
+        disco.SenzaLimiti();
+        QVERIFY(AvviaRiorganizzazione(false));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(Campo(a, "Saldo"), 550.0);
+        NessunaScritturaAperta();
     }
 
     void dialogo() {

@@ -21,6 +21,8 @@
 #include "tests/support/fogli.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
+#include "tests/support/registromov.h"
+#include "tests/support/vfsguasto.h"
 
 using namespace zoqtest;
 
@@ -140,6 +142,51 @@ private slots:
                               "> Fine importazione 20/03/2024 09:05:07", "> 1 righe importate",
                               "> 2 righe non importate causa errori (per maggiori informazioni, "
                               "premere il pulsante sottostante e consultare la guida in linea)."}));
+    }
+
+    // A disk that fills part way through the rows: told at once, no row
+    // registered (nor a category or account made for them), and the same
+    // file imported whole once there is room.
+    void discoPieno() {
+        VfsGuasto disco;
+        Registro r;
+        Copione c;
+        c.Ora = QDateTime(QDate(2024, 3, 20), QTime(9, 5, 7));
+        Righe righe{{"Data", "Gruppo", "Risorsa", "Entrata", "S"}};
+        for (int i = 1; i <= 300; ++i)
+            righe.push_back(
+                {QString("%1/03/2024").arg(1 + i % 28), "Stipendio", "Conto", "1,5", "*"});
+        const QString file = Foglio("molte.csv", righe);
+        const int gruppi = r.archivio.Valore("SELECT count(*) FROM T_Gruppi").toInt();
+        // Room for the window's note of the folder (what the same note took
+        // once stored), not for the rows.
+        ConfWrite("DIR_IMPORTEXCEL", CartellaProva() + "fogli/", 0);
+        const qint64 prima = disco.Scritti();
+        ConfWrite("DIR_IMPORTEXCEL", CartellaProva() + "fogli/", 0);
+
+        disco.Concedi(disco.Scritti() - prima + 4096);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QStringList log = Log(c, file);
+        QVERIFY(disco.Rifiuti() > 0);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 RapportoDiscoPieno("frmImportExcel!ImportExcelFile"));
+        QVERIFY2(log.contains("> Importazione annullata: nessuna riga è stata registrata."),
+                 qPrintable(log.join('\n')));
+        NessunaScritturaAperta();
+        QCOMPARE(r.NumeroMovimenti(), 0);
+        QCOMPARE(r.archivio.Valore("SELECT count(*) FROM T_Gruppi").toInt(), gruppi);
+        QCOMPARE(r.archivio.Valore("SELECT count(*) FROM T_Risorse").toInt(), 0);
+
+        disco.SenzaLimiti();
+        QVERIFY(Log(c, file).contains("> 300 righe importate"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(r.NumeroMovimenti(), 300);
+        const int conto =
+            r.archivio.Valore("SELECT RisorsaID FROM T_Risorse WHERE Desc='Conto'").toInt();
+        QCOMPARE(r.Campo("Saldo", conto), 450.0);
+        r.ComeRiorganizzato({conto});
+        NessunaScritturaAperta();
     }
 
     void voceDiMenu() {

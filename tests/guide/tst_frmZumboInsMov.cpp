@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "guide/frmZumboInsMov.h"
-#include "platform/win/CasellaMascherata.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -24,6 +24,7 @@
 #include "tests/guide/Guida.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
 
 using namespace zoqtest;
 
@@ -457,6 +458,37 @@ private slots:
         });
         QCOMPARE(g.Stato(), prima);
         if (guasto.contains("TRIGGER")) g.archivio.db().Execute("DROP TRIGGER guasto");
+    }
+
+    // A full disk refuses the transfer: told at once, nothing stored, the
+    // window on its page with what was typed; registered once there is room.
+    void discoPieno() {
+        VfsGuasto disco;
+        Guida g;
+        const QStringList prima = g.Stato();
+        g.Esegui([&](frmZumboInsMov& f) {
+            Guida::FinoA(f, 2, 7);
+            Guida::Scegli(f.cboDaRisGcn, g.contoDue);
+            Guida::Scegli(f.cboARisGcn, g.contoQuattro);
+            f.txtImpGcn->setText("100");
+            disco.Concedi(0);
+            g.Ok();
+            f.cmdRegistra->click();
+            QCOMPARE(g.Messaggi(), QStringList{RapportoDiscoPieno("frmZumboInsMov!cmdRegistra")});
+            NessunaScritturaAperta();
+            QCOMPARE(g.Stato(), prima);
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.PannelloCorrente(), short(7));
+            QCOMPARE(f.txtImpGcn->text(), "100");
+
+            disco.SenzaLimiti();
+            f.cmdRegistra->click();
+            QVERIFY(!f.isVisible());
+        });
+        QCOMPARE(g.Messaggi(), QStringList());
+        QCOMPARE(g.NumeroMovimenti(), 2);
+        g.Tutti();
+        NessunaScritturaAperta();
     }
 
     // The editor buttons open their editor and refill their lists.

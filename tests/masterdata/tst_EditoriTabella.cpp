@@ -30,6 +30,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
 
 namespace {
 
@@ -253,6 +254,38 @@ private slots:
         QCOMPARE(righe(), 3);
         QCOMPARE(selezionata(f), QString("Casa nuova"));
         QCOMPARE(c.Conta("MsgBox"), 2);
+    }
+
+    // A full disk refuses the row: told at once, nothing stored, the editor
+    // still editing the typed name, which Conferma stores once there is room.
+    void discoPieno_data() { righeEditori(); }
+    void discoPieno() {
+        caso();
+        zoqtest::VfsGuasto disco;
+        archivio.reset();  // opened again on the failing disk
+        archivio = std::make_unique<zoqtest::ArchivioAperto>();
+        zoqtest::Copione c;
+        EditorTabella& f = apri(0);
+        mostra(f);
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Casa");
+        disco.Concedi(0);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 zoqtest::RapportoDiscoPieno(QString(e->nome) + "!cmdConferma"));
+        zoqtest::NessunaScritturaAperta();
+        QVERIFY(inModifica(f));
+        QCOMPARE(f.txt_sCod->text(), QString("Casa"));
+        QCOMPARE(righe(), 0);
+
+        disco.SenzaLimiti();
+        f.cmdConferma->click();
+        QVERIFY(inConsultazione(f));
+        QCOMPARE(selezionata(f), QString("Casa"));
+        QCOMPARE(righe(), 1);
+        QCOMPARE(c.Conta("MsgBox"), 1);
     }
 
     // Accented letters count as the others: a name that differs from a

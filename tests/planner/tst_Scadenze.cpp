@@ -12,6 +12,7 @@
 #include "tests/planner/Scadenzario.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
 
 using namespace zoqtest;
 
@@ -280,6 +281,48 @@ private slots:
         // The next run goes through.
         QVERIFY(s.Genera(id, v));
         QCOMPARE(s.Campo(id, "nrscadenze").toInt(), 6);
+    }
+
+    // A disk that fills at the run's first write or at its commit: told at
+    // once, nothing of the run left, and the same run goes through once
+    // there is room.
+    void discoPieno_data() {
+        QTest::addColumn<int>("budget");
+        QTest::newRow("alla prima scrittura") << 0;
+        // The new rows stay in memory until the commit, which fails.
+        QTest::newRow("al commit") << 32 * 1024;
+    }
+    void discoPieno() {
+        QFETCH(int, budget);
+        VfsGuasto disco;
+        Scadenzario s;
+        ValoriScadenza v = s.Movimento(s.uscite, "10");
+        const int id = s.Salva(v);
+        QVERIFY(s.Genera(id, v));
+        s.Salda(s.MovID(id)[0]);
+        const QStringList movimenti = s.r.Movimenti(), totali = s.r.Totali();
+        v.PerN = "300";
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        disco.Concedi(budget);
+        QVERIFY(!Ricalcola(id, CaselleDi(v), nullptr));
+        QVERIFY(disco.Rifiuti() > 0);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 RapportoDiscoPieno("frmStrScad!Ricalcola"));
+        NessunaScritturaAperta();
+        QCOMPARE(s.r.Movimenti(), movimenti);
+        QCOMPARE(s.r.Totali(), totali);
+        QCOMPARE(s.Campo(id, "nrscadenze").toInt(), 5);
+
+        disco.SenzaLimiti();
+        QVERIFY(Ricalcola(id, CaselleDi(v), nullptr));
+        QCOMPARE(s.Campo(id, "nrscadenze").toInt(), 300);
+        QCOMPARE(s.r.archivio.Valore("SELECT count(*) FROM T_Mov WHERE ScadenzaID=?", {id}).toInt(),
+                 300);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        s.TotaliEsatti();
+        NessunaScritturaAperta();
     }
 
     void errori() {

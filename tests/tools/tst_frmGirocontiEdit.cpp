@@ -15,6 +15,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/TotaliCorrenti.h"
 #include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
 #include "tests/tools/Giroconti.h"
 #include "tools/frmGirocontiEdit.h"
 
@@ -430,6 +431,39 @@ private slots:
         QCOMPARE(g.Messaggi(), (QStringList{rifiuto, rifiuto}));
         QCOMPARE(g.Gambe(), tutte);
         QCOMPARE(g.modali.Rimaste(), 0);
+    }
+
+    // A full disk refuses the transfer: told at once, no leg written, the
+    // dialog as typed; Conferma saves it once there is room.
+    void discoPieno() {
+        VfsGuasto disco;
+        Giroconti g;
+        g.Mostra(3, 2005, g.banca);
+        const QStringList totali = g.Totali();
+        g.Ok();
+        g.Editor([&](frmGirocontiEdit& f) {
+            Giroconti::Compila(f, "15-03-2005", {g.banca, "100"},
+                               {{g.cassa, "40"}, {g.contoUsa, "75"}});
+            disco.Concedi(0);
+            f.cmdConferma->click();
+            QCOMPARE(g.Messaggi(),
+                     QStringList{RapportoDiscoPieno("frmGirocontiEdit!cmdConferma_Click")});
+            NessunaScritturaAperta();
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.txtImp[0]->text(), QString("100"));
+            QCOMPARE(g.NumeroMovimenti(), 0);
+            QCOMPARE(g.Totali(), totali);
+            QCOMPARE(g.Campo("Saldo", g.banca), 1000.0);
+
+            disco.SenzaLimiti();
+            f.cmdConferma->click();
+        });
+        QCOMPARE(frmGirocontiEdit::NuovoGiroconto(), 1);
+        QCOMPARE(g.Messaggi(), QStringList());
+        QCOMPARE(g.NumeroMovimenti(), 3);
+        QCOMPARE(g.Campo("Saldo", g.banca), 900.0);
+        ComeRiorganizzato(g);
+        NessunaScritturaAperta();
     }
 
     // Planner mode: the planned transfer in and out, nothing in the archive.

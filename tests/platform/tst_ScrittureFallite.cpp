@@ -1,0 +1,143 @@
+// Writes that the disk refuses: when the engine ends the transaction by
+// itself (a full disk, an I/O error, in a statement or at the commit), the
+// failure is raised once with its own number, the level is the engine's,
+// the callers' rollbacks are done, nothing of the transaction goes on in
+// pieces, and the next transaction is a real one again.
+#include <QTest>
+
+#include "platform/jet/jet.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
+#include "tests/support/registro.h"
+#include "tests/support/vfsguasto.h"
+
+using namespace jet;
+using zoqtest::NumeroErrore;
+using zoqtest::VfsGuasto;
+
+namespace {
+
+QVariant Primo(Database& db, const QString& sql) {
+    auto rs = db.OpenRecordset(sql, dbOpenSnapshot);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+int Soggetti(Database& db) { return Primo(db, "SELECT count(*) FROM T_Soggetti").toInt(); }
+
+void Aggiungi(Database& db, const QString& nome) {
+    db.Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {nome});
+}
+
+}  // namespace
+
+class tst_ScrittureFallite : public QObject {
+    Q_OBJECT
+private slots:
+    void transazioneFinitaDalMotore_data() {
+        QTest::addColumn<bool>("esclusivo");
+        QTest::addColumn<int>("livelli");
+        QTest::addColumn<bool>("alCommit");
+        QTest::addColumn<bool>("erroreIO");
+        QTest::addColumn<long>("numero");
+        QTest::newRow("disco pieno in una scrittura") << false << 1 << false << false << 3026L;
+        QTest::newRow("disco pieno, archivio esclusivo") << true << 1 << false << false << 3026L;
+        QTest::newRow("disco pieno in un livello interno") << false << 3 << false << false << 3026L;
+        QTest::newRow("disco pieno al commit") << false << 1 << true << false << 3026L;
+        QTest::newRow("errore di I/O in una scrittura") << false << 2 << false << true << 3043L;
+        QTest::newRow("errore di I/O al commit") << true << 1 << true << true << 3043L;
+    }
+    void transazioneFinitaDalMotore() {
+        QFETCH(bool, esclusivo);
+        QFETCH(int, livelli);
+        QFETCH(bool, alCommit);
+        QFETCH(bool, erroreIO);
+        QFETCH(long, numero);
+        VfsGuasto disco;
+        DatabasePtr db = zoqtest::ApriCopiaMaster(esclusivo);
+        Aggiungi(*db, "Prima");
+        const int prima = Soggetti(*db);
+        // A row of a table recordset, changed in the transaction: read again
+        // as stored once the transaction is gone.
+        RecordsetPtr risorse = db->OpenRecordset("T_Valute", dbOpenTable);
+        const QVariant cambio = risorse->Fields("Cambio").Value();
+
+        for (int l = 0; l < livelli; ++l) db->BeginTrans();
+        risorse->Edit();
+        risorse->Fields("Cambio") = 123.0;
+        risorse->Update();
+        QStringList fatto;
+        DopoLeScritture([&] { fatto << "in attesa"; });
+        const auto guasto = erroreIO ? VfsGuasto::Guasto::ErroreIO : VfsGuasto::Guasto::Pieno;
+        if (alCommit) {
+            Aggiungi(*db, "Persa");
+            disco.Concedi(0, guasto);
+            QCOMPARE(NumeroErrore([&] { db->CommitTrans(); }), numero);
+        } else {
+            disco.Concedi(0, guasto);
+            // Enough rows for the pages to leave the cache.
+            QCOMPARE(NumeroErrore([&] {
+                         for (int i = 0; i < 20000; ++i) Aggiungi(*db, QString("Persa %1").arg(i));
+                     }),
+                     numero);
+        }
+        QVERIFY(disco.Rifiuti() > 0);
+        QCOMPARE(db->LivelloTransazione(), 0);
+        // Nothing more of it goes on, nor does anything else begin, until the
+        // callers have rolled back: the same failure.
+        disco.SenzaLimiti();
+        QCOMPARE(NumeroErrore([&] { Aggiungi(*db, "A pezzi"); }), numero);
+        QCOMPARE(NumeroErrore([&] { db->BeginTrans(); }), numero);
+        if (!alCommit) QCOMPARE(NumeroErrore([&] { db->CommitTrans(); }), numero);
+        QCOMPARE(ScrittureAperte(), 1);
+        QVERIFY(fatto.isEmpty());
+        // Each caller's rollback is done; what waited runs after the last.
+        for (int l = 0; l < livelli; ++l) {
+            QCOMPARE(NumeroErrore([&] { db->Rollback(); }), 0L);
+            QCOMPARE(fatto.size(), l == livelli - 1 ? 1 : 0);
+        }
+        QCOMPARE(ScrittureAperte(), 0);
+        QCOMPARE(NumeroErrore([&] { db->Rollback(); }), 3034L);
+        QCOMPARE(Soggetti(*db), prima);
+        QCOMPARE(risorse->Fields("Cambio").Value(), cambio);
+
+        // A real transaction again, that the next failure ends as well.
+        db->BeginTrans();
+        Aggiungi(*db, "Annullata");
+        db->Rollback();
+        QCOMPARE(Soggetti(*db), prima);
+        db->BeginTrans();
+        Aggiungi(*db, "Dopo");
+        db->CommitTrans();
+        QCOMPARE(Soggetti(*db), prima + 1);
+        db->BeginTrans();
+        disco.Concedi(0);
+        QCOMPARE(NumeroErrore([&] {
+                     for (int i = 0; i < 20000; ++i) Aggiungi(*db, QString("Ancora %1").arg(i));
+                 }),
+                 3026L);
+        QCOMPARE(db->LivelloTransazione(), 0);
+        db->Rollback();
+        disco.SenzaLimiti();
+        QCOMPARE(Soggetti(*db), prima + 1);
+        QCOMPARE(Primo(*db, "PRAGMA integrity_check").toString(), "ok");
+    }
+
+    // A failure that leaves the engine's transaction open (a constraint: the
+    // engine undoes the statement alone) keeps the level, and the caller's
+    // rollback is a real one.
+    void transazioneRimastaAperta() {
+        DatabasePtr db = zoqtest::ApriCopiaMaster();
+        const int prima = Soggetti(*db);
+        db->BeginTrans();
+        Aggiungi(*db, "Tenuta");
+        QCOMPARE(NumeroErrore([&] { Aggiungi(*db, "Tenuta"); }), long(err::Duplicato));
+        QCOMPARE(db->LivelloTransazione(), 1);
+        Aggiungi(*db, "Altra");
+        db->Rollback();
+        QCOMPARE(Soggetti(*db), prima);
+        QCOMPARE(ScrittureAperte(), 0);
+    }
+};
+
+ZOQ_TEST(tst_ScrittureFallite)
+#include "tst_ScrittureFallite.moc"

@@ -12,6 +12,7 @@
 #include "archives/ConfManArc.h"
 #include "archives/frmManArcCopieSicEsegui.h"
 #include "archives/modManArc.h"
+#include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
@@ -64,18 +65,16 @@ void RegistraDataCopia(const QString& percorso, const QString& codice) {
     }
 }
 
-QString TestoErroreCopia(int risultato, int erroreSistema) {
-    switch (erroreSistema) {
-        case ENOSPC:
-        case EDQUOT:
+QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione) {
+    switch (GuastoZip(risultato, erroreSistema, destinazione, nullptr)) {
+        case GuastoSistema::DiscoPieno:
             return QStringLiteral("Disco pieno!");
-        case EROFS:
-        case EACCES:
-        case EPERM:
+        case GuastoSistema::CartellaNonScrivibile:
+        case GuastoSistema::FileNonScrivibile:
             return QStringLiteral(
                 "Impossibile salvare il file: il disco potrebbe essere protetto da scrittura!");
-        case ENOENT:
-        case ENOTDIR:
+        case GuastoSistema::CartellaMancante:
+        case GuastoSistema::FileMancante:
             return QStringLiteral("Disco o percorso di salvataggio non trovato!");
         default:
             break;
@@ -92,7 +91,7 @@ QString TestoErroreCopia(int risultato, int erroreSistema) {
     }
 }
 
-QString TestoErroreRecupero(int risultato, int erroreSistema) {
+QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& cartella) {
     if (risultato == ZIP_ER_NOZIP || risultato == ZIP_ER_INCONS)
         return QStringLiteral(
             "Formato file non valido: il file potrebbe essere danneggiato oppure potrebbe non "
@@ -103,5 +102,10 @@ QString TestoErroreRecupero(int risultato, int erroreSistema) {
             "Impossibile aprire il file: il file potrebbe essere protetto da lettura!");
     if (risultato == ZIP_ER_READ || risultato == ZIP_ER_SEEK || risultato == ZIP_ER_TELL)
         return QStringLiteral("Errore durante la lettura del file!");
+    // The archives' folder, not the copy, refuses what is extracted into it.
+    if (risultato == ZIP_ER_TMPOPEN || risultato == ZIP_ER_WRITE) {
+        const GuastoSistema g = GuastoCartella(erroreSistema);
+        if (g != GuastoSistema::Nessuno) return TestoGuasto(g, cartella);
+    }
     return QStringLiteral("Errore durante la lettura della copia di sicurezza!");
 }

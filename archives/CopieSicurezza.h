@@ -16,6 +16,7 @@ void CopiaArchivio(const QString& sorgente, const QString& destinazione, bool bC
 void RegistraDataCopia(const QString& percorso, const QString& codice);
 
 // The texts of the zip component's failures, from its result and the errno
-// behind it.
-QString TestoErroreCopia(int risultato, int erroreSistema);
-QString TestoErroreRecupero(int risultato, int erroreSistema);
+// behind it: writing the backup `destinazione`, extracting into the archives'
+// folder `cartella`.
+QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione);
+QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& cartella);

@@ -3,16 +3,16 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include "platform/errore.h"
+#include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
 
@@ -21,37 +21,6 @@ namespace {
 QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso); }
 
 QString Cartella(const QString& percorso) { return QFileInfo(percorso).absolutePath(); }
-
-// errno as a numbered file error of the program.
-[[noreturn]] void Solleva(int numero, const QString& percorso) {
-    long n = 75;  // path or file access error
-    switch (numero) {
-        case ENOENT:
-            n = 53;
-            break;
-        case ENOTDIR:
-            n = 76;
-            break;
-        case EEXIST:
-            n = 58;
-            break;
-        case ENOSPC:
-        case EDQUOT:
-            n = 61;
-            break;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            n = 70;
-            break;
-        case EIO:
-            n = 57;
-            break;
-        default:
-            break;
-    }
-    throw Errore(n, DescrizioneErrno(numero) + QStringLiteral(": ") + percorso);
-}
 
 void SincronizzaCartella(const QString& cartella) {
     const int fd = ::open(Nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -68,41 +37,6 @@ int Chiudi(int& fd) {
 }
 
 }  // namespace
-
-void SollevaErroreFile(int numero, const QString& percorso) { Solleva(numero, percorso); }
-
-QString DescrizioneErrno(int numero) {
-    switch (numero) {
-        case ENOENT:
-            return QStringLiteral("File o cartella inesistente");
-        case ENOTDIR:
-            return QStringLiteral("Non è una cartella");
-        case EISDIR:
-            return QStringLiteral("È una cartella");
-        case EEXIST:
-            return QStringLiteral("Il file esiste già");
-        case ENOSPC:
-            return QStringLiteral("Spazio esaurito sul disco");
-        case EDQUOT:
-            return QStringLiteral("Quota disco superata");
-        case EACCES:
-            return QStringLiteral("Permesso negato");
-        case EPERM:
-            return QStringLiteral("Operazione non permessa");
-        case EROFS:
-            return QStringLiteral("Disco di sola lettura");
-        case EIO:
-            return QStringLiteral("Errore di input/output");
-        case ENAMETOOLONG:
-            return QStringLiteral("Nome di file troppo lungo");
-        case EBUSY:
-            return QStringLiteral("File o dispositivo occupato");
-        case EMLINK:
-            return QStringLiteral("Troppi collegamenti");
-        default:
-            return QString::fromLocal8Bit(std::strerror(numero));
-    }
-}
 
 namespace {
 
@@ -209,17 +143,73 @@ int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura) {
     return 0;
 }
 
+qint64 SpazioLibero(const QString& cartella) {
+    struct statvfs v {};
+    if (::statvfs(Nativo(cartella).constData(), &v) != 0) return -1;
+    return qint64(v.f_bavail) * qint64(v.f_frsize);
+}
+
+qint64 SpazioPerCopia(const QString& file) {
+    constexpr qint64 kMargine = 64 * 1024;
+    return std::max<qint64>(QFileInfo(file).size(), 0) + kMargine;
+}
+
+CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle) {
+    CopiaDiLavoro esito;
+    esito.Necessari = SpazioPerCopia(archivio);
+    bool pieno = false;  // some folder had no room
+    int rifiuto = 0;     // why a folder with room took no file
+    const auto senzaSpazio = [](int e) { return e == ENOSPC || e == EDQUOT; };
+    for (const QString& cartella : cartelle) {
+        if (cartella.isEmpty()) continue;
+        const qint64 libero = SpazioLibero(cartella);
+        if (libero >= 0 && libero < esito.Necessari) {
+            pieno = true;
+            continue;
+        }
+        auto copia = std::make_unique<FileProvvisorio>(cartella);
+        if (copia->fd() < 0) {
+            // A folder that takes no new file: the next one may.
+            if (senzaSpazio(copia->ErroreCreazione()))
+                pieno = true;
+            else
+                rifiuto = copia->ErroreCreazione();
+            continue;
+        }
+        bool lettura = false;
+        int e = CopiaArchivioCoerente(archivio, copia->fd(), &lettura);
+        if (!e) e = copia->Chiudi();
+        if (!e) {
+            esito.File = std::move(copia);
+            return esito;
+        }
+        // Only a place that filled up meanwhile gives way to the next.
+        if (lettura || !senzaSpazio(e)) {
+            esito.Errore = e;
+            esito.Lettura = lettura;
+            return esito;
+        }
+        pieno = true;
+    }
+    esito.SenzaSpazio = pieno || !rifiuto;
+    esito.Errore = esito.SenzaSpazio ? ENOSPC : rifiuto;
+    return esito;
+}
+
 void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
+    // Checked before a byte is written: a full disk takes no half copy.
+    const qint64 libero = SpazioLibero(Cartella(destinazione));
+    if (libero >= 0 && libero < SpazioPerCopia(sorgente)) SollevaErroreFile(ENOSPC, destinazione);
     FileProvvisorio copia(Cartella(destinazione));
-    if (copia.fd() < 0) Solleva(copia.ErroreCreazione(), destinazione);
+    if (copia.fd() < 0) SollevaErroreFile(copia.ErroreCreazione(), destinazione);
     bool lettura = false;
     int errore = CopiaArchivioCoerente(sorgente, copia.fd(), &lettura);
-    if (errore) Solleva(errore, lettura ? sorgente : destinazione);
+    if (errore) SollevaErroreFile(errore, lettura ? sorgente : destinazione);
     if (::fchmod(copia.fd(), modo) != 0) errore = errno;
     if (!errore && ::fsync(copia.fd()) != 0) errore = errno;
     if (!errore) errore = copia.Chiudi();
     if (!errore) errore = CollegaNome(copia.Percorso(), destinazione);
-    if (errore) Solleva(errore, destinazione);
+    if (errore) SollevaErroreFile(errore, destinazione);
 }
 
 void RinominaArchivio(const QString& da, const QString& a) {
@@ -228,9 +218,9 @@ void RinominaArchivio(const QString& da, const QString& a) {
     if (::renameat2(AT_FDCWD, vecchio.constData(), AT_FDCWD, nuovo.constData(), RENAME_NOREPLACE) !=
         0) {
         const int e = errno;
-        if (e != EINVAL && e != ENOSYS) Solleva(e, da);
-        if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) Solleva(EEXIST, a);
-        if (::rename(vecchio.constData(), nuovo.constData()) != 0) Solleva(errno, da);
+        if (e != EINVAL && e != ENOSYS) SollevaErroreFile(e, da);
+        if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) SollevaErroreFile(EEXIST, a);
+        if (::rename(vecchio.constData(), nuovo.constData()) != 0) SollevaErroreFile(errno, da);
     }
     // A journal left under the old name would belong to no archive.
     ::unlink((vecchio + "-journal").constData());
@@ -239,7 +229,7 @@ void RinominaArchivio(const QString& da, const QString& a) {
 
 void EliminaArchivio(const QString& percorso) {
     const QByteArray p = Nativo(percorso);
-    if (::unlink(p.constData()) != 0) Solleva(errno, percorso);
+    if (::unlink(p.constData()) != 0) SollevaErroreFile(errno, percorso);
     ::unlink((p + "-journal").constData());
     SincronizzaCartella(Cartella(percorso));
 }

@@ -8,10 +8,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/ErroriSistema.h"
 
 // Copies the archive file to a new file (mode `modo`) as one consistent
 // state of it (CopiaArchivioCoerente; 3045 when that cannot be had); 58 when
-// the name is taken.
+// the name is taken. A folder whose disk has no room for the copy is refused
+// before anything is written (61, the disk full naming the new file).
 void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo);
 
 // A new file of the folder for its owner alone (0600), under a hidden name
@@ -41,6 +46,31 @@ private:
 // wait for the copy alone. 3045 when no such state can be had. 0, or the
 // errno of the failing read (*lettura true) or write.
 int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura = nullptr);
+// The free bytes of the disk that holds the folder for this user; -1 when
+// it cannot be told.
+qint64 SpazioLibero(const QString& cartella);
+// The bytes a copy of the file needs on a disk: its size and a margin for the
+// file system's own blocks.
+qint64 SpazioPerCopia(const QString& file);
+
+// A private copy of the archive in one consistent state (CopiaArchivioCoerente)
+// in the first of the folders whose disk has room for it, checked before
+// copying (a folder that takes no new file, or fills up meanwhile, gives way
+// to the next). 3045 as CopiaArchivioCoerente raises it.
+struct CopiaDiLavoro {
+    // Complete and closed; null on failure.
+    std::unique_ptr<FileProvvisorio> File;
+    // The errno of the failure, ENOSPC when SenzaSpazio.
+    int Errore = 0;
+    // The failure was reading the archive.
+    bool Lettura = false;
+    // The folders with room for it, if any, took no file.
+    bool SenzaSpazio = false;
+    // The bytes it needs.
+    qint64 Necessari = 0;
+};
+CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle);
+
 // The source's mode with the owner's write permission added.
 mode_t ModoCopia(const QString& sorgente);
 // Gives the file a new name in its folder; 58 when the name is taken.
@@ -57,10 +87,3 @@ int CollegaNome(const QString& file, const QString& nome);
 // header, or the whole pages of a coded archive (which shows nothing else
 // without its code).
 bool FormatoArchivio(const QString& percorso);
-
-// The Italian description of an errno value.
-QString DescrizioneErrno(int numero);
-// Raises the errno value as the numbered file error of the program (53 not
-// found, 58 taken, 61 disk full, 70 no rights, 75 any other...), its
-// description followed by the path.
-[[noreturn]] void SollevaErroreFile(int numero, const QString& percorso);

@@ -107,7 +107,7 @@ long ApriCattura(Db& db, QString& descrizione, Apertura apri) {
         db = apri();
         return 0;
     } catch (const Errore& e) {
-        descrizione = e.Description;
+        descrizione = TestoErrore(e);
         db.reset();
         return e.Number;
     }
@@ -316,6 +316,21 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
                 rs->Close();
                 continue;
             }
+        } catch (const Errore& e) {
+            // The opening writes its upkeep rows: on a full disk the archive
+            // cannot be opened until there is room for them.
+            if (e.Guasto == GuastoSistema::DiscoPieno)
+                GestioneErrore(e, QStringLiteral("modManArc!bManArc"),
+                               QStringLiteral("Disco pieno: impossibile aprire l'archivio ") +
+                                   percorso +
+                                   QStringLiteral(", perché all'apertura vi si registrano alcuni "
+                                                  "dati e sul disco non c'è spazio. Liberare "
+                                                  "spazio sul disco per poter aprire "
+                                                  "l'archivio."));
+            else
+                GestioneErrore(e, QStringLiteral("modManArc!bManArc"));
+            Chiudi(rs, db);
+            return false;
         } catch (...) {
             GestioneErrore(QStringLiteral("modManArc!bManArc"));
             Chiudi(rs, db);

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "archives/FileArchivi.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
+#include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
@@ -25,6 +28,13 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmManArcCopieSicEsegui>;
+
+// A size as a user reads it: KB under a megabyte, else MB with one decimal.
+QString TestoDimensione(qint64 byte) {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    if (byte < 1024 * 1024) return it.toString((byte + 1023) / 1024) + QStringLiteral(" KB");
+    return it.toString(double(byte) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
 
 }  // namespace
 
@@ -98,6 +108,22 @@ void frmManArcCopieSicEsegui::zip_FileStatus(double percento) {
     QCoreApplication::processEvents();
 }
 
+QString frmManArcCopieSicEsegui::TestoSenzaSpazio(qint64 necessari,
+                                                  const QString& temporanea) const {
+    const QString cartella = QDir::cleanPath(QFileInfo(destinazione_).absolutePath());
+    QString t = QStringLiteral("Impossibile eseguire la copia di sicurezza di ") + sorgente_ +
+                QStringLiteral(": non c'è spazio per la copia temporanea dell'archivio (servono ") +
+                TestoDimensione(necessari) +
+                QStringLiteral(
+                    " liberi) né sul disco dell'archivio, né su quello della copia di "
+                    "sicurezza (") +
+                cartella + QLatin1Char(')');
+    if (!temporanea.isEmpty())
+        t += QStringLiteral(", né nella cartella temporanea (") + QDir::cleanPath(temporanea) +
+             QLatin1Char(')');
+    return t + QStringLiteral(". Liberare spazio su uno di questi dischi e riprovare.");
+}
+
 void frmManArcCopieSicEsegui::EseguiCopia() {
     if (fatto_ || inCorso_) return;
     inCorso_ = true;
@@ -119,21 +145,25 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     };
     try {
         // The zip is made from a copy of the archive taken in one consistent
-        // state, a private file beside it (beside the zip when the archive's
-        // folder takes no new file): another user's save waits for that copy
-        // only, never for the compression. The copy goes in every outcome;
-        // an older backup is replaced only by a complete one.
-        const QFileInfo cartella(QFileInfo(sorgente_).absolutePath());
-        FileProvvisorio copia(cartella.isWritable() ? cartella.filePath()
-                                                    : QFileInfo(destinazione_).absolutePath());
-        int e =
-            copia.fd() < 0 ? copia.ErroreCreazione() : CopiaArchivioCoerente(sorgente_, copia.fd());
-        if (!e) e = copia.Chiudi();
-        if (e) {
+        // state, a private file where there is room for it: beside the
+        // archive, else beside the zip, else in the private temporary folder.
+        // Another user's save waits for that copy only, never for the
+        // compression. The copy goes in every outcome; an older backup is
+        // replaced only by a complete one.
+        const QString temporanea = win::CartellaTemporanea();
+        const CopiaDiLavoro lavoro =
+            CopiaDoveCeSpazio(sorgente_, {QFileInfo(sorgente_).absolutePath(),
+                                          QFileInfo(destinazione_).absolutePath(), temporanea});
+        const int e = lavoro.Errore;
+        const FileProvvisorio* copia = lavoro.File.get();
+        if (lavoro.SenzaSpazio) {
+            normale();
+            Avviso(TestoSenzaSpazio(lavoro.Necessari, temporanea));
+        } else if (e) {
             nonRicopiato(e);
         } else {
-            zip->FiltroFileZip = DividiPercorso(copia.Percorso(), 1);
-            zip->CartellaBaseZip = DividiPercorso(copia.Percorso(), 2);
+            zip->FiltroFileZip = DividiPercorso(copia->Percorso(), 1);
+            zip->CartellaBaseZip = DividiPercorso(copia->Percorso(), 2);
             zip->NomeVoceZip = DividiPercorso(DividiPercorso(sorgente_, 1), 4);
             zip->FileZip = destinazione_;
             const int risultato = zip->ComprimiZip();
@@ -143,18 +173,24 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
                 normale();
                 win::Interfaccia::Corrente().MsgBox(
                     QStringLiteral("Errore ZIP: ") + QString::number(risultato) +
-                        QStringLiteral("\r\n") + TestoErroreCopia(risultato, zip->ErroreSistema()),
+                        QStringLiteral("\r\n") +
+                        TestoErroreCopia(risultato, zip->ErroreSistema(), destinazione_),
                     TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
             }
         }
     } catch (const Errore& e) {
-        // Held exclusively by another user, or no state of it to copy within
-        // the wait of a save.
         riuscita_ = false;
         normale();
-        if (e.Number == jet::err::FileBloccato) Messaggio(TestoArchivioInUso, 0);
+        // Held exclusively by another user, or no state of it to copy within
+        // the wait of a save.
+        if (e.Number == jet::err::FileBloccato)
+            Messaggio(TestoArchivioInUso, 0);
+        else
+            GestioneErrore(e, QStringLiteral("frmManArcCopieSicEsegui!EseguiCopia"));
     } catch (...) {
         riuscita_ = false;
+        normale();
+        GestioneErrore(QStringLiteral("frmManArcCopieSicEsegui!EseguiCopia"));
     }
     QCoreApplication::processEvents();
     normale();

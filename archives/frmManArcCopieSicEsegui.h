@@ -37,6 +37,8 @@ private:
     friend class win::IstanzaUnica<frmManArcCopieSicEsegui>;
     explicit frmManArcCopieSicEsegui(QWidget* parent = nullptr);
     void zip_FileStatus(double percento);
+    // No folder had room for the copy the zip is made of.
+    QString TestoSenzaSpazio(qint64 necessari, const QString& temporanea) const;
 
     QString sorgente_, destinazione_;
     bool riuscita_ = false;

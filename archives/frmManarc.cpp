@@ -427,10 +427,10 @@ void frmManarc::cmdRecupero_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int risultato = zip->EstraiZip();
     QApplication::restoreOverrideCursor();
-    const auto errore = [](int numero, int erroreSistema) {
+    const auto errore = [&c](int numero, int erroreSistema) {
         win::Interfaccia::Corrente().MsgBox(
             QStringLiteral("Errore ") + QString::number(numero) + QStringLiteral("\r\n") +
-                TestoErroreRecupero(numero, erroreSistema),
+                TestoErroreRecupero(numero, erroreSistema, c.DirCorrente),
             TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
     };
     if (risultato != 0) {

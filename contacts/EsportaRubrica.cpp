@@ -1,8 +1,9 @@
 #include "contacts/EsportaRubrica.h"
 
 #include <QSaveFile>
+#include <cerrno>
 
-#include "platform/errore.h"
+#include "platform/ErroriSistema.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
 
@@ -12,9 +13,11 @@ const char* const CampiEsportazioneRubrica[20] = {
 
 namespace {
 
+// The failure told by the errno of the call that failed (Qt's own text is
+// the system's, in English), naming the user's file.
 [[noreturn]] void ErroreFile(const QSaveFile& file) {
-    throw Errore(75, QStringLiteral("Errore di accesso al percorso/file: ") + file.fileName() +
-                         QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+    const int e = errno;
+    throw ErroreScrittura(e ? e : EIO, file.fileName());
 }
 
 }  // namespace
@@ -39,5 +42,7 @@ void EsportaRubrica(const QString& percorso) {
         if (file.write(riga.toUtf8()) < 0) ErroreFile(file);
     }
     rs->Close();
-    if (!file.commit()) ErroreFile(file);
+    // The buffer written out first: a write the disk refuses at close would
+    // not stop commit() from putting the short file in the old one's place.
+    if (!file.flush() || !file.commit()) ErroreFile(file);
 }

@@ -282,7 +282,7 @@ bool frmImportaKTV::Converti4To5() {
         return true;
     } catch (...) {
         AggiungiRigaStato(QStringLiteral("  ERRORE"), false);
-        GestioneErrore(objectName() + QStringLiteral("!Converti4to5"));
+        SegnalaErrore(objectName() + QStringLiteral("!Converti4to5"));
         return false;
     }
 }

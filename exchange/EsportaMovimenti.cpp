@@ -9,6 +9,7 @@
 #include "exchange/FileEsportazione.h"
 #include "exchange/RigheEsportazione.h"
 #include "exchange/ScrittoreEsportazione.h"
+#include "platform/ErroriSistema.h"
 #include "platform/win/Interfaccia.h"
 #include "register/frmMain.h"
 #include "startup/AperturaProgrammi.h"
@@ -106,6 +107,13 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         scrittore.reset();
         uscita.Sostituisci();
         barra.Nascondi();
+    } catch (const Errore& e) {
+        // The user chose the file: the private one it is written under first
+        // is never named.
+        Errore errore = e;
+        NominaFileUtente(errore, uscita.Temporaneo(), uscita.Destinazione());
+        GestioneErrore(errore, QStringLiteral("modEsportazioni!EsportaMovimenti"));
+        return false;
     } catch (...) {
         GestioneErrore(QStringLiteral("modEsportazioni!EsportaMovimenti"));
         return false;

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "archives/FileArchivi.h"
+#include "platform/ErroriSistema.h"
 #include "platform/win/Cartelle.h"
 #include "startup/FileCartelle.h"
 #include "startup/modGenerale.h"
@@ -19,7 +19,7 @@ namespace {
 QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso); }
 
 const QString kBloccato =
-    QStringLiteral("Nome del file già in uso oppure bloccato da un altra applicazione!");
+    QStringLiteral("Nome del file già in uso oppure bloccato da un'altra applicazione!");
 
 void SincronizzaCartella(const QString& cartella) {
     const int fd = ::open(Nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -52,14 +52,27 @@ bool FileEsportazione::Crea() {
     if (nome.isEmpty() || info.isDir() || Nativo(nome).size() > NAME_MAX)
         return avviso(kBloccato);
     if (win::BloccatoDaProgrammaUfficio(destinazione_)) return avviso(kBloccato);
-    if (info.exists() && ::access(Nativo(destinazione_).constData(), W_OK) != 0)
+    // A file or folder that cannot be written, or a folder gone, is named
+    // with its cause.
+    const auto guasto = [this](int e) {
+        QString nominato;
+        const GuastoSistema g = GuastoScrittura(e, destinazione_, &nominato);
+        if (g == GuastoSistema::Nessuno) return false;
+        Avviso(TestoGuasto(g, nominato));
+        return true;
+    };
+    if (info.exists() && ::access(Nativo(destinazione_).constData(), W_OK) != 0) {
+        const int e = errno;
+        if (guasto(e)) return false;
         return avviso(kBloccato);
+    }
 
     QByteArray modello = Nativo(info.absolutePath() + QStringLiteral("/.zoq-esportazione-XXXXXX"));
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        if (e == EACCES || e == EPERM || e == EROFS || e == ENAMETOOLONG) return avviso(kBloccato);
+        if (e == ENAMETOOLONG) return avviso(kBloccato);
+        if (guasto(e)) return false;
         return avviso(QStringLiteral("Errore creazione file di esportazione: ") +
                       QString::number(e) + QStringLiteral(" - ") + DescrizioneErrno(e));
     }
@@ -75,7 +88,7 @@ void FileEsportazione::Sostituisci() {
     struct stat st {};
     if (!privato_ && ::stat(d.constData(), &st) == 0) modo = st.st_mode & 07777;
     const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) SollevaErroreFile(errno, temporaneo_);
+    if (fd < 0) SollevaErroreFile(errno, destinazione_);
     int errore = 0;
     if (::fchmod(fd, modo) != 0 || ::fsync(fd) != 0) errore = errno;
     ::close(fd);

@@ -286,6 +286,7 @@ void ImportazioneFoglio::Scrivi() {
         }
         scrittura.Commit();
     } catch (...) {
+        f_.errore_ = TestoErrore(ErroreCorrente());
         SegnalaErroreMovimenti(QStringLiteral("frmImportExcel!ImportExcelFile"));
         f_.AddStato(QStringLiteral("Importazione annullata: nessuna riga è stata registrata."));
         f_.importate_ = 0;
@@ -298,6 +299,7 @@ void ImportazioneFoglio::Scrivi() {
 void frmImportExcel::ImportExcelFile(const QString& percorso) {
     importate_ = 0;
     scartate_ = 0;
+    errore_.clear();
     for (QString reset : {AnagrafichePerNome::Reset}) {
         Anagrafiche.IDGruppo(reset, 0);
         Anagrafiche.IDSottogruppo(reset, 0);
@@ -316,6 +318,7 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
     } catch (...) {
         // Anything else ends the import with its summary; the write, if any,
         // has handled its own errors.
+        errore_ = TestoErrore(ErroreCorrente());
         GestioneErrore(QStringLiteral("frmImportExcel!ImportExcelFile"));
     }
 }

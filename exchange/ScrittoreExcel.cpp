@@ -5,20 +5,32 @@
 // short-date format 14 (each program shows it in its user's own order, an
 // Italian one 01/03/2024), texts always as strings (never formulas), each
 // column as wide as its longest shown text.
+#include <xlsxwriter.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
-#include <xlsxwriter.h>
+#include <cerrno>
 
 #include "exchange/ScrittoreEsportazione.h"
+#include "platform/ErroriSistema.h"
 #include "startup/FileCartelle.h"
 #include "startup/modUtil.h"
 
 namespace {
 
-[[noreturn]] void ErroreFoglio(lxw_error e, const QString& percorso) {
-    throw Errore(20011, QStringLiteral("Errore di scrittura del foglio di calcolo (") +
-                            QString::fromUtf8(lxw_strerror(e)) + QStringLiteral("): ") + percorso);
+// The failure of the writer, with the errno behind it (the library leaves
+// it as its last system call set it); its scratch files are in `temporanei`.
+[[noreturn]] void ErroreFoglio(lxw_error e, int sistema, const QString& percorso,
+                               const QString& temporanei) {
+    QString nominato;
+    const QString file =
+        e == LXW_ERROR_CREATING_TMPFILE && !temporanei.isEmpty() ? temporanei : percorso;
+    const GuastoSistema g = GuastoFoglio(e, sistema, file, &nominato);
+    throw Errore(20011,
+                 QStringLiteral("Errore di scrittura del foglio di calcolo ") + percorso +
+                     QStringLiteral(" (n. ") + QString::number(int(e)) + QLatin1Char(')'),
+                 g, nominato);
 }
 
 // Above this many rows the zip entries may pass 4 GB: the file then takes
@@ -36,9 +48,9 @@ public:
         o.tmpdir = temporanei_.isEmpty() ? nullptr : temporanei_.data();
         o.use_zip64 = righe > kRigheZip64 ? LXW_TRUE : LXW_FALSE;
         wb_ = workbook_new_opt(QFile::encodeName(percorso).constData(), &o);
-        if (!wb_) ErroreFoglio(LXW_ERROR_MEMORY_MALLOC_FAILED, percorso_);
+        if (!wb_) Fallito(LXW_ERROR_MEMORY_MALLOC_FAILED);
         ws_ = workbook_add_worksheet(wb_, nullptr);
-        if (!ws_) ErroreFoglio(LXW_ERROR_MEMORY_MALLOC_FAILED, percorso_);
+        if (!ws_) Fallito(LXW_ERROR_MEMORY_MALLOC_FAILED);
         grassetto_ = workbook_add_format(wb_);
         format_set_bold(grassetto_);
         grassettoNero_ = workbook_add_format(wb_);
@@ -118,13 +130,17 @@ public:
                                           std::min(255.0, larghezze_[c] + 2.0), nullptr));
         lxw_workbook* wb = wb_;
         wb_ = nullptr;
+        errno = 0;
         const lxw_error e = workbook_close(wb);
-        if (e != LXW_NO_ERROR) ErroreFoglio(e, percorso_);
+        if (e != LXW_NO_ERROR) Fallito(e);
     }
 
 private:
+    [[noreturn]] void Fallito(lxw_error e) const {
+        ErroreFoglio(e, errno, percorso_, QFile::decodeName(temporanei_));
+    }
     void Verifica(lxw_error e) const {
-        if (e != LXW_NO_ERROR) ErroreFoglio(e, percorso_);
+        if (e != LXW_NO_ERROR) Fallito(e);
     }
     void Misura(int c, qsizetype caratteri) {
         larghezze_[c] = std::max(larghezze_[c], double(caratteri));

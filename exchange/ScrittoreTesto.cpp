@@ -7,8 +7,8 @@
 #include <QFile>
 #include <cerrno>
 
-#include "archives/FileArchivi.h"
 #include "exchange/ScrittoreEsportazione.h"
+#include "platform/ErroriSistema.h"
 #include "startup/modUtil.h"
 
 namespace {

@@ -129,6 +129,8 @@ void frmImportExcel::Esegui() {
             QString::number(scartate_) +
             QStringLiteral(" righe non importate causa errori (per maggiori informazioni, "
                            "premere il pulsante sottostante e consultare la guida in linea)."));
+    else if (!errore_.isEmpty())
+        AddStato(QStringLiteral("ERRORE: ") + errore_);
     else
         AddStato(QStringLiteral("Nessun errore rilevato!"));
     cmdEsci->setEnabled(true);

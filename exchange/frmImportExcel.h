@@ -62,4 +62,7 @@ private:
     bool eseguito_ = false;
     int importate_ = 0;
     int scartate_ = 0;
+    // Why the import stopped and stored nothing, in words; empty when it
+    // did not.
+    QString errore_;
 };

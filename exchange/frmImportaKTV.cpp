@@ -37,6 +37,12 @@ QString FilePrivato(const QString& cartella, const QString& nome) {
 
 frmImportaKTV& frmImportaKTV::Istanza() { return Unica::Istanza(); }
 
+void frmImportaKTV::SegnalaErrore(const QString& procedura) {
+    Errore e = ErroreCorrente();
+    NominaFileUtente(e, privato_, nuovo_);
+    GestioneErrore(e, procedura);
+}
+
 bool frmImportaKTV::Caricata() { return Unica::Caricata(); }
 
 void frmImportaKTV::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
@@ -201,12 +207,14 @@ void frmImportaKTV::cmdApri_Click() {
     }
     const QString nuovo = PercorsoConBarra(cfg.db_DirArcDefault) + nome;
     const QString privato = FilePrivato(cfg.db_DirArcDefault, nome);
+    privato_ = privato;
+    nuovo_ = nuovo;
     try {
         QFile::remove(privato);  // left by a run that died
         const QString master = PercorsoCompleto(cfg.db_master);
         CopiaFileNuovo(master, privato, ModoCopia(master));
     } catch (...) {
-        GestioneErrore(QStringLiteral("Creazione nuovo DB"));
+        SegnalaErrore(QStringLiteral("Creazione nuovo DB"));
         ChiudiDatabase();
         return;
     }
@@ -229,7 +237,7 @@ void frmImportaKTV::cmdApri_Click() {
         if (!codice.isEmpty()) dbNuovo_->NewPassword(QString(), codice);
     } catch (...) {
         Avviso(QStringLiteral("Impossibile aprire l'archivio ") + nuovo);
-        GestioneErrore();
+        SegnalaErrore(QString());
         ChiudiDatabase();
         QFile::remove(privato);
         inCorso_ = false;
@@ -245,7 +253,7 @@ void frmImportaKTV::cmdApri_Click() {
             Avviso(QStringLiteral("Nome archivio già esistente!"));
             riuscito = false;
         } else if (esito != 0) {
-            GestioneErrore(Errore(75, DescrizioneErrno(esito) + QLatin1Char(' ') + nuovo),
+            GestioneErrore(ErroreScrittura(esito, nuovo),
                            QStringLiteral("frmImportaKTV!cmdApri_Click"));
             riuscito = false;
         }

@@ -70,6 +70,11 @@ private:
 
     mdb::DatabasePtr dbKtv_;
     jet::DatabasePtr dbNuovo_;
+    // The private file the conversion fills, and the archive it becomes: a
+    // failure names the archive.
+    QString privato_, nuovo_;
+    // The error report of the error being handled, naming the new archive.
+    void SegnalaErrore(const QString& procedura);
     bool inCorso_ = false;
     bool modalitaCopiate_ = false;
     long movimentiEsclusi_ = 0;  // transactions left out by the last run

@@ -204,7 +204,7 @@ QString frmZumboAutoUpdate::Carica() {
         MessaggioSemplice(QStringLiteral("Si è verificato un errore nell'utilizzo del modulo di "
                                          "connessione ad Internet, su questo computer potrebbe "
                                          "mancare il supporto standard ad Internet. Errore nr.:") +
-                          QString::number(e.Number) + kCrLf + kCrLf + e.Description);
+                          QString::number(e.Number) + kCrLf + kCrLf + TestoErrore(e));
         file.clear();
     }
     Unica::Scarica(win::Eliminazione::Subito);
@@ -319,6 +319,11 @@ bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& f
                           QStringLiteral(" supera la dimensione massima ammessa (") +
                           QString::number(Inet->DimensioneMassima / 1024) +
                           QStringLiteral(" KB): lo scaricamento è stato interrotto."));
+        return false;
+    }
+    // The disk, not the network, refused the file.
+    if (e.ErroreFile != 0) {
+        MessaggioSemplice(TestoErrore(ErroreScrittura(e.ErroreFile, fileLocale)));
         return false;
     }
     if (e.Numero != 0) {

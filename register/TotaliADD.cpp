@@ -90,6 +90,6 @@ void TotaliADD(jet::Recordset& rs, short modo, bool totaliMostrati) {
         const Errore errore = ErroreCorrente();
         AbbandonaScrittura(DatiArchivio().rsTotali);
         AbbandonaScrittura(DatiArchivio().rsRisorse);
-        throw ErroreTotali(errore.Number, errore.Description);
+        throw ErroreTotali(errore.Number, errore.Description, errore.Guasto, errore.Percorso);
     }
 }

@@ -1,6 +1,9 @@
 // A grid sent to the spreadsheet program: saved as .xlsx in the program's
 // private temporary folder, readable by the user alone, then opened with the
 // program associated with the file type.
+#include <QFile>
+
+#include "platform/ErroriSistema.h"
 #include "platform/errore.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Cartelle.h"
@@ -8,8 +11,6 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modGenerale.h"
-
-#include <QFile>
 
 namespace {
 const QString ACapo = QStringLiteral("\r\n");
@@ -24,7 +25,12 @@ void EsportaGrigliaExcel(F1Book* grd) {
         QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const Errore& e) {
         QString t = QStringLiteral("Impossibile scrivere il file ") + percorso + ACapo + ACapo;
-        if (e.Number == 20011)
+        // A full disk, or a folder that takes no file, is told as such.
+        if (e.Guasto == GuastoSistema::DiscoPieno ||
+            e.Guasto == GuastoSistema::CartellaNonScrivibile ||
+            e.Guasto == GuastoSistema::CartellaMancante)
+            t = TestoGuasto(e.Guasto, e.Percorso);
+        else if (e.Number == 20011)
             t += QStringLiteral(
                 "Il file è probabilmente già in uso da parte di Excel oppure il file è protetto "
                 "da scrittura!");

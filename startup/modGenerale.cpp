@@ -4,31 +4,35 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 
 namespace {
 
-void segnalaSuStderr(long numero, const QString& descrizione, const QString& procedura) {
-    QString testo = TestoGestioneErrore(numero, descrizione, procedura);
-    testo.replace('\r', '\n');
-    std::fputs(testo.toLocal8Bit().constData(), stderr);
-    std::fputs("\n", stderr);
+// Who shows the report instead of the box, when someone asked (tests).
+SegnalatoreErrori& segnalatore() {
+    static SegnalatoreErrori s;
+    return s;
 }
 
 // The critical box, brought to the front; standard error without windows.
-void segnalaConBox(long numero, const QString& descrizione, const QString& procedura) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        segnalaSuStderr(numero, descrizione, procedura);
+// parole, when given, tell the cause in place of the error's own words.
+void Segnala(const Errore& errore, const QString& procedura, const QString& parole) {
+    if (segnalatore()) {
+        segnalatore()(errore.Number, parole.isEmpty() ? TestoErrore(errore) : parole, procedura);
         return;
     }
-    win::Interfaccia::Corrente().MsgBox(TestoGestioneErrore(numero, descrizione, procedura),
-                                        TitoloProgramma, win::Icona::Critica, win::Pulsanti::OK);
-}
-
-SegnalatoreErrori& segnalatore() {
-    static SegnalatoreErrori s = segnalaConBox;
-    return s;
+    QString testo = parole.isEmpty() ? TestoGestioneErrore(errore, procedura)
+                                     : TestoRapporto(parole, errore.Number, procedura);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        testo.replace('\r', '\n');
+        std::fputs(testo.toLocal8Bit().constData(), stderr);
+        std::fputs("\n", stderr);
+        return;
+    }
+    win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Critica,
+                                        win::Pulsanti::OK);
 }
 
 std::function<void()>& primaDelRapporto() {
@@ -55,6 +59,24 @@ QString TestoGestioneErrore(long numero, const QString& descrizione, const QStri
     return t;
 }
 
+// The cause in words first, naming the user's file; the number and the
+// procedure after them.
+QString TestoRapporto(const QString& parole, long numero, const QString& procedura) {
+    const QChar cr('\r');
+    QString t = parole;
+    t += cr;
+    t += cr;
+    t += QStringLiteral("Codice errore: ") + QString::number(numero);
+    if (!procedura.isEmpty()) t += cr + QStringLiteral("Procedura: ") + procedura;
+    return t;
+}
+
+QString TestoGestioneErrore(const Errore& errore, const QString& procedura) {
+    if (errore.Guasto == GuastoSistema::Nessuno)
+        return TestoGestioneErrore(errore.Number, errore.Description, procedura);
+    return TestoRapporto(TestoGuasto(errore.Guasto, errore.Percorso), errore.Number, procedura);
+}
+
 Errore ErroreCorrente() {
     try {
         if (std::current_exception()) std::rethrow_exception(std::current_exception());
@@ -73,6 +95,10 @@ Errore ErroreCorrente() {
 void GestioneErrore(const QString& procedura) { GestioneErrore(ErroreCorrente(), procedura); }
 
 void GestioneErrore(const Errore& errore, const QString& procedura) {
+    GestioneErrore(errore, procedura, QString());
+}
+
+void GestioneErrore(const Errore& errore, const QString& procedura, const QString& parole) {
     if (errore.Number == 0) {
         SenzaClessidra();
         return;
@@ -91,22 +117,20 @@ void GestioneErrore(const Errore& errore, const QString& procedura) {
     }
     // While a write transaction is open the report waits for its end (commit
     // or rollback): no box may stand while the write holds the archive.
-    jet::DopoLeScritture([errore, procedura] {
+    jet::DopoLeScritture([errore, procedura, parole] {
         SenzaClessidra();
         try {
             if (primaDelRapporto()) primaDelRapporto()();
         } catch (...) {
         }
         try {
-            segnalatore()(errore.Number, errore.Description, procedura);
+            Segnala(errore, procedura, parole);
         } catch (...) {
         }
     });
 }
 
-void ImpostaSegnalatoreErrori(SegnalatoreErrori s) {
-    segnalatore() = s ? std::move(s) : SegnalatoreErrori(segnalaConBox);
-}
+void ImpostaSegnalatoreErrori(SegnalatoreErrori s) { segnalatore() = std::move(s); }
 
 void ImpostaPrimaDelRapporto(std::function<void()> azione) {
     primaDelRapporto() = std::move(azione);

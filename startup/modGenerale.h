@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/ErroriSistema.h"
 #include "platform/errore.h"
 
 class QWidget;
@@ -20,6 +21,9 @@ class QWidget;
 void GestioneErrore(const QString& procedura = QString());
 // The same for an error already caught by value.
 void GestioneErrore(const Errore& errore, const QString& procedura = QString());
+// The same with the cause told in the caller's words (parole), which stand
+// first, followed by the number and the procedure.
+void GestioneErrore(const Errore& errore, const QString& procedura, const QString& parole);
 
 // The number and description of the exception being handled: Errore as it
 // is, other exceptions as an internal error.
@@ -27,9 +31,19 @@ Errore ErroreCorrente();
 
 // The text of the report, CR standing for one carriage return.
 QString TestoGestioneErrore(long numero, const QString& descrizione, const QString& procedura);
+// The report of an error: for a failure of the system the user can mend (a
+// full disk, a folder that cannot be written... platform/ErroriSistema.h) its
+// words first, naming the user's file, then the number and the procedure;
+// else the text above.
+QString TestoGestioneErrore(const Errore& errore, const QString& procedura);
+// The report of a cause told in words: parole, then the number and the
+// procedure.
+QString TestoRapporto(const QString& parole, long numero, const QString& procedura);
 
 // Who shows the report: by default the critical box "Vobra Fintello 5"
-// through the seam (standard error when the program has no windows).
+// through the seam (standard error when the program has no windows). A
+// segnalatore of one's own gets the error in words (TestoErrore) as its
+// description.
 using SegnalatoreErrori =
     std::function<void(long numero, const QString& descrizione, const QString& procedura)>;
 void ImpostaSegnalatoreErrori(SegnalatoreErrori segnalatore);  // empty restores the default

@@ -36,6 +36,6 @@ bool EseguiVariazione(const QString& sql, const QVariantList& valori, qint32 ris
     QApplication::restoreOverrideCursor();
     if (fallita)
         Avviso(QStringLiteral("Si è verificato il seguente errore durante la variazione: ") +
-               QString::number(errore.Number) + QLatin1Char('-') + errore.Description);
+               QString::number(errore.Number) + QLatin1Char('-') + TestoErrore(errore));
     return fatta;
 }

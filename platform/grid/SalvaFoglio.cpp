@@ -1,24 +1,32 @@
 // The sheet as an .xlsx file: texts as strings (never formulas), numbers with
 // their formats, fonts, colours, fills, borders, widths and hidden columns.
 
-#include "platform/errore.h"
-#include "platform/grid/F1Book.h"
-#include "platform/win/Cartelle.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/ErroriSistema.h"
+#include "platform/errore.h"
+#include "platform/grid/F1Book.h"
+#include "platform/win/Cartelle.h"
+
 namespace {
 
-[[noreturn]] void nonScrivibile(const QString& percorso) {
-    throw Errore(20011, QStringLiteral("Impossibile scrivere il file ") + percorso);
+// 20011, with the failure behind it: the errno of the writer's last system
+// call, or the cause already known.
+[[noreturn]] void nonScrivibile(const QString& percorso, GuastoSistema guasto, int sistema = 0) {
+    QString nominato = percorso;
+    if (guasto == GuastoSistema::Nessuno) guasto = GuastoScrittura(sistema, percorso, &nominato);
+    throw Errore(20011, QStringLiteral("Impossibile scrivere il file ") + percorso, guasto,
+                 nominato);
 }
 
 lxw_color_t rgb(long colore) {
@@ -87,20 +95,23 @@ lxw_format* formatoXlsx(lxw_workbook* wb, const grid::Formato& f, bool bianco) {
 void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco) {
     if (tipo != 4) throw Errore(380, QStringLiteral("Tipo di file non supportato"));
     const QFileInfo info(percorso);
-    if (win::BloccatoDaProgrammaUfficio(percorso)) nonScrivibile(percorso);
-    if (info.exists() && !info.isWritable()) nonScrivibile(percorso);
+    if (win::BloccatoDaProgrammaUfficio(percorso))
+        nonScrivibile(percorso, GuastoSistema::FileInUso);
+    if (info.exists() && !info.isWritable())
+        nonScrivibile(percorso, GuastoSistema::FileNonScrivibile);
 
     // The sheet is written into a new private file of a name nobody can
     // guess, never through a link planted beside the target.
     QByteArray tmp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) nonScrivibile(percorso);
+    if (fd < 0) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
     ::close(fd);
     const QString temporaneo = QFile::decodeName(tmp);
     lxw_workbook* wb = workbook_new(tmp.constData());
     if (!wb) {
+        const int e = errno;
         QFile::remove(temporaneo);
-        nonScrivibile(percorso);
+        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_gridlines(ws, LXW_SHOW_SCREEN_GRIDLINES);
@@ -150,14 +161,17 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         const bool coperta = r <= int(righe.size()) && c <= int(righe[r - 1].size());
         if (r <= f.righe() && c <= f.colonne() && !coperta) scrivi(r, c, *f.cellaVista(r, c));
     }
+    errno = 0;
     if (workbook_close(wb) != LXW_NO_ERROR) {
+        const int e = errno;
         QFile::remove(temporaneo);
-        nonScrivibile(percorso);
+        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
     }
     // The mode the writer would have given a file of its own.
     if (::chmod(tmp.constData(), win::ModoFileNuovo()) != 0 ||
         std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
+        const int e = errno;
         QFile::remove(temporaneo);
-        nonScrivibile(percorso);
+        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
     }
 }

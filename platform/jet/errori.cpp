@@ -1,9 +1,10 @@
 // Numbered errors of the database layer, with their Italian descriptions, and
 // the translation of SQLite's result codes into them.
 
-#include "platform/jet/interno.h"
-
 #include <QHash>
+
+#include "platform/ErroriSistema.h"
+#include "platform/jet/interno.h"
 
 namespace jet {
 
@@ -24,7 +25,7 @@ QString DescrizioneErrore(long n) {
         {3034,
          "Tentativo di eseguire il commit o il rollback di una transazione senza averla "
          "avviata."},
-        {3043, "Errore del disco o della rete."},
+        {3043, "Errore di lettura o scrittura sul disco."},
         {3044, "Percorso non valido."},
         {3045, "Impossibile utilizzare il file: già in uso."},
         {3049, "Impossibile aprire il database: potrebbe essere danneggiato."},
@@ -70,6 +71,31 @@ void Solleva(long numero, const QString& dettaglio) {
     throw Errore(numero, d);
 }
 
+void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString& dettaglio) {
+    long numero = 3043;
+    switch (guasto) {
+        case GuastoSistema::DiscoPieno:
+            numero = err::DiscoPieno;
+            break;
+        case GuastoSistema::CartellaNonScrivibile:
+        case GuastoSistema::FileNonScrivibile:
+            numero = err::AccessoNegato;
+            break;
+        case GuastoSistema::CartellaMancante:
+            numero = err::CartellaNonTrovata;
+            break;
+        case GuastoSistema::FileMancante:
+            numero = err::FileNonTrovato;
+            break;
+        case GuastoSistema::FileInUso:
+            numero = err::FileBloccato;
+            break;
+        case GuastoSistema::Nessuno:
+            Solleva(numero, dettaglio);
+    }
+    throw Errore(numero, DescrizioneErrore(numero), guasto, percorso);
+}
+
 void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
     try {
         traduci(rc, op, dettaglio);
@@ -82,6 +108,12 @@ void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
 void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     const int base = rc & 0xff;
+    // A failure of the disk or of the archive's folder is told in words that
+    // name the archive or its folder (platform/ErroriSistema.h).
+    QString nominato;
+    const GuastoSistema guasto =
+        GuastoMotore(rc, db ? sqlite3_system_errno(db) : 0, percorso, &nominato);
+    if (guasto != GuastoSistema::Nessuno) SollevaGuasto(guasto, nominato, msg);
     switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -129,7 +161,7 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
         case SQLITE_NOTADB:
             Solleva(err::NonUnDatabase);
         case SQLITE_IOERR:
-            Solleva(3043, msg);
+            Solleva(3043);
         case SQLITE_CANTOPEN:
             Solleva(err::FileNonTrovato);
         case SQLITE_NOMEM:

@@ -91,6 +91,11 @@ constexpr long OggettoChiuso = 3420;
 
 // Throws the numbered error with its Italian description.
 [[noreturn]] void Solleva(long numero, const QString& dettaglio = QString());
+// Throws the failure of the system met on the archive `percorso` (or its
+// folder) under the layer's number for it: 3026 disk full, 3051 not
+// writable, 3044 folder or 3024 file missing, 3045 in use.
+[[noreturn]] void SollevaGuasto(GuastoSistema guasto, const QString& percorso,
+                                const QString& dettaglio = QString());
 
 // Rows of one table that a repair would lose: the damaged file's indexes
 // still list them, its table's own pages no longer give them. Rowid in

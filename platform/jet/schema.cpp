@@ -1,15 +1,18 @@
 // Table and query definitions of a database, and the operations on whole
 // files: compaction, repair and change of access code.
 
-#include "platform/jet/interno.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
+
+#include "platform/ErroriSistema.h"
+#include "platform/jet/interno.h"
 
 namespace jet {
 
@@ -49,6 +52,16 @@ QString TipoSql(const FieldInfo& f) {
     }
 }
 
+// A file the layer writes beside the archive could not be made or renamed
+// (errno e): the failure names the archive's folder, or the archive itself,
+// never the private file.
+[[noreturn]] void SollevaAccanto(int e, const QString& file, const QString& archivio) {
+    QString nominato;
+    const GuastoSistema g = GuastoScrittura(e, file, &nominato);
+    if (g == GuastoSistema::Nessuno) Solleva(err::AccessoNegato, DescrizioneErrno(e));
+    SollevaGuasto(g, nominato == file ? archivio : nominato);
+}
+
 void Sincronizza(const QString& percorso) {
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
@@ -71,7 +84,7 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
     {
         const int fd =
             ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) Solleva(err::AccessoNegato, file);
+        if (fd < 0) SollevaAccanto(errno, file, c.percorso);
         ::fstat(fd, &fatto);
         ::close(fd);
     }
@@ -145,12 +158,26 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
         messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
     }
     if (rc != SQLITE_OK) {
-        // The export tells the failure of its own statements by the engine's
-        // words for it.
-        if ((estesa & 0xff) == SQLITE_FULL ||
-            messaggio == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
-            Solleva(err::DiscoPieno, file);
-        Solleva(3043, messaggio);
+        // The export tells a failure of its copy by the engine's text for
+        // it, under a plain error code.
+        const auto e = [&messaggio](int codice) {
+            return messaggio == QString::fromUtf8(sqlite3_errstr(codice));
+        };
+        if ((estesa & 0xff) == SQLITE_FULL || e(SQLITE_FULL))
+            SollevaGuasto(GuastoSistema::DiscoPieno, c.percorso);
+        if ((estesa & 0xff) == SQLITE_IOERR || e(SQLITE_IOERR)) {
+            // The archive named, or its folder, whatever the copy's name.
+            QString nominato;
+            const GuastoSistema g =
+                GuastoMotore(SQLITE_IOERR, sqlite3_system_errno(c.db), file, &nominato);
+            if (g != GuastoSistema::Nessuno)
+                SollevaGuasto(g, nominato == file ? c.percorso : nominato);
+            Solleva(3043);
+        }
+        if (e(SQLITE_CORRUPT)) Solleva(err::Danneggiato);
+        if (e(SQLITE_NOTADB)) Solleva(err::NonUnDatabase);
+        if (e(SQLITE_NOMEM)) Solleva(7);
+        Solleva(3043);
     }
     copia.Concludi();
 }
@@ -180,8 +207,9 @@ void SostituisciConCopia(const QString& temp, const QString& destinazione) {
     struct stat st {};
     if (::stat(d.constData(), &st) == 0) ::chmod(t.constData(), st.st_mode & 07777);
     if (::rename(t.constData(), d.constData()) != 0) {
+        const int e = errno;
         QFile::remove(temp);
-        Solleva(err::AccessoNegato, destinazione);
+        SollevaAccanto(e, destinazione, destinazione);
     }
     // The rename reaches the disk before the file is used.
     Sincronizza(QFileInfo(destinazione).absolutePath());
@@ -320,10 +348,12 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     sqlite3_close_v2(conn_->db);
     conn_->db = nullptr;
     bool sostituito = true;
+    Errore rifiuto(0, QString());
     try {
         SostituisciConCopia(temp, percorso);
-    } catch (const Errore&) {
+    } catch (const Errore& e) {
         sostituito = false;
+        rifiuto = e;
     }
     if (sostituito) {
         conn_->cifrato = !n.isEmpty();
@@ -341,7 +371,7 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     PreparaConnessione(*conn_);
     const bool tenuto = TieniEsclusivo(*conn_);
     conn_->schemaCambiato();
-    if (!sostituito) Solleva(err::AccessoNegato, percorso);
+    if (!sostituito) throw rifiuto;
     if (!tenuto) Solleva(err::FileBloccato, percorso);
     // The file must read under the new code, or nothing may go on.
     if (sqlite3_exec(conn_->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=

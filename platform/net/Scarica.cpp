@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 
 namespace net {
 
@@ -36,8 +37,11 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
         stato(kErrore);
         return e;
     }
+    // Unbuffered: a write the disk refuses fails at once, with its errno,
+    // and nothing is left to fail unseen when the file closes.
     QFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        e.ErroreFile = errno ? errno : EIO;
         e.Numero = 75;
         e.Descrizione = uscita.errorString();
         stato(kErrore);
@@ -119,6 +123,7 @@ Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
                 return;
             }
             if (uscita.write(parte) != parte.size()) {
+                e.ErroreFile = errno ? errno : EIO;
                 scritturaFallita = true;
                 r->abort();
                 return;

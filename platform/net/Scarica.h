@@ -45,6 +45,8 @@ struct Esito {
     // No reply: the failure's number and description (0 and "" otherwise).
     long Numero = 0;
     QString Descrizione;
+    // The local file could not be made or written: the errno (0 otherwise).
+    int ErroreFile = 0;
     bool Annullato = false;
     // Status 200 and every byte of the body written.
     bool Riuscito() const { return Numero == 0 && !Annullato && Stato == 200; }

@@ -18,10 +18,11 @@
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
-#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
+#include "tests/support/finestre.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -207,6 +208,34 @@ private slots:
         QVERIFY2(testo.endsWith("Procedura: modManArc!ComprimiRipara"), qPrintable(testo));
         QCOMPARE(Contenuto(p), prima);
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+    }
+
+    // A disk without room for the compacted copy is told in words that name
+    // the archive; nothing else is written and the archive stays as it was.
+    void discoPienoNominato_data() {
+        QTest::addColumn<qint64>("liberi");
+        QTest::newRow("nessun byte") << qint64(0);
+        QTest::newRow("pochi KB") << qint64(16 * 1024);
+        QTest::newRow("qualche centinaio di KB") << qint64(-1);  // half the archive
+    }
+    void discoPienoNominato() {
+        QFETCH(qint64, liberi);
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(ArchivioPieno(), p));
+        const QByteArray prima = Contenuto(p);
+        disco.Riempi(liberi < 0 ? prima.size() / 2 : liberi);
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        ComprimiRipara(p, true, QString());
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Disco pieno: non c'è spazio per scrivere il file " + p +
+                     ". Liberare spazio sul disco e riprovare.\r\rCodice errore: 3026\r"
+                     "Procedura: modManArc!ComprimiRipara");
+        QVERIFY(Contenuto(p) == prima);
+        QCOMPARE(Voci(disco.Cartella()), QStringList{"Casa.zoq"});
     }
 
     void unAltroUtenteLoHaAperto() {

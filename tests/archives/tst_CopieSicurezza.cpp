@@ -20,6 +20,7 @@
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
@@ -341,6 +342,71 @@ private slots:
         QCOMPARE(VociZip(scelto).size(), 1);
         QCOMPARE(VociZip(scelto).first().first, QString("Casa"));
         QVERIFY(!f.isVisible());
+    }
+
+    // An archive on a full disk is backed up all the same: the copy the zip
+    // is made of goes where there is room, and is refused only when no place
+    // has any.
+    void archivioSuUnDiscoPieno_data() {
+        // The zip's disk has room for the archive, or for the zip alone.
+        QTest::addColumn<bool>("destinazioneStretta");
+        QTest::addColumn<bool>("temporaneaPiena");
+        QTest::newRow("accanto alla copia") << false << false;
+        QTest::newRow("nella cartella temporanea") << true << false;
+        QTest::newRow("nessun posto") << true << true;
+    }
+    void archivioSuUnDiscoPieno() {
+        QFETCH(bool, destinazioneStretta);
+        QFETCH(bool, temporaneaPiena);
+        DiscoPieno disco;
+        DiscoPieno altro;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(ArchivioCon(), p));
+        const QByteArray prima = Contenuto(p);
+        const QString cartellaCopia = destinazioneStretta ? altro.Cartella() : NuovaCartella();
+        const QString zoz = cartellaCopia + "Casa.zoz";
+        const QString temporanea = temporaneaPiena ? disco.Cartella() + "runtime/" : QString();
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (temporaneaPiena) {
+            QDir().mkpath(temporanea);
+            qputenv("XDG_RUNTIME_DIR", temporanea.toUtf8());
+        }
+        disco.Riempi(0);
+        if (destinazioneStretta) altro.Riempi(prima.size() / 2);
+
+        Copione c;
+        frmManArcCopieSic& f = frmManArcCopieSic::Istanza();
+        f.NomeArchivio = p;
+        f.show();
+        f.optManuale->click();
+        c.Rispondi("SalvaFile", zoz);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdEseguiCopia->click();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+
+        QVERIFY(Contenuto(p) == prima);
+        const QStringList restano =
+            temporaneaPiena ? QStringList{"Casa.zoq", "runtime"} : QStringList{"Casa.zoq"};
+        QCOMPARE(FileDi(disco.Cartella()), restano);
+        if (temporaneaPiena) QCOMPARE(FileDi(temporanea + "zoq5"), QStringList());
+        QCOMPARE(FileDi(QString::fromUtf8(runtime) + "/zoq5"), QStringList());
+        if (!temporaneaPiena) {
+            QCOMPARE(Testi(c), QStringList{kEseguita});
+            QCOMPARE(FileDi(cartellaCopia), QStringList{"Casa.zoz"});
+            QVERIFY(VociZip(zoz).first().second == prima);
+            return;
+        }
+        QCOMPARE(Testi(c),
+                 QStringList{"Impossibile eseguire la copia di sicurezza di " + p +
+                             ": non c'è spazio per la copia temporanea dell'archivio (servono " +
+                             QString::number((prima.size() + 64 * 1024 + 1023) / 1024) +
+                             " KB liberi) né sul disco dell'archivio, né su quello della copia "
+                             "di sicurezza (" +
+                             QDir::cleanPath(cartellaCopia) + "), né nella cartella temporanea (" +
+                             temporanea +
+                             "zoq5). Liberare spazio su uno di questi dischi e riprovare."});
+        QCOMPARE(FileDi(cartellaCopia), QStringList());
     }
 };
 

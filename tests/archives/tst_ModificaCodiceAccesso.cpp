@@ -14,6 +14,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
@@ -243,6 +244,35 @@ private slots:
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Valute").toInt(), 1);
     }
 
+    // The archive written anew under its new code needs room beside it: a
+    // full disk is told in words that name the archive, which keeps its old
+    // code and its rows.
+    void discoPienoNominato() {
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(ArchivioPieno(), p));
+        ArchivioAperto a(p);
+        TDatiArchivio& d = DatiArchivio();
+        const QByteArray prima = Contenuto(p);
+        disco.Riempi(16 * 1024);
+        Copione c;
+        Finestre f;
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("abc");
+        f.Codice("ABC");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Modifica();
+        QCOMPARE(Testi(c).last(),
+                 "Disco pieno: non c'è spazio per scrivere il file " + p +
+                     ". Liberare spazio sul disco e riprovare.\r\rCodice errore: 3026\r"
+                     "Procedura: modManArc!ModificaCodiceAccesso");
+        QCOMPARE(d.CodiceAccesso, QString());
+        QVERIFY(Contenuto(p) == prima);
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Mov").toInt(), 2000);
+        QCOMPARE(FileDi(disco.Cartella()), QStringList{"Casa.zoq"});
+    }
+
     // A disk that fills while the archive is written anew under the new
     // code: told at once, the archive as it was with its old code, nothing
     // left beside it, still written to; with room the change goes through.
@@ -282,13 +312,11 @@ private slots:
             disco.Concedi(64 * 1024);
             cambia(vecchio, nuovo, 1);
             QVERIFY(disco.Rifiuti() > 0);
-            // The report names the full disk and the copy it could not write.
+            // The report names the full disk and the archive.
             const QStringList testi = Testi(c);
             QCOMPARE(testi.size(), 2);
             QCOMPARE(testi[0], kAvvertenza);
-            QVERIFY2(testi[1].startsWith(RapportoDiscoPieno("").chopped(1) + " (" + cartella),
-                     qPrintable(testi[1]));
-            QVERIFY(testi[1].endsWith("Procedura: modManArc!ModificaCodiceAccesso"));
+            QCOMPARE(testi[1], RapportoDiscoPienoDi(p, "modManArc!ModificaCodiceAccesso"));
             QCOMPARE(d.CodiceAccesso, vecchio);
             QCOMPARE(FileDi(cartella), file);
             QVERIFY(Contenuto(p) == prima);

@@ -300,6 +300,12 @@ private slots:
                                   << QString(
                                          "Errore 9\r\nErrore durante la lettura della copia "
                                          "di sicurezza!");
+        // The folder refuses the archive, not the copy.
+        QTest::newRow("cartella di sola lettura")
+            << "sola lettura"
+            << QString(
+                   "Errore 12\r\nImpossibile scrivere nella cartella <cartella>: la cartella "
+                   "è di sola lettura oppure protetta da scrittura.");
     }
     void annullatoOFallito() {
         QFETCH(QString, tipo);
@@ -318,6 +324,13 @@ private slots:
         if (tipo == "evasione") scelto = Zip({{"../evil", "x"}, {"../../evil.zoq", "x"}});
         if (tipo == "mancante") scelto = NuovaCartella() + "sparita.zoz";
         if (tipo == "bugiardo") scelto = ZipBugiardo(quint64(1) << 50);
+        std::unique_ptr<SolaLettura> protetta;
+        if (tipo == "sola lettura") {
+            scelto = Zip({{"Casa", "x"}});
+            protetta = std::make_unique<SolaLettura>(cartella);
+            if (!protetta->Riuscito()) QSKIP("cannot make a folder read-only here");
+            messaggio.replace("<cartella>", cartella.chopped(1));
+        }
         frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", scelto);
         if (!messaggio.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
@@ -329,6 +342,7 @@ private slots:
             QCOMPARE(m.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
             QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Nessuna));
         }
+        protetta.reset();
         QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
         QCOMPARE(FileDi(base), QStringList{"archivi"});
         QVERIFY(!QFile::exists(CartellaProva() + "evil.zoq"));

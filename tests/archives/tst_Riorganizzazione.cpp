@@ -11,6 +11,7 @@
 #include "startup/DatiArchivio.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
@@ -235,8 +236,10 @@ private slots:
         QVERIFY(!AvviaRiorganizzazione(false));
         QVERIFY(disco.Rifiuti() > 0);
         QCOMPARE(c.Conta("MsgBox"), 1);
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 RapportoDiscoPieno("frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
+        QCOMPARE(
+            c.Ultima("MsgBox").Argomenti["testo"].toString(),
+            RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(),
+                                 "frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
         NessunaScritturaAperta();
         QCOMPARE(Totali(a), prima);
         QCOMPARE(Campo(a, "Saldo"), 999.0);

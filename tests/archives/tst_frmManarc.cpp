@@ -26,6 +26,7 @@
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
@@ -353,6 +354,43 @@ private slots:
         QCOMPARE(Modo(cartella + "Copia.zoq"), 0640);
         QCOMPARE(CfgDi(cartella + "Copia.zoq", "DB_VERSION", "nVal", "ABC").toInt(), 51);
         QVERIFY(!InChiaro(cartella + "Copia.zoq"));
+    }
+
+    // A new or duplicated archive that the disk has no room for is refused
+    // before a byte is written, naming the file that was to be made.
+    void nuovoEDuplicaSuUnDiscoPieno_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<qint64>("liberi");
+        QTest::addColumn<QString>("procedura");
+        QTest::newRow("nuovo, nessun byte") << "cmdCreare" << qint64(0) << "frmManarc!CreaNuovo";
+        QTest::newRow("duplica, pochi KB")
+            << "cmdDuplica" << qint64(12 * 1024) << "frmManarc!cmdDuplicare";
+    }
+    void nuovoEDuplicaSuUnDiscoPieno() {
+        QFETCH(QString, comando);
+        QFETCH(qint64, liberi);
+        QFETCH(QString, procedura);
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString cartella = disco.Cartella();
+        QVERIFY(QFile::copy(ArchivioCon(), cartella + "Casa.zoq"));
+        const QByteArray prima = Contenuto(cartella + "Casa.zoq");
+        disco.Riempi(liberi);
+        Copione c;
+        frmManarc& f = Manager(cartella);
+        c.Rispondi("ChiediTesto", "Copia");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.findChild<QPushButton*>(comando)->click();
+        const Chiamata m = c.Ultima("MsgBox");
+        QCOMPARE(m.Argomenti["testo"].toString(),
+                 "Disco pieno: non c'è spazio per scrivere il file " + cartella +
+                     "Copia.zoq. Liberare spazio sul disco e riprovare.\r\rCodice errore: 61"
+                     "\rProcedura: " +
+                     procedura);
+        QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Critica));
+        QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});
+        QVERIFY(Contenuto(cartella + "Casa.zoq") == prima);
+        QCOMPARE(Elenco(f), QStringList{"Casa.zoq"});
     }
 
     void rinominaEdElimina() {

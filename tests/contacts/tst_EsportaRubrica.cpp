@@ -11,7 +11,9 @@
 #include "tests/contacts/Rubrica.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/registro.h"
+#include "tests/support/solalettura.h"
 
 using zoqtest::Rubrica;
 
@@ -134,6 +136,60 @@ private slots:
         f.cmdEsporta->click();
         QVERIFY(
             c.Ultima("MsgBox").Argomenti["testo"].toString().contains("frmStrRubrica!cmdEsporta"));
+    }
+
+    // The file that cannot be written is named with its cause, in words, and
+    // the earlier one stays as it was (a full disk once replaced it with an
+    // empty file and said "Esportazione completata!").
+    void causaNominata_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("disco pieno")
+            << "pieno"
+            << "Disco pieno: non c'è spazio per scrivere il file <file>. Liberare spazio sul "
+               "disco e riprovare.\r\rCodice errore: 61";
+        QTest::newRow("cartella di sola lettura")
+            << "sola lettura"
+            << "Impossibile scrivere nella cartella <cartella>: la cartella è di sola lettura "
+               "oppure protetta da scrittura.\r\rCodice errore: 70";
+        QTest::newRow("cartella mancante")
+            << "manca"
+            << "Impossibile trovare la cartella <cartella>: potrebbe essere stata spostata, "
+               "rinominata o eliminata.\r\rCodice errore: 53";
+    }
+    void causaNominata() {
+        QFETCH(QString, caso);
+        QFETCH(QString, causa);
+        zoqtest::DiscoPieno disco;
+        if (caso == "pieno") ZOQ_RICHIEDI_DISCO(disco);
+        Rubrica r;
+        r.Voce("Rossi");
+        frmStrRubrica& f = r.Apri();
+        zoqtest::Copione c;
+        QString cartella = caso == "pieno" ? disco.Cartella() : zoqtest::NuovoPercorso("/");
+        QDir().mkpath(cartella);
+        if (caso == "manca") cartella += "manca/";
+        const QString file = cartella + "Rubrica.txt";
+        if (caso != "manca") {
+            QFile vecchio(file);
+            QVERIFY(vecchio.open(QIODevice::WriteOnly));
+            vecchio.write("prima");
+        }
+        std::unique_ptr<zoqtest::SolaLettura> protetta;
+        if (caso == "pieno") disco.Riempi(0);
+        if (caso == "sola lettura") {
+            protetta = std::make_unique<zoqtest::SolaLettura>(cartella);
+            if (!protetta->Riuscito()) QSKIP("cannot make a folder read-only here");
+        }
+        Esporta(f, c, file);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 causa.replace("<file>", file).replace("<cartella>", cartella.chopped(1)) +
+                     "\rProcedura: frmStrRubrica!cmdEsporta");
+        if (caso == "manca") return;
+        // The earlier file as it was, nothing beside it.
+        QCOMPARE(Leggi(file), QByteArray("prima"));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"Rubrica.txt"});
     }
 };
 

@@ -28,6 +28,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/modUtil.h"
 #include "tests/exchange/Esportazione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
 #include "tests/support/registro.h"
 #include "tests/support/solalettura.h"
@@ -435,19 +436,30 @@ private slots:
         QCOMPARE(Contenuto(file), QByteArray("contenuto precedente"));
     }
 
-    // Targets that cannot be written: the path, a line break and the cause.
+    // Targets that cannot be written: the cause, naming the file or the
+    // folder; a name that is none, or a file another program holds, the
+    // path, a line break and the warning.
     void destinazioneNonScrivibile_data() {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("causa");
-        const QString bloccato =
-            QString::fromUtf8("Nome del file già in uso oppure bloccato da un altra applicazione!");
-        QTest::newRow("cartella di sola lettura") << "sola lettura" << bloccato;
+        QTest::addColumn<QString>("causa");  // "<file>" stands for the file's path
+        const QString bloccato = QString::fromUtf8(
+            "<file>\r\nNome del file già in uso oppure bloccato da un'altra applicazione!");
+        QTest::newRow("cartella di sola lettura")
+            << "sola lettura"
+            << "Impossibile scrivere nella cartella <cartella>: la cartella è di sola lettura "
+               "oppure protetta da scrittura.";
+        QTest::newRow("file di sola lettura")
+            << "file sola lettura"
+            << "Impossibile scrivere il file <file>: il file è di sola lettura oppure protetto "
+               "da scrittura.";
         QTest::newRow("aperto da un programma d'ufficio") << "lock" << bloccato;
         QTest::newRow("una cartella") << "cartella" << bloccato;
         QTest::newRow("senza nome di file") << "barra" << bloccato;
         QTest::newRow("nome troppo lungo") << "lungo" << bloccato;
         QTest::newRow("cartella inesistente")
-            << "inesistente" << "Errore creazione file di esportazione: 2 - File o cartella inesistente";
+            << "inesistente"
+            << "Impossibile trovare la cartella <cartella>manca: potrebbe essere stata spostata, "
+               "rinominata o eliminata.";
     }
     void destinazioneNonScrivibile() {
         QFETCH(QString, caso);
@@ -461,9 +473,9 @@ private slots:
         f.write("prima");
         f.close();
         std::unique_ptr<SolaLettura> protetta;
-        if (caso == "sola lettura") {
-            protetta = std::make_unique<SolaLettura>(e.cartella);
-            if (!protetta->Riuscito()) QSKIP("cannot make a folder read-only here");
+        if (caso == "sola lettura" || caso == "file sola lettura") {
+            protetta = std::make_unique<SolaLettura>(caso == "sola lettura" ? e.cartella : file);
+            if (!protetta->Riuscito()) QSKIP("cannot make a file or folder read-only here");
         } else if (caso == "lock") {
             QFile l(e.cartella + ".~lock.mov.txt#");
             QVERIFY(l.open(QIODevice::WriteOnly));
@@ -476,10 +488,12 @@ private slots:
         } else {
             file = e.cartella + "manca/mov.txt";
         }
+        causa.replace("<file>", file)
+            .replace("<cartella>", caso == "inesistente" ? e.cartella : e.cartella.chopped(1));
         const QStringList prima = FileDi(e.cartella);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!EsportaMovimenti(2, QVariant(), QVariant(), file, true));
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), file + "\r\n" + causa);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), causa);
         QCOMPARE(c.Conta("MsgBox"), 1);
         protetta.reset();
         QCOMPARE(FileDi(e.cartella), prima);
@@ -512,6 +526,42 @@ private slots:
         QCOMPARE(Contenuto(file), QByteArray("prima"));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov"});
         QVERIFY(!frmMain::Istanza().Progress->isVisible());
+    }
+
+    // A disk that fills while the file is written: told in words naming the
+    // file the user chose (never the private one it is written under), the
+    // number after them; the file as it was, nothing left beside it.
+    void discoPieno_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("foglio di calcolo") << 0 << 20011;
+        QTest::newRow("database") << 1 << 3026;
+        QTest::newRow("testo") << 2 << 61;
+        QTest::newRow("html") << 3 << 61;
+    }
+    void discoPieno() {
+        QFETCH(int, tipo);
+        QFETCH(int, numero);
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = disco.Cartella() + "mov";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("prima");
+        f.close();
+        disco.Riempi(0);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!EsportaMovimenti(short(tipo), QVariant(), QVariant(), file, true));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Disco pieno: non c'è spazio per scrivere il file " + file +
+                     ". Liberare spazio sul disco e riprovare.\r\rCodice errore: " +
+                     QString::number(numero) + "\rProcedura: modEsportazioni!EsportaMovimenti");
+        QCOMPARE(Contenuto(file), QByteArray("prima"));
+        QCOMPARE(FileDi(disco.Cartella()), QStringList{"mov"});
     }
 
     // A finished export replaces the file and keeps its mode.

@@ -3,6 +3,7 @@
 // cannot be closed while the import runs, help, and the menu item.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
@@ -126,6 +128,35 @@ private slots:
                  QStringList({"> 1 righe importate", "> Nessun errore rilevato!"}));
     }
 
+    // An import that the disk fills up part-way stores nothing and ends its
+    // log with the cause, never with "Nessun errore rilevato!".
+    void causaInFondoAlLog() {
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(CopiaMaster(), p));
+        ArchivioAperto a(p);
+        Copione c;
+        Righe righe{{"Data", "Gruppo", "Risorsa", "Uscita", "S", "Descrizione"}};
+        for (int i = 0; i < 600; ++i)
+            righe << QVector<QVariant>{"01/03/2024", "Casa", "Cassa",
+                                       "2,5",        "*",    "Spesa numero " + QString::number(i)};
+        const QString file = Foglio("pieno.csv", righe);
+        disco.Riempi(16 * 1024);  // room for the dialog's folder, not for the rows
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QStringList log = Log(c, file);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        const QString causa = "Disco pieno: non c'è spazio per scrivere il file " + p +
+                              ". Liberare spazio sul disco e riprovare.";
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 causa + "\r\rCodice errore: 3026\rProcedura: frmImportExcel!ImportExcelFile");
+        QCOMPARE(log.mid(2, 1),
+                 QStringList{"> Importazione annullata: nessuna riga è stata registrata."});
+        QCOMPARE(log.mid(4), QStringList({"> 0 righe importate", "> ERRORE: " + causa}));
+        disco.Svuota();
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Mov").toInt(), 0);
+    }
+
     // Rows left unread below an empty row are told, and counted as not
     // imported in the summary.
     void righeDopoRigaVuota() {
@@ -170,7 +201,8 @@ private slots:
         QVERIFY(disco.Rifiuti() > 0);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 RapportoDiscoPieno("frmImportExcel!ImportExcelFile"));
+                 RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(),
+                                      "frmImportExcel!ImportExcelFile"));
         QVERIFY2(log.contains("> Importazione annullata: nessuna riga è stata registrata."),
                  qPrintable(log.join('\n')));
         NessunaScritturaAperta();

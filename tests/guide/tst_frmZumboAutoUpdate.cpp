@@ -2,17 +2,18 @@
 // reply reused for 3 hours, the request's query, refused transports, the
 // signed download and its failures, the other paths of the window, and the
 // menu command that starts the updater.
+#include <sodium.h>
+
 #include <QAction>
 #include <QDir>
-#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <sodium.h>
 
 #include "guide/AperturaGuida.h"
 #include "guide/frmZumboAutoUpdate.h"
@@ -25,8 +26,9 @@
 #include "startup/modIni.h"
 #include "tests/guide/ServerProva.h"
 #include "tests/support/ambiente.h"
-#include "tests/support/copione.h"
 #include "tests/support/archivio.h"
+#include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
@@ -395,6 +397,29 @@ private slots:
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
         // An updater whose signature fails does not count as downloaded.
         QCOMPARE(a.Ultima(), QString());
+    }
+
+    // The user's data folder on a full disk: the disk is named as the cause,
+    // not the network, and no part of the updater is kept.
+    void discoPieno() {
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QByteArray dati = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", disco.Cartella().toUtf8());
+        const auto ripristina = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dati); });
+        Aggiornamento a;
+        a.Risposta("05.18.01");
+        a.Programma(a.programma + QByteArray(512 * 1024, '#'));
+        disco.Riempi(64 * 1024);  // room for the reply, not for the updater
+        a.Rispondi(win::Pulsante::Si);
+        a.Ok(2);
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi(),
+                 (QStringList{kOfferta,
+                              "Disco pieno: non c'è spazio per scrivere il file " + a.dati +
+                                  "update.ex_. Liberare spazio sul disco e riprovare.",
+                              kInterruzione}));
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
     }
 
     // No downloads nothing and still opens the page; Manuale opens its

@@ -23,6 +23,7 @@
 #include "startup/Liste.h"
 #include "tests/guide/Guida.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
 
@@ -474,7 +475,9 @@ private slots:
             disco.Concedi(0);
             g.Ok();
             f.cmdRegistra->click();
-            QCOMPARE(g.Messaggi(), QStringList{RapportoDiscoPieno("frmZumboInsMov!cmdRegistra")});
+            QCOMPARE(g.Messaggi(),
+                     QStringList{RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(),
+                                                      "frmZumboInsMov!cmdRegistra")});
             NessunaScritturaAperta();
             QCOMPARE(g.Stato(), prima);
             QVERIFY(f.isVisible());

@@ -28,6 +28,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
@@ -274,7 +275,8 @@ private slots:
         f.cmdConferma->click();
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 zoqtest::RapportoDiscoPieno(QString(e->nome) + "!cmdConferma"));
+                 zoqtest::RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(),
+                                               QString(e->nome) + "!cmdConferma"));
         zoqtest::NessunaScritturaAperta();
         QVERIFY(inModifica(f));
         QCOMPARE(f.txt_sCod->text(), QString("Casa"));

@@ -11,6 +11,7 @@
 #include "startup/modUtilKTV.h"
 #include "tests/planner/Scadenzario.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
 
@@ -309,7 +310,7 @@ private slots:
         QVERIFY(disco.Rifiuti() > 0);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 RapportoDiscoPieno("frmStrScad!Ricalcola"));
+                 RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(), "frmStrScad!Ricalcola"));
         NessunaScritturaAperta();
         QCOMPARE(s.r.Movimenti(), movimenti);
         QCOMPARE(s.r.Totali(), totali);

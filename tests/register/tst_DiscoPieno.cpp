@@ -16,6 +16,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
 #include "tests/support/vfsguasto.h"
@@ -75,7 +76,8 @@ private slots:
         LasciaLaRiga(r, riga);
         QVERIFY(disco.Rifiuti() > 0);
         QCOMPARE(c.Conta("MsgBox"), 1);
-        QCOMPARE(UltimoTesto(c), RapportoDiscoPieno(procedura));
+        QCOMPARE(UltimoTesto(c),
+                 RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(), procedura));
         NessunaScritturaAperta();
         QCOMPARE(r.Movimenti(), movimenti);
         QCOMPARE(r.Totali(), totali);
@@ -87,7 +89,8 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         LasciaLaRiga(r, riga);
         QCOMPARE(c.Conta("MsgBox"), 2);
-        QCOMPARE(UltimoTesto(c), RapportoDiscoPieno(procedura));
+        QCOMPARE(UltimoTesto(c),
+                 RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(), procedura));
         // Another failure meanwhile is told at once, as itself.
         QVERIFY(QFile::rename(p, p + ".spostato"));
         c.Rispondi("MsgBox", win::Pulsante::OK);
@@ -132,7 +135,8 @@ private slots:
         for (const char* comando : {"mnuFileCopieSicurezza", "mnuEsci"}) {
             c.Rispondi("MsgBox", win::Pulsante::OK);
             comandi::Esegui(comando);
-            QCOMPARE(UltimoTesto(c), RapportoDiscoPieno("modMov!SalvaRec"));
+            QCOMPARE(UltimoTesto(c),
+                     RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(), "modMov!SalvaRec"));
             QVERIFY(frmMain::Caricata());
             QVERIFY(DatiArchivio().DbArchivio->IsOpen());
             QCOMPARE(RigaInModifica, short(riga));

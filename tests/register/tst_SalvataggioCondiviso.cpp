@@ -2,8 +2,11 @@
 // save waits for a short write and goes through; one that meets a longer
 // write is refused in plain words, with nothing written, and the row stays
 // on screen as typed, the active one, to be saved again. The same when
-// another program moved, renamed or deleted the archive's file.
+// another program moved, renamed or deleted the archive's file, and when the
+// disk is full or the archive's folder takes no file: the cause told in
+// words that name the archive or its folder.
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
@@ -14,9 +17,12 @@
 #include "startup/modGenerale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
+#include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
 #include "tests/support/scritturaaltrui.h"
+#include "tests/support/solalettura.h"
 
 using namespace zoqtest;
 
@@ -151,6 +157,70 @@ private slots:
         QCOMPARE(RigaInModifica, short(0));
         QCOMPARE(r.NumeroMovimenti(), 2);
         QCOMPARE(r.Campo("Saldo", banca), 190.0);
+    }
+
+    // The disk full, or the folder made read-only, before the save: an
+    // exclusive archive keeps its journal open from its first write on, so
+    // a folder made read-only later stops only a shared one.
+    void discoPienoOCartellaDiSolaLettura_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("condiviso");
+        QTest::newRow("disco pieno") << "pieno" << false;
+        QTest::newRow("disco pieno, condiviso") << "pieno" << true;
+        QTest::newRow("cartella di sola lettura, condiviso") << "sola lettura" << true;
+    }
+    void discoPienoOCartellaDiSolaLettura() {
+        QFETCH(QString, caso);
+        QFETCH(bool, condiviso);
+        DiscoPieno disco;
+        if (caso == "pieno") ZOQ_RICHIEDI_DISCO(disco);
+        const QString p = caso == "pieno" ? disco.Cartella() + "Casa.zoq" : CopiaMaster();
+        if (caso == "pieno") QVERIFY(QFile::copy(CopiaMaster(), p));
+        const QString cartella = QFileInfo(p).absolutePath();
+        std::unique_ptr<SolaLettura> protetta;
+        {
+            Registro r(p, condiviso);
+            Copione c;
+            const int banca = r.Risorsa("Banca", 1, 100);
+            r.Mostra(3, 2024, banca);
+            const QStringList movimenti = r.Movimenti(), totali = r.Totali();
+            const int riga = NrRigheMese + 1;
+            if (caso == "pieno") {
+                disco.Riempi(0);
+            } else {
+                protetta = std::make_unique<SolaLettura>(cartella);
+                if (!protetta->Riuscito()) QSKIP("cannot make a folder read-only here");
+            }
+            r.grd->UltimaRiga(riga + 1);
+            r.Scrivi(riga, r.Movimento(5, banca, 80, 0, true));
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            LasciaLaRiga(r, riga);
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     caso == "pieno"
+                         ? "Disco pieno: non c'è spazio per scrivere il file " + p +
+                               ". Liberare spazio sul disco e riprovare.\r\rCodice errore: "
+                               "3026\rProcedura: modMov!SalvaRec"
+                         : "Impossibile scrivere nella cartella " + cartella +
+                               ": la cartella è di sola lettura oppure protetta da scrittura."
+                               "\r\rCodice errore: 3051\rProcedura: modMov!SalvaRec");
+            QCOMPARE(r.Movimenti(), movimenti);
+            QCOMPARE(r.Totali(), totali);
+            // The row as typed, still in editing and active.
+            QCOMPARE(RigaInModifica, short(riga));
+            QCOMPARE(r.grd->RigaAttiva(), riga);
+            QCOMPARE(r.grd->NumeroCella(riga, NumColonna("ENTRATA")), 80.0);
+
+            // Room again: the row is saved.
+            disco.Svuota();
+            protetta.reset();
+            LasciaLaRiga(r, riga);
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QCOMPARE(RigaInModifica, short(0));
+            QCOMPARE(r.NumeroMovimenti(), 1);
+            QCOMPARE(r.Campo("Saldo", banca), 180.0);
+        }
+        QCOMPARE(Integrita(p), QString("ok"));
     }
 };
 

@@ -35,6 +35,7 @@
 #include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/gestione.h"
 #include "tests/support/impostazioni.h"
 #include "tests/support/registro.h"
@@ -440,6 +441,39 @@ private slots:
         QVERIFY(rapporto.contains("Procedura: modMain!bApriDB"));
         QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
         QCOMPARE(Avvii(), 1);
+    }
+
+    // An archive whose disk has not one free byte cannot be opened (the
+    // opening writes its upkeep rows): the words say so and what to do, and
+    // the archive stays as it was.
+    void avvioSuUnDiscoPieno() {
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        Copione c;
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(NuovoArchivio(), p));
+        const QByteArray prima = [&] {
+            QFile f(p);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        disco.Riempi(0);
+        bool splashAlRapporto = true;
+        c.RispondiCon("MsgBox", [&](const QVariantMap&) {
+            splashAlRapporto = Visibile("frmAbout") != nullptr;
+            return QVariant(int(win::Pulsante::OK));
+        });
+        QVERIFY(!Avvia({p}));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Disco pieno: impossibile aprire l'archivio " + p +
+                     ", perché all'apertura vi si registrano alcuni dati e sul disco non c'è "
+                     "spazio. Liberare spazio sul disco per poter aprire l'archivio.\r\r"
+                     "Codice errore: 3026\rProcedura: modManArc!bManArc");
+        QVERIFY(!splashAlRapporto);
+        QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
     }
 
     // A blank, mistyped or out-of-range number or yes/no setting takes its

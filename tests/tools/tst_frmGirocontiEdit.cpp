@@ -14,6 +14,7 @@
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/TotaliCorrenti.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
 #include "tests/tools/Giroconti.h"
@@ -447,7 +448,8 @@ private slots:
             disco.Concedi(0);
             f.cmdConferma->click();
             QCOMPARE(g.Messaggi(),
-                     QStringList{RapportoDiscoPieno("frmGirocontiEdit!cmdConferma_Click")});
+                     QStringList{RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(),
+                                                      "frmGirocontiEdit!cmdConferma_Click")});
             NessunaScritturaAperta();
             QVERIFY(f.isVisible());
             QCOMPARE(f.txtImp[0]->text(), QString("100"));

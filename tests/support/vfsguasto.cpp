@@ -8,7 +8,6 @@
 
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
-#include "startup/modGenerale.h"
 
 namespace zoqtest {
 
@@ -227,10 +226,6 @@ int VfsGuasto::Rifiuti() const { return rifiuti; }
 }  // namespace zoqtest
 
 namespace zoqtest {
-
-QString RapportoDiscoPieno(const QString& procedura) {
-    return TestoGestioneErrore(jet::err::DiscoPieno, "Spazio su disco insufficiente.", procedura);
-}
 
 void NessunaScritturaAperta() {
     jet::Database& db = *DatiArchivio().DbArchivio;

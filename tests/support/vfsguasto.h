@@ -46,8 +46,6 @@ public:
 
 namespace zoqtest {
 
-// The error report of a write that the full disk refused, under procedura.
-QString RapportoDiscoPieno(const QString& procedura);
 // After a refused write: no transaction left on the open archive, no write
 // open in the process, and the archive whole (integrity check).
 void NessunaScritturaAperta();

@@ -25,10 +25,6 @@ SenzaRidisegno::SenzaRidisegno(F1Book* grd) : grd_(grd) { grd_->Ridisegno(false)
 
 SenzaRidisegno::~SenzaRidisegno() { grd_->Ridisegno(true); }
 
-Clessidra::Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-Clessidra::~Clessidra() { QApplication::restoreOverrideCursor(); }
-
 FinestraAnalisi::FinestraAnalisi(const Descrizione& d, QWidget* parent)
     : QDialog(parent), descrizione_(d) {
     setObjectName(d.nome);
@@ -134,6 +130,7 @@ void FinestraAnalisi::MostraElaborazione(bool mostra) {
 FinestraAnalisi::Elaborazione::Elaborazione(FinestraAnalisi* finestra) : finestra_(finestra) {
     if (!finestra || finestra->occupata_) return;
     attiva_ = true;
+    attesa_.emplace();
     finestra->occupata_ = true;
     finestra->abilitazioni_.clear();
     fuoco_ = finestra->focusWidget();

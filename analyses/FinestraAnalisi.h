@@ -12,7 +12,8 @@
 // - the busy guard: while a build runs (Elaborazione) the window's buttons,
 //   boxes and lists are disabled, the close box and Escape are ignored and a
 //   second build does not start, since every progress step lets the event
-//   loop run.
+//   loop run; it is a wait scope too (win::Clessidra), so that nothing
+//   pressed during the build acts on its result.
 //
 // Helpers of the builds: the sheet reset, fills, lines and the fitting of the
 // columns; printing and the spreadsheet export act on whatever grd holds.
@@ -22,6 +23,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "platform/win/Clessidra.h"
 
 class F1Book;
 class QBoxLayout;
@@ -52,13 +56,8 @@ private:
     F1Book* grd_;
 };
 
-// The hourglass for as long as it lives.
-struct Clessidra {
-    Clessidra();
-    ~Clessidra();
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
+// The hourglass for as long as it lives: the program's wait scope.
+using win::Clessidra;
 
 class FinestraAnalisi : public QDialog {
 public:
@@ -140,6 +139,7 @@ protected:
         bool attiva_ = false;
         QList<QPointer<QWidget>> disabilitati_;
         QPointer<QWidget> fuoco_;
+        std::optional<win::Clessidra> attesa_;  // ends after the controls are back
     };
     // Enables or disables a control; during a build the change waits for
     // its end, so that the guard does not undo it.

@@ -44,7 +44,7 @@ void frmAnaBudgetProspetto::Ricalcola() {
     Elaborazione occupata(this);
     if (!occupata) return;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Clessidra clessidra;
         QStringList titoli{QStringLiteral("Gruppo")};
         for (short m = 1; m <= 12; ++m) titoli << NomeMese(m);
         titoli << QStringLiteral("Totale");
@@ -76,7 +76,7 @@ void frmAnaBudgetProspetto::Ricalcola() {
         }
         rs->Close();
         Progress->setVisible(false);
-        QApplication::restoreOverrideCursor();
+        clessidra.Fine();
 
         if (r == 0) {
             grd->setVisible(false);

@@ -122,7 +122,7 @@ void frmAnaBudgetScostamento::Ricalcola() {
         Elaborazione occupata(this);
         if (!occupata) return;
 
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Clessidra clessidra;
         QStringList titoli{QStringLiteral("Anno ") + cboAnno->currentText()};
         for (int m = a; m <= b; ++m) titoli << NomeMese(short(m));
         titoli << QStringLiteral("Totale");
@@ -191,7 +191,7 @@ void frmAnaBudgetScostamento::Ricalcola() {
         }
         rs->Close();
         Progress->setVisible(false);
-        QApplication::restoreOverrideCursor();
+        clessidra.Fine();
 
         if (r < 1) {
             Avviso(QStringLiteral("Nessun movimento trovato nell'intervallo specificato!"));

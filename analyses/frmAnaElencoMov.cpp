@@ -283,9 +283,9 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
 }
 
 void frmAnaElencoMov::Form_Load() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     struct Puntatore {
-        ~Puntatore() { QApplication::restoreOverrideCursor(); }
+        ~Puntatore() { win::FineAttesa(); }
     } puntatore;
 
     rsRicerche = DatiArchivio().DbArchivio->OpenRecordset(QStringLiteral("T_Ricerche"),

@@ -243,7 +243,7 @@ void frmAnaGrafici::CostruisciGrafico() {
 }
 
 void frmAnaGrafici::Form_Load() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     {
         const QString inUso = QStringLiteral("InUso=-1");
         bCambioLista = true;
@@ -265,7 +265,7 @@ void frmAnaGrafici::Form_Load() {
     AbilitaOpzioni();
     static_cast<CasellaData*>(txt_Da)->ImpostaData(QDate(AnnoCorrente, 1, 1));
     static_cast<CasellaData*>(txt_A)->ImpostaData(QDate(AnnoCorrente, 12, 31));
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
 }
 
 void frmAnaGrafici::done(int r) {

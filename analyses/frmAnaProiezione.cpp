@@ -142,7 +142,7 @@ void frmAnaProiezione::Form_Load() {
 void frmAnaProiezione::Ricalcola() {
     lblInfo->setText(QStringLiteral("Attendere..."));
     lblInfo->repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     try {
         const qint32 risorsa = LeggiID(cboRisorsa);
         double es = 0, us = 0, en = 0, un = 0;
@@ -163,9 +163,9 @@ void frmAnaProiezione::Ricalcola() {
         lblInfo->setText(QLatin1Char(' ') + NomeMese(MeseCorrente) + QLatin1Char(' ') +
                          QString::number(AnnoCorrente) + QLatin1Char(' '));
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmAnaProiezione!Ricalcola"));
         return;
     }
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
 }

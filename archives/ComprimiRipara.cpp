@@ -10,24 +10,13 @@
 
 #include "archives/frmComprimiRiparaShow.h"
 #include "archives/modManArc.h"
+#include "platform/win/Clessidra.h"
 #include "startup/modGenerale.h"
 
 namespace {
 
 constexpr long kCodiceMancante = 3001;
 constexpr long kCodiceErrato = 3031;
-
-struct Clessidra {
-    Clessidra() {
-        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Clessidra() { Normale(); }
-    void Normale() {
-        if (qApp && attiva) QApplication::restoreOverrideCursor();
-        attiva = false;
-    }
-    bool attiva = true;
-};
 
 }  // namespace
 
@@ -36,7 +25,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
     QString connect = connectDato;
     short codiciDigitati = 0;
     for (;;) {
-        Clessidra clessidra;
+        win::Clessidra clessidra;
         try {
             // The engine checks and repairs only with the code. The window
             // goes before any message.
@@ -51,13 +40,13 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             auto conferma = [&finestra, &clessidra](const QVector<jet::RighePerdute>& perdite,
                                                     const QString& conservato) {
                 finestra.reset();
-                clessidra.Normale();
+                clessidra.Fine();
                 return ConfermaRighePerdute(perdite, conservato);
             };
             jet::RiparaECompatta(percorso, percorso, connect, avanza, conferma);
             break;
         } catch (const jet::ArchivioIrreparabile& e) {
-            clessidra.Normale();
+            clessidra.Fine();
             // The user who answered No to the lost rows knows already that
             // the archive was left as it was.
             const QString testo = TestoArchivioIrreparabile(e);
@@ -67,7 +56,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 Avviso(testo);
             return;
         } catch (const Errore& e) {
-            clessidra.Normale();
+            clessidra.Fine();
             if (danno && e.Number == jet::err::Danneggiato) {
                 *danno = e;
                 return;
@@ -91,7 +80,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             GestioneErrore(QStringLiteral("modManArc!ComprimiRipara"));
             return;
         } catch (...) {
-            clessidra.Normale();
+            clessidra.Fine();
             GestioneErrore(QStringLiteral("modManArc!ComprimiRipara"));
             return;
         }

@@ -32,9 +32,7 @@ void frmComprimiRiparaShow::Avanza(double fatto) {
         inCorso_ = true;
         setWindowModality(Qt::ApplicationModal);
         Progress->setValue(valore);
-        show();
-        CentraForm(this);
-        QCoreApplication::processEvents();
+        MostraDipinta();
         dipinta_.start();
         return;
     }

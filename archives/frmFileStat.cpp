@@ -8,6 +8,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
+#include "platform/win/Clessidra.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
@@ -79,10 +80,7 @@ void frmFileStat::TabMovData(bool primo, QString& testo) {
 
 void frmFileStat::Form_Load() {
     // A figure that cannot be read goes to the caller's error handler.
-    struct Clessidra {
-        Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    } clessidra;
+    win::Clessidra clessidra;
     const TDatiArchivio& d = DatiArchivio();
     righe_ = 0;
     InizializzaGriglia(grd);

@@ -130,12 +130,8 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     riuscita_ = false;
     lblSource->setText(sorgente_);
     lblDest->setText(destinazione_);
-    bool clessidra = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto normale = [&clessidra] {
-        if (clessidra) QApplication::restoreOverrideCursor();
-        clessidra = false;
-    };
+    win::Clessidra clessidra;
+    auto normale = [&clessidra] { clessidra.Fine(); };
     QCoreApplication::processEvents();
     const auto nonRicopiato = [this, &normale](int e) {
         normale();

@@ -94,20 +94,20 @@ bool frmManArcRecupero::event(QEvent* e) {
 }
 
 void frmManArcRecupero::cmdRecupero_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     try {
         jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute);
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
                   0);
     } catch (const jet::ArchivioIrreparabile& e) {
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         // The user who answered No to the lost rows knows the archive was
         // left as it was.
         if (e.Perche != jet::ArchivioIrreparabile::Causa::RighePerdute)
             Messaggio(TestoArchivioIrreparabile(e), 0);
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     }
     close();

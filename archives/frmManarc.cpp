@@ -424,9 +424,9 @@ void frmManarc::cmdRecupero_Click() {
     zip->CartellaEstrazioneZip = c.DirCorrente;
     zip->FileZip = scelto;
     vociRifiutate_ = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     const int risultato = zip->EstraiZip();
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
     const auto errore = [&c](int numero, int erroreSistema) {
         win::Interfaccia::Corrente().MsgBox(
             QStringLiteral("Errore ") + QString::number(numero) + QStringLiteral("\r\n") +

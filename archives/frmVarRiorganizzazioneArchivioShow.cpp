@@ -39,10 +39,10 @@ void frmVarRiorganizzazioneArchivioShow::RiorganizzazioneArchivi() {
     if (fatto_ || inCorso_) return;
     inCorso_ = true;
     Riuscita = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Progress->setValue(0);
     Progress->setVisible(true);
-    QCoreApplication::processEvents();
+    win::Clessidra clessidra;
+    MostraDipinta();
     try {
         AvanzamentoRiorganizzazione a;
         a.Inizio = [this](long massimo) {
@@ -61,7 +61,7 @@ void frmVarRiorganizzazioneArchivioShow::RiorganizzazioneArchivi() {
         GestioneErrore(
             QStringLiteral("frmVarRiorganizzazioneArchivioShow!RiorganizzazioneArchivi"));
     }
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    clessidra.Fine();
     inCorso_ = false;
     fatto_ = true;
     QDialog::reject();

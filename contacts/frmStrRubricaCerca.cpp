@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "contacts/Clessidra.h"
 #include "contacts/frmStrRubrica.h"
+#include "platform/win/Clessidra.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
@@ -134,7 +134,7 @@ void frmStrRubricaCerca::closeEvent(QCloseEvent* e) {
 
 void frmStrRubricaCerca::Cerca(bool dallInizio) {
     try {
-        Clessidra clessidra;
+        win::Clessidra clessidra;
         QCoreApplication::processEvents();
         const bool maiuscole = chkDis->isChecked();
         QString testo = txtCerca->text().trimmed();

@@ -7,11 +7,11 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "contacts/Clessidra.h"
 #include "contacts/EsportaRubrica.h"
 #include "contacts/frmStrRubrica.h"
 #include "contacts/frmStrRubricaCerca.h"
 #include "contacts/frmStrRubricaStampa.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "startup/FileCartelle.h"
@@ -74,7 +74,7 @@ void frmStrRubrica::cmdEsporta_Click() {
     if (file.isEmpty()) return;
     try {
         {
-            Clessidra clessidra;
+            win::Clessidra clessidra;
             EsportaRubrica(file);
         }
         Avviso(QStringLiteral("Esportazione completata!"));

@@ -10,9 +10,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "contacts/Clessidra.h"
 #include "contacts/StampaRubrica.h"
 #include "platform/grid/F1Book.h"
+#include "platform/win/Clessidra.h"
 #include "startup/Controlli.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
@@ -113,7 +113,7 @@ void frmStrRubricaStampa::StampaRubrica() {
                                                                  : ModelloRubrica::Completa;
         int righe = 0;
         {
-            Clessidra clessidra;
+            win::Clessidra clessidra;
             righe = CompilaStampaRubrica(grd, modello,
                                          {LeggiID(cboSoggetto), txtDa->text(), txtA->text()});
         }

@@ -226,6 +226,7 @@ void frmImportaKTV::TableCopyCFG() {
 
 bool frmImportaKTV::Converti4To5() {
     try {
+        win::Clessidra attesa;
         Progress->setVisible(true);
         movimentiEsclusi_ = 0;
         jet::Transazione t(*dbNuovo_);

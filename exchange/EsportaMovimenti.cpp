@@ -21,7 +21,8 @@ namespace {
 
 const QString kNomeTemporaneo = QStringLiteral("EsportazioneMovimenti.xlsx");
 
-// The main window's progress bar, shown while it lives. It follows every
+// The main window's progress bar, shown while it lives, with the wait scope:
+// nothing pressed during the export acts when it ends. It follows every
 // row but yields to the message loop (ProgressInc) once per interval only:
 // a yield per row cost more than the rest of the export.
 class BarraProgresso {
@@ -35,6 +36,7 @@ public:
     void Nascondi() {
         if (visibile_) f_.ProgressShow(false);
         visibile_ = false;
+        attesa_.Fine();
     }
     void Avanza() {
         ++fatti_;
@@ -46,6 +48,7 @@ public:
 
 private:
     static constexpr qint64 kIntervalloMs = 20;
+    win::Clessidra attesa_;
     frmMain& f_;
     QElapsedTimer orologio_;
     qint64 fatti_ = 0;

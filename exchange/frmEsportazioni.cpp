@@ -1,6 +1,7 @@
 #include "exchange/frmEsportazioni.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,6 +176,19 @@ void frmEsportazioni::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
+void frmEsportazioni::closeEvent(QCloseEvent* e) {
+    if (esportazioneInCorso_) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmEsportazioni::reject() {
+    if (esportazioneInCorso_) return;
+    QDialog::reject();
+}
+
 void frmEsportazioni::Form_Load() {
     // The window's design, then the stored choices over it.
     const QSignalBlocker blocco(cboTipo);
@@ -289,12 +303,16 @@ void frmEsportazioni::cmdAvvia_Click() {
         ConfWrite(Chiave("exp_filetipo", tipo), file, 0);
         ConfWrite(QStringLiteral("exp_avvia"), QString(), chkAvvia->isChecked() ? 1 : 0);
 
-        // No second export can start from here while this one yields.
+        // No second export can start from here while this one yields, and
+        // the window stays until it ends.
         setEnabled(false);
+        esportazioneInCorso_ = true;
         const bool fatto = EsportaMovimenti(short(tipo), dal, al, file, chkAvvia->isChecked());
+        esportazioneInCorso_ = false;
         setEnabled(true);
         if (fatto) accept();
     } catch (...) {
+        esportazioneInCorso_ = false;
         setEnabled(true);
         GestioneErrore(QStringLiteral("frmEsportazioni!cmdAvvia_Click"));
     }

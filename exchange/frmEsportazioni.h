@@ -5,6 +5,8 @@
 // read again at every showing. "Avvia esportazione" checks the choices,
 // stores them and runs EsportaMovimenti; the window closes after an export
 // that ran to its end and stays open, with the choices, after a failure.
+// While an export runs the window stays: Esc, Esci, the close box and
+// Alt+F4 do nothing until it ends.
 // Shown modal by the main window's "Esporta ..." and kept; help topic 60.
 
 #include <QDialog>
@@ -48,10 +50,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     friend class win::IstanzaUnica<frmEsportazioni>;
     frmEsportazioni();
     // The choices from the archive's CFG rows, over the window's design.
     void Form_Load();
+
+    bool esportazioneInCorso_ = false;
 };

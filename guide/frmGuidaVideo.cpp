@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "guide/LettoreVideo.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Volumi.h"
 #include "startup/AperturaProgrammi.h"
@@ -38,11 +39,6 @@ bool Leggibile(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly);
 }
-
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -86,7 +82,7 @@ frmGuidaVideo* frmGuidaVideo::Attuale() {
 }
 
 void frmGuidaVideo::Mostra(short stile) {
-    std::unique_ptr<Clessidra> clessidra(new Clessidra);
+    auto clessidra = std::make_unique<win::Clessidra>();
     QCoreApplication::processEvents();
     IniFile(PercorsoCompleto(QStringLiteral("zoq.ini")));
     IniSezione(kSezione);
@@ -160,7 +156,7 @@ bool frmGuidaVideo::CercaCartella(const QString& radice, const QString& cartella
            QStringLiteral("Se dovesse avviarsi automaticamente la procedura di installazione dei "
                           "prodotti Vobra, uscire facendo clic sulla scritta 'Esci'."));
     if (prova(radice)) return true;
-    Clessidra clessidra;
+    win::Clessidra clessidra;
     for (const QString& r : win::RadiciVolumi())
         if (prova(r)) return true;
     CartellaLezioni.clear();
@@ -170,7 +166,7 @@ bool frmGuidaVideo::CercaCartella(const QString& radice, const QString& cartella
 void frmGuidaVideo::cboFiles_Click() {
     const int i = cboFiles->currentIndex();
     if (i < 0 || i >= FileLezioni.size()) return;
-    auto clessidra = std::make_unique<Clessidra>();
+    auto clessidra = std::make_unique<win::Clessidra>();
     QString motivo;
     if (!lettore_->ComandoMCI(QStringLiteral("Close"), &motivo)) {
         clessidra.reset();

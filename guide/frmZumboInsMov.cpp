@@ -672,10 +672,10 @@ void frmZumboInsMov::InRegistrazione(bool si) {
         panRegistrazione->show();
         panRegistrazione->raise();
         panRegistrazione->repaint();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        win::InizioAttesa();
     } else {
         panRegistrazione->hide();
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         // The buttons as the step and the window's editors allow.
         const Passo& p = TabellaPassi[passo_][tipo_];
         cmdSucc->setEnabled(p.bSuccessivo);
@@ -698,7 +698,7 @@ void frmZumboInsMov::cmdRegistra_Click() {
     }
     panRegistrazione->hide();
     AttendiEventi();
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
     bChiusuraLibera_ = true;
     DatiArchivio().bMovModificati = true;
     done(QDialog::Accepted);

@@ -4,23 +4,13 @@
 #include <QProgressBar>
 
 #include "platform/errore.h"
+#include "platform/win/Clessidra.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modUtil.h"
 
 namespace {
-
-// The hourglass for as long as the rows are rewritten, also on an error.
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { Normale(); }
-    void Normale() {
-        if (attiva_) QApplication::restoreOverrideCursor();
-        attiva_ = false;
-    }
-    bool attiva_ = true;
-};
 
 struct BarraNascosta {
     QProgressBar* bar;
@@ -48,7 +38,7 @@ void ConvertiImportiRisorsa(qint32 risorsaID, double fattore, short decimali,
                             QProgressBar* progresso) {
     jet::Database& db = *DatiArchivio().DbArchivio;
     BarraNascosta barra{progresso};
-    Clessidra clessidra;
+    win::Clessidra clessidra;  // also on an error
 
     // The transactions, streamed and rewritten one by one.
     jet::RecordsetPtr mov = db.OpenRecordset(
@@ -86,7 +76,7 @@ void ConvertiImportiRisorsa(qint32 risorsaID, double fattore, short decimali,
     }
     scad->Close();
 
-    clessidra.Normale();
+    clessidra.Fine();
     if (!AvviaRiorganizzazione(false))
         throw Errore(0, QStringLiteral("Riorganizzazione non completata"));
 }

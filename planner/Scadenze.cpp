@@ -155,7 +155,7 @@ void ScriviMov(const Regola& r, const QDate& d, const QSet<qint64>& occupati) {
 class InCorso {
 public:
     InCorso(QProgressBar* bar, int passi) : bar_(bar) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        win::InizioAttesa();
         if (!bar_) return;
         finestra_ = bar_->window();
         finestra_->setEnabled(false);
@@ -168,7 +168,7 @@ public:
             bar_->hide();
             finestra_->setEnabled(true);
         }
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
     }
     InCorso(const InCorso&) = delete;
     InCorso& operator=(const InCorso&) = delete;

@@ -5,6 +5,7 @@
 
 #include "planner/frmStrScad.h"
 #include "platform/grid/F1Book.h"
+#include "platform/win/Clessidra.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/LarghezzaStampa.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr short kSinistra = 2, kDestra = 4;
 const char* const kGiorni[] = {"Domenica", "Lunedi",  "Martedi", "Mercoledi",
                                "Giovedi",  "Venerdi", "Sabato"};
-
-// The hourglass for as long as the print is prepared, also on an error.
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 
 QString Data(const QVariant& v) {
     return jet::ComeData(v).toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -140,7 +135,7 @@ frmStrScadStampa::frmStrScadStampa(const frmStrScad& finestra) : finestra_(fines
 }
 
 F1Book* frmStrScadStampa::Prepara(qint32 ScadenzaID) {
-    Clessidra clessidra;
+    win::Clessidra clessidra;  // also on an error
     jet::RecordsetPtr regola = DatiArchivio().DbArchivio->OpenRecordset(
         QStringLiteral("SELECT * FROM T_Scadenze WHERE ScadenzaID=?"), jet::dbOpenDynaset,
         {ScadenzaID});

@@ -15,10 +15,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "contacts/Clessidra.h"
 #include "planner/FrecceSuGiu.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 #include "platform/win/TastoRipetuto.h"
@@ -279,7 +279,7 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
             chkMol->setChecked(false);
             cboDec->setCurrentIndex(0);
         } else if (TrovaID(rsTabella, ID)) {
-            Clessidra clessidra;
+            win::Clessidra clessidra;
             jet::Recordset& rs = *rsTabella;
             txt_sCod->setText(NzStr(rs.Fields("Desc").Value()));
             const QVariant data = rs.Fields("Data").Value();

@@ -40,7 +40,7 @@ void mnuInvSaldo_Click() {
         qint32 riga1 = 0, riga2 = 0;
         if (!f.MostraSelezione(QString(), riga1, riga2)) return;
         f.grd->ModoSelezione(2);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        win::InizioAttesa();
         cursore = true;
         // The whole selection in one write: each row is saved on its own
         // inside it, and a row the store refuses takes every row back.
@@ -72,5 +72,5 @@ void mnuInvSaldo_Click() {
         RigaInModifica = 0;
         f.FiltraLettura();
     }
-    if (cursore) QApplication::restoreOverrideCursor();
+    if (cursore) win::FineAttesa();
 }

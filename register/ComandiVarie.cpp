@@ -97,7 +97,7 @@ void mnuCancelMov_Click() {
         if (Messaggio(QStringLiteral("Vuoi veramente cancellare tutti i movimenti?"), 2) != 1)
             return;
 
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        win::InizioAttesa();
         cursore = true;
         QCoreApplication::processEvents();
         // The deletion stands only with the rebuild of balances and totals
@@ -114,17 +114,17 @@ void mnuCancelMov_Click() {
                 fatta = true;
             }
         }
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         cursore = false;
         RicaricaR();
         if (fatta) Avviso(QStringLiteral("Cancellazione movimenti terminata!"));
     } catch (...) {
-        if (cursore) QApplication::restoreOverrideCursor();
+        if (cursore) win::FineAttesa();
         cursore = false;
         GestioneErrore(QStringLiteral("frmMain!mnuCancelMov_Click"));
         F().FiltraLettura();
     }
-    if (cursore) QApplication::restoreOverrideCursor();
+    if (cursore) win::FineAttesa();
 }
 
 void mnuVarieAutoUpdate_Click() {

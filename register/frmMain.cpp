@@ -422,7 +422,7 @@ bool frmMain::Form_Unload() {
 
         SganciaRotella();
         bRotellaAgganciata = false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        win::InizioAttesa();
         QCoreApplication::processEvents();
 
         SalvaPosizioneForm(this, FileImpostazioni());
@@ -445,6 +445,7 @@ bool frmMain::Form_Unload() {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!unload"));
     }
+    win::FineAttesa();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     return true;
 }

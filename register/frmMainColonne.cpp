@@ -24,13 +24,13 @@ namespace {
 class Caricamento {
 public:
     explicit Caricamento(F1Book* g) : g_(g) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        win::InizioAttesa();
         g_->PuntatoreMouse(11);
         DatiArchivio().bCaricamentoMese = true;
     }
     ~Caricamento() {
         DatiArchivio().bCaricamentoMese = false;
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         g_->PuntatoreMouse(1);
         g_->Ridisegno(true);
     }

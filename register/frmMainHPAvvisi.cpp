@@ -93,7 +93,7 @@ void frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
 void frmMain::HPCaricaAvvisi() {
     F1Book* g = grdAvvisi;
     const bool ridisegno = g->Ridisegno();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     try {
         const QDate d = DataAvvisi;
         const short n = ImpostazioniHP().HPSecAvvisiGiornoNr;
@@ -155,10 +155,10 @@ void frmMain::HPCaricaAvvisi() {
         g->ImpostaBordi(-1, -1, 1, -1, -1, -1, -1, -1, kGrigio, -1, -1);
         g->SelezionaArea(1, 1, 1, 1);
         g->Ridisegno(ridisegno);
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
     } catch (...) {
         g->Ridisegno(ridisegno);
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmMain!HPCaricaAvvisi"));
     }
 }

@@ -45,7 +45,7 @@ bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& rig
 void frmMain::CancellaMovSelezionati(const QString& domanda) {
     qint32 riga1 = 0, riga2 = 0;
     if (!MostraSelezione(domanda, riga1, riga2)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     try {
         // One write for the whole selection: after an error nothing of it
         // is deleted.
@@ -71,7 +71,7 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
         FiltraLettura();
     }
     grd->ModoSelezione(2);
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
 }
 
 void frmMain::cmdPosNuovoMov_Click() {

@@ -1,12 +1,14 @@
 #pragma once
 // General procedures every window and module uses: the error report, the
-// message boxes and the input box.
+// message boxes and the input box; the wait scope of long work with them
+// (platform/win/Clessidra.h), whose input rule the boxes keep.
 
 #include <QString>
 #include <functional>
 
 #include "platform/ErroriSistema.h"
 #include "platform/errore.h"
+#include "platform/win/Clessidra.h"
 
 class QWidget;
 

@@ -106,8 +106,8 @@ bool modMain::main(const QStringList& argomenti) {
         // A wait for another user's write shows the hourglass until the
         // program is back waiting for the user.
         jet::SegnaleAttesa([] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+            win::InizioAttesa();
+            QTimer::singleShot(0, [] { win::FineAttesa(); });
         });
 
         GuidaHtml().HelpFilePath = PercorsoCompleto(QStringLiteral("help/index.html"));

@@ -8,7 +8,7 @@
 
 bool EseguiVariazione(const QString& sql, const QVariantList& valori, qint32 risorsaGiroconti) {
     jet::Database& db = *DatiArchivio().DbArchivio;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     bool fatta = false;
     bool fallita = false;
     Errore errore(0, QString());
@@ -33,7 +33,7 @@ bool EseguiVariazione(const QString& sql, const QVariantList& valori, qint32 ris
         errore = ErroreCorrente();
         fallita = true;
     }
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
     if (fallita)
         Avviso(QStringLiteral("Si è verificato il seguente errore durante la variazione: ") +
                QString::number(errore.Number) + QLatin1Char('-') + TestoErrore(errore));

@@ -30,20 +30,6 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmModTrova>;
 
-// The hourglass for as long as it lives.
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { Fine(); }
-    void Fine() {
-        if (attiva_) QApplication::restoreOverrideCursor();
-        attiva_ = false;
-    }
-
-private:
-    bool attiva_ = true;
-};
-
 }  // namespace
 
 frmModTrova& frmModTrova::Istanza() { return Unica::IstanzaCaricata(&frmMain::Istanza()); }
@@ -171,7 +157,7 @@ void frmModTrova::Ricerca(short direzione) {
         if (criterio.testo.isEmpty() && !txtTrova->isHidden()) return;
         criterio.numero = ValoreNum(criterio.testo);
 
-        Clessidra clessidra;
+        win::Clessidra clessidra;
         frmMain& m = frmMain::Istanza();
         F1Book* grd = m.grd;
         PartenzaRicerca da;

@@ -72,16 +72,16 @@ void frmVarSogg2Dest::cmdAvvia_Click() {
                                  "una copia di sicurezza. Vuoi veramente continuare?"),
                   2) != 1)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win::InizioAttesa();
     QCoreApplication::processEvents();
     try {
         TrasformaSoggettiInDestinazioni();
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmVarSogg2Dest!cmdAvvia_Click"));
         return;
     }
-    QApplication::restoreOverrideCursor();
+    win::FineAttesa();
     try {
         // The pick lists would offer the payees gone, and a shown row naming
         // one could no longer be saved.

@@ -3,6 +3,7 @@
 // question, the refusals that store nothing, a failed export that keeps the
 // window, the date boxes and the browse dialog.
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,32 @@ private slots:
         QVERIFY(Righe(e).contains("exp_filetipo3=0|" + e.cartella + "vuoto.HTM"));
         QVERIFY(Righe(e).contains("exp_tipo=3|"));
         QCOMPARE(FileDi(e.cartella), QStringList());
+    }
+
+    // While the export runs (its last message is still up) neither a close
+    // request nor Esc takes the window away; it closes at the export's end.
+    void restaDuranteLEsportazione() {
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        frmEsportazioni& f = Mostrata();
+        f.cboTipo->setCurrentIndex(2);
+        f.txtFile->setText(e.cartella + "mov.TXT");
+        f.chkAvvia->setChecked(false);
+        bool visibile = false;
+        c.RispondiCon("MsgBox", [&f, &visibile](const QVariantMap&) {
+            QCloseEvent chiusura;
+            QApplication::sendEvent(&f, &chiusura);
+            QMetaObject::invokeMethod(&f, "reject");  // Esc, Esci
+            visibile = f.isVisible();
+            return QVariant(int(win::Pulsante::OK));
+        });
+        f.cmdAvvia->click();
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("9 movimenti esportati!"));
+        QVERIFY(visibile);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
     }
 
     void domandaEstensione_data() {

@@ -1,0 +1,121 @@
+// The wait scope on a real desktop: Esc, a click on "Esci" and Alt+F4
+// pressed while a command keeps the window frozen reach the window only
+// when the loop runs again, after the result is shown, and are dropped
+// there; what is pressed after the work acts as usual; a box the work shows
+// takes its keys.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/win/Clessidra.h"
+
+namespace {
+
+// A window whose command works for a moment without letting the event loop run.
+class FinestraAlLavoro : public QDialog {
+public:
+    FinestraAlLavoro() {
+        risultato = new QLabel(QStringLiteral("nessuno"), this);
+        esci = new QPushButton(QStringLiteral("Esci"), this);
+        esci->setAutoDefault(false);
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(risultato);
+        l->addWidget(esci);
+        connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+        resize(300, 150);
+    }
+    QLabel* risultato;
+    QPushButton* esci;
+};
+
+// xdotool's commands, run to their end.
+bool XdotoolFino(const QStringList& argomenti) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argomenti);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+}  // namespace
+
+class tst_AttesaSulDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void premutiDuranteIlLavoro() {
+        FinestraAlLavoro f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QPoint su = f.esci->mapToGlobal(f.esci->rect().center());
+        {
+            win::Clessidra c;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            // Sent while the window is frozen: the server queues them for it.
+            QVERIFY(XdotoolFino({"key", "Escape", "mousemove", QString::number(su.x()),
+                                 QString::number(su.y()), "click", "1", "key", "alt+F4"}));
+            QThread::msleep(300);
+            f.risultato->setText(QStringLiteral("fatto"));
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        QTest::qWait(800);
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.risultato->text(), QString("fatto"));
+
+        // Afterwards the keys act.
+        QVERIFY(XdotoolFino({"key", "Escape"}));
+        QTRY_VERIFY(!f.isVisible());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(XdotoolFino(
+            {"mousemove", QString::number(su.x()), QString::number(su.y()), "click", "1"}));
+        QTRY_VERIFY(!f.isVisible());
+    }
+
+    // Nested scopes and the two calls end as one: the rule holds until the
+    // outermost end.
+    void annidate() {
+        FinestraAlLavoro f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        win::InizioAttesa();
+        { win::Clessidra interna; }
+        QVERIFY(XdotoolFino({"key", "Escape"}));
+        QTest::qWait(300);  // the loop runs, as a progress step lets it
+        QVERIFY(f.isVisible());
+        win::FineAttesa();
+        QTest::qWait(300);
+        QVERIFY(f.isVisible());
+        QVERIFY(XdotoolFino({"key", "Escape"}));
+        QTRY_VERIFY(!f.isVisible());
+    }
+
+    // A box shown by the work, hourglass and all, answers the keyboard;
+    // the window behind it gets nothing.
+    void boxDuranteIlLavoro() {
+        FinestraAlLavoro f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        win::Clessidra c;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Prova"),
+                        QStringLiteral("Continuare?"), QMessageBox::Yes | QMessageBox::No, &f);
+        box.setDefaultButton(QMessageBox::Yes);
+        QProcess tasti;
+        QTimer::singleShot(0, &box, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            tasti.start(QStringLiteral("xdotool"), {"key", "Return"});
+        });
+        QTimer::singleShot(10000, &box, [&] { box.done(0); });  // no hang if the keys are lost
+        QCOMPARE(box.exec(), int(QMessageBox::Yes));
+        c.Fine();
+        QTest::qWait(300);
+        QVERIFY(f.isVisible());
+    }
+};
+
+ZOQ_TEST(tst_AttesaSulDesktop)
+#include "tst_AttesaSulDesktop.moc"

@@ -1,14 +1,17 @@
 // The chart window's computations: the breakdown of a period's settled rows
 // by a name column, and the availability after each settled transaction.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "analyses/frmAnaGrafici.h"
 #include "platform/chart/VtChart.h"
@@ -24,24 +27,175 @@
 
 namespace {
 
-// The name column and the title word of each breakdown kind.
+// The key column of T_Mov, the table of its names and the title word of
+// each breakdown kind.
 struct Ripartizione {
-    const char* colonna;
+    const char* chiave;
+    const char* tabella;
     const char* parola;
 };
 Ripartizione RipartizioneDi(qint32 tipo) {
     switch (tipo) {
         case frmAnaGrafici::Sottogruppi:
-            return {"Sottogruppo", ""};
+            return {"SottogruppoID", "T_Sottogruppi", ""};
         case frmAnaGrafici::Soggetti:
-            return {"Soggetto", "Soggetto"};
+            return {"SoggettoID", "T_Soggetti", "Soggetto"};
         case frmAnaGrafici::Destinazioni:
-            return {"Destinazione", "Destinazione"};
+            return {"DestinazioneID", "T_Destinazioni", "Destinazione"};
         case frmAnaGrafici::Risorse:
-            return {"Risorsa", "Risorsa"};
+            return {"RisorsaID", "T_Risorse", "Risorsa"};
         default:
-            return {"Gruppo", "Gruppo"};
+            return {"GruppoID", "T_Gruppi", "Gruppo"};
     }
+}
+
+// One slice of a breakdown: a name (Null for rows without one) and its sum.
+struct Fetta {
+    QVariant voce;
+    double somma = 0;
+};
+
+// What a breakdown sums: the settled rows from da to a (both included, at
+// midnight) of one account in its currency, or of all accounts without
+// transfers in the main currency; of one category (gruppo, for
+// sub-categories); income only (segno 1), expense only (-1) or both (0),
+// by the sign of the amount as charted (converted, over all accounts).
+struct DomandaRipartizione {
+    Ripartizione rip{};
+    qint32 risorsa = 0;
+    QDate da, a;
+    std::optional<qint32> gruppo;
+    int segno = 0;
+};
+
+// A tuple of SOMMEPER's keys as one hash key.
+QString ChiaveTupla(const QVariantList& k) {
+    QString t;
+    for (const QVariant& v : k) t += v.isNull() ? QStringLiteral("N;") : v.toString() + u';';
+    return t;
+}
+
+// The names' order of the archive's NOCASE columns: the bytes of the text
+// with the ASCII capitals as small letters; Null before every text.
+QByteArray ChiaveNome(const QVariant& nome) {
+    QByteArray b = nome.toString().toUtf8();
+    for (char& c : b)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return b;
+}
+
+// The breakdown's slices in the order of their names, one per name as the
+// names' column compares them. The rows are summed by the engine per key,
+// account and sign in one pass (SOMMEPER), never sorted: over a period
+// longer than a year by ranges of the table's own order, which a scan reads
+// once (the unary + keeps the indexes out), with `avanza` called after
+// each range; a shorter period through the date or account index. Each
+// account's sum is then converted at its currency's rate, and the keys
+// take their names.
+QVector<Fetta> SommePerVoce(const DomandaRipartizione& d,
+                            const std::function<void(int, int)>& avanza) {
+    jet::Database& db = *DatiArchivio().DbArchivio;
+    const bool lungo = d.da.daysTo(d.a) > 366;
+    const QString piu = lungo ? QStringLiteral("+") : QString();
+    const QString valore = QStringLiteral("(ifnull(Ent,0)-ifnull(Usc,0))");
+    QString sql = QStringLiteral(
+                      "SELECT SOMMEPER(%1, %2, RisorsaID, (%1 > 0) - (%1 < 0)) FROM T_Mov "
+                      "WHERE sal = '*' AND ")
+                      .arg(valore, QLatin1String(d.rip.chiave));
+    QVariantList valori;
+    if (d.risorsa != 0) {
+        sql += piu + QStringLiteral("RisorsaID = ?");
+        valori << d.risorsa;
+    } else {
+        sql += QStringLiteral("ifnull(") + piu + QStringLiteral("Giroconto, 0) = 0");
+    }
+    sql += QStringLiteral(" AND ") + piu + QStringLiteral("dtA BETWEEN ? AND ?");
+    valori << d.da << d.a;
+    if (d.gruppo) {
+        sql += QStringLiteral(" AND ") + piu + QStringLiteral("GruppoID = ?");
+        valori << *d.gruppo;
+    }
+
+    // The sums of each (key, account, sign), over every range.
+    QHash<QString, jet::SommaPer> somme;
+    QStringList ordine;
+    const auto aggiungi = [&](const QVariantList& v) {
+        jet::RecordsetPtr rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, v);
+        for (const jet::SommaPer& s : jet::SommePer(rs->Fields(0).Value())) {
+            const QString k = ChiaveTupla(s.chiavi);
+            auto it = somme.find(k);
+            if (it == somme.end()) {
+                somme.insert(k, s);
+                ordine << k;
+            } else {
+                it->righe += s.righe;
+                it->somma += s.somma;
+            }
+        }
+        rs->Close();
+    };
+    if (!lungo) {
+        aggiungi(valori);
+    } else {
+        jet::RecordsetPtr rs = db.OpenRecordset(
+            QStringLiteral("SELECT min(MovID), max(MovID) FROM T_Mov"), jet::dbOpenSnapshot);
+        const qint64 primo = rs->Fields(0).Value().toLongLong(),
+                     ultimo = rs->Fields(1).Value().toLongLong();
+        rs->Close();
+        constexpr qint64 passo = 50000;
+        const int parti = int((ultimo - primo) / passo + 1);
+        sql += QStringLiteral(" AND MovID >= ? AND MovID < ?");
+        for (int i = 0; i < parti; ++i) {
+            aggiungi(QVariantList(valori) << primo + i * passo << primo + (i + 1) * passo);
+            if (avanza) avanza(i + 1, parti);
+        }
+    }
+
+    // The rates of the accounts' currencies: Null where there is none.
+    QHash<qint64, QVariant> cambi;
+    if (d.risorsa == 0) {
+        jet::RecordsetPtr rs =
+            db.OpenRecordset(QStringLiteral("SELECT R.RisorsaID, V.cambio FROM T_Risorse AS R "
+                                            "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID"),
+                             jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            cambi.insert(rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value());
+        rs->Close();
+    }
+    QHash<qint64, QVariant> nomi;
+    {
+        jet::RecordsetPtr rs =
+            db.OpenRecordset(QStringLiteral("SELECT %1, \"Desc\" FROM %2")
+                                 .arg(QLatin1String(d.rip.chiave), QLatin1String(d.rip.tabella)),
+                             jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            nomi.insert(rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value());
+        rs->Close();
+    }
+
+    // Null names first, then the texts; a name met again adds to its slice.
+    std::map<std::pair<bool, QByteArray>, Fetta> fette;
+    for (const QString& k : std::as_const(ordine)) {
+        const jet::SommaPer& s = somme[k];
+        const qint64 segno = s.chiavi[2].toLongLong();
+        QVariant cambio = 1.0;
+        if (d.risorsa == 0)
+            cambio = s.chiavi[1].isNull() ? QVariant() : cambi.value(s.chiavi[1].toLongLong());
+        // The sign of the charted amount: the row's, turned by a negative rate;
+        // a row without a rate has none.
+        const double c = cambio.isNull() ? 0 : cambio.toDouble();
+        const int segnoCambiato = c > 0 ? int(segno) : c < 0 ? -int(segno) : 0;
+        if (d.segno != 0 && segnoCambiato != d.segno) continue;
+        const QVariant nome =
+            s.chiavi[0].isNull() ? QVariant() : nomi.value(s.chiavi[0].toLongLong());
+        Fetta& f = fette[{!nome.isNull(), nome.isNull() ? QByteArray() : ChiaveNome(nome)}];
+        if (f.voce.isNull()) f.voce = nome;
+        if (!cambio.isNull()) f.somma += s.somma * c;
+    }
+    QVector<Fetta> r;
+    r.reserve(int(fette.size()));
+    for (const auto& [k, f] : fette) r.push_back(f);
+    return r;
 }
 
 // One settled row of the availability chart, read ahead of its use.
@@ -65,7 +219,11 @@ public:
                const QString& ordine, const QDate& da, const QDate& a)
         : sql_(QStringLiteral("SELECT ") + campi + QStringLiteral(" FROM Q_Mov WHERE ") +
                condizione),
-          condizione_(condizione), valori_(valori), ordine_(ordine), da_(da), a_(a),
+          condizione_(condizione),
+          valori_(valori),
+          ordine_(ordine),
+          da_(da),
+          a_(a),
           anno_(da.year() - 1) {}
 
     // Counted on T_Mov alone: the view adds columns, never rows, and its
@@ -183,31 +341,14 @@ bool frmAnaGrafici::Ricalcola_() {
     ImpostaAbilitato(chkLegenda, true);
     ImpostaAbilitato(cmdDati, true);
 
-    const qint32 risorsa = LeggiID(cboRisorsa);
-    const QString importo = risorsa != 0 ? QStringLiteral("Valore") : QStringLiteral("ValoreCambiato");
-    const Ripartizione rip = RipartizioneDi(TipoAnalisi);
-    const QDate da = DataDaTesto(txt_Da->text()).toDate(), a = DataDaTesto(txt_A->text()).toDate();
-
-    // The names of the columns come from the program; every value is bound.
-    QString sql = QStringLiteral("SELECT *, ") + importo + QStringLiteral(" AS Importo, ") +
-                  QString::fromLatin1(rip.colonna) + QStringLiteral(" AS Voce FROM Q_Grafici_Step1 WHERE ");
-    QVariantList valori;
-    if (risorsa != 0) {
-        sql += QStringLiteral("RisorsaID = ?");
-        valori << risorsa;
-    } else {
-        sql += QStringLiteral("Giroconto = 0");
-    }
-    sql += QStringLiteral(" AND Dta BETWEEN ? AND ?");
-    valori << da << a;
-    if (TipoAnalisi == Sottogruppi) {
-        sql += QStringLiteral(" AND GruppoID = ?");
-        valori << LeggiID(cboGruppo);
-    }
-    if (optEnt->isChecked()) sql += QStringLiteral(" AND ") + importo + QStringLiteral(" > 0");
-    if (optUsc->isChecked()) sql += QStringLiteral(" AND ") + importo + QStringLiteral(" < 0");
-    sql = QStringLiteral("SELECT Voce AS voce, sum(Importo) AS SommaImporto FROM (") + sql +
-          QStringLiteral(") GROUP BY Voce ORDER BY Voce");
+    DomandaRipartizione domanda;
+    domanda.rip = RipartizioneDi(TipoAnalisi);
+    const qint32 risorsa = domanda.risorsa = LeggiID(cboRisorsa);
+    const Ripartizione& rip = domanda.rip;
+    domanda.da = DataDaTesto(txt_Da->text()).toDate();
+    domanda.a = DataDaTesto(txt_A->text()).toDate();
+    if (TipoAnalisi == Sottogruppi) domanda.gruppo = LeggiID(cboGruppo);
+    domanda.segno = optEnt->isChecked() ? 1 : optUsc->isChecked() ? -1 : 0;
 
     QApplication::processEvents();
     grf->RidisegnoGrafico(false);
@@ -234,29 +375,32 @@ bool frmAnaGrafici::Ricalcola_() {
     grf->TitoloGrafico(titolo);
     DimGrafico();
 
-    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    // Over a long period the bar moves with the ranges of rows read.
+    const QVector<Fetta> fette = SommePerVoce(domanda, [this](int fatte, int parti) {
+        if (fatte == 1) ImpostaProgresso(Progress, parti);
+        AvanzaProgresso(Progress);
+    });
+    Progress->setVisible(false);
     double totale = 0;
     qint32 n = 0;
     grd->SelezionaArea(-1, 2, -1, 2);
     grd->FormatoNumeroSelezione(DatiArchivio().FormatoNumeri);
-    for (; !rs->Eof(); rs->MoveNext()) {
+    for (const Fetta& f : fette) {
         ++n;
         grf->NumColonneGrafico(n);
         grf->ColonnaGrafico(n);
-        const double somma = (*rs)["SommaImporto"].Value().toDouble();
-        grf->DatoGrafico(somma);
-        QString voce = (*rs)["voce"].Value().toString();
+        grf->DatoGrafico(f.somma);
+        QString voce = f.voce.toString();
         if (voce.isEmpty()) voce = QStringLiteral("< Nessuna desc. >");
         grf->EtichettaColonnaGrafico(voce);
         grd->TestoCella(n, 1, TestoFormulaSicuro(voce));
         grd->NumeroCella(n, 2, grf->DatoGrafico());
-        totale += somma;
+        totale += f.somma;
     }
-    rs->Close();
     grd->SelezionaArea(1, 1, 1, 1);
     AutoLarghezzaColonne(grd);
-    grf->NotaGrafico(QStringLiteral("Totale ") + DescValutaRisorsa(risorsa) + QStringLiteral(" = ") +
-                     FormattaNumero(totale));
+    grf->NotaGrafico(QStringLiteral("Totale ") + DescValutaRisorsa(risorsa) +
+                     QStringLiteral(" = ") + FormattaNumero(totale));
     grf->RidisegnoGrafico(true);
     return true;
 }

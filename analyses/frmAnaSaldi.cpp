@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
+#include <vector>
 
-#include "startup/Controlli.h"
 #include "analyses/frmAnaSaldiGrafici.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "register/StatoRegistro.h"
 #include "register/modMov.h"
+#include "startup/Controlli.h"
+#include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -28,8 +32,50 @@ constexpr long GrigioChiaroLinea = 208 + 208 * 256 + 208 * 65536;
 constexpr int RigaSaldoPrecedente = 3;
 
 QString EtichettaMese(const QDate& d) {
-    return QString::number(UltimoGiornoMese(short(d.month()), short(d.year()))) +
-           QLatin1Char(' ') + NomeMese(short(d.month())) + d.toString(QStringLiteral(" yyyy"));
+    return QString::number(UltimoGiornoMese(short(d.month()), short(d.year()))) + QLatin1Char(' ') +
+           NomeMese(short(d.month())) + d.toString(QStringLiteral(" yyyy"));
+}
+
+// The projection's unsettled income and expense in one pass through the
+// table, summed by the engine per month: [0] the rows since 1980 before s,
+// then one pair per month from s to e's month, each row in the month of its
+// day. No index knows the settled mark, and a pass reads each page of the
+// table once where a walk of the date index over many months reads them many
+// times (the unary + keeps the indexes out). All accounts: the rows of no
+// transfer, each at its currency's rate; one account: all its rows as they are.
+std::vector<std::pair<double, double>> NonSaldatiPerMese(const QDate& s, const QDate& e,
+                                                         qint32 risorsa) {
+    const int primo = s.year() * 12 + s.month();
+    std::vector<std::pair<double, double>> somme(size_t(e.year() * 12 + e.month() - primo + 2));
+    QVariantList valori{s, QDate(1980, 1, 1), QDate(e.year(), e.month(), 1).addMonths(1)};
+    QString sql = QStringLiteral(
+        "SELECT CASE WHEN +M.dtA < ? THEN 0 ELSE Year(M.dtA) * 12 + Month(M.dtA) END AS m, ");
+    if (risorsa != 0) {
+        sql += QStringLiteral(
+            "sum(ifnull(M.Ent,0)), sum(ifnull(M.Usc,0)) FROM T_Mov AS M "
+            "WHERE (M.sal<>'*' OR M.sal IS NULL) AND +M.dtA >= ? AND +M.dtA < ? "
+            "AND +M.RisorsaID = ?");
+        valori << risorsa;
+    } else {
+        sql += QStringLiteral(
+            "sum(ifnull(M.Ent,0)*ifnull(V.cambio,0)), sum(ifnull(M.Usc,0)*ifnull(V.cambio,0)) "
+            "FROM T_Mov AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID=M.RisorsaID "
+            "LEFT JOIN T_Valute AS V ON V.ValutaID=R.ValutaID "
+            "WHERE (M.sal<>'*' OR M.sal IS NULL) AND +M.dtA >= ? AND +M.dtA < ? "
+            "AND ifnull(+M.Giroconto,0)=0");
+    }
+    sql += QStringLiteral(" GROUP BY m");
+    jet::RecordsetPtr rs =
+        DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int m = rs->Fields(0).Value().toInt();
+        const size_t i = m == 0 ? 0 : size_t(m - primo + 1);
+        if (m != 0 && (m < primo || i >= somme.size())) continue;
+        somme[i] = {NzNum(rs->Fields(1).Value()).toDouble(),
+                    NzNum(rs->Fields(2).Value()).toDouble()};
+    }
+    rs->Close();
+    return somme;
 }
 
 }  // namespace
@@ -81,9 +127,9 @@ frmAnaSaldi::frmAnaSaldi()
     pulsanti->insertWidget(pulsanti->indexOf(cmdToExcel) + 1, cmdGrafico);
     grd->MostraIntestazioniRighe(false);
 
-    const QList<QWidget*> ordine{cboRisorsa, cboMese[0], cboAnno[0], cboMese[1], cboAnno[1],
-                                 optReale,   optProiezione, grd,     cmdRicalcola, cmdStampa,
-                                 cmdToExcel, cmdGrafico, cmdAiuto, cmdEsci};
+    const QList<QWidget*> ordine{cboRisorsa, cboMese[0],    cboAnno[0], cboMese[1],   cboAnno[1],
+                                 optReale,   optProiezione, grd,        cmdRicalcola, cmdStampa,
+                                 cmdToExcel, cmdGrafico,    cmdAiuto,   cmdEsci};
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     connect(cmdRicalcola, &QPushButton::clicked, this, [this] { Ricalcola(); });
     connect(cmdGrafico, &QPushButton::clicked, this, [this] { cmdGrafico_Click(); });
@@ -130,11 +176,12 @@ void frmAnaSaldi::Ricalcola() {
     AzzeraFoglio({QStringLiteral(" "), QStringLiteral("Entrate"), QStringLiteral("Uscite"),
                   QStringLiteral("Saldo"),
                   QStringLiteral("Disponibilità ") + DescValutaRisorsa(risorsa)});
-    const QString titolo =
-        (proiezione ? QStringLiteral("Proiezione disponibilità ") : QStringLiteral("Disponibilità ")) +
-        cboRisorsa->currentText() + QStringLiteral(" da ") + NomeMese(short(s.month())) +
-        s.toString(QStringLiteral(" yyyy")) + QStringLiteral(" a ") + NomeMese(short(e.month())) +
-        e.toString(QStringLiteral(" yyyy"));
+    const QString titolo = (proiezione ? QStringLiteral("Proiezione disponibilità ")
+                                       : QStringLiteral("Disponibilità ")) +
+                           cboRisorsa->currentText() + QStringLiteral(" da ") +
+                           NomeMese(short(s.month())) + s.toString(QStringLiteral(" yyyy")) +
+                           QStringLiteral(" a ") + NomeMese(short(e.month())) +
+                           e.toString(QStringLiteral(" yyyy"));
     grd->UltimaRiga(RigaSaldoPrecedente);
     ScriviCella(grd, titolo, 1, 1, 2, true, false, false, Nero);
 
@@ -142,9 +189,10 @@ void frmAnaSaldi::Ricalcola() {
     const QDate prima = s.addDays(-1);
     double saldo = SaldiRead(prima, risorsa);
     double entrate = 0, uscite = 0;
+    std::vector<std::pair<double, double>> nonSaldati;
     if (proiezione) {
-        TotaliNonSaldati(QDate(1980, 1, 1), prima, risorsa, entrate, uscite);
-        saldo += entrate - uscite;
+        nonSaldati = NonSaldatiPerMese(s, e, risorsa);
+        saldo += nonSaldati[0].first - nonSaldati[0].second;
     }
     ScriviCella(grd, QStringLiteral("Saldo precedente"), RigaSaldoPrecedente, 1, 2, true, false,
                 false, Nero);
@@ -164,10 +212,8 @@ void frmAnaSaldi::Ricalcola() {
                 uscite -= netto;
         }
         if (proiezione) {
-            double ns = 0, us = 0;
-            TotaliNonSaldati(d, FineMese(d), risorsa, ns, us);
-            entrate += ns;
-            uscite += us;
+            entrate += nonSaldati[size_t(r - RigaSaldoPrecedente)].first;
+            uscite += nonSaldati[size_t(r - RigaSaldoPrecedente)].second;
         }
         saldo += entrate - uscite;
         grd->UltimaRiga(r);

@@ -11,7 +11,11 @@
 #include <malloc.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QRadioButton>
+#include <array>
+#include <cmath>
+#include <map>
 
 #include "analyses/frmAnaDispGiornaliera.h"
 #include "analyses/frmAnaProiezione.h"
@@ -86,6 +90,117 @@ void AndamentoProiezione(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+// The grid's figures: for each row from "Saldo precedente" on, its income,
+// expense, net and balance.
+std::vector<double> Figure(F1Book* g) {
+    std::vector<double> v;
+    for (int r = 3; r <= g->UltimaRiga(); ++r)
+        for (int c = 2; c <= 5; ++c) v.push_back(g->NumeroCella(r, c));
+    return v;
+}
+
+// The same question as the trend of 2005 to 2024 over all accounts, in SQL
+// over the transactions themselves (the totals table left out): the balance
+// before 2005 from the accounts' opening balances and every settled row
+// before it (and, in projection, every unsettled ordinary row), then each
+// month's converted income and expense of its settled ordinary rows, what
+// its settled transfers leave once converted (income when positive), and in
+// projection its unsettled ordinary rows. The figures as the grid shows them.
+std::vector<double> StessaDomandaAndamento(bool proiezione) {
+    jet::Database& db = *DatiArchivio().DbArchivio;
+    const QString cambio =
+        "(SELECT V.cambio FROM T_Risorse AS R JOIN T_Valute AS V ON "
+        "V.ValutaID = R.ValutaID WHERE R.RisorsaID = M.RisorsaID)";
+    const QString ordinaria = "ifnull(M.Giroconto, 0) = 0";
+    const QString conta =
+        proiezione ? "(M.sal = '*' OR " + ordinaria + ")" : QString("M.sal = '*'");
+    jet::RecordsetPtr rs = db.OpenRecordset(
+        "SELECT (SELECT sum(R.SaldoIni * V.cambio) FROM T_Risorse AS R JOIN T_Valute AS V ON "
+        "V.ValutaID = R.ValutaID) + (SELECT sum((ifnull(M.Ent,0) - ifnull(M.Usc,0)) * " +
+            cambio + ") FROM T_Mov AS M WHERE M.dtA < ? AND " + conta + ")",
+        jet::dbOpenSnapshot, {QDate(2005, 1, 1)});
+    double saldo = rs->Fields(0).Value().toDouble();
+    rs->Close();
+    std::vector<double> v{0, 0, 0, saldo};
+    rs = db.OpenRecordset(
+        "SELECT Year(M.dtA) * 12 + Month(M.dtA) AS m, "
+        "sum(CASE WHEN " +
+            ordinaria + " AND M.sal = '*' THEN ifnull(M.Ent,0) * " + cambio +
+            " END), "
+            "sum(CASE WHEN " +
+            ordinaria + " AND M.sal = '*' THEN ifnull(M.Usc,0) * " + cambio +
+            " END), "
+            "sum(CASE WHEN NOT " +
+            ordinaria + " AND M.sal = '*' THEN (ifnull(M.Ent,0) - ifnull(M.Usc,0)) * " + cambio +
+            " END), "
+            "sum(CASE WHEN " +
+            ordinaria + " AND (M.sal <> '*' OR M.sal IS NULL) THEN ifnull(M.Ent,0) * " + cambio +
+            " END), "
+            "sum(CASE WHEN " +
+            ordinaria + " AND (M.sal <> '*' OR M.sal IS NULL) THEN ifnull(M.Usc,0) * " + cambio +
+            " END) "
+            "FROM T_Mov AS M WHERE M.dtA >= ? AND M.dtA < ? GROUP BY m",
+        jet::dbOpenSnapshot, {QDate(2005, 1, 1), QDate(2025, 1, 1)});
+    std::map<int, std::array<double, 5>> mesi;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        std::array<double, 5>& a = mesi[rs->Fields(0).Value().toInt()];
+        for (int k = 0; k < 5; ++k) a[k] = rs->Fields(k + 1).Value().toDouble();
+    }
+    rs->Close();
+    for (int m = 2005 * 12 + 1; m <= 2024 * 12 + 12; ++m) {
+        const std::array<double, 5> a = mesi.count(m) ? mesi[m] : std::array<double, 5>{};
+        double entrate = a[0] + std::max(a[2], 0.0), uscite = a[1] - std::min(a[2], 0.0);
+        if (proiezione) entrate += a[3], uscite += a[4];
+        saldo += entrate - uscite;
+        v.insert(v.end(), {entrate, -uscite, entrate - uscite, saldo});
+    }
+    return v;
+}
+
+// The trend of 2005 to 2024 over all accounts, real (range(0) 0) or in
+// projection (1), computed on the 10 thousand and the 1 million archive in
+// turns; then each side's figures against the same question put to SQL.
+void Andamento20Anni(benchmark::State& st) {
+    const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
+    Apri(1000000);
+    frmAnaSaldi& f = frmAnaSaldi::Istanza();
+    f.cboMese[0]->setCurrentIndex(0);
+    f.cboMese[1]->setCurrentIndex(11);
+    f.cboAnno[0]->setCurrentIndex(2005 - 1980);
+    f.cboAnno[1]->setCurrentIndex(2024 - 1980);
+    SelezionaPrimo(f.cboRisorsa);
+    (st.range(0) ? f.optProiezione : f.optReale)->setChecked(true);
+    bench::ArchivioAccanto diecimila(generati[0].percorso);
+    std::vector<double> tempi[2];
+    std::vector<double> figure[2];
+    bench::MisuraATurni(
+        st,
+        [&](int i) {
+            diecimila.Usa(i == 0);
+            QElapsedTimer orologio;
+            orologio.start();
+            f.Ricalcola();
+            const double us = orologio.nsecsElapsed() / 1e3;
+            tempi[i].push_back(us);
+            figure[i] = Figure(f.grd);
+            return us;
+        },
+        [&] { tempi[0].clear(), tempi[1].clear(); });
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    bench::RiportaMilioneSuDiecimila(st, "calcolo", tempi[0], tempi[1]);
+    for (int i = 0; i < 2; ++i) {
+        diecimila.Usa(i == 0);
+        const std::vector<double> attese = StessaDomandaAndamento(st.range(0) != 0);
+        bool uguali = attese.size() == figure[i].size();
+        for (size_t k = 0; uguali && k < attese.size(); ++k)
+            uguali =
+                std::abs(attese[k] - figure[i][k]) <= 1e-6 * std::max(1.0, std::abs(attese[k]));
+        if (!uguali) st.SkipWithError("le cifre non sono quelle della stessa domanda in SQL");
+    }
+    diecimila.Usa(false);
+    st.counters["mesi"] = f.grd->UltimaRiga() - 3;
+}
+
 // A count and converted sums straight from SQLite on the 1 million archive.
 void SommaGrezza(benchmark::State& st, const QByteArray& sql) {
     double righe = 0, somma = 0;
@@ -102,23 +217,31 @@ QByteArray Seriale(const QDate& d) { return QByteArray::number(jet::SerialeDaDat
 
 // The baseline: the converted sums of 2005's unsettled ordinary rows.
 void NonSaldatiGrezzo(benchmark::State& st) {
-    SommaGrezza(st, "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE "
-                    "dtA BETWEEN " + Seriale(QDate(2005, 1, 1)) + " AND " +
-                        Seriale(QDate(2005, 12, 31)) +
-                        " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0");
+    SommaGrezza(st,
+                "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE "
+                "dtA BETWEEN " +
+                    Seriale(QDate(2005, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
+                    " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0");
 }
 
 // What the trend in projection reads at the least: every unsettled
 // ordinary row up to the end of 2005 (the balance before the period and the
 // year's months), converted and summed in one pass through the table.
 void AndamentoGrezzo(benchmark::State& st) {
-    SommaGrezza(st, "SELECT count(*), sum(ifnull(M.Ent,0) * ifnull(V.cambio,0)), "
-                    "sum(ifnull(M.Usc,0) * ifnull(V.cambio,0)) FROM T_Mov AS M "
-                    "LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
-                    "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID "
-                    "WHERE (M.sal <> '*' OR M.sal IS NULL) AND +M.dtA BETWEEN " +
-                        Seriale(QDate(1980, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
-                        " AND ifnull(+M.Giroconto, 0) = 0");
+    SommaGrezza(st,
+                "SELECT count(*), sum(ifnull(M.Ent,0) * ifnull(V.cambio,0)), "
+                "sum(ifnull(M.Usc,0) * ifnull(V.cambio,0)) FROM T_Mov AS M "
+                "LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
+                "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID "
+                "WHERE (M.sal <> '*' OR M.sal IS NULL) AND +M.dtA BETWEEN " +
+                    Seriale(QDate(1980, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
+                    " AND ifnull(+M.Giroconto, 0) = 0");
+}
+
+// One aggregate over every row of T_Mov: what a pass over the table costs.
+void TuttoGrezzo(benchmark::State& st) {
+    SommaGrezza(st,
+                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE sal = '*'");
 }
 
 // The month's rows over all accounts straight from SQLite, as the daily
@@ -138,8 +261,7 @@ void MeseGrezzo(benchmark::State& st) {
                   " AND " + al;
     double somma = 0;
     const int righe = bench::InterrogazioneGrezza(
-        st, a.percorso, sql, [&](const auto& colonna) { somma += colonna(1) * colonna(3); },
-        true);
+        st, a.percorso, sql, [&](const auto& colonna) { somma += colonna(1) * colonna(3); }, true);
     benchmark::DoNotOptimize(somma);
     st.counters["movimenti"] = righe;
 }
@@ -149,6 +271,7 @@ void MeseGrezzo(benchmark::State& st) {
 // The raw reads first: the analyses open the archive exclusively.
 BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(AndamentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(MeseGrezzo)
     ->Args({10000, 0})
     ->Args({1000000, 0})
@@ -170,6 +293,12 @@ void Mesi(benchmark::internal::Benchmark* b) {
 BENCHMARK(DispGiornaliera)->Apply(Mesi);
 BENCHMARK(Proiezione)->Apply(Mesi);
 BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Andamento20Anni)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -2,16 +2,21 @@
 // expenses of 2005 by category over all accounts against a raw GROUP BY of
 // the same rows; the availability of all accounts in 2005 with its first
 // offscreen paint against a raw sum of those rows; the availability over
-// every settled transaction, with peak memory.
+// every settled transaction, with peak memory. The breakdowns of the whole
+// archive (1990 to 2025) on the 10 thousand and the 1 million archive side
+// by side, against one raw aggregate over T_Mov, each result checked against
+// the same question put to plain SQLite.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <cmath>
 
 #include "analyses/frmAnaGrafici.h"
 #include "bench/GeneraArchivio.h"
@@ -19,6 +24,7 @@
 #include "platform/chart/VtChart.h"
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Liste.h"
 
 namespace {
 
@@ -65,6 +71,96 @@ void DisponibilitaTutta(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+// The chart's slices: label and value.
+using Fette = QList<QPair<QString, double>>;
+Fette FetteDi(VtChart* g) {
+    Fette f;
+    g->RigaGrafico(1);
+    for (int c = 1; c <= g->NumColonneGrafico(); ++c) {
+        g->ColonnaGrafico(c);
+        f.append({g->EtichettaColonnaGrafico(), g->DatoGrafico()});
+    }
+    return f;
+}
+
+// A breakdown of the whole archive: its kind, the account (0 all), the
+// sign (1 income, -1 expense, 0 both).
+struct Tutto {
+    int tipo;
+    qint32 risorsa;
+    int segno;
+};
+
+// The same question in SQL, as one GROUP BY over the chart view: names,
+// sums, rows.
+QString StessaDomanda(const Tutto& t) {
+    const char* voce = t.tipo == frmAnaGrafici::Soggetti ? "Soggetto" : "Gruppo";
+    const QByteArray importo = t.risorsa ? "Valore" : "ValoreCambiato";
+    QByteArray sql =
+        "SELECT " + QByteArray(voce) + ", sum(" + importo +
+        "), count(*) FROM Q_Grafici_Step1 WHERE " +
+        (t.risorsa ? "RisorsaID = " + QByteArray::number(t.risorsa) : QByteArray("Giroconto = 0")) +
+        " AND Dta BETWEEN " + QByteArray::number(jet::SerialeDaData(QDate(1990, 1, 1))) + " AND " +
+        QByteArray::number(jet::SerialeDaData(QDate(2025, 12, 31)));
+    if (t.segno) sql += " AND " + importo + (t.segno > 0 ? " > 0" : " < 0");
+    return QString::fromLatin1(sql + " GROUP BY 1 ORDER BY 1");
+}
+
+// The breakdown over 1990-2025 computed by the window on both archives in
+// turns; then each side's slices against the same question's rows.
+void TuttoSuDiecimila(benchmark::State& st, const Tutto& t) {
+    const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
+    frmAnaGrafici& f = Finestra(t.tipo, "01-01-1990", "31-12-2025");
+    SelezionaID(f.cboRisorsa, t.risorsa);
+    (t.segno > 0 ? f.optEnt : t.segno < 0 ? f.optUsc : f.optEntUsc)->setChecked(true);
+    bench::ArchivioAccanto diecimila(generati[0].percorso);
+    std::vector<double> tempi[2];
+    Fette fette[2];
+    bench::MisuraATurni(
+        st,
+        [&](int i) {
+            diecimila.Usa(i == 0);
+            QElapsedTimer orologio;
+            orologio.start();
+            f.Ricalcola();
+            const double us = orologio.nsecsElapsed() / 1e3;
+            tempi[i].push_back(us);
+            fette[i] = FetteDi(f.grf);
+            return us;
+        },
+        [&] { tempi[0].clear(), tempi[1].clear(); });
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    bench::RiportaMilioneSuDiecimila(st, "calcolo", tempi[0], tempi[1]);
+    for (int i = 0; i < 2; ++i) {
+        diecimila.Usa(i == 0);
+        Fette attese;
+        double righe = 0;
+        jet::RecordsetPtr rs =
+            DatiArchivio().DbArchivio->OpenRecordset(StessaDomanda(t), jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QString voce = rs->Fields(0).Value().toString();
+            if (voce.isEmpty()) voce = "< Nessuna desc. >";
+            attese.append({voce, rs->Fields(1).Value().toDouble()});
+            righe += rs->Fields(2).Value().toDouble();
+        }
+        rs->Close();
+        bool uguali = attese.size() == fette[i].size();
+        for (int k = 0; uguali && k < attese.size(); ++k)
+            uguali = attese[k].first == fette[i][k].first &&
+                     std::abs(attese[k].second - fette[i][k].second) <=
+                         1e-9 * std::max(1.0, std::abs(attese[k].second));
+        if (!uguali) st.SkipWithError("le fette non sono quelle della stessa domanda in SQL");
+        st.counters[i ? "righe_1M" : "righe_10k"] = righe;
+    }
+    diecimila.Usa(false);
+    st.counters["voci"] = fette[1].size();
+}
+
+void GruppiTutto(benchmark::State& st) { TuttoSuDiecimila(st, {frmAnaGrafici::Gruppi, 0, 0}); }
+void SoggettiContoTutto(benchmark::State& st) {
+    TuttoSuDiecimila(st, {frmAnaGrafici::Soggetti, 2, -1});
+}
+
 // The baselines, straight from SQLite.
 void Grezzo(benchmark::State& st, const QByteArray& sql) {
     double somma = 0;
@@ -79,13 +175,22 @@ QByteArray Anno() {
 }
 
 void GruppiGrezzo(benchmark::State& st) {
-    Grezzo(st, "SELECT GruppoID, sum(ValoreCambiato) FROM Q_Grafici_Step1 WHERE Giroconto = 0 "
-               "AND ValoreCambiato < 0 AND Dta " + Anno() + " GROUP BY GruppoID");
+    Grezzo(st,
+           "SELECT GruppoID, sum(ValoreCambiato) FROM Q_Grafici_Step1 WHERE Giroconto = 0 "
+           "AND ValoreCambiato < 0 AND Dta " +
+               Anno() + " GROUP BY GruppoID");
+}
+
+// One aggregate over every row of T_Mov: what a pass over the table costs.
+void TuttoGrezzo(benchmark::State& st) {
+    Grezzo(st, "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE sal = '*'");
 }
 
 void DisponibilitaGrezzo(benchmark::State& st) {
-    Grezzo(st, "SELECT count(*), sum((ifnull(Ent,0) - ifnull(Usc,0)) * cambio) FROM Q_Mov "
-               "WHERE sal = '*' AND dtA " + Anno());
+    Grezzo(st,
+           "SELECT count(*), sum((ifnull(Ent,0) - ifnull(Usc,0)) * cambio) FROM Q_Mov "
+           "WHERE sal = '*' AND dtA " +
+               Anno());
 }
 
 }  // namespace
@@ -93,9 +198,12 @@ void DisponibilitaGrezzo(benchmark::State& st) {
 // The raw aggregates first: the chart window keeps the archive open exclusively.
 BENCHMARK(GruppiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(DisponibilitaGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DisponibilitaTutta)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(GruppiTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SoggettiContoTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

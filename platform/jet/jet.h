@@ -159,6 +159,20 @@ QVariant ComeData(const QVariant& v);
 // the locale's decimal separator, no grouping ("1936,27").
 QString TestoNumero(double d);
 
+// The SQL aggregate SOMMEPER(valore, chiave1, ... chiave3), which every
+// connection registers: the rows and the sum of their values that are not
+// Null for each distinct tuple of integer keys (Null a key of its own), in
+// one pass over the rows, where GROUP BY sorts them all first. Its result
+// is a blob that SommePer reads, the tuples in the order first met; an
+// aggregate of no rows gives Null.
+struct SommaPer {
+    QVariantList chiavi;  // qint64 or Null, as many as the call gave
+    qint64 righe = 0;
+    double somma = 0;
+    bool conValore = false;  // some value was not Null
+};
+QVector<SommaPer> SommePer(const QVariant& risultato);
+
 struct FieldInfo {
     QString Name;
     int Type = dbText;

@@ -1,12 +1,14 @@
 // SQL text: the Jet forms the program writes (#mm/dd/yyyy#, True, False),
 // simple scans of statements, and the functions and collation every
-// connection registers (Year, Month, Day, JETLIKE, ITALIANO, NOMI).
+// connection registers (Year, Month, Day, JETLIKE, SOMMEPER, ITALIANO, NOMI).
 
 #include "platform/jet/interno.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace jet {
 
@@ -315,7 +317,112 @@ int Nomi(void*, int n1, const void* s1, int n2, const void* s2) {
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+// SOMMEPER's tuples while it runs: each tuple's place in the list by a
+// hash of its keys. The blob holds per tuple the count of keys, their Null
+// marks, the keys, the rows, the mark of a value and the sum.
+constexpr int kMaxChiaviSomma = 3;
+struct ChiaveSomma {
+    qint64 k[kMaxChiaviSomma] = {};
+    unsigned char nulle = 0;  // bit i: key i is Null
+    bool operator==(const ChiaveSomma& o) const {
+        return nulle == o.nulle && std::memcmp(k, o.k, sizeof k) == 0;
+    }
+};
+struct HashChiaveSomma {
+    size_t operator()(const ChiaveSomma& c) const {
+        size_t h = c.nulle;
+        for (qint64 x : c.k) h = h * 1000003u ^ std::hash<qint64>()(x);
+        return h;
+    }
+};
+struct VoceSomma {
+    ChiaveSomma chiave;
+    qint64 righe = 0;
+    double somma = 0;
+    bool conValore = false;
+};
+struct Somme {
+    int chiavi = 0;
+    std::unordered_map<ChiaveSomma, size_t, HashChiaveSomma> posto;
+    std::vector<VoceSomma> voci;
+};
+
+void SommaPerPasso(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto** p = static_cast<Somme**>(sqlite3_aggregate_context(ctx, sizeof(Somme*)));
+    if (!p) return sqlite3_result_error_nomem(ctx);
+    try {
+        if (!*p) {
+            *p = new Somme;
+            (*p)->chiavi = argc - 1;
+        }
+        Somme& s = **p;
+        ChiaveSomma c;
+        for (int i = 1; i < argc; ++i) {
+            if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+                c.nulle |= 1u << (i - 1);
+            else
+                c.k[i - 1] = sqlite3_value_int64(argv[i]);
+        }
+        auto [it, nuova] = s.posto.try_emplace(c, s.voci.size());
+        if (nuova) s.voci.push_back({c});
+        VoceSomma& v = s.voci[it->second];
+        ++v.righe;
+        if (sqlite3_value_type(argv[0]) != SQLITE_NULL) {
+            v.somma += sqlite3_value_double(argv[0]);
+            v.conValore = true;
+        }
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+void SommaPerFine(sqlite3_context* ctx) {
+    auto** p = static_cast<Somme**>(sqlite3_aggregate_context(ctx, 0));
+    if (!p || !*p) return sqlite3_result_null(ctx);
+    std::unique_ptr<Somme> s(*p);
+    *p = nullptr;
+    QByteArray b;
+    const auto metti = [&b](const auto& x) {
+        b.append(reinterpret_cast<const char*>(&x), sizeof x);
+    };
+    for (const VoceSomma& v : s->voci) {
+        metti(static_cast<unsigned char>(s->chiavi));
+        metti(v.chiave.nulle);
+        for (int i = 0; i < s->chiavi; ++i) metti(v.chiave.k[i]);
+        metti(v.righe);
+        metti(static_cast<unsigned char>(v.conValore));
+        metti(v.somma);
+    }
+    sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
+
+QVector<SommaPer> SommePer(const QVariant& risultato) {
+    const QByteArray b = risultato.toByteArray();
+    QVector<SommaPer> r;
+    qsizetype i = 0;
+    const auto prendi = [&](auto& x) {
+        if (i + qsizetype(sizeof x) > b.size()) return false;
+        std::memcpy(&x, b.constData() + i, sizeof x);
+        i += sizeof x;
+        return true;
+    };
+    while (i < b.size()) {
+        unsigned char chiavi = 0, nulle = 0, conValore = 0;
+        SommaPer v;
+        if (!prendi(chiavi) || !prendi(nulle) || chiavi > kMaxChiaviSomma) break;
+        for (int k = 0; k < chiavi; ++k) {
+            qint64 x = 0;
+            prendi(x);
+            v.chiavi << (nulle & (1u << k) ? QVariant() : QVariant(x));
+        }
+        if (!prendi(v.righe) || !prendi(conValore) || !prendi(v.somma)) break;
+        v.conValore = conValore != 0;
+        r.push_back(v);
+    }
+    return r;
+}
 
 void RegistraFunzioni(Connessione& c) {
     c.collatore = QCollator(QLocale(QLocale::Italian, QLocale::Italy));
@@ -326,6 +433,9 @@ void RegistraFunzioni(Connessione& c) {
     sqlite3_create_function(c.db, "Month", 1, flag, nullptr, ParteData<1>, nullptr, nullptr);
     sqlite3_create_function(c.db, "Day", 1, flag, nullptr, ParteData<2>, nullptr, nullptr);
     sqlite3_create_function(c.db, "JETLIKE", 2, flag, nullptr, JetLike, nullptr, nullptr);
+    for (int n = 2; n <= kMaxChiaviSomma + 1; ++n)
+        sqlite3_create_function(c.db, "SOMMEPER", n, flag, nullptr, nullptr, SommaPerPasso,
+                                SommaPerFine);
     sqlite3_create_collation(c.db, "ITALIANO", SQLITE_UTF8, &c.collatore, Italiano);
     sqlite3_create_collation(c.db, "NOMI", SQLITE_UTF8, nullptr, Nomi);
 }

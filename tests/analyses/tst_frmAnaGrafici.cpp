@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "analyses/AperturaGrafici.h"
 #include "analyses/Riepilogo.h"
@@ -28,6 +29,7 @@
 #include "startup/Grafici.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
+#include "startup/modUtil.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
@@ -43,15 +45,18 @@ struct ArchivioGrafici : ArchivioAperto {
     qint32 cassa = 0, usa = 0, autoId = 0, casa = 0, stipendio = 0, garage = 0;
     ArchivioGrafici() {
         jet::Database& d = db();
-        d.Execute("INSERT INTO T_Valute (Desc, Valuta, cambio, Principale) "
-                  "VALUES ('Dollaro','USD',0.9,0)");
+        d.Execute(
+            "INSERT INTO T_Valute (Desc, Valuta, cambio, Principale) "
+            "VALUES ('Dollaro','USD',0.9,0)");
         const QVariant usd = Valore("SELECT ValutaID FROM T_Valute WHERE Valuta='USD'");
-        d.Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
-                  "VALUES ('Cassa',0,?,1000,0)",
-                  {DatiArchivio().IDValutaPrincipale});
-        d.Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
-                  "VALUES ('Conto USA',10,?,0,0)",
-                  {usd});
+        d.Execute(
+            "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+            "VALUES ('Cassa',0,?,1000,0)",
+            {DatiArchivio().IDValutaPrincipale});
+        d.Execute(
+            "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+            "VALUES ('Conto USA',10,?,0,0)",
+            {usd});
         d.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Auto', 1)");
         d.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Casa', 1)");
         d.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Stipendio', 0)");
@@ -65,11 +70,12 @@ struct ArchivioGrafici : ArchivioAperto {
     }
     void Mov(const QDate& giorno, qint32 risorsa, double importo, qint32 gruppo = 0,
              qint32 soggetto = 0, qint32 giroconto = 0, bool saldato = true) {
-        db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, SoggettoID, Ent, Usc, sal, "
-                     "Giroconto) VALUES (?,?,?,?,?,?,?,?)",
-                     {giorno, risorsa, gruppo ? QVariant(gruppo) : QVariant(),
-                      soggetto ? QVariant(soggetto) : QVariant(), std::max(importo, 0.0),
-                      std::max(-importo, 0.0), saldato ? QVariant("*") : QVariant(), giroconto});
+        db().Execute(
+            "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, SoggettoID, Ent, Usc, sal, "
+            "Giroconto) VALUES (?,?,?,?,?,?,?,?)",
+            {giorno, risorsa, gruppo ? QVariant(gruppo) : QVariant(),
+             soggetto ? QVariant(soggetto) : QVariant(), std::max(importo, 0.0),
+             std::max(-importo, 0.0), saldato ? QVariant("*") : QVariant(), giroconto});
     }
     // The breakdown's rows of 2006, with an unsettled and a 2005 expense.
     void Ripartizione() {
@@ -150,13 +156,18 @@ private slots:
         QTest::addColumn<QString>("scelta");  // the option selected before
         QTest::addColumn<QString>("attese");  // enabled: EntUsc Ent Usc Barre Torta Gruppo
         QTest::addColumn<QString>("selezionata");
-        QTest::newRow("torta su entrate ed uscite") << "Gruppi" << true << "optEntUsc" << "011110"
-                                                   << "optUsc";
-        QTest::newRow("disponibilità") << "Disponibilità risorse" << false << "optUsc" << "100100"
+        QTest::newRow("torta su entrate ed uscite") << "Gruppi" << true << "optEntUsc"
+                                                    << "011110"
+                                                    << "optUsc";
+        QTest::newRow("disponibilità") << "Disponibilità risorse" << false << "optUsc"
+                                       << "100100"
                                        << "optEntUsc";
-        QTest::newRow("sottogruppi") << "Sottogruppi" << false << "optEnt" << "111111"
+        QTest::newRow("sottogruppi") << "Sottogruppi" << false << "optEnt"
+                                     << "111111"
                                      << "optEnt";
-        QTest::newRow("barre") << "Soggetti" << false << "optEntUsc" << "111110" << "optEntUsc";
+        QTest::newRow("barre") << "Soggetti" << false << "optEntUsc"
+                               << "111110"
+                               << "optEntUsc";
     }
     void abilitazione() {
         QFETCH(QString, tipo);
@@ -170,7 +181,8 @@ private slots:
         f.findChild<QRadioButton*>(scelta)->setChecked(true);
         (torta ? f.optTorta : f.optBarre)->click();
         Scegli(f.cboTipo, tipo);
-        const QList<QWidget*> w{f.optEntUsc, f.optEnt, f.optUsc, f.optBarre, f.optTorta, f.cboGruppo};
+        const QList<QWidget*> w{f.optEntUsc, f.optEnt,   f.optUsc,
+                                f.optBarre,  f.optTorta, f.cboGruppo};
         QString abilitate;
         for (QWidget* x : w) abilitate += x->isEnabled() ? '1' : '0';
         QCOMPARE(abilitate, attese);
@@ -198,20 +210,26 @@ private slots:
         QTest::addColumn<QString>("nota");
         const QString periodo = "\r\nDal 01-01-2006 al 31-12-2006";
         QTest::newRow("gruppi, tutte")
-            << "Gruppi" << "<< Tutte >>" << "Ripartizione delle uscite per Gruppo" + periodo
+            << "Gruppi"
+            << "<< Tutte >>"
+            << "Ripartizione delle uscite per Gruppo" + periodo
             << Valori{{"Auto", -145}, {"Casa", -300}} << "Totale EUR = -445,00";
         QTest::newRow("gruppi, cassa")
-            << "Gruppi" << "Cassa"
+            << "Gruppi"
+            << "Cassa"
             << "Ripartizione delle uscite per Gruppo" + periodo + " - Risorsa Cassa"
             << Valori{{"< Nessuna desc. >", -100}, {"Auto", -100}, {"Casa", -300}}
             << "Totale EUR = -500,00";
         QTest::newRow("soggetti, tutte")
-            << "Soggetti" << "<< Tutte >>" << "Ripartizione delle uscite per Soggetto" + periodo
+            << "Soggetti"
+            << "<< Tutte >>"
+            << "Ripartizione delle uscite per Soggetto" + periodo
             << Valori{{"< Nessuna desc. >", -300}, {"Garage", -145}} << "Totale EUR = -445,00";
-        QTest::newRow("dollari")
-            << "Gruppi" << "Conto USA"
-            << "Ripartizione delle uscite per Gruppo" + periodo + " - Risorsa Conto USA"
-            << Valori{{"Auto", -50}} << "Totale USD = -50,00";
+        QTest::newRow("dollari") << "Gruppi"
+                                 << "Conto USA"
+                                 << "Ripartizione delle uscite per Gruppo" + periodo +
+                                        " - Risorsa Conto USA"
+                                 << Valori{{"Auto", -50}} << "Totale USD = -50,00";
     }
     void ripartizione() {
         QFETCH(QString, tipo);
@@ -246,6 +264,113 @@ private slots:
         f.cmdRicalcola_Click();
         QVERIFY(f.grd->isHidden() && !f.grf->isHidden() && !f.cmdToExcel->isEnabled());
         QVERIFY(f.cmd2D->isChecked());
+    }
+
+    // Every breakdown gives the slices of one GROUP BY by name over the chart
+    // view, the statement the window ran before it summed by keys: accounts
+    // in two currencies, a transfer whose legs do not balance, rows on the
+    // period's first and last day and just outside it, rows without a name,
+    // an empty name beside a missing one, a category of only zero rows,
+    // names whose order depends on letter case; a year and a period of many
+    // years (read by ranges of the table).
+    void ripartizioneComeLaVista_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("cassa");  // else all accounts
+        QTest::addColumn<int>("segno");
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QString>("a");
+        const int tipi[] = {frmAnaGrafici::Gruppi, frmAnaGrafici::Sottogruppi,
+                            frmAnaGrafici::Soggetti, frmAnaGrafici::Destinazioni,
+                            frmAnaGrafici::Risorse};
+        for (int tipo : tipi)
+            for (bool cassa : {false, true})
+                for (int segno : {0, 1, -1})
+                    for (const auto& [da, a] : {std::pair{"01-03-2006", "31-12-2006"},
+                                                std::pair{"01-03-2006", "28-02-2009"}})
+                        QTest::addRow("%d %s %d %s", tipo, cassa ? "cassa" : "tutte", segno, a)
+                            << tipo << cassa << segno << QString(da) << QString(a);
+    }
+    void ripartizioneComeLaVista() {
+        QFETCH(int, tipo);
+        QFETCH(bool, cassa);
+        QFETCH(int, segno);
+        QFETCH(QString, da);
+        QFETCH(QString, a);
+        Copione c;
+        ArchivioGrafici x;
+        jet::Database& d = x.db();
+        d.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('auto d''epoca', 1)");
+        d.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('', 1)");
+        d.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Zero', 1)");
+        const qint32 epoca =
+            x.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='auto d''epoca'").toInt();
+        const qint32 vuoto = x.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc=''").toInt();
+        const qint32 zero = x.Valore("SELECT GruppoID FROM T_Gruppi WHERE Desc='Zero'").toInt();
+        d.Execute("INSERT INTO T_Sottogruppi (GruppoID, Desc) VALUES (?, 'Gomme')", {x.autoId});
+        d.Execute("INSERT INTO T_Sottogruppi (GruppoID, Desc) VALUES (?, 'bollo')", {x.autoId});
+        d.Execute("INSERT INTO T_Destinazioni (Desc) VALUES ('Casa al mare')");
+        d.Execute("INSERT INTO T_Soggetti (Desc) VALUES ('benzinaio')");
+        const qint32 benzinaio =
+            x.Valore("SELECT SoggettoID FROM T_Soggetti WHERE Desc='benzinaio'").toInt();
+        x.Ripartizione();
+        x.Mov(QDate(2006, 3, 1), x.usa, 75.25, x.stipendio, benzinaio);
+        x.Mov(QDate(2006, 2, 28), x.cassa, -7, x.autoId);
+        x.Mov(QDate(2006, 12, 31), x.usa, -12.5, epoca, benzinaio);
+        x.Mov(QDate(2007, 1, 1), x.cassa, -3, x.autoId, x.garage);
+        x.Mov(QDate(2007, 5, 1), x.usa, 40, vuoto);
+        x.Mov(QDate(2008, 5, 1), x.cassa, 0, zero);
+        x.Mov(QDate(2008, 6, 1), x.cassa, -20, 0, 0, 2);
+        x.Mov(QDate(2008, 6, 1), x.usa, 30, 0, 0, 2);
+        x.Mov(QDate(2009, 2, 28), x.cassa, 99, x.stipendio);
+        x.Mov(QDate(2009, 3, 1), x.cassa, -1000, x.casa);
+        d.Execute(
+            "UPDATE T_Mov SET SottogruppoID = (SELECT SottogruppoID FROM T_Sottogruppi WHERE "
+            "Desc = CASE WHEN Ent > 0 THEN 'bollo' ELSE 'Gomme' END) WHERE GruppoID = ?",
+            {x.autoId});
+        d.Execute(
+            "UPDATE T_Mov SET DestinazioneID = (SELECT DestinazioneID FROM T_Destinazioni) "
+            "WHERE Usc > 10");
+
+        frmAnaGrafici& f = Finestra();
+        Scegli(f.cboTipo, f.cboTipo->itemText(f.cboTipo->findData(tipo)));
+        if (tipo == frmAnaGrafici::Sottogruppi) Scegli(f.cboGruppo, "- Auto");
+        Scegli(f.cboRisorsa, cassa ? "Cassa" : "<< Tutte >>");
+        (segno > 0 ? f.optEnt : segno < 0 ? f.optUsc : f.optEntUsc)->setChecked(true);
+        f.txt_Da->setText(da);
+        f.txt_A->setText(a);
+        f.cmdRicalcola_Click();
+
+        const char* voci[] = {"",       "", "Gruppo", "Sottogruppo", "Soggetto", "Destinazione",
+                              "Risorsa"};
+        const QString importo = cassa ? "Valore" : "ValoreCambiato";
+        QString sql = "SELECT Voce, sum(Importo) FROM (SELECT *, " + importo + " AS Importo, " +
+                      voci[tipo] + " AS Voce FROM Q_Grafici_Step1 WHERE " +
+                      (cassa ? "RisorsaID = ?" : "Giroconto = 0") + " AND Dta BETWEEN ? AND ?";
+        QVariantList valori;
+        if (cassa) valori << x.cassa;
+        valori << DataDaTesto(da) << DataDaTesto(a);
+        if (tipo == frmAnaGrafici::Sottogruppi)
+            sql += " AND GruppoID = " + QString::number(x.autoId);
+        if (segno) sql += " AND Importo " + QString(segno > 0 ? "> 0" : "< 0");
+        jet::RecordsetPtr rs =
+            d.OpenRecordset(sql + ") GROUP BY Voce ORDER BY Voce", jet::dbOpenSnapshot, valori);
+        Valori attese;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QString voce = rs->Fields(0).Value().toString();
+            attese.append(
+                {voce.isEmpty() ? "< Nessuna desc. >" : voce, rs->Fields(1).Value().toDouble()});
+        }
+        rs->Close();
+        const Valori serie = Serie(f.grf);
+        QCOMPARE(serie.size(), attese.size());
+        for (int i = 0; i < serie.size(); ++i) {
+            QCOMPARE(serie[i].first, attese[i].first);
+            QVERIFY2(std::abs(serie[i].second - attese[i].second) < 1e-9,
+                     qPrintable(QString("%1: %2 invece di %3")
+                                    .arg(serie[i].first)
+                                    .arg(serie[i].second)
+                                    .arg(attese[i].second)));
+        }
     }
 
     // The chart fills its panel, and the data view takes the chart's place
@@ -365,9 +490,10 @@ private slots:
         Copione c;
         ArchivioGrafici a;
         a.Mov(QDate(2005, 12, 20), a.cassa, -100, a.autoId);
-        a.db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, Usc, sal, Giroconto) "
-                       "VALUES (?,?,?,0,50,'*',0)",
-                       {QDateTime(QDate(2005, 12, 31), QTime(18, 0), Qt::UTC), a.cassa, a.casa});
+        a.db().Execute(
+            "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, Usc, sal, Giroconto) "
+            "VALUES (?,?,?,0,50,'*',0)",
+            {QDateTime(QDate(2005, 12, 31), QTime(18, 0), Qt::UTC), a.cassa, a.casa});
         a.Mov(QDate(2005, 12, 31), a.cassa, -100, 0, 0, 8);
         a.Mov(QDate(2005, 12, 31), a.usa, 100 / 0.9, 0, 0, 8);
         a.Mov(QDate(2006, 1, 1), a.cassa, 200, a.stipendio);
@@ -390,16 +516,19 @@ private slots:
                                        {"Casa 31/12/2005", 750},
                                        {"Stipendio 01/01/2006", 950},
                                        {"Auto 05/01/2007", 940}}));
-        QCOMPARE(f.grf->NotaGrafico(),
-                 QString("Disponibilità EUR   iniz. 1.000,00  min 750,00  max 1.000,00  fin. 940,00"));
+        QCOMPARE(
+            f.grf->NotaGrafico(),
+            QString("Disponibilità EUR   iniz. 1.000,00  min 750,00  max 1.000,00  fin. 940,00"));
     }
 
     void dateNonValide_data() {
         QTest::addColumn<QString>("da");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("non una data") << "abc" << "Date non corrette!";
-        QTest::newRow("invertite") << "01-02-2007"
-                                   << "La data di inizio non deve essere maggiore della data finale!";
+        QTest::newRow("non una data") << "abc"
+                                      << "Date non corrette!";
+        QTest::newRow("invertite")
+            << "01-02-2007"
+            << "La data di inizio non deve essere maggiore della data finale!";
     }
     void dateNonValide() {
         QFETCH(QString, da);
@@ -505,10 +634,14 @@ private slots:
         QTest::addColumn<QDate>("oggi");
         QTest::addColumn<QString>("mesi");
         QTest::addColumn<QString>("da");
-        QTest::newRow("31 marzo, 1 mese") << QDate(2023, 3, 31) << "1" << "03-03-2023";
-        QTest::newRow("31 marzo bisestile") << QDate(2024, 3, 31) << "1" << "02-03-2024";
-        QTest::newRow("gennaio, 36 mesi") << QDate(2024, 1, 15) << "36" << "15-01-2021";
-        QTest::newRow("gennaio, 12 mesi") << QDate(2024, 1, 15) << "12" << "15-01-2023";
+        QTest::newRow("31 marzo, 1 mese") << QDate(2023, 3, 31) << "1"
+                                          << "03-03-2023";
+        QTest::newRow("31 marzo bisestile") << QDate(2024, 3, 31) << "1"
+                                            << "02-03-2024";
+        QTest::newRow("gennaio, 36 mesi") << QDate(2024, 1, 15) << "36"
+                                          << "15-01-2021";
+        QTest::newRow("gennaio, 12 mesi") << QDate(2024, 1, 15) << "12"
+                                          << "15-01-2023";
     }
     void scelteGuidate() {
         QFETCH(QDate, oggi);

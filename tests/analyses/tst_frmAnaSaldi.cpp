@@ -6,13 +6,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 #include "analyses/frmAnaSaldi.h"
 #include "analyses/frmAnaSaldiGrafici.h"
 #include "platform/chart/VtChart.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
+#include "register/modMov.h"
 #include "startup/Grafici.h"
+#include "startup/Liste.h"
+#include "startup/modUtil.h"
 #include "tests/analyses/Disponibilita.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
@@ -123,7 +127,7 @@ private slots:
         f.cmdRicalcola->click();
         QCOMPARE(f.grd->UltimaRiga(), 7);
         QCOMPARE(Colonna(f.grd, 1, 4, 7), (QStringList{"30 Novembre 2024", "31 Dicembre 2024",
-                                                        "31 Gennaio 2025", "28 Febbraio 2025"}));
+                                                       "31 Gennaio 2025", "28 Febbraio 2025"}));
         QCOMPARE(f.grd->TestoCella(1, 1),
                  QString("Disponibilità << Tutte >> da Novembre 2024 a Febbraio 2025"));
         QCOMPARE(c.Conta("MsgBox"), 1);
@@ -146,6 +150,62 @@ private slots:
         f.cmdRicalcola->click();
         QCOMPARE(g->TestoCella(3, 5), QString("1.000,00"));
         QCOMPARE(g->TestoCella(15, 5), QString("1.300,00"));
+    }
+
+    // The projection over more than a year gives what the month-by-month
+    // reading of the unsettled rows gave: two currencies, a transfer left
+    // unsettled, unsettled rows on the first and last day of months, on the
+    // day before the period and before 1980; for all accounts and one.
+    void proiezioneComeMeseAMese_data() {
+        QTest::addColumn<bool>("tutte");
+        QTest::newRow("tutte") << true;
+        QTest::newRow("una") << false;
+    }
+    void proiezioneComeMeseAMese() {
+        QFETCH(bool, tutte);
+        Copione c;
+        ArchivioSaldi a;
+        const qint32 dollari = a.Risorsa("Dollari", a.usd, 10);
+        a.Mov(QDate(1979, 12, 31), a.cassa, -11, false);
+        a.Mov(QDate(2022, 12, 31), a.cassa, -13.5, false);
+        a.Mov(QDate(2023, 1, 1), dollari, 21.25, false);
+        a.Mov(QDate(2023, 1, 31), a.cassa, 7, false);
+        a.Mov(QDate(2023, 2, 1), dollari, -4, false);
+        a.Mov(QDate(2023, 6, 30), a.cassa, -8.75, false, 9);
+        a.Mov(QDate(2023, 6, 30), dollari, 10, false, 9);
+        a.Mov(QDate(2024, 12, 31), dollari, 3, false);
+        a.Mov(QDate(2025, 1, 1), a.cassa, 1000, false);
+        a.Riorganizza();
+        frmAnaSaldi& f = Aperta();
+        Periodo(f, 1, 2023, 12, 2024);
+        SelezionaID(f.cboRisorsa, tutte ? 0 : a.cassa);
+        f.optProiezione->setChecked(true);
+        f.cmdRicalcola->click();
+        const qint32 risorsa = tutte ? 0 : a.cassa;
+        double saldo = SaldiRead(QDate(2022, 12, 31), risorsa), e = 0, u = 0;
+        TotaliNonSaldati(QDate(1980, 1, 1), QDate(2022, 12, 31), risorsa, e, u);
+        saldo += e - u;
+        QCOMPARE(f.grd->NumeroCella(3, 5), saldo);
+        int r = 4;
+        for (QDate d(2023, 1, 1); d <= QDate(2024, 12, 1); d = d.addMonths(1), ++r) {
+            double entrate = 0, uscite = 0, ge = 0, gu = 0;
+            TotaliRead(d, risorsa, false, false, entrate, uscite);
+            if (tutte) {
+                TotaliRead(d, 0, false, true, ge, gu);
+                if (ge - gu > 0)
+                    entrate += ge - gu;
+                else
+                    uscite -= ge - gu;
+            }
+            TotaliNonSaldati(d, FineMese(d), risorsa, e, u);
+            entrate += e;
+            uscite += u;
+            saldo += entrate - uscite;
+            QVERIFY2(std::abs(f.grd->NumeroCella(r, 2) - entrate) < 1e-9, qPrintable(d.toString()));
+            QVERIFY2(std::abs(f.grd->NumeroCella(r, 3) + uscite) < 1e-9, qPrintable(d.toString()));
+            QVERIFY2(std::abs(f.grd->NumeroCella(r, 5) - saldo) < 1e-9, qPrintable(d.toString()));
+        }
+        QCOMPARE(r - 1, f.grd->UltimaRiga());
     }
 
     void unaRisorsaContaIGiroconti() {

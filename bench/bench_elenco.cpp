@@ -103,6 +103,7 @@ void RifiutoArchivioIntero(benchmark::State& st) {
     interfaccia.Messaggi = false;
     malloc_trim(0);
     bench::AzzeraPicco();
+    const double prima = bench::PiccoMB();  // the resident size, just reset as the peak
     for (auto _ : st) f.cmdElabora_Click();
     // The sheet takes 65529 rows of "Sintetico": the refusal is right
     // exactly when the baseline counted more.
@@ -111,6 +112,7 @@ void RifiutoArchivioIntero(benchmark::State& st) {
         st.SkipWithError("l'elenco dell'archivio intero non è stato rifiutato come doveva");
     interfaccia.Messaggi = false;
     st.counters["memoria_MB"] = bench::PiccoMB();
+    st.counters["crescita_MB"] = bench::PiccoMB() - prima;
 }
 
 }  // namespace

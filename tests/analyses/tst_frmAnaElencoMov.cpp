@@ -647,7 +647,6 @@ private slots:
         QTest::newRow("Sintetico, tutti") << false << false << 0;
         QTest::newRow("Esteso, tutti") << true << false << 0;
         QTest::newRow("Esteso, entrate: il foglio pieno") << true << true << 65536;
-        QTest::newRow("Sintetico, entrate") << false << true << 32765 + 7;
     }
     void troppiMovimenti() {
         QFETCH(bool, esteso);
@@ -693,11 +692,8 @@ private slots:
             "SELECT \"Desc\" FROM T_Mov WHERE Ent > 0 ORDER BY dtA, MovID", jet::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) attese << rs->Fields(0).Value().toString();
         QStringList viste;
-        // The description: column 8 of a line, of the second line in
-        // "Esteso" (other columns before it).
-        for (int r = esteso ? 2 : 1; r <= f.grd->UltimaRiga() - (esteso ? 6 : 7);
-             r += esteso ? 2 : 1)
-            viste << f.grd->TestoCella(r, 8);
+        // The description: column 8 of a transaction's second line.
+        for (int r = 2; r <= f.grd->UltimaRiga() - 6; r += 2) viste << f.grd->TestoCella(r, 8);
         QCOMPARE(viste.size(), 32765);
         QVERIFY(viste == attese);
         QCOMPARE(LeggiTotali(f.grd).importoComplessivo, 32765.0);

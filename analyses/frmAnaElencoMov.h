@@ -126,9 +126,10 @@ private:
     // A filter list filled from its table with nothing selected.
     void RiempiLista(QComboBox* lista, const QString& tabella, const QString& condizione);
 
-    // The statement of the filters, every value bound; risorsaID is the
-    // account of the account filter, 0 without it.
-    void PreparaSQL(QString& sql, QVariantList& valori, qint32& risorsaID);
+    // The condition of the filters on the columns of T_Mov (which Q_Mov
+    // has), every value bound; risorsaID is the account of the account
+    // filter, 0 without it.
+    void PreparaSQL(QString& condizione, QVariantList& valori, qint32& risorsaID);
     // Writes the list into grd; true when at least one transaction was found.
     bool ElaboraElenco();
 

@@ -81,6 +81,30 @@ struct Movimento {
     bool saldato() const { return sal == QLatin1String("*"); }
 };
 
+// The transactions of the list's condition, counted on T_Mov up to massimo + 1:
+// enough to refuse a list too long without reading or ordering its rows.
+// Q_Mov joins each row of T_Mov to the names it refers to by their unique
+// keys, so it has the same rows.
+long ContaMovimenti(jet::Database& db, const QString& condizione, const QVariantList& valori,
+                    long massimo) {
+    jet::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM T_Mov WHERE ") + condizione +
+            QStringLiteral(" LIMIT ") + QString::number(massimo + 1) + QLatin1Char(')'),
+        jet::dbOpenSnapshot, valori);
+    const long n = long(rs->Fields(0).Value().toLongLong());
+    rs->Close();
+    return n;
+}
+
+// The list's rows: Q_Mov, which orders by dtA and MovID, with no order of its
+// own, so that the engine reads the rows in the order of an index on dtA
+// (its entries end with the MovID) instead of sorting them all in memory. A
+// filter without such an index (a sub-category, a payee...) sorts only the
+// rows it keeps, which the count has bounded.
+QString LetturaElenco(const QString& condizione) {
+    return QStringLiteral("SELECT * FROM Q_Mov WHERE ") + condizione;
+}
+
 // Reads the whole statement before anything is written, so that its count
 // sizes the sheet; stops, returning false, past `massimo` transactions.
 bool LeggiMovimenti(jet::Recordset& rs, long massimo, std::deque<Movimento>& movimenti) {
@@ -296,21 +320,21 @@ void ScriviElenco(F1Book* grd, QProgressBar* progress, const std::deque<Moviment
 
 }  // namespace
 
-void frmAnaElencoMov::PreparaSQL(QString& sql, QVariantList& valori, qint32& risorsaID) {
+void frmAnaElencoMov::PreparaSQL(QString& condizione, QVariantList& valori, qint32& risorsaID) {
     valori.clear();
-    sql = QStringLiteral("SELECT * FROM Q_Mov WHERE dtA BETWEEN ? AND ?");
+    condizione = QStringLiteral("dtA BETWEEN ? AND ?");
     valori << DataDaTesto(txt_Da->text()) << DataDaTesto(txt_A->text());
-    if (optEnt->isChecked()) sql += QStringLiteral(" AND Ent > 0");
-    if (optUsc->isChecked()) sql += QStringLiteral(" AND Usc > 0");
-    if (optSal1->isChecked()) sql += QStringLiteral(" AND sal = '*'");
-    if (optSal2->isChecked()) sql += QStringLiteral(" AND (sal IS NULL OR sal = '')");
+    if (optEnt->isChecked()) condizione += QStringLiteral(" AND Ent > 0");
+    if (optUsc->isChecked()) condizione += QStringLiteral(" AND Usc > 0");
+    if (optSal1->isChecked()) condizione += QStringLiteral(" AND sal = '*'");
+    if (optSal2->isChecked()) condizione += QStringLiteral(" AND (sal IS NULL OR sal = '')");
     if (chkRaggruppamento->isChecked()) {
         const CondizioneLegata c = CondizioneRaggruppamentoLegata(LeggiID(cboRaggruppamento));
-        sql += QStringLiteral(" AND ") + c.testo;
+        condizione += QStringLiteral(" AND ") + c.testo;
         valori += c.valori;
     }
     const auto uguale = [&](const char* campo, QComboBox* lista) {
-        sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(campo));
+        condizione += QStringLiteral(" AND %1 = ?").arg(QLatin1String(campo));
         valori << LeggiID(lista);
     };
     if (chkGruppo->isChecked()) uguale("GruppoID", cboGruppo);
@@ -320,7 +344,7 @@ void frmAnaElencoMov::PreparaSQL(QString& sql, QVariantList& valori, qint32& ris
         uguale("RisorsaID", cboRisorsa);
         risorsaID = LeggiID(cboRisorsa);
     } else {
-        sql += QStringLiteral(" AND IFNULL(Giroconto, 0) = 0");
+        condizione += QStringLiteral(" AND IFNULL(Giroconto, 0) = 0");
     }
     // A ticked filter with nothing chosen keeps the rows without that field.
     const auto ugualeONessuno = [&](QCheckBox* chk, const char* campo, QComboBox* lista) {
@@ -328,7 +352,7 @@ void frmAnaElencoMov::PreparaSQL(QString& sql, QVariantList& valori, qint32& ris
         if (LeggiID(lista) != 0)
             uguale(campo, lista);
         else
-            sql += QStringLiteral(" AND IFNULL(%1, 0) = 0").arg(QLatin1String(campo));
+            condizione += QStringLiteral(" AND IFNULL(%1, 0) = 0").arg(QLatin1String(campo));
     };
     ugualeONessuno(chkModalita, "ModalitaID", cboModalita);
     ugualeONessuno(chkDestinazione, "DestinazioneID", cboDestinazione);
@@ -337,26 +361,25 @@ void frmAnaElencoMov::PreparaSQL(QString& sql, QVariantList& valori, qint32& ris
     // Typed texts are bound: the user's *, ?, # and [...] keep their meaning,
     // everything else matches itself.
     if (colDescrizione_ && !txtDescrizione->text().isEmpty()) {
-        sql += QStringLiteral(" AND JETLIKE(\"Desc\", ?)");
+        condizione += QStringLiteral(" AND JETLIKE(\"Desc\", ?)");
         valori << QStringLiteral("*") + txtDescrizione->text() + QStringLiteral("*");
     }
     if (colRif_ && !txtRif->text().isEmpty()) {
-        sql += QStringLiteral(" AND JETLIKE(Rif, ?)");
+        condizione += QStringLiteral(" AND JETLIKE(Rif, ?)");
         valori << QStringLiteral("*") + txtRif->text() + QStringLiteral("*");
     }
     if (colCheck_ && !txtCheck->text().isEmpty()) {
-        sql += QStringLiteral(" AND \"check\" = ?");
+        condizione += QStringLiteral(" AND \"check\" = ?");
         valori << txtCheck->text();
     }
-    sql += QStringLiteral(" ORDER BY dtA, MovID");
 }
 
 bool frmAnaElencoMov::ElaboraElenco() {
     try {
-        QString sql;
+        QString condizione;
         QVariantList valori;
         qint32 risorsaID = 0;
-        PreparaSQL(sql, valori, risorsaID);
+        PreparaSQL(condizione, valori, risorsaID);
         QCoreApplication::processEvents();
         const bool esteso = optEsteso->isChecked();
         const Colonne col = DisponiColonne(esteso, colDestinazione_, colSoggetto_, colRif_,
@@ -378,10 +401,15 @@ bool frmAnaElencoMov::ElaboraElenco() {
             for (int c = 1; c <= col.ultima(); ++c) grd->TitoloColonna(c, col.titoli[c - 1]);
             grd->ColonnaNascosta(3, esteso);
             Clessidra clessidra;
-            jet::RecordsetPtr rs =
-                DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
-            entrano = LeggiMovimenti(*rs, massimo, movimenti);
-            rs->Close();
+            jet::Database& db = *DatiArchivio().DbArchivio;
+            const long trovati = ContaMovimenti(db, condizione, valori, massimo);
+            entrano = trovati <= massimo;
+            if (entrano && trovati > 0) {
+                jet::RecordsetPtr rs =
+                    db.OpenRecordset(LetturaElenco(condizione), jet::dbOpenSnapshot, valori);
+                entrano = LeggiMovimenti(*rs, massimo, movimenti);
+                rs->Close();
+            }
             if (!entrano || movimenti.empty()) grd->UltimaRiga(1);
         }
         if (!entrano || movimenti.empty()) {

@@ -2,6 +2,7 @@
 // MatriceMese, one block write with repaint off, styles per unsettled or
 // transfer row and formats per column.
 #include <QVector>
+#include <memory>
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
@@ -93,22 +94,65 @@ void MatriceInGriglia() {
 
 }  // namespace
 
-jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
-                                    int limite) {
+namespace {
+
+// The condition of the register's month on the columns of T_Mov (which Q_Mov
+// has) and its values.
+QString CondizioneMese(const QDate& mese, qint32 risorsa, QVariantList& valori) {
     const QDate primo(mese.year(), mese.month(), 1);
     const QDate ultimo(mese.year(), mese.month(),
                        UltimoGiornoMese(short(mese.month()), short(mese.year())));
-    QString sql = QStringLiteral("SELECT * FROM [Q_Mov] WHERE [dta] BETWEEN ? AND ?");
-    QVariantList valori{primo, ultimo};
+    QString condizione = QStringLiteral("[dta] BETWEEN ? AND ?");
+    valori = {primo, ultimo};
     if (risorsa != 0) {
-        sql += QStringLiteral(" AND [RisorsaID]=?");
+        condizione += QStringLiteral(" AND [RisorsaID]=?");
         valori << risorsa;
     } else {
-        sql += QStringLiteral(" AND [giroconto]=0");
+        condizione += QStringLiteral(" AND [giroconto]=0");
     }
+    return condizione;
+}
+
+// The shown period last told to pass MaxRigheMese: its archive, month,
+// account and sort. Loaded again (after a print, after a window closed) it
+// shows the same first rows, and is not told again; a load that fits
+// forgets it, so coming back to the period tells it again.
+struct PeriodoTroppoLungo {
+    std::weak_ptr<jet::Database> archivio;
+    short mese = 0, anno = 0, ordine = -1;
+    qint32 risorsa = -1;
+
+    static PeriodoTroppoLungo Mostrato() {
+        return {DatiArchivio().DbArchivio, MeseCorrente, AnnoCorrente, DatiArchivio().ColonnaOrdine,
+                RisorsaCorrente};
+    }
+    bool Uguale(const PeriodoTroppoLungo& p) const {
+        return archivio.lock() == p.archivio.lock() && mese == p.mese && anno == p.anno &&
+               ordine == p.ordine && risorsa == p.risorsa;
+    }
+};
+PeriodoTroppoLungo avvisato;
+
+}  // namespace
+
+jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
+                                    int limite) {
+    QVariantList valori;
+    QString sql =
+        QStringLiteral("SELECT * FROM [Q_Mov] WHERE ") + CondizioneMese(mese, risorsa, valori);
     sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(",dta,MovID");
     if (limite > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limite);
     return DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+}
+
+long MovimentiMeseRegistro(const QDate& mese, qint32 risorsa) {
+    QVariantList valori;
+    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+        QStringLiteral("SELECT count(*) FROM T_Mov WHERE ") + CondizioneMese(mese, risorsa, valori),
+        jet::dbOpenSnapshot, valori);
+    const long n = long(rs->Fields(0).Value().toLongLong());
+    rs->Close();
+    return n;
 }
 
 void GrdRefresh() {
@@ -149,9 +193,6 @@ void GrdRefresh() {
             rsMese->MoveNext();
         }
         rsMese->Close();
-        if (troppi)
-            Avviso(QStringLiteral("Memoria esaurita: superato il limite di ") +
-                   QString::number(MaxRigheMese) + QStringLiteral(" movimenti nello stesso mese"));
 
         PulisciFoglio();
         MatriceInGriglia();
@@ -159,6 +200,16 @@ void GrdRefresh() {
         ScriviNuovoMov(true);
         AutoLarghezzaColonnaGrd(g, -1);
         g->Ridisegno(true);
+        // Told once the grid holds the rows it tells of, not over the
+        // previous period's.
+        const PeriodoTroppoLungo mostrato = PeriodoTroppoLungo::Mostrato();
+        if (!troppi) {
+            avvisato = {};
+        } else if (!avvisato.Uguale(mostrato)) {
+            avvisato = mostrato;
+            Avviso(QStringLiteral("Memoria esaurita: superato il limite di ") +
+                   QString::number(MaxRigheMese) + QStringLiteral(" movimenti nello stesso mese"));
+        }
     } catch (...) {
         // No row of another month may stay under the new period: the sheet
         // is left empty, with its new-transaction line.

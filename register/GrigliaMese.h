@@ -19,7 +19,10 @@ constexpr int MaxColonneMese = 30;
 
 // Reloads the shown month (MeseCorrente, AnnoCorrente, RisorsaCorrente; 0 is
 // every account without transfers) sorted by DatiArchivio().ColonnaOrdine.
-// Errors are reported as "modMov!GrdRefresh".
+// A month of more than MaxRigheMese rows shows the first MaxRigheMese and,
+// once they are in the grid, tells it; loading the same month, account and
+// sort again does not tell it again. Errors are reported as
+// "modMov!GrdRefresh".
 void GrdRefresh();
 // The register's statement of one month, as GrdRefresh reads it: the Q_Mov
 // rows of the account (0: every account, transfer legs left out) dated in
@@ -27,6 +30,9 @@ void GrdRefresh();
 // MovID; at most limite rows when it is above 0. A snapshot.
 jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
                                     int limite = 0);
+// The transactions of that statement, all of them counted: more than the
+// grid's rows when the month passes MaxRigheMese.
+long MovimentiMeseRegistro(const QDate& mese, qint32 risorsa);
 // Empties the sheet and gives it its default styles; no row in editing.
 // Errors are reported as "modMov!PulisciFoglio".
 void PulisciFoglio();

@@ -136,6 +136,17 @@ void StampaMeseCorrente() {
                 }
 
         const int n = NrRigheMese;
+        // A month longer than the grid prints the rows the grid holds, and
+        // the month's totals: the print says so above them.
+        if (n == MaxRigheMese) {
+            const long delMese = MovimentiMeseRegistro(primo, RisorsaCorrente);
+            if (delMese > n)
+                Cella(g,
+                      QStringLiteral("Sono elencati solo i primi ") + QString::number(n) +
+                          QStringLiteral(" dei ") + QString::number(delMese) +
+                          QStringLiteral(" movimenti del mese; i totali sono dell'intero mese."),
+                      n + 2, cGiorno);
+        }
         Cella(g,
               QStringLiteral("Riepilogo movimenti ") + NomeMese(MeseCorrente) + QLatin1Char(' ') +
                   QString::number(AnnoCorrente),

@@ -16,8 +16,10 @@
 #include "analyses/frmAnaBudgetProspetto.h"
 #include "analyses/frmAnaElencoMov.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/interno.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
+#include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "startup/modIni.h"
 #include "tests/analyses/Elenco.h"
@@ -43,6 +45,46 @@ Totali LeggiTotali(F1Book* g) {
             g->TestoCella(k + 6, 5), g->NumeroCella(k + 2, 6), g->NumeroCella(k + 4, 6),
             g->NumeroCella(k + 6, 6)};
 }
+
+// The statements the engine runs on a connection while it lives, as written.
+class Istruzioni {
+public:
+    explicit Istruzioni(jet::Database& db) : db_(db.connessione()->db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &Istruzioni::Nota, this);
+    }
+    ~Istruzioni() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    Istruzioni(const Istruzioni&) = delete;
+    Istruzioni& operator=(const Istruzioni&) = delete;
+
+    // Those that read the view Q_Mov.
+    QStringList SuQMov() const {
+        QStringList r;
+        for (const QString& s : eseguite_)
+            if (s.contains("Q_Mov", Qt::CaseInsensitive)) r << s;
+        return r;
+    }
+    // The engine's plan of a statement, a step a line.
+    QStringList Piano(const QString& sql) const {
+        QStringList r;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &s,
+                               nullptr) != SQLITE_OK)
+            return {QString::fromUtf8(sqlite3_errmsg(db_))};
+        while (sqlite3_step(s) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+        sqlite3_finalize(s);
+        return r;
+    }
+
+private:
+    static int Nota(unsigned, void* io, void*, void* testo) {
+        static_cast<Istruzioni*>(io)->eseguite_
+            << QString::fromUtf8(static_cast<const char*>(testo));
+        return 0;
+    }
+    sqlite3* db_;
+    QStringList eseguite_;
+};
 
 void ChiudiTendine() {
     while (QWidget* p = QApplication::activePopupWidget()) p->close();
@@ -595,28 +637,66 @@ private slots:
         delete &f;
     }
 
-    // A list that would pass the sheet's 65536 rows is refused before writing.
+    // A list that would pass the sheet's 65536 rows is refused once counted,
+    // before a row of it is read; one that fits is read in the order of an
+    // index, never sorted whole, and comes in the order of day and entry.
+    void troppiMovimenti_data() {
+        QTest::addColumn<bool>("esteso");
+        QTest::addColumn<bool>("entrate");
+        QTest::addColumn<int>("righe");  // of the sheet; 0: refused
+        QTest::newRow("Sintetico, tutti") << false << false << 0;
+        QTest::newRow("Esteso, tutti") << true << false << 0;
+        QTest::newRow("Esteso, entrate: il foglio pieno") << true << true << 65536;
+    }
     void troppiMovimenti() {
+        QFETCH(bool, esteso);
+        QFETCH(bool, entrate);
+        QFETCH(int, righe);
         Copione c;
-        ArchivioElenco a;
+        ArchivioBudget a;
+        ColonneRegistro();
+        // 65530 rows, one more than "Sintetico" takes, across the whole
+        // archive, their days out of the order of their entry; every other
+        // one an income, 32765 of them: what "Esteso" takes.
+        a.db().Execute("DELETE FROM T_Mov");
         a.db().Execute(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32766) "
-            "INSERT INTO T_Mov (dtA, RisorsaID, Usc, sal, Giroconto) "
-            "SELECT ?, ?, 1, '*', 0 FROM n",
-            {QDate(2025, 5, 10), a.cassa});
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 65530) "
+            "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, Usc, sal, Giroconto, \"Desc\") "
+            "SELECT ? + (i * 7919) % 13149, ?, ?, i % 2, 1 - i % 2, '*', 0, 'n. ' || i FROM n",
+            {jet::SerialeDaData(QDate(1990, 1, 1)), a.cassa, a.spesa});
         frmAnaElencoMov& f = Finestra(5, 2025);
-        f.optEsteso->setChecked(true);
-        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.txt_Da->setText("01-01-1990");
+        f.txt_A->setText("31-12-2025");
+        (esteso ? f.optEsteso : f.optSintetico)->setChecked(true);
+        (entrate ? f.optEnt : f.optEntUsc)->setChecked(true);
+        Istruzioni istruzioni(*DatiArchivio().DbArchivio);
+        if (!righe) c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdElabora_Click();
-        QCOMPARE(TestoAvviso(c),
-                 QString("Troppi movimenti trovati: restringere i criteri di ricerca!"));
-        QCOMPARE(f.grd->UltimaRiga(), 1);
-        QVERIFY(f.panGrid->isHidden());
-        // One line each fits.
-        f.optSintetico->setChecked(true);
-        f.cmdElabora_Click();
-        QCOMPARE(f.grd->UltimaRiga(), 32766 + 7);
-        QCOMPARE(c.Conta("MsgBox"), 1);
+        const QStringList letture = istruzioni.SuQMov();
+        if (!righe) {
+            QCOMPARE(TestoAvviso(c),
+                     QString("Troppi movimenti trovati: restringere i criteri di ricerca!"));
+            QCOMPARE(f.grd->UltimaRiga(), 1);
+            QVERIFY(f.panGrid->isHidden());
+            QCOMPARE(letture, QStringList());
+            delete &f;
+            return;
+        }
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QCOMPARE(f.grd->UltimaRiga(), righe);
+        QCOMPARE(letture.size(), 1);
+        const QStringList piano = istruzioni.Piano(letture[0]);
+        QVERIFY2(!piano.join('\n').contains("TEMP B-TREE"), qPrintable(piano.join('\n')));
+        QStringList attese;
+        jet::RecordsetPtr rs = a.db().OpenRecordset(
+            "SELECT \"Desc\" FROM T_Mov WHERE Ent > 0 ORDER BY dtA, MovID", jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) attese << rs->Fields(0).Value().toString();
+        QStringList viste;
+        // The description: column 8 of a transaction's second line.
+        for (int r = 2; r <= f.grd->UltimaRiga() - 6; r += 2) viste << f.grd->TestoCella(r, 8);
+        QCOMPARE(viste.size(), 32765);
+        QVERIFY(viste == attese);
+        QCOMPARE(LeggiTotali(f.grd).importoComplessivo, 32765.0);
         delete &f;
     }
 };

@@ -3,6 +3,7 @@
 // written by ID and a name column refreshed from its master table.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -122,6 +123,54 @@ private slots:
         if (messaggio)
             QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                      "Memoria esaurita: superato il limite di 3000 movimenti nello stesso mese");
+    }
+
+    // The excess of a month is told once the grid holds the rows it tells
+    // of, with the account list reading what the grid shows, and once for
+    // the month, account and sort shown: reloading them tells nothing more.
+    void meseTroppoLungo() {
+        Mese m;
+        Copione c;
+        frmMain& f = frmMain::Istanza();
+        const int banca = m.Risorsa("Banca");
+        const int cassa = m.Risorsa("Cassa");
+        m.Righe(banca, Marzo(10), 3000);
+        for (int giorno = 1; giorno <= 5; ++giorno) m.Mov(cassa, Marzo(giorno), 0, 5);
+        f.Aggiorna();
+        f.cboRisorsa->setCurrentIndex(f.cboRisorsa->findData(banca));
+        QCOMPARE(NrRigheMese, short(3000));  // one account's 3000: no message
+        QCOMPARE(c.Conta("MsgBox"), 0);
+
+        QStringList alMessaggio;
+        c.RispondiCon("MsgBox", [&](const QVariantMap&) {
+            alMessaggio = QStringList{f.cboRisorsa->currentText(), m.Testo(1, "RISORSA"),
+                                      m.Testo(5, "RISORSA"), m.Testo(6, "RISORSA")};
+            return int(win::Pulsante::OK);
+        });
+        f.cboRisorsa->setCurrentIndex(0);
+        QCOMPARE(RisorsaCorrente, 0);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(alMessaggio, (QStringList{" << Tutte >> ", "Cassa", "Cassa", "Banca"}));
+        QCOMPARE(NrRigheMese, short(3000));
+
+        // Reloaded as a print or a closing window reloads it: no message.
+        f.FiltraLettura();
+        f.FiltraLettura();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        // Another sort shows other rows, and tells it.
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        OrdinaPer("USCITA");
+        QCOMPARE(c.Conta("MsgBox"), 2);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        OrdinaPer("GIORNO");
+        QCOMPARE(c.Conta("MsgBox"), 3);
+        // Away and back: told again.
+        m.Vedi(4, 2005, 0);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        m.Vedi(3, 2005, 0);
+        QCOMPARE(c.Conta("MsgBox"), 4);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Memoria esaurita: superato il limite di 3000 movimenti nello stesso mese");
     }
 
     void ordinamento() {

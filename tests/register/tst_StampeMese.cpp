@@ -22,6 +22,7 @@
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -232,6 +233,52 @@ private slots:
             QCOMPARE(f.righe, n + 13);
         } else {
             QCOMPARE(f.righe, n + 12);
+        }
+    }
+
+    // A month longer than the grid prints the grid's 3000 rows with the
+    // month's totals and says so above them; the reload after the print does
+    // not tell the excess again.
+    void meseTroppoLungo_data() {
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<QString>("avvertenza");
+        QTest::newRow("3000") << 3000 << QString();
+        QTest::newRow("3001") << 3001
+                              << QString(
+                                     "Sono elencati solo i primi 3000 dei 3001 movimenti del "
+                                     "mese; i totali sono dell'intero mese.");
+    }
+    void meseTroppoLungo() {
+        QFETCH(int, righe);
+        QFETCH(QString, avvertenza);
+        Stampa s;
+        s.m.Righe(s.banca, QDate(2005, 3, 10), righe);  // incomes of 1 to righe
+        RiorganizzaArchivio(false);
+        if (righe > 3000) s.c.Rispondi("MsgBox", win::Pulsante::OK);
+        s.Vedi(s.banca);
+        const int avvisi = s.c.Conta("MsgBox");
+        QCOMPARE(avvisi, righe > 3000 ? 1 : 0);
+        // The warning prints whole.
+        bool intera = false;
+        {
+            Comparse comparse;
+            comparse.Quando("frmStampaGrid", [&](QWidget*) {
+                for (const PaginaStampata& p : PagineStampate(*frmMain::Istanza().grd))
+                    if (const TestoStampato* t = p.Trova("Sono elencati"))
+                        intera = t->testo == avvertenza && t->intero;
+                frmStampaGrid::Istanza().cmdEsci_Click();
+            });
+            StampaMeseCorrente();
+        }
+        QCOMPARE(intera, !avvertenza.isEmpty());
+        for (int volta = 0; volta < 2; ++volta) {
+            const Foglio f = s.Esegui(StampaMeseCorrente);
+            QCOMPARE(f.Testo(3000 + 2, "GIORNO"), avvertenza);
+            QCOMPARE(f.Testo(3000 + 3, "GIORNO"), QString("Riepilogo movimenti Marzo 2005"));
+            QCOMPARE(f.Testo(3000 + 4, "ENTRATA"),
+                     QLocale().toString(righe * (righe + 1) / 2.0, 'f', 2));
+            QCOMPARE(NrRigheMese, short(3000));
+            QCOMPARE(s.c.Conta("MsgBox"), avvisi);
         }
     }
 

@@ -4,6 +4,7 @@
 // write. The plan keeps a row's values only, its texts shared with the
 // sheet's: the largest sheet accepted stays well within memory.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVector>
 #include <optional>
@@ -238,6 +239,8 @@ void ImportazioneFoglio::Scrivi() {
     TDatiArchivio& d = DatiArchivio();
     AnagrafichePerNome& a = f_.Anagrafiche;
     int importate = 0;
+    QElapsedTimer passo;
+    passo.start();
     try {
         ScritturaMovimenti scrittura;
         jet::Recordset& mov = *d.rsMov;
@@ -280,10 +283,16 @@ void ImportazioneFoglio::Scrivi() {
             mov.setBookmark(mov.LastModified());
             TotaliADD(mov, 0, true);
 
+            // The count and the window's events at the first row, then about
+            // twenty times a second: a yield per row cost more than the row.
             f_.importate_ = ++importate;
-            f_.MostraConteggio();
-            QApplication::processEvents();
+            if (importate == 1 || passo.elapsed() >= 50) {
+                f_.MostraConteggio();
+                QApplication::processEvents();
+                passo.restart();
+            }
         }
+        f_.MostraConteggio();
         scrittura.Commit();
     } catch (...) {
         f_.errore_ = TestoErrore(ErroreCorrente());

@@ -1,5 +1,5 @@
 // Applying one transaction to the totals table, its account's balance and
-// the shown totals.
+// the shown totals (kept here, shown after the write that stores it).
 #include "register/RegolaTotali.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
@@ -32,7 +32,8 @@ void AggiornaTotaliMostrati(const EffettoTotali& e, qint32 risorsa) {
             t.UsciteMese += e.U * k;
         }
     }
-    AggiornaTotali();
+    // Shown once the write has ended.
+    AggiornaTotaliDopoLeScritture();
 }
 
 void AggiungiAllaRiga(jet::Recordset& tot, const EffettoTotali& e, const QDate& data) {

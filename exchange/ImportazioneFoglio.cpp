@@ -1,7 +1,8 @@
 // frmImportExcel::ImportExcelFile: the sheet read whole, the rows checked
 // and planned (netting, settled mark, transfer groups), the sheet let go,
 // then every planned row stored with its master rows and totals in one
-// write. The plan keeps a row's values only, its texts shared with the
+// write: each name searched once, each totals row and balance read and
+// stored once (TotaliRaccolti). The plan keeps a row's values only, its texts shared with the
 // sheet's: the largest sheet accepted stays well within memory.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -243,6 +244,8 @@ void ImportazioneFoglio::Scrivi() {
     passo.start();
     try {
         ScritturaMovimenti scrittura;
+        const AnagrafichePerNome::Ricordo ricordo(a);
+        TotaliRaccolti totali;
         jet::Recordset& mov = *d.rsMov;
         QVector<qint32> numeri(giroconti_.size(), 0);
         for (RigaPronta& m : piano_) {
@@ -293,6 +296,7 @@ void ImportazioneFoglio::Scrivi() {
             }
         }
         f_.MostraConteggio();
+        totali.Scrivi();
         scrittura.Commit();
     } catch (...) {
         f_.errore_ = TestoErrore(ErroreCorrente());

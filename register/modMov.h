@@ -39,7 +39,8 @@ void TotaliADD(jet::Recordset& rs, short modo, bool totaliMostrati);
 // it touches once and keeps them; Scrivi, before the commit, stores each
 // once. The sums are made in the same order as row by row, so they come out
 // the same to the last bit. Leaving without Scrivi (an error) drops them
-// with the rollback. Errors of Scrivi are raised as ErroreTotali.
+// with the rollback. Errors of Scrivi are raised as ErroreTotali. One at a
+// time.
 class TotaliRaccolti {
 public:
     TotaliRaccolti();

@@ -16,16 +16,24 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
+#include "archives/modManArc.h"
 #include "exchange/frmImportExcel.h"
 #include "platform/grid/LeggiFoglio.h"
+#include "register/Aperture.h"
+#include "register/Comandi.h"
+#include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/modMain.h"
 
 namespace {
 
@@ -346,6 +354,105 @@ void Importazione(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
+// The import as the user starts it, File > Importa > Excel with the main
+// window up: the file chosen in the dialog, "Esci" pressed as soon as the
+// import has ended.
+class InterfacciaFinestra : public bench::SenzaFinestre {
+public:
+    InterfacciaFinestra() : SenzaFinestre("bench_importazione") {}
+    QString ApriFile(const win::DialogoFile&) override { return file; }
+    QString file;
+};
+
+// A working copy of the 1M archive that opens on the home page, past its
+// first opening, as bench_homepage opens it.
+QString CopiaPaginaAvvio() {
+    const QString p =
+        bench::CopiaDiLavoro(bench::Archivio(1000000), QStringLiteral("importazione-finestra.zoq"));
+    jet::DatabasePtr db = jet::OpenDatabase(p, true);
+    db->Execute(QStringLiteral(
+        "DELETE FROM CFG WHERE dsc IN ('TimesDelayRepair','ChiusuraEseguita','StartHP')"));
+    for (const char* riga :
+         {"('TimesDelayRepair', 2, '')", "('ChiusuraEseguita', 0, 'OK')", "('StartHP', -1, '')"})
+        db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ") +
+                    QString::fromLatin1(riga));
+    db->Close();
+    TManArcConfig& cfg = ManArcConfig();
+    cfg = TManArcConfig();
+    cfg.db_Ext = QStringLiteral(".zoq");
+    cfg.db_BackupExt = QStringLiteral(".zoz");
+    cfg.db_TimesDelayRepair = 0;
+    cfg.DirCorrente = QFileInfo(p).absolutePath();
+    return p;
+}
+
+// range(0) rows, from the home page (range(1) 0) or the register (1): the
+// whole command as the user waits for it (the window, the import, the
+// month reloaded after it), the reading of the file alone beside it, and
+// what the import adds beyond that reading, a row.
+void ImportazioneDallaFinestra(benchmark::State& st) {
+    const int righe = int(st.range(0));
+    const bool registro = st.range(1) == 1;
+    const QString file = Xlsx(righe);
+    if (aperto) {
+        bench::ChiudiCopia();
+        aperto = false;
+    }
+    const QString p = CopiaPaginaAvvio();
+    InterfacciaFinestra finestra;
+    finestra.file = file;
+    win::Interfaccia::Installa(&finestra);
+    // The program's windows, as its start fills them in.
+    RiempiAperture();
+    if (!bApriDB(2, p) || finestra.Messaggi || DatiArchivio().ModoMain != 0) {
+        st.SkipWithError("apertura non riuscita");
+    } else {
+        frmMain& f = frmMain::Istanza();
+        f.show();
+        if (registro) f.ModalitaMain(1);
+        QCoreApplication::processEvents();
+        int importate = -1, scartate = -1;
+        QTimer esci;
+        esci.setInterval(10);
+        QObject::connect(&esci, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<frmImportExcel*>(QApplication::activeModalWidget());
+            if (!w || !w->cmdEsci->isEnabled()) return;
+            importate = w->RigheImportate();
+            scartate = w->RigheScartate();
+            w->cmdEsci->click();
+        });
+        double lettura = 0, comando = 0;
+        bench::AzzeraPicco();
+        for (auto _ : st) {
+            QElapsedTimer t;
+            t.start();
+            grid::LeggiFoglio(file);
+            lettura += t.nsecsElapsed() / 1e9;
+            importate = -1;
+            esci.start();
+            t.restart();
+            comandi::Esegui(QStringLiteral("mnuImportExcel"));
+            const double s = t.nsecsElapsed() / 1e9;
+            esci.stop();
+            comando += s;
+            st.SetIterationTime(s);
+            if (importate != righe || scartate != 0 || finestra.Messaggi ||
+                DatiArchivio().ModoMain != (registro ? 1 : 0)) {
+                st.SkipWithError("importazione non riuscita");
+                break;
+            }
+        }
+        const double n = double(st.iterations());
+        st.counters["lettura_ms"] = 1e3 * lettura / n;
+        st.counters["ms_per_riga_oltre_lettura"] = 1e3 * (comando - lettura) / n / righe;
+        st.counters["memoria_MB"] = bench::PiccoMB();
+        ChiusuraArchivio(false);
+    }
+    frmMain::Distruggi();
+    win::Interfaccia::Installa(&interfaccia);
+    QFile::remove(p);
+}
+
 }  // namespace
 
 BENCHMARK(LetturaFoglio)
@@ -365,6 +472,13 @@ BENCHMARK(Importazione)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+BENCHMARK(ImportazioneDallaFinestra)
+    ->ArgNames({"righe", "registro"})
+    ->ArgsProduct({{5000, 65535}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -24,6 +24,15 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
     nome = TestoTagliato(nome, kLunghezzaNome);
     if (nome.isEmpty()) return QVariant();
     jet::Database& db = *DatiArchivio().DbArchivio;
+    QString chiave;
+    if (ricordo_) {
+        chiave = QLatin1String(t.nome) + QChar(0) + padre.toString() + QChar(0) + nome;
+        const auto r = ricordati_.constFind(chiave);
+        if (r != ricordati_.cend()) {
+            if (tpo) *tpo = r->tpo;
+            return r->id;
+        }
+    }
 
     const CampoNome dove{QLatin1String(t.nome), QStringLiteral("Desc"),
                          t.padre ? QString::fromLatin1(t.padre) : QString(), padre};
@@ -35,6 +44,7 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
                                  jet::dbOpenSnapshot, {id});
             *tpo = rs->Eof() ? -1 : rs->Fields(0).Value().toInt();
         }
+        if (ricordo_) ricordati_.insert(chiave, {id, tpo ? *tpo : -1});
         return id;
     }
 
@@ -54,7 +64,12 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
                inseriti);
     jet::RecordsetPtr rs =
         db.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"), jet::dbOpenSnapshot);
-    return rs->Fields(0).Value().toInt();
+    const QVariant id = rs->Fields(0).Value().toInt();
+    if (ricordo_) {
+        const qsizetype i = campiNuovi.indexOf(QStringLiteral("tpo"));
+        ricordati_.insert(chiave, {id, i < 0 ? -1 : nuovi[i].toInt()});
+    }
+    return id;
 }
 
 QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
@@ -62,9 +77,12 @@ QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
     int tpo = -1;
     const QVariant id = Trova({"T_Gruppi", "GruppoID", nullptr}, nome, QVariant(), &tpo,
                               {importo > 0 ? 0 : 1}, {QStringLiteral("tpo")});
-    if (id.isValid() && ((tpo == 0 && importo < 0) || (tpo == 1 && importo > 0)))
+    if (id.isValid() && ((tpo == 0 && importo < 0) || (tpo == 1 && importo > 0))) {
         DatiArchivio().DbArchivio->Execute(
             QStringLiteral("UPDATE T_Gruppi SET tpo=2 WHERE GruppoID=?"), {id});
+        if (ricordo_)
+            ricordati_.insert(QStringLiteral("T_Gruppi") + QChar(0) + QChar(0) + nome, {id, 2});
+    }
     return id;
 }
 

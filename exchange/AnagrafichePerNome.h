@@ -11,10 +11,11 @@
 // the prepared statements), so a reset has nothing to drop.
 //
 // Names compare without regard to case, accented letters too ("caffè"
-// finds "CAFFÈ"). The lookups keep nothing between calls: they run inside
-// the importer's write, and after its rollback no ID of a row that went is
-// left behind. Database errors reach the caller.
+// finds "CAFFÈ"). Outside a Ricordo the lookups keep nothing between
+// calls; within one (the rows of one write) each name, as cut, is searched
+// once. Database errors reach the caller.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -37,6 +38,25 @@ public:
 
     static const QString Reset;  // "![INIT]"
 
+    // While one lives, the lookups remember the ID each name gave (and a
+    // category's tpo): a sheet that names the same account on every row
+    // searches the archive once for it. It must live inside the importer's
+    // write: what it remembers goes with it, before a rollback can take the
+    // rows it names away.
+    class Ricordo {
+    public:
+        explicit Ricordo(AnagrafichePerNome& a) : a_(a) { a_.ricordo_ = true; }
+        ~Ricordo() {
+            a_.ricordo_ = false;
+            a_.ricordati_.clear();
+        }
+        Ricordo(const Ricordo&) = delete;
+        Ricordo& operator=(const Ricordo&) = delete;
+
+    private:
+        AnagrafichePerNome& a_;
+    };
+
 private:
     struct Tabella {
         const char* nome;
@@ -47,4 +67,11 @@ private:
     // its tpo is read into *tpo (-1 for a new row).
     QVariant Trova(const Tabella& t, QString& nome, const QVariant& padre, int* tpo,
                    const QVariantList& nuovi, const QStringList& campiNuovi);
+
+    struct Ricordato {
+        QVariant id;
+        int tpo = -1;
+    };
+    bool ricordo_ = false;
+    QHash<QString, Ricordato> ricordati_;  // by table, parent and name
 };

@@ -1,9 +1,11 @@
 // frmImportExcel::ImportExcelFile: the sheet read whole, the rows checked
 // and planned (netting, settled mark, transfer groups), the sheet let go,
 // then every planned row stored with its master rows and totals in one
-// write. The plan keeps a row's values only, its texts shared with the
+// write: each name searched once, each totals row and balance read and
+// stored once (TotaliRaccolti). The plan keeps a row's values only, its texts shared with the
 // sheet's: the largest sheet accepted stays well within memory.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QVector>
 #include <optional>
@@ -238,8 +240,12 @@ void ImportazioneFoglio::Scrivi() {
     TDatiArchivio& d = DatiArchivio();
     AnagrafichePerNome& a = f_.Anagrafiche;
     int importate = 0;
+    QElapsedTimer passo;
+    passo.start();
     try {
         ScritturaMovimenti scrittura;
+        const AnagrafichePerNome::Ricordo ricordo(a);
+        TotaliRaccolti totali;
         jet::Recordset& mov = *d.rsMov;
         QVector<qint32> numeri(giroconti_.size(), 0);
         for (RigaPronta& m : piano_) {
@@ -280,10 +286,17 @@ void ImportazioneFoglio::Scrivi() {
             mov.setBookmark(mov.LastModified());
             TotaliADD(mov, 0, true);
 
+            // The count and the window's events at the first row, then about
+            // twenty times a second: a yield per row cost more than the row.
             f_.importate_ = ++importate;
-            f_.MostraConteggio();
-            QApplication::processEvents();
+            if (importate == 1 || passo.elapsed() >= 50) {
+                f_.MostraConteggio();
+                QApplication::processEvents();
+                passo.restart();
+            }
         }
+        f_.MostraConteggio();
+        totali.Scrivi();
         scrittura.Commit();
     } catch (...) {
         f_.errore_ = TestoErrore(ErroreCorrente());

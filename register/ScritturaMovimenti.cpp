@@ -58,14 +58,11 @@ void ScritturaMovimenti::Annulla() {
     coda.erase(std::remove_if(coda.begin(), coda.end(),
                               [this](const AvvisoInAttesa& a) { return a.livello >= livello_; }),
                coda.end());
-    // The shown totals go back before the rollback: an error report waiting
-    // for the write's end comes up over the figures as they were.
+    // The shown totals go back to what stays in the archive; they are drawn
+    // once the rollback has ended, never from the rows it drops.
     if (!(TotaliCorrenti() == prima_)) {
         TotaliCorrenti() = prima_;
-        try {
-            AggiornaTotali();
-        } catch (...) {
-        }
+        AggiornaTotaliDopoLeScritture();
     }
     try {
         DatiArchivio().DbArchivio->Rollback();

@@ -12,10 +12,13 @@
 //   }
 //
 // Leaving the scope without Commit rolls back: the archive, TotaliCorrenti
-// (redrawn) and the queue of warnings are as they were. No message box is
-// ever up while the write transaction is open: the warnings wait here for
-// the commit, and error reports (GestioneErrore, Avviso) made inside the
-// write, a nested save's included, come up once the outermost write has
+// and the queue of warnings are as they were. What the windows show of the
+// totals (the panels, the status bar, the home page) is drawn once the
+// outermost write has ended, committed or rolled back, never from rows not
+// yet committed (AggiornaTotaliDopoLeScritture). No message box is ever up
+// while the write transaction is open: the warnings wait here for the
+// commit, and error reports (GestioneErrore, Avviso) made inside the write,
+// a nested save's included, come up once the outermost write has
 // ended, committed or rolled back (jet::DopoLeScritture).
 
 #include <QString>

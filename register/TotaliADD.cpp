@@ -1,5 +1,9 @@
 // Applying one transaction to the totals table, its account's balance and
-// the shown totals.
+// the shown totals (kept here, shown after the write that stores it).
+#include <QHash>
+#include <QVector>
+#include <utility>
+
 #include "register/RegolaTotali.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
@@ -32,7 +36,8 @@ void AggiornaTotaliMostrati(const EffettoTotali& e, qint32 risorsa) {
             t.UsciteMese += e.U * k;
         }
     }
-    AggiornaTotali();
+    // Shown once the write has ended.
+    AggiornaTotaliDopoLeScritture();
 }
 
 void AggiungiAllaRiga(jet::Recordset& tot, const EffettoTotali& e, const QDate& data) {
@@ -51,6 +56,74 @@ void AggiungiAllaRiga(jet::Recordset& tot, const EffettoTotali& e, const QDate& 
         tot["Usc"] = e.U;
     }
     tot.Update();
+}
+
+}  // namespace
+
+// The totals rows and balances a TotaliRaccolti keeps, in the order first
+// touched.
+struct TotaliRaccolti::Dati {
+    struct Riga {
+        qint32 risorsa;
+        QDate data;
+        bool giroconto;
+        bool nuova;
+        double ent, usc;
+    };
+    struct Saldo {
+        qint32 risorsa;
+        bool trovata;
+        double saldo;
+    };
+    QVector<Riga> righe;
+    QHash<QString, int> indiceRighe;
+    QVector<Saldo> saldi;
+    QHash<qint32, int> indiceSaldi;
+};
+
+namespace {
+
+TotaliRaccolti::Dati*& Raccolta() {
+    static TotaliRaccolti::Dati* d = nullptr;
+    return d;
+}
+
+void RaccogliNellaRiga(TotaliRaccolti::Dati& r, const EffettoTotali& e, qint32 risorsa,
+                       const QDate& data) {
+    const QString chiave =
+        QStringLiteral("%1|%2|%3").arg(risorsa).arg(data.toJulianDay()).arg(int(e.Giroconto));
+    int i = r.indiceRighe.value(chiave, -1);
+    if (i < 0) {
+        jet::Recordset& tot = *DatiArchivio().rsTotali;
+        tot.setIndex(QStringLiteral("00i"));
+        tot.Seek("=", e.RisorsaID, data, e.Giroconto);
+        TotaliRaccolti::Dati::Riga riga{risorsa, data, e.Giroconto, tot.NoMatch(), 0, 0};
+        if (!riga.nuova) {
+            riga.ent = NzNum(tot["Ent"].Value()).toDouble();
+            riga.usc = NzNum(tot["Usc"].Value()).toDouble();
+        }
+        i = int(r.righe.size());
+        r.righe << riga;
+        r.indiceRighe.insert(chiave, i);
+    }
+    // A row the archive does not have yet starts from 0: 0 + E is E.
+    TotaliRaccolti::Dati::Riga& riga = r.righe[i];
+    riga.ent += e.E;
+    riga.usc += e.U;
+}
+
+void RaccogliNelSaldo(TotaliRaccolti::Dati& r, const EffettoTotali& e, qint32 risorsa) {
+    int i = r.indiceSaldi.value(risorsa, -1);
+    if (i < 0) {
+        TDatiArchivio& d = DatiArchivio();
+        TotaliRaccolti::Dati::Saldo s{risorsa, TrovaID(d.rsRisorse, risorsa), 0};
+        if (s.trovata) s.saldo = NzNum(d.rsRisorse->Fields("Saldo").Value()).toDouble();
+        i = int(r.saldi.size());
+        r.saldi << s;
+        r.indiceSaldi.insert(risorsa, i);
+    }
+    TotaliRaccolti::Dati::Saldo& s = r.saldi[i];
+    if (s.trovata) s.saldo = e.Saldo(s.saldo);
 }
 
 // A record left half written by a failed Update is dropped.
@@ -74,6 +147,12 @@ void TotaliADD(jet::Recordset& rs, short modo, bool totaliMostrati) {
         const qint32 risorsa = e.RisorsaID.toInt();
         if (totaliMostrati) AggiornaTotaliMostrati(e, risorsa);
 
+        if (TotaliRaccolti::Dati* r = Raccolta()) {
+            RaccogliNellaRiga(*r, e, risorsa, e.DataMese);
+            RaccogliNellaRiga(*r, e, risorsa, e.DataAnno);
+            RaccogliNelSaldo(*r, e, risorsa);
+            return;
+        }
         TDatiArchivio& d = DatiArchivio();
         AggiungiAllaRiga(*d.rsTotali, e, e.DataMese);
         AggiungiAllaRiga(*d.rsTotali, e, e.DataAnno);
@@ -92,4 +171,51 @@ void TotaliADD(jet::Recordset& rs, short modo, bool totaliMostrati) {
         AbbandonaScrittura(DatiArchivio().rsRisorse);
         throw ErroreTotali(errore.Number, errore.Description, errore.Guasto, errore.Percorso);
     }
+}
+
+TotaliRaccolti::TotaliRaccolti() : d_(std::make_unique<Dati>()) { Raccolta() = d_.get(); }
+
+TotaliRaccolti::~TotaliRaccolti() {
+    if (Raccolta() == d_.get()) Raccolta() = nullptr;
+}
+
+void TotaliRaccolti::Scrivi() {
+    if (Raccolta() == d_.get()) Raccolta() = nullptr;
+    TDatiArchivio& d = DatiArchivio();
+    try {
+        jet::Recordset& tot = *d.rsTotali;
+        for (const Dati::Riga& riga : std::as_const(d_->righe)) {
+            if (riga.nuova) {
+                tot.AddNew();
+                tot["dtA"] = riga.data;
+                tot["RisorsaID"] = riga.risorsa;
+                tot["Giroconto"] = riga.giroconto;
+            } else {
+                tot.setIndex(QStringLiteral("00i"));
+                tot.Seek("=", riga.risorsa, riga.data, riga.giroconto);
+                if (tot.NoMatch())
+                    jet::Solleva(jet::err::NessunRecordCorrente,
+                                 QStringLiteral("Riga dei totali non trovata (T_Totali)."));
+                tot.Edit();
+            }
+            tot["Ent"] = riga.ent;
+            tot["Usc"] = riga.usc;
+            tot.Update();
+        }
+        for (const Dati::Saldo& s : std::as_const(d_->saldi)) {
+            if (!s.trovata || !TrovaID(d.rsRisorse, s.risorsa)) continue;
+            d.rsRisorse->Edit();
+            d.rsRisorse->Fields("Saldo") = s.saldo;
+            d.rsRisorse->Update();
+        }
+    } catch (...) {
+        const Errore errore = ErroreCorrente();
+        AbbandonaScrittura(d.rsTotali);
+        AbbandonaScrittura(d.rsRisorse);
+        throw ErroreTotali(errore.Number, errore.Description, errore.Guasto, errore.Percorso);
+    }
+    d_->righe.clear();
+    d_->indiceRighe.clear();
+    d_->saldi.clear();
+    d_->indiceSaldi.clear();
 }

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QVariant>
+#include <array>
 #include <functional>
 
 #include "platform/win/IstanzaUnica.h"
@@ -297,4 +298,5 @@ private:
     QMap<short, QAction*> mnuColonna_;
     // The home page's control arrays, by kind (frmMainHP.cpp).
     QMap<short, QLabel*> hpElementi_[5];
+    void ScartaElementiHP(const std::array<short, 5>& usati);
 };

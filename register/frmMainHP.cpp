@@ -485,23 +485,11 @@ void frmMain::HPRefresh() {
         setProperty(kPaginaCostruita, true);
         DisponibilitaPulsanti(*this);
 
-        // The old page goes: templates hidden, copies destroyed.
-        for (int tipo = kTesto; tipo <= kLink; ++tipo) {
-            QMap<short, QLabel*>& famiglia = hpElementi_[tipo];
-            for (auto it = famiglia.begin(); it != famiglia.end();) {
-                if (it.key() == 0) {
-                    it.value()->hide();
-                    ++it;
-                    continue;
-                }
-                QLabel* l = it.value();
-                l->hide();
-                l->setObjectName(QString());
-                l->removeEventFilter(Filtro(this));
-                l->deleteLater();
-                it = famiglia.erase(it);
-            }
-        }
+        // The old page goes: every element hidden. The new page writes over
+        // the copies it needs again; those it leaves go at the end: a
+        // rebuild never piles labels up, however often it runs.
+        for (const QMap<short, QLabel*>& famiglia : hpElementi_)
+            for (QLabel* l : famiglia) l->hide();
         QLabel* modelloLink = lblHPLink(0);
         modelloLink->setEnabled(true);
         ColoreLink(modelloLink, false);
@@ -599,10 +587,27 @@ void frmMain::HPRefresh() {
         }
 
         scrStart->Intervallo(y + 180);
+        ScartaElementiHP({nTesti, nSezioni, nSezioni, nSezioni, nLink});
     } catch (...) {
         // The page stays as far as it was built.
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         GestioneErrore(QStringLiteral("frmMain!HPRefresh"));
+    }
+}
+
+// The copies past the ones the page uses, per family: destroyed once the
+// events under way are done with them (a link's click may be the one that
+// rebuilt the page).
+void frmMain::ScartaElementiHP(const std::array<short, 5>& usati) {
+    for (int tipo = kTesto; tipo <= kLink; ++tipo) {
+        QMap<short, QLabel*>& famiglia = hpElementi_[tipo];
+        for (auto it = famiglia.upperBound(usati[tipo]); it != famiglia.end();) {
+            QLabel* l = it.value();
+            l->setObjectName(QString());
+            l->removeEventFilter(Filtro(this));
+            l->deleteLater();
+            it = famiglia.erase(it);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 // edited stays in editing.
 
 #include <QDate>
+#include <memory>
 
 #include "platform/jet/jet.h"
 
@@ -27,11 +28,32 @@ void RimuoviRigaMese(int riga);
 // DatiArchivio().rsMov, which must be in add or edit state.
 void Grid2Mov(short riga);
 // Applies the settled transaction under rs's cursor to T_Totali, its
-// account's Saldo and, with totaliMostrati, to TotaliCorrenti (redrawn).
-// modo 1 takes it out, any other value adds it. Never begins or commits:
-// it runs inside its caller's transaction. An error is raised as
-// ErroreTotali, which the caller reports after its rollback.
+// account's Saldo and, with totaliMostrati, to TotaliCorrenti (shown once
+// the write has ended). modo 1 takes it out, any other value adds it. Never
+// begins or commits: it runs inside its caller's transaction. An error is
+// raised as ErroreTotali, which the caller reports after its rollback.
 void TotaliADD(jet::Recordset& rs, short modo, bool totaliMostrati);
+
+// A write of many rows that reads neither T_Totali nor the balances while
+// it writes: while one lives, TotaliADD reads each totals row and balance
+// it touches once and keeps them; Scrivi, before the commit, stores each
+// once. The sums are made in the same order as row by row, so they come out
+// the same to the last bit. Leaving without Scrivi (an error) drops them
+// with the rollback. Errors of Scrivi are raised as ErroreTotali. One at a
+// time.
+class TotaliRaccolti {
+public:
+    TotaliRaccolti();
+    ~TotaliRaccolti();
+    TotaliRaccolti(const TotaliRaccolti&) = delete;
+    TotaliRaccolti& operator=(const TotaliRaccolti&) = delete;
+    void Scrivi();
+
+    struct Dati;
+
+private:
+    std::unique_ptr<Dati> d_;
+};
 // Warns once when the account's balance leaves its limits, keeping
 // AvvisatoSforo; inside a write transaction the warning waits for the commit.
 void ControllaLimitiSaldo(qint32 risorsaID);

@@ -13,6 +13,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/TotaliCorrenti.h"
+#include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -95,4 +96,24 @@ void AggiornaTotali() {
     // What else the window shows of the data follows it.
     AggiornaGiornoBarra();
     AggiornaPaginaAvvio();
+}
+
+void AggiornaTotaliDopoLeScritture() {
+    static bool inAttesa = false;
+    if (jet::ScrittureAperte() == 0) {
+        AggiornaTotali();
+        return;
+    }
+    if (inAttesa) return;
+    inAttesa = true;
+    jet::DopoLeScritture([] {
+        inAttesa = false;
+        const jet::DatabasePtr& db = DatiArchivio().DbArchivio;
+        if (!db || !db->IsOpen()) return;
+        try {
+            AggiornaTotali();
+        } catch (...) {
+            GestioneErrore(QStringLiteral("modMov!AggiornaTotali"));
+        }
+    });
 }

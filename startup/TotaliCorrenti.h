@@ -28,6 +28,11 @@ void CaricaValutaCorrente();
 // Shows TotaliCorrenti in frmAnaTotali (loaded hidden on first use) and in
 // the balance panel of frmMain. No handler of its own.
 void AggiornaTotali();
+// AggiornaTotali, at once when no write transaction is open, else once
+// after the last open write has ended (committed or rolled back): a write
+// of many rows never shows a figure it has not committed, and redraws the
+// panels and the home page once, not per row. An error is reported then.
+void AggiornaTotaliDopoLeScritture();
 // Shows the stop bubble over the register's active cell for about three
 // seconds, or hides it. Errors are ignored.
 void MostraStop(bool mostra, const QString& testo);

@@ -28,6 +28,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/fogli.h"
 #include "tests/support/registro.h"
+#include "tests/support/registromov.h"
 
 using namespace zoqtest;
 
@@ -1205,6 +1206,52 @@ private slots:
         QCOMPARE(p.importate, 0);
         QCOMPARE(p.scartate, 1);
         QCOMPARE(p.log, QStringList({"> ERRORE: Il file è troppo grande per essere importato."}));
+    }
+
+    // The rows of one import write each totals row and balance once and
+    // search each name once: over totals rows the archive had and rows it
+    // had not, months and years, a transfer and an unsettled row, names in
+    // other cases, the totals and balances come out as the reorganisation
+    // rebuilds them, and a category used both ways becomes both.
+    void totaliDiMolteRighe() {
+        Registro r;
+        const QString file = CartellaProva() + "molte-righe.xlsx";
+        const auto importa = [&](const Righe& righe) {
+            ScriviXlsx(file, righe);
+            frmImportExcel f;
+            f.ImportExcelFile(file);
+            return f.RigheImportate() * 100 + f.RigheScartate();
+        };
+        const QVector<QVariant> testa{"Data",   "Gruppo", "Sottogruppo", "Risorsa", "Entrata",
+                                      "Uscita", "S"};
+        QCOMPARE(importa({testa,
+                          {D(1), "Spesa", "Voce", "Cassa", V, 10.0, "*"},
+                          {D(5, 12, 2023), "Casa", "Voce", "Banca", 100.0, V, "*"}}),
+                 200);
+        QCOMPARE(importa({testa,
+                          {D(2), " SPESA", "voce", "cassa", 20.0, V, "*"},
+                          {D(3, 4, 2024), "Spesa", V, "Banca", V, 1.1, "*"},
+                          {D(31, 12, 2023), "<giroconto>", V, "Banca", V, 30.0, "*"},
+                          {D(31, 12, 2023), V, V, "CASSA", 30.0, V, V},
+                          {D(4), "Casa", "Voce", "Cassa", V, 0.3, V},
+                          {D(5), "Casa", "Voce", "Cassa", V, 0.1, "*"},
+                          {D(6), "casa", "VOCE", "Cassa", V, 0.2, "*"}}),
+                 700);
+        const auto valore = [&](const char* sql) { return r.archivio.Valore(sql); };
+        QCOMPARE(valore("SELECT count(*) FROM T_Gruppi WHERE \"Desc\" IN ('Spesa','Casa') "
+                        "AND tpo=2")
+                     .toInt(),
+                 2);
+        QCOMPARE(valore("SELECT count(*) FROM T_Sottogruppi WHERE \"Desc\"='Voce'").toInt(), 2);
+        QCOMPARE(valore("SELECT count(*) FROM T_Risorse").toInt(), 2);
+        const int cassa = valore("SELECT RisorsaID FROM T_Risorse WHERE \"Desc\"='Cassa'").toInt();
+        const int banca = valore("SELECT RisorsaID FROM T_Risorse WHERE \"Desc\"='Banca'").toInt();
+        QCOMPARE(r.Campo("Saldo", cassa), 39.7);
+        QCOMPARE(r.Campo("Saldo", banca), 68.9);
+        // Summed in the order of the rows, as one save after another sums them.
+        QCOMPARE(r.Totale(cassa, QDate(2024, 3, 1), false), qMakePair(20.0, 10.0 + 0.1 + 0.2));
+        QCOMPARE(r.Totale(banca, QDate(2023, 12, 1), true), qMakePair(0.0, 30.0));
+        r.ComeRiorganizzato({cassa, banca});
     }
 
     void scritturaFallita() {

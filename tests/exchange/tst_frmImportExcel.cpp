@@ -2,6 +2,7 @@
 // the run right after showing with its log and summary, the window that
 // cannot be closed while the import runs, help, and the menu item.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "exchange/AperturaScambio.h"
 #include "exchange/frmImportExcel.h"
 #include "register/Aperture.h"
+#include "register/Comandi.h"
 #include "register/frmMain.h"
 #include "startup/FileCartelle.h"
 #include "startup/modUtilKTV.h"
@@ -21,6 +23,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
+#include "tests/support/mese.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
@@ -219,6 +222,78 @@ private slots:
         QCOMPARE(r.Campo("Saldo", conto), 450.0);
         r.ComeRiorganizzato({conto});
         NessunaScritturaAperta();
+    }
+
+    // Started from the main window on its home page, as the user starts it:
+    // while the rows are written nothing shown moves (no figure that is not
+    // committed) and no widget piles up; the window stays up however it is
+    // asked to close; once committed, the home page and the balance panel
+    // show the committed balance.
+    void dallaPaginaAvvio() {
+        Mese m;
+        Copione c;
+        aperture::frmImportExcel.Svuota();
+        RiempiApertureScambio();
+        const int banca = m.Risorsa("Banca", 1, 100);
+        m.Vedi(3, 2024, banca);
+        frmMain& f = frmMain::Istanza();
+        f.show();
+        f.ModalitaMain(0);
+        const auto saldoPagina = [&f] {
+            for (short i = 1; f.lblHPTesto(i); ++i)
+                if (f.lblHPTesto(i)->text().startsWith("Il saldo finanziario"))
+                    return f.lblHPTesto(i)->text();
+            return QString();
+        };
+        const QString saldo = "Il saldo finanziario complessivo è di %1 EUR";
+        QCOMPARE(saldoPagina(), saldo.arg("100,00"));
+        const QString pannello = f.lblSaldo->text();
+
+        Righe righe{{"Data", "Gruppo", "Risorsa", "Entrata", "S"}};
+        for (int i = 0; i < 2000; ++i)
+            righe.push_back(
+                {QString("%1/03/2024").arg(1 + i % 28), "Stipendio", "Banca", "1", "*"});
+        c.Rispondi("ApriFile", Foglio("pagina.csv", righe));
+
+        const int widget = QApplication::allWidgets().size();
+        QStringList mostrati;
+        int massimo = widget, campioni = 0;
+        bool chiusa = false;
+        QString dopo, pannelloDopo;
+        QTimer campiona;
+        campiona.setInterval(0);
+        connect(&campiona, &QTimer::timeout, &f, [&] {
+            auto* w = dynamic_cast<frmImportExcel*>(QApplication::activeModalWidget());
+            if (!w) return;
+            if (w->cmdEsci->isEnabled()) {
+                dopo = saldoPagina();
+                pannelloDopo = f.lblSaldo->text();
+                campiona.stop();
+                w->cmdEsci->click();
+                return;
+            }
+            if (w->RigheImportate() == 0) return;
+            if (campioni++ == 0) {
+                chiusa = ChiudiDallUtente(w) || !w->isVisible();
+                QTest::keyClick(w, Qt::Key_Escape);
+                chiusa = chiusa || !w->isVisible();
+            }
+            mostrati << saldoPagina() + " | " + f.lblSaldo->text();
+            massimo = qMax(massimo, int(QApplication::allWidgets().size()));
+        });
+        campiona.start();
+        comandi::Esegui("mnuImportExcel");
+
+        QCOMPARE(m.NumeroMovimenti(), 2000);
+        QVERIFY(campioni > 0);
+        QVERIFY(!chiusa);
+        mostrati.removeDuplicates();
+        QCOMPARE(mostrati, QStringList{saldo.arg("100,00") + " | " + pannello});
+        QVERIFY2(massimo - widget < 50, qPrintable(QString::number(massimo - widget)));
+        QCOMPARE(dopo, saldo.arg("2.100,00"));
+        QCOMPARE(pannelloDopo, QString("2.100,00"));
+        QCOMPARE(saldoPagina(), saldo.arg("2.100,00"));
+        QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
     void voceDiMenu() {

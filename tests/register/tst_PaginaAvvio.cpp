@@ -201,6 +201,32 @@ private slots:
                  link.size() + 1);
     }
 
+    // A rebuild writes over the labels of the page before: rebuilt however
+    // often with nothing to delete what it drops (a modal window's loop),
+    // the page holds the same widgets; a page with fewer entries drops the
+    // rest, and a larger one again makes what it needs.
+    void ricostruzioniSenzaAccumulo() {
+        Pagina p;
+        p.f.HPRefresh();
+        const QStringList testi = Testi(p.f), link = Link(p.f);
+        const int widget = QApplication::allWidgets().size();
+        for (int i = 0; i < 20; ++i) p.f.HPRefresh();
+        QCOMPARE(QApplication::allWidgets().size(), widget);
+        QCOMPARE(Testi(p.f), testi);
+        QCOMPARE(Link(p.f), link);
+
+        ImpostazioniHP().HPSecSituazione = false;
+        p.f.HPRefresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Testi(p.f), testi.mid(0, testi.size() - 3));
+        QCOMPARE(p.f.findChildren<QLabel*>(QRegularExpression("^lblHPTesto_")).size(),
+                 testi.size() - 3 + 1);
+        ImpostazioniHP().HPSecSituazione = true;
+        p.f.HPRefresh();
+        QCOMPARE(Testi(p.f), testi);
+        QCOMPARE(Link(p.f), link);
+    }
+
     void situazione() {
         Pagina p;
         const int cassa = p.m.Risorsa("Cassa", 1, 1000);

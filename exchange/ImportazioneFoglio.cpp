@@ -317,7 +317,8 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
         Anagrafiche.IDDestinazione(reset);
     }
     try {
-        ImportazioneFoglio(*this, grid::LeggiFoglio(percorso)).Esegui();
+        const auto lettura = [this](int millesimi) { MostraLettura(millesimi); };
+        ImportazioneFoglio(*this, grid::LeggiFoglio(percorso, lettura)).Esegui();
     } catch (const grid::ErroreLettura& e) {
         Avviso(QStringLiteral("Impossibile aprire il file ") + percorso + QStringLiteral("\r\n") +
                e.Motivo);

@@ -12,7 +12,9 @@
 #include <xlsxwriter.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -219,16 +221,37 @@ void SqliteInserimentoGrezzo(benchmark::State& st) {
     st.counters["righe"] = double(righe);
 }
 
-// The whole archive, once.
+// The whole archive, once, with the main window's progress bar watched:
+// the longest time it stands still while shown (up to the export's end),
+// and the time after its rows' share is full (the file's close).
 void EsportazioneTutto(benchmark::State& st) {
     Apri();
     const short tipo = short(st.range(0));
     const QString file = File(tipo, "tutto");
+    QProgressBar* barra = frmMain::Istanza().Progress;
+    QElapsedTimer t;
+    qint64 ultimo = 0, ferma = 0, righeFatte = -1;
+    const auto connessione = QObject::connect(barra, &QProgressBar::valueChanged, [&](int v) {
+        if (!barra->isVisible() && !barra->isVisibleTo(barra->parentWidget())) return;
+        const qint64 ora = t.nsecsElapsed();
+        ferma = std::max(ferma, ora - ultimo);
+        ultimo = ora;
+        if (righeFatte < 0 && barra->isTextVisible()) righeFatte = ora;
+        benchmark::DoNotOptimize(v);
+    });
     bench::AzzeraPicco();
-    for (auto _ : st)
+    for (auto _ : st) {
+        t.start();
         if (!EsportaMovimenti(tipo, QVariant(), QVariant(), file, false))
             st.SkipWithError("non riuscita");
+    }
+    // Up to the export's end, the bar shown still.
+    const qint64 fine = t.nsecsElapsed();
+    ferma = std::max(ferma, fine - ultimo);
+    QObject::disconnect(connessione);
     Righe(st);
+    st.counters["barra_ferma_s"] = ferma / 1e9;
+    st.counters["chiusura_s"] = righeFatte < 0 ? 0 : (fine - righeFatte) / 1e9;
     QFile::remove(file);
 }
 

@@ -6,6 +6,9 @@
 // baselines give the floor of the spreadsheet and database kinds: the same
 // loop writing the exported cells straight through libxlsxwriter, and
 // inserting them through one prepared statement into a plain SQLite file.
+// The whole archive's export watches the main window's bar (how long it
+// stands still, how long the file's close takes), beside one raw aggregate
+// over T_Mov.
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -221,6 +224,16 @@ void SqliteInserimentoGrezzo(benchmark::State& st) {
     st.counters["righe"] = double(righe);
 }
 
+// One raw aggregate over every row of T_Mov, straight from SQLite: the
+// figure the whole archive's export is read beside.
+void AggregatoGrezzo(benchmark::State& st) {
+    double somma = 0;
+    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso,
+                                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov",
+                                [&](const auto& colonna) { somma += colonna(1); });
+    benchmark::DoNotOptimize(somma);
+}
+
 // The whole archive, once, with the main window's progress bar watched:
 // the longest time it stands still while shown (up to the export's end),
 // and the time after its rows' share is full (the file's close).
@@ -265,6 +278,7 @@ BENCHMARK(EsportazioneAnno)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(EsportazioneTutto)
     ->ArgName("tipo")
     ->Arg(0)

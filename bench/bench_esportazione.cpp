@@ -6,13 +6,18 @@
 // baselines give the floor of the spreadsheet and database kinds: the same
 // loop writing the exported cells straight through libxlsxwriter, and
 // inserting them through one prepared statement into a plain SQLite file.
+// The whole archive's export watches the main window's bar (how long it
+// stands still, how long the file's close takes), beside one raw aggregate
+// over T_Mov.
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -219,16 +224,47 @@ void SqliteInserimentoGrezzo(benchmark::State& st) {
     st.counters["righe"] = double(righe);
 }
 
-// The whole archive, once.
+// One raw aggregate over every row of T_Mov, straight from SQLite: the
+// figure the whole archive's export is read beside.
+void AggregatoGrezzo(benchmark::State& st) {
+    double somma = 0;
+    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso,
+                                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov",
+                                [&](const auto& colonna) { somma += colonna(1); });
+    benchmark::DoNotOptimize(somma);
+}
+
+// The whole archive, once, with the main window's progress bar watched:
+// the longest time it stands still while shown (up to the export's end),
+// and the time after its rows' share is full (the file's close).
 void EsportazioneTutto(benchmark::State& st) {
     Apri();
     const short tipo = short(st.range(0));
     const QString file = File(tipo, "tutto");
+    QProgressBar* barra = frmMain::Istanza().Progress;
+    QElapsedTimer t;
+    qint64 ultimo = 0, ferma = 0, righeFatte = -1;
+    const auto connessione = QObject::connect(barra, &QProgressBar::valueChanged, [&](int v) {
+        if (!barra->isVisible() && !barra->isVisibleTo(barra->parentWidget())) return;
+        const qint64 ora = t.nsecsElapsed();
+        ferma = std::max(ferma, ora - ultimo);
+        ultimo = ora;
+        if (righeFatte < 0 && barra->isTextVisible()) righeFatte = ora;
+        benchmark::DoNotOptimize(v);
+    });
     bench::AzzeraPicco();
-    for (auto _ : st)
+    for (auto _ : st) {
+        t.start();
         if (!EsportaMovimenti(tipo, QVariant(), QVariant(), file, false))
             st.SkipWithError("non riuscita");
+    }
+    // Up to the export's end, the bar shown still.
+    const qint64 fine = t.nsecsElapsed();
+    ferma = std::max(ferma, fine - ultimo);
+    QObject::disconnect(connessione);
     Righe(st);
+    st.counters["barra_ferma_s"] = ferma / 1e9;
+    st.counters["chiusura_s"] = righeFatte < 0 ? 0 : (fine - righeFatte) / 1e9;
     QFile::remove(file);
 }
 
@@ -242,6 +278,7 @@ BENCHMARK(EsportazioneAnno)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(EsportazioneTutto)
     ->ArgName("tipo")
     ->Arg(0)

@@ -4,7 +4,10 @@
 // amounts in a currency format) into a working copy of the 1 million
 // archive, from an .xlsx and from an .ods as an office program writes it:
 // the reading of the sheet alone, then the whole import (reading, the
-// checks and the one write), with peak memory. Also the reading of a .csv
+// checks and the one write), with peak memory. The largest sheet's reading
+// as .xlsx, .ods and .csv with its progress (when the first figure comes,
+// the longest wait between two), beside one raw SQLite aggregate over the 1
+// million archive's T_Mov. Also the reading of a .csv
 // of 3,000,000 blank lines, which holds no row, and of hostile files of a
 // few bytes that would cost far more to parse (elements never closed or
 // nested deep, a row of 120,000 or 300,000 attributes, 37 million empty
@@ -206,6 +209,71 @@ void Lettura(benchmark::State& st, const QString& file) {
 }
 
 void LetturaFoglio(benchmark::State& st) { Lettura(st, File(st)); }
+
+// The .csv of that many rows under its header as Excel in Italian writes
+// one: ";" between cells, CR LF, dates "dd/mm/yyyy", amounts "1234,5".
+QString Csv(int righe) {
+    const QString file = NomeFile(righe, "csv");
+    if (scritti.contains(file)) return file;
+    scritti << file;
+    QByteArray testo;
+    for (int c = 0; c < kColonne; ++c) testo += QByteArray(c ? ";" : "") + kTesta[c];
+    testo += "\r\n";
+    for (int i = 0; i < righe; ++i) {
+        const Riga d = Dati(i);
+        testo += d.data.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+        for (int c = 1; c < kColonne; ++c)
+            testo += ";" + (c == d.colonnaImporto
+                                ? QByteArray::number(d.importo, 'g', 15).replace('.', ',')
+                                : d.testi[c].toUtf8());
+        testo += "\r\n";
+    }
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.write(testo);
+    return file;
+}
+
+// The reading of the largest sheet of each kind (range(0): 0 .xlsx, 1 .ods,
+// 2 .csv) as the import window follows it: how long until the first figure
+// of its progress, and the longest wait between two figures (or after the
+// last), of the slowest iteration.
+void LetturaAvanzamento(benchmark::State& st) {
+    static const char* const kTipi[] = {"xlsx", "ods", "csv"};
+    const int tipo = int(st.range(0));
+    const QString file = tipo == 0 ? Xlsx(65535) : tipo == 1 ? Ods(65535) : Csv(65535);
+    st.SetLabel(kTipi[tipo]);
+    bench::AzzeraPicco();
+    int righe = 0;
+    double primo = 0, pausa = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        qint64 prima = -1, ultimo = 0, massima = 0;
+        righe = int(grid::LeggiFoglio(file, [&](int) {
+                        const qint64 ora = t.nsecsElapsed();
+                        if (prima < 0) prima = ora;
+                        massima = std::max(massima, ora - ultimo);
+                        ultimo = ora;
+                    }).righe.size());
+        massima = std::max(massima, t.nsecsElapsed() - ultimo);
+        primo = std::max(primo, prima / 1e9);
+        pausa = std::max(pausa, massima / 1e9);
+    }
+    st.counters["righe"] = righe;
+    st.counters["primo_avanzamento_s"] = primo;
+    st.counters["pausa_massima_s"] = pausa;
+    st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// One raw aggregate over every row of T_Mov in the 1 million archive,
+// straight from SQLite: the figure the reading is read beside.
+void AggregatoGrezzo(benchmark::State& st) {
+    double somma = 0;
+    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso,
+                                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov",
+                                [&](const auto& colonna) { somma += colonna(1); });
+    benchmark::DoNotOptimize(somma);
+}
 
 void LetturaRigheVuote(benchmark::State& st) {
     const QString file =
@@ -460,6 +528,12 @@ BENCHMARK(LetturaFoglio)
     ->ArgsProduct({{10000, 65535}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(LetturaAvanzamento)
+    ->ArgName("tipo")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LetturaOstile)
     ->ArgName("tipo")

@@ -34,6 +34,20 @@ bool CifreEsatte(double v, int decimali) {
     return std::fabs(v) * std::pow(10.0, decimali) < 4503599627370496.0;  // 2^52
 }
 
+// The date text of a text cell: trimmed, its time left out; "" when the
+// cell is no text.
+QString TestoDataCella(const grid::CellaLetta& c) {
+    return c.tipo == grid::CellaLetta::Testo ? SenzaOra(c.testo.trimmed()) : QString();
+}
+
+// The text's date as ISO "2023-01-01", invalid when it is not one.
+QDate DataIsoDelTesto(const QString& t) {
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const auto m = iso.match(t);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+                        : QDate();
+}
+
 }  // namespace
 
 void ImportiFoglio::Osserva(const grid::CellaLetta& c) {
@@ -62,22 +76,42 @@ std::optional<double> ImportiFoglio::Importo(const grid::CellaLetta& c) const {
     return std::fabs(v);
 }
 
-QDate DataDi(const grid::CellaLetta& c) {
+void DateFoglio::Osserva(const grid::CellaLetta& c) {
+    const QString t = TestoDataCella(c);
+    if (t.isEmpty() || DataIsoDelTesto(t).isValid()) return;
+    const bool giorno = DataDaTesto(t, false).isValid(), mese = DataDaTesto(t, true).isValid();
+    giornoPrima_ |= giorno && !mese;
+    mesePrima_ |= mese && !giorno;
+}
+
+QDate DateFoglio::Data(const grid::CellaLetta& c, Esito* esito) const {
     QDate d;
+    *esito = Valida;
     if (c.tipo == grid::CellaLetta::Data) {
         d = c.DataCella();
-    } else if (c.tipo == grid::CellaLetta::Testo) {
-        static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-        const QString t = SenzaOra(c.testo.trimmed());
-        const auto m = iso.match(t);
-        if (m.hasMatch()) {
-            d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        } else if (!t.isEmpty()) {
-            const QVariant v = DataDaTesto(t);
-            if (v.isValid()) d = v.toDate();
+    } else if (const QString t = TestoDataCella(c); !t.isEmpty()) {
+        d = DataIsoDelTesto(t);
+        if (!d.isValid()) {
+            const QDate giorno = DataDaTesto(t, false).toDate();
+            const QDate mese = DataDaTesto(t, true).toDate();
+            if (giornoPrima_ && mesePrima_) {
+                // Either order may be the writer's: a text that reads as two
+                // dates is not taken for one of them.
+                if (giorno.isValid() && mese.isValid() && giorno != mese) {
+                    *esito = Ambigua;
+                    return QDate();
+                }
+                d = giorno.isValid() ? giorno : mese;
+            } else {
+                d = mesePrima_ ? mese : giorno;
+            }
         }
     }
-    return DataNegliAnni(d) ? d : QDate();
+    if (!DataNegliAnni(d)) {
+        *esito = NonValida;
+        return QDate();
+    }
+    return d;
 }
 
 }  // namespace importazione

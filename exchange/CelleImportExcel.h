@@ -34,12 +34,26 @@ private:
     win::Convenzioni convenzioni_;
 };
 
-// The date of a cell, within the years a month of the program can show: a
-// date cell, or a text that reads as a date. Besides the forms typed in the
-// program's date boxes (day first: "15/03/2024", "5-3-24"), the forms
-// programs write: ISO "2023-01-01", and either followed by a time
-// ("15/03/2024 18:30", "2023-01-01 00:00:00"), of which the day is taken.
-// Invalid when none.
-QDate DataDi(const grid::CellaLetta& c);
+// How the date cells of one sheet read. A date is a date cell, or a text
+// that reads as a date, within the years a month of the program can show.
+// Besides the forms typed in the program's date boxes ("15/03/2024",
+// "5-3-24"), the forms programs write: ISO "2023-01-01", and either
+// followed by a time ("15/03/2024 18:30", "2023-01-01 00:00:00"), of which
+// the day is taken. Day and month follow one order per sheet, noted with
+// Osserva over every date text before the first date is read: month first
+// when the texts show that order only ("12/31/2026", its second number past
+// 12), else day first. When they show both, a text that reads as two dates
+// ("03/12/2026") is Ambigua; a text that reads one way keeps it.
+class DateFoglio {
+public:
+    enum Esito { Valida, NonValida, Ambigua };
+    // Notes the order of day and month the cell's text shows.
+    void Osserva(const grid::CellaLetta& c);
+    // The cell's date, invalid unless Valida.
+    QDate Data(const grid::CellaLetta& c, Esito* esito) const;
+
+private:
+    bool giornoPrima_ = false, mesePrima_ = false;
+};
 
 }  // namespace importazione

@@ -24,36 +24,61 @@ const QString kNomeTemporaneo = QStringLiteral("EsportazioneMovimenti.xlsx");
 // The main window's progress bar, shown while it lives, with the wait scope:
 // nothing pressed during the export acts when it ends. It follows every
 // row but yields to the message loop (ProgressInc) once per interval only:
-// a yield per row cost more than the rest of the export.
+// a yield per row cost more than the rest of the export. When the file's
+// close takes long (chiusura, in rows' worth: the spreadsheet's package),
+// the bar spans the rows and then the close, which says what it is doing.
 class BarraProgresso {
 public:
-    explicit BarraProgresso(qint64 massimo) : f_(frmMain::Istanza()) {
-        f_.Progress->setRange(0, int(std::min<qint64>(massimo, INT_MAX)));
+    BarraProgresso(qint64 righe, qint64 chiusura) : f_(frmMain::Istanza()), righe_(righe) {
+        f_.Progress->setRange(0, int(std::min<qint64>(righe + chiusura, INT_MAX)));
         f_.ProgressShow(true);
         orologio_.start();
     }
     ~BarraProgresso() { Nascondi(); }
     void Nascondi() {
-        if (visibile_) f_.ProgressShow(false);
+        if (!visibile_) return;
+        f_.ProgressShow(false);
+        f_.Progress->setTextVisible(false);
         visibile_ = false;
         attesa_.Fine();
     }
     void Avanza() {
         ++fatti_;
         if (orologio_.elapsed() < kIntervalloMs) return;
-        f_.Progress->setValue(int(std::min<qint64>(fatti_ - 1, f_.Progress->maximum())));
-        f_.ProgressInc();
+        Mostra(fatti_);
         orologio_.restart();
+    }
+    // The close, millesimi of it done.
+    void Chiusura(int millesimi) {
+        if (!f_.Progress->isTextVisible()) {
+            f_.Progress->setFormat(QStringLiteral("Compressione del file in corso: %p%"));
+            f_.Progress->setTextVisible(true);
+        }
+        const qint64 chiusura = f_.Progress->maximum() - righe_;
+        Mostra(righe_ + chiusura * millesimi / 1000 + 1);
     }
 
 private:
+    void Mostra(qint64 fatti) {
+        // ProgressInc steps on by one, and wraps at the maximum.
+        f_.Progress->setValue(int(std::min<qint64>(fatti - 1, f_.Progress->maximum() - 1)));
+        f_.ProgressInc();
+    }
+
     static constexpr qint64 kIntervalloMs = 20;
     win::Clessidra attesa_;
     frmMain& f_;
+    qint64 righe_;
     QElapsedTimer orologio_;
     qint64 fatti_ = 0;
     bool visibile_ = true;
 };
+
+// The spreadsheet's close, gathering and compressing its rows, takes about
+// a third of the export of a large sheet: its share of the bar, in rows.
+qint64 QuotaChiusura(short tipo, qint64 righe) {
+    return tipo == esportazione::Excel ? righe / 2 : 0;
+}
 
 }  // namespace
 
@@ -96,7 +121,8 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
             NuovoScrittore(tipo, uscita.Temporaneo(), colonne, totale);
         scrittore->Intestazioni();
 
-        BarraProgresso barra(totale);
+        BarraProgresso barra(totale, QuotaChiusura(tipo, totale));
+        scrittore->AvanzamentoChiusura = [&barra](int millesimi) { barra.Chiusura(millesimi); };
         const bool seriale = tipo == esportazione::Excel;
         qint64 giroPrecedente = 0;
         QVector<QVariant> riga;

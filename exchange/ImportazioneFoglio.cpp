@@ -85,6 +85,7 @@ private:
     grid::FoglioLetto foglio_;
     PosizioniColonne p_{};
     ImportiFoglio importi_{DatiArchivio().NumDecimali, DescValutaRisorsa(0)};
+    DateFoglio date_;
     QVector<RigaPronta> piano_;
     QVector<Giroconto> giroconti_;
     int corrente_ = -1;  // the running transfer group
@@ -117,10 +118,12 @@ void ImportazioneFoglio::Esegui() {
         return;
     }
     // A text that reads two ways follows the convention of the amount
-    // texts of all the rows read.
-    for (int r = intestazione + 1; r < fine; ++r)
+    // texts, and a date the order of the date texts, of all the rows read.
+    for (int r = intestazione + 1; r < fine; ++r) {
         for (Colonna c : {Entrata, Uscita})
             if (p_[c]) importi_.Osserva(foglio_.Cella(r, p_[c]));
+        date_.Osserva(foglio_.Cella(r, p_[Data]));
+    }
     if (p_[Saldato] == 0)
         f_.AddStato(
             QStringLiteral("Colonna 'S' (saldo) non trovata: tutti i movimenti importati "
@@ -134,10 +137,15 @@ void ImportazioneFoglio::Esegui() {
 void ImportazioneFoglio::Pianifica(int intestazione, int fine) {
     piano_.reserve(qMax(0, fine - intestazione - 1));
     for (int r = intestazione + 1; r < fine; ++r) {
-        const QDate data = DataDi(foglio_.Cella(r, p_[Data]));
+        DateFoglio::Esito esito;
+        const QDate data = date_.Data(foglio_.Cella(r, p_[Data]), &esito);
         const QString categoria = Testo(r, Gruppo).trimmed();
         QString messaggi;
-        if (!data.isValid()) messaggi += QStringLiteral("Data non valida! ");
+        if (esito == DateFoglio::NonValida) messaggi += QStringLiteral("Data non valida! ");
+        if (esito == DateFoglio::Ambigua)
+            messaggi += QStringLiteral(
+                "Data ambigua: giorno e mese si possono scambiare e il file scrive le date in "
+                "entrambi gli ordini! ");
         if (corrente_ < 0 && categoria.isEmpty()) messaggi += QStringLiteral("Gruppo assente! ");
         if (Testo(r, Risorsa).trimmed().isEmpty()) messaggi += QStringLiteral("Risorsa assente! ");
         // An amount cell is stored as the file holds it, or not at all.
@@ -322,7 +330,8 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
         Anagrafiche.IDDestinazione(reset);
     }
     try {
-        ImportazioneFoglio(*this, grid::LeggiFoglio(percorso)).Esegui();
+        const auto lettura = [this](int millesimi) { MostraLettura(millesimi); };
+        ImportazioneFoglio(*this, grid::LeggiFoglio(percorso, lettura)).Esegui();
     } catch (const grid::ErroreLettura& e) {
         Avviso(QStringLiteral("Impossibile aprire il file ") + percorso + QStringLiteral("\r\n") +
                e.Motivo);

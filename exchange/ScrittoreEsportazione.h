@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 #include "exchange/ColonneEsportazione.h"
@@ -27,8 +28,12 @@ public:
     // The values in column order; for the spreadsheet the date column holds
     // its day number.
     virtual void Riga(const QVector<QVariant>& valori) = 0;
-    // Completes and closes the file.
+    // Completes and closes the file. Where that takes long (the
+    // spreadsheet's package is compressed then), it tells how far it has
+    // come, in thousandths, to AvanzamentoChiusura when one is given, every
+    // 50 ms from its start, the last time with 1000.
     virtual void Termina() = 0;
+    std::function<void(int millesimi)> AvanzamentoChiusura;
 };
 
 // The writer of that kind over the file; righe is the number of rows that

@@ -5,12 +5,17 @@
 // short-date format 14 (each program shows it in its user's own order, an
 // Italian one 01/03/2024), texts always as strings (never formulas), each
 // column as wide as its longest shown text.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
 
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
@@ -130,9 +135,32 @@ public:
                                           std::min(255.0, larghezze_[c] + 2.0), nullptr));
         lxw_workbook* wb = wb_;
         wb_ = nullptr;
-        errno = 0;
-        const lxw_error e = workbook_close(wb);
-        if (e != LXW_NO_ERROR) Fallito(e);
+        if (!AvanzamentoChiusura) {
+            errno = 0;
+            const lxw_error e = workbook_close(wb);
+            if (e != LXW_NO_ERROR) Fallito(e);
+            return;
+        }
+        // The close gathers the scratch rows into the sheet and compresses
+        // the package, seconds for a large sheet: it runs on a thread of
+        // its own while the package's bytes written so far tell its
+        // progress here. The future waits for it on every way out.
+        const qint64 attesi = PacchettoAtteso();
+        auto chiusura = std::async(std::launch::async, [wb] {
+            errno = 0;
+            const lxw_error e = workbook_close(wb);
+            return std::make_pair(e, errno);
+        });
+        while (chiusura.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const qint64 scritti = QFileInfo(percorso_).size();
+            AvanzamentoChiusura(int(std::clamp<qint64>(scritti * 1000 / attesi, 0, 990)));
+        }
+        const auto [e, sistema] = chiusura.get();
+        if (e != LXW_NO_ERROR) {
+            errno = sistema;
+            Fallito(e);
+        }
+        AvanzamentoChiusura(1000);
     }
 
 private:
@@ -141,6 +169,22 @@ private:
     }
     void Verifica(lxw_error e) const {
         if (e != LXW_NO_ERROR) Fallito(e);
+    }
+    // The size the package will have, about: the scratch rows as their
+    // middle megabyte compresses (as the package compresses, zlib's default
+    // level). At least 1.
+    qint64 PacchettoAtteso() const {
+        FILE* f = ws_->optimize_tmpfile;
+        struct stat st {};
+        if (!f || fflush(f) != 0 || fstat(fileno(f), &st) != 0 || st.st_size <= 0) return 1;
+        const qint64 dimensione = st.st_size;
+        QByteArray pezzo(qsizetype(std::min<qint64>(dimensione, 1 << 20)), Qt::Uninitialized);
+        const ssize_t letti =
+            pread(fileno(f), pezzo.data(), size_t(pezzo.size()), (dimensione - pezzo.size()) / 2);
+        if (letti <= 0) return 1;
+        pezzo.truncate(qsizetype(letti));
+        const qint64 compressi = qCompress(pezzo, 6).size();
+        return std::max<qint64>(1, dimensione * compressi / pezzo.size());
     }
     void Misura(int c, qsizetype caratteri) {
         larghezze_[c] = std::max(larghezze_[c], double(caratteri));

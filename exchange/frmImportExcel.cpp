@@ -1,9 +1,11 @@
 #include "exchange/frmImportExcel.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -47,6 +49,12 @@ frmImportExcel::frmImportExcel(QWidget* genitore) : QDialog(genitore) {
     txtStato->setMinimumSize(520, 220);
     lblStato->setBuddy(txtStato);
 
+    prgLettura = new QProgressBar(this);
+    prgLettura->setObjectName(QStringLiteral("prgLettura"));
+    prgLettura->setRange(0, 1000);
+    prgLettura->reset();  // empty until the reading's first figure
+    prgLettura->setFormat(QStringLiteral("Lettura del file: %p%"));
+
     auto* lblRighe = new QLabel(QStringLiteral("Importazione in corso riga:"), this);
     lblRigheImportate = new QLabel(QStringLiteral("0"), this);
     lblRigheImportate->setObjectName(QStringLiteral("lblRigheImportate"));
@@ -70,6 +78,7 @@ frmImportExcel::frmImportExcel(QWidget* genitore) : QDialog(genitore) {
     layout->addSpacing(4);
     layout->addWidget(lblStato);
     layout->addWidget(txtStato, 1);
+    layout->addWidget(prgLettura);
     layout->addLayout(righe);
     layout->addSpacing(4);
     layout->addLayout(RigaPulsanti({cmdAiuto}, {cmdEsci}));
@@ -106,6 +115,15 @@ void frmImportExcel::AddStato(const QString& testo) {
 void frmImportExcel::MostraConteggio() {
     lblRigheImportate->setText(QString::number(importate_));
     lblRigheImportate->repaint();
+}
+
+// The reading of a large sheet takes seconds: its bar moves and the window
+// repaints (every 50 ms at most) from its start.
+void frmImportExcel::MostraLettura(int millesimi) {
+    prgLettura->setValue(millesimi);
+    if (ridisegno_.isValid() && ridisegno_.elapsed() < 50 && millesimi < 1000) return;
+    ridisegno_.start();
+    QCoreApplication::processEvents();
 }
 
 void frmImportExcel::showEvent(QShowEvent* e) {

@@ -15,12 +15,14 @@
 // the close box nor Escape closes the window. Help topic 33.
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "exchange/AnagrafichePerNome.h"
 
 class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QShowEvent;
 
@@ -31,6 +33,7 @@ public:
     QPlainTextEdit* txtStato;
     QLabel* lblFile;
     QLabel* lblRigheImportate;
+    QProgressBar* prgLettura;  // the reading of the file, before the rows
     QPushButton* cmdEsci;
     QPushButton* cmdAiuto;
 
@@ -57,9 +60,11 @@ private:
     // The log's head, the import, its summary; then "Esci" is enabled.
     void Esegui();
     void MostraConteggio();
+    void MostraLettura(int millesimi);
     friend class ImportazioneFoglio;
 
     bool eseguito_ = false;
+    QElapsedTimer ridisegno_;  // since the window last repainted during the reading
     int importate_ = 0;
     int scartate_ = 0;
     // Why the import stopped and stored nothing, in words; empty when it

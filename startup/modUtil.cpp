@@ -80,7 +80,9 @@ bool DataNegliAnni(const QDate& data) {
     return data.isValid() && data.year() >= 1980 && data.year() <= 2030;
 }
 
-QVariant DataDaTesto(const QString& testo) {
+QVariant DataDaTesto(const QString& testo) { return DataDaTesto(testo, false); }
+
+QVariant DataDaTesto(const QString& testo, bool mesePrima) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2})[/\\-. ](\\d{1,2})(?:[/\\-. ](\\d{1,4}))?\\s*$"));
     const auto m = re.match(testo);
@@ -88,7 +90,8 @@ QVariant DataDaTesto(const QString& testo) {
     int anno = m.captured(3).isEmpty() ? win::Interfaccia::Corrente().Oggi().year()
                                         : m.captured(3).toInt();
     if (m.captured(3).size() <= 2 && !m.captured(3).isEmpty()) anno = AnnoQuattroCifre(short(anno));
-    const QDate d(anno, m.captured(2).toInt(), m.captured(1).toInt());
+    const int primo = m.captured(1).toInt(), secondo = m.captured(2).toInt();
+    const QDate d = mesePrima ? QDate(anno, primo, secondo) : QDate(anno, secondo, primo);
     return d.isValid() ? QVariant(d) : QVariant();
 }
 

@@ -19,7 +19,9 @@ double ValoreNum(const QString& testo);       // 0 unless numeric in the user's 
 // one point as the decimal separator), up to the first character that does
 // not belong to it; 0 when the text begins otherwise.
 double ValoreIniziale(const QString& testo);
-QVariant DataDaTesto(const QString& testo);   // a QDate, or Null
+QVariant DataDaTesto(const QString& testo);  // a QDate, or Null, day first
+// The same forms read with the month first ("12/31/2026") when mesePrima.
+QVariant DataDaTesto(const QString& testo, bool mesePrima);
 // A valid date of the register's years, 1980 to 2030.
 bool DataNegliAnni(const QDate& data);
 short Bool2Chk(bool b);

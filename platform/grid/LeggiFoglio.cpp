@@ -66,12 +66,18 @@ namespace interno {
 CellaLetta* RaccoltaRighe::Cella(int c) {
     if (c < 0 || c >= kColonneLette) return nullptr;
     ultima_ = qMax(ultima_, c);
+    condivisi_ &= ~(quint32(1) << c);
     return &riga_[size_t(c)];
 }
 
 void RaccoltaRighe::Testo(int c, const QString& testo) {
     if (testo.isEmpty()) return;
     if (CellaLetta* cella = Cella(c)) *cella = CellaTesto(testo);
+}
+
+void RaccoltaRighe::TestoCondiviso(int c, const QString& testo) {
+    Testo(c, testo);
+    if (c >= 0 && c < kColonneLette && !testo.isEmpty()) condivisi_ |= quint32(1) << c;
 }
 
 void RaccoltaRighe::Numero(int c, double numero) {
@@ -82,6 +88,7 @@ void RaccoltaRighe::FineRiga(qint64 r, qint64 volte) {
     int n = ultima_ + 1;
     while (n > 0 && riga_[size_t(n - 1)].Vuoto()) --n;
     ultima_ = -1;
+    const quint32 condivisi = std::exchange(condivisi_, 0);
     if (n == 0) return;
     if (r < f_.righe.size() || volte < 1) throw ErroreLettura(MotivoDanneggiato());
     if (r >= kMassimoRighe || volte > kMassimoRighe - r) throw ErroreLettura(MotivoTroppoGrande());
@@ -92,11 +99,13 @@ void RaccoltaRighe::FineRiga(qint64 r, qint64 volte) {
         if (cella.tipo == CellaLetta::Testo) {
             if (cella.testo.contains(QChar(0)))
                 throw ErroreLettura(MotivoCarattereNullo(int(r) + 1, c + 1));
-            const auto t = testi_.constFind(cella.testo);
-            if (t != testi_.constEnd())
-                cella.testo = *t;
-            else
-                testi_.insert(cella.testo);
+            if (!(condivisi & (quint32(1) << c))) {
+                const auto t = testi_.constFind(cella.testo);
+                if (t != testi_.constEnd())
+                    cella.testo = *t;
+                else
+                    testi_.insert(cella.testo);
+            }
         }
         riga.append(std::move(cella));
         cella = CellaLetta();
@@ -164,6 +173,18 @@ bool CodiceData(QStringView codice) {
     return false;
 }
 
+QDate DataIsoIniziale(QStringView t) {
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return QDate();
+    int cifre[8];
+    int k = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!t[i].isDigit() || t[i].unicode() > u'9') return QDate();
+        cifre[k++] = t[i].unicode() - u'0';
+    }
+    return QDate(cifre[0] * 1000 + cifre[1] * 100 + cifre[2] * 10 + cifre[3],
+                 cifre[4] * 10 + cifre[5], cifre[6] * 10 + cifre[7]);
+}
+
 bool FormatoData(int id, const QHash<int, bool>& codici) {
     return (id >= 14 && id <= 22) || codici.value(id);
 }
@@ -216,7 +237,9 @@ QString DaMacRoman(QByteArrayView b) {
 
 }  // namespace interno
 
-FoglioLetto LeggiFoglio(const QString& percorso) {
+namespace {
+
+FoglioLetto Leggi(const QString& percorso, interno::Avanzamento& avanzamento) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
     if (file.size() > kMassimoByte) throw ErroreLettura(MotivoTroppoGrande());
@@ -227,17 +250,27 @@ FoglioLetto LeggiFoglio(const QString& percorso) {
         // An .xlsx package has its relationships at the root, an .ods its
         // content.
         interno::Zip z(percorso);
+        z.Segui(&avanzamento);  // each reader tells the entries it reads (Attendi)
         if (z.Contiene(QStringLiteral("_rels/.rels"))) return interno::LeggiXlsx(z);
         if (z.Contiene(QStringLiteral("content.xml"))) return interno::LeggiOds(z);
         throw ErroreLettura(MotivoDanneggiato());
     }
     if (inizio.startsWith("\xD0\xCF\x11\xE0")) {
         file.close();
-        return interno::LeggiXls(percorso);
+        return interno::LeggiXls(percorso, avanzamento);
     }
     if (QFileInfo(percorso).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)
-        return interno::LeggiCsv(file.readAll());
+        return interno::LeggiCsv(file.readAll(), avanzamento);
     throw ErroreLettura(MotivoFormatoSconosciuto());
+}
+
+}  // namespace
+
+FoglioLetto LeggiFoglio(const QString& percorso, const AvanzamentoLettura& avanzamento) {
+    interno::Avanzamento a(avanzamento);
+    FoglioLetto f = Leggi(percorso, a);
+    a.Porta(1, 1);
+    return f;
 }
 
 }  // namespace grid

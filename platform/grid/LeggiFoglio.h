@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <functional>
 #include <stdexcept>
 
 namespace grid {
@@ -82,7 +83,13 @@ QString MotivoDanneggiato();
 QString MotivoTroppoGrande();
 QString MotivoCarattereNullo(int riga, int colonna);
 
-FoglioLetto LeggiFoglio(const QString& percorso);
+// How far the reading has come, in thousandths of what it goes through
+// (the bytes of the parts read, of a .csv; a .xls's phases and rows): called
+// each time the figure moves, from the reading's own thread, the last time
+// with 1000 once the sheet is read.
+using AvanzamentoLettura = std::function<void(int millesimi)>;
+
+FoglioLetto LeggiFoglio(const QString& percorso, const AvanzamentoLettura& avanzamento = {});
 
 // Raises ErroreLettura for the first formula cell without a stored result
 // (row by row) of columns 1 to 30 in rows 1 to ultimaRiga.

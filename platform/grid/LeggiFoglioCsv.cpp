@@ -103,8 +103,12 @@ class LettoreCsv {
 public:
     // utf8 false: single bytes, in Mac OS Roman when macRoman is set, else
     // in Windows-1252.
-    LettoreCsv(QByteArrayView testo, bool utf8, bool macRoman = false)
-        : t_(testo), utf8_(utf8), macRoman_(macRoman), separatore_(Delimitatore(testo)) {}
+    LettoreCsv(QByteArrayView testo, Avanzamento& avanzamento, bool utf8, bool macRoman = false)
+        : t_(testo),
+          avanzamento_(avanzamento),
+          utf8_(utf8),
+          macRoman_(macRoman),
+          separatore_(Delimitatore(testo)) {}
 
     FoglioLetto Leggi() {
         qint64 riga = 0;
@@ -119,6 +123,7 @@ public:
             }
             if (ch == '\r' && i_ < t_.size() && t_[i_] == '\n') ++i_;
             raccolta_.FineRiga(riga++);
+            avanzamento_.Porta(i_, t_.size());
             colonna = 0;
         }
         if (colonna > 0) raccolta_.FineRiga(riga);
@@ -171,6 +176,7 @@ private:
     }
 
     QByteArrayView t_;
+    Avanzamento& avanzamento_;
     bool utf8_;
     bool macRoman_;
     char separatore_;
@@ -181,24 +187,25 @@ private:
 
 }  // namespace
 
-FoglioLetto LeggiCsv(const QByteArray& contenuto) {
+FoglioLetto LeggiCsv(const QByteArray& contenuto, Avanzamento& avanzamento) {
     if (contenuto.startsWith("\xFF\xFE") || contenuto.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(contenuto.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                               : QStringDecoder::Utf16BE);
         const QByteArray testo =
             QString(utf16.decode(QByteArrayView(contenuto).sliced(2))).toUtf8();
-        return LettoreCsv(testo, true).Leggi();
+        return LettoreCsv(testo, avanzamento, true).Leggi();
     }
     const QByteArrayView testo = SenzaBom(contenuto);
     // A byte order mark says UTF-8 whatever the bytes after it.
-    if (testo.size() != contenuto.size() || InUtf8(testo)) return LettoreCsv(testo, true).Leggi();
+    if (testo.size() != contenuto.size() || InUtf8(testo))
+        return LettoreCsv(testo, avanzamento, true).Leggi();
     // The first line (the header's) ends as the writer ends its lines; a
     // line break inside a cell may be another.
     qsizetype fine = 0;
     while (fine < testo.size() && testo[fine] != '\r' && testo[fine] != '\n') ++fine;
-    const bool soloCr =
-        fine < testo.size() && testo[fine] == '\r' && (fine + 1 == testo.size() || testo[fine + 1] != '\n');
-    return LettoreCsv(testo, false, soloCr).Leggi();
+    const bool soloCr = fine < testo.size() && testo[fine] == '\r' &&
+                        (fine + 1 == testo.size() || testo[fine + 1] != '\n');
+    return LettoreCsv(testo, avanzamento, false, soloCr).Leggi();
 }
 
 }  // namespace grid::interno

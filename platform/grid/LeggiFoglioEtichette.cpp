@@ -73,6 +73,20 @@ void VaglioEtichette::Esamina(QByteArrayView dati) {
                 // Text runs to the next "<".
                 p = static_cast<const char*>(memchr(p, '<', size_t(fine - p)));
                 if (!p) return;
+            } else if (stato_ == Etichetta) {
+                // Inside a tag only "<", quotes, "=" and ">" change anything;
+                // within an attribute's value only its quote and "<".
+                const char q = char(virgolette_);
+                const char* const da = p;
+                if (virgolette_ != 0)
+                    while (p < fine && *p != q && *p != '<') ++p;
+                else
+                    while (p < fine && *p != '<' && *p != '"' && *p != '\'' && *p != '=' &&
+                           *p != '>')
+                        ++p;
+                byte_ += p - da;
+                if (byte_ > kMassimoEtichetta) TroppoGrande();
+                if (p == fine) return;
             }
             Unita(char32_t(uchar(*p++)));
         }

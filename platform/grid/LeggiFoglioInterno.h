@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <array>
 
 #include "platform/grid/LeggiFoglio.h"
@@ -15,11 +16,29 @@ namespace grid::interno {
 
 class Zip;
 
+// The reading's progress told to the caller: done out of total, in
+// thousandths, only when the figure moves.
+class Avanzamento {
+public:
+    explicit Avanzamento(const AvanzamentoLettura& f) : f_(f) {}
+    void Porta(qint64 fatti, qint64 totale) {
+        if (!f_ || totale <= 0) return;
+        const int m = int(std::clamp<qint64>(fatti * 1000 / totale, 0, 1000));
+        if (m == ultimo_) return;
+        ultimo_ = m;
+        f_(m);
+    }
+
+private:
+    AvanzamentoLettura f_;
+    int ultimo_ = -1;
+};
+
 // .xlsx and .ods from their package.
 FoglioLetto LeggiXlsx(Zip& z);
 FoglioLetto LeggiOds(Zip& z);
 // Old .xls through freexl.
-FoglioLetto LeggiXls(const QString& percorso);
+FoglioLetto LeggiXls(const QString& percorso, Avanzamento& avanzamento);
 // What freexl skips or misreads of a .xls, from its compound file (its
 // directory checked first: "damaged" when freexl cannot read it safely): the
 // name of the sheet the workbook opens on ("" when the records tell none)
@@ -32,7 +51,7 @@ struct CelleXls {
 };
 CelleXls LeggiCelleXls(const QString& percorso);
 // .csv text; every cell is text.
-FoglioLetto LeggiCsv(const QByteArray& contenuto);
+FoglioLetto LeggiCsv(const QByteArray& contenuto, Avanzamento& avanzamento);
 
 // Gathers a sheet row by row, rows in ascending order. Only the rows up to
 // the last one holding a value are kept, each with its cells up to its last
@@ -47,6 +66,9 @@ public:
     CellaLetta* Cella(int c);
     // A text cell; an empty text leaves the cell empty.
     void Testo(int c, const QString& testo);
+    // A text cell of a text the reader already holds once for every cell
+    // that has it (an .xlsx shared string): kept as it is.
+    void TestoCondiviso(int c, const QString& testo);
     // A number cell; a number that is not finite is the text programs
     // write for it ("inf", "-inf", "nan"), never a number.
     void Numero(int c, double numero);
@@ -56,7 +78,8 @@ public:
 
 private:
     std::array<CellaLetta, kColonneLette> riga_{};
-    int ultima_ = -1;  // the last cell set in the row being read
+    int ultima_ = -1;        // the last cell set in the row being read
+    quint32 condivisi_ = 0;  // the cells of the row set by TestoCondiviso, a bit each
     QSet<QString> testi_;
     FoglioLetto f_;
 };
@@ -76,6 +99,9 @@ CellaLetta CellaGiorno(double numero, const QDate& giornoZero);
 // CodiceData of its code).
 bool CodiceData(QStringView codice);
 bool FormatoData(int id, const QHash<int, bool>& codici);
+// The date of a text that starts "yyyy-mm-dd" (four, two and two digits),
+// invalid when it does not start so or names no day.
+QDate DataIsoIniziale(QStringView testo);
 // Single-byte text in Windows-1252.
 QString DaWindows1252(QByteArrayView b);
 // Single-byte text in Mac OS Roman, as the Mac's own programs write it.

@@ -7,6 +7,8 @@
 // and line feed, notes left out); any other type, and an error result, the
 // text shown. A formula cell is its stored result; one without a value
 // type stores none. Repeated rows and cells are each copy.
+#include <optional>
+
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioZip.h"
 
@@ -41,11 +43,13 @@ QString TabellaAttiva(Zip& z) {
     return nome;
 }
 
-// The text of the cell just started as it shows it.
-QString TestoMostrato(XmlZip& x, qint64& spazi) {
+// The text of the cell just started as it shows it, gathered in lavoro
+// (kept from cell to cell, so that its room is not made again for each).
+QString TestoMostrato(XmlZip& x, qint64& spazi, QString& lavoro) {
     // Inside a paragraph a run of white space in the XML reads as one
     // blank, none at the paragraph's start.
-    QString testo;
+    QString& testo = lavoro;
+    testo.resize(0);
     int paragrafi = 0, livelloP = 0;
     bool bianco = true;
     for (int livello = 1; livello > 0;) {
@@ -54,13 +58,22 @@ QString TestoMostrato(XmlZip& x, qint64& spazi) {
             if (livello == livelloP) livelloP = 0;
             --livello;
         } else if (v == QXmlStreamReader::Characters && livelloP > 0) {
-            for (const QChar ch : x.x.text()) {
-                const bool b = ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r';
-                if (!b)
-                    testo += ch;
-                else if (!bianco)
-                    testo += QLatin1Char(' ');
-                bianco = b;
+            // Runs of other characters are taken whole.
+            const QStringView pezzo = x.x.text();
+            const auto spazio = [](QChar ch) {
+                return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r';
+            };
+            for (qsizetype i = 0; i < pezzo.size();) {
+                if (spazio(pezzo[i])) {
+                    if (!bianco) testo += QLatin1Char(' ');
+                    bianco = true;
+                    ++i;
+                    continue;
+                }
+                const qsizetype da = i;
+                while (i < pezzo.size() && !spazio(pezzo[i])) ++i;
+                testo.append(pezzo.sliced(da, i - da));
+                bianco = false;
             }
         } else if (v == QXmlStreamReader::StartElement) {
             ++livello;
@@ -94,40 +107,46 @@ QString TestoMostrato(XmlZip& x, qint64& spazi) {
             if (segno) bianco = false;
         }
     }
-    return testo;
+    return QString(testo.constData(), testo.size());
 }
 
-// The value of the cell just started.
-CellaLetta ValoreCella(XmlZip& x, qint64& spazi) {
+// The value of the cell just started. The text it shows is read only when
+// its attributes give no value.
+CellaLetta ValoreCella(XmlZip& x, qint64& spazi, QString& lavoro) {
     const QXmlStreamAttributes a = x.x.attributes();
     const auto tipo = a.value(kOffice, QStringLiteral("value-type"));
     const auto valore = [&](const char* nome) { return a.value(kOffice, QLatin1String(nome)); };
-    const QString mostrato = TestoMostrato(x, spazi);
-    if (tipo.isEmpty()) {
-        if (!a.hasAttribute(kTable, QStringLiteral("formula"))) return CellaTesto(mostrato);
+    const std::optional<CellaLetta> attributi = [&]() -> std::optional<CellaLetta> {
+        if (tipo.isEmpty() || a.value(kCalcext, QStringLiteral("value-type")) == u"error")
+            return std::nullopt;
+        if (tipo == u"float" || tipo == u"currency" || tipo == u"percentage") {
+            bool ok = false;
+            const double n = valore("value").trimmed().toDouble(&ok);
+            if (ok) return CellaNumero(n);
+        } else if (tipo == u"date") {
+            const QStringView iso = valore("date-value");
+            const QDate d = DataIsoIniziale(iso);
+            if (d.isValid() && (iso.size() == 10 || iso[10] == u'T')) return CellaData(d);
+        } else if (tipo == u"boolean") {
+            return CellaTesto(valore("boolean-value") == u"true" ? QStringLiteral("Vero")
+                                                                 : QStringLiteral("Falso"));
+        } else if (tipo == u"string" && a.hasAttribute(kOffice, QStringLiteral("string-value"))) {
+            return CellaTesto(valore("string-value").toString());
+        }
+        return std::nullopt;
+    }();
+    if (attributi) {
+        x.Salta();
+        return *attributi;
+    }
+    const QString mostrato = TestoMostrato(x, spazi, lavoro);
+    if (tipo.isEmpty() && a.hasAttribute(kTable, QStringLiteral("formula"))) {
         // Kept as a non-empty cell: the importer refuses it.
         CellaLetta formula;
         formula.tipo = CellaLetta::Testo;
         formula.formula = true;
         return formula;
     }
-    if (a.value(kCalcext, QStringLiteral("value-type")) == u"error") return CellaTesto(mostrato);
-    if (tipo == u"float" || tipo == u"currency" || tipo == u"percentage") {
-        bool ok = false;
-        const double n = valore("value").trimmed().toDouble(&ok);
-        return ok ? CellaNumero(n) : CellaTesto(mostrato);
-    }
-    if (tipo == u"date") {
-        const QString iso = valore("date-value").toString();
-        const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() && (iso.size() == 10 || iso[10] == u'T') ? CellaData(d)
-                                                                     : CellaTesto(mostrato);
-    }
-    if (tipo == u"boolean")
-        return CellaTesto(valore("boolean-value") == u"true" ? QStringLiteral("Vero")
-                                                             : QStringLiteral("Falso"));
-    if (tipo == u"string" && a.hasAttribute(kOffice, QStringLiteral("string-value")))
-        return CellaTesto(valore("string-value").toString());
     return CellaTesto(mostrato);
 }
 
@@ -143,6 +162,7 @@ bool LeggiTabella(Zip& z, const QString& nome, RaccoltaRighe& raccolta) {
     int tabella = -1, profondita = 0;
     bool dentro = false, trovata = false;
     qint64 riga = 0, spazi = 0;
+    QString lavoro;
     for (QXmlStreamReader::TokenType tok; (tok = x.Prossimo()) != QXmlStreamReader::EndDocument;) {
         if (tok == QXmlStreamReader::EndElement && x.x.name() == u"table" && profondita > 0 &&
             --profondita == 0)
@@ -173,7 +193,7 @@ bool LeggiTabella(Zip& z, const QString& nome, RaccoltaRighe& raccolta) {
             const qint64 colonne = ripetizioni(x.x.attributes(), "number-columns-repeated");
             CellaLetta valore;
             if (colonna < kColonneLette) {
-                valore = ValoreCella(x, spazi);
+                valore = ValoreCella(x, spazi, lavoro);
             } else {
                 // Past the columns kept: only whether it holds a value.
                 const QXmlStreamAttributes a = x.x.attributes();
@@ -203,6 +223,7 @@ bool LeggiTabella(Zip& z, const QString& nome, RaccoltaRighe& raccolta) {
 FoglioLetto LeggiOds(Zip& z) {
     RaccoltaRighe raccolta;
     const QString attiva = TabellaAttiva(z);
+    z.Attendi(z.Dimensione(QStringLiteral("content.xml")));
     // A table named active that the content lacks: the first one.
     if (!LeggiTabella(z, attiva, raccolta) &&
         (attiva.isEmpty() || !LeggiTabella(z, QString(), raccolta)))

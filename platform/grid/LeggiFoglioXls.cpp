@@ -58,11 +58,14 @@ void ControllaCifratura(const void* h) {
 
 }  // namespace
 
-FoglioLetto LeggiXls(const QString& percorso) {
+FoglioLetto LeggiXls(const QString& percorso, Avanzamento& avanzamento) {
     const QByteArray nome = QFile::encodeName(percorso);
     unsigned int righe = 0;
     unsigned short colonne = 0, foglio = 0;
+    // The records read by us, then by freexl, make the first half of the
+    // progress; the cells, row by row, the second.
     const CelleXls proprie = LeggiCelleXls(percorso);
+    avanzamento.Porta(250, 1000);
     {
         Maniglia info;
         if (freexl_open_info(nome.constData(), &info) != FREEXL_OK)
@@ -80,6 +83,7 @@ FoglioLetto LeggiXls(const QString& percorso) {
 
     Maniglia h;
     if (freexl_open(nome.constData(), &h) != FREEXL_OK) throw ErroreLettura(MotivoDanneggiato());
+    avanzamento.Porta(500, 1000);
     ControllaCifratura(h.get());
     if (!Dimensioni(h.get(), foglio, righe, colonne)) throw ErroreLettura(MotivoDanneggiato());
     // freexl refuses a value of its own outside the sheet's declared size:
@@ -115,9 +119,7 @@ FoglioLetto LeggiXls(const QString& percorso) {
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME: {
                     // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss": the date part only.
-                    const QDate d =
-                        QDate::fromString(QString::fromLatin1(v.value.text_value).left(10),
-                                          QStringLiteral("yyyy-MM-dd"));
+                    const QDate d = DataIsoIniziale(QString::fromLatin1(v.value.text_value));
                     if (d.isValid())
                         *f.Cella(c) = CellaData(d);
                     else
@@ -129,6 +131,7 @@ FoglioLetto LeggiXls(const QString& percorso) {
             }
         }
         f.FineRiga(r);
+        avanzamento.Porta(qint64(righe) + r + 1, 2 * qint64(righe));
     }
     return f.Foglio();
 }

@@ -72,7 +72,12 @@ QString Testo(XmlZip& x) {
         const QXmlStreamReader::TokenType t = x.Prossimo();
         if (t == QXmlStreamReader::StartElement) ++livello;
         if (t == QXmlStreamReader::EndElement) --livello;
-        if (t == QXmlStreamReader::Characters) testo += x.x.text();
+        // Mostly one piece: taken whole, not grown.
+        if (t != QXmlStreamReader::Characters) continue;
+        if (testo.isEmpty())
+            testo = x.x.text().toString();
+        else
+            testo.append(x.x.text());
     }
     return testo;
 }
@@ -240,6 +245,10 @@ CellaXml LeggiCellaXml(XmlZip& x) {
 
 FoglioLetto LeggiXlsx(Zip& z) {
     const Libro libro = LeggiLibro(z);
+    qint64 attesi = z.Dimensione(libro.foglio);
+    for (const QString& voce : {libro.stili, libro.stringhe})
+        if (!voce.isEmpty()) attesi += z.Dimensione(voce);
+    z.Attendi(attesi);
     const QVector<bool> date = FormatiData(z, libro.stili);
     const QVector<QString> stringhe = StringheCondivise(z, libro.stringhe);
     const QDate giornoZero = libro.data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
@@ -294,7 +303,7 @@ FoglioLetto LeggiXlsx(Zip& z) {
             bool ok = false;
             const int i = v.valore.trimmed().toInt(&ok);
             if (!ok || i < 0 || i >= stringhe.size()) Danneggiato();
-            raccolta.Testo(c, stringhe[i]);
+            raccolta.TestoCondiviso(c, stringhe[i]);
         } else if (tipo == u"b") {
             if (v.valorizzata)
                 raccolta.Testo(c, v.valore.trimmed() == u"0" || v.valore.trimmed() == u"false"
@@ -302,7 +311,7 @@ FoglioLetto LeggiXlsx(Zip& z) {
                                       : QStringLiteral("Vero"));
         } else if (tipo == u"d") {
             const QString iso = v.valore.trimmed();
-            const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
+            const QDate d = DataIsoIniziale(iso);
             if (d.isValid())
                 *cella = CellaData(d);
             else

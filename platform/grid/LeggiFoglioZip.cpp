@@ -49,9 +49,18 @@ bool Zip::Contiene(const QString& nome) const {
     return zip_name_locate(z_, nome.toUtf8().constData(), 0) >= 0;
 }
 
+qint64 Zip::Dimensione(const QString& nome) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z_, nome.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return 0;
+    return qint64(qMin<quint64>(st.size, quint64(kMassimoXml)));
+}
+
 void Zip::Conta(qint64 n) {
     letti_ += n;
     if (letti_ > kMassimoXml) TroppoGrande();
+    if (avanzamento_) avanzamento_->Porta(letti_ - inizio_, attesi_);
 }
 
 XmlZip::XmlZip(Zip& z, const QString& nome) : z_(z) {

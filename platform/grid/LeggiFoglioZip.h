@@ -15,6 +15,7 @@
 
 #include "platform/grid/LeggiFoglio.h"
 #include "platform/grid/LeggiFoglioEtichette.h"
+#include "platform/grid/LeggiFoglioInterno.h"
 
 namespace grid::interno {
 
@@ -33,13 +34,25 @@ public:
 
     zip_t* get() const { return z_; }
     bool Contiene(const QString& nome) const;
+    // The unpacked size the directory declares for the entry, 0 when none.
+    qint64 Dimensione(const QString& nome) const;
     // n more bytes unpacked from an entry; past kMassimoXml in all, "too
     // large".
     void Conta(qint64 n);
+    // The bytes unpacked are told to avanzamento, from the next Attendi on.
+    void Segui(Avanzamento* avanzamento) { avanzamento_ = avanzamento; }
+    // From now on the progress is the bytes unpacked out of attesi (the
+    // sizes of the entries still to read).
+    void Attendi(qint64 attesi) {
+        inizio_ = letti_;
+        attesi_ = attesi;
+    }
 
 private:
     zip_t* z_ = nullptr;
     qint64 letti_ = 0;
+    Avanzamento* avanzamento_ = nullptr;
+    qint64 inizio_ = 0, attesi_ = 0;
 };
 
 // An XML entry of the zip as a stream of tokens. An entry that is missing,

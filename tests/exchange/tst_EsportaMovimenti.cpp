@@ -292,6 +292,32 @@ private slots:
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.xlsx"});
     }
 
+    // The sheet's close (its package gathered and compressed) has its share
+    // of the bar, half the rows' again, and says what it does: the bar is
+    // full only once the file is, never while the close still runs; then it
+    // is hidden, its text too.
+    void barraDelFoglio() {
+        Esportazione e;
+        Copione c;
+        e.Colonne({{"GIORNO", "Gg", "Giorno"}, {"USCITA", "Uscite", "Usc"}});
+        for (int i = 1; i <= 200; ++i)
+            e.Mov(i, QDate(2024, 3, 1 + i % 28), e.gruppo, QVariant(), 0, i);
+        QProgressBar* barra = frmMain::Istanza().Progress;
+        QStringList pieno;
+        connect(barra, &QProgressBar::valueChanged, this, [&](int v) {
+            if (v == barra->maximum()) pieno << (barra->isTextVisible() ? barra->text() : "-");
+        });
+        const QString file = e.cartella + "mov.xlsx";
+        QVERIFY(e.Esporta(c, 0, QVariant(), QVariant(), file));
+        disconnect(barra, nullptr, this, nullptr);
+        QCOMPARE(barra->maximum(), 300);
+        QCOMPARE(pieno, QStringList{"Compressione del file in corso: 100%"});
+        QVERIFY(!barra->isVisible());
+        QVERIFY(!barra->isTextVisible());
+        const auto celle = CelleFoglio(VoceZip(file, "xl/worksheets/sheet1.xml"));
+        QVERIFY(celle.contains("B201") && !celle.contains("A202"));
+    }
+
     // The toolkit's start sets the C library's locale from the environment;
     // on a system set up in German its printf writes "2,5". The program puts
     // the numbers back to the C locale, so the sheet still holds 2.5.

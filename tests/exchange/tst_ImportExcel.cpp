@@ -621,7 +621,7 @@ private slots:
                               {"5.3.24 9:05:01", "Casa", "Cassa", 6.0},
                               {"15/03/2024 25:00", "Casa", "Cassa", 7.0},
                               {"2023-02-30", "Casa", "Cassa", 8.0},
-                              {"03/15/2024", "Casa", "Cassa", 9.0},
+                              {"32/03/2024", "Casa", "Cassa", 9.0},
                               {"1975-01-01", "Casa", "Cassa", 10.0},
                               {"2023-01-01 ore 9", "Casa", "Cassa", 11.0}});
         p.Importa(file);
@@ -635,6 +635,69 @@ private slots:
                                              "05/03/2024|Casa|-|Cassa|-|4|0|*|-|-|-|-|-|0",
                                              "05/03/2024|Casa|-|Cassa|-|5|0|*|-|-|-|-|-|0",
                                              "05/03/2024|Casa|-|Cassa|-|6|0|*|-|-|-|-|-|0"}));
+    }
+
+    // One order of day and month per file. LibreOffice under an English
+    // locale writes "12/31/2026": a file whose texts show only that order
+    // reads every date month first; a file showing both refuses the texts
+    // that read as two dates and keeps the others; ISO texts and date cells
+    // read as they are, and show no order.
+    void ordineDelleDate() {
+        const auto riga = [](const QVariant& data, double usc) {
+            return QVector<QVariant>{data, "Casa", "Cassa", V, usc};
+        };
+        const QString m = "%1|Casa|-|Cassa|-|0|%2|*|-|-|-|-|-|0";
+        const QString ambigua =
+            "> ERRORE riga %1: Data ambigua: giorno e mese si possono "
+            "scambiare e il file scrive le date in entrambi gli ordini! ";
+        const struct {
+            const char* nome;
+            Righe righe;
+            QStringList movimenti, errori;
+        } casi[] = {
+            {"giorno.csv",
+             {kIntestazione, riga("31/12/2026", 1), riga("02/01/2026", 2), riga("03/12/2026", 3),
+              riga("2026-03-05", 4)},
+             {m.arg("31/12/2026", "1"), m.arg("02/01/2026", "2"), m.arg("03/12/2026", "3"),
+              m.arg("05/03/2026", "4")},
+             {}},
+            {"mese.csv",
+             {kIntestazione, riga("12/31/2026", 1), riga("02/01/2026", 2),
+              riga("03/12/2026 18:30", 3), riga("2026-03-05", 4), riga("2/29/2026", 5)},
+             {m.arg("31/12/2026", "1"), m.arg("01/02/2026", "2"), m.arg("12/03/2026", "3"),
+              m.arg("05/03/2026", "4")},
+             {"> ERRORE riga 6: Data non valida! "}},
+            {"entrambi.csv",
+             {kIntestazione, riga("31/12/2026", 1), riga("12/31/2026", 2), riga("03/12/2026", 3),
+              riga("05/05/2026", 4), riga("2026-03-05", 5), riga("3/2/26", 6)},
+             {m.arg("31/12/2026", "1"), m.arg("31/12/2026", "2"), m.arg("05/05/2026", "4"),
+              m.arg("05/03/2026", "5")},
+             {ambigua.arg(4), ambigua.arg(7)}},
+            // Date cells show no order: the texts beside them decide.
+            {"celle.xlsx",
+             {kIntestazione, riga(D(5, 3, 2026), 1), riga(D(20, 3, 2026), 2), riga("12/31/2026", 3),
+              riga("03/12/2026", 4)},
+             {m.arg("05/03/2026", "1"), m.arg("20/03/2026", "2"), m.arg("31/12/2026", "3"),
+              m.arg("12/03/2026", "4")},
+             {}},
+            {"solocelle.xlsx",
+             {kIntestazione, riga(D(20, 3, 2026), 1), riga("03/12/2026", 2)},
+             {m.arg("20/03/2026", "1"), m.arg("03/12/2026", "2")},
+             {}},
+        };
+        for (const auto& c : casi) {
+            Prova p;
+            const QString file = p.cartella + c.nome;
+            if (QString(c.nome).endsWith(".csv"))
+                ScriviCsv(file, c.righe);
+            else
+                ScriviXlsx(file, c.righe);
+            p.Importa(file);
+            QVERIFY2(p.Movimenti() == c.movimenti, c.nome);
+            QVERIFY2(p.log.filter("ERRORE") == c.errori, qPrintable(p.log.join('\n')));
+            QCOMPARE(p.importate, int(c.movimenti.size()));
+            QCOMPARE(p.scartate, int(c.errori.size()));
+        }
     }
 
     void quattroFormati() {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +159,44 @@ private slots:
         QCOMPARE(log.mid(4), QStringList({"> 0 righe importate", "> ERRORE: " + causa}));
         disco.Svuota();
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Mov").toInt(), 0);
+    }
+
+    // The reading of the file moves its bar from its first figure to the
+    // whole, and the window answers while it reads: what waits for the
+    // message loop runs before the reading ends.
+    void letturaConAvanzamento() {
+        ArchivioAperto a;
+        Copione c;
+        Righe righe{{"Data", "Gruppo", "Risorsa", "Uscita"}};
+        for (int i = 0; i < 2000; ++i)
+            righe << QVector<QVariant>{"01/03/2024", "Casa", "Cassa", QString::number(i + 1)};
+        c.Rispondi("ApriFile", Foglio("lettura.csv", righe));
+        frmImportExcel f;
+        QVector<int> valori;
+        connect(f.prgLettura, &QProgressBar::valueChanged, &f, [&](int v) { valori << v; });
+        // A timer that fires whenever the message loop runs.
+        int durante = -1, importateDurante = -1;
+        QTimer sonda;
+        connect(&sonda, &QTimer::timeout, &f, [&] {
+            if (durante < 0 && !valori.isEmpty() && valori.last() < 1000) {
+                durante = valori.last();
+                importateDurante = f.RigheImportate();
+            }
+        });
+        sonda.start(0);
+        QTimer::singleShot(0, &f, [&] {
+            QTRY_VERIFY(f.cmdEsci->isEnabled());
+            f.cmdEsci->click();
+        });
+        f.Carica();
+        sonda.stop();
+        QCOMPARE(f.RigheImportate(), 2000);
+        QVERIFY2(durante >= 0 && durante < 1000, qPrintable(QString::number(durante)));
+        QCOMPARE(importateDurante, 0);
+        QCOMPARE(valori.last(), 1000);
+        QVERIFY(std::is_sorted(valori.cbegin(), valori.cend()));
+        QVERIFY(valori.size() > 10);
+        QCOMPARE(f.prgLettura->text(), QString("Lettura del file: 100%"));
     }
 
     // Rows left unread below an empty row are told, and counted as not

@@ -433,6 +433,39 @@ private slots:
         }
     }
 
+    // The reading tells its progress in every kind of file: figures that
+    // only grow, several of them for a sheet of some thousand rows (a .xls
+    // of some hundred: its writer here makes small workbooks only), the last
+    // 1000 once the sheet is read, which is the sheet read without it.
+    void avanzamento() {
+        const struct {
+            const char* estensione;
+            void (*scrivi)(const QString&, const Righe&);
+            int righe;
+        } casi[] = {{".xlsx", ScriviXlsx, 3000},
+                    {".ods", ScriviOds, 3000},
+                    {".xls", ScriviXls, 400},
+                    {".csv", ScriviCsv, 3000}};
+        for (const auto& c : casi) {
+            Righe righe{{"Data", "Gruppo", "Uscita"}};
+            for (int i = 0; i < c.righe; ++i)
+                righe << QVector<QVariant>{QDate(2024, 1, 1).addDays(i % 300),
+                                           "Voce " + QString::number(i % 50), 1.5 + i};
+            const QString file = NuovoPercorso(c.estensione);
+            c.scrivi(file, righe);
+            QVector<int> valori;
+            const grid::FoglioLetto f =
+                grid::LeggiFoglio(file, [&](int millesimi) { valori << millesimi; });
+            QVERIFY2(valori.size() >= 5, c.estensione);
+            QVERIFY2(std::adjacent_find(valori.cbegin(), valori.cend(),
+                                        std::greater_equal<int>()) == valori.cend(),
+                     c.estensione);
+            QCOMPARE(valori.last(), 1000);
+            QCOMPARE(f.righe.size(), c.righe + 1);
+            QCOMPARE(Riga(f, c.righe + 1), Riga(grid::LeggiFoglio(file), c.righe + 1));
+        }
+    }
+
     // An .ods whose content unpacks to more than the file may weigh (a
     // large sheet as office programs write it) is read: here a second
     // table of 70 MB that is not the one read.

@@ -3,7 +3,6 @@
 // questions, one write per run, and totals that stay exact.
 #include <QProgressBar>
 #include <QTest>
-#include <QTimer>
 
 #include "planner/Scadenze.h"
 #include "startup/DatiArchivio.h"
@@ -263,7 +262,11 @@ private slots:
         QWidget finestra;
         auto* bar = new QProgressBar(&finestra);
         bool disabilitata = false;
-        QTimer::singleShot(0, &finestra, [&] { disabilitata = !finestra.isEnabled(); });
+        // Seen as the bar moves: the events that a timer needs run only
+        // about fifty times a second, and a run that fails early may let
+        // none through.
+        QObject::connect(bar, &QProgressBar::valueChanged, &finestra,
+                         [&] { disabilitata = !finestra.isEnabled(); });
         {
             Rapporti rapporti;
             QVERIFY(!Ricalcola(id, CaselleDi(v), bar));

@@ -1,7 +1,8 @@
 // The bulk changes: each tab's change and deletion on one small archive, the
 // refusals, the deletion of an account with every leg of its transfers, and
-// a failing statement rolling the whole run back. After every run balances
-// and totals are those the reorganisation rebuilds.
+// a failing statement rolling the whole run back, a target gone meanwhile,
+// the main window's figures after a run. After every run balances and totals
+// are those the reorganisation rebuilds.
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,8 +11,10 @@
 #include <cmath>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/TotaliCorrenti.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
@@ -49,8 +52,8 @@ struct Variazioni {
             id[d] = Inserisci("INSERT INTO T_Destinazioni (Desc) VALUES (?)", {d});
         for (const char* s : {"Rossi", "Bianchi"})
             id[s] = Inserisci("INSERT INTO T_Soggetti (Desc) VALUES (?)", {s});
-        id["Bonifico"] = Inserisci("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)",
-                                   {id["Banca"]});
+        id["Bonifico"] = Inserisci(
+            "INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)", {id["Banca"]});
         const auto mov = [&](const char* desc, const char* risorsa, double ent, double usc,
                              const char* gruppo, const char* sotto, QVariant dest, QVariant sogg,
                              int giroconto = 0) {
@@ -58,14 +61,14 @@ struct Variazioni {
             const auto segno = [&](const QVariant& v) {
                 return v.typeId() == QMetaType::QString ? QVariant(id[v.toString()]) : v;
             };
-            Inserisci("INSERT INTO T_Mov (dtA, RisorsaID, Desc, Ent, Usc, GruppoID, SottogruppoID, "
-                      "DestinazioneID, SoggettoID, ModalitaID, sal, Giroconto) "
-                      "VALUES (?,?,?,?,?,?,?,?,?,?,'*',?)",
-                      {QDate(2005, 3, 10), id[risorsa], desc, ent, usc, rif(gruppo), rif(sotto),
-                       segno(dest), segno(sogg),
-                       QString(risorsa) == "Banca" && usc > 0 ? QVariant(id["Bonifico"])
-                                                              : QVariant(),
-                       giroconto});
+            Inserisci(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Desc, Ent, Usc, GruppoID, SottogruppoID, "
+                "DestinazioneID, SoggettoID, ModalitaID, sal, Giroconto) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,'*',?)",
+                {QDate(2005, 3, 10), id[risorsa], desc, ent, usc, rif(gruppo), rif(sotto),
+                 segno(dest), segno(sogg),
+                 QString(risorsa) == "Banca" && usc > 0 ? QVariant(id["Bonifico"]) : QVariant(),
+                 giroconto});
         };
         mov("r1", "Banca", 0, 30, "Auto", "Benzina", "Casa", "Rossi");
         mov("r2", "Banca", 0, 20, "Auto", nullptr, QVariant(), QVariant());
@@ -140,17 +143,20 @@ private slots:
     void variazioni_data() {
         QTest::addColumn<int>("scheda");
         QTest::addColumn<bool>("elimina");
-        QTest::addColumn<QStringList>("da");  // source lists' entries
-        QTest::addColumn<QStringList>("a");   // target lists' entries
+        QTest::addColumn<QStringList>("da");        // source lists' entries
+        QTest::addColumn<QStringList>("a");         // target lists' entries
         QTest::addColumn<QStringList>("cambiate");  // rows changed, "rN -" deleted
         QTest::addColumn<QString>("rifiuto");       // "" run
         const QString tipologia =
-            "Non è possibile modificare movimenti con gruppi di diversa tipologia (entrata/uscita).";
+            "Non è possibile modificare movimenti con gruppi di diversa tipologia "
+            "(entrata/uscita).";
         QTest::newRow("destinazione dal vuoto")
             << 2 << false << QStringList{""} << QStringList{"Casa"}
             << QStringList{"r2 Banca Auto/- Casa - Bonifico 0 20",
-                           "r3 Banca Stipendio/- Casa - - 1000 0", "t9 Banca -/- Casa - Bonifico 0 100",
-                           "t9 Cassa -/- Casa - - 100 0", "t10 Cassa -/- Casa - - 0 50",
+                           "r3 Banca Stipendio/- Casa - - 1000 0",
+                           "t9 Banca -/- Casa - Bonifico 0 100",
+                           "t9 Cassa -/- Casa - - 100 0",
+                           "t10 Cassa -/- Casa - - 0 50",
                            "t10 Carta -/- Casa - - 50 0"}
             << "";
         QTest::newRow("destinazione al vuoto")
@@ -169,25 +175,26 @@ private slots:
             << 0 << false << QStringList{"Auto", "Bollo"} << QStringList{"Stipendio", "nessuno"}
             << QStringList{} << tipologia;
         QTest::newRow("entrata in entrambi")
-            << 0 << false << QStringList{"Stipendio", "nessuno"} << QStringList{"Diverse", "nessuno"}
-            << QStringList{"r3 Banca Diverse/- - - - 1000 0"} << "";
+            << 0 << false << QStringList{"Stipendio", "nessuno"}
+            << QStringList{"Diverse", "nessuno"} << QStringList{"r3 Banca Diverse/- - - - 1000 0"}
+            << "";
         QTest::newRow("gruppo mancante")
             << 0 << false << QStringList{"Auto", "nessuno"} << QStringList{"nessuno", "nessuno"}
             << QStringList{} << "Selezionare il gruppo con cui variare i movimenti!";
-        QTest::newRow("risorsa")
-            << 1 << false << QStringList{"Banca"} << QStringList{"Cassa"}
-            << QStringList{"r1 Cassa Auto/Benzina Casa Rossi - 0 30", "r2 Cassa Auto/- - - - 0 20",
-                           "r3 Cassa Stipendio/- - - - 1000 0", "t9 Cassa -/- - - - 0 100"}
-            << "";
+        QTest::newRow("risorsa") << 1 << false << QStringList{"Banca"} << QStringList{"Cassa"}
+                                 << QStringList{"r1 Cassa Auto/Benzina Casa Rossi - 0 30",
+                                                "r2 Cassa Auto/- - - - 0 20",
+                                                "r3 Cassa Stipendio/- - - - 1000 0",
+                                                "t9 Cassa -/- - - - 0 100"}
+                                 << "";
         QTest::newRow("risorsa mancante")
             << 1 << false << QStringList{"Banca"} << QStringList{"nessuno"} << QStringList{}
             << "Selezionare la risorsa con cui variare i movimenti!";
         QTest::newRow("soggetto al vuoto")
             << 3 << false << QStringList{"Rossi"} << QStringList{""}
             << QStringList{"r1 Banca Auto/Benzina Casa - Bonifico 0 30"} << "";
-        QTest::newRow("elimina sottogruppo")
-            << 0 << true << QStringList{"Auto", "Bollo"} << QStringList{} << QStringList{"r4 -"}
-            << "";
+        QTest::newRow("elimina sottogruppo") << 0 << true << QStringList{"Auto", "Bollo"}
+                                             << QStringList{} << QStringList{"r4 -"} << "";
         QTest::newRow("elimina destinazione")
             << 2 << true << QStringList{"Ufficio"} << QStringList{} << QStringList{"r4 -"} << "";
         QTest::newRow("elimina senza soggetto")
@@ -257,8 +264,9 @@ private slots:
         f.SSTab1->setCurrentIndex(1);
         v.Scegli(f.cboDaRisorsa, "Banca");
         f.optRisorsaEli->setChecked(true);
-        const QString giroconti = "Attenzione: si procederà anche alla cancellazione dei giroconti "
-                                  "nei quali compare la risorsa \"Banca\". Vuoi veramente continuare?";
+        const QString giroconti =
+            "Attenzione: si procederà anche alla cancellazione dei giroconti "
+            "nei quali compare la risorsa \"Banca\". Vuoi veramente continuare?";
         v.c.Rispondi("MsgBox", win::Pulsante::No);
         f.cmdAvvia[1]->click();
         v.c.Rispondi("MsgBox", win::Pulsante::Si);
@@ -304,6 +312,58 @@ private slots:
                  qPrintable(m[2]));
         QCOMPARE(v.Righe(), prima);
         QCOMPARE(v.r.Totali(), totali);
+    }
+
+    // A target gone since the lists were filled: the engine's own refusal of
+    // a row without its master row, nothing written.
+    void bersaglioSparito() {
+        Variazioni v;
+        const QStringList prima = v.Righe();
+        frmVarVariazioni& f = frmVarVariazioni::Istanza();
+        f.show();
+        f.SSTab1->setCurrentIndex(2);
+        v.Scegli(f.cboDaDestinazione, "Casa");
+        v.Scegli(f.cboADestinazione, "Ufficio");
+        v.r.archivio.db().Execute("UPDATE T_Mov SET DestinazioneID=Null WHERE DestinazioneID=?",
+                                  {v.id["Ufficio"]});
+        v.r.archivio.db().Execute("DELETE FROM T_Destinazioni WHERE DestinazioneID=?",
+                                  {v.id["Ufficio"]});
+        const QStringList senzaUfficio = v.Righe();
+        v.c.Rispondi("MsgBox", win::Pulsante::Si);
+        v.c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdAvvia[2]->click();
+        QCOMPARE(v.Messaggi().last(),
+                 "Si è verificato il seguente errore durante la variazione: 3201-Impossibile "
+                 "aggiungere o modificare il record: è necessario un record correlato nella "
+                 "tabella collegata. (T_Destinazioni)");
+        QCOMPARE(v.Righe(), senzaUfficio);
+        QVERIFY(prima != senzaUfficio);
+    }
+
+    // The main window's figures follow the committed run at once, the
+    // window still open: the account's balance moves with its rows.
+    void totaliMostrati() {
+        Variazioni v;
+        MeseCorrente = 3;
+        AnnoCorrente = 2005;
+        RisorsaCorrente = v.id["Cassa"];
+        RicalcolaTotali();
+        const double prima = TotaliCorrenti().SaldoFineMese;
+        frmVarVariazioni& f = frmVarVariazioni::Istanza();
+        f.show();
+        f.SSTab1->setCurrentIndex(1);
+        v.Scegli(f.cboDaRisorsa, "Banca");
+        v.Scegli(f.cboARisorsa, "Cassa");
+        v.c.Rispondi("MsgBox", win::Pulsante::Si);
+        v.c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdAvvia[1]->click();
+        QCOMPARE(v.Messaggi().last(), kFatto);
+        const TTotaliCorrenti mostrati = TotaliCorrenti();
+        // Banca's rows: 1000 in, 30 + 20 + 100 out.
+        QCOMPARE(mostrati.SaldoFineMese, prima + 1000 - 150);
+        RicalcolaTotali();
+        QVERIFY(TotaliCorrenti() == mostrati);
+        v.ComeRiorganizzato();
     }
 
     // The lists at each opening: every row, the categories in the editors'

@@ -155,8 +155,11 @@ void RicostruisciRisorse(jet::Database& db, const QList<qint64>& risorse, BarraV
 
 bool EseguiVariazione(const Variazione& v) {
     jet::Database& db = *DatiArchivio().DbArchivio;
-    // The question just answered is gone from the screen before the work.
+    // The question just answered is gone from the screen before the work:
+    // what it covered is painted now, not when the work is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool fatta = false;
     bool fallita = false;

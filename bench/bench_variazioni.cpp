@@ -4,7 +4,7 @@
 // most used ones, the deletion of an account's rows with every leg of its
 // transfers, and the conversion of payees into destinations, each with peak
 // memory, beside one raw SQLite aggregate over T_Mov. After each run the
-// totals and balances are checked against SQL's sums of the settled rows.
+// totals and balances are checked against the sums of the settled rows.
 // The reorganisation alone is timed once, for scale.
 
 #include <benchmark/benchmark.h>
@@ -44,23 +44,28 @@ void Apri() {
     riorganizzazione = t.nsecsElapsed() / 1e9;
 }
 
-// T_Totali's month rows and every balance against SQL's sums of the settled
-// rows (the balances within their rounding to 8 decimals at each row); the
-// first difference ends the benchmark.
+// T_Totali's month rows and every balance against the sums of the settled
+// rows of T_Mov, added up here from the rows and by SQL (the balances within
+// their rounding to 8 decimals at each row); a difference fails the
+// benchmark.
 void TotaliComeSql(benchmark::State& st) {
     using Chiave = std::tuple<qint64, int, int, bool>;
     std::map<Chiave, QPair<double, double>> sql, totali;
     jet::Database& db = *DatiArchivio().DbArchivio;
+    // The sums in one streamed pass over the rows: a GROUP BY's sort would
+    // leave its memory to the next benchmark's peak.
     auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT RisorsaID, Year(dtA), Month(dtA), Giroconto<>0, sum(Ent), "
-                       "sum(Usc) FROM T_Mov WHERE trim(sal)='*' AND RisorsaID IS NOT NULL "
-                       "GROUP BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Mov WHERE "
+                       "trim(sal)='*' AND RisorsaID IS NOT NULL"),
         jet::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext())
-        sql.emplace(Chiave{rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value().toInt(),
-                           rs->Fields(2).Value().toInt(), rs->Fields(3).Value().toInt() != 0},
-                    QPair<double, double>(rs->Fields(4).Value().toDouble(),
-                                          rs->Fields(5).Value().toDouble()));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QDate d = jet::ComeData(rs->Fields(1).Value()).toDateTime().date();
+        QPair<double, double>& somma =
+            sql[Chiave{rs->Fields(0).Value().toLongLong(), d.year(), d.month(),
+                       rs->Fields(2).Value().toDouble() != 0}];
+        somma.first += rs->Fields(3).Value().toDouble();
+        somma.second += rs->Fields(4).Value().toDouble();
+    }
     rs = db.OpenRecordset(
         QStringLiteral("SELECT RisorsaID, Year(dtA), Month(dtA), Giroconto<>0, Ent, Usc FROM "
                        "T_Totali WHERE Day(dtA)=1"),

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "register/RegolaTotali.h"
@@ -166,9 +167,12 @@ bool EseguiVariazione(const Variazione& v) {
     Errore errore(0, QString());
     try {
         // With the relations checked the engine rewrites every index entry
-        // of each changed row (T_Mov has ten indexes). No table refers to
-        // T_Mov, and the targets are checked below.
-        jet::SenzaRelazioni senzaRelazioni(db);
+        // of each changed row (T_Mov has ten indexes): a change runs without
+        // the checks, its targets checked below. A deletion, which cannot
+        // break a relation (no table refers to T_Mov), keeps them: measured,
+        // the engine deletes many rows faster so.
+        std::optional<jet::SenzaRelazioni> senzaRelazioni;
+        if (!v.bersagli.isEmpty()) senzaRelazioni.emplace(db);
         jet::Transazione transazione(db);
         BarraVariazione barra;
         QList<qint64> risorse;

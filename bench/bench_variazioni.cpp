@@ -123,7 +123,7 @@ void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qi
         Variazione v;
         v.istruzione = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?");
         v.valori = {a, QVariant()};
-        v.dove = QStringLiteral(" WHERE GruppoID=") + QString::number(da) +
+        v.dove = QStringLiteral("GruppoID=") + QString::number(da) +
                  QStringLiteral(" AND (SottogruppoID=0 or SottogruppoID is null)");
         v.bersagli = {{"T_Gruppi", "GruppoID", a}};
         return v;
@@ -204,7 +204,7 @@ void EliminaRisorsa(benchmark::State& st) {
         t.start();
         Variazione v;
         v.istruzione = QStringLiteral("DELETE FROM T_Mov");
-        v.dove = QStringLiteral(" WHERE RisorsaID=") + QString::number(risorsa);
+        v.dove = QStringLiteral("RisorsaID=") + QString::number(risorsa);
         v.totali = true;
         v.risorsaGiroconti = risorsa;
         const bool fatta = EseguiVariazione(v);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -27,22 +28,21 @@ struct SommeVar {
     double Usc = 0;
 };
 
-// The main window's bar, while a rebuild reads many rows: shown after a
-// moment, the windows repainted now and then, the user's input held back.
+// The main window's bar for a run that takes more than a moment: shown
+// after 200 ms with the share done, the windows repainted now and then, the
+// user's input held back.
 class BarraVariazione {
 public:
-    void Inizio(qint64 righe) {
-        righe_ = righe;
-        tempo_.start();
-    }
-    void Passo(qint64 fatte) {
-        if (!frmMain::Caricata() || righe_ <= 0 || tempo_.elapsed() - dipinto_ < 50) return;
+    BarraVariazione() { tempo_.start(); }
+    void Quota(double fatto) {
+        if (!frmMain::Caricata() || tempo_.elapsed() < 200 || tempo_.elapsed() - dipinto_ < 50)
+            return;
         frmMain& m = frmMain::Istanza();
         if (!mostrata_) {
             m.Progress->setRange(0, 1000);
             Mostra(m, true);
         }
-        m.Progress->setValue(int(std::min<qint64>(1000, fatte * 1000 / righe_)));
+        m.Progress->setValue(int(std::clamp(fatto, 0.0, 1.0) * 1000));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         dipinto_ = tempo_.elapsed();
     }
@@ -57,11 +57,14 @@ private:
         m.Progress->setVisible(mostra);
         mostrata_ = mostra;
     }
-    qint64 righe_ = 0;
     qint64 dipinto_ = 0;
     bool mostrata_ = false;
     QElapsedTimer tempo_;
 };
+
+// MovIDs of one statement of a run: the rows are changed a stretch at a time,
+// so that the bar moves.
+constexpr qint64 kTrattoVariazione = 100000;
 
 // The accounts of the rows that meet the condition, added to elenco.
 void RisorseDi(jet::Database& db, const QString& sql, const QVariantList& valori,
@@ -77,7 +80,9 @@ void RisorseDi(jet::Database& db, const QString& sql, const QVariantList& valori
 // The balances and T_Totali of the accounts rebuilt from their transactions
 // as the reorganisation rebuilds every account's: the balance from the
 // opening one, each transaction once in MovID order through RegolaTotali.
-void RicostruisciRisorse(jet::Database& db, const QList<qint64>& risorse, BarraVariazione& barra) {
+// The bar goes from da to 1 meanwhile.
+void RicostruisciRisorse(jet::Database& db, const QList<qint64>& risorse, BarraVariazione& barra,
+                         double da) {
     if (risorse.isEmpty()) return;
     QStringList id;
     for (qint64 r : risorse) id << QString::number(r);
@@ -105,7 +110,6 @@ void RicostruisciRisorse(jet::Database& db, const QList<qint64>& risorse, BarraV
             jet::dbOpenSnapshot);
         righe = n->Fields(0).Value().toLongLong();
         tabella = n->Fields(1).Value().toLongLong();
-        barra.Inizio(righe);
     }
     // The accounts' rows in MovID order: through their index and sorted when
     // they are few beside the table, else read in the table's own order
@@ -139,7 +143,8 @@ void RicostruisciRisorse(jet::Database& db, const QList<qint64>& risorse, BarraV
                     cambiati.insert(risorsa, true);
                 }
             }
-            if (++fatte % 1000 == 0) barra.Passo(fatte);
+            if (++fatte % 1000 == 0 && righe > 0)
+                barra.Quota(da + (1 - da) * double(fatte) / double(righe));
         }
     }
     const QString inserisci = QStringLiteral(
@@ -175,6 +180,8 @@ bool EseguiVariazione(const Variazione& v) {
         if (!v.bersagli.isEmpty()) senzaRelazioni.emplace(db);
         jet::Transazione transazione(db);
         BarraVariazione barra;
+        // The share of the bar the statement takes when a rebuild follows.
+        const double quotaIstruzione = v.totali ? 0.7 : 1.0;
         QList<qint64> risorse;
         try {
             for (const Variazione::Bersaglio& b : v.bersagli) {
@@ -187,8 +194,9 @@ bool EseguiVariazione(const Variazione& v) {
                     jet::Solleva(jet::err::InUsoRiferimento, QLatin1String(b.tabella));
             }
             if (v.totali) {
-                RisorseDi(db, QStringLiteral("SELECT DISTINCT RisorsaID FROM T_Mov") + v.dove, {},
-                          risorse);
+                RisorseDi(db,
+                          QStringLiteral("SELECT DISTINCT RisorsaID FROM T_Mov WHERE ") + v.dove,
+                          {}, risorse);
                 if (v.risorsaBersaglio != 0 && !risorse.contains(v.risorsaBersaglio))
                     risorse << v.risorsaBersaglio;
             }
@@ -202,14 +210,41 @@ bool EseguiVariazione(const Variazione& v) {
                 db.Execute(QStringLiteral("DELETE FROM T_Mov WHERE ") + giroconti,
                            {v.risorsaGiroconti});
             }
-            db.Execute(v.Sql(), v.valori);
+            if (v.istruzione.startsWith(QLatin1String("DELETE"))) {
+                // A deletion a stretch of MovIDs at a time, so that the bar
+                // moves through its seconds: the same rows as at once. A
+                // change runs at once: in stretches the engine took twice as
+                // long over it.
+                const qint64 primo =
+                    db.OpenRecordset(QStringLiteral("SELECT min(MovID) FROM T_Mov"),
+                                     jet::dbOpenSnapshot)
+                        ->Fields(0)
+                        .Value()
+                        .toLongLong();
+                const qint64 ultimo =
+                    db.OpenRecordset(QStringLiteral("SELECT max(MovID) FROM T_Mov"),
+                                     jet::dbOpenSnapshot)
+                        ->Fields(0)
+                        .Value()
+                        .toLongLong();
+                const QString sql = v.istruzione +
+                                    QStringLiteral(" WHERE MovID BETWEEN ? AND ? AND (") + v.dove +
+                                    QLatin1Char(')');
+                for (qint64 id = primo; id <= ultimo; id += kTrattoVariazione) {
+                    db.Execute(sql, {id, id + kTrattoVariazione - 1});
+                    barra.Quota(quotaIstruzione * double(id + kTrattoVariazione - primo) /
+                                double(ultimo - primo + 1));
+                }
+            } else {
+                db.Execute(v.istruzione + QStringLiteral(" WHERE ") + v.dove, v.valori);
+            }
         } catch (...) {
             errore = ErroreCorrente();
             fallita = true;
         }
         // The statement stands only with the rebuild it needs.
         if (!fallita) {
-            RicostruisciRisorse(db, risorse, barra);
+            RicostruisciRisorse(db, risorse, barra, quotaIstruzione);
             transazione.Commit();
             fatta = true;
         }

@@ -13,7 +13,7 @@ struct Variazione {
     // without its condition.
     QString istruzione;
     QVariantList valori;
-    // " WHERE ...": the rows it changes, without bound values.
+    // The rows it changes: a condition on T_Mov, without bound values.
     QString dove;
     // The master rows the changed rows are given (table, key, ID; an ID of 0
     // or Null writes Null): checked to exist before the statement runs.
@@ -31,8 +31,6 @@ struct Variazione {
     // Every leg of the transfers that have a leg in this account is deleted
     // first (0 none).
     qint32 risorsaGiroconti = 0;
-
-    QString Sql() const { return istruzione + dove; }
 };
 
 // Runs the change in one transaction: the transfers' legs, the statement

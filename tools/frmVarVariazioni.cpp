@@ -272,7 +272,7 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
     switch (indice) {
         case 0: {
             const qint32 da = LeggiID(cboDaGruppo);
-            v.dove = QStringLiteral(" WHERE GruppoID=") + numero(da) + QStringLiteral(" AND") +
+            v.dove = QStringLiteral("GruppoID=") + numero(da) + QStringLiteral(" AND") +
                      CondizioneID(QStringLiteral("SottogruppoID"), LeggiID(cboDaSottogruppo));
             if (optGruppoEli->isChecked()) {
                 v.istruzione = QStringLiteral("DELETE FROM T_Mov");
@@ -300,7 +300,7 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
         }
         case 1: {
             const qint32 da = LeggiID(cboDaRisorsa);
-            v.dove = QStringLiteral(" WHERE RisorsaID=") + numero(da);
+            v.dove = QStringLiteral("RisorsaID=") + numero(da);
             v.totali = true;
             if (optRisorsaEli->isChecked()) {
                 if (Messaggio(
@@ -332,8 +332,7 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
             const bool destinazioni = indice == 2;
             const QString campo =
                 destinazioni ? QStringLiteral("DestinazioneID") : QStringLiteral("SoggettoID");
-            v.dove = QStringLiteral(" WHERE") +
-                     CondizioneID(campo, LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto));
+            v.dove = CondizioneID(campo, LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto));
             if ((destinazioni ? optDestinazioneEli : optSoggettoEli)->isChecked()) {
                 v.istruzione = QStringLiteral("DELETE FROM T_Mov");
                 v.totali = true;

@@ -52,8 +52,8 @@ struct Variazioni {
             id[d] = Inserisci("INSERT INTO T_Destinazioni (Desc) VALUES (?)", {d});
         for (const char* s : {"Rossi", "Bianchi"})
             id[s] = Inserisci("INSERT INTO T_Soggetti (Desc) VALUES (?)", {s});
-        id["Bonifico"] = Inserisci(
-            "INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)", {id["Banca"]});
+        id["Bonifico"] = Inserisci("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)",
+                                   {id["Banca"]});
         const auto mov = [&](const char* desc, const char* risorsa, double ent, double usc,
                              const char* gruppo, const char* sotto, QVariant dest, QVariant sogg,
                              int giroconto = 0) {
@@ -61,14 +61,14 @@ struct Variazioni {
             const auto segno = [&](const QVariant& v) {
                 return v.typeId() == QMetaType::QString ? QVariant(id[v.toString()]) : v;
             };
-            Inserisci(
-                "INSERT INTO T_Mov (dtA, RisorsaID, Desc, Ent, Usc, GruppoID, SottogruppoID, "
-                "DestinazioneID, SoggettoID, ModalitaID, sal, Giroconto) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,'*',?)",
-                {QDate(2005, 3, 10), id[risorsa], desc, ent, usc, rif(gruppo), rif(sotto),
-                 segno(dest), segno(sogg),
-                 QString(risorsa) == "Banca" && usc > 0 ? QVariant(id["Bonifico"]) : QVariant(),
-                 giroconto});
+            Inserisci("INSERT INTO T_Mov (dtA, RisorsaID, Desc, Ent, Usc, GruppoID, SottogruppoID, "
+                      "DestinazioneID, SoggettoID, ModalitaID, sal, Giroconto) "
+                      "VALUES (?,?,?,?,?,?,?,?,?,?,'*',?)",
+                      {QDate(2005, 3, 10), id[risorsa], desc, ent, usc, rif(gruppo), rif(sotto),
+                       segno(dest), segno(sogg),
+                       QString(risorsa) == "Banca" && usc > 0 ? QVariant(id["Bonifico"])
+                                                              : QVariant(),
+                       giroconto});
         };
         mov("r1", "Banca", 0, 30, "Auto", "Benzina", "Casa", "Rossi");
         mov("r2", "Banca", 0, 20, "Auto", nullptr, QVariant(), QVariant());
@@ -143,20 +143,17 @@ private slots:
     void variazioni_data() {
         QTest::addColumn<int>("scheda");
         QTest::addColumn<bool>("elimina");
-        QTest::addColumn<QStringList>("da");        // source lists' entries
-        QTest::addColumn<QStringList>("a");         // target lists' entries
+        QTest::addColumn<QStringList>("da");  // source lists' entries
+        QTest::addColumn<QStringList>("a");   // target lists' entries
         QTest::addColumn<QStringList>("cambiate");  // rows changed, "rN -" deleted
         QTest::addColumn<QString>("rifiuto");       // "" run
         const QString tipologia =
-            "Non è possibile modificare movimenti con gruppi di diversa tipologia "
-            "(entrata/uscita).";
+            "Non è possibile modificare movimenti con gruppi di diversa tipologia (entrata/uscita).";
         QTest::newRow("destinazione dal vuoto")
             << 2 << false << QStringList{""} << QStringList{"Casa"}
             << QStringList{"r2 Banca Auto/- Casa - Bonifico 0 20",
-                           "r3 Banca Stipendio/- Casa - - 1000 0",
-                           "t9 Banca -/- Casa - Bonifico 0 100",
-                           "t9 Cassa -/- Casa - - 100 0",
-                           "t10 Cassa -/- Casa - - 0 50",
+                           "r3 Banca Stipendio/- Casa - - 1000 0", "t9 Banca -/- Casa - Bonifico 0 100",
+                           "t9 Cassa -/- Casa - - 100 0", "t10 Cassa -/- Casa - - 0 50",
                            "t10 Carta -/- Casa - - 50 0"}
             << "";
         QTest::newRow("destinazione al vuoto")
@@ -175,26 +172,25 @@ private slots:
             << 0 << false << QStringList{"Auto", "Bollo"} << QStringList{"Stipendio", "nessuno"}
             << QStringList{} << tipologia;
         QTest::newRow("entrata in entrambi")
-            << 0 << false << QStringList{"Stipendio", "nessuno"}
-            << QStringList{"Diverse", "nessuno"} << QStringList{"r3 Banca Diverse/- - - - 1000 0"}
-            << "";
+            << 0 << false << QStringList{"Stipendio", "nessuno"} << QStringList{"Diverse", "nessuno"}
+            << QStringList{"r3 Banca Diverse/- - - - 1000 0"} << "";
         QTest::newRow("gruppo mancante")
             << 0 << false << QStringList{"Auto", "nessuno"} << QStringList{"nessuno", "nessuno"}
             << QStringList{} << "Selezionare il gruppo con cui variare i movimenti!";
-        QTest::newRow("risorsa") << 1 << false << QStringList{"Banca"} << QStringList{"Cassa"}
-                                 << QStringList{"r1 Cassa Auto/Benzina Casa Rossi - 0 30",
-                                                "r2 Cassa Auto/- - - - 0 20",
-                                                "r3 Cassa Stipendio/- - - - 1000 0",
-                                                "t9 Cassa -/- - - - 0 100"}
-                                 << "";
+        QTest::newRow("risorsa")
+            << 1 << false << QStringList{"Banca"} << QStringList{"Cassa"}
+            << QStringList{"r1 Cassa Auto/Benzina Casa Rossi - 0 30", "r2 Cassa Auto/- - - - 0 20",
+                           "r3 Cassa Stipendio/- - - - 1000 0", "t9 Cassa -/- - - - 0 100"}
+            << "";
         QTest::newRow("risorsa mancante")
             << 1 << false << QStringList{"Banca"} << QStringList{"nessuno"} << QStringList{}
             << "Selezionare la risorsa con cui variare i movimenti!";
         QTest::newRow("soggetto al vuoto")
             << 3 << false << QStringList{"Rossi"} << QStringList{""}
             << QStringList{"r1 Banca Auto/Benzina Casa - Bonifico 0 30"} << "";
-        QTest::newRow("elimina sottogruppo") << 0 << true << QStringList{"Auto", "Bollo"}
-                                             << QStringList{} << QStringList{"r4 -"} << "";
+        QTest::newRow("elimina sottogruppo")
+            << 0 << true << QStringList{"Auto", "Bollo"} << QStringList{} << QStringList{"r4 -"}
+            << "";
         QTest::newRow("elimina destinazione")
             << 2 << true << QStringList{"Ufficio"} << QStringList{} << QStringList{"r4 -"} << "";
         QTest::newRow("elimina senza soggetto")
@@ -264,9 +260,8 @@ private slots:
         f.SSTab1->setCurrentIndex(1);
         v.Scegli(f.cboDaRisorsa, "Banca");
         f.optRisorsaEli->setChecked(true);
-        const QString giroconti =
-            "Attenzione: si procederà anche alla cancellazione dei giroconti "
-            "nei quali compare la risorsa \"Banca\". Vuoi veramente continuare?";
+        const QString giroconti = "Attenzione: si procederà anche alla cancellazione dei giroconti "
+                                  "nei quali compare la risorsa \"Banca\". Vuoi veramente continuare?";
         v.c.Rispondi("MsgBox", win::Pulsante::No);
         f.cmdAvvia[1]->click();
         v.c.Rispondi("MsgBox", win::Pulsante::Si);

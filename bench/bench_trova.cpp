@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
@@ -83,16 +84,17 @@ void AggregatoGrezzo(benchmark::State& st) {
 }
 
 // range(0): the archive's transactions; range(1): the mode (0 all fields,
-// 1 the description, 2 an amount). A text (an amount) no row holds,
-// searched from the first row to the last.
+// 1 the description, 2 an amount; -1 all fields with a "\", which may span
+// two columns: the whole row text, names joined). A text (an amount) no row
+// holds, searched from the first row to the last.
 void MancataTuttoLArchivio(benchmark::State& st) {
     Apri(st.range(0));
     PartenzaRicerca da;
     da.risorsa = 0;
     da.ordine = Ordine();
     CriterioRicerca c;
-    c.modo = short(st.range(1));
-    c.testo = QStringLiteral("§NESSUNO§");
+    c.modo = short(std::max<int64_t>(0, st.range(1)));
+    c.testo = st.range(1) < 0 ? QStringLiteral("§NESSUNO\\ALTRO§") : QStringLiteral("§NESSUNO§");
     if (c.modo == RicercaImporti) {
         c.testo = QStringLiteral("123456789,25");
         c.numero = 123456789.25;
@@ -142,7 +144,7 @@ BENCHMARK(SuccMeseSeguente)
     ->DisplayAggregatesOnly(true);
 BENCHMARK(AggregatoGrezzo)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(MancataTuttoLArchivio)
-    ->ArgsProduct({{10000, 1000000}, {RicercaTuttiICampi, RicercaDescrizioni, RicercaImporti}})
+    ->ArgsProduct({{10000, 1000000}, {RicercaTuttiICampi, RicercaDescrizioni, RicercaImporti, -1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

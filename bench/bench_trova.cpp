@@ -1,12 +1,15 @@
 // The register's find on the generated archives: "Succ" from the last row of
 // the 3000-row month to a match in the next month with rows (10 thousand
-// and 1 million transactions), and a miss through the whole 1 million
-// archive (all accounts, all fields) beside one plain read of those Q_Mov
-// rows, with peak memory. The archives are only read.
+// and 1 million transactions), and a miss through the whole archive (all
+// accounts, all fields; a description; an amount) at 10 thousand and 1
+// million beside one plain read of those Q_Mov rows, with peak memory; the
+// raw SQLite aggregate over T_Mov at both sizes for scale. The archives are
+// only read.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
@@ -67,15 +70,38 @@ void SuccMeseSeguente(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
-// A text no row holds, searched from the first row to the last.
+// range(0): the archive's transactions. One sum over every row of T_Mov in
+// the table's order, straight through SQLite with the program's page cache:
+// the scale of the searches through the archive.
+void AggregatoGrezzo(benchmark::State& st) {
+    Apri(st.range(0));
+    const QString p = bench::CopiaPerLetturaGrezza(generato);
+    double righe = 0;
+    bench::InterrogazioneGrezza(
+        st, p, "SELECT count(*), sum(Ent), sum(Usc) FROM T_Mov",
+        [&](const auto& colonna) { righe = colonna(0); }, true);
+    st.counters["righe"] = righe;
+}
+
+// range(0): the archive's transactions; range(1): the mode (0 all fields,
+// 1 the description, 2 an amount; -1 all fields with a "\", which may span
+// two columns: the whole row text, names joined). A text (an amount) no row
+// holds, searched from the first row to the last.
 void MancataTuttoLArchivio(benchmark::State& st) {
-    Apri(1000000);
+    Apri(st.range(0));
     PartenzaRicerca da;
     da.risorsa = 0;
     da.ordine = Ordine();
     CriterioRicerca c;
-    c.modo = RicercaTuttiICampi;
-    c.testo = QStringLiteral("§NESSUNO§");
+    c.modo = short(std::max<int64_t>(0, st.range(1)));
+    c.testo = st.range(1) < 0 ? QStringLiteral("§NESSUNO\\ALTRO§") : QStringLiteral("§NESSUNO§");
+    if (c.modo == RicercaImporti) {
+        c.testo = QStringLiteral("123456789,25");
+        c.numero = 123456789.25;
+    }
+    // Progress is asked for, as the window asks it.
+    qint64 avanzamenti = 0;
+    const auto avanzamento = [&avanzamenti](double) { ++avanzamenti; };
     // One plain read of the same rows, every column of the row text read.
     QElapsedTimer t;
     t.start();
@@ -93,7 +119,7 @@ void MancataTuttoLArchivio(benchmark::State& st) {
     double totale = 0;
     for (auto _ : st) {
         t.restart();
-        if (CercaMovimento(c, RicercaPrima, da)) {
+        if (CercaMovimento(c, RicercaPrima, da, avanzamento)) {
             st.SkipWithError("trovato un movimento inatteso");
             break;
         }
@@ -103,6 +129,8 @@ void MancataTuttoLArchivio(benchmark::State& st) {
     st.counters["lettura_s"] = lettura;
     st.counters["rapporto_lettura"] =
         benchmark::Counter(totale / lettura, benchmark::Counter::kAvgIterations);
+    st.counters["avanzamenti"] =
+        benchmark::Counter(double(avanzamenti), benchmark::Counter::kAvgIterations);
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
@@ -114,7 +142,11 @@ BENCHMARK(SuccMeseSeguente)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
-BENCHMARK(MancataTuttoLArchivio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AggregatoGrezzo)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(MancataTuttoLArchivio)
+    ->ArgsProduct({{10000, 1000000}, {RicercaTuttiICampi, RicercaDescrizioni, RicercaImporti, -1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

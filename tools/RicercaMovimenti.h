@@ -1,12 +1,14 @@
 #pragma once
 // The find of the register: the transactions the register lists (one
 // account with its transfer legs, or every account without them), in the
-// register's own order (year, month, sort column, dta, MovID), read one month
-// at a time with the register's statement and tested row by row. The search
-// never wraps around.
+// register's own order (year, month, sort column, dta, MovID). The month of
+// the next (previous) match is found in SQL over the date index, a year of
+// the archive at a time; that month is then read with the register's
+// statement and tested row by row. The search never wraps around.
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/jet/jet.h"
@@ -55,6 +57,9 @@ struct PartenzaRicerca {
 QString RigaRicerca(jet::Recordset& rs);
 
 // The first transaction matching the criterion in the direction; none when
-// there is none. Errors of the archive are raised.
-std::optional<MovimentoTrovato> CercaMovimento(const CriterioRicerca& criterio,
-                                               short direzione, const PartenzaRicerca& da);
+// there is none. avanzamento, when given, is told the share of the months
+// to search done so far (0 to 1) after each year searched. Errors of the
+// archive are raised.
+std::optional<MovimentoTrovato> CercaMovimento(const CriterioRicerca& criterio, short direzione,
+                                               const PartenzaRicerca& da,
+                                               const std::function<void(double)>& avanzamento = {});

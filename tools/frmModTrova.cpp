@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -29,6 +31,11 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmModTrova>;
+
+// A search shows its progress bar once it has taken this long (ms), and lets
+// the windows repaint at most this often.
+constexpr qint64 kPrimaDellaBarra = 200;
+constexpr qint64 kTraDuePitture = 50;
 
 }  // namespace
 
@@ -168,7 +175,39 @@ void frmModTrova::Ricerca(short direzione) {
         // The new-transaction line holds no stored transaction.
         if (riga >= 1 && riga <= NrRigheMese) da.movID = IDRiga(grd, riga);
 
-        const std::optional<MovimentoTrovato> trovato = CercaMovimento(criterio, direzione, da);
+        // A search that goes on past a moment shows how far it has gone in
+        // the main window's bar, and the windows repaint meanwhile.
+        QElapsedTimer tempo;
+        tempo.start();
+        qint64 dipinto = 0;
+        bool barra = false;
+        // The bar in the place of the status bar's texts, as ProgressShow
+        // puts it, without letting the user's input through meanwhile.
+        const auto mostraBarra = [&m](bool mostra) {
+            m.lblDay->setVisible(!mostra);
+            m.lblHelp->setVisible(!mostra);
+            m.Progress->setVisible(mostra);
+        };
+        const auto avanzamento = [&](double fatto) {
+            if (!barra) {
+                if (tempo.elapsed() < kPrimaDellaBarra) return;
+                m.Progress->setRange(0, 1000);
+                mostraBarra(true);
+                barra = true;
+            }
+            m.Progress->setValue(int(fatto * 1000));
+            if (tempo.elapsed() - dipinto < kTraDuePitture) return;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            dipinto = tempo.elapsed();
+        };
+        std::optional<MovimentoTrovato> trovato;
+        try {
+            trovato = CercaMovimento(criterio, direzione, da, avanzamento);
+        } catch (...) {
+            if (barra) mostraBarra(false);
+            throw;
+        }
+        if (barra) mostraBarra(false);
         if (!trovato) {
             clessidra.Fine();
             win::Interfaccia::Corrente().Beep();

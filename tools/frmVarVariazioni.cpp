@@ -147,7 +147,8 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     p = pagine[1];
     cboDaRisorsa = ElencoLargo(p, "cboDaRisorsa");
     cboARisorsa = ElencoLargo(p, "cboARisorsa");
-    optRisorsaVar = Opzione(p, "optRisorsaVar", QStringLiteral("Devono essere variati con la risorsa:"));
+    optRisorsaVar =
+        Opzione(p, "optRisorsaVar", QStringLiteral("Devono essere variati con la risorsa:"));
     optRisorsaEli = Opzione(p, "optRisorsaEli", QStringLiteral("Devono essere eliminati"));
     SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con la risorsa:"), cboDaRisorsa}},
                               optRisorsaVar,
@@ -161,7 +162,8 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     cboADestinazione = ElencoLargo(p, "cboADestinazione");
     optDestinazioneVar = Opzione(p, "optDestinazioneVar",
                                  QStringLiteral("Devono essere variati con la destinazione:"));
-    optDestinazioneEli = Opzione(p, "optDestinazioneEli", QStringLiteral("Devono essere eliminati"));
+    optDestinazioneEli =
+        Opzione(p, "optDestinazioneEli", QStringLiteral("Devono essere eliminati"));
     SSTab1->addTab(
         Pagina(p, {{{QStringLiteral("I movimenti con la destinazione:"), cboDaDestinazione}},
                    optDestinazioneVar,
@@ -183,7 +185,8 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
                               avvia(3)}),
                    QStringLiteral("Soggetti"));
 
-    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
+    cmdAiuto =
+        PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
     cmdAiuto->setFixedWidth(cmdAiuto->sizeHint().height() + 6);
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci   "));
 
@@ -263,19 +266,17 @@ void frmVarVariazioni::SSTab1_Click() {
 
 void frmVarVariazioni::cmdEsci_Click() { reject(); }
 
-bool frmVarVariazioni::Istruzione(int indice, QString& sql, QVariantList& valori,
-                                  qint32& risorsaGiroconti) {
+bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
     const auto numero = [](qint32 id) { return QString::number(id); };
     const auto bersaglio = [](qint32 id) { return id == 0 ? QVariant() : QVariant(id); };
-    risorsaGiroconti = 0;
     switch (indice) {
         case 0: {
             const qint32 da = LeggiID(cboDaGruppo);
-            const QString dove = QStringLiteral(" WHERE GruppoID=") + numero(da) +
-                                 QStringLiteral(" AND") +
-                                 CondizioneID(QStringLiteral("SottogruppoID"), LeggiID(cboDaSottogruppo));
+            v.dove = QStringLiteral("GruppoID=") + numero(da) + QStringLiteral(" AND") +
+                     CondizioneID(QStringLiteral("SottogruppoID"), LeggiID(cboDaSottogruppo));
             if (optGruppoEli->isChecked()) {
-                sql = QStringLiteral("DELETE FROM T_Mov") + dove;
+                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.totali = true;
                 return true;
             }
             const qint32 a = LeggiID(cboAGruppo);
@@ -286,26 +287,31 @@ bool frmVarVariazioni::Istruzione(int indice, QString& sql, QVariantList& valori
             }
             const short tipo = TipoGruppo(a);
             if (tipo != 2 && tipo != TipoGruppo(da)) {
-                Avviso(QStringLiteral("Non è possibile modificare movimenti con gruppi di diversa "
-                                      "tipologia (entrata/uscita)."));
+                Avviso(
+                    QStringLiteral("Non è possibile modificare movimenti con gruppi di diversa "
+                                   "tipologia (entrata/uscita)."));
                 return false;
             }
-            sql = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?") + dove;
-            valori = {a, bersaglio(LeggiID(cboASottogruppo))};
+            v.istruzione = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?");
+            v.valori = {a, bersaglio(LeggiID(cboASottogruppo))};
+            v.bersagli = {{"T_Gruppi", "GruppoID", v.valori[0]},
+                          {"T_Sottogruppi", "SottogruppoID", v.valori[1]}};
             return true;
         }
         case 1: {
             const qint32 da = LeggiID(cboDaRisorsa);
-            const QString dove = QStringLiteral(" WHERE RisorsaID=") + numero(da);
+            v.dove = QStringLiteral("RisorsaID=") + numero(da);
+            v.totali = true;
             if (optRisorsaEli->isChecked()) {
-                if (Messaggio(QStringLiteral("Attenzione: si procederà anche alla cancellazione dei "
-                                             "giroconti nei quali compare la risorsa \"") +
-                                  cboDaRisorsa->currentText() +
-                                  QStringLiteral("\". Vuoi veramente continuare?"),
-                              2) != 1)
+                if (Messaggio(
+                        QStringLiteral("Attenzione: si procederà anche alla cancellazione dei "
+                                       "giroconti nei quali compare la risorsa \"") +
+                            cboDaRisorsa->currentText() +
+                            QStringLiteral("\". Vuoi veramente continuare?"),
+                        2) != 1)
                     return false;
-                risorsaGiroconti = da;
-                sql = QStringLiteral("DELETE FROM T_Mov") + dove;
+                v.risorsaGiroconti = da;
+                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
                 return true;
             }
             const qint32 a = LeggiID(cboARisorsa);
@@ -315,8 +321,10 @@ bool frmVarVariazioni::Istruzione(int indice, QString& sql, QVariantList& valori
                 return false;
             }
             // Payment modes belong to an account.
-            sql = QStringLiteral("UPDATE T_Mov SET ModalitaID=Null, RisorsaID=?") + dove;
-            valori = {a};
+            v.istruzione = QStringLiteral("UPDATE T_Mov SET ModalitaID=Null, RisorsaID=?");
+            v.valori = {a};
+            v.bersagli = {{"T_Risorse", "RisorsaID", a}};
+            v.risorsaBersaglio = a;
             return true;
         }
         case 2:
@@ -324,15 +332,16 @@ bool frmVarVariazioni::Istruzione(int indice, QString& sql, QVariantList& valori
             const bool destinazioni = indice == 2;
             const QString campo =
                 destinazioni ? QStringLiteral("DestinazioneID") : QStringLiteral("SoggettoID");
-            const QString dove =
-                QStringLiteral(" WHERE") +
-                CondizioneID(campo, LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto));
+            v.dove = CondizioneID(campo, LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto));
             if ((destinazioni ? optDestinazioneEli : optSoggettoEli)->isChecked()) {
-                sql = QStringLiteral("DELETE FROM T_Mov") + dove;
+                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.totali = true;
                 return true;
             }
-            sql = QStringLiteral("UPDATE T_Mov SET ") + campo + QStringLiteral("=?") + dove;
-            valori = {bersaglio(LeggiID(destinazioni ? cboADestinazione : cboASoggetto))};
+            v.istruzione = QStringLiteral("UPDATE T_Mov SET ") + campo + QStringLiteral("=?");
+            v.valori = {bersaglio(LeggiID(destinazioni ? cboADestinazione : cboASoggetto))};
+            v.bersagli = {{destinazioni ? "T_Destinazioni" : "T_Soggetti",
+                           destinazioni ? "DestinazioneID" : "SoggettoID", v.valori[0]}};
             return true;
         }
     }
@@ -343,12 +352,9 @@ void frmVarVariazioni::cmdAvvia_Click(int indice) {
     try {
         if (Messaggio(QStringLiteral("Vuoi veramente applicare le modifiche impostate?"), 2) != 1)
             return;
-        QString sql;
-        QVariantList valori;
-        qint32 risorsaGiroconti = 0;
-        if (!Istruzione(indice, sql, valori, risorsaGiroconti)) return;
-        if (EseguiVariazione(sql, valori, risorsaGiroconti))
-            Avviso(QStringLiteral("Variazioni automatiche terminate!"));
+        Variazione v;
+        if (!Istruzione(indice, v)) return;
+        if (EseguiVariazione(v)) Avviso(QStringLiteral("Variazioni automatiche terminate!"));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmVarVariazioni!cmdAvvia_Click"));
     }

@@ -15,6 +15,7 @@
 #include <QVariantList>
 
 #include "platform/win/IstanzaUnica.h"
+#include "tools/VariazioniAutomatiche.h"
 
 class QComboBox;
 class QLabel;
@@ -68,5 +69,5 @@ private:
     explicit frmVarVariazioni(QWidget* proprietario);
     void Form_Load();
     // The statement of the tab, after its checks; false when the run stops.
-    bool Istruzione(int indice, QString& sql, QVariantList& valori, qint32& risorsaGiroconti);
+    bool Istruzione(int indice, Variazione& v);
 };

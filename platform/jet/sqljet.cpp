@@ -1,14 +1,17 @@
 // SQL text: the Jet forms the program writes (#mm/dd/yyyy#, True, False),
 // simple scans of statements, and the functions and collation every
-// connection registers (Year, Month, Day, JETLIKE, SOMMEPER, ITALIANO, NOMI).
+// connection registers (Year, Month, Day, JETLIKE, SOMMEPER, TROVATESTO,
+// ITALIANO, NOMI).
 
 #include "platform/jet/interno.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 namespace jet {
 
@@ -283,6 +286,56 @@ void JetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, Combacia(Testo(argv[0]), Testo(argv[1])) ? 1 : 0);
 }
 
+// TROVATESTO(cercato, v1, v2, ...): whether the values' texts joined by "\",
+// upper-cased as QString::toUpper does, contain cercato (upper-cased by the
+// caller). Null is "", a number is written as TestoNumero writes it. A row
+// of ASCII alone is upper-cased and searched byte by byte; any other goes
+// through QString, whose upper case of "ß" or "ﬁ" is two letters.
+void TrovaTesto(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string_view cercato(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                   size_t(sqlite3_value_bytes(argv[0])));
+    QVarLengthArray<char, 512> riga;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) riga.append('\\');
+        sqlite3_value* v = argv[i];
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: {
+                const QByteArray t = TestoNumero(sqlite3_value_double(v)).toUtf8();
+                riga.append(t.constData(), t.size());
+                break;
+            }
+            default: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                riga.append(t, sqlite3_value_bytes(v));
+            }
+        }
+    }
+    bool ascii = true;
+    for (char& c : riga) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    }
+    bool trovato;
+    if (ascii) {
+        trovato = std::string_view(riga.constData(), size_t(riga.size())).find(cercato) !=
+                  std::string_view::npos;
+    } else {
+        const QString t = QString::fromUtf8(riga.constData(), riga.size()).toUpper();
+        trovato = t.contains(QString::fromUtf8(cercato.data(), qsizetype(cercato.size())));
+    }
+    sqlite3_result_int(ctx, trovato ? 1 : 0);
+}
+
 int Italiano(void* dati, int n1, const void* s1, int n2, const void* s2) {
     auto* c = static_cast<QCollator*>(dati);
     const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
@@ -436,6 +489,7 @@ void RegistraFunzioni(Connessione& c) {
     for (int n = 2; n <= kMaxChiaviSomma + 1; ++n)
         sqlite3_create_function(c.db, "SOMMEPER", n, flag, nullptr, nullptr, SommaPerPasso,
                                 SommaPerFine);
+    sqlite3_create_function(c.db, "TROVATESTO", -1, flag, nullptr, TrovaTesto, nullptr, nullptr);
     sqlite3_create_collation(c.db, "ITALIANO", SQLITE_UTF8, &c.collatore, Italiano);
     sqlite3_create_collation(c.db, "NOMI", SQLITE_UTF8, nullptr, Nomi);
 }

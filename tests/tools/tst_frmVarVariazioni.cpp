@@ -1,7 +1,8 @@
 // The bulk changes: each tab's change and deletion on one small archive, the
 // refusals, the deletion of an account with every leg of its transfers, and
-// a failing statement rolling the whole run back. After every run balances
-// and totals are those the reorganisation rebuilds.
+// a failing statement rolling the whole run back, a target gone meanwhile,
+// the main window's figures after a run. After every run balances and totals
+// are those the reorganisation rebuilds.
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,8 +11,10 @@
 #include <cmath>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/TotaliCorrenti.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
@@ -304,6 +307,58 @@ private slots:
                  qPrintable(m[2]));
         QCOMPARE(v.Righe(), prima);
         QCOMPARE(v.r.Totali(), totali);
+    }
+
+    // A target gone since the lists were filled: the engine's own refusal of
+    // a row without its master row, nothing written.
+    void bersaglioSparito() {
+        Variazioni v;
+        const QStringList prima = v.Righe();
+        frmVarVariazioni& f = frmVarVariazioni::Istanza();
+        f.show();
+        f.SSTab1->setCurrentIndex(2);
+        v.Scegli(f.cboDaDestinazione, "Casa");
+        v.Scegli(f.cboADestinazione, "Ufficio");
+        v.r.archivio.db().Execute("UPDATE T_Mov SET DestinazioneID=Null WHERE DestinazioneID=?",
+                                  {v.id["Ufficio"]});
+        v.r.archivio.db().Execute("DELETE FROM T_Destinazioni WHERE DestinazioneID=?",
+                                  {v.id["Ufficio"]});
+        const QStringList senzaUfficio = v.Righe();
+        v.c.Rispondi("MsgBox", win::Pulsante::Si);
+        v.c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdAvvia[2]->click();
+        QCOMPARE(v.Messaggi().last(),
+                 "Si è verificato il seguente errore durante la variazione: 3201-Impossibile "
+                 "aggiungere o modificare il record: è necessario un record correlato nella "
+                 "tabella collegata. (T_Destinazioni)");
+        QCOMPARE(v.Righe(), senzaUfficio);
+        QVERIFY(prima != senzaUfficio);
+    }
+
+    // The main window's figures follow the committed run at once, the
+    // window still open: the account's balance moves with its rows.
+    void totaliMostrati() {
+        Variazioni v;
+        MeseCorrente = 3;
+        AnnoCorrente = 2005;
+        RisorsaCorrente = v.id["Cassa"];
+        RicalcolaTotali();
+        const double prima = TotaliCorrenti().SaldoFineMese;
+        frmVarVariazioni& f = frmVarVariazioni::Istanza();
+        f.show();
+        f.SSTab1->setCurrentIndex(1);
+        v.Scegli(f.cboDaRisorsa, "Banca");
+        v.Scegli(f.cboARisorsa, "Cassa");
+        v.c.Rispondi("MsgBox", win::Pulsante::Si);
+        v.c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdAvvia[1]->click();
+        QCOMPARE(v.Messaggi().last(), kFatto);
+        const TTotaliCorrenti mostrati = TotaliCorrenti();
+        // Banca's rows: 1000 in, 30 + 20 + 100 out.
+        QCOMPARE(mostrati.SaldoFineMese, prima + 1000 - 150);
+        RicalcolaTotali();
+        QVERIFY(TotaliCorrenti() == mostrati);
+        v.ComeRiorganizzato();
     }
 
     // The lists at each opening: every row, the categories in the editors'

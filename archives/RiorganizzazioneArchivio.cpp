@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 #include <map>
 #include <tuple>
 
@@ -61,15 +62,34 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
     transazione.Commit();
 }
 
-void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazione& avanzamento) {
-    db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraSaldi"));
-    db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraTotali"));
+void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazione& avanzamento,
+                              const QList<qint64>& risorse) {
+    // The accounts rebuilt: every one, or those listed ("(1,2,3)").
+    QString elenco;
+    if (!risorse.isEmpty()) {
+        QStringList id;
+        for (qint64 r : risorse) id << QString::number(r);
+        elenco = QLatin1Char('(') + id.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    const QString dove =
+        elenco.isEmpty() ? QString() : QStringLiteral(" WHERE RisorsaID IN ") + elenco;
+    if (elenco.isEmpty()) {
+        db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraSaldi"));
+        db.Execute(QStringLiteral("Q_RiorganizzazioneAzzeraTotali"));
+    } else {
+        db.Execute(QStringLiteral("UPDATE T_Risorse SET Saldo = ifnull(SaldoIni, 0)") + dove);
+        db.Execute(QStringLiteral("DELETE FROM T_Totali") + dove);
+    }
 
-    long numero = 0;
+    long numero = 0, tabella = 0;
     {
-        auto n =
-            db.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov"), jet::dbOpenSnapshot);
+        auto n = db.OpenRecordset(
+            QStringLiteral("SELECT count(*), (SELECT max(MovID) - min(MovID) + 1 FROM T_Mov) "
+                           "FROM T_Mov") +
+                dove,
+            jet::dbOpenSnapshot);
         numero = n->Fields(0).Value().toLongLong();
+        tabella = n->Fields(1).Value().toLongLong();
     }
     if (avanzamento.Inizio) avanzamento.Inizio(numero + 1);
 
@@ -77,19 +97,26 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
     QHash<qint64, double> saldi;
     QHash<qint64, bool> cambiati;
     {
-        auto r = db.OpenRecordset(QStringLiteral("SELECT RisorsaID, Saldo FROM T_Risorse"),
+        auto r = db.OpenRecordset(QStringLiteral("SELECT RisorsaID, Saldo FROM T_Risorse") + dove,
                                   jet::dbOpenSnapshot);
         for (; !r->Eof(); r->MoveNext())
             saldi.insert(r->Fields(0).Value().toLongLong(), NzNum(r->Fields(1).Value()).toDouble());
     }
 
     // Every transaction once, in MovID order, added up as the transaction
-    // store would add it.
+    // store would add it. A few accounts' rows are found through their index
+    // and sorted when they are few beside the table, else read in the table's
+    // own order ("+": no index), which needs no sort.
+    QString condizione;
+    if (!elenco.isEmpty())
+        condizione = (numero * 6 < tabella ? QStringLiteral(" WHERE RisorsaID IN ")
+                                           : QStringLiteral(" WHERE +RisorsaID IN ")) +
+                     elenco;
     std::map<ChiaveTotali, Somme> totali;
     {
         auto m = db.OpenRecordset(
-            QStringLiteral(
-                "SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov ORDER BY MovID"),
+            QStringLiteral("SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov") +
+                condizione + QStringLiteral(" ORDER BY MovID"),
             jet::dbOpenSnapshot);
         long fatte = 0;
         for (; !m->Eof(); m->MoveNext()) {

@@ -2,6 +2,7 @@
 // The rebuild of every account balance and of T_Totali from all the
 // transactions of the open archive, in one transaction.
 
+#include <QList>
 #include <functional>
 
 struct AvanzamentoRiorganizzazione {
@@ -20,6 +21,8 @@ class Database;
 }
 
 // The rebuild itself on any archive, the opening balances kept, inside the
-// caller's transaction; raises the first error.
+// caller's transaction; raises the first error. With `risorse` only those
+// accounts' balances and totals are rebuilt, from their own transactions.
 void RicostruisciSaldiETotali(jet::Database& db,
-                              const AvanzamentoRiorganizzazione& avanzamento = {});
+                              const AvanzamentoRiorganizzazione& avanzamento = {},
+                              const QList<qint64>& risorse = {});

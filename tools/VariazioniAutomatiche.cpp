@@ -2,16 +2,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStringList>
 #include <algorithm>
-#include <map>
 #include <optional>
-#include <tuple>
 
-#include "register/RegolaTotali.h"
+#include "archives/RiorganizzazioneArchivio.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/TotaliCorrenti.h"
@@ -19,14 +15,6 @@
 #include "startup/modUtil.h"
 
 namespace {
-
-// A row of T_Totali: account, date (day number), transfer flag.
-using ChiaveTotaliVar = std::tuple<qint64, qint64, bool>;
-
-struct SommeVar {
-    double Ent = 0;
-    double Usc = 0;
-};
 
 // The main window's bar for a run that takes more than a moment: shown
 // after 200 ms with the share done, the windows repainted now and then, the
@@ -78,83 +66,18 @@ void RisorseDi(jet::Database& db, const QString& sql, const QVariantList& valori
 }
 
 // The balances and T_Totali of the accounts rebuilt from their transactions
-// as the reorganisation rebuilds every account's: the balance from the
-// opening one, each transaction once in MovID order through RegolaTotali.
-// The bar goes from da to 1 meanwhile.
+// as the reorganisation rebuilds every account's; the bar goes from da to 1
+// meanwhile.
 void RicostruisciRisorse(jet::Database& db, const QList<qint64>& risorse, BarraVariazione& barra,
                          double da) {
     if (risorse.isEmpty()) return;
-    QStringList id;
-    for (qint64 r : risorse) id << QString::number(r);
-    const QString elenco = QLatin1Char('(') + id.join(QLatin1Char(',')) + QLatin1Char(')');
-    db.Execute(
-        QStringLiteral("UPDATE T_Risorse SET Saldo = ifnull(SaldoIni, 0) WHERE RisorsaID IN ") +
-        elenco);
-    db.Execute(QStringLiteral("DELETE FROM T_Totali WHERE RisorsaID IN ") + elenco);
-
-    QHash<qint64, double> saldi;
-    QHash<qint64, bool> cambiati;
-    {
-        const jet::RecordsetPtr r = db.OpenRecordset(
-            QStringLiteral("SELECT RisorsaID, Saldo FROM T_Risorse WHERE RisorsaID IN ") + elenco,
-            jet::dbOpenSnapshot);
-        for (; !r->Eof(); r->MoveNext())
-            saldi.insert(r->Fields(0).Value().toLongLong(), NzNum(r->Fields(1).Value()).toDouble());
-    }
-    qint64 righe = 0, tabella = 0;
-    {
-        const jet::RecordsetPtr n = db.OpenRecordset(
-            QStringLiteral("SELECT count(*), (SELECT max(MovID) - min(MovID) + 1 FROM T_Mov) FROM "
-                           "T_Mov WHERE RisorsaID IN ") +
-                elenco,
-            jet::dbOpenSnapshot);
-        righe = n->Fields(0).Value().toLongLong();
-        tabella = n->Fields(1).Value().toLongLong();
-    }
-    // The accounts' rows in MovID order: through their index and sorted when
-    // they are few beside the table, else read in the table's own order
-    // ("+": no index), which needs no sort.
-    const QString scelta = righe * 6 < tabella ? QString() : QStringLiteral("+");
-    std::map<ChiaveTotaliVar, SommeVar> totali;
-    const auto aggiungi = [&totali](qint64 risorsa, const QDate& data, bool giroconto, double e,
-                                    double u) {
-        SommeVar& s = totali[ChiaveTotaliVar{risorsa, data.toJulianDay(), giroconto}];
-        s.Ent += e;
-        s.Usc += u;
+    long righe = 0;
+    AvanzamentoRiorganizzazione avanzamento;
+    avanzamento.Inizio = [&righe](long massimo) { righe = massimo; };
+    avanzamento.Passo = [&](long fatte) {
+        barra.Quota(da + (1 - da) * double(fatte) / double(std::max(righe, 1L)));
     };
-    {
-        const jet::RecordsetPtr m = db.OpenRecordset(
-            QStringLiteral("SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov WHERE ") +
-                scelta + QStringLiteral("RisorsaID IN ") + elenco +
-                QStringLiteral(" ORDER BY MovID"),
-            jet::dbOpenSnapshot);
-        qint64 fatte = 0;
-        for (; !m->Eof(); m->MoveNext()) {
-            const EffettoTotali e =
-                RegolaTotali(m->Fields(0).Value(), m->Fields(1).Value(), m->Fields(2).Value(),
-                             m->Fields(3).Value(), m->Fields(4).Value(), m->Fields(5).Value(), 0);
-            if (e.Conta && !jet::IsNull(e.RisorsaID)) {
-                const qint64 risorsa = e.RisorsaID.toLongLong();
-                aggiungi(risorsa, e.DataMese, e.Giroconto, e.E, e.U);
-                aggiungi(risorsa, e.DataAnno, e.Giroconto, e.E, e.U);
-                auto s = saldi.find(risorsa);
-                if (s != saldi.end()) {
-                    *s = e.Saldo(*s);
-                    cambiati.insert(risorsa, true);
-                }
-            }
-            if (++fatte % 1000 == 0 && righe > 0)
-                barra.Quota(da + (1 - da) * double(fatte) / double(righe));
-        }
-    }
-    const QString inserisci = QStringLiteral(
-        "INSERT INTO T_Totali (dtA, RisorsaID, Giroconto, Ent, Usc) VALUES (?,?,?,?,?)");
-    for (const auto& [chiave, somme] : totali)
-        db.Execute(inserisci, {QDate::fromJulianDay(std::get<1>(chiave)), std::get<0>(chiave),
-                               std::get<2>(chiave), somme.Ent, somme.Usc});
-    const QString saldo = QStringLiteral("UPDATE T_Risorse SET Saldo=? WHERE RisorsaID=?");
-    for (auto it = cambiati.constBegin(); it != cambiati.constEnd(); ++it)
-        db.Execute(saldo, {saldi.value(it.key()), it.key()});
+    RicostruisciSaldiETotali(db, avanzamento, risorse);
 }
 
 }  // namespace

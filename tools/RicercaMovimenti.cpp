@@ -80,6 +80,21 @@ private:
     int movID_, dtA_, desc_, ent_, usc_, sal_;
 };
 
+// The condition of the rows a search over [da, a) concerns: the shown
+// account's, or with every account shown all but the transfers; its values
+// added to valori.
+QString RigheDelPeriodo(qint32 risorsa, const QDate& da, const QDate& a, QVariantList& valori) {
+    QString sql;
+    if (risorsa != 0) {
+        sql = QStringLiteral("RisorsaID=? AND ");
+        valori << risorsa;
+    } else {
+        sql = QStringLiteral("Giroconto=0 AND ");
+    }
+    valori << da << a;
+    return sql + QStringLiteral("dtA>=? AND dtA<?");
+}
+
 // The month of the set's first (primo) or last row dated from da (included)
 // to a (excluded); null when there is none. An index probe.
 QDate MeseConRighe(qint32 risorsa, const QDate& da, const QDate& a, bool primo) {
@@ -87,14 +102,7 @@ QDate MeseConRighe(qint32 risorsa, const QDate& da, const QDate& a, bool primo) 
     QString sql = primo ? QStringLiteral("SELECT min(dtA) FROM T_Mov WHERE ")
                         : QStringLiteral("SELECT max(dtA) FROM T_Mov WHERE ");
     QVariantList valori;
-    if (risorsa != 0) {
-        sql += QStringLiteral("RisorsaID=? AND ");
-        valori << risorsa;
-    } else {
-        sql += QStringLiteral("Giroconto=0 AND ");
-    }
-    sql += QStringLiteral("dtA>=? AND dtA<?");
-    valori << da << a;
+    sql += RigheDelPeriodo(risorsa, da, a, valori);
     const jet::RecordsetPtr rs =
         DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
     const QVariant v = rs->Eof() ? QVariant() : rs->Fields(0).Value();
@@ -287,14 +295,7 @@ QDate MeseConScansione(qint32 risorsa, const CondizioneSql& c, const QDate& da, 
 bool PocheRighe(qint32 risorsa, const QDate& da, const QDate& a) {
     QString sql = QStringLiteral("SELECT count(*) FROM T_Mov WHERE ");
     QVariantList valori;
-    if (risorsa != 0) {
-        sql += QStringLiteral("RisorsaID=? AND ");
-        valori << risorsa;
-    } else {
-        sql += QStringLiteral("Giroconto=0 AND ");
-    }
-    sql += QStringLiteral("dtA>=? AND dtA<?");
-    valori << da << a;
+    sql += RigheDelPeriodo(risorsa, da, a, valori);
     const qint64 righe = Valore(sql, valori).toLongLong();
     const qint64 tabella =
         Valore(QStringLiteral("SELECT max(MovID) - min(MovID) + 1 FROM T_Mov"), {}).toLongLong();

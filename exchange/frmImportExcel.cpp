@@ -140,6 +140,9 @@ void frmImportExcel::Esegui() {
     AddStato(QStringLiteral("Inizio importazione ") + Ora());
     lblFile->setText(Percorso);
     ImportExcelFile(Percorso);
+    // A reading that stopped part way leaves no figure that looks still in
+    // progress.
+    if (prgLettura->value() != prgLettura->maximum()) prgLettura->reset();
     AddStato(QStringLiteral("Fine importazione ") + Ora());
     AddStato(QString::number(importate_) + QStringLiteral(" righe importate"));
     if (scartate_ != 0)

@@ -199,6 +199,42 @@ private slots:
         QCOMPARE(f.prgLettura->text(), QString("Lettura del file: 100%"));
     }
 
+    // A sheet whose reading fails part way: once the import has ended the
+    // bar is empty, with no figure left as if the reading went on.
+    void letturaInterrotta() {
+        ArchivioAperto a;
+        Copione c;
+        Righe righe{{"Data", "Gruppo", "Risorsa", "Uscita"}};
+        for (int i = 0; i < 2000; ++i)
+            righe << QVector<QVariant>{"01/03/2024", "Casa", "Cassa", QString::number(i + 1)};
+        const QString file = CartellaProva() + "interrotta.xlsx";
+        ScriviXlsx(file, righe);
+        {
+            // Bytes spoilt in the middle of the package: in the sheet, its
+            // largest entry, whose inflating then fails half way.
+            QFile z(file);
+            QVERIFY(z.open(QIODevice::ReadWrite));
+            QByteArray b = z.readAll();
+            for (qsizetype i = b.size() / 2; i < b.size() / 2 + 200; ++i) b[i] = char(b[i] ^ 0x5a);
+            z.seek(0);
+            z.write(b);
+        }
+        c.Rispondi("ApriFile", file);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        frmImportExcel f;
+        int massimo = 0;
+        connect(f.prgLettura, &QProgressBar::valueChanged, &f,
+                [&](int v) { massimo = std::max(massimo, v); });
+        QTimer::singleShot(0, &f, [&] {
+            QTRY_VERIFY(f.cmdEsci->isEnabled());
+            f.cmdEsci->click();
+        });
+        f.Carica();
+        QVERIFY(f.txtStato->toPlainText().contains("ERRORE: "));
+        QVERIFY2(massimo > 0 && massimo < 1000, qPrintable(QString::number(massimo)));
+        QCOMPARE(f.prgLettura->text(), QString());
+    }
+
     // Rows left unread below an empty row are told, and counted as not
     // imported in the summary.
     void righeDopoRigaVuota() {

@@ -174,6 +174,18 @@ CondizioneSql Condizione(const CriterioRicerca& c) {
                     "ifnull(T_Mov.Usc,0), R.\"Desc\", D.\"Desc\", P.\"Desc\", T_Mov.\"Desc\", "
                     "T_Mov.Rif, M.\"Desc\", T_Mov.\"check\")");
                 r.valori << c.testo;
+                // Each piece between the "\" lies within one column: a row
+                // none of whose columns holds the longest is no match, and is
+                // told so before the names are joined.
+                CriterioRicerca parte = c;
+                parte.testo.clear();
+                for (const QString& pezzo : c.testo.split(QLatin1Char('\\')))
+                    if (pezzo.size() > parte.testo.size()) parte.testo = pezzo;
+                if (!parte.testo.isEmpty()) {
+                    const CondizioneSql prima = Condizione(parte);
+                    r.dove = prima.dove + QStringLiteral(" AND ") + r.dove;
+                    r.valori = prima.valori + r.valori;
+                }
                 break;
             }
             // Without a "\" the text matches inside one column: the names by

@@ -251,4 +251,12 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
     return righe;
 }
 
+void AggregatoTMov(benchmark::State& st) {
+    double somma = 0;
+    InterrogazioneGrezza(st, Archivio(1000000).percorso,
+                         "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov",
+                         [&](const auto& colonna) { somma += colonna(1); });
+    benchmark::DoNotOptimize(somma);
+}
+
 }  // namespace bench

@@ -48,6 +48,11 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
                          const std::function<void(const std::function<double(int)>&)>& riga,
                          bool cacheProgramma = false);
 
+// One raw aggregate over every row of T_Mov in the 1 million archive (a
+// count and the sum of the amounts), straight from SQLite: the figure a
+// whole-archive command is read beside in the same run.
+void AggregatoTMov(benchmark::State& st);
+
 // A plain SQLite connection to the file at `percorso`, read-only, with the
 // page cache the program's own connections have: what the reads alone cost
 // beside a window that makes them. Each statement is prepared once. A

@@ -224,16 +224,6 @@ void SqliteInserimentoGrezzo(benchmark::State& st) {
     st.counters["righe"] = double(righe);
 }
 
-// One raw aggregate over every row of T_Mov, straight from SQLite: the
-// figure the whole archive's export is read beside.
-void AggregatoGrezzo(benchmark::State& st) {
-    double somma = 0;
-    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso,
-                                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov",
-                                [&](const auto& colonna) { somma += colonna(1); });
-    benchmark::DoNotOptimize(somma);
-}
-
 // The whole archive, once, with the main window's progress bar watched:
 // the longest time it stands still while shown (up to the export's end),
 // and the time after its rows' share is full (the file's close).
@@ -278,7 +268,10 @@ BENCHMARK(EsportazioneAnno)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(bench::AggregatoTMov)
+    ->Name("AggregatoGrezzo")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(EsportazioneTutto)
     ->ArgName("tipo")
     ->Arg(0)

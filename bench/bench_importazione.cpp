@@ -265,16 +265,6 @@ void LetturaAvanzamento(benchmark::State& st) {
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
-// One raw aggregate over every row of T_Mov in the 1 million archive,
-// straight from SQLite: the figure the reading is read beside.
-void AggregatoGrezzo(benchmark::State& st) {
-    double somma = 0;
-    bench::InterrogazioneGrezza(st, bench::Archivio(1000000).percorso,
-                                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov",
-                                [&](const auto& colonna) { somma += colonna(1); });
-    benchmark::DoNotOptimize(somma);
-}
-
 void LetturaRigheVuote(benchmark::State& st) {
     const QString file =
         QDir::tempPath() + QStringLiteral("/bench_importazione-%1-vuote.csv").arg(getpid());
@@ -533,7 +523,10 @@ BENCHMARK(LetturaAvanzamento)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(bench::AggregatoTMov)
+    ->Name("AggregatoGrezzo")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LetturaOstile)
     ->ArgName("tipo")

@@ -288,7 +288,7 @@ QDate MeseConScansione(qint32 risorsa, const CondizioneSql& c, const QDate& da, 
                                    : QStringLiteral(" ORDER BY +T_Mov.dtA DESC LIMIT 1"));
         const QVariant v = Valore(sql, valori);
         if (!jet::IsNull(v)) {
-            const double d = v.toDouble();
+            const double d = double(jet::ComeData(v).toDateTime().toMSecsSinceEpoch());
             if (jet::IsNull(migliore) || (primo ? d < meglio : d > meglio)) {
                 migliore = v;
                 meglio = d;

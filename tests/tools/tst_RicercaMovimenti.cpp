@@ -425,6 +425,36 @@ private slots:
         QVERIFY(CercaMovimento(c, RicercaPrima, p, [&](double f) { fatti << f; }));
         QVERIFY(fatti.isEmpty());
     }
+
+    // The table read in stretches of MovIDs: the match is the earliest
+    // (latest) date of all stretches, whatever order the rows were entered
+    // in (a later stretch holding both an earlier and a later date).
+    void scansioneATratti() {
+        Mese m;
+        jet::Database& db = m.archivio.db();
+        int primo = 0, ultimo = 0;
+        {
+            jet::Transazione t(db);
+            const int banca = m.Risorsa("Banca");
+            m.Mov(banca, QDate(2000, 3, 3), 0, 5, true, 0, "AGO");
+            m.Righe(banca, QDate(2005, 6, 1), 60000);
+            m.Mov(banca, QDate(2020, 6, 1), 0, 1, true, 0, "ALTRO");
+            ultimo = m.Mov(banca, QDate(2010, 3, 3), 0, 5, true, 0, "AGO");
+            primo = m.Mov(banca, QDate(1995, 3, 3), 0, 5, true, 0, "AGO");
+            t.Commit();
+        }
+        PartenzaRicerca p;
+        p.ordine = OrdinamentoColonna(DatiArchivio().ColonnaOrdine);
+        CriterioRicerca c;
+        c.modo = RicercaDescrizioni;
+        c.testo = "AGO";
+        const auto u = CercaMovimento(c, RicercaUltima, p);
+        QVERIFY(u);
+        QCOMPARE(u->movID, ultimo);
+        const auto f = CercaMovimento(c, RicercaPrima, p);
+        QVERIFY(f);
+        QCOMPARE(f->movID, primo);
+    }
 };
 
 ZOQ_TEST(tst_RicercaMovimenti)

@@ -136,11 +136,41 @@ protected:
                 if (!Scartato(o, e)) return false;
                 premuti_.insert(Tasto(static_cast<QKeyEvent*>(e)));
                 return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                if (!Scartato(o, e)) return false;
-                premuti_.insert(Pulsante(static_cast<QMouseEvent*>(e)));
+            case QEvent::MouseButtonPress: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                if (!Scartato(o, e)) {
+                    // The toolkit makes a double click of this press and
+                    // the one before it, even when that one was dropped.
+                    if (e->spontaneous()) dopoScartato_ = scartato_.remove(int(m->button()));
+                    return false;
+                }
+                premuti_.insert(Pulsante(m));
+                scartato_.insert(int(m->button()));
                 return true;
+            }
+            case QEvent::MouseButtonDblClick: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                if (!Scartato(o, e)) {
+                    if (!e->spontaneous() || !dopoScartato_) return false;
+                    dopoScartato_ = false;
+                    // Widgets get a double click in place of its press:
+                    // the press it stands for goes on as a single click.
+                    QMouseEvent pressione(QEvent::MouseButtonPress, m->position(),
+                                          m->scenePosition(), m->globalPosition(), m->button(),
+                                          m->buttons(), m->modifiers(), m->pointingDevice());
+                    QCoreApplication::sendEvent(o, &pressione);
+                    return true;
+                }
+                premuti_.insert(Pulsante(m));
+                scartato_.insert(int(m->button()));
+                return true;
+            }
+            case QEvent::ApplicationStateChange:
+                // A key or button let go in another program never comes
+                // back as a release here.
+                if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+                    premuti_.clear();
+                return false;
             case QEvent::Wheel:
             case QEvent::ContextMenu:
                 return Scartato(o, e);
@@ -168,8 +198,7 @@ protected:
                 if (w->internalWinId() == WId(m->window)) return !Consentito(w);
             return true;
         }
-        const quint32 t = m->data.data32[1];
-        return fine_ && t != 0 && NonDopo(t, *fine_);
+        return PrimaDellaFine(m->data.data32[1]);
     }
 
 private:
@@ -200,11 +229,20 @@ private:
         return w == QApplication::activePopupWidget() && w != popupInizio_;
     }
 
-    bool Scartato(QObject* o, QEvent* e) const {
+    bool Scartato(QObject* o, QEvent* e) {
         if (!e->spontaneous()) return false;
         if (Attiva()) return !Consentito(o);
-        const quint64 t = static_cast<QInputEvent*>(e)->timestamp();
-        return fine_ && t != 0 && NonDopo(quint32(t), *fine_);
+        return PrimaDellaFine(quint32(static_cast<QInputEvent*>(e)->timestamp()));
+    }
+
+    // Whether input stamped t was pressed before the last scope ended. Input
+    // comes in the server's order: the first one stamped later ends the
+    // rule, so that the clock's wrap (every 49 days) never turns it on again.
+    bool PrimaDellaFine(quint32 t) {
+        if (!fine_ || t == 0) return false;
+        if (NonDopo(t, *fine_)) return true;
+        fine_.reset();
+        return false;
     }
 
     int profondita_ = 0;
@@ -212,6 +250,8 @@ private:
     std::optional<OrologioX> orologio_;
     std::optional<quint32> fine_;
     QSet<qint64> premuti_;  // presses dropped (keys, buttons): their releases go too
+    QSet<int> scartato_;    // buttons whose last press was dropped
+    bool dopoScartato_ = false;  // the press just delivered followed a dropped one
     xcb_atom_t protocolli_ = XCB_ATOM_NONE, chiusura_ = XCB_ATOM_NONE;
 };
 

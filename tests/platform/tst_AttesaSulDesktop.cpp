@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +34,17 @@ public:
     }
     QLabel* risultato;
     QPushButton* esci;
+};
+
+// A surface that counts the presses and double clicks it gets.
+class Superficie : public QWidget {
+public:
+    Superficie() { resize(200, 200); }
+    int pressioni = 0, doppi = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++pressioni; }
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++doppi; }
 };
 
 // xdotool's commands, run to their end.
@@ -74,6 +86,27 @@ private slots:
         QVERIFY(XdotoolFino(
             {"mousemove", QString::number(su.x()), QString::number(su.y()), "click", "1"}));
         QTRY_VERIFY(!f.isVisible());
+    }
+
+    // A click dropped during the work and one just after it are no double
+    // click: the toolkit pairs them all the same.
+    void doppioClicDopoIlLavoro() {
+        Superficie f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QPoint centro = f.mapToGlobal(f.rect().center());
+        QVERIFY(XdotoolFino(
+            {"mousemove", QString::number(centro.x()), QString::number(centro.y())}));
+        {
+            win::Clessidra c;
+            QVERIFY(XdotoolFino({"click", "1"}));
+            QThread::msleep(100);
+        }
+        QVERIFY(XdotoolFino({"click", "1"}));
+        QTRY_COMPARE(f.pressioni, 1);
+        QTest::qWait(300);
+        QCOMPARE(f.doppi, 0);
+        QCOMPARE(f.pressioni, 1);
     }
 
     // Nested scopes and the two calls end as one: the rule holds until the

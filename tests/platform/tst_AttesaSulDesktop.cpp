@@ -140,6 +140,9 @@ private slots:
         QProcess tasti;
         QTimer::singleShot(0, &box, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&box));
+            // The window manager's keyboard settled on the box first.
+            QTest::qWait(200);
+            QVERIFY(box.isActiveWindow());
             tasti.start(QStringLiteral("xdotool"), {"key", "Return"});
         });
         QTimer::singleShot(10000, &box, [&] { box.done(0); });  // no hang if the keys are lost

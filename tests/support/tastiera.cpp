@@ -69,6 +69,10 @@ void CorreggiSulDesktop(QLineEdit* casella, const std::function<void()>& conferm
     risposta.stop();
     QCOMPARE(mostrato, messaggio);
     QTRY_VERIFY(casella->window()->isActiveWindow());
+    // Under load the window manager may still move the keyboard for a
+    // moment after the box has gone: the keys wait until it has settled.
+    QTest::qWait(200);
+    QTRY_VERIFY(casella->window()->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(casella));
     QCOMPARE(casella->selectedText(), casella->text());
     QProcess* tasti = DigitaSulDesktop(corretto, 60);

@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <algorithm>
 
+#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
@@ -249,6 +250,15 @@ int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QB
     }
     sqlite3_close(db);
     return righe;
+}
+
+void ConfiguraGestione(const QString& percorso) {
+    TManArcConfig& cfg = ManArcConfig();
+    cfg = TManArcConfig();
+    cfg.db_Ext = QStringLiteral(".zoq");
+    cfg.db_BackupExt = QStringLiteral(".zoz");
+    cfg.db_TimesDelayRepair = 0;
+    cfg.DirCorrente = QFileInfo(percorso).absolutePath();
 }
 
 void AggregatoTMov(benchmark::State& st) {

@@ -116,6 +116,10 @@ QString CopiaDiLavoro(const ArchivioGenerato& a, const QString& nome);
 // which holds the archive itself exclusively: made once, removed when the
 // benchmarks end.
 QString CopiaPerLetturaGrezza(const ArchivioGenerato& a);
+// The archive manager's settings for an opening of the archive at
+// `percorso` by the program's own start (bApriDB): its folder the current
+// one, no repair delay.
+void ConfiguraGestione(const QString& percorso);
 // The open working copy closed (the main window first) and removed.
 void ChiudiCopia();
 

@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 
 #include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
@@ -53,15 +52,6 @@ QString Copia() {
     return p;
 }
 
-void Configura(const QString& p) {
-    TManArcConfig& cfg = ManArcConfig();
-    cfg = TManArcConfig();
-    cfg.db_Ext = QStringLiteral(".zoq");
-    cfg.db_BackupExt = QStringLiteral(".zoz");
-    cfg.db_TimesDelayRepair = 0;
-    cfg.DirCorrente = QFileInfo(p).absolutePath();
-}
-
 // One fill of the alerts, as a move of the date and back runs it twice.
 double MsAvvisi(frmMain& f) {
     QElapsedTimer t;
@@ -73,7 +63,7 @@ double MsAvvisi(frmMain& f) {
 
 void ApriPaginaAvvio(benchmark::State& st) {
     const QString p = Copia();
-    Configura(p);
+    bench::ConfiguraGestione(p);
     double avvisi = 0, totale = 0;
     int righe = 0;
     bench::AzzeraPicco();

@@ -435,12 +435,7 @@ QString CopiaPaginaAvvio() {
         db->Execute(QStringLiteral("INSERT INTO CFG (dsc, nVal, sVal) VALUES ") +
                     QString::fromLatin1(riga));
     db->Close();
-    TManArcConfig& cfg = ManArcConfig();
-    cfg = TManArcConfig();
-    cfg.db_Ext = QStringLiteral(".zoq");
-    cfg.db_BackupExt = QStringLiteral(".zoz");
-    cfg.db_TimesDelayRepair = 0;
-    cfg.DirCorrente = QFileInfo(p).absolutePath();
+    bench::ConfiguraGestione(p);
     return p;
 }
 

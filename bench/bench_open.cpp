@@ -75,12 +75,7 @@ QString Copia(bool registro) {
 // range(0): 1 the register first, 0 the home page.
 void ApriArchivio(benchmark::State& st) {
     const QString p = Copia(st.range(0) != 0);
-    TManArcConfig& cfg = ManArcConfig();
-    cfg = TManArcConfig();
-    cfg.db_Ext = QStringLiteral(".zoq");
-    cfg.db_BackupExt = QStringLiteral(".zoz");
-    cfg.db_TimesDelayRepair = 0;
-    cfg.DirCorrente = QFileInfo(p).absolutePath();
+    bench::ConfiguraGestione(p);
     bench::AzzeraPicco();
     for (auto _ : st) {
         if (!bApriDB(2, p) || interfaccia.Messaggi) {

@@ -19,6 +19,11 @@ QString TestoTagliato(const QString& testo, int lunghezza) {
     return testo.trimmed().left(lunghezza).trimmed();
 }
 
+QString AnagrafichePerNome::ChiaveRicordo(const char* tabella, const QVariant& padre,
+                                          const QString& nome) {
+    return QLatin1String(tabella) + QChar(0) + padre.toString() + QChar(0) + nome;
+}
+
 QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVariant& padre, int* tpo,
                                    const QVariantList& nuovi, const QStringList& campiNuovi) {
     nome = TestoTagliato(nome, kLunghezzaNome);
@@ -26,7 +31,7 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
     jet::Database& db = *DatiArchivio().DbArchivio;
     QString chiave;
     if (ricordo_) {
-        chiave = QLatin1String(t.nome) + QChar(0) + padre.toString() + QChar(0) + nome;
+        chiave = ChiaveRicordo(t.nome, padre, nome);
         const auto r = ricordati_.constFind(chiave);
         if (r != ricordati_.cend()) {
             if (tpo) *tpo = r->tpo;
@@ -81,7 +86,7 @@ QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
         DatiArchivio().DbArchivio->Execute(
             QStringLiteral("UPDATE T_Gruppi SET tpo=2 WHERE GruppoID=?"), {id});
         if (ricordo_)
-            ricordati_.insert(QStringLiteral("T_Gruppi") + QChar(0) + QChar(0) + nome, {id, 2});
+            ricordati_.insert(ChiaveRicordo("T_Gruppi", QVariant(), nome), {id, 2});
     }
     return id;
 }

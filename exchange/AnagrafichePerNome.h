@@ -72,6 +72,8 @@ private:
         QVariant id;
         int tpo = -1;
     };
+    // What a Ricordo remembers a name under.
+    static QString ChiaveRicordo(const char* tabella, const QVariant& padre, const QString& nome);
     bool ricordo_ = false;
     QHash<QString, Ricordato> ricordati_;  // by table, parent and name
 };

@@ -34,8 +34,8 @@
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
-#include "startup/SchemaArchivio.h"
 #include "startup/Pulsanti.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/PosizionamentoFinestre.h"
-#include "startup/SchemaArchivio.h"
 #include "startup/Pulsanti.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
 

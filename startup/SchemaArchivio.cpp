@@ -42,8 +42,7 @@ const jet::SchemaArchivi& SchemaDelProgramma() {
     static std::optional<jet::SchemaArchivi> schema;
     if (schema) return *schema;
     const QString nome = ManArcConfig().db_master.trimmed();
-    const QString master =
-        PercorsoCompleto(nome.isEmpty() ? QStringLiteral("master.db") : nome);
+    const QString master = PercorsoCompleto(nome.isEmpty() ? QStringLiteral("master.db") : nome);
     QVector<jet::VoceCatalogo> catalogo;
     if (!jet::LeggiCatalogo(master, &catalogo, 100000))
         throw Errore(53, QStringLiteral("Impossibile trovare il file: ") + master);

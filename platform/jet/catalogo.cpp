@@ -333,7 +333,9 @@ int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema) {
 
 namespace {
 
-bool Parola(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool Parola(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 // A definition as it compares: its words one blank apart, comments dropped,
 // keywords and names in lower case (quoted names keep their quotes); strings,

@@ -37,8 +37,7 @@ bool BloccoSqlite(const QByteArray& file) {
     }
     sqlite3_busy_timeout(db, 250);
     bool inUso = false;
-    const int rc =
-        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         inUso = true;
     } else {

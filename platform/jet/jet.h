@@ -406,8 +406,7 @@ EsitoCatalogo VerificaCatalogoFile(const QString& percorso, const SchemaArchivi&
 // hold only definitions of schema: ArchivioEstraneo (3170) otherwise,
 // naming the file; 3049 when the catalogue's pages cannot be read.
 DatabasePtr OpenDatabase(const QString& nome, bool esclusivo = false, bool solaLettura = false,
-                         const QString& connect = QString(),
-                         const SchemaArchivi* schema = nullptr);
+                         const QString& connect = QString(), const SchemaArchivi* schema = nullptr);
 // Creates an empty database (3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& nome, const QString& connect = QString());
 // The share of a long operation on a whole file done so far, 0 to 1, told

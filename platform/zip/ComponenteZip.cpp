@@ -221,8 +221,8 @@ int ComponenteZip::EstraiZip() {
         // true, and what counts in the end is what really comes out.
         if (!MetodoNostro(st) || !DimensionePlausibile(st)) return ZIP_ER_INCONS;
 
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> zf(zip_fopen_index(za, zip_uint64_t(i), 0),
-                                                             zip_fclose);
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> zf(
+            zip_fopen_index(za, zip_uint64_t(i), 0), zip_fclose);
         if (!zf) return fallito(zip_get_error(za));
         // The first bytes before anything is written: what they are not, the
         // entry is not.

@@ -196,7 +196,8 @@ private slots:
                  int(master.size()));
 
         // The catalogue with one definition changed: admitted, or refused for that one.
-        const auto cambiato = [&](const QString& nome, const std::function<void(QString&)>& cambia) {
+        const auto cambiato = [&](const QString& nome,
+                                  const std::function<void(QString&)>& cambia) {
             QVector<jet::VoceCatalogo> v = master;
             for (jet::VoceCatalogo& voce : v)
                 if (voce.Nome == nome) cambia(voce.SQL);
@@ -204,8 +205,12 @@ private slots:
             const bool ammesso = schema.Ammette(v, &estranea);
             return ammesso ? QString("ammesso") : estranea;
         };
-        const auto spazi = [](QString& s) { s.replace(" (", "\n  /* le righe */ (  -- i movimenti\n"); };
-        const auto maiuscole = [](QString& s) { s.replace("CREATE TABLE T_Mov", "create table t_mov"); };
+        const auto spazi = [](QString& s) {
+            s.replace(" (", "\n  /* le righe */ (  -- i movimenti\n");
+        };
+        const auto maiuscole = [](QString& s) {
+            s.replace("CREATE TABLE T_Mov", "create table t_mov");
+        };
         QCOMPARE(cambiato("T_Mov", spazi), QString("ammesso"));
         QCOMPARE(cambiato("T_Mov", maiuscole), QString("ammesso"));
         QCOMPARE(cambiato("T_Mov", [](QString& s) { s.replace("\"Desc\"", "[Desc]"); }),

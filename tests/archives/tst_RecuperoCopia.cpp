@@ -278,7 +278,8 @@ private slots:
         QTest::newRow("testo") << "testo" << QStringList() << QStringList{errore};
         QTest::newRow("testo e archivio") << "misto" << QStringList() << QStringList{errore};
         QTest::newRow("zeri") << "zeri" << QStringList() << QStringList{errore};
-        QTest::newRow("pagine oltre l'intestazione") << "lungo" << QStringList() << QStringList{errore};
+        QTest::newRow("pagine oltre l'intestazione")
+            << "lungo" << QStringList() << QStringList{errore};
         QTest::newRow("catalogo illeggibile") << "catalogo" << QStringList() << QStringList{errore};
         QTest::newRow("archivio codificato")
             << "codificato" << QStringList{"Casa.zoq"} << QStringList{"Copia recuperata!"};
@@ -329,8 +330,10 @@ private slots:
         QTest::newRow("dimensione impossibile") << "bugiardo"
                                                 << "Errore 21\r\n" + kFormato;
         // Methods of compression the program's backups never have.
-        QTest::newRow("bzip2") << "bzip2" << "Errore 21\r\n" + kFormato;
-        QTest::newRow("lzma") << "lzma" << "Errore 21\r\n" + kFormato;
+        QTest::newRow("bzip2") << "bzip2"
+                               << "Errore 21\r\n" + kFormato;
+        QTest::newRow("lzma") << "lzma"
+                              << "Errore 21\r\n" + kFormato;
         QTest::newRow("mancante") << "mancante"
                                   << QString(
                                          "Errore 9\r\nErrore durante la lettura della copia "

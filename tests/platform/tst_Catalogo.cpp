@@ -101,9 +101,8 @@ private slots:
         if (danno == "tipo") Scrivi(p, 100, QByteArray(1, '\x0a'));
         QCOMPARE(jet::VerificaCatalogoFile(p, SchemaDelProgramma()),
                  jet::EsitoCatalogo::Danneggiato);
-        QCOMPARE(NumeroErrore([&] {
-                     jet::OpenDatabase(p, false, false, QString(), &SchemaDelProgramma());
-                 }),
+        QCOMPARE(NumeroErrore(
+                     [&] { jet::OpenDatabase(p, false, false, QString(), &SchemaDelProgramma()); }),
                  jet::err::Danneggiato);
     }
 };

@@ -175,7 +175,8 @@ private slots:
     // is never written, the zip then holds nothing to restore.
     void vociCheUscirebberoDallaCartella_data() {
         QTest::addColumn<QByteArray>("nome");
-        for (const char* nome : {"../evil", "/assoluto", "sotto/file", "a\\b", "C:dati", "..", "cartella/"})
+        for (const char* nome :
+             {"../evil", "/assoluto", "sotto/file", "a\\b", "C:dati", "..", "cartella/"})
             QTest::newRow(nome) << QByteArray(nome);
     }
     void vociCheUscirebberoDallaCartella() {

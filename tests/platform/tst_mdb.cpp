@@ -3,14 +3,13 @@
 // and the errors of missing, foreign, damaged and coded files; a few hundred
 // damaged copies of an earlier-product archive are refused or read, never
 // followed outside the file.
-#include <cmath>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
+#include <cmath>
 
 #include "platform/mdb/mdb.h"
 #include "tests/fixtures/ArchivioKTV.h"

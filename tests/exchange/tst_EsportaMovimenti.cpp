@@ -632,24 +632,9 @@ private slots:
         QCOMPARE(FileDi(e.cartella), QStringList{"mov"});
     }
 
-    // A coded archive's rows are in clear in a database export: that file
-    // is its owner's alone, whatever the mode of the file it replaces.
-    void databaseDiArchivioCifrato() {
-        Esportazione e;
-        Copione c;
-        e.Esempio();
-        const QString file = e.cartella + "mov.sqlite";
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        ::chmod(QFile::encodeName(file).constData(), 0644);
-        e.archivio.db().NewPassword(QString(), "ABC");
-        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
-        QCOMPARE(CartellaModo::Di(file), mode_t(0600));
-        QCOMPARE(FileDi(e.cartella), QStringList{"mov.sqlite"});
-    }
-
-    // A finished export replaces the file and keeps its mode.
+    // A finished export replaces the file and keeps its mode; but a coded
+    // archive's rows, in clear in a database export, are its owner's alone
+    // whatever the mode of the file they replace.
     void sostituzione() {
         Esportazione e;
         Copione c;
@@ -664,6 +649,11 @@ private slots:
         QVERIFY(e.Esporta(c, 2, QDate(2024, 3, 15), QDate(2024, 3, 15), file));
         QCOMPARE(Contenuto(file), QByteArray("Data\t\r\n15/03/2024\t\r\n"));
         QCOMPARE(CartellaModo::Di(file), mode_t(0640));
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
+
+        e.archivio.db().NewPassword(QString(), "ABC");
+        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
+        QCOMPARE(CartellaModo::Di(file), mode_t(0600));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
     }
 

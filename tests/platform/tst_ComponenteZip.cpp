@@ -79,6 +79,15 @@ void ImpostaTipi(const QString& p,
 
 zip_uint32_t Modo(mode_t m) { return zip_uint32_t(m) << 16; }
 
+// The component set to compress the folder's Casa.zoq into its Casa.zoz,
+// the entry named Casa.
+void DaCasaACasaZoz(ComponenteZip& z, const QString& cartella) {
+    z.FiltroFileZip = "Casa.zoq";
+    z.CartellaBaseZip = cartella;
+    z.NomeVoceZip = "Casa";
+    z.FileZip = cartella + "Casa.zoz";
+}
+
 struct Estrazione {
     int risultato = -1;
     QStringList nomi;
@@ -120,10 +129,7 @@ private slots:
         ComponenteZip z;
         QList<double> avanzamento;
         connect(&z, &ComponenteZip::FileStatus, [&](double p) { avanzamento << p; });
-        z.FiltroFileZip = "Casa.zoq";
-        z.CartellaBaseZip = cartella;
-        z.NomeVoceZip = "Casa";
-        z.FileZip = cartella + "Casa.zoz";
+        DaCasaACasaZoz(z, cartella);
         QCOMPARE(z.ComprimiZip(), 0);
         QVERIFY(!avanzamento.isEmpty());
         QCOMPARE(avanzamento.last(), 100.0);
@@ -153,10 +159,7 @@ private slots:
         Scrivi(cartella + "Casa.zoq", Dati(1000));
         Scrivi(cartella + "Casa.zoz", "vecchia");
         ComponenteZip z;
-        z.FiltroFileZip = "Casa.zoq";
-        z.CartellaBaseZip = cartella;
-        z.NomeVoceZip = "Casa";
-        z.FileZip = cartella + "Casa.zoz";
+        DaCasaACasaZoz(z, cartella);
         if (QProcess::execute("chattr", {"+i", cartella}) != 0) QSKIP("chattr not available");
         const int risultato = z.ComprimiZip();
         QProcess::execute("chattr", {"-i", cartella});
@@ -177,10 +180,7 @@ private slots:
         Scrivi(cartella + "Casa.zoz", "vecchia");
         ::chmod(QFile::encodeName(cartella + "Casa.zoz").constData(), 0640);
         ComponenteZip z;
-        z.FiltroFileZip = "Casa.zoq";
-        z.CartellaBaseZip = cartella;
-        z.NomeVoceZip = "Casa";
-        z.FileZip = cartella + "Casa.zoz";
+        DaCasaACasaZoz(z, cartella);
         QStringList visti;
         connect(&z, &ComponenteZip::FileStatus, [&](double) {
             for (const QString& v : Voci(cartella)) {
@@ -219,10 +219,7 @@ private slots:
         Scrivi(cartella + "Casa.zoq", Dati(100000));
         Scrivi(cartella + "Casa.zoz", "vecchia");
         ComponenteZip z;
-        z.FiltroFileZip = "Casa.zoq";
-        z.CartellaBaseZip = cartella;
-        z.NomeVoceZip = "Casa";
-        z.FileZip = cartella + "Casa.zoz";
+        DaCasaACasaZoz(z, cartella);
         QCOMPARE(z.ComprimiZip(), int(ZIP_ER_WRITE));
         QCOMPARE(z.ErroreSistema(), EIO);
         QCOMPARE(Leggi(cartella + "Casa.zoz"), QByteArray("vecchia"));

@@ -11,6 +11,7 @@
 
 #include "platform/ErroriSistema.h"
 #include "platform/FileSostitutivo.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
@@ -24,12 +25,6 @@ QString Cartella() {
     const QString c = CartellaProva() + QString("sostituzioni%1/").arg(++n);
     QDir().mkpath(c);
     return c;
-}
-
-void Scrivi(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(b);
 }
 
 QByteArray Leggi(const QString& p) {
@@ -53,7 +48,7 @@ class tst_FileSostitutivo : public QObject {
 private slots:
     void privatoFinoAlNome() {
         const QString c = Cartella();
-        Scrivi(c + "dati.txt", "vecchio");
+        QVERIFY(ScriviFile(c + "dati.txt", "vecchio"));
         ::chmod(QFile::encodeName(c + "dati.txt").constData(), 0644);
         {
             FileSostitutivo f(c + "dati.txt", ".prova-");
@@ -103,7 +98,7 @@ private slots:
                 QByteArray("discoGuasto:" + operazione.toLatin1()).constData(), ".prova-",
                 operazione);
         const QString c = Cartella();
-        Scrivi(c + "dati.txt", "vecchio");
+        QVERIFY(ScriviFile(c + "dati.txt", "vecchio"));
         {
             FileSostitutivo f(c + "dati.txt", ".prova-");
             const int scritto = f.Scrivi("nuovo", 5);

@@ -143,6 +143,7 @@ struct LavoroCopia {
     bool senzaSpazio = false;
     qint64 necessari = 0;
     int errore = 0;
+    bool lettura = false;  // the failure was reading the archive
     int risultato = -1;  // the compression's, when it ran
     std::exception_ptr eccezione;
 };
@@ -196,6 +197,7 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
                 stato->senzaSpazio = copia.SenzaSpazio;
                 stato->necessari = copia.Necessari;
                 stato->errore = copia.Errore;
+                stato->lettura = copia.Lettura;
                 if (copia.File)
                     stato->risultato = ComponenteZip::Comprimi(
                         LavoroZip{copia.File->Percorso(), voce, destinazione}, stato->zip);
@@ -233,6 +235,12 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         } else if (stato->senzaSpazio) {
             normale();
             Avviso(TestoSenzaSpazio(stato->necessari, win::CartellaTemporanea()));
+        } else if (stato->errore && stato->lettura &&
+                   GuastoLettura(stato->errore, sorgente_, nullptr) ==
+                       GuastoSistema::LetturaFallita) {
+            // The archive's disk failed to read it: named as such.
+            normale();
+            Avviso(TestoGuasto(GuastoSistema::LetturaFallita, sorgente_));
         } else if (stato->errore) {
             nonRicopiato(stato->errore);
         } else if (stato->risultato == 0) {

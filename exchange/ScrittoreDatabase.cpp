@@ -45,7 +45,8 @@ public:
         // The engine makes its file itself, in the temporary file's place,
         // and as private as that was: owner-only from its first byte (a
         // coded archive's rows are in clear there), its journal too. The
-        // user-interface thread alone makes files with the umask's mode.
+        // umask is the process's: narrowed for this moment, it can only
+        // make a file another thread creates meanwhile more private.
         QFile::remove(percorso_);
         {
             const mode_t maschera = ::umask(077);

@@ -244,20 +244,24 @@ private slots:
         QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});  // no copy left beside it
     }
 
-    // A disk that fails under the zip (a write, its sync): told at once as
-    // the device's failure naming the zip; the older copy stays, nothing is
-    // left beside it, no date is recorded.
+    // A disk that fails under the zip (a write, its sync) or under the
+    // archive (its read): told at once as the device's failure naming the
+    // zip or the archive; the older copy stays, nothing is left beside it,
+    // no date is recorded.
     void discoGuasto_data() {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("operazione");
-        QTest::newRow("write") << "write";
-        QTest::newRow("fsync") << "fsync";
+        QTest::newRow("write") << ".Casa.zoz." << "write";
+        QTest::newRow("fsync") << ".Casa.zoz." << "fsync";
+        QTest::newRow("read") << "/Casa.zoq" << "read";
     }
     void discoGuasto() {
+        QFETCH(QString, file);
         QFETCH(QString, operazione);
         if (!NelGuasto())
             return VerificaNelGuasto("tst_CopieSicurezza",
                                      QByteArray("discoGuasto:" + operazione.toLatin1()).constData(),
-                                     ".Casa.zoz.", operazione);
+                                     file, operazione);
         Copione c;
         const QString p = ArchivioCon();
         const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
@@ -267,12 +271,14 @@ private slots:
         vecchia.close();
         c.Rispondi("MsgBox", win::Pulsante::OK);
         CopiaSicurezza(p, true, QString());
-        QCOMPARE(Testi(c), QStringList{"Errore ZIP: 6\r\n" +
-                                       TestoGuasto(GuastoSistema::ScritturaFallita, zoz)});
+        QCOMPARE(Testi(c), QStringList{operazione == "read"
+                                           ? TestoGuasto(GuastoSistema::LetturaFallita, p)
+                                           : "Errore ZIP: 6\r\n" +
+                                                 TestoGuasto(GuastoSistema::ScritturaFallita, zoz)});
         QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
         QCOMPARE(FileDi(ManArcConfig().db_DirCopie), QStringList{"Casa.zoz"});
         QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
-        QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+        if (operazione != "read") QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
     }
 
     // A destination whose disk stops answering (its writes held, as the

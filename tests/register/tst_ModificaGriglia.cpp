@@ -507,20 +507,29 @@ private slots:
     }
 
     // An amount kept with more decimals than the archive (converted into
-    // another currency) can be opened with F4 and left as it is.
+    // another currency) can be opened with F4 and left as it is, to the last
+    // bit: 100/3 has more digits than its text shows.
+    void importoConvertitoRiaperto_data() {
+        QTest::addColumn<double>("importo");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("1,2345") << 1.2345 << "1,2345";
+        QTest::newRow("100/3") << 100.0 / 3 << "33,3333333333333";
+    }
     void importoConvertitoRiaperto() {
+        QFETCH(double, importo);
+        QFETCH(QString, testo);
         Editore e;
         Copione c;
-        const int id = Riga(e, 10, 0, 1.2345, e.spesa);
+        const int id = Riga(e, 10, 0, importo, e.spesa);
         e.Vedi(3, 2005, e.banca);
         e.Vai(1, "USCITA");
         e.Premi(Qt::Key_F4);
-        QCOMPARE(e.TestoEditor(), "1,2345");
+        QCOMPARE(e.TestoEditor(), testo);
         e.Premi(Qt::Key_Tab);
         QCOMPARE(c.Conta("MsgBox"), 0);
         QVERIFY(!e.InModifica());
         e.Vai(2, "GIORNO");
-        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), 1.2345);
+        QVERIFY(CampoMov(e, "Usc", id).toDouble() == importo);
     }
 
     void calcolatrice_data() {

@@ -378,19 +378,25 @@ private slots:
         e.Premi(Qt::Key_Escape);
     }
 
+    // Only the amount the category's type allows is typed; what is typed into
+    // the other is refused with the bubble over the cell saying where it goes.
     void colonnaDellImporto_data() {
         QTest::addColumn<QString>("gruppo");
         QTest::addColumn<bool>("entrata");
         QTest::addColumn<bool>("uscita");
-        QTest::newRow("entrata") << "stipendio" << true << false;
-        QTest::newRow("uscita") << "spesa" << false << true;
-        QTest::newRow("tipo 2") << "varie" << true << true;
-        QTest::newRow("nessun gruppo") << "" << true << true;
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("entrata") << "stipendio" << true << false
+                                 << "Movimento di entrata: digitare l'importo in Entrate";
+        QTest::newRow("uscita") << "spesa" << false << true
+                                << "Movimento di uscita: digitare l'importo in Uscite";
+        QTest::newRow("tipo 2") << "varie" << true << true << "";
+        QTest::newRow("nessun gruppo") << "" << true << true << "";
     }
     void colonnaDellImporto() {
         QFETCH(QString, gruppo);
         QFETCH(bool, entrata);
         QFETCH(bool, uscita);
+        QFETCH(QString, motivo);
         Editore e;
         Copione c;
         const int g = gruppo == "stipendio" ? e.stipendio
@@ -406,6 +412,9 @@ private slots:
             e.Digita("5");
             QCOMPARE(e.InModifica(), permesso);
             if (!permesso) QCOMPARE(c.Conta("Beep"), ++bip);
+            frmMain& f = frmMain::Istanza();
+            QCOMPARE(!f.picStop->isHidden(), !permesso);
+            if (!permesso) QCOMPARE(f.lblStop->text(), motivo);
             if (permesso) {
                 QCOMPARE(e.TestoEditor(), "5");
                 e.Premi(Qt::Key_Escape);

@@ -118,7 +118,8 @@ frmZumboMain* frmZumboMain::Attuale() { return Unica::Caricata() ? &Unica::Istan
 
 void frmZumboMain::cmd_Click(int i) {
     // The window a button opens is modal: when it closes, the keyboard is
-    // back on that button, for Enter to open it again or Tab to go on.
+    // back on that button, framed as after a Tab, for Enter to open it again
+    // or Tab to go on.
     const QPointer<QToolButton> pulsante(cmd[i]);
     pulsante->setFocus(Qt::OtherFocusReason);
     try {
@@ -142,7 +143,9 @@ void frmZumboMain::cmd_Click(int i) {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmZumboMain!cmd_Click"));
     }
-    if (pulsante && isVisible()) pulsante->setFocus(Qt::OtherFocusReason);
+    if (!pulsante || !isVisible()) return;
+    setAttribute(Qt::WA_KeyboardFocusChange);  // the style frames the focus after keys only
+    pulsante->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmZumboMain::eventFilter(QObject* o, QEvent* e) {

@@ -67,7 +67,11 @@ private slots:
         QTRY_COMPARE(aperture, 1);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&z));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));
-        QVERIFY(z.cmd[0]->hasFocus() && z.cmd[0]->isVisible());
+        // Its focus is seen: the button is drawn otherwise than without it.
+        const QImage conFuoco = z.cmd[0]->grab().toImage();
+        z.cmd[4]->setFocus();
+        QVERIFY(z.cmd[0]->grab().toImage() != conFuoco);
+        z.cmd[0]->setFocus();
         Tasto("Return");
         QTRY_COMPARE(aperture, 2);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));

@@ -8,8 +8,9 @@
 //
 // The window manager is asked for it as the desktop standard says
 // (_NET_WM_STATE_ABOVE) once the window is mapped: it keeps such windows
-// above the others, the newest above the older, and a window opened from
-// the modal one (the help) with it; the state goes when the window is
+// above the others, the newest above the older. A window opened over one of
+// them (the help asked from a box) is asked the same, so it comes in front
+// of the window it was asked from. The state goes when the window is
 // hidden, so a window shown again without modality is as its own code made
 // it. The toolkit's own flag is not touched: changing it on a window that
 // exists makes the toolkit replace the window with a new one at its next
@@ -63,16 +64,25 @@ protected:
     // After the show event the toolkit maps the window: the request goes
     // once that is done.
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return false;
+        if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || e->spontaneous() ||
+            !o->isWidgetType())
+            return false;
         auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow() || w->windowModality() == Qt::NonModal ||
+        if (!w->isWindow()) return false;
+        if (e->type() == QEvent::Hide) {
+            w->setProperty(kSopra, QVariant());
+            return false;
+        }
+        const QWidget* sotto = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        const bool sopraUnaModale = sotto && sotto->property(kSopra).toBool();
+        if ((w->windowModality() == Qt::NonModal && !sopraUnaModale) ||
             w->testAttribute(Qt::WA_DontShowOnScreen))
             return false;
+        w->setProperty(kSopra, true);
         QMetaObject::invokeMethod(
             this,
             [finestra = QPointer<QWidget>(w)] {
-                if (finestra && finestra->isVisible() &&
-                    finestra->windowModality() != Qt::NonModal)
+                if (finestra && finestra->isVisible() && finestra->property(kSopra).toBool())
                     SopraTutte(finestra);
             },
             Qt::QueuedConnection);
@@ -80,6 +90,9 @@ protected:
     }
 
 private:
+    // On a window asked above all the others while it is shown.
+    static constexpr char kSopra[] = "zoq_SopraTutte";
+
     static xcb_atom_t Atomo(xcb_connection_t* c, const char* nome) {
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
             c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nome)), nome), nullptr);

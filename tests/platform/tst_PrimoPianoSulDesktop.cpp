@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -26,67 +25,12 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/pila.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
 
 namespace {
-
-QString Xprop(const QStringList& argomenti) {
-    QProcess p;
-    p.start("xprop", argomenti);
-    p.waitForFinished();
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
-// The client windows, bottom to top.
-QList<WId> Pila() {
-    QList<WId> pila;
-    const QString t = Xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
-    static const QRegularExpression id("0x[0-9a-fA-F]+");
-    for (auto m = id.globalMatch(t.mid(t.indexOf('#'))); m.hasNext();)
-        pila << WId(m.next().captured().toULongLong(nullptr, 16));
-    return pila;
-}
-
-qint64 Processo(WId w) {
-    const QString t = Xprop({"-id", QString::number(w), "_NET_WM_PID"});
-    const qsizetype uguale = t.indexOf('=');
-    return uguale < 0 ? 0 : t.mid(uguale + 1).trimmed().toLongLong();
-}
-
-// The windows of a process the window manager stacks, bottom to top.
-QList<WId> FinestreDi(qint64 pid) {
-    QList<WId> r;
-    for (WId w : Pila())
-        if (Processo(w) == pid) r << w;
-    return r;
-}
-
-// Whether the window manager stacks a above b, given the time it takes
-// for the requests it is sent.
-bool Sopra(WId a, WId b) {
-    return QTest::qWaitFor(
-        [&] {
-            const QList<WId> pila = Pila();
-            return pila.contains(a) && pila.indexOf(a) > pila.indexOf(b);
-        },
-        5000);
-}
-
-// The rectangle of a window on the screen, its frame left out.
-QRect Rettangolo(WId w) {
-    QProcess p;
-    p.start("xwininfo", {"-id", QString::number(w)});
-    p.waitForFinished();
-    const QString t = QString::fromLatin1(p.readAllStandardOutput());
-    const auto numero = [&](const char* nome) {
-        const QRegularExpression r(QString(nome) + ":\\s+(-?\\d+)");
-        return r.match(t).captured(1).toInt();
-    };
-    return {numero("Absolute upper-left X"), numero("Absolute upper-left Y"), numero("Width"),
-            numero("Height")};
-}
 
 // The real calculator, started as the program starts it: one copy, on top.
 struct Calcolatrice {

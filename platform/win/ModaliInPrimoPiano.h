@@ -68,7 +68,10 @@ protected:
             !o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow()) return false;
+        // Menus, lists and tips lie above everything without the window
+        // manager.
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            return false;
         if (e->type() == QEvent::Hide) {
             w->setProperty(kSopra, QVariant());
             return false;

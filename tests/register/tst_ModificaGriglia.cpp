@@ -462,6 +462,9 @@ private slots:
         QTest::newRow("punto e un decimale") << "7.5" << "7,5" << 7.5 << "";
         QTest::newRow("zero finale") << "12,50" << "12,50" << 12.5 << "";
         QTest::newRow("intero") << "1000" << "1000" << 1000.0 << "";
+        // 16 digits: stored as read, not as its 15-digit text.
+        QTest::newRow("sedici cifre")
+            << "12345678901234,56" << "12345678901234,56" << 12345678901234.56 << "";
         QTest::newRow("punto delle migliaia") << "1.234" << "1,234" << -1.0 << nonValido;
         QTest::newRow("un migliaio") << "1.000" << "1,000" << -1.0 << nonValido;
         QTest::newRow("tre decimali") << "0,125" << "0,125" << -1.0 << nonValido;
@@ -508,10 +511,10 @@ private slots:
         } else {
             QCOMPARE(c.Conta("MsgBox"), 0);
         }
-        QCOMPARE(e.Numero(1, "USCITA"), salvato);
+        QVERIFY(e.Numero(1, "USCITA") == salvato);
         e.Vai(2, "GIORNO");
         QCOMPARE(RigaInModifica, short(0));
-        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), salvato);
+        QVERIFY(CampoMov(e, "Usc", id).toDouble() == salvato);
         QVERIFY(e.ComeRicostruiti());
     }
 

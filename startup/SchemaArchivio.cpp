@@ -39,16 +39,19 @@ QVector<jet::VoceCatalogo> PrimaDelleColonne(QVector<jet::VoceCatalogo> catalogo
 }  // namespace
 
 const jet::SchemaArchivi& SchemaDelProgramma() {
-    static std::optional<jet::SchemaArchivi> schema;
-    if (schema) return *schema;
-    const QString nome = ManArcConfig().db_master.trimmed();
-    const QString master = PercorsoCompleto(nome.isEmpty() ? QStringLiteral("master.db") : nome);
-    QVector<jet::VoceCatalogo> catalogo;
-    if (!jet::LeggiCatalogo(master, &catalogo, 100000))
-        throw Errore(53, QStringLiteral("Impossibile trovare il file: ") + master);
-    jet::SchemaArchivi s;
-    for (const jet::VoceCatalogo& v : catalogo) s.Aggiungi(v);
-    for (const jet::VoceCatalogo& v : PrimaDelleColonne(catalogo)) s.Aggiungi(v);
-    schema = std::move(s);
-    return *schema;
+    // Made once, by whichever thread asks first; a failed reading is tried
+    // again at the next call.
+    static const jet::SchemaArchivi schema = [] {
+        const QString nome = ManArcConfig().db_master.trimmed();
+        const QString master =
+            PercorsoCompleto(nome.isEmpty() ? QStringLiteral("master.db") : nome);
+        QVector<jet::VoceCatalogo> catalogo;
+        if (!jet::LeggiCatalogo(master, &catalogo, 100000))
+            throw Errore(53, QStringLiteral("Impossibile trovare il file: ") + master);
+        jet::SchemaArchivi s;
+        for (const jet::VoceCatalogo& v : catalogo) s.Aggiungi(v);
+        for (const jet::VoceCatalogo& v : PrimaDelleColonne(catalogo)) s.Aggiungi(v);
+        return s;
+    }();
+    return schema;
 }

@@ -11,6 +11,8 @@
 #include "archives/frmComprimiRiparaShow.h"
 #include "archives/modManArc.h"
 #include "platform/win/Clessidra.h"
+#include "platform/win/Interfaccia.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -43,7 +45,8 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 clessidra.Fine();
                 return ConfermaRighePerdute(perdite, conservato);
             };
-            jet::RiparaECompatta(percorso, percorso, connect, avanza, conferma);
+            jet::RiparaECompatta(percorso, percorso, connect, avanza, conferma,
+                                 &SchemaDelProgramma());
             break;
         } catch (const jet::ArchivioIrreparabile& e) {
             clessidra.Fine();
@@ -59,6 +62,14 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             clessidra.Fine();
             if (danno && e.Number == jet::err::Danneggiato) {
                 *danno = e;
+                return;
+            }
+            // Not an archive of ours: nothing of it was read or written.
+            if (e.Number == jet::err::ArchivioEstraneo) {
+                win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(percorso),
+                                                    TitoloProgramma, win::Icona::Esclamazione,
+                                                    win::Pulsanti::OK);
+                if (danno) *danno = e;
                 return;
             }
             // Another user has the archive open: it is left as it is, for

@@ -16,6 +16,7 @@
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
 void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice) {
@@ -47,7 +48,8 @@ void RegistraDataCopia(const QString& percorso, const QString& codice) {
     jet::DatabasePtr db;
     try {
         db = jet::OpenDatabase(percorso, false, false,
-                               codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice);
+                               codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice,
+                               &SchemaDelProgramma());
         jet::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("CFG"), jet::dbOpenTable);
         rs->setIndex(QStringLiteral("1u"));
         const QDateTime ora = win::Interfaccia::Corrente().Adesso();
@@ -101,7 +103,11 @@ QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destin
 }
 
 QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& cartella) {
-    if (risultato == ZIP_ER_NOZIP || risultato == ZIP_ER_INCONS)
+    // A method or an encryption the program's backups never have is no backup
+    // of the program either.
+    if (risultato == ZIP_ER_NOZIP || risultato == ZIP_ER_INCONS ||
+        risultato == ZIP_ER_COMPNOTSUPP || risultato == ZIP_ER_ENCRNOTSUPP ||
+        risultato == ZIP_ER_NOPASSWD || risultato == ZIP_ER_WRONGPASSWD)
         return QStringLiteral(
             "Formato file non valido: il file potrebbe essere danneggiato oppure potrebbe non "
             "essere una copia di sicurezza!");

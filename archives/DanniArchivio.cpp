@@ -1,6 +1,7 @@
 // What the user is told of an archive that its repair cannot mend, or that
 // it would mend only by leaving rows behind: the tables in the program's own
-// words, and for the transactions their numbers and dates.
+// words, and for the transactions their numbers and dates; and of a file
+// that is no archive of the program.
 #include <QHash>
 
 #include "archives/modManArc.h"
@@ -127,6 +128,26 @@ const QString kRiparazioneImpossibile = QStringLiteral(
     "copia di sicurezza.");
 
 }  // namespace
+
+namespace {
+
+const QString kNonCreati =
+    QStringLiteral("tabelle, viste, indici o comandi che il programma non crea.");
+
+}  // namespace
+
+QString TestoArchivioEstraneo(const QString& percorso) {
+    return QStringLiteral("Il file ") + percorso + QStringLiteral(" non è un archivio di ") +
+           TitoloProgramma + QStringLiteral(": contiene ") + kNonCreati +
+           QStringLiteral(" Il file non viene aperto né modificato.");
+}
+
+QString TestoCopiaEstranea(const QString& copia) {
+    return QStringLiteral("Il file ") + copia +
+           QStringLiteral(" non è una copia di sicurezza di un archivio di ") + TitoloProgramma +
+           QStringLiteral(": l'archivio che contiene ha ") + kNonCreati +
+           QStringLiteral(" L'archivio non viene recuperato.");
+}
 
 QString TestoArchivioIrreparabile(const jet::ArchivioIrreparabile& e) {
     using Causa = jet::ArchivioIrreparabile::Causa;

@@ -35,13 +35,37 @@ int Chiudi(int& fd) {
 
 }  // namespace
 
-bool FormatoArchivio(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.read(16) == QByteArray("SQLite format 3\0", 16)) return true;
-    // The engine's pages are 512 bytes at the least, always a power of two.
-    constexpr qint64 kPagina = 512;
-    return f.size() >= kPagina && f.size() % kPagina == 0;
+bool FormatoArchivio(const QByteArray& inizio, qint64 dimensione) {
+    const auto byte = [&inizio](int da, int quanti) {
+        quint32 v = 0;
+        for (int i = 0; i < quanti; ++i) v = (v << 8) | quint8(inizio.at(da + i));
+        return v;
+    };
+    if (dimensione <= 0) return false;
+    if (inizio.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        if (inizio.size() < 100) return false;
+        qint64 pagina = byte(16, 2);
+        if (pagina == 1) pagina = 65536;
+        if (pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)) != 0) return false;
+        // The pages the header counts, when its writer kept the count.
+        const qint64 pagine = byte(28, 4);
+        if (pagine > 0 && byte(24, 4) == byte(92, 4)) return pagine * pagina == dimensione;
+        return dimensione % pagina == 0;
+    }
+    // A coded archive: whole pages of its page size, the first beginning with
+    // its salt and all of it cipher text, which takes nearly every value a
+    // byte has (random bytes of a page take about 250 of the 256).
+    constexpr qint64 kPaginaCodificata = 1024;
+    constexpr int kValoriMinimi = 192;
+    if (dimensione % kPaginaCodificata != 0 || inizio.size() < kPaginaCodificata) return false;
+    bool visti[256] = {};
+    int valori = 0;
+    for (int i = 0; i < kPaginaCodificata; ++i) {
+        bool& v = visti[quint8(inizio.at(i))];
+        if (!v) ++valori;
+        v = true;
+    }
+    return valori >= kValoriMinimi;
 }
 
 int CollegaNome(const QString& file, const QString& nome) { return CollegaNuovo(file, nome); }

@@ -87,7 +87,11 @@ void EliminaArchivio(const QString& percorso);
 // file is moved instead, so the first name may be gone afterwards.
 int CollegaNome(const QString& file, const QString& nome);
 
-// Whether the file can be an archive by its first bytes: the plain database
-// header, or the whole pages of a coded archive (which shows nothing else
-// without its code).
-bool FormatoArchivio(const QString& percorso);
+// Whether a file (a backup's entry) can be an archive by its first bytes
+// (ComponenteZip::kInizioVoce of them, fewer only for a shorter file) and its
+// size: a plain archive's header, with a page size the engine has and the
+// pages it counts (when its writer kept the count) making the size; or a
+// coded archive's first page, its salt and the cipher text after it, which
+// look like random bytes, in a file of whole 1024-byte pages (all a coded
+// archive shows without its code).
+bool FormatoArchivio(const QByteArray& inizio, qint64 dimensione);

@@ -15,6 +15,7 @@
 #include "platform/mdb/mdb.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/frmMsgBoxHelp.h"
 #include "startup/modGenerale.h"
 
@@ -37,8 +38,8 @@ QString Connect(const QString& codice) {
 
 // Opens the file; without the encryption engine the archive cannot be read.
 jet::DatabasePtr Apri(const QString& percorso, const QString& codice) {
-    jet::DatabasePtr db =
-        jet::OpenDatabase(percorso, ManArcConfig().db_Exclusive, false, Connect(codice));
+    jet::DatabasePtr db = jet::OpenDatabase(percorso, ManArcConfig().db_Exclusive, false,
+                                            Connect(codice), &SchemaDelProgramma());
     bool cifratura = false;
     try {
         auto rs = db->OpenRecordset(QStringLiteral("PRAGMA cipher_version"), jet::dbOpenSnapshot);
@@ -147,6 +148,11 @@ DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short
             percorso.clear();
             return DopoErrore::Riprova;
         case kNomeNonValido:
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case jet::err::ArchivioEstraneo:
+            win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(percorso), TitoloProgramma,
+                                                win::Icona::Esclamazione, win::Pulsanti::OK);
             percorso.clear();
             return DopoErrore::Riprova;
         case kMotoreAssente:
@@ -341,6 +347,7 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
         // the recovery window is offered, as when the opening itself fails.
         Errore danno(0, QString());
         ComprimiRipara(percorso, false, Connect(codice), &danno);
+        if (danno.Number == jet::err::ArchivioEstraneo) return false;  // told already
         if (danno.Number != 0) {
             MostraRecupero(danno.Number, danno.Description, percorso, codice);
             return false;

@@ -11,6 +11,7 @@
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/Guida.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -96,7 +97,8 @@ bool frmManArcRecupero::event(QEvent* e) {
 void frmManArcRecupero::cmdRecupero_Click() {
     win::InizioAttesa();
     try {
-        jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute);
+        jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                            &SchemaDelProgramma());
         win::FineAttesa();
         Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
                   0);
@@ -106,6 +108,12 @@ void frmManArcRecupero::cmdRecupero_Click() {
         // left as it was.
         if (e.Perche != jet::ArchivioIrreparabile::Causa::RighePerdute)
             Messaggio(TestoArchivioIrreparabile(e), 0);
+    } catch (const Errore& e) {
+        win::FineAttesa();
+        if (e.Number == jet::err::ArchivioEstraneo)
+            Messaggio(TestoArchivioEstraneo(lblio->text()), 0);
+        else
+            GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     } catch (...) {
         win::FineAttesa();
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));

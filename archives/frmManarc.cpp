@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <limits>
 
 #include "archives/CopieSicurezza.h"
 #include "archives/FileArchivi.h"
@@ -34,6 +35,7 @@
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -143,6 +145,11 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     apri->addStretch();
 
     zip = new ComponenteZip(this);
+    // What is no archive by its first bytes is never written out.
+    zip->ControlloVoce = [](const QByteArray& inizio, quint64 dimensione) {
+        return dimensione <= quint64(std::numeric_limits<qint64>::max()) &&
+               FormatoArchivio(inizio, qint64(dimensione));
+    };
     zip->setObjectName(QStringLiteral("zip"));
 
     mnuFile = new QMenu(QStringLiteral("File"), this);
@@ -424,6 +431,7 @@ void frmManarc::cmdRecupero_Click() {
     zip->CartellaEstrazioneZip = c.DirCorrente;
     zip->FileZip = scelto;
     vociRifiutate_ = 0;
+    estranea_ = false;
     win::InizioAttesa();
     const int risultato = zip->EstraiZip();
     win::FineAttesa();
@@ -437,17 +445,31 @@ void frmManarc::cmdRecupero_Click() {
         errore(risultato, zip->ErroreSistema());
         return;
     }
-    // An entry that was no archive is reported as a copy that cannot be read.
-    if (vociRifiutate_ > 0) errore(ZIP_ER_INCONS, 0);
+    // An archive of another program's making, or one whose catalogue cannot
+    // be read, is not restored.
+    if (estranea_)
+        win::Interfaccia::Corrente().MsgBox(TestoCopiaEstranea(scelto), TitoloProgramma,
+                                            win::Icona::Esclamazione, win::Pulsanti::OK);
+    else if (vociRifiutate_ > 0)
+        errore(ZIP_ER_INCONS, 0);
     if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));
     RicaricaFiles();
     SelezionaFile(NomeRecuperato);
 }
 
 void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
-    if (!FormatoArchivio(fileEstratto)) {
-        ++vociRifiutate_;
-        return;
+    // A plain archive's catalogue now; a coded one's, which needs its code,
+    // when it is opened.
+    switch (jet::VerificaCatalogoFile(fileEstratto, SchemaDelProgramma())) {
+        case jet::EsitoCatalogo::Ammesso:
+        case jet::EsitoCatalogo::NonInChiaro:
+            break;
+        case jet::EsitoCatalogo::Estraneo:
+            estranea_ = true;
+            return;
+        case jet::EsitoCatalogo::Danneggiato:
+            ++vociRifiutate_;
+            return;
     }
     const QString estensione = ManArcConfig().db_Ext;
     // A name that is no archive's (a leading dot would hide it from this

@@ -62,7 +62,8 @@ public:
     void cmdRecupero_Click();
     void cmdAiuto_Click();
     // One restored entry: the extracted file takes the first free name; one
-    // that is no archive is left to go with its temporary file.
+    // that is no archive, or an archive whose catalogue holds what no archive
+    // of the program holds, is left to go with its temporary file.
     void zip_FileInfo(const QString& nome, const QString& fileEstratto);
 
     void reject() override;  // Esc: as cmdEsci
@@ -87,4 +88,5 @@ private:
 
     QString fileName_;
     int vociRifiutate_ = 0;  // entries of the last restore that were no archive
+    bool estranea_ = false;  // the last restore's archive was none of the program's
 };

@@ -98,6 +98,13 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
 // lost rows the user chose not to give up (jet::ArchivioIrreparabile): the
 // cause in words, and that the archive was left as it was.
 QString TestoArchivioIrreparabile(const jet::ArchivioIrreparabile& e);
+// What the user is told of a file whose catalogue holds what no archive of
+// the program holds (jet::err::ArchivioEstraneo): the file named, and that
+// it is no archive of the program. Nothing of it is opened, repaired or
+// restored.
+QString TestoArchivioEstraneo(const QString& percorso);
+// The same of a backup copy whose archive is such a file: the copy named.
+QString TestoCopiaEstranea(const QString& copia);
 // Asks whether the repair goes on without the rows it cannot bring back
 // (the table in words, how many rows, the transactions' numbers and dates),
 // the damaged file kept under the name conservato; true for Yes.

@@ -21,6 +21,7 @@
 #include "startup/Guida.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/Pulsanti.h"
+#include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
 
@@ -233,7 +234,7 @@ void frmImportaKTV::cmdApri_Click() {
     bool riuscito = false;
     try {
         // The master is at layout 50; the new archive takes the source's code.
-        dbNuovo_ = jet::OpenDatabase(privato, true, false, QString());
+        dbNuovo_ = jet::OpenDatabase(privato, true, false, QString(), &SchemaDelProgramma());
         AggiornaArchivio51(*dbNuovo_);
         if (!codice.isEmpty()) dbNuovo_->NewPassword(QString(), codice);
     } catch (...) {

@@ -3,9 +3,8 @@
 
 #include "startup/DatiArchivio.h"
 
-bool AggiornaArchivio51(jet::Database& db) {
-    if (db.EsisteTabella(QStringLiteral("T_ImportQZ"))) return false;
-    static const char* const istruzioni[] = {
+const QStringList& IstruzioniAggiornamento51() {
+    static const QStringList istruzioni = {
         "CREATE TABLE T_ImportQZ ("
         "[ID] INTEGER PRIMARY KEY AUTOINCREMENT,"
         "[DbGuid] TEXT(50) COLLATE NOCASE CONSTRAINT len_DbGuid CHECK(length(DbGuid)<=50))",
@@ -16,9 +15,14 @@ bool AggiornaArchivio51(jet::Database& db) {
         "CONSTRAINT len_ImportQZ CHECK(length(ImportQZ)<=15)",
         "UPDATE cfg SET nVal=51 WHERE dsc='DB_VERSION'",
     };
+    return istruzioni;
+}
+
+bool AggiornaArchivio51(jet::Database& db) {
+    if (db.EsisteTabella(QStringLiteral("T_ImportQZ"))) return false;
     // All five or none: a half-upgraded archive would be refused for ever.
     jet::Transazione t(db);
-    for (const char* sql : istruzioni) db.Execute(QString::fromLatin1(sql));
+    for (const QString& sql : IstruzioniAggiornamento51()) db.Execute(sql);
     t.Commit();
     return true;
 }

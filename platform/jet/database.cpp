@@ -37,7 +37,7 @@ void ChiudiHandle(Connessione& c) {
 }  // namespace
 
 int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-               bool crea) {
+               bool crea, const SchemaArchivi* schema) {
     const QByteArray p = QFile::encodeName(percorso);
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
@@ -51,11 +51,16 @@ int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const 
     c.cifrato = !codice.isEmpty();
     c.codice = codice;
     ImpostaAttesa(c.db);
+    if (schema) {
+        const int rc = VerificaCatalogo(c, *schema);
+        if (rc != SQLITE_OK) return rc;
+    }
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
-                                          const QString& connect, bool altriLettori) {
+                                          const QString& connect, bool altriLettori,
+                                          const SchemaArchivi* schema) {
     if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
     const QFileInfo fi(nome);
     if (fi.isDir()) Solleva(err::NomeNonValido, nome);
@@ -88,11 +93,12 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }
-    const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false);
+    const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false, schema);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
         ChiudiHandle(*c);
         codice.fill('\0');
+        if (rc == kCatalogoEstraneo) Solleva(err::ArchivioEstraneo, nome);
         if (base == SQLITE_NOTADB) Solleva(chiaro ? err::NonUnDatabase : err::CodiceErrato);
         if (base == SQLITE_BUSY || base == SQLITE_LOCKED) Solleva(err::FileBloccato);
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
@@ -139,8 +145,9 @@ QString CodiceDaConnect(const QString& connect) {
 }
 
 DatabasePtr OpenDatabase(const QString& nome, bool esclusivo, bool solaLettura,
-                         const QString& connect) {
-    return DatabasePtr(new Database(ApriArchivio(nome, esclusivo, solaLettura, connect)));
+                         const QString& connect, const SchemaArchivi* schema) {
+    return DatabasePtr(
+        new Database(ApriArchivio(nome, esclusivo, solaLettura, connect, false, schema)));
 }
 
 DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {

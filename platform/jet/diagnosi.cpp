@@ -5,7 +5,8 @@
 //
 // A plain file's header is read as it is: its page size (bytes 16-17, 1 for
 // 65536) and, when the writer kept it (bytes 24-27 equal to 92-95), the
-// number of its pages (bytes 28-31). A coded file's header is read through
+// number of its pages (bytes 28-31); then its catalogue's pages, as
+// LeggiCatalogo reads them. A coded file's header is read through
 // the engine, with the schema's errors set aside (writable_schema), so that
 // the page count and the catalogue read even where the catalogue's rows do
 // not parse.
@@ -19,6 +20,9 @@ namespace jet {
 namespace {
 
 using Causa = ArchivioIrreparabile::Causa;
+
+// The rows of a catalogue read at the most, whatever its archive.
+constexpr int kRigheCatalogo = 100000;
 
 quint32 Intero(const QByteArray& b, int da, int byte) {
     quint32 v = 0;
@@ -102,6 +106,11 @@ void NominaDanno(const QString& percorso, const QString& connect) {
     const bool chiaro =
         inizio.size() == 100 && inizio.startsWith(QByteArray("SQLite format 3\0", 16));
     if (chiaro) DalleIntestazione(inizio, dimensione, percorso);
+    // A plain catalogue whose pages cannot be read is not given to the
+    // engine's parse at all.
+    QVector<VoceCatalogo> catalogo;
+    if (chiaro && !LeggiCatalogo(percorso, &catalogo, kRigheCatalogo))
+        Irreparabile(Causa::Catalogo, percorso);
     QByteArray codice = chiaro ? QByteArray() : CodiceDaConnect(connect).toUtf8();
     if (!chiaro && codice.isEmpty()) return;
     Lettore l(percorso, codice);

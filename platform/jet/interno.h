@@ -188,9 +188,22 @@ bool JournalDaRipristinare(const QString& percorso);
 void RipristinaJournal(const QString& percorso);
 
 // Opens a handle on the file and checks that it reads with the code; fills
-// c (db, percorso, solaLettura, cifrato, codice). The engine's result code.
+// c (db, percorso, solaLettura, cifrato, codice). The engine's result code;
+// with schema, kCatalogoEstraneo for a catalogue it does not admit.
 int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-               bool crea);
+               bool crea, const SchemaArchivi* schema = nullptr);
+// The result of an opening whose catalogue holds a definition of no archive
+// of ours (a code the engine itself never returns).
+constexpr int kCatalogoEstraneo = SQLITE_FORMAT;
+// The catalogue of c's file, on a handle just opened and keyed whose schema
+// the engine has not parsed: read from its pages through the handle's file
+// (under the engine's shared lock, a journal left behind rolled back
+// first), or, when those pages do not read in clear (a coded file under an
+// engine that decrypts above its files), through the engine. SQLITE_OK when
+// schema admits it, kCatalogoEstraneo when not, else the engine's code
+// (SQLITE_CORRUPT for pages that cannot be read, SQLITE_NOTADB for a wrong
+// code).
+int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema);
 // The pragmas, functions and collation of every connection, on an open handle.
 void PreparaConnessione(Connessione& c);
 void RegistraFunzioni(Connessione& c);
@@ -202,7 +215,8 @@ void RegistraFunzioni(Connessione& c);
 bool TieniEsclusivo(Connessione& c, bool altriLettori = false);
 // The opening of OpenDatabase, with the numbered errors of each failure.
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
-                                          const QString& connect, bool altriLettori = false);
+                                          const QString& connect, bool altriLettori = false,
+                                          const SchemaArchivi* schema = nullptr);
 
 // A new file attached to c under the schema name, keyed with codice ("" =
 // none), to copy into: made here with O_EXCL and O_NOFOLLOW, mode 0600 (3051

@@ -26,7 +26,8 @@ namespace {
 
 // SQLite's probe: a read needs the shared lock (refused while a writer
 // commits or an exclusive user holds the file), then the reserved lock
-// tells a write in progress.
+// tells a write in progress. The read is of the header alone: the catalogue
+// of a file nobody has checked yet is not parsed.
 bool BloccoSqlite(const QByteArray& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -36,8 +37,7 @@ bool BloccoSqlite(const QByteArray& file) {
     }
     sqlite3_busy_timeout(db, 250);
     bool inUso = false;
-    const int rc =
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         inUso = true;
     } else {

@@ -12,7 +12,9 @@
 // pass them in the QVariantList and write "?" in the text.
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +51,7 @@ enum ModoModifica { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
 class Database;
 class Recordset;
+class SchemaArchivi;
 using DatabasePtr = std::shared_ptr<Database>;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
@@ -85,6 +88,9 @@ constexpr long BloccatoInScrittura = 3218;
 constexpr long TipoNonValido = 3251;
 constexpr long ElementoNonTrovato = 3265;
 constexpr long NonUnDatabase = 3343;
+// The file's catalogue holds a definition no archive of the program holds
+// (see SchemaArchivi): refused before any of its rows is read.
+constexpr long ArchivioEstraneo = 3170;
 constexpr long Overflow = 3349;
 constexpr long OggettoChiuso = 3420;
 }  // namespace err
@@ -151,6 +157,9 @@ using ConfermaPerdita =
 // time. Compare their date() and time(), never with local date-times.
 double SerialeDaData(const QDateTime& d);
 double SerialeDaData(const QDate& d);
+// An invalid QDateTime for a number no date can be: not a number, or a day
+// before 1 January 100 or after 31 December 9999 (a Date field reads such a
+// number as Null).
 QDateTime DataDaSeriale(double seriale);
 // A date from whatever the layer or a caller holds (QDateTime, QDate, number);
 // Null for Null or anything else.
@@ -341,15 +350,63 @@ public:
     std::shared_ptr<Connessione> connessione() const { return conn_; }
 
 private:
-    friend DatabasePtr OpenDatabase(const QString&, bool, bool, const QString&);
+    friend DatabasePtr OpenDatabase(const QString&, bool, bool, const QString&,
+                                    const SchemaArchivi*);
     friend DatabasePtr CreateDatabase(const QString&, const QString&);
     explicit Database(std::shared_ptr<Connessione> c) : conn_(std::move(c)) {}
     std::shared_ptr<Connessione> conn_;
 };
 
+// One row of an archive's catalogue (sqlite_master): what it is ("table",
+// "index", "view", "trigger"), its name, its table, its first page (0 for
+// views and triggers) and its definition as stored (SenzaSQL for the
+// indexes the engine makes for a table's UNIQUE constraints).
+struct VoceCatalogo {
+    QString Tipo;
+    QString Nome;
+    QString Tabella;
+    qint64 Radice = 0;
+    QString SQL;
+    bool SenzaSQL = false;
+};
+
+// The definitions the archives of a program may hold. Two definitions are
+// the same when their words are: blanks, line breaks and comments between
+// them do not count, nor the case of keywords and names (the engine's own
+// parse ignores all three); strings, numbers, quoting and everything else
+// count as written.
+class SchemaArchivi {
+public:
+    void Aggiungi(const VoceCatalogo& voce);
+    // Whether a catalogue holds only definitions of these, each name once;
+    // else false, with the first row that is none of them in estranea.
+    bool Ammette(const QVector<VoceCatalogo>& catalogo, QString* estranea = nullptr) const;
+    // How many rows an admitted catalogue holds at the most.
+    int Voci() const { return int(definizioni_.size()); }
+
+private:
+    // key: the kind and the name in lower case; its forms (table and SQL).
+    QHash<QString, QSet<QString>> definizioni_;
+};
+
+// The catalogue of a plain archive file, read from its pages as they are
+// (the engine parses nothing of it): at most `massimo` rows, false when the
+// file is no plain archive or its catalogue's pages cannot be read.
+bool LeggiCatalogo(const QString& percorso, QVector<VoceCatalogo>* catalogo, int massimo);
+// A closed archive file's catalogue against schema, read so: Ammesso,
+// Estraneo (it holds what schema does not admit), Danneggiato (its pages
+// cannot be read), or NonInChiaro (a coded file: its catalogue is checked
+// when it is opened with its code).
+enum class EsitoCatalogo { Ammesso, Estraneo, Danneggiato, NonInChiaro };
+EsitoCatalogo VerificaCatalogoFile(const QString& percorso, const SchemaArchivi& schema);
+
 // Opens an archive. connect is ";pwd=" followed by the access code, or "".
+// With schema, the archive's catalogue is read before anything else of the
+// file (after the code is applied, before the engine parses it) and must
+// hold only definitions of schema: ArchivioEstraneo (3170) otherwise,
+// naming the file; 3049 when the catalogue's pages cannot be read.
 DatabasePtr OpenDatabase(const QString& nome, bool esclusivo = false, bool solaLettura = false,
-                         const QString& connect = QString());
+                         const QString& connect = QString(), const SchemaArchivi* schema = nullptr);
 // Creates an empty database (3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& nome, const QString& connect = QString());
 // The share of a long operation on a whole file done so far, 0 to 1, told
@@ -379,9 +436,12 @@ void CompactDatabase(const QString& sorgente, const QString& destinazione,
 // or when it says no, ArchivioIrreparabile (RighePerdute);
 // ArchivioIrreparabile for damage nothing here mends, 3049 when nothing
 // mends for a reason not known: the file is then as it was. The file is not
-// written when it passes the first check.
+// written when it passes the first check. With schema the archive is opened
+// as OpenDatabase opens it: a catalogue that holds anything else is refused
+// (3170) and the file not written.
 void RepairDatabase(const QString& nome, const QString& connect = QString(),
-                    const Avanzamento& avanzamento = {}, const ConfermaPerdita& conferma = {});
+                    const Avanzamento& avanzamento = {}, const ConfermaPerdita& conferma = {},
+                    const SchemaArchivi* schema = nullptr);
 
 // RepairDatabase and then CompactDatabase into destinazione, on one opening
 // of the archive: the check runs beside the copy, on handles and threads of
@@ -396,10 +456,10 @@ void RepairDatabase(const QString& nome, const QString& connect = QString(),
 // destinazione may be the archive itself: the copy, made beside it, takes
 // its place (and its mode bits) while the archive is still held
 // exclusively, so no other user of ours can be using the file it replaces.
-// 3045 when someone else has the archive open.
+// 3045 when someone else has the archive open. schema as for RepairDatabase.
 void RiparaECompatta(const QString& nome, const QString& destinazione,
                      const QString& connect = QString(), const Avanzamento& avanzamento = {},
-                     const ConfermaPerdita& conferma = {});
+                     const ConfermaPerdita& conferma = {}, const SchemaArchivi* schema = nullptr);
 
 // True when anyone else uses the archive: a connection of ours (in this
 // process or another program of ours), shared or exclusive, or another

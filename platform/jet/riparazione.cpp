@@ -245,11 +245,12 @@ bool ArchivioIntegro(Connessione& c) { return StrutturaIntegra(c) && IndiciConfo
 namespace {
 
 // The archive opened for its repair: when the engine cannot even read it,
-// the cause named when it can be told, else 3049.
+// the cause named when it can be told, else 3049. A catalogue schema does
+// not admit is refused as it is (3170), the file not read any further.
 std::shared_ptr<Connessione> ApriDaRiparare(const QString& nome, const QString& connect,
-                                            bool altriLettori) {
+                                            bool altriLettori, const SchemaArchivi* schema) {
     try {
-        return ApriArchivio(nome, true, false, connect, altriLettori);
+        return ApriArchivio(nome, true, false, connect, altriLettori, schema);
     } catch (const Errore& e) {
         if (e.Number == 3000 || e.Number == err::Danneggiato || e.Number == err::NonUnDatabase)
             NominaDanno(nome, connect);
@@ -464,8 +465,8 @@ private:
 }  // namespace
 
 void RepairDatabase(const QString& nome, const QString& connect, const Avanzamento& avanzamento,
-                    const ConfermaPerdita& conferma) {
-    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false);
+                    const ConfermaPerdita& conferma, const SchemaArchivi* schema) {
+    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false, schema);
     FineRiparazione fine(c);
     const Esito esito = Verifica(*c, Meta(avanzamento, false));
     if (esito == Esito::Integro) return;
@@ -483,7 +484,8 @@ void RepairDatabase(const QString& nome, const QString& connect, const Avanzamen
 }
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
-                     const Avanzamento& avanzamento, const ConfermaPerdita& conferma) {
+                     const Avanzamento& avanzamento, const ConfermaPerdita& conferma,
+                     const SchemaArchivi* schema) {
     const bool alPosto =
         QFileInfo(destinazione).absoluteFilePath() == QFileInfo(nome).absoluteFilePath();
     if (!alPosto) VerificaNuovoFile(destinazione);
@@ -491,7 +493,7 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
     QString temp;
     {
         // Nobody else writes the file meanwhile; the checks' handles read it.
-        std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, true);
+        std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, true, schema);
         FineRiparazione fine(c);
         const QByteArray codice = c->cifrato ? c->codice : QByteArray();
         temp = FileTemporaneoAccanto(destinazione);

@@ -189,7 +189,7 @@ bool DataArgomento(sqlite3_value* v, QDate* d) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
             *d = DataDaSeriale(sqlite3_value_double(v)).date();
-            return true;
+            return d->isValid();
         case SQLITE_TEXT: {
             const QVariant x = ComeData(QString::fromUtf8(
                 reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));

@@ -11,6 +11,15 @@ namespace jet {
 
 static const QDate kGiornoZero(1899, 12, 30);
 static constexpr double kMsGiorno = 86400000.0;
+// The days a date can be: 1 January 100 to 31 December 9999, as Jet has them.
+static constexpr double kPrimoGiorno = -657434.0;
+static constexpr double kUltimoGiorno = 2958465.0;
+
+// A date read from the archive; Null for a number no date can be.
+static QVariant DataLetta(double seriale) {
+    const QDateTime d = DataDaSeriale(seriale);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
 
 double SerialeDaData(const QDate& d) { return d.isValid() ? double(kGiornoZero.daysTo(d)) : 0.0; }
 
@@ -22,6 +31,8 @@ double SerialeDaData(const QDateTime& dt) {
 }
 
 QDateTime DataDaSeriale(double s) {
+    // Not a number, or beyond the days a date can be: no date.
+    if (!(s > kPrimoGiorno - 1 && s < kUltimoGiorno + 1)) return QDateTime();
     double intero = std::trunc(s);
     qint64 ms = qint64(std::llround(std::fabs(s - intero) * kMsGiorno));
     if (ms >= qint64(kMsGiorno)) {
@@ -56,7 +67,7 @@ QVariant ComeData(const QVariant& v) {
         case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::Short:
-            return DataDaSeriale(v.toDouble());
+            return DataLetta(v.toDouble());
         case QMetaType::QString: {
             const QString t = v.toString().trimmed();
             QDate d = QLocale().toDate(t, QStringLiteral("d/M/yyyy"));
@@ -118,14 +129,14 @@ QVariant ValoreColonna(sqlite3_stmt* s, int i, int tipoCampo) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 n = sqlite3_column_int64(s, i);
             if (tipoCampo == dbBoolean) return QVariant(n != 0);
-            if (tipoCampo == dbDate) return DataDaSeriale(double(n));
+            if (tipoCampo == dbDate) return DataLetta(double(n));
             if (tipoCampo == dbDouble) return QVariant(double(n));
             if (n >= INT32_MIN && n <= INT32_MAX) return QVariant(int(n));
             return QVariant(qlonglong(n));
         }
         case SQLITE_FLOAT: {
             const double d = sqlite3_column_double(s, i);
-            if (tipoCampo == dbDate) return DataDaSeriale(d);
+            if (tipoCampo == dbDate) return DataLetta(d);
             if (tipoCampo == dbBoolean) return QVariant(d != 0);
             return QVariant(d);
         }

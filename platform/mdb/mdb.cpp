@@ -233,7 +233,13 @@ QVariant ValoreCampo(const Handle& h, const MdbColumn* col, const MdbField& f, i
         case MDB_MONEY: return QVariant(double(qFromLittleEndian<qint64>(p)) / 10000.0);
         case MDB_FLOAT: return QVariant(double(qFromLittleEndian<float>(p)));
         case MDB_DOUBLE: return QVariant(qFromLittleEndian<double>(p));
-        case MDB_DATETIME: return QVariant(jet::DataDaSeriale(qFromLittleEndian<double>(p)));
+        case MDB_DATETIME: {
+            // A day no Jet date can be (not a number, beyond the years 100
+            // to 9999) is a damaged row.
+            const QDateTime d = jet::DataDaSeriale(qFromLittleEndian<double>(p));
+            if (!d.isValid()) Danneggiato();
+            return QVariant(d);
+        }
         case MDB_NUMERIC: return QVariant(Decimale(p, col->col_scale));
         case MDB_TEXT: return QVariant(Testo(mdb, p, f.siz));
         case MDB_MEMO: {

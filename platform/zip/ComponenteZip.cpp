@@ -40,6 +40,14 @@ bool FileNormale(zip_t* za, zip_uint64_t indice) {
     return (attributi & 0x18) == 0;
 }
 
+// Stored or deflated, not encrypted: what the program's backups hold.
+bool MetodoNostro(const zip_stat_t& st) {
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        return false;
+    return (st.valid & ZIP_STAT_COMP_METHOD) &&
+           (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE);
+}
+
 // Whether an entry's declared size can come out of its compressed data:
 // stored data is its own size, and deflate makes at most 1032 bytes of one.
 // Other methods are not bounded here: what they really give is counted.
@@ -306,6 +314,9 @@ int ComponenteZip::EstraiZip() {
     std::vector<char> blocco(kBlocco);
     int estratte = 0;
     const zip_int64_t voci = zip_get_num_entries(za, 0);
+    // A backup copy holds one archive: a zip of more entries is none of ours,
+    // whatever they hold, and nothing of it is read.
+    if (voci > 1) return ZIP_ER_INCONS;
     for (zip_int64_t i = 0; i < voci; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -317,11 +328,31 @@ int ComponenteZip::EstraiZip() {
             !FileNormale(za, zip_uint64_t(i)))
             continue;
         if (!(st.valid & ZIP_STAT_SIZE)) return ZIP_ER_INCONS;
-        // A size the data cannot hold is a lie, not a full disk: no backup
-        // copy. The room is then weighed against a size that can be true,
-        // and what counts in the end is what really comes out.
-        if (!DimensionePlausibile(st)) return ZIP_ER_INCONS;
+        // Another method is no backup of ours (which libzip may not even
+        // read). A size the data cannot hold is a lie, not a full disk: no
+        // backup copy. The room is then weighed against a size that can be
+        // true, and what counts in the end is what really comes out.
+        if (!MetodoNostro(st) || !DimensionePlausibile(st)) return ZIP_ER_INCONS;
 
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> zf(
+            zip_fopen_index(za, zip_uint64_t(i), 0), zip_fclose);
+        if (!zf) return fallito(zip_get_error(za));
+        // The first bytes before anything is written: what they are not, the
+        // entry is not.
+        const zip_uint64_t attesi = std::min<zip_uint64_t>(st.size, kInizioVoce);
+        zip_uint64_t letti = 0;
+        while (letti < attesi) {
+            const zip_int64_t n = zip_fread(zf.get(), blocco.data() + letti, kBlocco - letti);
+            if (n < 0) return fallito(zip_file_get_error(zf.get()));
+            if (n == 0) break;
+            letti += zip_uint64_t(n);
+        }
+        if (letti > st.size) return ZIP_ER_INCONS;
+        if (ControlloVoce &&
+            !ControlloVoce(QByteArray(blocco.data(), qsizetype(std::min(letti, attesi))), st.size))
+            return ZIP_ER_INCONS;
+        // What is an archive by its first bytes, and can be of its size, must
+        // fit the folder's volume.
         const QStorageInfo volume(CartellaEstrazioneZip);
         if (volume.isValid() && volume.bytesAvailable() >= 0 &&
             zip_uint64_t(volume.bytesAvailable()) < st.size) {
@@ -333,16 +364,9 @@ int ComponenteZip::EstraiZip() {
             erroreSistema_ = t.errore();
             return ZIP_ER_TMPOPEN;
         }
-        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-        if (!zf) return fallito(zip_get_error(za));
         zip_uint64_t scritti = 0;
         int esito = ZIP_ER_OK;
-        for (;;) {
-            const zip_int64_t n = zip_fread(zf, blocco.data(), kBlocco);
-            if (n < 0) {
-                esito = fallito(zip_file_get_error(zf));
-                break;
-            }
+        for (zip_int64_t n = zip_int64_t(letti);;) {
             if (n == 0) break;
             scritti += zip_uint64_t(n);
             if (scritti > st.size) {
@@ -354,8 +378,13 @@ int ComponenteZip::EstraiZip() {
                 esito = ZIP_ER_WRITE;
                 break;
             }
+            n = zip_fread(zf.get(), blocco.data(), kBlocco);
+            if (n < 0) {
+                esito = fallito(zip_file_get_error(zf.get()));
+                break;
+            }
         }
-        zip_fclose(zf);
+        zf.reset();
         if (esito == ZIP_ER_OK && scritti != st.size) esito = ZIP_ER_INCONS;
         if (esito == ZIP_ER_OK && !t.Chiudi()) {
             erroreSistema_ = errno;

@@ -62,11 +62,19 @@ public:
     // FiltroFileZip ("*" every one) are written, one at a time, to private
     // temporary files of CartellaEstrazioneZip (links, folders and devices
     // are skipped); FileInfo hands each over, and the temporary file is
-    // removed when the handler returns. An entry whose declared size its
-    // compressed data cannot give, or whose data gives other than that size,
-    // makes the file no zip of ours (ZIP_ER_INCONS); a size that can be true
-    // but does not fit the folder's volume is a full disk (ZIP_ER_WRITE,
-    // ENOSPC).
+    // removed when the handler returns. A backup copy holds one entry,
+    // stored or deflated, not encrypted: a zip of more entries, or an entry
+    // of another method, is no zip of ours (ZIP_ER_INCONS), refused before
+    // anything is written; so is an entry whose declared size its
+    // compressed data cannot give, one whose first bytes ControlloVoce
+    // refuses (given the first kInizioVoce bytes, fewer only when the entry
+    // is shorter, and the declared size, before anything is written), and
+    // one whose data gives other than its declared size (stopped as soon as
+    // it gives more). A size that can be true but does not fit the folder's
+    // volume is a full disk (ZIP_ER_WRITE, ENOSPC), before anything is
+    // written.
+    static constexpr int kInizioVoce = 1024;
+    std::function<bool(const QByteArray& inizio, quint64 dimensione)> ControlloVoce;
     QString FiltroFileZip;
     QString CartellaBaseZip;
     QString CartellaEstrazioneZip;

@@ -1,6 +1,8 @@
 // Restoring a backup copy into the archive manager's folder: a free name,
 // never over an existing file; the texts of the failures; entries that would
-// leave the folder, names no archive may have, sizes the zip lies about.
+// leave the folder, names no archive may have, sizes the zip lies about,
+// more entries than a backup holds, entries that are no archive by their
+// first bytes, methods no backup of the program has.
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -105,8 +107,27 @@ QString ZipBugiardo(quint64 dichiarata) {
     return p;
 }
 
-// Content that passes for an archive: the plain database header first.
-QByteArray Archivio(const QByteArray& segno) { return QByteArray("SQLite format 3\0", 16) + segno; }
+// An archive of the program: the master archive's bytes.
+QByteArray Archivio() {
+    static const QByteArray b = Contenuto(CartellaProgramma() + "master.db");
+    return b;
+}
+
+// A zip of one entry Casa holding an archive whose method, in its header and
+// in the directory, says `metodo` (12 bzip2, 14 lzma): what the program's
+// backups never are.
+QString ZipConMetodo(quint16 metodo) {
+    const QString p = Zip({{"Casa", Archivio()}});
+    QByteArray b = Contenuto(p);
+    const auto scrivi = [&b, metodo](qsizetype pos) {
+        b[pos] = char(metodo & 0xff);
+        b[pos + 1] = char(metodo >> 8);
+    };
+    scrivi(b.indexOf("PK\x03\x04") + 8);
+    scrivi(b.indexOf("PK\x01\x02") + 10);
+    ScriviCopia(p, b);
+    return p;
+}
 
 frmManarc& ManagerRecupero(const QString& cartella) {
     ManArcConfig().DirCorrente = cartella;
@@ -166,17 +187,16 @@ private slots:
         Copione c;
         const QString cartella = NuovaCartella();
         ScriviCopia(cartella + "Casa.zoq", "esistente");
-        // Several entries: each gets the extension; the last one is selected.
-        const QString zoz = Zip({{"Casa", Archivio("voce uno")}, {"Banca", Archivio("voce due")}});
+        // The entry gets the extension and the first free name, and is selected.
+        const QString zoz = Zip({{"Casa", Archivio()}});
         frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", zoz);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRecupero->click();
         QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("esistente"));
-        QCOMPARE(Contenuto(cartella + "Casa (1).zoq"), Archivio("voce uno"));
-        QCOMPARE(Contenuto(cartella + "Banca.zoq"), Archivio("voce due"));
-        QCOMPARE(FileDi(cartella), (QStringList{"Banca.zoq", "Casa (1).zoq", "Casa.zoq"}));
-        QCOMPARE(SelezioneRecupero(f), QString("Banca.zoq"));
+        QCOMPARE(Contenuto(cartella + "Casa (1).zoq"), Archivio());
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa (1).zoq", "Casa.zoq"}));
+        QCOMPARE(SelezioneRecupero(f), QString("Casa (1).zoq"));
     }
 
     // Entry names that the list would hide or that no archive may have: the
@@ -202,7 +222,7 @@ private slots:
         Copione c;
         const QString cartella = NuovaCartella();
         frmManarc& f = ManagerRecupero(cartella);
-        c.Rispondi("ApriFile", Zip({{voce, Archivio("copia")}}));
+        c.Rispondi("ApriFile", Zip({{voce, Archivio()}}));
         bool clessidra = true;
         c.RispondiCon("ChiediTesto", [&](const QVariantMap&) {
             clessidra = QApplication::overrideCursor() != nullptr;
@@ -216,7 +236,7 @@ private slots:
         QCOMPARE(FileDi(cartella), restaurato.isEmpty() ? QStringList() : QStringList{restaurato});
         QCOMPARE(f.NomeRecuperato, restaurato);
         if (!restaurato.isEmpty()) {
-            QCOMPARE(Contenuto(cartella + restaurato), Archivio("copia"));
+            QCOMPARE(Contenuto(cartella + restaurato), Archivio());
             QCOMPARE(SelezioneRecupero(f), restaurato);
         }
         QVERIFY(!QApplication::overrideCursor());
@@ -228,12 +248,12 @@ private slots:
         ScriviCopia(cartella + "Casa.zoq", "x");
         for (int n = 1; n < 10000; ++n)
             ScriviCopia(cartella + QString("Casa (%1).zoq").arg(n), "x");
-        const QString zoz = Zip({{"Casa", Archivio("copia")}});
+        const QString zoz = Zip({{"Casa", Archivio()}});
         frmManarc& f = ManagerRecupero(cartella);
         // The bare name, when free; no archive name was taken: no message.
         c.Rispondi("ApriFile", zoz);
         f.cmdRecupero->click();
-        QCOMPARE(Contenuto(cartella + "Casa"), Archivio("copia"));
+        QCOMPARE(Contenuto(cartella + "Casa"), Archivio());
         QCOMPARE(f.NomeRecuperato, QString());
         // Then it is dropped; nothing is left behind.
         c.Rispondi("ApriFile", zoz);
@@ -242,10 +262,13 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
-    // Entries that are no archive: a symbolic link is never written out, and
-    // a file without an archive's header is removed; either is reported as a
-    // copy that cannot be read, and what is an archive beside them is
-    // restored. A coded archive shows only whole pages and passes.
+    // Entries that are no archive: a symbolic link is never written out, nor
+    // a file that is no archive by its first bytes (no archive's header, a
+    // header whose pages do not make the size, a coded archive's whole pages
+    // that hold no cipher text) or its catalogue (pages that cannot be read);
+    // a zip of more entries than a backup holds is refused whatever they
+    // hold. Each is reported as a copy that cannot be read. A coded archive
+    // shows only whole pages of cipher text and passes.
     void vociCheNonSonoArchivi_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QStringList>("restano");
@@ -253,8 +276,11 @@ private slots:
         const QString errore = "Errore 21\r\n" + kFormato;
         QTest::newRow("collegamento") << "link" << QStringList() << QStringList{errore};
         QTest::newRow("testo") << "testo" << QStringList() << QStringList{errore};
-        QTest::newRow("testo e archivio")
-            << "misto" << QStringList{"Banca.zoq"} << QStringList{errore, "Copia recuperata!"};
+        QTest::newRow("testo e archivio") << "misto" << QStringList() << QStringList{errore};
+        QTest::newRow("zeri") << "zeri" << QStringList() << QStringList{errore};
+        QTest::newRow("pagine oltre l'intestazione")
+            << "lungo" << QStringList() << QStringList{errore};
+        QTest::newRow("catalogo illeggibile") << "catalogo" << QStringList() << QStringList{errore};
         QTest::newRow("archivio codificato")
             << "codificato" << QStringList{"Casa.zoq"} << QStringList{"Copia recuperata!"};
     }
@@ -269,8 +295,15 @@ private slots:
         QString zoz;
         if (caso == "link") zoz = Zip({{"Casa", "/etc/passwd"}}, {"Casa"});
         if (caso == "testo") zoz = Zip({{"Casa", "/etc/passwd"}});
-        if (caso == "misto")
-            zoz = Zip({{"Casa", "non sono un archivio"}, {"Banca", Archivio("b")}});
+        if (caso == "misto") zoz = Zip({{"Casa", "non sono un archivio"}, {"Banca", Archivio()}});
+        // Whole pages of nothing, which deflate makes a few kilobytes.
+        if (caso == "zeri") zoz = Zip({{"Casa", QByteArray(4 << 20, '\0')}});
+        if (caso == "lungo") zoz = Zip({{"Casa", Archivio() + QByteArray(4096, '\0')}});
+        if (caso == "catalogo") {
+            QByteArray b = Archivio();
+            b[100] = '\x0a';  // page 1 no page of a table
+            zoz = Zip({{"Casa", b}});
+        }
         if (caso == "codificato") zoz = Zip({{"Casa", pagine}});
         frmManarc& f = ManagerRecupero(cartella);
         c.Rispondi("ApriFile", zoz);
@@ -296,6 +329,11 @@ private slots:
         // Far more than any disk holds, in two bytes: a lie, not a full disk.
         QTest::newRow("dimensione impossibile") << "bugiardo"
                                                 << "Errore 21\r\n" + kFormato;
+        // Methods of compression the program's backups never have.
+        QTest::newRow("bzip2") << "bzip2"
+                               << "Errore 21\r\n" + kFormato;
+        QTest::newRow("lzma") << "lzma"
+                              << "Errore 21\r\n" + kFormato;
         QTest::newRow("mancante") << "mancante"
                                   << QString(
                                          "Errore 9\r\nErrore durante la lettura della copia "
@@ -324,9 +362,11 @@ private slots:
         if (tipo == "evasione") scelto = Zip({{"../evil", "x"}, {"../../evil.zoq", "x"}});
         if (tipo == "mancante") scelto = NuovaCartella() + "sparita.zoz";
         if (tipo == "bugiardo") scelto = ZipBugiardo(quint64(1) << 50);
+        if (tipo == "bzip2") scelto = ZipConMetodo(12);
+        if (tipo == "lzma") scelto = ZipConMetodo(14);
         std::unique_ptr<SolaLettura> protetta;
         if (tipo == "sola lettura") {
-            scelto = Zip({{"Casa", "x"}});
+            scelto = Zip({{"Casa", Archivio()}});
             protetta = std::make_unique<SolaLettura>(cartella);
             if (!protetta->Riuscito()) QSKIP("cannot make a folder read-only here");
             messaggio.replace("<cartella>", cartella.chopped(1));

@@ -537,13 +537,6 @@ private slots:
     void erroreInSalva() {
         Copione c;
         const QString p = NuovoArchivioDiProva();
-        {
-            auto db = jet::OpenDatabase(p);
-            db->Execute(
-                "CREATE TRIGGER prova_cassa BEFORE INSERT ON T_Risorse "
-                "WHEN NEW.[Desc]='Cassa' BEGIN SELECT RAISE(ABORT, 'cassa rifiutata'); END");
-            db->Close();
-        }
         QVector<int> prima;
         {
             auto db = jet::OpenDatabase(p);
@@ -556,8 +549,14 @@ private slots:
             return QVariant(int(win::Pulsante::OK));
         });
         GuidaImpostazioni g;
-        g.Quando([](QWidget* w) {
+        // The save meets a trigger of the open archive (an archive that holds
+        // one from the start is refused at its opening).
+        const char* trigger =
+            "CREATE TRIGGER prova_cassa BEFORE INSERT ON T_Risorse "
+            "WHEN NEW.[Desc]='Cassa' BEGIN SELECT RAISE(ABORT, 'cassa rifiutata'); END";
+        g.Quando([trigger](QWidget* w) {
             auto& f = static_cast<frmZumboImpostazioni&>(*w);
+            DatiArchivio().DbArchivio->Execute(trigger);
             AiConti(f);
             Conto(f, "Banca", "100", false);
             Carta(f, "Visa");
@@ -568,6 +567,7 @@ private slots:
         QVERIFY2(rapporto.contains("Procedura: frmZumboImpostazioni!Salva"), qPrintable(rapporto));
         QCOMPARE(c.Ultima("MsgBox").Argomenti["icona"].toInt(), int(win::Icona::Critica));
         QCOMPARE(Conteggi(*DatiArchivio().DbArchivio), prima);
+        DatiArchivio().DbArchivio->Execute("DROP TRIGGER prova_cassa");
         Chiudi();
         g.Quando([](QWidget* w) { w->close(); });
         QVERIFY(bApriDB(2, p));

@@ -1,6 +1,7 @@
 // The zip component: one entry with the given name, deflated, replacing an
-// older zip only when complete; extraction one entry at a time into private
-// files, entries that would leave the folder skipped, sizes checked.
+// older zip only when complete; extraction of the one entry of a backup copy
+// into a private file, entries that would leave the folder skipped, more
+// entries refused, the first bytes and the sizes checked.
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -95,9 +96,11 @@ struct Estrazione {
     QList<int> modi;
 };
 
-Estrazione Estrai(const QString& zipFile, const QString& cartella) {
+Estrazione Estrai(const QString& zipFile, const QString& cartella,
+                  std::function<bool(const QByteArray&, quint64)> controllo = {}) {
     Estrazione r;
     ComponenteZip z;
+    z.ControlloVoce = std::move(controllo);
     z.FiltroFileZip = "*";
     z.CartellaEstrazioneZip = cartella;
     z.FileZip = zipFile;
@@ -250,60 +253,116 @@ private slots:
         QVERIFY(!finito.Annulla());
     }
 
+    // A backup copy holds one entry: one whose name would leave the folder
+    // is never written, the zip then holds nothing to restore.
+    void vociCheUscirebberoDallaCartella_data() {
+        QTest::addColumn<QByteArray>("nome");
+        for (const char* nome :
+             {"../evil", "/assoluto", "sotto/file", "a\\b", "C:dati", "..", "cartella/"})
+            QTest::newRow(nome) << QByteArray(nome);
+    }
     void vociCheUscirebberoDallaCartella() {
+        QFETCH(QByteArray, nome);
         const QString base = NuovaCartella();
         const QString cartella = base + "dentro/";
         QDir().mkpath(cartella);
-        const QString zipFile = NuovaCartella() + "misto.zoz";
-        FaiZip(zipFile, {{"../evil", "x"},
-                         {"/assoluto", "x"},
-                         {"sotto/file", "x"},
-                         {"a\\b", "x"},
-                         {"C:dati", "x"},
-                         {"..", "x"},
-                         {"cartella/", ""},
-                         {"Casa", "contenuto"}});
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        FaiZip(zipFile, {{nome, "x"}});
+        const Estrazione r = Estrai(zipFile, cartella);
+        QCOMPARE(r.risultato, int(ZIP_ER_INCONS));
+        QVERIFY(r.nomi.isEmpty());
+        QCOMPARE(Voci(cartella), QStringList());
+        QCOMPARE(Voci(base), (QStringList{"dentro"}));
+    }
+
+    void unaVoceInUnFilePrivato() {
+        const QString cartella = NuovaCartella();
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        FaiZip(zipFile, {{"Casa", "contenuto"}});
         const Estrazione r = Estrai(zipFile, cartella);
         QCOMPARE(r.risultato, 0);
         QCOMPARE(r.nomi, (QStringList{"Casa"}));
         QCOMPARE(r.contenuti, (QList<QByteArray>{"contenuto"}));
         QCOMPARE(r.modi, (QList<int>{0600}));
-        // The private file is gone once handed over; nothing outside.
+        // The private file is gone once handed over.
         QCOMPARE(Voci(cartella), QStringList());
-        QCOMPARE(Voci(base), (QStringList{"dentro"}));
     }
 
     // Only regular files are written out, whatever the entry holds: a link
     // would otherwise become a file holding the path it points to.
+    void soloFileNormali_data() {
+        QTest::addColumn<int>("sistema");
+        QTest::addColumn<uint>("attributi");
+        QTest::addColumn<bool>("estratta");
+        QTest::newRow("collegamento") << int(ZIP_OPSYS_UNIX) << uint(Modo(S_IFLNK | 0777)) << false;
+        QTest::newRow("dispositivo") << int(ZIP_OPSYS_UNIX) << uint(Modo(S_IFCHR | 0600)) << false;
+        QTest::newRow("cartella") << int(ZIP_OPSYS_OS_X) << uint(Modo(S_IFDIR | 0755)) << false;
+        QTest::newRow("cartella DOS") << int(ZIP_OPSYS_DOS) << 0x10u << false;
+        QTest::newRow("file Unix") << int(ZIP_OPSYS_UNIX) << uint(Modo(S_IFREG | 0644)) << true;
+        QTest::newRow("file DOS") << int(ZIP_OPSYS_WINDOWS_NTFS) << 0x20u << true;
+        QTest::newRow("senza tipo") << int(ZIP_OPSYS_UNIX) << 0u << true;
+    }
     void soloFileNormali() {
+        QFETCH(int, sistema);
+        QFETCH(uint, attributi);
+        QFETCH(bool, estratta);
         const QString zipFile = NuovaCartella() + "tipi.zoz";
-        FaiZip(zipFile, {{"Collegamento", "/etc/passwd"},
-                         {"Dispositivo", "x"},
-                         {"Cartella", "x"},
-                         {"CartellaDos", "x"},
-                         {"Casa", "unix"},
-                         {"Dos", "dos"},
-                         {"SenzaTipo", "nessuno"}});
-        ImpostaTipi(zipFile, {{"Collegamento", ZIP_OPSYS_UNIX, Modo(S_IFLNK | 0777)},
-                              {"Dispositivo", ZIP_OPSYS_UNIX, Modo(S_IFCHR | 0600)},
-                              {"Cartella", ZIP_OPSYS_OS_X, Modo(S_IFDIR | 0755)},
-                              {"CartellaDos", ZIP_OPSYS_DOS, 0x10},
-                              {"Casa", ZIP_OPSYS_UNIX, Modo(S_IFREG | 0644)},
-                              {"Dos", ZIP_OPSYS_WINDOWS_NTFS, 0x20},
-                              {"SenzaTipo", ZIP_OPSYS_UNIX, 0}});
+        FaiZip(zipFile, {{"Casa", "/etc/passwd"}});
+        ImpostaTipi(zipFile, {{"Casa", zip_uint8_t(sistema), zip_uint32_t(attributi)}});
         const QString cartella = NuovaCartella();
         const Estrazione r = Estrai(zipFile, cartella);
-        QCOMPARE(r.risultato, 0);
-        QCOMPARE(r.nomi, (QStringList{"Casa", "Dos", "SenzaTipo"}));
-        QCOMPARE(r.contenuti, (QList<QByteArray>{"unix", "dos", "nessuno"}));
+        QCOMPARE(r.risultato, estratta ? 0 : int(ZIP_ER_INCONS));
+        QCOMPARE(r.contenuti, estratta ? QList<QByteArray>{"/etc/passwd"} : QList<QByteArray>());
+        QCOMPARE(Voci(cartella), QStringList());
+    }
 
-        // A zip of a link alone holds nothing to restore.
-        const QString soloLink = NuovaCartella() + "link.zoz";
-        FaiZip(soloLink, {{"Casa", "/etc/passwd"}});
-        ImpostaTipi(soloLink, {{"Casa", ZIP_OPSYS_UNIX, Modo(S_IFLNK | 0777)}});
-        const Estrazione l = Estrai(soloLink, cartella);
-        QCOMPARE(l.risultato, int(ZIP_ER_INCONS));
-        QVERIFY(l.nomi.isEmpty());
+    // More entries than a backup copy holds: refused before any is read or
+    // written, whatever they hold.
+    void piuVociDiUnaCopia() {
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        FaiZip(zipFile, {{"Casa", "uno"}, {"Banca", "due"}});
+        const QString cartella = NuovaCartella();
+        bool controllata = false;
+        const Estrazione r = Estrai(zipFile, cartella, [&](const QByteArray&, quint64) {
+            controllata = true;
+            return true;
+        });
+        QCOMPARE(r.risultato, int(ZIP_ER_INCONS));
+        QVERIFY(r.nomi.isEmpty());
+        QVERIFY(!controllata);
+        QCOMPARE(Voci(cartella), QStringList());
+    }
+
+    // The entry's first bytes and its declared size are weighed before
+    // anything of it is written; refused, nothing is.
+    void primiByteControllati_data() {
+        QTest::addColumn<int>("lunghezza");
+        QTest::addColumn<bool>("accettata");
+        QTest::newRow("lunga, accettata") << 300000 << true;
+        QTest::newRow("lunga, rifiutata") << 300000 << false;
+        QTest::newRow("corta") << 100 << true;
+    }
+    void primiByteControllati() {
+        QFETCH(int, lunghezza);
+        QFETCH(bool, accettata);
+        const QByteArray dati = Dati(lunghezza);
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        FaiZip(zipFile, {{"Casa", dati}});
+        const QString cartella = NuovaCartella();
+        QByteArray inizio;
+        quint64 dimensione = 0;
+        QStringList prima;
+        const Estrazione r = Estrai(zipFile, cartella, [&](const QByteArray& b, quint64 d) {
+            inizio = b;
+            dimensione = d;
+            prima = Voci(cartella);
+            return accettata;
+        });
+        QCOMPARE(inizio, dati.left(ComponenteZip::kInizioVoce));
+        QCOMPARE(dimensione, quint64(lunghezza));
+        QCOMPARE(prima, QStringList());
+        QCOMPARE(r.risultato, accettata ? 0 : int(ZIP_ER_INCONS));
+        QCOMPARE(r.contenuti, accettata ? QList<QByteArray>{dati} : QList<QByteArray>());
         QCOMPARE(Voci(cartella), QStringList());
     }
 

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -628,6 +629,14 @@ private slots:
         QCOMPARE(DataDaSeriale(38412.5).time(), QTime(12, 0));
         QCOMPARE(SerialeDaData(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
         QCOMPARE(DataDaSeriale(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+        // A number no date can be is none: a Date field holding it reads as Null.
+        for (double d : {std::nan(""), 1e300, -1e300, 2958466.0, -657435.0})
+            QVERIFY2(!DataDaSeriale(d).isValid(), qPrintable(QString::number(d)));
+        QCOMPARE(DataDaSeriale(2958465.5).date(), QDate(9999, 12, 31));
+        db->Execute("INSERT INTO T_Mov (dtA) VALUES (1e300)");
+        auto letto = db->OpenRecordset("SELECT dtA FROM T_Mov WHERE dtA>1e299", dbOpenSnapshot);
+        QVERIFY(!letto->Eof());
+        QVERIFY(!letto->Fields("dtA").Value().isValid());
     }
 
     // A text given to a numeric field is a number only when finite: "nan",

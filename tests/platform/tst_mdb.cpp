@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
+#include <cmath>
 
 #include "platform/mdb/mdb.h"
 #include "tests/fixtures/ArchivioKTV.h"
@@ -260,6 +261,29 @@ private slots:
         for (int k = 0; k < caratteri.size(); ++k)
             QCOMPARE(righe.value(k + 1),
                      QString::number(caratteri[k]) + "|" + NotaLunga(caratteri[k]));
+    }
+
+    // A date no Jet date can be (not a number, beyond the years 100 to 9999)
+    // is a damaged file (3343), never a date made up of it.
+    void dateImpossibili_data() {
+        QTest::addColumn<double>("giorno");
+        QTest::newRow("non un numero") << std::nan("");
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+        QTest::newRow("dopo il 9999") << 2958466.5;
+    }
+    void dateImpossibili() {
+        QFETCH(double, giorno);
+        const QString p = NuovoPercorso(".ktv");
+        ScriviArchivioJet(p, {Valori()});
+        QByteArray b = Leggi(p);
+        QByteArray quando(8, '\0');
+        qToLittleEndian(jet::SerialeDaData(kQuando), quando.data());
+        const qsizetype i = b.indexOf(quando);
+        QVERIFY(i > 0);
+        qToLittleEndian(giorno, b.data() + i);
+        Scrivi(p, b);
+        QCOMPARE(NumeroErrore([&] { LeggiTutto(p); }), jet::err::NonUnDatabase);
     }
 
     // A memo's header that lost a bit, or whose pointer names what is not a

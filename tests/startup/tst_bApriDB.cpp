@@ -76,7 +76,10 @@ private slots:
     void aggiornamentoFallitoNonCambiaNulla() {
         Copione c;
         const QString p = Archivio48();
-        EseguiSu(p, "ALTER TABLE T_MovBuffer ADD COLUMN ImportQZ TEXT(15)");
+        // The fourth statement will find its column already there (made as
+        // the upgrade makes it: an archive of another definition would be
+        // refused before the upgrade).
+        EseguiSu(p, IstruzioniAggiornamento51()[3]);
         QString rapporto;
         AttendiRapporto(c, rapporto);
         QVERIFY(!bApriDB(2, p));

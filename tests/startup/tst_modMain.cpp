@@ -36,6 +36,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
+#include "tests/support/estranei.h"
 #include "tests/support/gestione.h"
 #include "tests/support/impostazioni.h"
 #include "tests/support/registro.h"
@@ -441,6 +442,36 @@ private slots:
         QVERIFY(rapporto.contains("Procedura: modMain!bApriDB"));
         QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
         QCOMPARE(Avvii(), 1);
+    }
+
+    // "zoq5 file" with an archive of another program's making: refused with
+    // the box that names it, before the engine parses its catalogue (the
+    // first case crashed the engine of 2016 right there); then the manager.
+    void archivioDiUnAltroProgramma_data() {
+        QTest::addColumn<QString>("caso");
+        for (const QString& caso : CasiEstranei()) QTest::newRow(qPrintable(caso)) << caso;
+    }
+    void archivioDiUnAltroProgramma() {
+        QFETCH(QString, caso);
+        Copione c;
+        const QString p = ArchivioEstraneo(caso);
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+        GestioneArchivi g;
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Avvia({p}));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Il file " + p +
+                     " non è un archivio di Vobra Fintello 5: contiene tabelle, viste, indici o "
+                     "comandi che il programma non crea. Il file non viene aperto né modificato.");
+        QCOMPARE(g.Viste, 1);
+        QVERIFY(!frmMain::Caricata());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
     }
 
     // An archive whose disk has not one free byte cannot be opened (the

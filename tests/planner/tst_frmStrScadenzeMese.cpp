@@ -168,7 +168,10 @@ private slots:
 
         g.mese->Imposta(12, 2030);
         g.findChild<QToolButton*>("UpDown1_Su")->click();
-        QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Gennaio 2030");
+        QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Gennaio 2031");
+        g.mese->Imposta(12, 2079);
+        g.findChild<QToolButton*>("UpDown1_Su")->click();
+        QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Gennaio 2079");
         g.mese->Imposta(1, 1980);
         g.findChild<QToolButton*>("UpDown1_Giu")->click();
         QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Dicembre 1980");

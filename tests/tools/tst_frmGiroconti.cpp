@@ -213,7 +213,7 @@ private slots:
             bool avanti;
             QString atteso;
         } passi[] = {{1, 2005, false, "Dicembre 2004"}, {12, 2005, true, "Gennaio 2006"},
-                     {1, 1980, false, "Gennaio 1980"},  {12, 2030, true, "Dicembre 2030"},
+                     {1, 1980, false, "Gennaio 1980"},  {12, 2079, true, "Dicembre 2079"},
                      {5, 2005, false, "Aprile 2005"},   {5, 2005, true, "Giugno 2005"}};
         for (const auto& p : passi) {
             f.ImpostaData(QDate(p.anno, p.mese, 1));

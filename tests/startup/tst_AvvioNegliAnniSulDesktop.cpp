@@ -3,10 +3,12 @@
 // window; in 2080, past the register's years, it shows its date message and
 // ends when the message is answered, without opening anything. Three real
 // starts: a few seconds.
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <functional>
 
 #include "tests/startup/Apertura.h"
 #include "tests/support/ambiente.h"
@@ -29,6 +31,17 @@ QString Xdotool(const QStringList& argomenti) {
 // not mapped yet cannot be activated).
 QStringList Finestre(const QString& titolo) {
     return Xdotool({"search", "--onlyvisible", "--name", titolo}).split('\n', Qt::SkipEmptyParts);
+}
+
+// Asks again until the condition holds or a minute of real time has gone
+// (each asking starts xdotool, which on a loaded machine takes its time).
+bool EntroUnMinuto(const std::function<bool()>& condizione) {
+    const QDeadlineTimer scadenza(60000);
+    while (!condizione()) {
+        if (scadenza.hasExpired()) return false;
+        QTest::qWait(100);
+    }
+    return true;
 }
 
 }  // namespace
@@ -76,13 +89,18 @@ private slots:
         });
 
         if (avvia) {
-            QTRY_VERIFY_WITH_TIMEOUT(!Finestre("Archivio in uso: Anni.zoq").isEmpty(), 120000);
+            // The main window, or the refusal that stops the start.
+            QVERIFY(EntroUnMinuto([] {
+                return !Finestre("Archivio in uso: Anni.zoq").isEmpty() ||
+                       !Finestre("^Attenzione!$").isEmpty();
+            }));
             QVERIFY(Finestre("^Attenzione!$").isEmpty());
+            QVERIFY(!Finestre("Archivio in uso: Anni.zoq").isEmpty());
             QCOMPARE(programma.state(), QProcess::Running);
             return;
         }
         QStringList box;
-        QTRY_VERIFY_WITH_TIMEOUT(!(box = Finestre("^Attenzione!$")).isEmpty(), 120000);
+        QVERIFY(EntroUnMinuto([&] { return !(box = Finestre("^Attenzione!$")).isEmpty(); }));
         // OK pressed once the window manager has given the box the keyboard.
         const auto rispondi = [&] {
             Xdotool({"windowactivate", box.first()});
@@ -90,7 +108,7 @@ private slots:
             programma.waitForFinished(500);
             return programma.state() == QProcess::NotRunning;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(rispondi(), 120000);
+        QVERIFY(EntroUnMinuto(rispondi));
         QCOMPARE(programma.exitStatus(), QProcess::NormalExit);
         QCOMPARE(programma.exitCode(), 0);
         QVERIFY(Finestre("Archivio in uso").isEmpty());

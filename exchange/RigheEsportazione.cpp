@@ -40,8 +40,8 @@ RigheEsportazione::RigheEsportazione(jet::Database& db, const QVariant& dal, con
         if (finoAdA && fine > a)
             periodi_.push_back({QStringLiteral("dtA >= ? AND dtA <= ?"), {inizio, a}});
         else
-            periodi_.push_back(
-                {QStringLiteral("dtA >= ? AND dtA < ?"), {inizio, finoAdA ? fine : std::min(fine, a)}});
+            periodi_.push_back({QStringLiteral("dtA >= ? AND dtA < ?"),
+                                {inizio, finoAdA ? fine : std::min(fine, a)}});
         inizio = fine;
     }
 }

@@ -16,8 +16,8 @@ bool Numerico(const QString& testo) { return win::TestoNumerico(testo); }
 // dates its last one. A schedule the generation cannot compute is left for
 // it to report.
 void DateNegliAnni(const ValoriScadenza& v, EsitoControllo& e) {
-    const QString rifiuto =
-        QStringLiteral("La data deve essere compresa tra ") + TestoAnniRegistro() + QLatin1Char('!');
+    const QString rifiuto = QStringLiteral("La data deve essere compresa tra ") +
+                            TestoAnniRegistro() + QLatin1Char('!');
     if (!DataNegliAnni(DataDaTesto(v.Dal).toDate())) {
         e = {rifiuto, QStringLiteral("txtDtaDa")};
         return;

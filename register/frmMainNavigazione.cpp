@@ -91,7 +91,7 @@ void frmMain::MostraData(const QDate& data) {
     MeseCorrente = short(data.month());
     cmdMese[MeseCorrente]->setChecked(true);
     int anno = data.year();
-    if (anno < PrimoAnnoRegistro || anno > UltimoAnnoRegistro) anno = PrimoAnnoRegistro;
+    if (!AnnoNelRegistro(anno)) anno = PrimoAnnoRegistro;
     cboAnno->setCurrentIndex(anno - PrimoAnnoRegistro);
     AnnoCorrente = short(anno);
     bCambioLista = false;

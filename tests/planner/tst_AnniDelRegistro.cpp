@@ -21,6 +21,7 @@
 #include "startup/CasellaData.h"
 #include "startup/Liste.h"
 #include "startup/frmStampaGrid.h"
+#include "tests/planner/Scadenzario.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
@@ -29,21 +30,6 @@
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
-
-namespace {
-
-void Scegli(QComboBox* c, const QString& testo) {
-    const int i = c->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    c->setCurrentIndex(i);
-}
-
-void ScegliID(QComboBox* c, qint32 id) {
-    for (int i = 0; i < c->count(); ++i)
-        if (Lista(c).ItemData(i) == id) c->setCurrentIndex(i);
-}
-
-}  // namespace
 
 class tst_AnniDelRegistro : public QObject {
     Q_OBJECT
@@ -94,7 +80,8 @@ private slots:
             s.cmdConferma->click();
             QCOMPARE(c.Conta("MsgBox"), 0);
             QCOMPARE(s.Stato(), short(0));
-            QCOMPARE(s.lblTotale->text(), QString("120 movimenti generati\n Totale: 78.000,00 EUR"));
+            QCOMPARE(s.lblTotale->text(),
+                     QString("120 movimenti generati\n Totale: 78.000,00 EUR"));
         }
         QCOMPARE(m.archivio.Valore("SELECT count(*) FROM T_Mov").toInt(), 120);
         QCOMPARE(jet::ComeData(m.archivio.Valore("SELECT max(dtA) FROM T_Mov")).toDate(),

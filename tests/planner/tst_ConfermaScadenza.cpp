@@ -117,16 +117,19 @@ private slots:
                 v.PerN = volte;
             });
         };
+        const auto finoAl = [](const char* al) {
+            return Modifica([=](ValoriScadenza& v) {
+                v.PerNVolte = false;
+                v.PerN = "";
+                v.Al = al;
+            });
+        };
         QTest::newRow("dal 1979") << Modifica([](ValoriScadenza& v) { v.Dal = "31-12-1979"; })
                                   << anni << "txtDtaDa" << niente;
-        QTest::newRow("fino al 2080")
-            << Modifica([](ValoriScadenza& v) { v.PerNVolte = false; v.PerN = ""; v.Al = "01-01-2080"; })
-            << anni << "txtDtaA" << niente;
-        QTest::newRow("fino al 2079")
-            << Modifica([](ValoriScadenza& v) { v.PerNVolte = false; v.PerN = ""; v.Al = "31-12-2079"; })
-            << "" << "" << niente;
+        QTest::newRow("fino al 2080") << finoAl("01-01-2080") << anni << "txtDtaA" << niente;
+        QTest::newRow("fino al 2079") << finoAl("31-12-2079") << "" << "" << niente;
         QTest::newRow("120 rate al 2036") << mensile("15-01-2027", "120") << "" << "" << niente;
-        QTest::newRow("ultima nel dicembre 2079") << mensile("15-01-2075", "60") << "" << "" << niente;
+        QTest::newRow("ultima nel 2079") << mensile("15-01-2075", "60") << "" << "" << niente;
         QTest::newRow("ultima nel 2080")
             << mensile("15-01-2075", "61")
             << "L'ultima scadenza cadrebbe il 15-01-2080: le date devono essere comprese tra il "

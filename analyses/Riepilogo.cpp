@@ -110,8 +110,9 @@ int Criteri::PeriodiUsati() const {
 
 Istruzione IstruzionePeriodo(const Criteri& c, const Periodo& p) {
     Istruzione i;
-    i.sql = QStringLiteral("SELECT * FROM Q_Mov WHERE sal = '*' AND dtA BETWEEN ? AND ?");
-    i.valori << p.dal << p.al;
+    // The last day whole: a row whose date carries a time of day is in it.
+    i.sql = QStringLiteral("SELECT * FROM Q_Mov WHERE sal = '*' AND dtA >= ? AND dtA < ?");
+    i.valori << p.dal << p.al.addDays(1);
     if (c.raggruppamento) {
         const CondizioneLegata g = CondizioneRaggruppamentoLegata(c.raggruppamento);
         i.sql += QStringLiteral(" AND ") + g.testo;

@@ -190,9 +190,10 @@ Istruzione IstruzioneStatistiche(const Criteri& c) {
     for (const auto& t : {chiave.campo, chiave.sottocampo})
         if (t && QLatin1String(t->colonna) != QLatin1String("RisorsaID"))
             i.sql += QStringLiteral(", ") + QLatin1String(t->colonna);
-    i.sql += lungo ? QStringLiteral(" FROM T_Mov WHERE +dtA BETWEEN ? AND ? AND sal = '*'")
-                   : QStringLiteral(" FROM T_Mov WHERE dtA BETWEEN ? AND ? AND sal = '*'");
-    i.valori << c.dal << c.al;
+    // The last day whole: a row whose date carries a time of day is in it.
+    i.sql += lungo ? QStringLiteral(" FROM T_Mov WHERE +dtA >= ? AND +dtA < ? AND sal = '*'")
+                   : QStringLiteral(" FROM T_Mov WHERE dtA >= ? AND dtA < ? AND sal = '*'");
+    i.valori << c.dal << c.al.addDays(1);
     if (c.risorsa) {
         i.sql += QStringLiteral(" AND RisorsaID = ?");
         i.valori << c.risorsa;
@@ -207,8 +208,8 @@ namespace {
 // The period's rows counted on the date index alone: a count of the
 // statement itself would read every row of the table once more.
 long RighePeriodo(const Criteri& c) {
-    QString sql = QStringLiteral("SELECT count(*) FROM T_Mov WHERE dtA BETWEEN ? AND ?");
-    QVariantList valori{c.dal, c.al};
+    QString sql = QStringLiteral("SELECT count(*) FROM T_Mov WHERE dtA >= ? AND dtA < ?");
+    QVariantList valori{c.dal, c.al.addDays(1)};
     if (c.risorsa) {
         sql += QStringLiteral(" AND RisorsaID = ?");
         valori << c.risorsa;

@@ -74,7 +74,6 @@ void frmAnaDispGiornaliera::Ricalcola() {
 
     const short giorni = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
     const QDate d1(AnnoCorrente, MeseCorrente, 1);
-    const QDate d2(AnnoCorrente, MeseCorrente, giorni);
     const qint32 risorsa = LeggiID(cboRisorsa);
     grd->UltimaColonna(2);
     grd->TitoloColonna(1, QStringLiteral("Data"));
@@ -84,8 +83,8 @@ void frmAnaDispGiornaliera::Ricalcola() {
     // Each day's settled movements.
     std::array<double, 32> giorno{};
     QString sql = QStringLiteral(
-        "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE sal='*' AND dtA BETWEEN ? AND ?");
-    QVariantList valori{d1, d2};
+        "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE sal='*' AND dtA >= ? AND dtA < ?");
+    QVariantList valori{d1, d1.addMonths(1)};
     if (risorsa != 0) {
         sql += QStringLiteral(" AND RisorsaID=?");
         valori << risorsa;

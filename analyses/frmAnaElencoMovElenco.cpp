@@ -322,8 +322,10 @@ void ScriviElenco(F1Book* grd, QProgressBar* progress, const std::deque<Moviment
 
 void frmAnaElencoMov::PreparaSQL(QString& condizione, QVariantList& valori, qint32& risorsaID) {
     valori.clear();
-    condizione = QStringLiteral("dtA BETWEEN ? AND ?");
-    valori << DataDaTesto(txt_Da->text()) << DataDaTesto(txt_A->text());
+    // The last day whole: a row whose date carries a time of day is in it.
+    condizione = QStringLiteral("dtA >= ? AND dtA < ?");
+    const QVariant a = DataDaTesto(txt_A->text());
+    valori << DataDaTesto(txt_Da->text()) << (a.isNull() ? a : QVariant(a.toDate().addDays(1)));
     if (optEnt->isChecked()) condizione += QStringLiteral(" AND Ent > 0");
     if (optUsc->isChecked()) condizione += QStringLiteral(" AND Usc > 0");
     if (optSal1->isChecked()) condizione += QStringLiteral(" AND sal = '*'");

@@ -109,8 +109,10 @@ QVector<Fetta> SommePerVoce(const DomandaRipartizione& d,
     } else {
         sql += QStringLiteral("ifnull(") + piu + QStringLiteral("Giroconto, 0) = 0");
     }
-    sql += QStringLiteral(" AND ") + piu + QStringLiteral("dtA BETWEEN ? AND ?");
-    valori << d.da << d.a;
+    // The last day whole: a row whose date carries a time of day is in it.
+    sql += QStringLiteral(" AND ") + piu + QStringLiteral("dtA >= ? AND ") + piu +
+           QStringLiteral("dtA < ?");
+    valori << d.da << d.a.addDays(1);
     if (d.gruppo) {
         sql += QStringLiteral(" AND ") + piu + QStringLiteral("GruppoID = ?");
         valori << *d.gruppo;
@@ -230,10 +232,10 @@ public:
     // order would walk the table by date.
     long Numero() const {
         QVariantList v = valori_;
-        v << da_ << a_;
+        v << da_ << a_.addDays(1);
         jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
             QStringLiteral("SELECT count(*) FROM T_Mov WHERE ") + condizione_ +
-                QStringLiteral(" AND dtA BETWEEN ? AND ?"),
+                QStringLiteral(" AND dtA >= ? AND dtA < ?"),
             jet::dbOpenSnapshot, v);
         return rs->Fields(0).Value().toLongLong();
     }
@@ -243,18 +245,12 @@ public:
             if (rs_) rs_->Close();
             rs_.reset();
             if (++anno_ > a_.year()) return false;
-            // The last year keeps the period's own end; the others end
+            // The last year ends after the period's last day, the others
             // before the next 1 January, whatever the time of their rows.
             QVariantList v = valori_;
             v << (anno_ == da_.year() ? da_ : QDate(anno_, 1, 1));
-            QString sql = sql_ + QStringLiteral(" AND dtA >= ?");
-            if (anno_ == a_.year()) {
-                sql += QStringLiteral(" AND dtA <= ?");
-                v << a_;
-            } else {
-                sql += QStringLiteral(" AND dtA < ?");
-                v << QDate(anno_ + 1, 1, 1);
-            }
+            v << (anno_ == a_.year() ? a_.addDays(1) : QDate(anno_ + 1, 1, 1));
+            const QString sql = sql_ + QStringLiteral(" AND dtA >= ? AND dtA < ?");
             rs_ = DatiArchivio().DbArchivio->OpenRecordset(sql + ordine_, jet::dbOpenSnapshot, v);
         }
         jet::Recordset& rs = *rs_;

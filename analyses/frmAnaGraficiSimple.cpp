@@ -11,6 +11,7 @@
 
 #include "analyses/frmAnaGrafici.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/AnniRegistro.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
@@ -119,8 +120,8 @@ void frmAnaGraficiSimple::cmdScelta_Click(int indice) {
                        ultimo = jet::ComeData(rs->Fields(1).Value());
         rs->Close();
         if (jet::IsNull(primo) || jet::IsNull(ultimo)) {
-            da->ImpostaData(QDate(1980, 1, 1));
-            a->ImpostaData(QDate(2030, 12, 31));
+            da->ImpostaData(QDate(PrimoAnnoRegistro, 1, 1));
+            a->ImpostaData(DopoAnniRegistro().addDays(-1));
         } else {
             da->ImpostaData(primo.toDateTime().date());
             a->ImpostaData(ultimo.toDateTime().date());

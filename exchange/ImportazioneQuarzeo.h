@@ -86,7 +86,7 @@ struct VarianteQuarzeo {
 
 // One transaction derived from the foreign archive.
 struct RigaQuarzeo {
-    QVariant Data;       // a QDate; Null or outside 1980-2030: not written
+    QVariant Data;       // a QDate; Null or outside the register's years: not written
     QString Desc;        // cut to 80 characters when written
     double Importo = 0;  // above 0: income of column 0; else expense of column 1
     bool Saldato = false;

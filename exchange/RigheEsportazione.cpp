@@ -1,6 +1,7 @@
 #include "exchange/RigheEsportazione.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +16,8 @@ double MeseSeguente(double s) {
 RigheEsportazione::RigheEsportazione(jet::Database& db, const QVariant& dal, const QVariant& al)
     : db_(db) {
     double da = 0, a = 0;
+    // Up to a itself (the archive's last row), else before a.
+    bool finoAdA = true;
     if (jet::IsNull(dal)) {
         periodi_.push_back({QStringLiteral("dtA IS NULL"), {}});
         jet::RecordsetPtr rs = db_.OpenRecordset(
@@ -28,14 +31,17 @@ RigheEsportazione::RigheEsportazione(jet::Database& db, const QVariant& dal, con
         const QVariant d = jet::ComeData(dal), f = jet::ComeData(al);
         if (jet::IsNull(d) || jet::IsNull(f)) return;
         da = jet::SerialeDaData(d.toDateTime());
-        a = jet::SerialeDaData(f.toDateTime());
+        // The last day whole: a row whose date carries a time of day is in it.
+        a = jet::SerialeDaData(f.toDateTime().date().addDays(1));
+        finoAdA = false;
     }
-    for (double inizio = da; inizio <= a;) {
+    for (double inizio = da; finoAdA ? inizio <= a : inizio < a;) {
         const double fine = MeseSeguente(inizio);
-        if (fine > a)
+        if (finoAdA && fine > a)
             periodi_.push_back({QStringLiteral("dtA >= ? AND dtA <= ?"), {inizio, a}});
         else
-            periodi_.push_back({QStringLiteral("dtA >= ? AND dtA < ?"), {inizio, fine}});
+            periodi_.push_back({QStringLiteral("dtA >= ? AND dtA < ?"),
+                                {inizio, finoAdA ? fine : std::min(fine, a)}});
         inizio = fine;
     }
 }

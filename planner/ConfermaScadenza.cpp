@@ -3,12 +3,43 @@
 #include <cmath>
 
 #include "platform/win/Numeri.h"
+#include "startup/AnniRegistro.h"
 #include "startup/Importi.h"
 #include "startup/modUtil.h"
 
 namespace {
 
 bool Numerico(const QString& testo) { return win::TestoNumerico(testo); }
+
+// The rows of a rule must lie in the register's years, where they can be
+// shown and settled: the start date, the end date, and for a rule of n
+// dates its last one. A schedule the generation cannot compute is left for
+// it to report.
+void DateNegliAnni(const ValoriScadenza& v, EsitoControllo& e) {
+    const QString rifiuto = QStringLiteral("La data deve essere compresa tra ") +
+                            TestoAnniRegistro() + QLatin1Char('!');
+    if (!DataNegliAnni(DataDaTesto(v.Dal).toDate())) {
+        e = {rifiuto, QStringLiteral("txtDtaDa")};
+        return;
+    }
+    if (!v.PerNVolte) {
+        if (!DataNegliAnni(DataDaTesto(v.Al).toDate())) e = {rifiuto, QStringLiteral("txtDtaA")};
+        return;
+    }
+    QDate ultima;
+    try {
+        const QVector<QDate> date = DateRicorrenza(RicorrenzaDaCaselle(CaselleDi(v)));
+        if (!date.isEmpty()) ultima = date.last();
+    } catch (...) {
+        return;
+    }
+    if (ultima.isValid() && !DataNegliAnni(ultima))
+        e = {QStringLiteral("L'ultima scadenza cadrebbe il ") +
+                 ultima.toString(QStringLiteral("dd-MM-yyyy")) +
+                 QStringLiteral(": le date devono essere comprese tra ") + TestoAnniRegistro() +
+                 QLatin1Char('!'),
+             QStringLiteral("txtPerN")};
+}
 
 }  // namespace
 
@@ -55,6 +86,7 @@ EsitoControllo ControllaScadenza(ValoriScadenza& v) {
         else if (!dal.isNull() && al.toDate() < dal.toDate())
             fallisce("'A data' deve essere maggiore di 'Da data'!");
     }
+    if (e.Messaggio.isEmpty()) DateNegliAnni(v, e);
     return e;
 }
 

@@ -33,6 +33,8 @@ struct EsitoControllo {
 // while the focus goes where the last failure that moves it says. Boxes are
 // corrected in place: an empty amount becomes "0", every-n and count boxes
 // that are no number "0", and a failing every-n or count box is emptied.
+// When all pass, a rule whose start or end date, or last date of n, falls
+// outside the register's years is refused last.
 EsitoControllo ControllaScadenza(ValoriScadenza& v);
 
 // Writes the rule's fields into rs's row, in add or edit state; the caller

@@ -1,12 +1,13 @@
 #pragma once
 // The month chooser of the windows that show one month: the month list
-// cboMese (the twelve names), the year list cboAnno (1980 to 2030) and beside
-// them the spinner UpDown1 (UpDown1_Su next month, UpDown1_Giu previous).
+// cboMese (the twelve names), the year list cboAnno (the register's years,
+// startup/AnniRegistro.h) and beside them the spinner UpDown1 (UpDown1_Su
+// next month, UpDown1_Giu previous).
 // Every change of a list that code does not make through Imposta calls the
 // window's handler once; the spinner changes the month list and, at January
 // or December, the year list too, so a change of year reaches the handler
-// twice. The year list does not wrap: December 2030 forward gives January
-// 2030, January 1980 back December 1980. A window whose handler puts the
+// twice. The year list does not wrap: December 2079 forward gives January
+// 2079, January 1980 back December 1980. A window whose handler puts the
 // month list back (it could not leave its month) keeps the year as well.
 
 #include <QList>

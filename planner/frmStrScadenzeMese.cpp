@@ -64,12 +64,12 @@ void frmStrScadenzeMese::CaricaScadenze() {
         AzzeraFoglio(Titoli);
         const short m = mese->Mese();
         const short a = mese->Anno();
+        // The month ends before the next one's 1st: its last day whole.
         const QDate primo(a, m, 1);
-        const QDate ultimo(a, m, UltimoGiornoMese(m, a));
         jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA BETWEEN ? "
-                           "AND ? ORDER BY dtA, MovID"),
-            jet::dbOpenSnapshot, {primo, ultimo});
+            QStringLiteral("SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA>=? "
+                           "AND dtA<? ORDER BY dtA, MovID"),
+            jet::dbOpenSnapshot, {primo, primo.addMonths(1)});
         // The total in ten-thousandths, rounded at every row.
         qint64 totale = 0;
         int r = 2;

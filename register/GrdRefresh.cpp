@@ -97,13 +97,12 @@ void MatriceInGriglia() {
 namespace {
 
 // The condition of the register's month on the columns of T_Mov (which Q_Mov
-// has) and its values.
+// has) and its values. The month ends before the 1st of the next one: a row
+// whose date carries a time of day on the last day is in it.
 QString CondizioneMese(const QDate& mese, qint32 risorsa, QVariantList& valori) {
     const QDate primo(mese.year(), mese.month(), 1);
-    const QDate ultimo(mese.year(), mese.month(),
-                       UltimoGiornoMese(short(mese.month()), short(mese.year())));
-    QString condizione = QStringLiteral("[dta] BETWEEN ? AND ?");
-    valori = {primo, ultimo};
+    QString condizione = QStringLiteral("[dta]>=? AND [dta]<?");
+    valori = {primo, primo.addMonths(1)};
     if (risorsa != 0) {
         condizione += QStringLiteral(" AND [RisorsaID]=?");
         valori << risorsa;

@@ -14,18 +14,20 @@ namespace {
 
 jet::Database& Db() { return *DatiArchivio().DbArchivio; }
 
-// The condition on the rows from dal to al: of one account, or of all
-// accounts without transfer legs (Giroconto 0 or Null, as the totals count
-// them). There the range stands in both branches, so that each searches the
-// Giroconto, dtA index.
-QString CondizioneRighe(const QDate& dal, const QDate& al, qint32 risorsaID, QVariantList& valori) {
+// The condition on the rows from the day dal to before the day dopo (a row
+// whose date carries a time of day counts in its day): of one account, or
+// of all accounts without transfer legs (Giroconto 0 or Null, as the totals
+// count them). There the range stands in both branches, so that each
+// searches the Giroconto, dtA index.
+QString CondizioneRighe(const QDate& dal, const QDate& dopo, qint32 risorsaID,
+                        QVariantList& valori) {
     if (risorsaID != 0) {
-        valori << dal << al << risorsaID;
-        return QStringLiteral("dtA BETWEEN ? AND ? AND RisorsaID=?");
+        valori << dal << dopo << risorsaID;
+        return QStringLiteral("dtA>=? AND dtA<? AND RisorsaID=?");
     }
-    valori << dal << al << dal << al;
+    valori << dal << dopo << dal << dopo;
     return QStringLiteral(
-        "((Giroconto=0 AND dtA BETWEEN ? AND ?) OR (Giroconto IS NULL AND dtA BETWEEN ? AND ?))");
+        "((Giroconto=0 AND dtA>=? AND dtA<?) OR (Giroconto IS NULL AND dtA>=? AND dtA<?))");
 }
 
 // The rate of an account's currency for its opening or current balance:
@@ -122,11 +124,9 @@ void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
                        double& usciteSaldate, double& entrateNonSaldate, double& usciteNonSaldate) {
     try {
         const QDate primo(d.year(), d.month(), 1);
-        const QDate ultimo(d.year(), d.month(),
-                           UltimoGiornoMese(short(d.month()), short(d.year())));
         QVariantList valori;
         const QString sql = QStringLiteral("SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE ") +
-                            CondizioneRighe(primo, ultimo, risorsaID, valori);
+                            CondizioneRighe(primo, primo.addMonths(1), risorsaID, valori);
         jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
         for (; !rs->Eof(); rs->MoveNext()) {
             const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(3).Value()).toDouble();
@@ -156,25 +156,27 @@ void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, doubl
     // which costs far less than an index walk over most of it; a shorter
     // one searches the date indexes.
     const bool lungo = dal.daysTo(al) > 366;
+    // al's whole day, its rows with a time of day too.
+    const QDate dopo = al.addDays(1);
     QString sql;
     QVariantList valori;
     if (risorsaID != 0) {
-        sql = lungo ? QStringLiteral("+dtA BETWEEN ? AND ? AND +RisorsaID=?")
-                    : QStringLiteral("dtA BETWEEN ? AND ? AND RisorsaID=?");
-        valori << dal << al << risorsaID;
+        sql = lungo ? QStringLiteral("+dtA>=? AND +dtA<? AND +RisorsaID=?")
+                    : QStringLiteral("dtA>=? AND dtA<? AND RisorsaID=?");
+        valori << dal << dopo << risorsaID;
         sql = QStringLiteral(
                   "SELECT sum(ifnull(Ent,0)), sum(ifnull(Usc,0)) FROM T_Mov "
                   "WHERE (sal<>'*' OR sal IS NULL) AND ") + sql;
     } else {
         // Every account but transfer legs, each amount at its currency's rate.
         if (lungo) {
-            sql = QStringLiteral("+M.dtA BETWEEN ? AND ? AND ifnull(+M.Giroconto,0)=0");
-            valori << dal << al;
+            sql = QStringLiteral("+M.dtA>=? AND +M.dtA<? AND ifnull(+M.Giroconto,0)=0");
+            valori << dal << dopo;
         } else {
             sql = QStringLiteral(
-                "((M.Giroconto=0 AND M.dtA BETWEEN ? AND ?) OR "
-                "(M.Giroconto IS NULL AND M.dtA BETWEEN ? AND ?))");
-            valori << dal << al << dal << al;
+                "((M.Giroconto=0 AND M.dtA>=? AND M.dtA<?) OR "
+                "(M.Giroconto IS NULL AND M.dtA>=? AND M.dtA<?))");
+            valori << dal << dopo << dal << dopo;
         }
         sql = QStringLiteral(
                   "SELECT sum(ifnull(M.Ent,0)*ifnull(V.cambio,0)), "

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 extern short MeseCorrente;      // 1-12
-extern short AnnoCorrente;      // 1980-2030
+extern short AnnoCorrente;      // the register's years (startup/AnniRegistro.h)
 extern qint32 RisorsaCorrente;  // account ID, 0 = all accounts
 
 // Transaction rows in the register sheet; row NrRigheMese + 1 is the

@@ -132,9 +132,11 @@ void frmMain::HPCaricaAvvisi() {
                           TestoMovimento(*rs));
             rs->Close();
         };
-        passo(QStringLiteral("dtA = ?"), {d}, QStringLiteral("Movimenti da saldare oggi"));
+        // Whole days: a row whose date carries a time of day is in its day.
+        passo(QStringLiteral("dtA>=? AND dtA<?"), {d, d.addDays(1)},
+              QStringLiteral("Movimenti da saldare oggi"));
         if (n >= 1)
-            passo(QStringLiteral("dtA BETWEEN ? AND ?"), {d.addDays(-n), d.addDays(-1)},
+            passo(QStringLiteral("dtA>=? AND dtA<?"), {d.addDays(-n), d},
                   QStringLiteral("Movimenti non saldati negli ultimi ") + QString::number(n) +
                       QStringLiteral(" giorni"));
 

@@ -12,6 +12,7 @@
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "register/modMov.h"
+#include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Liste.h"
@@ -19,9 +20,6 @@
 #include "startup/modGenerale.h"
 
 namespace {
-
-constexpr short kPrimoAnno = 1980;
-constexpr short kUltimoAnno = 2030;
 
 void FuocoAllaGriglia(frmMain& f) { f.grd->setFocus(); }
 
@@ -93,8 +91,8 @@ void frmMain::MostraData(const QDate& data) {
     MeseCorrente = short(data.month());
     cmdMese[MeseCorrente]->setChecked(true);
     int anno = data.year();
-    if (anno < kPrimoAnno || anno > kUltimoAnno) anno = kPrimoAnno;
-    cboAnno->setCurrentIndex(anno - kPrimoAnno);
+    if (!AnnoNelRegistro(anno)) anno = PrimoAnnoRegistro;
+    cboAnno->setCurrentIndex(anno - PrimoAnnoRegistro);
     AnnoCorrente = short(anno);
     bCambioLista = false;
     MeseCorrenteBold();
@@ -107,7 +105,7 @@ void frmMain::cboAnno_Click() {
         SalvaRec();
         if (RigaInModifica != 0) {
             bIgnoraEvento = true;
-            cboAnno->setCurrentIndex(AnnoCorrente - kPrimoAnno);
+            cboAnno->setCurrentIndex(AnnoCorrente - PrimoAnnoRegistro);
             // The same year again raises nothing: the flag is not left set.
             bIgnoraEvento = false;
         } else {
@@ -161,8 +159,8 @@ void frmMain::SpostaMese(short passo, const QString& origine) {
             bIgnoraEvento = false;
             MeseCorrente = primo;
             const int anno = AnnoCorrente + passo;
-            if (passo < 0 ? anno >= kPrimoAnno : anno <= kUltimoAnno) {
-                cboAnno->setCurrentIndex(anno - kPrimoAnno);
+            if (passo < 0 ? anno >= PrimoAnnoRegistro : anno <= UltimoAnnoRegistro) {
+                cboAnno->setCurrentIndex(anno - PrimoAnnoRegistro);
             } else {
                 MeseCorrenteBold();
                 FiltraLettura();

@@ -75,8 +75,8 @@ void TotaliRead(QDate d, qint32 risorsaID, bool anno, bool giroconti, double& en
 // exactly "*" is settled) to the four amounts; all accounts leave transfers out.
 void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
                        double& usciteSaldate, double& entrateNonSaldate, double& usciteNonSaldate);
-// Unsettled income and expense from dal to al, both included. No handler:
-// errors reach the caller.
+// Unsettled income and expense from dal to al, both days included whole (a
+// row on al with a time of day too). No handler: errors reach the caller.
 void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, double& entrate,
                       double& uscite);
 // The current settled balance.

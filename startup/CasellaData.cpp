@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 
+#include "startup/AnniRegistro.h"
 #include "startup/frmCalendario.h"
 #include "startup/modUtil.h"
 
@@ -19,7 +20,8 @@ QString CasellaData::RifiutoDataMovimento() const {
     const QVariant data = Data();
     if (data.isNull()) return QStringLiteral("Data non valida!");
     if (!DataNegliAnni(data.toDate()))
-        return QStringLiteral("La data deve essere compresa tra il 1980 e il 2030!");
+        return QStringLiteral("La data deve essere compresa tra ") + TestoAnniRegistro() +
+               QLatin1Char('!');
     return QString();
 }
 

@@ -22,8 +22,9 @@ public:
     // Writes the date as "dd-mm-yyyy"; an invalid date empties the box.
     void ImpostaData(const QDate& data);
     // The refusal of the text as a transaction's date: "Data non valida!"
-    // when it is no date, the range message for a year outside 1980 to 2030
-    // (the register's years), "" for a good date.
+    // when it is no date, "La data deve essere compresa tra il 1980 e il
+    // 2079!" for a year outside the register's years (AnniRegistro.h), ""
+    // for a good date.
     QString RifiutoDataMovimento() const;
     // Set: a valid date left by ControllaData is shown as "dd-mm-yyyy"
     // ("1/3/24" becomes "01-03-2024").

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QStandardItemModel>
 
+#include "startup/AnniRegistro.h"
+
 bool bCambioLista = false;
 
 namespace {
@@ -160,12 +162,13 @@ void SelezionaTesto(Lista l, const QString& testo) {
 
 void CaricaAnni(Lista l) {
     l.Clear();
-    for (int anno = 1980; anno <= 2030; ++anno) l.AddItem(QString::number(anno));
+    for (int anno = PrimoAnnoRegistro; anno <= UltimoAnnoRegistro; ++anno)
+        l.AddItem(QString::number(anno));
 }
 
 void SelezionaAnno(Lista l, short anno) {
-    if (anno < 1980 || anno > 2030) return;
-    l.setListIndex(anno - 1980);
+    if (!AnnoNelRegistro(anno)) return;
+    l.setListIndex(anno - PrimoAnnoRegistro);
 }
 
 void SpostaSelezione(Lista l, short passo, bool circolare) {

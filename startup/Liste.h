@@ -56,9 +56,9 @@ void SelezionaPrimo(Lista l);
 // The first entry whose text without surrounding blanks equals the text,
 // letter case included; its Click handler runs.
 void SelezionaTesto(Lista l, const QString& testo);
-void CaricaAnni(Lista l);                 // 1980 to 2030
+void CaricaAnni(Lista l);                 // the register's years (AnniRegistro.h)
 void CaricaMesi(Lista l);                 // "Gennaio" to "Dicembre", appended
-void SelezionaAnno(Lista l, short anno);  // outside 1980 to 2030: selection kept
+void SelezionaAnno(Lista l, short anno);  // outside those years: selection kept
 void SpostaSelezione(Lista l, short passo, bool circolare);
 void RimuoviSelezionato(Lista l);
 void ScambiaVoci(Lista l, short i, short j);

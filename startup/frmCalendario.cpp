@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr short kPrimoAnno = 1980;
-constexpr short kUltimoAnno = 2030;
-
 using Unica = win::IstanzaUnica<frmCalendario>;
 
 QDate Oggi() { return win::Interfaccia::Corrente().Oggi(); }
@@ -147,9 +144,9 @@ void frmCalendario::ImpostaData(const QDate& data) {
     giorno_ = short(data.day());
     mese_ = short(data.month());
     anno_ = short(data.year());
-    if (anno_ < kPrimoAnno) anno_ = kPrimoAnno;
-    if (anno_ > kUltimoAnno) anno_ = 2000;
-    cboAnno->setCurrentIndex(anno_ - kPrimoAnno);
+    if (anno_ < PrimoAnnoRegistro) anno_ = PrimoAnnoRegistro;
+    if (anno_ > UltimoAnnoRegistro) anno_ = 2000;
+    cboAnno->setCurrentIndex(anno_ - PrimoAnnoRegistro);
     cboMese->setCurrentIndex(mese_ - 1);
     DisegnaMese();
     EvidenziaGiorno();
@@ -159,7 +156,7 @@ void frmCalendario::ImpostaData(const QDate& data) {
 void frmCalendario::LeggiMeseAnno() {
     const int m = cboMese->currentIndex() + 1;
     mese_ = short(m >= 1 && m <= 12 ? m : 1);
-    anno_ = short(cboAnno->currentIndex() + kPrimoAnno);
+    anno_ = short(cboAnno->currentIndex() + PrimoAnnoRegistro);
     // From the 31st to a shorter month: the 1st.
     if (giorno_ > UltimoGiornoMese(mese_, anno_) || giorno_ < 0) giorno_ = 1;
     DisegnaMese();

@@ -1,6 +1,7 @@
 #pragma once
 // "Calendario": the modal month calendar of the date boxes and of the
-// register's day column. The week starts on Monday; years 1980 to 2030. The
+// register's day column. The week starts on Monday; the register's years
+// (AnniRegistro.h). The
 // window is created on first use and only hidden after each use; every
 // showing starts at DataScelta.
 //
@@ -13,6 +14,7 @@
 #include <QDialog>
 
 #include "platform/win/IstanzaUnica.h"
+#include "startup/AnniRegistro.h"
 
 class QComboBox;
 class QLabel;
@@ -70,7 +72,7 @@ private:
     void DisegnaMese();
     void EvidenziaGiorno();
 
-    short giorno_ = 0, mese_ = 1, anno_ = 1980;
+    short giorno_ = 0, mese_ = 1, anno_ = PrimoAnnoRegistro;
     short scarto_ = 0;  // column of the 1st of the shown month, Monday 0
     bool impostazione_ = false;
     short evidenziato_ = 0;

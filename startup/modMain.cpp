@@ -14,6 +14,7 @@
 #include "platform/win/PrevInstance.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
+#include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/basRegistry.h"
@@ -69,9 +70,9 @@ bool DataDiSistemaValida() {
     if (DataNegliAnni(oggi)) return true;
     Messaggio(QStringLiteral("La data di oggi impostata nel computer è: ") +
                   oggi.toString(QStringLiteral("dd/MM/yyyy")) +
-                  QStringLiteral(". Poichè KTV funziona solo se la data è compresa tra il 1980 e "
-                                 "il 2030 è necessario cambiare la data di sistema prima di "
-                                 "continuare!"),
+                  QStringLiteral(". Poichè KTV funziona solo se la data è compresa tra ") +
+                  TestoAnniRegistro() +
+                  QStringLiteral(" è necessario cambiare la data di sistema prima di continuare!"),
               0);
     return false;
 }

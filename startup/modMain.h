@@ -10,7 +10,7 @@ namespace modMain {
 // The start-up sequence, from the process's arguments (the program name
 // first). True when the main window is shown and the program goes on in its
 // events; false when the program ends here (a refused second instance, a
-// system date outside 1980-2030, no archive opened, an error reported).
+// system date outside the register's years, 1980-2079, no archive opened, an error reported).
 // Never ends the process itself.
 bool main(const QStringList& argomenti);
 

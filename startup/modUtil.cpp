@@ -6,6 +6,7 @@
 #include "platform/jet/jet.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "startup/AnniRegistro.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -76,9 +77,7 @@ double ValoreIniziale(const QString& testo) {
     return numero.toDouble();
 }
 
-bool DataNegliAnni(const QDate& data) {
-    return data.isValid() && data.year() >= 1980 && data.year() <= 2030;
-}
+bool DataNegliAnni(const QDate& data) { return data.isValid() && AnnoNelRegistro(data.year()); }
 
 QVariant DataDaTesto(const QString& testo) { return DataDaTesto(testo, false); }
 
@@ -173,8 +172,9 @@ QString CondizioneID(const QString& campo, double id) {
 
 short AnnoQuattroCifre(short anno) {
     if (anno >= 1900) return anno;
-    if (anno >= 31) return short(anno + 1900);
-    return short(anno + 2000);
+    if (anno >= 0 && anno <= 99) return short(AnnoDaDueCifre(anno));
+    // Three digits and more (no date box gives them) as before.
+    return short(anno + (anno >= 100 ? 1900 : 2000));
 }
 
 void NormalizzaData(int& giorno, int& mese, int& anno) {

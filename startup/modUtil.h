@@ -22,7 +22,7 @@ double ValoreIniziale(const QString& testo);
 QVariant DataDaTesto(const QString& testo);  // a QDate, or Null, day first
 // The same forms read with the month first ("12/31/2026") when mesePrima.
 QVariant DataDaTesto(const QString& testo, bool mesePrima);
-// A valid date of the register's years, 1980 to 2030.
+// A valid date of the register's years (AnniRegistro.h).
 bool DataNegliAnni(const QDate& data);
 short Bool2Chk(bool b);
 double ArrotondaImporto(double importo, short decimali);
@@ -35,6 +35,8 @@ QString StrSQL(const QString& testo);
 QString CondizioneID(const QString& campo, double id);
 
 // Dates.
+// A year of two digits as AnnoDaDueCifre reads it ("32" is 2032, "85"
+// 1985); four digits stay.
 short AnnoQuattroCifre(short anno);
 void NormalizzaData(int& giorno, int& mese, int& anno);
 // The date of a year, month and day that may lie outside their ranges:

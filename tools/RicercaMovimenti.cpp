@@ -6,14 +6,15 @@
 #include <initializer_list>
 
 #include "register/GrigliaMese.h"
+#include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
 
 namespace {
 
-// The register shows no month outside these years.
-const QDate kPrimoGiorno(1980, 1, 1);
-const QDate kDopoUltimo(2031, 1, 1);
+// The register shows no month outside its years.
+const QDate kPrimoGiorno(PrimoAnnoRegistro, 1, 1);
+const QDate kDopoUltimo = DopoAnniRegistro();
 
 // The columns of the row text, in their order; the amounts among them.
 constexpr const char* kColonneRiga[] = {"Gruppo",  "Sottogruppo",  "Ent",      "Usc",
@@ -367,9 +368,8 @@ std::optional<MovimentoTrovato> CercaMovimento(const CriterioRicerca& criterio, 
     // The year next to the start through the date index, where a match
     // close by is found at once; then the rest, a year at a time through the
     // index when the set's rows there are few, else by one read of the whole
-    // table. A match dated in a month that the register does not show there
-    // (a time past the month's last midnight) sends the search on past that
-    // month.
+    // table. A month whose rows, tested one by one, hold no match after all
+    // sends the search on past that month.
     const double giorni = double(inizio.daysTo(fine));
     QDate da1 = inizio, a1 = fine;
     bool vicino = true;

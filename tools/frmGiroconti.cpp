@@ -10,6 +10,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/modMov.h"
+#include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
@@ -178,7 +179,7 @@ void frmGiroconti::ImpostaData(const QDate& d) {
     CaricaAnni(cboAnno);
     cboMese->clear();
     CaricaMesi(cboMese);
-    cboAnno->setCurrentIndex(d.year() - 1980);
+    cboAnno->setCurrentIndex(d.year() - PrimoAnnoRegistro);
     cboMese->setCurrentIndex(d.month() - 1);
     bCambioLista = false;
 }
@@ -187,7 +188,7 @@ void frmGiroconti::AggiornaGiroconti(qint32 numero, const QVariant& data) {
     if (data.isNull() || numero == 0) return;
     const QDate d = data.toDate();
     bCambioLista = true;
-    cboAnno->setCurrentIndex(d.year() - 1980);
+    cboAnno->setCurrentIndex(d.year() - PrimoAnnoRegistro);
     cboMese->setCurrentIndex(d.month() - 1);
     bCambioLista = false;
     CaricaGiroconti(0);

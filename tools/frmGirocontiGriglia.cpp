@@ -37,11 +37,11 @@ void frmGiroconti::CaricaGiroconti(qint32) {
         }
         const int anno = cboAnno->currentText().toInt();
         const int mese = cboMese->currentIndex() + 1;
+        // The month ends before the next one's 1st: its last day whole.
         const QDate dal(anno, mese, 1);
-        const QDate al(anno, mese, UltimoGiornoMese(short(mese), short(anno)));
         jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT Giroconto FROM Q_Giroconti WHERE dtA>=? AND dtA<=?"),
-            jet::dbOpenSnapshot, {dal, al});
+            QStringLiteral("SELECT Giroconto FROM Q_Giroconti WHERE dtA>=? AND dtA<?"),
+            jet::dbOpenSnapshot, {dal, dal.addMonths(1)});
         int n = 0;
         for (; !rs->Eof(); rs->MoveNext())
             TB2Grd(NzNum(rs->Fields(0).Value()).toInt(), ++n);

@@ -12,6 +12,7 @@
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "register/modMov.h"
+#include "startup/AnniRegistro.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
@@ -21,9 +22,6 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmSpostaMov>;
-
-constexpr int kPrimoAnno = 1980;
-constexpr int kUltimoAnno = 2030;
 
 }  // namespace
 
@@ -98,10 +96,9 @@ void frmSpostaMov::cmdConferma_Click() {
                       txtDta);
         return;
     }
-    if (data.year() > kUltimoAnno || data.year() < kPrimoAnno) {
-        RifiutaValore(QStringLiteral("Lo spostamento deve avvenire un un anno compreso tra il ") +
-                          QString::number(kPrimoAnno) + QStringLiteral(" e il ") +
-                          QString::number(kUltimoAnno),
+    if (!AnnoNelRegistro(data.year())) {
+        RifiutaValore(QStringLiteral("Lo spostamento deve avvenire un un anno compreso tra ") +
+                          TestoAnniRegistro(),
                       txtDta);
         return;
     }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "startup/AnniRegistro.h"
+
 namespace grid {
 namespace {
 
@@ -329,7 +331,7 @@ bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale) {
         giorno = m.captured(1).toInt();
         mese = m.captured(3).toInt();
         anno = m.captured(5).toInt();
-        if (m.captured(5).size() <= 2) anno += anno > 30 ? 1900 : 2000;
+        if (m.captured(5).size() <= 2) anno = AnnoDaDueCifre(anno);
     }
     const QDate d(anno, mese, giorno);
     if (!d.isValid()) return false;

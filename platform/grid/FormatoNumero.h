@@ -18,8 +18,8 @@ QString NumeroGenerale(double valore);
 bool FormatoData(const QString& formato);
 // The day number of a text typed into a date cell: with one separator ("/"
 // or "-") month then day in the year given, with two day, month and year
-// (two-digit years above 30 are 19yy, the others 20yy). False when the text
-// is no date.
+// (a two-digit year is the register's year with those digits, AnnoDaDueCifre:
+// 80 to 99 are 19yy, the others 20yy). False when the text is no date.
 bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale);
 
 }  // namespace grid

@@ -116,6 +116,8 @@ private slots:
     // Mode "Gruppo", January to March 2024 over all accounts.
     void esempio() {
         ArchivioRiepiloghi a;
+        // The period's last day whole: March's expense of the 31st in its evening.
+        a.db().Execute("UPDATE T_Mov SET dtA=dtA+0.75 WHERE Usc=50");
         const Esito e = Calcola(PrimoTrimestre("Gruppo"));
         F1Book* g = e.grd.get();
         QCOMPARE(g->UltimaColonna(), 6);

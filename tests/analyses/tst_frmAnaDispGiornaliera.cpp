@@ -39,6 +39,8 @@ private slots:
         a.Mov(QDate(2024, 2, 12), conto, -50, false);
         a.Mov(QDate(2024, 2, 29), conto, -300);
         a.Mov(QDate(2024, 3, 1), conto, -5000);
+        // The last day's row in its evening counts on that day.
+        a.db().Execute("UPDATE T_Mov SET dtA=dtA+0.75 WHERE Usc=300");
         a.Riorganizza();
         frmAnaDispGiornaliera& f = Finestra(2, 2024, conto);
         QCOMPARE(f.windowTitle(), QString("Disponibilità giornaliere"));

@@ -680,7 +680,7 @@ private slots:
         };
         scegli(2);
         QCOMPARE(f.txt_Da->text(), QString("01-01-1980"));
-        QCOMPARE(f.txt_A->text(), QString("31-12-2030"));
+        QCOMPARE(f.txt_A->text(), QString("31-12-2079"));
         QCOMPARE(f.cboTipo->currentText(), QString("Disponibilità risorse"));
         QVERIFY(f.optEntUsc->isChecked());
         a.Ripartizione();

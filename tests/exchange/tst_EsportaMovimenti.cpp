@@ -231,7 +231,7 @@ private slots:
 
     // Rows across months and years, one without a date, one with a time:
     // the whole archive and a period, in date order, as one query over the
-    // period would give them.
+    // period would give them; the period's last day whole, its time too.
     void periodi() {
         Esportazione e;
         Copione c;
@@ -255,8 +255,13 @@ private slots:
         QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
                                              "31/12/2023\tdicembre\t\r\n"
                                              "31/01/2024\tgennaio\t\r\n"
-                                             "01/02/2024\tfebbraio\t\r\n"));
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("3 movimenti esportati!"));
+                                             "01/02/2024\tfebbraio\t\r\n"
+                                             "01/02/2024 12:00:00\tpomeriggio\t\r\n"));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("4 movimenti esportati!"));
+        QVERIFY(e.Esporta(c, 2, QDate(2023, 12, 31), QDate(2024, 1, 31), file));
+        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
+                                             "31/12/2023\tdicembre\t\r\n"
+                                             "31/01/2024\tgennaio\t\r\n"));
     }
 
     void foglio() {

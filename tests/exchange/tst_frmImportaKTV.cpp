@@ -349,7 +349,7 @@ private slots:
             {{210, giorno(2004, 3, 1), 0.0, 10.0, -3}, "Giroconto non è una chiave valida"},
             // Kept: the register's first and last days.
             {{211, giorno(1980, 1, 1), 0.0, 10.0, 0}, ""},
-            {{212, giorno(2030, 12, 31), 1e12, 0.0, 0}, ""},
+            {{212, giorno(2079, 12, 31), 1e12, 0.0, 0}, ""},
         };
         OpzioniKTV o;
         o.Modifica = [&](QVector<TabellaJet>& t) {

@@ -145,12 +145,12 @@ private slots:
         QTest::newRow("data buona") << 1 << 1 << "txtData" << "15/3/24" << "";
         // Outside the register's years: a row no month could show.
         QTest::newRow("data 1900") << 1 << 1 << "txtData" << "01-01-1900"
-                                   << "La data deve essere compresa tra il 1980 e il 2030!";
-        QTest::newRow("data 2031") << 0 << 1 << "txtData" << "01-01-2031"
-                                   << "La data deve essere compresa tra il 1980 e il 2030!";
-        QTest::newRow("data 31-12-2030") << 0 << 1 << "txtData" << "31-12-2030" << "";
+                                   << "La data deve essere compresa tra il 1980 e il 2079!";
+        QTest::newRow("data 2080") << 0 << 1 << "txtData" << "01-01-2080"
+                                   << "La data deve essere compresa tra il 1980 e il 2079!";
+        QTest::newRow("data 31-12-2079") << 0 << 1 << "txtData" << "31-12-2079" << "";
         QTest::newRow("giroconto 1979") << 2 << 6 << "txtDataGcn" << "31-12-1979"
-                                        << "La data deve essere compresa tra il 1980 e il 2030!";
+                                        << "La data deve essere compresa tra il 1980 e il 2079!";
         QTest::newRow("importo") << 1 << 2 << "txtImp" << "12a" << "Importo non valido!";
         for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
                                  QString("inf"), QString("-inf"), QString("1e300")})

@@ -6,9 +6,23 @@
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 
+#include <QComboBox>
 #include <QTest>
 
+#include "startup/Liste.h"
+
 namespace zoqtest {
+
+void Scegli(QComboBox* c, const QString& testo) {
+    const int i = c->findText(testo);
+    QVERIFY2(i >= 0, qPrintable(testo));
+    c->setCurrentIndex(i);
+}
+
+void ScegliID(QComboBox* c, qint32 id) {
+    for (int i = 0; i < c->count(); ++i)
+        if (Lista(c).ItemData(i) == id) c->setCurrentIndex(i);
+}
 
 Scadenzario::Scadenzario() {
     banca = r.Risorsa("Banca", 1, 1000);

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QComboBox;
+
 #include "planner/ConfermaScadenza.h"
 #include "planner/Ricorrenza.h"
 #include "tests/support/registromov.h"
@@ -43,5 +45,10 @@ public:
     // The totals and balances rebuilt from the transactions are the ones held.
     void TotaliEsatti();
 };
+
+// The window's list entry with that text (which must be there), or with
+// that ID in its item data, selected as the user selects it.
+void Scegli(QComboBox* c, const QString& testo);
+void ScegliID(QComboBox* c, qint32 id);
 
 }  // namespace zoqtest

@@ -108,6 +108,33 @@ private slots:
         QTest::newRow("fine uguale all'inizio")
             << Modifica([](ValoriScadenza& v) { v.PerNVolte = false; v.Al = "01-01-2024"; })
             << "" << "" << niente;
+        // Every date of a rule in the register's years, the last one of n too.
+        const QString anni = "La data deve essere compresa tra il 1980 e il 2079!";
+        const auto mensile = [](const char* dal, const char* volte) {
+            return Modifica([=](ValoriScadenza& v) {
+                v.Dal = dal;
+                v.Per = 14;  // day 15
+                v.PerN = volte;
+            });
+        };
+        const auto finoAl = [](const char* al) {
+            return Modifica([=](ValoriScadenza& v) {
+                v.PerNVolte = false;
+                v.PerN = "";
+                v.Al = al;
+            });
+        };
+        QTest::newRow("dal 1979") << Modifica([](ValoriScadenza& v) { v.Dal = "31-12-1979"; })
+                                  << anni << "txtDtaDa" << niente;
+        QTest::newRow("fino al 2080") << finoAl("01-01-2080") << anni << "txtDtaA" << niente;
+        QTest::newRow("fino al 2079") << finoAl("31-12-2079") << "" << "" << niente;
+        QTest::newRow("120 rate al 2036") << mensile("15-01-2027", "120") << "" << "" << niente;
+        QTest::newRow("ultima nel 2079") << mensile("15-01-2075", "60") << "" << "" << niente;
+        QTest::newRow("ultima nel 2080")
+            << mensile("15-01-2075", "61")
+            << "L'ultima scadenza cadrebbe il 15-01-2080: le date devono essere comprese tra il "
+               "1980 e il 2079!"
+            << "txtPerN" << niente;
         QTest::newRow("importo vuoto")
             << Modifica([](ValoriScadenza& v) { v.Importo = " "; }) << "" << ""
             << Modifica([](ValoriScadenza& v) { QCOMPARE(v.Importo, QString("0")); });

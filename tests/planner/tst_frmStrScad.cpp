@@ -37,17 +37,6 @@ QStringList Voci(const QComboBox* c) {
     return v;
 }
 
-void Scegli(QComboBox* c, const QString& testo) {
-    const int i = c->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    c->setCurrentIndex(i);
-}
-
-void ScegliID(QComboBox* c, qint32 id) {
-    for (int i = 0; i < c->count(); ++i)
-        if (Lista(c).ItemData(i) == id) c->setCurrentIndex(i);
-}
-
 QString Testo(Copione& c) { return c.Ultima("MsgBox").Argomenti["testo"].toString(); }
 
 }  // namespace

@@ -78,8 +78,9 @@ private slots:
         if (frmStrScadenzeMese::Caricata()) delete &frmStrScadenzeMese::Istanza();
     }
 
-    // The month's first and last day, Null and blank marks, transfer legs
-    // each in its currency; neighbouring months and settled rows stay out.
+    // The month's first and last day (its evening too), Null and blank
+    // marks, transfer legs each in its currency; neighbouring months and
+    // settled rows stay out.
     void selezione() {
         Archivio x;
         x.Mov(x.banca, {2024, 2, 29}, 1, 0, QVariant());
@@ -89,6 +90,7 @@ private slots:
         x.Mov(x.banca, {2024, 4, 1}, 5, 0, QVariant());
         x.Mov(x.banca, {2024, 3, 10}, 0, 100, "", 7, "giro");
         x.Mov(x.usa, {2024, 3, 10}, 75, 0, "", 7, "giro");
+        x.a.db().Execute("UPDATE T_Mov SET dtA=dtA+0.75 WHERE Desc='ultimo'");
 
         frmStrScadenzeMese& f = Apri(3, 2024);
         F1Book* g = f.grd;
@@ -168,7 +170,10 @@ private slots:
 
         g.mese->Imposta(12, 2030);
         g.findChild<QToolButton*>("UpDown1_Su")->click();
-        QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Gennaio 2030");
+        QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Gennaio 2031");
+        g.mese->Imposta(12, 2079);
+        g.findChild<QToolButton*>("UpDown1_Su")->click();
+        QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Gennaio 2079");
         g.mese->Imposta(1, 1980);
         g.findChild<QToolButton*>("UpDown1_Giu")->click();
         QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Dicembre 1980");

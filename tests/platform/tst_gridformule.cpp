@@ -219,7 +219,9 @@ private slots:
         QTest::newRow("month/day") << "12/25" << 2026 << "25/12/2026";
         QTest::newRow("month-day") << "12-25" << 2026 << "25/12/2026";
         QTest::newRow("day/month/yy") << "1/1/24" << 2026 << "01/01/2024";
-        QTest::newRow("yy above 30") << "5-6-31" << 2026 << "05/06/1931";
+        QTest::newRow("yy 31 is 2031") << "5-6-31" << 2026 << "05/06/2031";
+        QTest::newRow("yy 79 is 2079") << "5-6-79" << 2026 << "05/06/2079";
+        QTest::newRow("yy 80 is 1980") << "5-6-80" << 2026 << "05/06/1980";
         QTest::newRow("yyyy") << "29/2/2024" << 2026 << "29/02/2024";
         QTest::newRow("29 Feb, leap year") << "2/29" << 2024 << "29/02/2024";
         QTest::newRow("29 Feb, other year") << "2/29" << 2025 << "2/29";

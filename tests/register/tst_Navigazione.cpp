@@ -113,7 +113,8 @@ private slots:
         QTest::newRow("marzo") << QDate(2005, 3, 15) << true << QDate(2005, 2, 1);
         QTest::newRow("dicembre") << QDate(2004, 12, 1) << false << QDate(2005, 1, 1);
         QTest::newRow("gennaio 1980") << QDate(1980, 1, 1) << true << QDate(1980, 12, 1);
-        QTest::newRow("dicembre 2030") << QDate(2030, 12, 31) << false << QDate(2030, 1, 1);
+        QTest::newRow("dicembre 2030") << QDate(2030, 12, 31) << false << QDate(2031, 1, 1);
+        QTest::newRow("dicembre 2079") << QDate(2079, 12, 31) << false << QDate(2079, 1, 1);
     }
     void mesePrecedenteESuccessivo() {
         QFETCH(QDate, da);
@@ -144,6 +145,9 @@ private slots:
         frmMain& f = frmMain::Istanza();
         f.Aggiorna();
         f.MostraData(QDate(2031, 3, 15));
+        QCOMPARE(AnnoCorrente, short(2031));
+        QCOMPARE(f.cboAnno->currentText(), "2031");
+        f.MostraData(QDate(2080, 3, 15));
         QCOMPARE(MeseCorrente, short(3));
         QCOMPARE(AnnoCorrente, short(1980));
         QCOMPARE(f.cboAnno->currentText(), "1980");

@@ -23,6 +23,13 @@ private slots:
                                      << "3-4-1999" << true;
         QTest::newRow("barra rovescia, 2030") << "3\\4\\30"
                                               << "3-4-2030" << true;
+        // Two digits are a year of 1980-2079.
+        QTest::newRow("32 è il 2032") << "15-01-32"
+                                      << "15-01-2032" << true;
+        QTest::newRow("79 è il 2079") << "150179"
+                                      << "15-01-2079" << true;
+        QTest::newRow("80 è il 1980") << "15/1/80"
+                                      << "15-1-1980" << true;
         QTest::newRow("29 febbraio") << "29-2-2004"
                                      << "29-2-2004" << true;
         QTest::newRow("31 febbraio") << "31/02/04"

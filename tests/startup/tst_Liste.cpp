@@ -84,11 +84,13 @@ private slots:
         QFETCH(bool, combo);
         Controllo c(combo);
         CaricaAnni(c.l());
-        QCOMPARE(c.l().ListCount(), 51);
-        QCOMPARE(c.l().List(50), QString("2030"));
+        QCOMPARE(c.l().ListCount(), 100);
+        QCOMPARE(c.l().List(99), QString("2079"));
+        SelezionaAnno(c.l(), 2036);
+        QCOMPARE(c.l().Text(), QString("2036"));
         SelezionaAnno(c.l(), 2004);
         QCOMPARE(c.l().Text(), QString("2004"));
-        SelezionaAnno(c.l(), 2031);
+        SelezionaAnno(c.l(), 2080);
         SelezionaAnno(c.l(), 1979);
         QCOMPARE(c.l().Text(), QString("2004"));
         SelezionaAnno(c.l(), 1980);

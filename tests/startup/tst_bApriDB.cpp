@@ -176,6 +176,7 @@ private slots:
         QTest::addColumn<QString>("atteso");
         const double marzo2004 = jet::SerialeDaData(QDate(2004, 3, 20));
         const double maggio2031 = jet::SerialeDaData(QDate(2031, 5, 2));
+        const double maggio2080 = jet::SerialeDaData(QDate(2080, 5, 2));
         QTest::newRow("0 decimali") << "Decimals" << 0.0 << ""
                                     << "#,##0";
         QTest::newRow("3 decimali") << "DECIMALS" << 3.0 << ""
@@ -187,6 +188,8 @@ private slots:
         QTest::newRow("marzo 2004") << "MESEAPERTURA" << marzo2004 << ""
                                     << "3/2004";
         QTest::newRow("anno 2031") << "MESEAPERTURA" << maggio2031 << ""
+                                   << "5/2031";
+        QTest::newRow("anno 2080") << "MESEAPERTURA" << maggio2080 << ""
                                    << "5/1980";
         QTest::newRow("righe HP") << "HPRiga1" << 0.0 << "Ciao"
                                   << "Ciao";

@@ -91,7 +91,8 @@ private slots:
         QTest::addColumn<QDate>("data");
         QTest::addColumn<QDate>("mostrata");
         QTest::newRow("1975") << QDate(1975, 8, 20) << QDate(1980, 8, 20);
-        QTest::newRow("2040") << QDate(2040, 2, 29) << QDate(2000, 2, 29);
+        QTest::newRow("2040") << QDate(2040, 2, 29) << QDate(2040, 2, 29);
+        QTest::newRow("2080") << QDate(2080, 2, 29) << QDate(2000, 2, 29);
     }
     void anniFuoriElenco() {
         QFETCH(QDate, data);
@@ -106,8 +107,9 @@ private slots:
         QTest::addColumn<bool>("avanti");
         QTest::addColumn<QDate>("a");
         QTest::newRow("gennaio 1980") << QDate(1980, 1, 10) << false << QDate(1980, 12, 10);
-        QTest::newRow("dicembre 2030") << QDate(2030, 12, 10) << true << QDate(2030, 1, 10);
-        QTest::newRow("dicembre 2029") << QDate(2029, 12, 10) << true << QDate(2030, 1, 10);
+        QTest::newRow("dicembre 2030") << QDate(2030, 12, 10) << true << QDate(2031, 1, 10);
+        QTest::newRow("dicembre 2079") << QDate(2079, 12, 10) << true << QDate(2079, 1, 10);
+        QTest::newRow("dicembre 2078") << QDate(2078, 12, 10) << true << QDate(2079, 1, 10);
         QTest::newRow("gennaio 2005") << QDate(2005, 1, 10) << false << QDate(2004, 12, 10);
         // From the 31st to a month of 30 days: the 1st.
         QTest::newRow("31 marzo") << QDate(2005, 3, 31) << true << QDate(2005, 4, 1);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -206,9 +207,11 @@ private slots:
     void dataDiSistema_data() {
         QTest::addColumn<QDate>("oggi");
         QTest::addColumn<bool>("avvia");
-        QTest::newRow("01/01/2031") << QDate(2031, 1, 1) << false;
+        QTest::newRow("01/01/2080") << QDate(2080, 1, 1) << false;
         QTest::newRow("31/12/1979") << QDate(1979, 12, 31) << false;
-        QTest::newRow("31/12/2030") << QDate(2030, 12, 31) << true;
+        QTest::newRow("01/06/2031") << QDate(2031, 6, 1) << true;
+        QTest::newRow("10/03/2045") << QDate(2045, 3, 10) << true;
+        QTest::newRow("31/12/2079") << QDate(2079, 12, 31) << true;
         QTest::newRow("01/01/1980") << QDate(1980, 1, 1) << true;
     }
 
@@ -221,6 +224,8 @@ private slots:
         QCOMPARE(Avvia({NuovoArchivio()}), avvia);
         if (avvia) {
             QVERIFY(Visibile("frmMain"));
+            // Today's month is the register's.
+            QCOMPARE(frmMain::Istanza().cboAnno->currentText(), QString::number(oggi.year()));
             ChiudiProgramma();
             return;
         }
@@ -229,7 +234,7 @@ private slots:
         QCOMPARE(box.Argomenti["icona"].toInt(), int(win::Icona::Esclamazione));
         QCOMPARE(box.Argomenti["testo"].toString(),
                  "La data di oggi impostata nel computer è: " + oggi.toString("dd/MM/yyyy") +
-                     ". Poichè KTV funziona solo se la data è compresa tra il 1980 e il 2030 è "
+                     ". Poichè KTV funziona solo se la data è compresa tra il 1980 e il 2079 è "
                      "necessario cambiare la data di sistema prima di continuare!");
         QCOMPARE(Avvii(), 0);
         QVERIFY(!frmAbout::Caricata() && !frmMain::Caricata());

@@ -74,7 +74,8 @@ private slots:
     void date() {
         struct Anno {
             short a, atteso;
-        } anni[] = {{30, 2030}, {31, 1931}, {0, 2000}, {99, 1999}, {1899, 3799}, {2004, 2004}};
+        } anni[] = {{32, 2032}, {79, 2079}, {80, 1980}, {85, 1985}, {0, 2000},
+                    {99, 1999}, {1899, 3799}, {2004, 2004}};
         for (const Anno& c : anni) QCOMPARE(AnnoQuattroCifre(c.a), c.atteso);
 
         struct Norm {

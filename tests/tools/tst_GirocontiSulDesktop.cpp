@@ -42,7 +42,7 @@ class tst_GirocontiSulDesktop : public QObject {
         c.Rispondi("MsgBox", Copione::FinestraVera());
         CorreggiSulDesktop(
             f.txtDta, [&] { f.cmdConferma->click(); },
-            "La data deve essere compresa tra il 1980 e il 2030!", "15-03-2005");
+            "La data deve essere compresa tra il 1980 e il 2079!", "15-03-2005");
     }
 
 private slots:

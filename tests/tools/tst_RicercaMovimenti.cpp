@@ -8,6 +8,7 @@
 
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
 #include "tests/support/mese.h"
@@ -57,7 +58,7 @@ std::optional<MovimentoTrovato> NelMeseRiga(const QDate& mese, const PartenzaRic
     return trovato;
 }
 
-// The months of 1980-2030 with rows, in turn.
+// The months of 1980-2079 with rows, in turn.
 std::optional<MovimentoTrovato> RigaPerRiga(const CriterioRicerca& c, short direzione,
                                             const PartenzaRicerca& da, const QList<QDate>& mesi) {
     const bool avanti = direzione == RicercaSuccessiva || direzione == RicercaPrima;
@@ -223,12 +224,12 @@ struct ArchivioRicerca {
              nullptr},
             {banca, {2009, 11, 2}, 3.5, 0, true, 0, "Iİıi", 0, 0, casa, ildiz, 0, "ß", nullptr},
             {cassa,
-             {2031, 1, 2},
+             {2080, 1, 2},
              0,
              12.5,
              true,
              0,
-             "dopo il 2030",
+             "dopo il 2079",
              caffe,
              0,
              0,
@@ -258,18 +259,18 @@ struct ArchivioRicerca {
                 {o(r.sotto), o(r.dest), o(r.sogg), o(r.modo), t(r.rif), t(r.check), id});
             if (!r.desc) db.Execute("UPDATE T_Mov SET Desc=Null, Ent=Null WHERE MovID=?", {id});
         }
-        // A row dated past the last midnight of its month: no register
-        // month shows it.
+        // A row dated past the last midnight of its month: its month shows
+        // it.
         db.Execute("UPDATE T_Mov SET dtA=dtA+0.5 WHERE Desc='ultimo giorno'");
         // Unsettled as an empty mark too.
         db.Execute("UPDATE T_Mov SET sal='' WHERE Desc='grande'");
         transazione.Commit();
     }
 
-    // The months of 1980-2030 with rows, in order.
+    // The months of 1980-2079 with rows, in order.
     QList<QDate> Mesi() {
         QList<QDate> mesi;
-        for (QDate mese(1980, 1, 1); mese < QDate(2031, 1, 1); mese = mese.addMonths(1))
+        for (QDate mese(1980, 1, 1); mese < QDate(2080, 1, 1); mese = mese.addMonths(1))
             if (m.archivio
                     .Valore("SELECT count(*) FROM T_Mov WHERE dtA>=? AND dtA<?",
                             {mese, mese.addMonths(1)})
@@ -454,6 +455,45 @@ private slots:
         const auto f = CercaMovimento(c, RicercaPrima, p);
         QVERIFY(f);
         QCOMPARE(f->movID, primo);
+    }
+
+    // A row whose date carries a time of day on the month's last day is in
+    // that month: the register shows it, Trova finds it there, the month's
+    // totals count it. The next month's first midnight is not January's, nor
+    // the evening of 31 December.
+    void oraDellUltimoGiorno() {
+        Mese m;
+        const int banca = m.Risorsa("Banca");
+        const int primo = m.Mov(banca, QDate(2026, 1, 10), 0, 5, true, 0, "primo");
+        const auto conOra = [&](const QDateTime& d, const char* desc, double usc) {
+            m.archivio.db().Execute(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, sal, Giroconto, Desc) "
+                "VALUES (?,?,0,?,'*',0,?)",
+                {d, banca, usc, QString(desc)});
+            return m.archivio.Valore("SELECT max(MovID) FROM T_Mov").toInt();
+        };
+        const int sera = conOra(QDateTime(QDate(2026, 1, 31), QTime(18, 30)), "sera", 7);
+        conOra(QDateTime(QDate(2026, 2, 1), QTime(0, 0)), "febbraio", 11);
+        conOra(QDateTime(QDate(2025, 12, 31), QTime(23, 59)), "dicembre", 13);
+        m.Vedi(1, 2026, banca);
+        QCOMPARE(m.IDs(), (QList<int>{primo, sera}));
+        QCOMPARE(MovimentiMeseRegistro(QDate(2026, 1, 1), banca), 2L);
+
+        PartenzaRicerca p;
+        p.risorsa = banca;
+        p.ordine = OrdinamentoColonna(DatiArchivio().ColonnaOrdine);
+        CriterioRicerca c;
+        c.modo = RicercaDescrizioni;
+        c.testo = "SERA";
+        const auto prima = CercaMovimento(c, RicercaPrima, p);
+        QCOMPARE(TestoTrovato(prima), QString("%1 31/01/2026").arg(sera));
+        p.movID = primo;
+        p.mese = QDate(2026, 1, 1);
+        QCOMPARE(TestoTrovato(CercaMovimento(c, RicercaSuccessiva, p)), TestoTrovato(prima));
+
+        double es = 0, us = 0, en = 0, un = 0;
+        CalcolaTotaliMese(QDate(2026, 1, 1), banca, es, us, en, un);
+        QCOMPARE(us, 12.0);
     }
 };
 

@@ -151,14 +151,16 @@ private slots:
         QTest::keyClick(grd, Qt::Key_Tab);
         QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.cmdNuovo));
 
-        // A transfer of four deposits shows three of them, and appears once.
+        // A transfer of four deposits shows three of them, and appears once;
+        // dated in the evening of the month's last day, it is in the month.
+        const QDateTime sera(QDate(2005, 3, 31), QTime(18, 30));
         g.archivio.db().Execute(
             "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, sal, Giroconto) VALUES (?,?,0,4,'*',90)",
-            {QDate(2005, 3, 25), g.banca});
+            {sera, g.banca});
         for (int k = 0; k < 4; ++k)
             g.archivio.db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, sal, Giroconto) "
                                     "VALUES (?,?,1,0,'*',90)",
-                                    {QDate(2005, 3, 25), g.cassa});
+                                    {sera, g.cassa});
         f.CaricaGiroconti(0);
         QCOMPARE(grd->UltimaRiga(), 6);
         QCOMPARE(Riga(grd, 6).mid(3, 3), (QStringList{"EUR 1,00", "EUR 1,00", "EUR 1,00"}));
@@ -213,7 +215,7 @@ private slots:
             bool avanti;
             QString atteso;
         } passi[] = {{1, 2005, false, "Dicembre 2004"}, {12, 2005, true, "Gennaio 2006"},
-                     {1, 1980, false, "Gennaio 1980"},  {12, 2030, true, "Dicembre 2030"},
+                     {1, 1980, false, "Gennaio 1980"},  {12, 2079, true, "Dicembre 2079"},
                      {5, 2005, false, "Aprile 2005"},   {5, 2005, true, "Giugno 2005"}};
         for (const auto& p : passi) {
             f.ImpostaData(QDate(p.anno, p.mese, 1));

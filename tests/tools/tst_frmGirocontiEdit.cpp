@@ -163,14 +163,14 @@ private slots:
         QTest::addColumn<QStringList>("versamenti");
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<bool>("grigio");
-        const QString intervallo = "La data deve essere compresa tra il 1980 e il 2030!";
+        const QString intervallo = "La data deve essere compresa tra il 1980 e il 2079!";
         const QString importi = "Valori degli importi non validi!";
         QTest::newRow("data") << "abc"
                               << "banca=10" << QStringList{"cassa=10"} << "Data non valida!"
                               << false;
         QTest::newRow("1979") << "31-12-1979"
                               << "banca=10" << QStringList{"cassa=10"} << intervallo << false;
-        QTest::newRow("2031") << "01-01-2031"
+        QTest::newRow("2080") << "01-01-2080"
                               << "banca=10" << QStringList{"cassa=10"} << intervallo << false;
         QTest::newRow("importo vuoto")
             << "15-03-2005"

@@ -173,7 +173,7 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<QString>("fuoco");
         const QString importo = "Importo non valido!";
-        const QString intervallo = "La data deve essere compresa tra il 1980 e il 2030!";
+        const QString intervallo = "La data deve essere compresa tra il 1980 e il 2079!";
         const QString negativo = "Non ha senso saldare un importo minore o uguale a 0!";
         QTest::newRow("carta dismessa")
             << "INSERT INTO CFG (dsc, nVal, sVal) SELECT 'CRED_RISORSAID', RisorsaID, '' FROM "
@@ -199,7 +199,7 @@ private slots:
             << "UPDATE T_Risorse SET Saldo=0.1+0.2-0.3 WHERE Desc='Carta'" << "10" << "" << ""
             << false << zero << "cboRisorsa";
         QTest::newRow("data") << "" << "" << "" << "abc" << false << "Data non valida!" << "txtDta";
-        QTest::newRow("2031") << "" << "" << "" << "01-01-2031" << false << intervallo << "txtDta";
+        QTest::newRow("2080") << "" << "" << "" << "01-01-2080" << false << intervallo << "txtDta";
         QTest::newRow("1979") << "" << "" << "" << "31-12-1979" << false << intervallo << "txtDta";
         QTest::newRow("importo x") << "" << "x" << "" << "" << false << importo << "txtSaldo";
         QTest::newRow("spese x") << "" << "" << "x" << "" << false << importo << "txtSpese";

@@ -77,16 +77,17 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("messaggio");  // "" moved
         const QString anni =
-            "Lo spostamento deve avvenire un un anno compreso tra il 1980 e il 2030";
+            "Lo spostamento deve avvenire un un anno compreso tra il 1980 e il 2079";
         QTest::newRow("non una data") << "abc" << "Data di spostamento non valida!";
         QTest::newRow("stesso mese") << "28-03-2006"
                                      << "Lo spostamento di data deve avvenire in un mese diverso "
                                         "da quello del movimento!";
         QTest::newRow("stesso mese, altro anno") << "10-03-2007" << "";
         QTest::newRow("prima del 1980") << "31-12-1979" << anni;
-        QTest::newRow("dopo il 2030") << "01-01-2031" << anni;
+        QTest::newRow("dopo il 2079") << "01-01-2080" << anni;
+        QTest::newRow("dopo il 2030") << "15-12-2036" << "";
         QTest::newRow("primo giorno ammesso") << "01-01-1980" << "";
-        QTest::newRow("ultimo giorno ammesso") << "31-12-2030" << "";
+        QTest::newRow("ultimo giorno ammesso") << "31-12-2079" << "";
     }
     void controlli() {
         QFETCH(QString, data);

@@ -84,7 +84,7 @@ private slots:
             << "dtaDa=45301, tposca=1, perN=4, OgniN=1, TpoPer=2, Per=31, Gio=2"
             << "Dal 10/01/2024 per 4 volte ogni 1 mesi il ultimo giorno";
         QTest::newRow("giorno 15") << "dtaDa=45301, tposca=1, perN=4, OgniN=1, TpoPer=2, Per=14"
-                                   << "Dal 10/01/2024 per 4 volte ogni 1 mesi il  15";
+                                   << "Dal 10/01/2024 per 4 volte ogni 1 mesi il 15";
         QTest::newRow("terzo mercoledi")
             << "dtaDa=45301, tposca=1, perN=4, OgniN=1, TpoPer=2, Per=35, Gio=3"
             << "Dal 10/01/2024 per 4 volte ogni 1 mesi il terzo Mercoledi del mese";
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(righe[1], QString("Importo|100,00 EUR      Rif. R1|||Contr.||c"));
         QCOMPARE(righe[2], QString("Gruppo|Stipendio|||Sottogruppo||"));
         QCOMPARE(righe[3], QString("Risorsa|Banca|||Modalità||"));
-        QCOMPARE(righe[6], QString("Ricorrenza|Dal 10/01/2024 per 3 volte ogni 1 mesi il  10|||||"));
+        QCOMPARE(righe[6], QString("Ricorrenza|Dal 10/01/2024 per 3 volte ogni 1 mesi il 10|||||"));
         QCOMPARE(righe[9], QString("Data|||Importo|S||"));
         QCOMPARE(righe[10], QString("Mercoledi|10/01/2024|EUR|100,00|||"));
         QCOMPARE(righe[11], QString("Sabato|10/02/2024|EUR|100,00|*||"));

@@ -119,6 +119,42 @@ QStringList PaginaStampata::Tagliati() const {
     return r;
 }
 
+QStringList PaginaStampata::Sovrapposti() const {
+    QStringList r;
+    for (size_t i = 0; i < testi.size(); ++i)
+        for (size_t j = i + 1; j < testi.size(); ++j)
+            if (testi[i].dove.adjusted(1, 1, -1, -1).intersects(testi[j].dove.adjusted(1, 1, -1, -1)))
+                r << testi[i].testo + '|' + testi[j].testo;
+    return r;
+}
+
+QStringList PaginaStampata::Attraversati() const {
+    QStringList r;
+    for (const TestoStampato& t : testi) {
+        const QRectF dentro = t.dove.adjusted(1, 1, -1, -1);
+        for (const QLineF& l : linee) {
+            const QRectF tratto = QRectF(l.p1(), l.p2()).normalized();
+            // Lines are across or down: one crosses a text where it runs
+            // through its box.
+            if (tratto.left() < dentro.right() && tratto.right() > dentro.left() &&
+                tratto.top() < dentro.bottom() && tratto.bottom() > dentro.top()) {
+                r << t.testo;
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+QStringList PaginaStampata::Accanto(const TestoStampato& t) const {
+    QStringList r;
+    for (const TestoStampato& altro : testi)
+        if (altro.intero && altro.dove.top() < t.dove.center().y() &&
+            altro.dove.bottom() > t.dove.center().y())
+            r << altro.testo;
+    return r;
+}
+
 std::vector<PaginaStampata> PagineStampate(const F1Book& g) {
     const QSizeF carta = Carta(g);
     const grid::ImpaginazioneFoglio impaginazione(g.Foglio(), g.ImpostazioniStampa(), carta,

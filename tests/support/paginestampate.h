@@ -34,6 +34,12 @@ struct PaginaStampata {
     const TestoStampato* Trova(const QString& parte) const;
     // Texts of which something was cut off.
     QStringList Tagliati() const;
+    // Texts drawn over one another ("a|b"), and texts a line crosses.
+    QStringList Sovrapposti() const;
+    QStringList Attraversati() const;
+    // The whole texts of the line of text at the height of t (its row), in
+    // drawing order.
+    QStringList Accanto(const TestoStampato& t) const;
 };
 
 std::vector<PaginaStampata> PagineStampate(const F1Book& g);

@@ -278,9 +278,13 @@ void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righ
                 const double giu = y1 - SpessoreBordo(fm.sotto) * k;
                 const double resto = std::max(0.0, (giu - su) - blocco);
                 const double bordo = std::min(resto, 15 * k) / 2;
-                double y = fm.verticale == 1   ? su + bordo
-                           : fm.verticale == 2 ? su + resto / 2
-                                               : giu - blocco - bordo;
+                // A row taller on paper than in the sheet (a text of it
+                // wraps) has its texts at its top, beside the first line.
+                const bool cresciuta = righe[i].misura > f.altezza(r) + 0.5;
+                const int verticale = fm.verticale == 3 && cresciuta ? 1 : fm.verticale;
+                double y = verticale == 1   ? su + bordo
+                           : verticale == 2 ? su + resto / 2
+                                            : giu - blocco - bordo;
                 const QRectF dentro =
                     clip.adjusted(margine + SpessoreBordo(fm.sinistro) * k, 0,
                                   -margine - SpessoreBordo(fm.destro) * k, 0);

@@ -32,6 +32,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -519,6 +520,41 @@ private slots:
         QCOMPARE(f.grd->UltimaRiga(), 6);
         QVERIFY(f.cmdEsci->isEnabled() && f.cmdRag[1]->isEnabled() && f.txt_Da->isEnabled());
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // A table wider than its page prints in bands of columns: each band has
+    // the descriptions, and the columns of each heading (Entrate, Uscite,
+    // Saldo) stay in one band under their heading.
+    void stampaInBande() {
+        Copione c;
+        ArchivioStatistiche a;
+        a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo, InUso) VALUES (?, 1, -1)",
+                       {QString("Manutenzione straordinaria tet")});
+        const qint32 g = a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        a.Movimento(QDate(2024, 4, 1), a.cassa, g, 0, 123456789.12);
+        frmAnaMonitorStat& f = Finestra(2024);
+        f.cmdRicalcola_Click();
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        std::vector<PaginaStampata> pagine;
+        Modali m;
+        m.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*f.grd);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        f.cmdStampa->click();
+        QVERIFY(pagine.size() > 1);
+        for (const PaginaStampata& p : pagine) {
+            QVERIFY(p.Trova("Manutenzione straordinaria tet"));
+            const QStringList t = p.Testi();
+            const int titoli = int(t.count("E n t r a t e") + t.count("U s c i t e") +
+                                   t.count("S a l d o"));
+            QVERIFY(titoli > 0);
+            QCOMPARE(int(t.count("nr.mov.")), titoli);
+            QCOMPARE(int(t.count("Importo")), titoli);
+        }
     }
 
     // Print under the key "MonStat"; the export.

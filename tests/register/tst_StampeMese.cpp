@@ -316,6 +316,8 @@ private slots:
         int importi = 0, totali = 0;
         for (const PaginaStampata& p : pagine) {
             QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            QCOMPARE(p.Attraversati(), QStringList());  // the totals' borders clear of them
             QVERIFY(p.Trova("Giorno") && p.Trova("Gruppo"));
             for (const QStringList& riga : righe)
                 for (const TestoStampato& a : p.testi) {

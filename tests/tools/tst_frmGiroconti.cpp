@@ -18,6 +18,7 @@
 #include "startup/frmStampaGrid.h"
 #include "startup/modIni.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 #include "tests/tools/Giroconti.h"
 #include "tools/frmGirocontiEdit.h"
@@ -293,6 +294,42 @@ private slots:
         const QStringList dopo = g.Totali(true);
         RiorganizzaArchivio(false);
         QCOMPARE(g.Totali(true), dopo);
+    }
+
+    // On paper a register wider than its page prints in bands of columns,
+    // each with the transfers' dates: every description has its date beside
+    // it.
+    void stampaInBande() {
+        Giroconti g;
+        g.archivio.db().Execute("UPDATE T_Risorse SET \"Desc\"=? WHERE RisorsaID=?",
+                                {QString("Conto corrente Banca Popolare"), g.banca});
+        const QString desc = "Trasferimento per le spese della casa al mare, con nota lunga %1";
+        for (int giorno = 10; giorno <= 12; ++giorno)
+            g.Nuovo(QString("%1-03-2005").arg(giorno), {g.banca, "1234567,89"},
+                    {{g.cassa, "1234507,89"}, {g.contoUsa, "75"}}, desc.arg(giorno));
+        frmGiroconti& f = Apri(QDate(2005, 3, 1));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        g.copione.Stampante = &pdf;
+        std::vector<PaginaStampata> pagine;
+        g.modali.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid& s = frmStampaGrid::Istanza();
+            s.PreparaStampa();
+            pagine = PagineStampate(*f.grd);
+            s.cmdEsci_Click();
+        });
+        f.cmdStampe->click();
+        QVERIFY(pagine.size() > 1);
+        int descrizioni = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            for (int giorno = 10; giorno <= 12; ++giorno)
+                if (const TestoStampato* t = p.Trova(desc.arg(giorno))) {
+                    ++descrizioni;
+                    QVERIFY(p.Accanto(*t).contains(QString("%1/03/2005").arg(giorno)));
+                }
+        }
+        QCOMPARE(descrizioni, 3);
     }
 
     // Printed as "Giroconti" without the ">"; the transfer marked before

@@ -398,9 +398,8 @@ void frmStampaGrid::PreparaStampa() {
         g->ScalaStampa(std::clamp(interoDi(txtScala, 100), 10, 400), false, 1, 1);
     } else {
         // The pages tall left empty: as many as the rows need.
-        const int alt = txtNrPagAlt->text().trimmed().isEmpty()
-                            ? 0
-                            : std::max(1, interoDi(txtNrPagAlt, 1));
+        const int alt =
+            txtNrPagAlt->text().trimmed().isEmpty() ? 0 : std::max(1, interoDi(txtNrPagAlt, 1));
         const int larg = std::max(1, interoDi(txtNrPagLar, 1));
         g->ScalaStampa(100, true, alt, larg);
     }

@@ -100,9 +100,8 @@ TestoDisposto DisponiTesto(const Foglio& f, int r, int c, double larghezza, doub
     if (!x || x->tipo == Cella::Vuota) return d;
     const Formato& fm = f.formatoCella(r, c);
     const QString t = righeUnix(f.testoMostrato(r, c));
-    const double dentro =
-        std::max(1.0, larghezza - 2 * MargineCella - SpessoreBordo(fm.sinistro) -
-                          SpessoreBordo(fm.destro));
+    const double dentro = std::max(
+        1.0, larghezza - 2 * MargineCella - SpessoreBordo(fm.sinistro) - SpessoreBordo(fm.destro));
     if (x->tipo == Cella::Numero) {
         d.linee = QStringList{t};
         return d;
@@ -285,9 +284,8 @@ void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righ
                 double y = verticale == 1   ? su + bordo
                            : verticale == 2 ? su + resto / 2
                                             : giu - blocco - bordo;
-                const QRectF dentro =
-                    clip.adjusted(margine + SpessoreBordo(fm.sinistro) * k, 0,
-                                  -margine - SpessoreBordo(fm.destro) * k, 0);
+                const QRectF dentro = clip.adjusted(margine + SpessoreBordo(fm.sinistro) * k, 0,
+                                                    -margine - SpessoreBordo(fm.destro) * k, 0);
                 for (const QString& linea : d.linee) {
                     p.drawText(QRectF(dentro.left(), y, dentro.width(), riga),
                                flags | Qt::AlignVCenter, linea);

@@ -119,8 +119,7 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
                                           2 * MargineCella + SpessoreBordo(fm.sinistro) +
                                           SpessoreBordo(fm.destro));
         }
-        if (valori > 0)
-            larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
+        if (valori > 0) larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
     }
     for (int r : righe_) {
         titoloRiga_.push_back(tra(imp.disposizione.righeTitolo, r));
@@ -168,9 +167,9 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
 // (gia(i) of it is taken already), at least one size a run. A run does not
 // end on a size bound to the next one: the bound sizes go on with the next
 // run, when together they fit a run's room.
-std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(const std::vector<double>& misure, const std::vector<bool>& legate,
-                                                                 double disponibile,
-                                                                 const std::function<double(int)>& gia) {
+std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
+    const std::vector<double>& misure, const std::vector<bool>& legate, double disponibile,
+    const std::function<double(int)>& gia) {
     std::vector<Banda> r;
     const int n = int(misure.size());
     for (int i = 0; i < n;) {
@@ -192,17 +191,14 @@ std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(const std::v
     return r;
 }
 
-
 void ImpaginazioneFoglio::calcola(double scala) {
     scala_ = scala;
-    const double dispW =
-        std::max(1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) /
-                              scala -
-                          titoloRighe_);
-    const double dispH =
-        std::max(1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) /
-                              scala -
-                          titoloColonne_);
+    const double dispW = std::max(
+        1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) / scala -
+                 titoloRighe_);
+    const double dispH = std::max(
+        1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) / scala -
+                 titoloColonne_);
     // A sheet wider than its page has its title columns no wider than their
     // values, and, when it is wider still, beside every band, as many as fit
     // half of it.
@@ -274,16 +270,17 @@ void ImpaginazioneFoglio::altezze() {
         }
     }
     for (size_t i = 0; i < righe_.size(); ++i)
-        altezze_[i] = std::max(altezze_[i], double(aCapo[i] ? foglio_.altezzaStandard()
-                                                            : foglio_.altezza(righe_[i])));
+        altezze_[i] = std::max(
+            altezze_[i], double(aCapo[i] ? foglio_.altezzaStandard() : foglio_.altezza(righe_[i])));
 }
 
 void ImpaginazioneFoglio::bandeDiRighe(double disponibile) {
     // A row that stays with the next one does not end a page; the heading
     // rows repeated take their room on every page after the first.
     metaPagina_ = disponibile / 2;
-    bandeRighe_ = taglia(altezze_, unitaAllaSeguente_, disponibile,
-                         [this](int i) { return somma(righeBanda({i, i - 1})); });
+    bandeRighe_ = taglia(altezze_, unitaAllaSeguente_, disponibile, [this](int i) {
+        return somma(righeBanda({i, i - 1}));
+    });
     if (bandeRighe_.empty()) bandeRighe_.push_back({0, -1});
 }
 
@@ -344,8 +341,8 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
             DisegnaTitoliColonne(p, foglio_, colonne, QPointF(celle.x(), angolo.y()),
                                  titoloColonne_ * k, o, imp_.lettereColonne);
         if (imp_.intestazioniRighe)
-            DisegnaTitoliRighe(p, foglio_, righe, QPointF(angolo.x(), celle.y()),
-                               titoloRighe_ * k, o);
+            DisegnaTitoliRighe(p, foglio_, righe, QPointF(angolo.x(), celle.y()), titoloRighe_ * k,
+                               o);
     }
     p.restore();
 

@@ -108,7 +108,7 @@ private:
     std::vector<int> colonne_, righe_;
     std::vector<double> larghezzeMinime_, larghezzeStrette_;
     std::vector<bool> colonnePiene_;  // holding a value in some row
-    std::vector<size_t> candidati_;    // positions in colonne_ of the title columns asked
+    std::vector<size_t> candidati_;   // positions in colonne_ of the title columns asked
     std::vector<bool> titoloRiga_, unitaAllaSeguente_;  // by position in righe_
     // The layout at the scale chosen: the title columns, the others in
     // bands, with their widths on paper; the rows' heights and bands.

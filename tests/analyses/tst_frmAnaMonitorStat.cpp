@@ -537,20 +537,14 @@ private slots:
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         c.Stampante = &pdf;
-        std::vector<PaginaStampata> pagine;
         Modali m;
-        m.Quando("frmStampaGrid", [&](QWidget*) {
-            frmStampaGrid::Istanza().PreparaStampa();
-            pagine = PagineStampate(*f.grd);
-            frmStampaGrid::Istanza().cmdEsci_Click();
-        });
-        f.cmdStampa->click();
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
         QVERIFY(pagine.size() > 1);
         for (const PaginaStampata& p : pagine) {
             QVERIFY(p.Trova("Manutenzione straordinaria tet"));
             const QStringList t = p.Testi();
-            const int titoli = int(t.count("E n t r a t e") + t.count("U s c i t e") +
-                                   t.count("S a l d o"));
+            const int titoli =
+                int(t.count("E n t r a t e") + t.count("U s c i t e") + t.count("S a l d o"));
             QVERIFY(titoli > 0);
             QCOMPARE(int(t.count("nr.mov.")), titoli);
             QCOMPARE(int(t.count("Importo")), titoli);

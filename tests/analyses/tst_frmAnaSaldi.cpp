@@ -2,8 +2,8 @@
 // year end, real and projected balance, transfers for one and all accounts,
 // the looks of the table, and its chart in lines and bars.
 #include <QComboBox>
-#include <QPrinter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -124,15 +124,8 @@ private slots:
         c.Stampante = &pdf;
         frmAnaSaldi& f = Aperta();
         f.cmdRicalcola->click();
-        std::vector<PaginaStampata> pagine;
         Modali m;
-        m.Quando("frmStampaGrid", [&](QWidget*) {
-            frmStampaGrid& s = frmStampaGrid::Istanza();
-            s.PreparaStampa();
-            pagine = PagineStampate(*f.grd);
-            s.cmdEsci_Click();
-        });
-        f.cmdStampa->click();
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
         QCOMPARE(int(pagine.size()), 1);
         QCOMPARE(pagine[0].Tagliati(), QStringList());
         QVERIFY(pagine[0].Trova("Disponibilità << Tutte >> da Gennaio 2024 a Dicembre 2024"));

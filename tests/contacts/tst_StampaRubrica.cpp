@@ -243,17 +243,12 @@ private slots:
         r->Voce(nome, {{"tel1", "0212345678"}, {"dsc1", "ufficio"}, {"tel2", "3331234567"}});
         r->Voce("Bruno", {{"tel1", "0298765432"}});
         Dialogo();
-        (modello == 1 ? d->optRubComp : modello == 2 ? d->optRubRid : d->optMiniRub)
+        (modello == 1   ? d->optRubComp
+         : modello == 2 ? d->optRubRid
+                        : d->optMiniRub)
             ->setChecked(true);
-        std::vector<zoqtest::PaginaStampata> pagine;
         zoqtest::Modali m;
-        m.Quando("frmStampaGrid", [&](QWidget* w) {
-            auto* s = static_cast<frmStampaGrid*>(w);
-            s->PreparaStampa();
-            pagine = zoqtest::PagineStampate(*d->grd);
-            s->cmdEsci_Click();
-        });
-        d->cmdStampe->click();
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
         QCOMPARE(int(pagine.size()), 1);
         QCOMPARE(pagine[0].Tagliati(), QStringList());
         QCOMPARE(pagine[0].Sovrapposti(), QStringList());
@@ -274,21 +269,15 @@ private slots:
             r->Voce(QString("Voce %1").arg(i), {{"Ind", "Via dei Mille 12"}, {"tel1", "02"}});
         Dialogo();
         d->optRubRid->setChecked(true);
-        std::vector<zoqtest::PaginaStampata> pagine;
         zoqtest::Modali m;
-        m.Quando("frmStampaGrid", [&](QWidget* w) {
-            auto* s = static_cast<frmStampaGrid*>(w);
-            s->PreparaStampa();
-            pagine = zoqtest::PagineStampate(*d->grd);
-            s->cmdEsci_Click();
-        });
-        d->cmdStampe->click();
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
         QVERIFY(pagine.size() > 1);
         for (const zoqtest::PaginaStampata& p : pagine) {
             QVERIFY(p.Testi().value(0).startsWith("Voce "));
             const QStringList testi = p.Testi();
             // The last name's street on its page.
-            QVERIFY(testi.value(testi.lastIndexOf(QRegularExpression("Voce \\d+")) + 1).startsWith("Via"));
+            QVERIFY(testi.value(testi.lastIndexOf(QRegularExpression("Voce \\d+")) + 1)
+                        .startsWith("Via"));
         }
     }
 

@@ -134,16 +134,10 @@ private slots:
         std::vector<PaginaStampata> pagine;
         QImage prima;
         Dialogo(m, [&](frmStrAgendaStampa& d) {
-            m.Quando("frmStampaGrid", [&](QWidget*) {
-                frmStampaGrid& s = frmStampaGrid::Istanza();
-                s.PreparaStampa();
-                pagine = PagineStampate(*d.grd);
-                prima = ImmaginePagina(*d.grd, 0, 50);
-                s.cmdEsci_Click();
-            });
             d.txt_Da->setText("01-12-2026");
             d.txt_A->setText("31-12-2026");
-            d.cmdStampa->click();
+            pagine = PagineDellaStampa(m, *d.grd, [&] { d.cmdStampa->click(); });
+            prima = ImmaginePagina(*d.grd, 0, 50);
         });
         frmStrAgendaStampa::Mostra({2026, 12, 1}, {2026, 12, 31}, nullptr);
         QVERIFY(pagine.size() > 1);

@@ -656,7 +656,7 @@ private slots:
         QCOMPARE(p.Tagliati(), QStringList());
         QCOMPARE(p.Sovrapposti(), QStringList());
         QVERIFY(p.Accanto(*p.Trova("Affitto")).contains("-3.703.515,90"));
-        QVERIFY(p.Accanto(*p.Trova("-7.407.031,80")).join(' ').contains("x 2 ="));
+        QVERIFY(p.Accanto(*p.Trova("-7.407.031,80")).join(" ").contains("Totale Importo"));
         const QString testo = p.Testi().join(' ');
         QVERIFY2(testo.contains("Totale Importo: -3.703.515,90 x 2 ="), qPrintable(testo));
         QVERIFY(testo.contains("Totale scheda SPESE"));

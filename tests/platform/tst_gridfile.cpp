@@ -1,17 +1,18 @@
 // The grid's spreadsheet file and its paged print.
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
 #include "platform/grid/F1Book.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
-
-#include <QFile>
-#include <QImage>
-#include <QSet>
-#include <QPrinter>
-#include <QRegularExpression>
-#include <QTest>
-#include <sys/stat.h>
-#include <zip.h>
 
 namespace {
 

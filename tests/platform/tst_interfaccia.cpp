@@ -195,7 +195,8 @@ private slots:
             QAction *indietro = nullptr, *avanti = nullptr;
             const QList<QAction*> azioni = strumenti ? strumenti->actions() : QList<QAction*>();
             for (qsizetype i = 1; casella && i + 1 < azioni.size(); ++i)
-                if (QWidget* w = strumenti->widgetForAction(azioni[i]); w && w->isAncestorOf(casella)) {
+                if (QWidget* w = strumenti->widgetForAction(azioni[i]);
+                    w && w->isAncestorOf(casella)) {
                     indietro = azioni[i - 1];
                     avanti = azioni[i + 1];
                 }

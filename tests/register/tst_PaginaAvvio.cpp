@@ -535,7 +535,8 @@ private slots:
         p.c.Stampante = &pdf;
         const QString unita(80, 'x');
         for (int i = 0; i < 3; ++i)
-            p.m.Mov(p.banca, kOggi, 0, 10 + i, false, 0, i == 1 ? unita : "Bonifico", p.gruppoUscite);
+            p.m.Mov(p.banca, kOggi, 0, 10 + i, false, 0, i == 1 ? unita : "Bonifico",
+                    p.gruppoUscite);
         p.f.HPRefresh();
         std::vector<PaginaStampata> pagine;
         Comparse comparse;

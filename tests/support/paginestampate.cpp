@@ -11,6 +11,8 @@
 #include "platform/grid/F1Book.h"
 #include "platform/grid/StampaFoglio.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/frmStampaGrid.h"
+#include "tests/support/modali.h"
 
 namespace zoqtest {
 
@@ -123,7 +125,9 @@ QStringList PaginaStampata::Sovrapposti() const {
     QStringList r;
     for (size_t i = 0; i < testi.size(); ++i)
         for (size_t j = i + 1; j < testi.size(); ++j)
-            if (testi[i].dove.adjusted(1, 1, -1, -1).intersects(testi[j].dove.adjusted(1, 1, -1, -1)))
+            if (testi[i]
+                    .dove.adjusted(1, 1, -1, -1)
+                    .intersects(testi[j].dove.adjusted(1, 1, -1, -1)))
                 r << testi[i].testo + '|' + testi[j].testo;
     return r;
 }
@@ -166,6 +170,21 @@ std::vector<PaginaStampata> PagineStampate(const F1Book& g) {
         QPainter p(&d);
         impaginazione.disegna(p, i, 1, win::Interfaccia::Corrente().Adesso());
     }
+    return pagine;
+}
+
+std::vector<PaginaStampata> PagineDellaStampa(Modali& m, const F1Book& g,
+                                              const std::function<void()>& avvia,
+                                              const std::function<void(frmStampaGrid&)>& prima) {
+    std::vector<PaginaStampata> pagine;
+    m.Quando("frmStampaGrid", [&](QWidget*) {
+        frmStampaGrid& s = frmStampaGrid::Istanza();
+        if (prima) prima(s);
+        s.PreparaStampa();
+        pagine = PagineStampate(g);
+        s.cmdEsci_Click();
+    });
+    avvia();
     return pagine;
 }
 

@@ -2,13 +2,13 @@
 // and edited transfers found again, deleting in one write, printing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QFileInfo>
 
 #include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
@@ -21,8 +21,8 @@
 #include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 #include "tests/tools/Giroconti.h"
-#include "tools/frmGirocontiEdit.h"
 #include "tools/frmGiroconti.h"
+#include "tools/frmGirocontiEdit.h"
 
 using namespace zoqtest;
 
@@ -311,14 +311,7 @@ private slots:
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         g.copione.Stampante = &pdf;
-        std::vector<PaginaStampata> pagine;
-        g.modali.Quando("frmStampaGrid", [&](QWidget*) {
-            frmStampaGrid& s = frmStampaGrid::Istanza();
-            s.PreparaStampa();
-            pagine = PagineStampate(*f.grd);
-            s.cmdEsci_Click();
-        });
-        f.cmdStampe->click();
+        const auto pagine = PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); });
         QVERIFY(pagine.size() > 1);
         int descrizioni = 0;
         for (const PaginaStampata& p : pagine) {

@@ -69,6 +69,17 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         if (foglio.larghezza(c) > 0) colonne_.push_back(c);
     for (int r = r1; r <= r2; ++r)
         if (foglio.altezza(r) > 0) righe_.push_back(r);
+    // Empty rows at the foot print no page of their own, but in a sheet that
+    // holds nothing (a blank grid to fill in).
+    const auto vuota = [&](int r) {
+        for (int c : colonne_)
+            if (const Cella* x = foglio.cellaVista(r, c); x && x->tipo != Cella::Vuota)
+                return false;
+        return true;
+    };
+    size_t fine = righe_.size();
+    while (fine > 0 && vuota(righe_[fine - 1])) --fine;
+    if (fine > 0) righe_.resize(fine);
 
     // A figure never wraps: its column is at least as wide as it is, and as
     // its heading when the headings print.

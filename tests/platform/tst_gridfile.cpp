@@ -317,6 +317,20 @@ private slots:
         QVERIFY(pagine.back().Trova("Riga 150"));
     }
 
+    // Empty rows at the foot of a sheet make no page of their own; a sheet
+    // that holds nothing prints all its rows.
+    void righeVuoteInFondo() {
+        F1Book g;
+        g.UltimaColonna(1);
+        g.UltimaRiga(60);
+        for (int r = 1; r <= 50; ++r) g.TestoCella(r, 1, QString("Riga %1").arg(r));
+        QCOMPARE(int(zoqtest::PagineStampate(g).size()), 1);
+        F1Book vuoto;
+        vuoto.UltimaColonna(1);
+        vuoto.UltimaRiga(60);
+        QCOMPARE(int(zoqtest::PagineStampate(vuoto).size()), 2);
+    }
+
     // Nothing is cut, nothing overprints: a text longer than its cell wraps
     // inside it (at blanks, and anywhere in a word wider than the cell), its
     // row as tall as its lines; a figure wider than its column widens the

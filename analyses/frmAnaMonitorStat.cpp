@@ -191,7 +191,7 @@ void frmAnaMonitorStat::ColonnePercentuali() {
 }
 
 grid::DisposizioneStampa frmAnaMonitorStat::DisposizioneStampa() const {
-    grid::DisposizioneStampa d;
+    grid::DisposizioneStampa d{.righeTitolo = {1, 2}};
     for (const auto& [prima, ultima] : {std::pair{2, 5}, std::pair{6, 9}, std::pair{10, 11}}) {
         std::vector<int> mostrate;
         for (int c = prima; c <= ultima; ++c)

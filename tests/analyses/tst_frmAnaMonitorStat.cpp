@@ -522,16 +522,19 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
-    // A table wider than its page prints in bands of columns: each band has
-    // the descriptions, and the columns of each heading (Entrate, Uscite,
-    // Saldo) stay in one band under their heading.
+    // A table wider and longer than its page prints in bands of columns and
+    // of rows: each page has the descriptions and the two heading rows, and
+    // the columns of each heading (Entrate, Uscite, Saldo) stay in one band
+    // under their heading.
     void stampaInBande() {
         Copione c;
         ArchivioStatistiche a;
-        a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo, InUso) VALUES (?, 1, -1)",
-                       {QString("Manutenzione straordinaria tet")});
-        const qint32 g = a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
-        a.Movimento(QDate(2024, 4, 1), a.cassa, g, 0, 123456789.12);
+        for (int i = 10; i < 70; ++i) {
+            a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo, InUso) VALUES (?, 1, -1)",
+                           {QString("Manutenzione straordinaria %1").arg(i)});
+            const qint32 g = a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+            a.Movimento(QDate(2024, 4, 1), a.cassa, g, 0, 123456789.12);
+        }
         frmAnaMonitorStat& f = Finestra(2024);
         f.cmdRicalcola_Click();
         QPrinter pdf(QPrinter::HighResolution);
@@ -539,9 +542,9 @@ private slots:
         c.Stampante = &pdf;
         Modali m;
         const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
-        QVERIFY(pagine.size() > 1);
+        QVERIFY(pagine.size() > 3);  // two bands of columns, two of rows
         for (const PaginaStampata& p : pagine) {
-            QVERIFY(p.Trova("Manutenzione straordinaria tet"));
+            QVERIFY(p.Trova("Manutenzione straordinaria") && p.Trova("Descrizione"));
             const QStringList t = p.Testi();
             const int titoli =
                 int(t.count("E n t r a t e") + t.count("U s c i t e") + t.count("S a l d o"));

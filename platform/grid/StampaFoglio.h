@@ -22,15 +22,15 @@ struct DisposizioneStampa {
     // The columns that name the rows, repeated at the left of every band of
     // columns, as many as fit half the page's width (empty: the columns left
     // of the first one holding a figure).
-    std::vector<int> colonneTitolo;
+    std::vector<int> colonneTitolo{};
     // Heading rows of the sheet, repeated at the top of every page after
     // the one that holds them.
-    std::vector<int> righeTitolo;
+    std::vector<int> righeTitolo{};
     // Rows that stay on the page of the row after them (a heading with its
     // first line), and columns that stay in the band of the column after
     // them (two columns under one heading).
-    std::vector<int> conLaSeguente;
-    std::vector<int> colonneConLaSeguente;
+    std::vector<int> conLaSeguente{};
+    std::vector<int> colonneConLaSeguente{};
 };
 
 struct ImpostazioniStampa {

@@ -232,7 +232,8 @@ void FinestraAnalisi::RiempiLarghezza(int colonna, qint32 margine, bool soloSeSt
 }
 
 void FinestraAnalisi::cmdStampa_Click() {
-    frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, descrizione_.sfondoBianco);
+    frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, descrizione_.sfondoBianco,
+                                    DisposizioneStampa());
 }
 
 void FinestraAnalisi::cmdToExcel_Click() { EsportaGrigliaExcel(grd); }

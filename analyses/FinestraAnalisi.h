@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/grid/StampaFoglio.h"
 #include "platform/win/Clessidra.h"
 
 class F1Book;
@@ -84,6 +85,9 @@ public:
     bool InElaborazione() const { return occupata_; }
 
     virtual void cmdStampa_Click();
+    // What the window says of its sheet's layout on paper (nothing: the
+    // print's own rules alone).
+    virtual grid::DisposizioneStampa DisposizioneStampa() const { return {}; }
     void cmdToExcel_Click();
     void cmdAiuto_Click();
     void cmdEsci_Click();

@@ -190,6 +190,19 @@ void frmAnaMonitorStat::ColonnePercentuali() {
     }
 }
 
+grid::DisposizioneStampa frmAnaMonitorStat::DisposizioneStampa() const {
+    grid::DisposizioneStampa d{.righeTitolo = {1, 2}};
+    for (const auto& [prima, ultima] : {std::pair{2, 5}, std::pair{6, 9}, std::pair{10, 11}}) {
+        std::vector<int> mostrate;
+        for (int c = prima; c <= ultima; ++c)
+            if (!grd->ColonnaNascosta(c)) mostrate.push_back(c);
+        if (!mostrate.empty()) mostrate.pop_back();
+        d.colonneConLaSeguente.insert(d.colonneConLaSeguente.end(), mostrate.begin(),
+                                      mostrate.end());
+    }
+    return d;
+}
+
 bool frmAnaMonitorStat::Ricalcola() {
     if (InElaborazione()) return true;
     // Refused before the build holds the window, so the box can take the

@@ -44,6 +44,9 @@ public:
     void ColonnePercentuali();
 
     void cmdRicalcola_Click();
+    // On paper the two heading rows top every page, and the shown columns
+    // of each heading (Entrate, Uscite, Saldo) stay in one band.
+    grid::DisposizioneStampa DisposizioneStampa() const override;
 
 private:
     friend class win::IstanzaUnica<frmAnaMonitorStat>;

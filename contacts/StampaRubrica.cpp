@@ -140,14 +140,17 @@ jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
 
 }  // namespace
 
-int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro) {
+int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro,
+                         std::vector<int>* legate) {
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->EliminaArea(3);
     Stampa f(grd);
     qint32 riga = 0;
+    if (legate) legate->clear();
     jet::RecordsetPtr rs = Voci(filtro);
     for (; !rs->Eof(); rs->MoveNext()) {
         const Voce v(*rs);
+        const qint32 prima = riga + 1;
         switch (modello) {
             case ModelloRubrica::Completa:
                 Completa(f, v, riga);
@@ -159,6 +162,7 @@ int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubric
                 Minirubrica(f, v, riga);
                 break;
         }
+        for (qint32 r = prima; legate && r < riga; ++r) legate->push_back(r);
         if (riga > grid::Foglio::MaxRighe)
             throw Errore(380, QStringLiteral("La stampa supera le %1 righe del foglio")
                                   .arg(grid::Foglio::MaxRighe));

@@ -4,6 +4,7 @@
 // for the grid print service.
 
 #include <QString>
+#include <vector>
 
 class F1Book;
 
@@ -18,5 +19,8 @@ struct FiltroRubrica {
 
 // Empties the grid, then writes every matching entry by name and, when there
 // is one, lays the sheet out for printing (lines, print area, alignment,
-// heights, widths). Returns the number of rows written, 0 when none matched.
-int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro);
+// heights, widths). Returns the number of rows written, 0 when none matched;
+// legate, when given, gets the rows of each entry but its last, which stay
+// with the row after them on paper.
+int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro,
+                         std::vector<int>* legate = nullptr);

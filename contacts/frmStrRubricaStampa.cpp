@@ -112,16 +112,20 @@ void frmStrRubricaStampa::StampaRubrica() {
                                        : optMiniRub->isChecked() ? ModelloRubrica::Minirubrica
                                                                  : ModelloRubrica::Completa;
         int righe = 0;
+        // Each entry prints whole on one page.
+        grid::DisposizioneStampa disposizione;
         {
             win::Clessidra clessidra;
             righe = CompilaStampaRubrica(grd, modello,
-                                         {LeggiID(cboSoggetto), txtDa->text(), txtA->text()});
+                                         {LeggiID(cboSoggetto), txtDa->text(), txtA->text()},
+                                         &disposizione.conLaSeguente);
         }
         if (righe == 0) {
             Avviso(QStringLiteral("Nessun nominativo trovato!"));
             return;
         }
-        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Rubrica%1").arg(int(modello)), true);
+        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Rubrica%1").arg(int(modello)), true,
+                                        disposizione);
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!StampaRubrica"));
     }

@@ -11,6 +11,7 @@
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/Pulsanti.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -104,7 +105,8 @@ void frmStrAgendaStampa::cmdStampa_Click() {
         return;
     }
     if (r > 0)
-        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Agenda"), true);
+        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Agenda"), true,
+                                        {.conLaSeguente = giorni_});
     else
         Avviso(QStringLiteral("Nessuna nota dell'agenda trovata nell'intervallo specificato!"));
 }
@@ -119,22 +121,24 @@ int frmStrAgendaStampa::Componi(const QDate& da, const QDate& a) {
         QStringLiteral("SELECT * FROM T_Agenda WHERE Data BETWEEN ? AND ? ORDER BY Data"),
         jet::dbOpenSnapshot, {std::min(da, a), std::max(da, a)});
     int r = 0;
+    giorni_.clear();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QDate d = jet::ComeData(rs->Fields("Data").Value()).toDateTime().date();
         ScriviCella(grd,
                     NomeGiorno(d) + d.toString(QStringLiteral(" dd ")) + NomeMese(short(d.month())) +
                         d.toString(QStringLiteral(" yyyy")),
                     ++r, 1, 2, true, false, false, 0);
-        const int primaNota = ++r;
+        giorni_.push_back(r);  // a day's heading prints on the page of its note
         r = ScriviTestoLungo(grd, NzStr(rs->Fields("Note").Value()) + "\r\n" + QString(50, ' '),
-                             r, 1);
-        for (int n = primaNota; n <= r; ++n) grd->AltezzaRiga(n, 2000);
+                             r + 1, 1);
         Linea(grd, r, false);
     }
     rs->Close();
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ImpostaAllineamento(2, true, 1, 0);
-    grd->LarghezzaColonna(1, 20000);
+    // As wide as the page: the notes wrap in it, each row as tall as its
+    // lines on paper.
+    grd->LarghezzaColonnaTwip(1, LarghezzaPagina);
     if (r > 0) {
         Linea(grd, 1, true);
         grd->UltimaRiga(r);

@@ -1,13 +1,15 @@
 #pragma once
 // "Stampa Agenda": the agenda's notes of a range of days laid out in the
-// dialog's own grid, one block per day (the heading "Lunedi 14 Dicembre
-// 2026" in bold, then the note in rows 2000 twips high, a line under the
-// block and one above the first heading), and handed to the grid print
-// service as "Agenda". The range is read with the earlier day first, in
+// dialog's own grid, as wide as the page, one block per day (the heading
+// "Lunedi 14 Dicembre 2026" in bold, kept on the page of its note, then the
+// note, its rows as tall as their lines on paper, a line under the block and
+// one above the first heading), and handed to the grid print service as
+// "Agenda". The range is read with the earlier day first, in
 // whatever order the boxes hold it. Modal; it stays up after a print.
 
 #include <QDate>
 #include <QDialog>
+#include <vector>
 
 class CasellaData;
 class F1Book;
@@ -35,4 +37,5 @@ public:
 
 private:
     explicit frmStrAgendaStampa(QWidget* proprietario);
+    std::vector<int> giorni_;  // the rows of the days' headings
 };

@@ -83,7 +83,8 @@ QString RicorrenzaInParole(jet::Recordset& rs, const TestiPeriodo& testi) {
         break;
     }
     case 2:
-        s += QStringLiteral(" mesi il ") + testi.Periodo;
+        // The days' list writes them with a blank before the number.
+        s += QStringLiteral(" mesi il ") + testi.Periodo.trimmed();
         if (testi.ConGiorno) s += ' ' + testi.Giorno + QStringLiteral(" del mese");
         break;
     default:
@@ -156,8 +157,20 @@ F1Book* frmStrScadStampa::Prepara(qint32 ScadenzaID) {
 }
 
 void frmStrScadStampa::Stampa(qint32 ScadenzaID) {
-    if (F1Book* grd = Prepara(ScadenzaID))
-        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("ElencoScad"), true);
+    F1Book* grd = Prepara(ScadenzaID);
+    if (!grd) return;
+    // On paper the list's heading row tops every page; the totals, and each
+    // transfer's two rows, stay on one page.
+    grid::DisposizioneStampa disposizione;
+    const int ultima = grd->UltimaRiga();
+    if (grd == grdMov) {
+        disposizione.righeTitolo = {10};
+        disposizione.conLaSeguente = {ultima - 2, ultima - 1};
+    } else {
+        disposizione.righeTitolo = {4};
+        for (int r = 5; r < ultima; r += 2) disposizione.conLaSeguente.push_back(r);
+    }
+    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("ElencoScad"), true, disposizione);
 }
 
 void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorrenza) {

@@ -93,7 +93,7 @@ void frmStrScadenzeMese::CaricaScadenze() {
         r += 2;
         ScriviCella(grd, QStringLiteral("Totale"), r, 4, 2, true, false, false, 0);
         ScriviCella(grd, double(totale) / 10000.0, r, 6, 4, true, false, true, 0);
-        AutoLarghezzaColonne(grd);
+        AutoLarghezzaColonne(grd, {r});
         ScriviCella(grd, QStringLiteral("Movimenti non saldati di ") + mese->Testo(), 1, 1, 2,
                     true, false, false, 0);
         grd->UltimaRiga(r);

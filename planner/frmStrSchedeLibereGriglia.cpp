@@ -23,13 +23,6 @@ namespace {
 
 bool Cifra(int c) { return c >= '0' && c <= '9'; }
 
-// A number as plain text: a blank or a minus, a point as decimal separator,
-// no grouping ("100" is " 100", -2.5 is "-2.5").
-QString TestoSemplice(double v) {
-    const QString t = QString::number(std::fabs(v), 'g', 15);
-    return (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + t;
-}
-
 }  // namespace
 
 // Keys, only while a sheet is being edited.
@@ -254,9 +247,11 @@ void frmStrSchedeLibere::cmdStampa_Click() {
         grd->NumeroCella(n, 3, t);
         double m = 0;
         if (chkMol->isChecked() && win::TestoNumerico(txtMol->text(), &m)) {
+            // The total as the sheet shows it, in its own number format.
             grd->TestoCella(n + 1, 2,
-                            QStringLiteral("Totale Importo: ") + TestoSemplice(t) +
-                                QStringLiteral(" x ") + txtMol->text() + QStringLiteral(" ="));
+                            QStringLiteral("Totale Importo: ") +
+                                grd->TestoCella(RigaTotale, 3).trimmed() + QStringLiteral(" x ") +
+                                txtMol->text() + QStringLiteral(" ="));
             grd->NumeroCella(n + 1, 3, m * t);
             const QString f = DatiArchivio().FormatoNumeri;
             grd->SelezionaArea(n + 1, 3, n + 1, 3);
@@ -265,7 +260,8 @@ void frmStrSchedeLibere::cmdStampa_Click() {
         grd->SelezionaArea(n - 1, -1, n - 1, -1);
         grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, 0);
         grd->UltimaRiga(n + 1);
-        AutoLarghezzaColonne(grd);
+        // The totals' names widen no column: they wrap beside their figures.
+        AutoLarghezzaColonne(grd, {n, n + 1});
         frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Schede"), true);
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdStampa"));

@@ -212,7 +212,14 @@ void StampaMeseCorrente() {
         g->OggettoVisibile(f.IDPulsante, false);
         for (short c : {cEntrata, cUscita, cRisultato})
             if (c > 0) AutoLarghezzaColonnaGrd(g, c);
-        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true);
+        // On paper the day and the category name every row on every band of
+        // columns, and each summary stays whole on its page.
+        grid::DisposizioneStampa disposizione;
+        for (short c : {cGiorno, cGruppo, NumColonna(QStringLiteral("SOTTOGRUPPO"))})
+            if (c > 0) disposizione.colonneTitolo.push_back(c);
+        for (int r = n + 3; r < ultima - 1; ++r)
+            if (r != n + 6 && r != n + 7) disposizione.conLaSeguente.push_back(r);
+        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true, disposizione);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
     }

@@ -55,7 +55,9 @@ void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto
     grd->LarghezzaColonnaTwip(colonna, int(std::clamp<qint64>(nuova, 0, 0x7FFFFFFF)));
 }
 
-void AutoLarghezzaColonne(F1Book* grd) { grd->AdattaColonne(-1, -1, -1, -1, true); }
+void AutoLarghezzaColonne(F1Book* grd, const std::vector<int>& etichette) {
+    grd->AdattaColonne(-1, -1, -1, -1, true, etichette);
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 class F1Book;
 class QLabel;
@@ -32,7 +33,10 @@ void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimal
 
 // Columns and sheets.
 void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto);
-void AutoLarghezzaColonne(F1Book* grd);
+// Every column as wide as its values; the texts of the rows of labels (a
+// total's name, a title) widen none: on paper they run over the empty cells
+// after them or wrap in their cell.
+void AutoLarghezzaColonne(F1Book* grd, const std::vector<int>& etichette = {});
 void AutoLarghezzaColonnaGrd(F1Book* grd, short colonna);  // -1: every column not hidden
 
 // While one lives for a grid, AutoLarghezzaColonnaGrd on that grid only notes

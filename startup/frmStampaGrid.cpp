@@ -76,10 +76,13 @@ int interoDi(const QLineEdit* t, int altrimenti) {
     return int(std::clamp(std::trunc(v), -32768.0, 32767.0));
 }
 
-// Whether a shown column of the sheet has a title of its own.
+// Whether a shown column of the sheet has a title of its own (the grid
+// names the others by their letters).
 bool HaTitoliColonne(const F1Book& g) {
     for (int c = 1; c <= g.UltimaColonna(); ++c)
-        if (!g.ColonnaNascosta(c) && !g.TitoloColonna(c).trimmed().isEmpty()) return true;
+        if (!g.ColonnaNascosta(c) && c <= g.Foglio().colonne() &&
+            !g.Foglio().colonna(c).titolo.trimmed().isEmpty())
+            return true;
     return false;
 }
 
@@ -309,8 +312,10 @@ void frmStampaGrid::carica() {
     if (ConfReadNum(prefisso_ + "ORIVERT", v)) (v != 0 ? optVert : optOrizz)->setChecked(true);
 }
 
-void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco) {
+void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
+                           const grid::DisposizioneStampa& disposizione) {
     grid_ = grid;
+    disposizione_ = disposizione;
     sfondoBianco_ = sfondoBianco;
     const QString chiave = tipo.toUpper();
     const TipoStampa* trovato = nullptr;
@@ -388,10 +393,13 @@ void frmStampaGrid::PreparaStampa() {
     g->StampaIntestazioniColonne(g->MostraIntestazioniColonne() &&
                                  (numeriLettere || HaTitoliColonne(*g)));
     g->StampaLettereColonne(numeriLettere);
+    g->DisposizioneStampa(disposizione_);
     if (optPropImposta->isChecked()) {
         g->ScalaStampa(std::clamp(interoDi(txtScala, 100), 10, 400), false, 1, 1);
     } else {
-        const int alt = std::max(1, interoDi(txtNrPagAlt, 1));
+        // The pages tall left empty: as many as the rows need.
+        const int alt =
+            txtNrPagAlt->text().trimmed().isEmpty() ? 0 : std::max(1, interoDi(txtNrPagAlt, 1));
         const int larg = std::max(1, interoDi(txtNrPagLar, 1));
         g->ScalaStampa(100, true, alt, larg);
     }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "platform/grid/StampaFoglio.h"
 #include "platform/win/IstanzaUnica.h"
 
 class F1Book;
@@ -27,7 +28,10 @@ public:
 
     bool AggiornaStampante();
     void ControlliProporzioni();
-    void Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco);
+    // disposizione: what the caller says of its sheet's layout on paper
+    // (title columns and rows, rows kept with the next), for this print.
+    void Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
+                const grid::DisposizioneStampa& disposizione = {});
     void PreparaStampa();
 
     QTabWidget* SSTab1;
@@ -59,6 +63,7 @@ private:
     void carica();
 
     QPointer<F1Book> grid_;
+    grid::DisposizioneStampa disposizione_;
     QString prefisso_;
     bool sfondoBianco_ = false;
 };

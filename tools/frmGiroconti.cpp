@@ -292,7 +292,11 @@ void frmGiroconti::cmdCancella_Click() {
 
 void frmGiroconti::cmdStampe_Click() {
     grd->OggettoVisibile(IDPulsante, false);
-    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Giroconti"), true);
+    // On paper the date names each transfer on every band of columns, and
+    // a transfer's two rows stay on one page.
+    grid::DisposizioneStampa disposizione{.colonneTitolo = {2}};
+    for (int r = 1; r < grd->UltimaRiga(); r += 2) disposizione.conLaSeguente.push_back(r);
+    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Giroconti"), true, disposizione);
     grd->OggettoVisibile(IDPulsante, true);
 }
 

@@ -70,63 +70,154 @@ QRectF latoLibero(const QRectF& cella, const PulsanteInCella& b) {
     return QRectF(a, cella.top(), cella.right() - a, cella.height());
 }
 
+// Whether the text of (r, c) may run over the empty cells to its right: a
+// left-aligned text, neither wrapped nor kept inside its column.
+bool correOltre(const Foglio& f, int r, int c) {
+    const Cella* x = f.cellaVista(r, c);
+    if (!x || x->tipo != Cella::Testo) return false;
+    const Formato& fm = f.formatoCella(r, c);
+    return !fm.aCapo && (fm.orizzontale == 1 || fm.orizzontale == 2) && !f.colonna(c).nellaCella;
+}
+
+bool vuota(const Foglio& f, int r, int c) {
+    const Cella* v = f.cellaVista(r, c);
+    return !v || v->tipo == Cella::Vuota;
+}
+
+QString righeUnix(QString t) {
+    return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+}
+
 }  // namespace
+
+double SpessoreBordo(const Bordo& b) {
+    return b.stile == 2 ? 15 : (b.stile == 5 || b.stile == 6 ? 25 : 0);
+}
+
+TestoDisposto DisponiTesto(const Foglio& f, int r, int c, double larghezza, double libero) {
+    TestoDisposto d;
+    const Cella* x = f.cellaVista(r, c);
+    if (!x || x->tipo == Cella::Vuota) return d;
+    const Formato& fm = f.formatoCella(r, c);
+    const QString t = righeUnix(f.testoMostrato(r, c));
+    const double dentro = std::max(
+        1.0, larghezza - 2 * MargineCella - SpessoreBordo(fm.sinistro) - SpessoreBordo(fm.destro));
+    if (x->tipo == Cella::Numero) {
+        d.linee = QStringList{t};
+        return d;
+    }
+    const double serve = f.larghezzaTesto(fm, t);  // its widest line
+    if (!fm.aCapo && serve <= dentro) {
+        d.linee = t.split('\n');
+    } else if (!fm.aCapo && libero > 0 && serve <= dentro + libero) {
+        d.linee = t.split('\n');
+        d.oltre = serve - dentro;
+    } else if (!fm.aCapo && libero > 0) {
+        // Over all the empty cells it may take, on as many lines as it needs.
+        d.linee = f.righeACapo(fm, t, dentro + libero);
+        d.oltre = libero;
+    } else {
+        d.linee = f.righeACapo(fm, t, dentro);
+    }
+    return d;
+}
+
+double LiberoDopo(const Foglio& f, int r, const std::vector<Traccia>& colonne, size_t j) {
+    if (j >= colonne.size() || !correOltre(f, r, colonne[j].indice)) return 0;
+    double libero = 0;
+    for (size_t d = j + 1; d < colonne.size() && vuota(f, r, colonne[d].indice); ++d)
+        libero += colonne[d].misura;
+    return libero;
+}
+
+double AltezzaTesto(const Foglio& f, int r, int c, const TestoDisposto& t) {
+    if (t.linee.isEmpty()) return 0;
+    const Formato& fm = f.formatoCella(r, c);
+    return std::ceil(double(t.linee.size()) * f.altezzaCarattere(fm)) + 15 +
+           SpessoreBordo(fm.sopra) + SpessoreBordo(fm.sotto);
+}
 
 void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, QPointF origine,
                   const OpzioniDisegno& o, int limiteColonna) {
-    if (r2 < r1 || c2 < c1) return;
+    std::vector<Traccia> righe, colonne;
+    for (int r = r1; r <= r2; ++r) righe.push_back({r, double(f.altezza(r))});
+    for (int c = c1; c <= c2; ++c) colonne.push_back({c, double(f.larghezza(c))});
+    DisegnaCelle(p, f, righe, colonne, origine, o, limiteColonna);
+}
+
+void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righe,
+                  const std::vector<Traccia>& colonne, QPointF origine, const OpzioniDisegno& o,
+                  int limiteColonna) {
+    if (righe.empty() || colonne.empty()) return;
     const double k = o.pxPerTwip;
-    std::vector<double> xs(c2 - c1 + 2), ys(r2 - r1 + 2);
+    const size_t nRighe = righe.size(), nColonne = colonne.size();
+    std::vector<double> xs(nColonne + 1), ys(nRighe + 1);
     xs[0] = origine.x();
-    for (int c = c1; c <= c2; ++c) xs[c - c1 + 1] = xs[c - c1] + f.larghezza(c) * k;
+    for (size_t j = 0; j < nColonne; ++j) xs[j + 1] = xs[j] + colonne[j].misura * k;
     ys[0] = origine.y();
-    for (int r = r1; r <= r2; ++r) ys[r - r1 + 1] = ys[r - r1] + f.altezza(r) * k;
+    for (size_t i = 0; i < nRighe; ++i) ys[i + 1] = ys[i] + righe[i].misura * k;
     const QRectF tutto(xs.front(), ys.front(), xs.back() - xs.front(), ys.back() - ys.front());
     p.fillRect(tutto, ColoreDa(o.sfondo, o.biancoNero));
+    const auto cellaDi = [&](size_t i, size_t j) {
+        return QRectF(xs[j], ys[i], xs[j + 1] - xs[j], ys[i + 1] - ys[i]);
+    };
 
     // Fills.
-    for (int r = r1; r <= r2; ++r) {
-        if (f.altezza(r) <= 0) continue;
-        for (int c = c1; c <= c2; ++c) {
-            if (f.larghezza(c) <= 0) continue;
-            const Formato& fm = f.formatoCella(r, c);
+    for (size_t i = 0; i < nRighe; ++i) {
+        if (righe[i].misura <= 0) continue;
+        for (size_t j = 0; j < nColonne; ++j) {
+            if (colonne[j].misura <= 0) continue;
+            const Formato& fm = f.formatoCella(righe[i].indice, colonne[j].indice);
             if (fm.motivo <= 0) continue;
-            const QRectF q(xs[c - c1], ys[r - r1], xs[c - c1 + 1] - xs[c - c1],
-                           ys[r - r1 + 1] - ys[r - r1]);
-            p.fillRect(q, ColoreDa(fm.coloreMotivo, o.biancoNero));
+            p.fillRect(cellaDi(i, j), ColoreDa(fm.coloreMotivo, o.biancoNero));
         }
     }
-    // Where the text of each left-aligned cell ends when it runs over the
-    // empty cells to its right (0: it stays in its cell).
-    const int ultimaColonna = std::max(c2, limiteColonna);
-    const int nColonne = c2 - c1 + 1;
-    const double margine = 30 * k;
-    std::vector<double> corsa(size_t(r2 - r1 + 1) * size_t(nColonne), 0);
-    for (int r = r1; r <= r2; ++r) {
-        if (f.altezza(r) <= 0) continue;
-        for (int c = c1; c <= c2; ++c) {
-            const Cella* x = f.cellaVista(r, c);
-            if (!x || x->tipo != Cella::Testo || f.larghezza(c) <= 0) continue;
-            const Formato& fm = f.formatoCella(r, c);
-            if (fm.aCapo || (fm.orizzontale != 1 && fm.orizzontale != 2) || f.colonna(c).nellaCella)
+    // How each cell's text lies on paper; on screen, where the text of each
+    // left-aligned cell ends when it runs over the empty cells to its right
+    // (0: it stays in its cell).
+    const double margine = MargineCella * k;
+    std::vector<TestoDisposto> disposti(o.carta ? nRighe * nColonne : 0);
+    std::vector<double> corsa(nRighe * nColonne, 0);
+    for (size_t i = 0; i < nRighe; ++i) {
+        const int r = righe[i].indice;
+        if (righe[i].misura <= 0) continue;
+        for (size_t j = 0; j < nColonne; ++j) {
+            const int c = colonne[j].indice;
+            if (colonne[j].misura <= 0) continue;
+            if (o.carta) {
+                TestoDisposto& d = disposti[i * nColonne + j];
+                d = DisponiTesto(f, r, c, colonne[j].misura, LiberoDopo(f, r, colonne, j));
+                // To the end of the last cell it reaches into.
+                size_t fine = j + 1;
+                while (d.oltre > 0 && fine < nColonne && xs[fine] < xs[j + 1] + d.oltre * k - 0.01)
+                    ++fine;
+                if (d.oltre > 0) corsa[i * nColonne + j] = xs[fine];
                 continue;
-            QString t = f.testoMostrato(r, c, nullptr);
-            t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-            p.setFont(fontDi(fm, p, k));
+            }
+            if (!correOltre(f, r, c)) continue;
+            const QString t = righeUnix(f.testoMostrato(r, c, nullptr));
+            p.setFont(fontDi(f.formatoCella(r, c), p, k));
             double serve = 0;  // the widest of its lines
             for (QStringView linea : QStringView(t).split('\n'))
                 serve =
                     std::max(serve, double(p.fontMetrics().horizontalAdvance(linea.toString())));
             serve += 2 * margine;
-            const double sinistra = xs[c - c1];
-            double destra = xs[c - c1 + 1];
+            const double sinistra = xs[j];
+            double destra = xs[j + 1];
             if (destra - sinistra >= serve) continue;
-            for (int d = c + 1; d <= ultimaColonna && destra - sinistra < serve; ++d) {
-                const Cella* v = f.cellaVista(r, d);
-                if (v && v->tipo != Cella::Vuota) break;
-                destra += f.larghezza(d) * k;
+            // Over the empty cells listed after it, then over the sheet's.
+            size_t d = j + 1;
+            for (; d < nColonne && destra - sinistra < serve; ++d) {
+                if (!vuota(f, r, colonne[d].indice)) break;
+                destra += colonne[d].misura * k;
             }
-            corsa[size_t(r - r1) * nColonne + (c - c1)] = destra;
+            if (d == nColonne)
+                for (int s = colonne.back().indice + 1;
+                     s <= limiteColonna && destra - sinistra < serve; ++s) {
+                    if (!vuota(f, r, s)) break;
+                    destra += f.larghezza(s) * k;
+                }
+            corsa[i * nColonne + j] = destra;
         }
     }
 
@@ -137,48 +228,76 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
         for (double y : ys) p.drawLine(QPointF(tutto.left(), y), QPointF(tutto.right(), y));
         // The lines between columns, row by row, leave out the text that
         // runs over them.
-        for (int r = r1; r <= r2; ++r) {
-            const double y0 = ys[r - r1], y1 = ys[r - r1 + 1];
+        for (size_t i = 0; i < nRighe; ++i) {
+            const double y0 = ys[i], y1 = ys[i + 1];
             if (y1 <= y0) continue;
             double coperto = 0;
             for (size_t j = 0; j < xs.size(); ++j) {
                 if (coperto <= xs[j] + 0.5) p.drawLine(QPointF(xs[j], y0), QPointF(xs[j], y1));
-                if (j < size_t(nColonne))
-                    coperto = std::max(coperto, corsa[size_t(r - r1) * nColonne + j]);
+                if (j < nColonne) coperto = std::max(coperto, corsa[i * nColonne + j]);
             }
         }
     }
 
     // Texts.
-    for (int r = r1; r <= r2; ++r) {
-        if (f.altezza(r) <= 0) continue;
-        const double y0 = ys[r - r1], y1 = ys[r - r1 + 1];
-        for (int c = c1; c <= c2; ++c) {
+    const QRectF pagina(tutto.left(), tutto.top(), 1e9, tutto.height());
+    for (size_t i = 0; i < nRighe; ++i) {
+        const int r = righe[i].indice;
+        if (righe[i].misura <= 0) continue;
+        const double y0 = ys[i], y1 = ys[i + 1];
+        for (size_t j = 0; j < nColonne; ++j) {
+            const int c = colonne[j].indice;
             const Cella* x = f.cellaVista(r, c);
-            if (!x || x->tipo == Cella::Vuota || f.larghezza(c) <= 0) continue;
+            if (!x || x->tipo == Cella::Vuota || colonne[j].misura <= 0) continue;
             const Formato& fm = f.formatoCella(r, c);
             long coloreNumero = -1;
             const QString t = f.testoMostrato(r, c, &coloreNumero);
             const bool numero = x->tipo == Cella::Numero;
             int h = fm.orizzontale;
             if (h == 1) h = numero ? 4 : 2;
-            QRectF cella(xs[c - c1], y0, xs[c - c1 + 1] - xs[c - c1], y1 - y0);
+            const QRectF cella = cellaDi(i, j);
             QRectF clip = cella;
             const QFont font = fontDi(fm, p, k);
             p.setFont(font);
-            if (const double destra = corsa[size_t(r - r1) * nColonne + (c - c1)]; destra > 0)
+            if (const double destra = corsa[i * nColonne + j]; destra > 0)
                 clip.setRight(destra);  // run over the empty cells to the right
             int flags = 0;
             flags |= h == 3 ? Qt::AlignHCenter : (h == 4 ? Qt::AlignRight : Qt::AlignLeft);
-            flags |= fm.verticale == 1 ? Qt::AlignTop
-                                       : (fm.verticale == 2 ? Qt::AlignVCenter : Qt::AlignBottom);
-            if (fm.aCapo) flags |= Qt::TextWordWrap;
             const long colore = coloreNumero >= 0 ? coloreNumero : fm.colore;
             p.setPen(ColoreDa(colore, o.biancoNero));
             p.save();
-            p.setClipRect(clip.intersected(QRectF(tutto.left(), tutto.top(), 1e9, tutto.height())));
-            QString mostrato = t;
-            mostrato.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+            p.setClipRect(clip.intersected(pagina));
+            if (o.carta) {
+                // Its lines one under the other, the block where the cell's
+                // alignment puts it.
+                const TestoDisposto& d = disposti[i * nColonne + j];
+                const double riga = f.altezzaCarattere(fm) * k;
+                const double blocco = riga * double(d.linee.size());
+                const double su = y0 + SpessoreBordo(fm.sopra) * k;
+                const double giu = y1 - SpessoreBordo(fm.sotto) * k;
+                const double resto = std::max(0.0, (giu - su) - blocco);
+                const double bordo = std::min(resto, 15 * k) / 2;
+                // A row taller on paper than in the sheet (a text of it
+                // wraps) has its texts at its top, beside the first line.
+                const bool cresciuta = righe[i].misura > f.altezza(r) + 0.5;
+                const int verticale = fm.verticale == 3 && cresciuta ? 1 : fm.verticale;
+                double y = verticale == 1   ? su + bordo
+                           : verticale == 2 ? su + resto / 2
+                                            : giu - blocco - bordo;
+                const QRectF dentro = clip.adjusted(margine + SpessoreBordo(fm.sinistro) * k, 0,
+                                                    -margine - SpessoreBordo(fm.destro) * k, 0);
+                for (const QString& linea : d.linee) {
+                    p.drawText(QRectF(dentro.left(), y, dentro.width(), riga),
+                               flags | Qt::AlignVCenter, linea);
+                    y += riga;
+                }
+                p.restore();
+                continue;
+            }
+            flags |= fm.verticale == 1 ? Qt::AlignTop
+                                       : (fm.verticale == 2 ? Qt::AlignVCenter : Qt::AlignBottom);
+            if (fm.aCapo) flags |= Qt::TextWordWrap;
+            const QString mostrato = righeUnix(t);
             QRectF dentro = (h == 2 ? clip : cella).adjusted(margine, 0, -margine, 0);
             double stretta = 1;  // horizontal scale of the text
             if (const PulsanteInCella* b = pulsanteDi(o, r, c)) {
@@ -205,14 +324,14 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
     }
 
     // Borders, drawn last so that fills and texts do not cover them.
-    for (int r = r1; r <= r2; ++r) {
-        if (f.altezza(r) <= 0) continue;
-        for (int c = c1; c <= c2; ++c) {
-            if (f.larghezza(c) <= 0) continue;
-            const Formato& fm = f.formatoCella(r, c);
+    for (size_t i = 0; i < nRighe; ++i) {
+        if (righe[i].misura <= 0) continue;
+        for (size_t j = 0; j < nColonne; ++j) {
+            if (colonne[j].misura <= 0) continue;
+            const Formato& fm = f.formatoCella(righe[i].indice, colonne[j].indice);
             if (!fm.sinistro.stile && !fm.destro.stile && !fm.sopra.stile && !fm.sotto.stile)
                 continue;
-            const double a = xs[c - c1], b = xs[c - c1 + 1], t = ys[r - r1], g = ys[r - r1 + 1];
+            const double a = xs[j], b = xs[j + 1], t = ys[i], g = ys[i + 1];
             lineaBordo(p, fm.sopra, {a, t}, {b, t}, k, o.biancoNero);
             lineaBordo(p, fm.sotto, {a, g}, {b, g}, k, o.biancoNero);
             lineaBordo(p, fm.sinistro, {a, t}, {a, g}, k, o.biancoNero);
@@ -223,41 +342,54 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
 
 void DisegnaTitoliColonne(QPainter& p, const Foglio& f, int c1, int c2, QPointF origine,
                           double altezza, const OpzioniDisegno& o, bool lettere) {
+    std::vector<Traccia> colonne;
+    for (int c = c1; c <= c2; ++c) colonne.push_back({c, double(f.larghezza(c))});
+    DisegnaTitoliColonne(p, f, colonne, origine, altezza, o, lettere);
+}
+
+void DisegnaTitoliColonne(QPainter& p, const Foglio& f, const std::vector<Traccia>& colonne,
+                          QPointF origine, double altezza, const OpzioniDisegno& o, bool lettere) {
     const double k = o.pxPerTwip;
     Formato fm;
     p.setFont(fontDi(fm, p, k));
     double x = origine.x();
-    for (int c = c1; c <= c2; ++c) {
-        const double w = f.larghezza(c) * k;
+    for (const Traccia& c : colonne) {
+        const double w = c.misura * k;
         if (w <= 0) continue;
         const QRectF q(x, origine.y(), w, altezza);
         p.fillRect(q, o.biancoNero ? QColor(220, 220, 220) : QColor(230, 230, 230));
         p.setPen(ColoreDa(0x808080, o.biancoNero));
         p.drawRect(q);
         p.setPen(Qt::black);
-        QString t = f.colonna(c).titolo;
-        if (t.isEmpty() && lettere) t = LettereColonna(c);
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-        p.drawText(q, Qt::AlignCenter, t);
+        QString t = f.colonna(c.indice).titolo;
+        if (t.isEmpty() && lettere) t = LettereColonna(c.indice);
+        p.drawText(q, Qt::AlignCenter, righeUnix(t));
         x += w;
     }
 }
 
 void DisegnaTitoliRighe(QPainter& p, const Foglio& f, int r1, int r2, QPointF origine,
                         double larghezza, const OpzioniDisegno& o) {
+    std::vector<Traccia> righe;
+    for (int r = r1; r <= r2; ++r) righe.push_back({r, double(f.altezza(r))});
+    DisegnaTitoliRighe(p, f, righe, origine, larghezza, o);
+}
+
+void DisegnaTitoliRighe(QPainter& p, const Foglio& f, const std::vector<Traccia>& righe,
+                        QPointF origine, double larghezza, const OpzioniDisegno& o) {
     const double k = o.pxPerTwip;
     Formato fm;
     p.setFont(fontDi(fm, p, k));
     double y = origine.y();
-    for (int r = r1; r <= r2; ++r) {
-        const double h = f.altezza(r) * k;
+    for (const Traccia& r : righe) {
+        const double h = r.misura * k;
         if (h <= 0) continue;
         const QRectF q(origine.x(), y, larghezza, h);
         p.fillRect(q, o.biancoNero ? QColor(220, 220, 220) : QColor(230, 230, 230));
         p.setPen(ColoreDa(0x808080, o.biancoNero));
         p.drawRect(q);
         p.setPen(Qt::black);
-        p.drawText(q, Qt::AlignCenter, QString::number(r));
+        p.drawText(q, Qt::AlignCenter, QString::number(r.indice));
         y += h;
     }
 }

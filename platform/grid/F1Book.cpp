@@ -617,11 +617,12 @@ void F1Book::TitoloColonna(int c, const QString& t) {
     cambiato();
 }
 
-void F1Book::AdattaColonne(int r1, int c1, int r2, int c2, bool standard) {
+void F1Book::AdattaColonne(int r1, int c1, int r2, int c2, bool standard,
+                           const std::vector<int>& etichette) {
     int a, b, y, z;
     foglio_.risolvi({r1, c1, r2, c2}, a, b, y, z);
     for (int c = b; c <= std::min(z, foglio_.colonne()); ++c) {
-        const int w = foglio_.larghezzaContenuto(c, a, y);
+        const int w = foglio_.larghezzaContenuto(c, a, y, etichette);
         // A shown heading stays readable: the column is never narrower than
         // it, an empty one included.
         int titolo = 0;
@@ -1216,7 +1217,7 @@ void F1Book::focusCambiato(QWidget* prima, QWidget* dopo) {
 void F1Book::ScalaStampa(int percento, bool adatta, int pagineAltezza, int pagineLarghezza) {
     stampa_.scala = std::clamp(percento, 10, 400);
     stampa_.adatta = adatta;
-    stampa_.pagineAltezza = std::clamp(pagineAltezza, 1, 32767);
+    stampa_.pagineAltezza = std::clamp(pagineAltezza, 0, 32767);
     stampa_.pagineLarghezza = std::clamp(pagineLarghezza, 1, 32767);
 }
 

@@ -153,8 +153,11 @@ public:
     QString TitoloColonna(int c) const;
     void TitoloColonna(int c, const QString& titolo);
     // Fits widths to the content of the rows of the range; with standard set,
-    // a column without content gets the standard width.
-    void AdattaColonne(int r1, int c1, int r2, int c2, bool standard);
+    // a column without content gets the standard width. The texts of the
+    // rows listed in etichette (a title, a total's name) widen no column:
+    // on paper they run over the empty cells after them or wrap.
+    void AdattaColonne(int r1, int c1, int r2, int c2, bool standard,
+                       const std::vector<int>& etichette = {});
     void AdattaRighe(int r1, int c1, int r2, int c2, bool standard);
     int AltezzaRiga(int r) const;
     void AltezzaRiga(int r, int twips);
@@ -244,8 +247,12 @@ public:
     void StampaLettereColonne(bool b) { stampa_.lettereColonne = b; }
     QString NomeDocumento() const { return nomeDocumento_; }
     void NomeDocumento(const QString& n) { nomeDocumento_ = n; }
-    // Percentage (10 to 400), or fit to pages (shrinking only).
+    // Percentage (10 to 400), or fit to pages (shrinking only; 0 pages tall:
+    // as many as the rows need at the width asked).
     void ScalaStampa(int percento, bool adatta, int pagineAltezza, int pagineLarghezza);
+    // What the printing window says of the sheet's layout on paper: title
+    // columns and rows, rows kept with the next.
+    void DisposizioneStampa(const grid::DisposizioneStampa& d) { stampa_.disposizione = d; }
     void AreaStampaDaSelezione();
     const grid::ImpostazioniStampa& ImpostazioniStampa() const { return stampa_; }
     // Print preview and print on the seam's current printer, with the seam's

@@ -447,40 +447,54 @@ double Foglio::larghezzaTesto(const Formato& f, const std::vector<float>& tab,
 }
 
 int Foglio::lineeACapo(const Formato& f, const QString& t, double larghezza) const {
-    const std::vector<float>& tab = tabellaCaratteri(f);
-    const auto misura = [&](QStringView parola) {
-        double w = 0;
-        for (QChar ch : parola)
-            w += ch.unicode() < 592
-                     ? tab[ch.unicode()]
-                     : QFontMetricsF(fontTwips(f), &immagineTwips()).horizontalAdvance(ch);
-        return w;
-    };
     // A little narrower than the cell: a screen font's hinted letters can be
     // wider than the measure, and a line more is better than one cut.
-    const double riga = std::max(1.0, larghezza * 0.95);
-    const double spazio = tab[' '];
+    return int(righeACapo(f, t, std::max(1.0, larghezza * 0.95)).size());
+}
+
+QStringList Foglio::righeACapo(const Formato& f, const QString& t, double larghezza) const {
+    const std::vector<float>& tab = tabellaCaratteri(f);
+    const auto misura = [&](QChar ch) {
+        return ch.unicode() < 592
+                   ? double(tab[ch.unicode()])
+                   : QFontMetricsF(fontTwips(f), &immagineTwips()).horizontalAdvance(ch);
+    };
     QString testo = t;
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-    int linee = 0;
+    QStringList righe;
     for (QStringView paragrafo : QStringView(testo).split('\n')) {
-        int n = 1;
-        double usato = 0;
-        for (QStringView parola : paragrafo.split(' ', Qt::SkipEmptyParts)) {
-            const double w = misura(parola);
-            if (usato > 0 && usato + spazio + w <= riga) {
-                usato += spazio + w;
-                continue;
+        const qsizetype n = paragrafo.size();
+        qsizetype da = 0;
+        bool prima = true;
+        do {
+            // A line after a break starts at its first letter.
+            if (!prima)
+                while (da < n && paragrafo[da] == ' ') ++da;
+            prima = false;
+            double usato = 0;
+            qsizetype a = da;
+            while (a < n && (a == da || usato + misura(paragrafo[a]) <= larghezza)) {
+                usato += misura(paragrafo[a]);
+                ++a;
             }
-            if (usato > 0) ++n;
-            // A word wider than the line goes over lines of its own.
-            const int piene = int(std::ceil(w / riga)) - 1;
-            n += std::max(0, piene);
-            usato = w - std::max(0, piene) * riga;
-        }
-        linee += n;
+            if (a < n && a > da && paragrafo[a].isLowSurrogate()) --a;  // never halve a letter
+            if (a < n && paragrafo[a] != ' ') {
+                // Back to the last blank of the line, if it has one.
+                qsizetype b = a;
+                while (b > da && paragrafo[b - 1] != ' ') --b;
+                if (b > da) a = b;
+            }
+            qsizetype fine = a;
+            while (fine > da && paragrafo[fine - 1] == ' ' && a < n) --fine;
+            righe << paragrafo.mid(da, fine - da).toString();
+            da = a;
+        } while (da < n && [&] {
+            qsizetype x = da;
+            while (x < n && paragrafo[x] == ' ') ++x;
+            return x < n;
+        }());
     }
-    return std::max(linee, 1);
+    return righe;
 }
 
 double Foglio::altezzaCarattere(const Formato& f) const {
@@ -488,7 +502,7 @@ double Foglio::altezzaCarattere(const Formato& f) const {
     return f.dimensione * 20 * 1.2;
 }
 
-int Foglio::larghezzaContenuto(int c, int r1, int r2) const {
+int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& etichette) const {
     double w = 0;
     r2 = std::min(r2, int(celle_.size()));
     uint32_t ultimo = UINT32_MAX;
@@ -498,6 +512,9 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2) const {
         if (c > int(riga.size())) continue;
         const Cella& x = riga[c - 1];
         if (x.tipo == Cella::Vuota) continue;
+        if (x.tipo == Cella::Testo &&
+            std::find(etichette.begin(), etichette.end(), r) != etichette.end())
+            continue;
         const uint32_t i = x.formato ? x.formato : formatoEreditato(r, c);
         const Formato& f = formati_[i];
         if (i != ultimo) {

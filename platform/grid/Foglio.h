@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -152,8 +153,9 @@ public:
     void spostaSu(const Area& a);
     void spostaSinistra(const Area& a);
 
-    // Widths and heights fitted to the content, in twips.
-    int larghezzaContenuto(int c, int r1, int r2) const;
+    // Widths and heights fitted to the content, in twips; the texts of the
+    // rows listed in etichette (labels) do not count, their figures do.
+    int larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& etichette = {}) const;
     int altezzaContenuto(int r, int c1, int c2) const;
 
     double larghezzaTesto(const Formato& f, const QString& t) const;  // twips
@@ -164,6 +166,10 @@ public:
     // The lines a text takes with word wrap in a width of larghezza twips:
     // each of its own lines wrapped at blanks as the drawing wraps it.
     int lineeACapo(const Formato& f, const QString& t, double larghezza) const;
+    // Those lines: each of the text's own lines broken at the last blank
+    // that fits the width, and anywhere in a word wider than the width
+    // alone; the blanks at a break are dropped.
+    QStringList righeACapo(const Formato& f, const QString& t, double larghezza) const;
 
     // The last row and column holding a cell.
     int ultimaRigaUsata() const;

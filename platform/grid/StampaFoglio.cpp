@@ -4,6 +4,9 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
+#include <optional>
 
 namespace grid {
 
@@ -33,24 +36,112 @@ PartiIntestazione EspandiIntestazione(const QString& testo, int pagina, int pagi
     return r;
 }
 
+namespace {
+
+bool tra(const std::vector<int>& elenco, int x) {
+    return std::find(elenco.begin(), elenco.end(), x) != elenco.end();
+}
+
+double somma(const std::vector<Traccia>& tracce) {
+    double s = 0;
+    for (const Traccia& t : tracce) s += t.misura;
+    return s;
+}
+
+// The width a column's heading takes, its blanks included (0: none).
+double larghezzaTitolo(const Foglio& f, int c) {
+    const QString& titolo = f.colonna(c).titolo;
+    return titolo.trimmed().isEmpty() ? 0 : f.larghezzaTesto(Formato(), titolo) + 2 * MargineCella;
+}
+
+}  // namespace
+
 ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const ImpostazioniStampa& imp,
                                          QSizeF paginaTwips, long sfondo)
     : foglio_(foglio), imp_(imp), pagina_(paginaTwips), sfondo_(sfondo) {
+    int r1 = 1, c1 = 1, r2 = foglio.righe(), c2 = foglio.colonne();
     if (imp.areaImpostata) {
-        foglio.risolvi(imp.area, r1_, c1_, r2_, c2_);
-        r2_ = std::min(r2_, foglio.righe());
-        c2_ = std::min(c2_, foglio.colonne());
-    } else {
-        r2_ = foglio.righe();
-        c2_ = foglio.colonne();
+        foglio.risolvi(imp.area, r1, c1, r2, c2);
+        r2 = std::min(r2, foglio.righe());
+        c2 = std::min(c2, foglio.colonne());
     }
-    for (int c = c1_; c <= c2_; ++c) larghezze_.push_back(foglio.larghezza(c));
-    for (int r = r1_; r <= r2_; ++r) altezze_.push_back(foglio.altezza(r));
+    for (int c = c1; c <= c2; ++c)
+        if (foglio.larghezza(c) > 0) colonne_.push_back(c);
+    for (int r = r1; r <= r2; ++r)
+        if (foglio.altezza(r) > 0) righe_.push_back(r);
+    // Empty rows at the foot print no page of their own, but in a sheet that
+    // holds nothing (a blank grid to fill in).
+    const auto vuota = [&](int r) {
+        for (int c : colonne_)
+            if (const Cella* x = foglio.cellaVista(r, c); x && x->tipo != Cella::Vuota)
+                return false;
+        return true;
+    };
+    size_t fine = righe_.size();
+    while (fine > 0 && vuota(righe_[fine - 1])) --fine;
+    if (fine > 0) righe_.resize(fine);
+
+    // A figure never wraps: its column is at least as wide as it is, and as
+    // its heading when the headings print.
+    std::optional<size_t> primaCifre;
+    for (size_t j = 0; j < colonne_.size(); ++j) {
+        const int c = colonne_[j];
+        double w = std::max(double(foglio.larghezza(c)),
+                            imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0);
+        bool piena = false;
+        for (int r : righe_) {
+            const Cella* x = foglio.cellaVista(r, c);
+            piena = piena || (x && x->tipo != Cella::Vuota);
+            if (!x || x->tipo != Cella::Numero) continue;
+            if (!primaCifre) primaCifre = j;
+            const Formato& fm = foglio.formatoCella(r, c);
+            w = std::max(w, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
+                                2 * MargineCella + SpessoreBordo(fm.sinistro) +
+                                SpessoreBordo(fm.destro));
+        }
+        larghezzeMinime_.push_back(std::ceil(w));
+        colonnePiene_.push_back(piena);
+    }
+    const std::vector<int>& chieste = imp.disposizione.colonneTitolo;
+    // (A column that holds nothing names no row.)
+    for (size_t j = 0; j < colonne_.size(); ++j)
+        if (colonnePiene_[j] &&
+            (chieste.empty() ? primaCifre && j < *primaCifre : tra(chieste, colonne_[j])))
+            candidati_.push_back(j);
+    // A title column need be no wider than its values and its heading: a
+    // text alone in its row (a title over the table) runs over the empty
+    // cells after it on every band, and does not count.
+    larghezzeStrette_ = larghezzeMinime_;
+    std::vector<int> celleRiga(righe_.size(), 0);
+    for (size_t i = 0; i < righe_.size(); ++i)
+        for (int c : colonne_)
+            if (const Cella* x = foglio.cellaVista(righe_[i], c); x && x->tipo != Cella::Vuota)
+                ++celleRiga[i];
+    for (size_t j : candidati_) {
+        const int c = colonne_[j];
+        double valori = imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0;
+        for (size_t i = 0; i < righe_.size(); ++i) {
+            const int r = righe_[i];
+            const Cella* x = foglio.cellaVista(r, c);
+            if (!x || x->tipo == Cella::Vuota || (x->tipo == Cella::Testo && celleRiga[i] == 1))
+                continue;
+            const Formato& fm = foglio.formatoCella(r, c);
+            valori = std::max(valori, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
+                                          2 * MargineCella + SpessoreBordo(fm.sinistro) +
+                                          SpessoreBordo(fm.destro));
+        }
+        if (valori > 0) larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
+    }
+    for (int r : righe_) {
+        titoloRiga_.push_back(tra(imp.disposizione.righeTitolo, r));
+        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r));
+    }
+
     if (imp.intestazioniRighe) titoloRighe_ = 600;
     if (imp.intestazioniColonne) {
         titoloColonne_ = imp.altezzaTitoli > 0 ? imp.altezzaTitoli : foglio.altezzaStandard();
         int linee = 1;
-        for (int c = c1_; c <= c2_; ++c) {
+        for (int c : colonne_) {
             const QString& t = foglio.colonna(c).titolo;
             linee = std::max(
                 linee, 1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n"))));
@@ -63,65 +154,181 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         calcola(std::clamp(imp.scala, 10, 400) / 100.0);
         return;
     }
-    // Fit to pages: shrink only, until the pages are no more than asked.
-    const int alt = std::max(1, imp.pagineAltezza), larg = std::max(1, imp.pagineLarghezza);
+    // Fit to pages: shrink only, until the pages are no more than asked;
+    // without pages tall, as many as the rows need at the width asked.
+    const int alt = std::max(0, imp.pagineAltezza), larg = std::max(1, imp.pagineLarghezza);
     double totW = titoloRighe_, totH = titoloColonne_;
-    for (int w : larghezze_) totW += w;
-    for (int h : altezze_) totH += h;
+    for (double w : larghezzeStrette_) totW += w;  // the title columns at their narrowest
+    for (int r : righe_) totH += foglio.altezza(r);
     const double dispW = pagina_.width() - (imp.margineSinistro + imp.margineDestro) * 1440;
     const double dispH = pagina_.height() - (imp.margineSuperiore + imp.margineInferiore) * 1440;
     double s = 1;
     if (totW > 0) s = std::min(s, dispW * larg / totW);
-    if (totH > 0) s = std::min(s, dispH * alt / totH);
+    if (totH > 0 && alt > 0) s = std::min(s, dispH * alt / totH);
     s = std::max(s, 0.01);
     for (int i = 0; i < 200; ++i) {
         calcola(s);
-        if (int(bandeColonne_.size()) <= larg && int(bandeRighe_.size()) <= alt) break;
+        if (int(bandeColonne_.size()) <= larg && (alt == 0 || int(bandeRighe_.size()) <= alt))
+            break;
         s *= 0.98;
     }
 }
 
-std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::bande(const std::vector<int>& misure,
-                                                                   double disponibile,
-                                                                   double scala) {
+// Consecutive runs of the sizes within the room a run starting at i has
+// (gia(i) of it is taken already), at least one size a run. A run does not
+// end on a size bound to the next one: the bound sizes go on with the next
+// run, when together they fit a run's room.
+std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
+    const std::vector<double>& misure, const std::vector<bool>& legate, double disponibile,
+    const std::function<double(int)>& gia) {
     std::vector<Banda> r;
     const int n = int(misure.size());
-    int i = 0;
-    while (i < n) {
-        double usato = 0;
+    for (int i = 0; i < n;) {
+        const double prima = gia(i);
+        double usato = prima;
         int j = i;
-        while (j < n && (j == i || usato + misure[j] * scala <= disponibile + 1e-6)) {
-            usato += misure[j] * scala;
-            ++j;
+        while (j < n && (j == i || usato + misure[size_t(j)] <= disponibile + 1e-6))
+            usato += misure[size_t(j++)];
+        if (j < n && legate[size_t(j - 1)]) {
+            int k = j - 1;
+            while (k > i && legate[size_t(k - 1)]) --k;
+            double insieme = prima;
+            for (int x = k; x <= j; ++x) insieme += misure[size_t(x)];
+            if (k > i && insieme <= disponibile + 1e-6) j = k;
         }
         r.push_back({i, j - 1});
         i = j;
     }
-    if (r.empty()) r.push_back({0, -1});
     return r;
 }
 
 void ImpaginazioneFoglio::calcola(double scala) {
     scala_ = scala;
-    const double dispW = pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440 -
-                         titoloRighe_ * scala;
-    const double dispH = pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440 -
-                         titoloColonne_ * scala;
-    bandeColonne_ = bande(larghezze_, std::max(dispW, 1.0), scala);
-    bandeRighe_ = bande(altezze_, std::max(dispH, 1.0), scala);
+    const double dispW = std::max(
+        1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) / scala -
+                 titoloRighe_);
+    const double dispH = std::max(
+        1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) / scala -
+                 titoloColonne_);
+    // A sheet wider than its page has its title columns no wider than their
+    // values, and, when it is wider still, beside every band, as many as fit
+    // half of it.
+    const auto larghe = [](const std::vector<double>& misure) {
+        return std::accumulate(misure.begin(), misure.end(), 0.0);
+    };
+    const std::vector<double>& larghezze =
+        larghe(larghezzeMinime_) > dispW + 1e-6 ? larghezzeStrette_ : larghezzeMinime_;
+    std::vector<bool> titolo(colonne_.size(), false);
+    if (larghe(larghezze) > dispW + 1e-6) {
+        double w = 0;
+        for (size_t j : candidati_) {
+            if (w + larghezze[j] > dispW / 2) break;
+            w += larghezze[j];
+            titolo[j] = true;
+        }
+    }
+    titoli_.clear();
+    flusso_.clear();
+    std::vector<bool> piene;
+    for (size_t j = 0; j < colonne_.size(); ++j)
+        if (titolo[j]) titoli_.push_back({colonne_[j], larghezze[j]});
+    const double resto = std::max(1.0, dispW - somma(titoli_));
+    for (size_t j = 0; j < colonne_.size(); ++j)
+        if (!titolo[j]) {
+            flusso_.push_back({colonne_[j], std::min(larghezze[j], resto)});
+            piene.push_back(colonnePiene_[j]);
+        }
+
+    // A band of columns that holds nothing but empty cells is left out, but
+    // for a sheet that holds nothing at all (a blank grid to fill in).
+    std::vector<double> misure;
+    std::vector<bool> legate;
+    for (const Traccia& t : flusso_) {
+        misure.push_back(t.misura);
+        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, t.indice));
+    }
+    bandeColonne_.clear();
+    std::vector<Banda> vuote;
+    for (const Banda& b : taglia(misure, legate, resto, [](int) { return 0.0; })) {
+        bool piena = false;
+        for (int j = b.da; j <= b.a; ++j) piena = piena || piene[size_t(j)];
+        (piena ? bandeColonne_ : vuote).push_back(b);
+    }
+    if (bandeColonne_.empty()) bandeColonne_ = vuote;
+    if (bandeColonne_.empty()) bandeColonne_.push_back({0, -1});
+    altezze();
+    bandeDiRighe(dispH);
+}
+
+void ImpaginazioneFoglio::altezze() {
+    // A row is as tall as its texts are on paper, on every band. One that
+    // holds a wrapped text has no other height (the sheet's is the screen's
+    // lines); the others keep at least the sheet's.
+    altezze_.assign(righe_.size(), 0);
+    std::vector<bool> aCapo(righe_.size(), false);
+    for (const Banda& b : bandeColonne_) {
+        const std::vector<Traccia> colonne = colonneBanda(b);
+        for (size_t i = 0; i < righe_.size(); ++i) {
+            const int r = righe_[i];
+            for (size_t j = 0; j < colonne.size(); ++j) {
+                const int c = colonne[j].indice;
+                const TestoDisposto t = DisponiTesto(foglio_, r, c, colonne[j].misura,
+                                                     LiberoDopo(foglio_, r, colonne, j));
+                if (t.linee.isEmpty()) continue;
+                altezze_[i] = std::max(altezze_[i], AltezzaTesto(foglio_, r, c, t));
+                if (foglio_.formatoCella(r, c).aCapo) aCapo[i] = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < righe_.size(); ++i)
+        altezze_[i] = std::max(
+            altezze_[i], double(aCapo[i] ? foglio_.altezzaStandard() : foglio_.altezza(righe_[i])));
+}
+
+void ImpaginazioneFoglio::bandeDiRighe(double disponibile) {
+    // A row that stays with the next one does not end a page; the heading
+    // rows repeated take their room on every page after the first.
+    metaPagina_ = disponibile / 2;
+    bandeRighe_ = taglia(altezze_, unitaAllaSeguente_, disponibile, [this](int i) {
+        return somma(righeBanda({i, i - 1}));
+    });
+    if (bandeRighe_.empty()) bandeRighe_.push_back({0, -1});
+}
+
+std::vector<Traccia> ImpaginazioneFoglio::colonneBanda(const Banda& b) const {
+    std::vector<Traccia> r = titoli_;
+    for (int j = b.da; j <= b.a; ++j) r.push_back(flusso_[size_t(j)]);
+    return r;
+}
+
+std::vector<Traccia> ImpaginazioneFoglio::righeBanda(const Banda& b) const {
+    // The heading rows above the band, as many as fit half the page.
+    std::vector<Traccia> r;
+    double usato = 0;
+    for (int i = 0; i < b.da; ++i) {
+        if (!titoloRiga_[size_t(i)]) continue;
+        if (usato + altezze_[size_t(i)] > metaPagina_) break;
+        usato += altezze_[size_t(i)];
+        r.push_back({righe_[size_t(i)], altezze_[size_t(i)]});
+    }
+    for (int i = b.da; i <= b.a; ++i) r.push_back({righe_[size_t(i)], altezze_[size_t(i)]});
+    return r;
+}
+
+std::vector<Traccia> ImpaginazioneFoglio::colonnePagina(int pagina) const {
+    return colonneBanda(bandeColonne_[size_t(pagina / int(bandeRighe_.size()))]);
+}
+
+std::vector<Traccia> ImpaginazioneFoglio::righePagina(int pagina) const {
+    return righeBanda(bandeRighe_[size_t(pagina % int(bandeRighe_.size()))]);
 }
 
 void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
                                   const QDateTime& quando) const {
-    const int nRighe = int(bandeRighe_.size());
-    const Banda bc = bandeColonne_[pagina / nRighe];
-    const Banda br = bandeRighe_[pagina % nRighe];
+    const std::vector<Traccia> colonne = colonnePagina(pagina), righe = righePagina(pagina);
     const double k = pxPerTwip * scala_;
-    double w = titoloRighe_, h = titoloColonne_;
-    for (int i = bc.da; i <= bc.a; ++i) w += larghezze_[i];
-    for (int i = br.da; i <= br.a; ++i) h += altezze_[i];
-    w *= scala_;
-    h *= scala_;
+    const double w = (titoloRighe_ + somma(colonne)) * scala_;
+    const double h = (titoloColonne_ + somma(righe)) * scala_;
     const double sx = imp_.margineSinistro * 1440, sy = imp_.margineSuperiore * 1440;
     const double dispW = pagina_.width() - sx - imp_.margineDestro * 1440;
     const double dispH = pagina_.height() - sy - imp_.margineInferiore * 1440;
@@ -134,20 +341,19 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
     o.lineeGriglia = imp_.lineeGriglia;
     o.biancoNero = imp_.biancoNero;
     o.sfondo = sfondo_;
+    o.carta = true;
     const QPointF angolo(x * pxPerTwip, y * pxPerTwip);
     const QPointF celle = angolo + QPointF(titoloRighe_ * k, titoloColonne_ * k);
     p.save();
-    if (bc.a >= bc.da && br.a >= br.da) {
+    if (!colonne.empty() && !righe.empty()) {
         p.setClipRect(QRectF(angolo, QSizeF(w * pxPerTwip, h * pxPerTwip)));
-        DisegnaCelle(p, foglio_, r1_ + br.da, c1_ + bc.da, r1_ + br.a, c1_ + bc.a, celle, o,
-                     c1_ + bc.a);
+        DisegnaCelle(p, foglio_, righe, colonne, celle, o, 0);
         if (imp_.intestazioniColonne)
-            DisegnaTitoliColonne(p, foglio_, c1_ + bc.da, c1_ + bc.a,
-                                 QPointF(celle.x(), angolo.y()), titoloColonne_ * k, o,
-                                 imp_.lettereColonne);
+            DisegnaTitoliColonne(p, foglio_, colonne, QPointF(celle.x(), angolo.y()),
+                                 titoloColonne_ * k, o, imp_.lettereColonne);
         if (imp_.intestazioniRighe)
-            DisegnaTitoliRighe(p, foglio_, r1_ + br.da, r1_ + br.a, QPointF(angolo.x(), celle.y()),
-                               titoloRighe_ * k, o);
+            DisegnaTitoliRighe(p, foglio_, righe, QPointF(angolo.x(), celle.y()), titoloRighe_ * k,
+                               o);
     }
     p.restore();
 

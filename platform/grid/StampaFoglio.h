@@ -10,11 +10,28 @@
 #include <QPainter>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPrinter;
 
 namespace grid {
+
+// What the window that prints a sheet says of its layout on paper.
+struct DisposizioneStampa {
+    // The columns that name the rows, repeated at the left of every band of
+    // columns, as many as fit half the page's width (empty: the columns left
+    // of the first one holding a figure).
+    std::vector<int> colonneTitolo{};
+    // Heading rows of the sheet, repeated at the top of every page after
+    // the one that holds them.
+    std::vector<int> righeTitolo{};
+    // Rows that stay on the page of the row after them (a heading with its
+    // first line), and columns that stay in the band of the column after
+    // them (two columns under one heading).
+    std::vector<int> conLaSeguente{};
+    std::vector<int> colonneConLaSeguente{};
+};
 
 struct ImpostazioniStampa {
     QString intestazione;
@@ -32,9 +49,10 @@ struct ImpostazioniStampa {
     int altezzaTitoli = 0;
     int scala = 100;  // percent, 10 to 400
     bool adatta = false;
-    int pagineAltezza = 1, pagineLarghezza = 1;
+    int pagineAltezza = 1, pagineLarghezza = 1;  // pagineAltezza 0: as many as the rows need
     bool areaImpostata = false;
     Area area;
+    DisposizioneStampa disposizione;
 };
 
 // The text of a header or footer part after its codes.
@@ -44,6 +62,13 @@ struct PartiIntestazione {
 PartiIntestazione EspandiIntestazione(const QString& testo, int pagina, int pagine,
                                       const QDateTime& quando);
 
+// The pages of a sheet. A sheet wider than its page is printed in bands of
+// columns (each band down its rows, then the next band): every band has the
+// title columns at its left and the heading row over it, so that each page
+// reads on its own. A column is never wider on paper than the page leaves it
+// beside the title columns, nor narrower than its figures; a text longer
+// than its cell runs over the empty cells after it or wraps within its cell,
+// and its row is as tall as its lines.
 class ImpaginazioneFoglio {
 public:
     // paginaTwips: the sheet of paper in twips, already turned for landscape.
@@ -51,26 +76,45 @@ public:
                         long sfondo);
     int pagine() const { return int(bandeColonne_.size() * bandeRighe_.size()); }
     double scala() const { return scala_; }
+    // The sheet's columns and rows of a page (0-based), in their order on
+    // paper with their printed sizes in twips.
+    std::vector<Traccia> colonnePagina(int pagina) const;
+    std::vector<Traccia> righePagina(int pagina) const;
     // Draws one page (0-based) with the paper's top-left corner at the
     // painter's origin; pxPerTwip is the device's pixels per twip.
     void disegna(QPainter& p, int pagina, double pxPerTwip, const QDateTime& quando) const;
 
 private:
     struct Banda {
-        int da, a;
+        int da, a;  // positions in the columns laid out in bands, or in the rows
     };
-    static std::vector<Banda> bande(const std::vector<int>& misure, double disponibile,
-                                    double scala);
+    static std::vector<Banda> taglia(const std::vector<double>& misure,
+                                     const std::vector<bool>& legate, double disponibile,
+                                     const std::function<double(int)>& gia);
     void calcola(double scala);
+    void altezze();
+    void bandeDiRighe(double disponibile);
+    std::vector<Traccia> colonneBanda(const Banda& b) const;
+    std::vector<Traccia> righeBanda(const Banda& b) const;
 
     const Foglio& foglio_;
     ImpostazioniStampa imp_;
     QSizeF pagina_;
     long sfondo_;
-    int r1_ = 1, c1_ = 1, r2_ = 0, c2_ = 0;
     double scala_ = 1;
     double titoloRighe_ = 0, titoloColonne_ = 0;  // twips, unscaled
-    std::vector<int> larghezze_, altezze_;
+    // The shown columns and rows of the print area (sheet numbers), the
+    // columns' widths as set and as wide as their figures.
+    std::vector<int> colonne_, righe_;
+    std::vector<double> larghezzeMinime_, larghezzeStrette_;
+    std::vector<bool> colonnePiene_;  // holding a value in some row
+    std::vector<size_t> candidati_;   // positions in colonne_ of the title columns asked
+    std::vector<bool> titoloRiga_, unitaAllaSeguente_;  // by position in righe_
+    // The layout at the scale chosen: the title columns, the others in
+    // bands, with their widths on paper; the rows' heights and bands.
+    std::vector<Traccia> titoli_, flusso_;
+    std::vector<double> altezze_;
+    double metaPagina_ = 0;  // twips of rows, unscaled
     std::vector<Banda> bandeColonne_, bandeRighe_;
 };
 

@@ -3,6 +3,7 @@
 // gets a PDF printer in its place (StampaDocumento.h).
 #include "platform/win/Interfaccia.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,17 +52,25 @@ void AllargaPerLaBarra(QPrintPreviewDialog& d) {
 // The preview's keys go to its pages: Page Up and Page Down turn them, Home
 // and End go to the first and the last (but for the zoom box's own text,
 // where Home and End move the cursor). The keyboard starts on the pages.
+// However a page was turned (a key, the page box, the dialog's arrows, the
+// wheel), the page box and the arrows follow it: the dialog updates them
+// when its preview says it changed.
 class TastiPagine : public QObject {
 public:
     explicit TastiPagine(QPrintPreviewDialog& d) : QObject(&d) {
         for (QWidget* w : d.findChildren<QWidget*>()) w->installEventFilter(this);
-        if ((anteprima_ = d.findChild<QPrintPreviewWidget*>()))
-            QTimer::singleShot(0, anteprima_, [this] {
-                QWidget* pagine = anteprima_->focusProxy() ? anteprima_->focusProxy() : anteprima_;
-                for (QWidget* w : anteprima_->findChildren<QWidget*>())
-                    if (w->focusPolicy() != Qt::NoFocus) pagine = w;
-                pagine->setFocus(Qt::OtherFocusReason);
-            });
+        if (!(anteprima_ = d.findChild<QPrintPreviewWidget*>())) return;
+        QTimer::singleShot(0, anteprima_, [this] {
+            QWidget* pagine = anteprima_->focusProxy() ? anteprima_->focusProxy() : anteprima_;
+            for (QWidget* w : anteprima_->findChildren<QWidget*>())
+                if (w->focusPolicy() != Qt::NoFocus) pagine = w;
+            pagine->setFocus(Qt::OtherFocusReason);
+        });
+        // The page box (the line edit that is no combo's, as the zoom's is)
+        // turns the page without updating the arrows.
+        for (QLineEdit* e : d.findChildren<QLineEdit*>())
+            if (!qobject_cast<QComboBox*>(e->parentWidget()))
+                QObject::connect(e, &QLineEdit::editingFinished, this, [this] { annuncia(); });
     }
 
 protected:
@@ -72,15 +81,15 @@ protected:
         const int pagina = anteprima_->currentPage(), pagine = anteprima_->pageCount();
         switch (k->key()) {
             case Qt::Key_PageDown:
-                anteprima_->setCurrentPage(std::min(pagina + 1, pagine));
+                vai(std::min(pagina + 1, pagine));
                 return true;
             case Qt::Key_PageUp:
-                anteprima_->setCurrentPage(std::max(pagina - 1, 1));
+                vai(std::max(pagina - 1, 1));
                 return true;
             case Qt::Key_Home:
             case Qt::Key_End:
                 if (qobject_cast<QLineEdit*>(o)) return false;
-                anteprima_->setCurrentPage(k->key() == Qt::Key_Home ? 1 : pagine);
+                vai(k->key() == Qt::Key_Home ? 1 : pagine);
                 return true;
             default:
                 return false;
@@ -88,6 +97,14 @@ protected:
     }
 
 private:
+    void vai(int pagina) {
+        anteprima_->setCurrentPage(pagina);
+        annuncia();
+    }
+    void annuncia() {
+        if (anteprima_) emit anteprima_->previewChanged();
+    }
+
     QPrintPreviewWidget* anteprima_ = nullptr;
 };
 }  // namespace

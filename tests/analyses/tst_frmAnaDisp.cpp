@@ -219,15 +219,8 @@ private slots:
         pdf.setOutputFormat(QPrinter::PdfFormat);
         c.Stampante = &pdf;
         frmAnaDisp& f = Aperta();
-        std::vector<PaginaStampata> pagine;
         Modali m;
-        m.Quando("frmStampaGrid", [&](QWidget*) {
-            frmStampaGrid& s = frmStampaGrid::Istanza();
-            s.PreparaStampa();
-            pagine = PagineStampate(*f.grd);
-            s.cmdEsci_Click();
-        });
-        f.cmdStampa->click();
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
         QCOMPARE(int(pagine.size()), 1);
         QCOMPARE(pagine[0].Tagliati(), QStringList());
         for (const char* t :

@@ -32,6 +32,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -519,6 +520,38 @@ private slots:
         QCOMPARE(f.grd->UltimaRiga(), 6);
         QVERIFY(f.cmdEsci->isEnabled() && f.cmdRag[1]->isEnabled() && f.txt_Da->isEnabled());
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // A table wider and longer than its page prints in bands of columns and
+    // of rows: each page has the descriptions and the two heading rows, and
+    // the columns of each heading (Entrate, Uscite, Saldo) stay in one band
+    // under their heading.
+    void stampaInBande() {
+        Copione c;
+        ArchivioStatistiche a;
+        for (int i = 10; i < 70; ++i) {
+            a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo, InUso) VALUES (?, 1, -1)",
+                           {QString("Manutenzione straordinaria %1").arg(i)});
+            const qint32 g = a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+            a.Movimento(QDate(2024, 4, 1), a.cassa, g, 0, 123456789.12);
+        }
+        frmAnaMonitorStat& f = Finestra(2024);
+        f.cmdRicalcola_Click();
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        Modali m;
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
+        QVERIFY(pagine.size() > 3);  // two bands of columns, two of rows
+        for (const PaginaStampata& p : pagine) {
+            QVERIFY(p.Trova("Manutenzione straordinaria") && p.Trova("Descrizione"));
+            const QStringList t = p.Testi();
+            const int titoli =
+                int(t.count("E n t r a t e") + t.count("U s c i t e") + t.count("S a l d o"));
+            QVERIFY(titoli > 0);
+            QCOMPARE(int(t.count("nr.mov.")), titoli);
+            QCOMPARE(int(t.count("Importo")), titoli);
+        }
     }
 
     // Print under the key "MonStat"; the export.

@@ -3,6 +3,7 @@
 // the looks of the table, and its chart in lines and bars.
 #include <QComboBox>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,10 +17,12 @@
 #include "register/modMov.h"
 #include "startup/Grafici.h"
 #include "startup/Liste.h"
+#include "startup/frmStampaGrid.h"
 #include "startup/modUtil.h"
 #include "tests/analyses/Disponibilita.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -109,6 +112,24 @@ private slots:
         QCOMPARE(Fmt(g, 4, 3).sotto.colore, 16777215L);
         QCOMPARE(Fmt(g, 14, 3).sotto.colore, 16777215L);
         QCOMPARE(Fmt(g, 15, 3).sotto.stile, short(0));
+    }
+
+    // The first column fills the window on screen; on paper it is as wide
+    // as its months, and the table prints on one page wide, its title whole.
+    void stampa() {
+        Copione c;
+        ArchivioSaldi a;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        frmAnaSaldi& f = Aperta();
+        f.cmdRicalcola->click();
+        Modali m;
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        QVERIFY(pagine[0].Trova("Disponibilità << Tutte >> da Gennaio 2024 a Dicembre 2024"));
+        QVERIFY(pagine[0].Accanto(*pagine[0].Trova("31 Gennaio 2024")).contains("500,00"));
     }
 
     void periodi() {

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "contacts/frmStrRubricaStampa.h"
@@ -213,43 +214,71 @@ private slots:
         QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
     }
 
-    // The reduced and the one-line layouts fit their widths within the page:
-    // a name of 86 characters wraps in its cell, whole, and its numbers print
-    // beside it on the same page.
+    // Every layout prints a long name whole: 86 characters wrap at blanks in
+    // the cell, 88 without a blank are broken at the cell's edge; the reduced
+    // and the one-line layouts fit their widths within the page, and the
+    // numbers print beside the name on the same page.
     void nomeLungo_data() {
-        QTest::addColumn<bool>("mini");
-        QTest::newRow("ridotta") << false;
-        QTest::newRow("minirubrica") << true;
-    }
-    void nomeLungo() {
-        QFETCH(bool, mini);
-        const QString nome =
+        QTest::addColumn<int>("modello");
+        QTest::addColumn<QString>("nome");
+        const QString parole =
             "Amministrazione condominiale del complesso residenziale "
             "Parco dei Tigli di Milano Nord";
-        QCOMPARE(nome.size(), 86);
+        const QString unita =
+            "AmministrazioneCondominialeDelComplessoResidenzialeParcoDeiTigli"
+            "PerProvareIlTaglioDelNom";
+        QCOMPARE(parole.size(), 86);
+        QCOMPARE(unita.size(), 88);
+        for (const auto& [modello, nomeModello] :
+             {std::pair{1, "completa"}, std::pair{2, "ridotta"}, std::pair{3, "minirubrica"}}) {
+            QTest::newRow(QByteArray(nomeModello).append(" a parole").constData())
+                << modello << parole;
+            QTest::newRow(QByteArray(nomeModello).append(" senza spazi").constData())
+                << modello << unita;
+        }
+    }
+    void nomeLungo() {
+        QFETCH(int, modello);
+        QFETCH(QString, nome);
         r->Voce(nome, {{"tel1", "0212345678"}, {"dsc1", "ufficio"}, {"tel2", "3331234567"}});
         r->Voce("Bruno", {{"tel1", "0298765432"}});
         Dialogo();
-        (mini ? d->optMiniRub : d->optRubRid)->setChecked(true);
-        std::vector<zoqtest::PaginaStampata> pagine;
+        (modello == 1   ? d->optRubComp
+         : modello == 2 ? d->optRubRid
+                        : d->optMiniRub)
+            ->setChecked(true);
         zoqtest::Modali m;
-        m.Quando("frmStampaGrid", [&](QWidget* w) {
-            auto* s = static_cast<frmStampaGrid*>(w);
-            s->PreparaStampa();
-            pagine = zoqtest::PagineStampate(*d->grd);
-            s->cmdEsci_Click();
-        });
-        d->cmdStampe->click();
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
         QCOMPARE(int(pagine.size()), 1);
         QCOMPARE(pagine[0].Tagliati(), QStringList());
-        const QString testo = pagine[0].Testi().join(' ');
-        QVERIFY2(testo.contains(nome), qPrintable(testo));
+        QCOMPARE(pagine[0].Sovrapposti(), QStringList());
+        const QString testo = pagine[0].Testi().join("").remove(' ');
+        QVERIFY2(testo.contains(QString(nome).remove(' ')), qPrintable(testo));
         QVERIFY(pagine[0].Trova("0212345678") && pagine[0].Trova("0298765432"));
+        if (modello == 1) return;
         // The first number stands beside the name's first line.
         const QRectF numero = pagine[0].Trova("0212345678")->dove;
         const QRectF inizio = pagine[0].Trova("Amministrazione")->dove;
         QVERIFY(numero.left() > inizio.left());
-        if (mini) QVERIFY(std::abs(numero.top() - inizio.top()) < 60);
+        if (modello == 3) QVERIFY(std::abs(numero.top() - inizio.top()) < 60);
+    }
+
+    // An entry prints whole on one page: every page starts with a name.
+    void vociIntere() {
+        for (int i = 10; i < 60; ++i)
+            r->Voce(QString("Voce %1").arg(i), {{"Ind", "Via dei Mille 12"}, {"tel1", "02"}});
+        Dialogo();
+        d->optRubRid->setChecked(true);
+        zoqtest::Modali m;
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
+        QVERIFY(pagine.size() > 1);
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QVERIFY(p.Testi().value(0).startsWith("Voce "));
+            const QStringList testi = p.Testi();
+            // The last name's street on its page.
+            QVERIFY(testi.value(testi.lastIndexOf(QRegularExpression("Voce \\d+")) + 1)
+                        .startsWith("Via"));
+        }
     }
 
     // The range compares names as the list orders them, case ignored for

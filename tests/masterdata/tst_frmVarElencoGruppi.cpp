@@ -12,6 +12,8 @@
 #include "tests/masterdata/Gruppi.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -60,6 +62,33 @@ private slots:
         f->cmdEsci->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());
+    }
+
+    // On paper the list has no column headings of its own: no empty grey
+    // bar tops the page.
+    void pagina() {
+        Copione c;
+        ArchivioGruppi a;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        frmVarElencoGruppi f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        Modali m;
+        QImage immagine;
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] {
+            f.cmdStampa->click();
+            immagine = ImmaginePagina(*f.grd, 0, 50);
+        });
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        QVERIFY(pagine[0].Trova("ENTRATE") && pagine[0].Trova("    Bollo"));
+        // The headings' grey is nowhere in a run across the page.
+        for (int y = 0; y < immagine.height(); ++y)
+            for (int x = 0, grigi = 0; x < immagine.width(); ++x) {
+                grigi = immagine.pixel(x, y) == qRgb(220, 220, 220) ? grigi + 1 : 0;
+                QVERIFY(grigi < 50);
+            }
     }
 
     void senzaGruppi() {

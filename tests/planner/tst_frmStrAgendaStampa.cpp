@@ -12,10 +12,12 @@
 #include "planner/frmStrAgendaStampa.h"
 #include "platform/grid/F1Book.h"
 #include "startup/CasellaData.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/frmStampaGrid.h"
 #include "tests/planner/Agenda.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -97,14 +99,13 @@ private slots:
             const grid::Foglio& s = d.grd->Foglio();
             QCOMPARE(d.grd->UltimaRiga(), 7);
             for (int r : {1, 3, 6}) QVERIFY(s.formatoCella(r, 1).grassetto);
-            for (int r : {2, 4, 5, 7}) QCOMPARE(d.grd->AltezzaRiga(r), 2000);
             QCOMPARE(s.formatoCella(1, 1).sopra.stile, short(1));
             for (int r : {2, 5, 7}) QCOMPARE(s.formatoCella(r, 1).sotto.stile, short(1));
             QCOMPARE(s.formatoCella(4, 1).sotto.stile, short(0));
             QCOMPARE(s.formatoCella(4, 1).orizzontale, short(2));
             QVERIFY(s.formatoCella(4, 1).aCapo);
             QCOMPARE(s.formatoCella(4, 1).verticale, short(1));
-            QCOMPARE(d.grd->LarghezzaColonna(1), 20000);
+            QCOMPARE(d.grd->LarghezzaColonnaTwip(1), LarghezzaPagina);
             indietro = Stampa(m, a.copione, d, "31-12-2026", "01-12-2026");
         });
         frmStrAgendaStampa::Mostra({2026, 12, 1}, {2026, 12, 31}, nullptr);
@@ -115,6 +116,59 @@ private slots:
                                      lunga.mid(199) + Blanks, "Giovedi 31 Dicembre 2026",
                                      "Ultimo\r\n" + Blanks}));
         QCOMPARE(indietro, righe);
+    }
+
+    // On paper every letter of a note shows, a word without blanks broken
+    // at the column's edge within the page; its rows are as tall as their
+    // lines; a day's heading never ends a page without its note; no empty
+    // heading bar tops the pages.
+    void pagine() {
+        Agenda a;
+        Modali m;
+        const QString lunga(650, 'x');
+        for (int g = 1; g <= 24; ++g)
+            a.Nota({2026, 12, g}, g % 4 == 1 ? lunga : QString("Nota breve del giorno %1").arg(g));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        a.copione.Stampante = &pdf;
+        std::vector<PaginaStampata> pagine;
+        QImage prima;
+        Dialogo(m, [&](frmStrAgendaStampa& d) {
+            d.txt_Da->setText("01-12-2026");
+            d.txt_A->setText("31-12-2026");
+            pagine = PagineDellaStampa(m, *d.grd, [&] { d.cmdStampa->click(); });
+            prima = ImmaginePagina(*d.grd, 0, 50);
+        });
+        frmStrAgendaStampa::Mostra({2026, 12, 1}, {2026, 12, 31}, nullptr);
+        QVERIFY(pagine.size() > 1);
+        const double margine = 11906 - 2.5 / 2.54 * 1440;  // A4's right margin
+        qsizetype lettere = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            const TestoStampato* ultimo = nullptr;
+            for (size_t i = 0; i < p.testi.size(); ++i) {
+                const TestoStampato& t = p.testi[i];
+                if (!t.testo.startsWith('x')) continue;
+                QVERIFY(t.dove.right() <= margine);
+                lettere += t.testo.count('x');
+                // A note's lines one under the other, rows and all.
+                if (i > 0 && p.testi[i - 1].testo.startsWith('x'))
+                    QVERIFY(t.dove.top() - p.testi[i - 1].dove.bottom() < 100);
+            }
+            for (const TestoStampato& t : p.testi)
+                if (!t.testo.startsWith("Vobra") && !t.testo.contains("Pagina") &&
+                    !t.testo.contains(":") && (!ultimo || t.dove.top() > ultimo->dove.top()))
+                    ultimo = &t;
+            QVERIFY(ultimo && !ultimo->testo.endsWith("2026"));
+        }
+        QCOMPARE(lettere, 6 * 650);
+        // No run of the headings' grey across the page.
+        for (int y = 0; y < prima.height(); ++y)
+            for (int x = 0, grigi = 0; x < prima.width(); ++x) {
+                grigi = prima.pixel(x, y) == qRgb(220, 220, 220) ? grigi + 1 : 0;
+                QVERIFY(grigi < 50);
+            }
     }
 
     void errori() {

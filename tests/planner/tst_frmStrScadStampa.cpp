@@ -2,6 +2,7 @@
 // sheet with its totals and lines, the transfer sheet with its blocks, and
 // the hand-over to the grid print service.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPrinter>
@@ -84,7 +85,7 @@ private slots:
             << "dtaDa=45301, tposca=1, perN=4, OgniN=1, TpoPer=2, Per=31, Gio=2"
             << "Dal 10/01/2024 per 4 volte ogni 1 mesi il ultimo giorno";
         QTest::newRow("giorno 15") << "dtaDa=45301, tposca=1, perN=4, OgniN=1, TpoPer=2, Per=14"
-                                   << "Dal 10/01/2024 per 4 volte ogni 1 mesi il  15";
+                                   << "Dal 10/01/2024 per 4 volte ogni 1 mesi il 15";
         QTest::newRow("terzo mercoledi")
             << "dtaDa=45301, tposca=1, perN=4, OgniN=1, TpoPer=2, Per=35, Gio=3"
             << "Dal 10/01/2024 per 4 volte ogni 1 mesi il terzo Mercoledi del mese";
@@ -120,7 +121,7 @@ private slots:
         QCOMPARE(righe[1], QString("Importo|100,00 EUR      Rif. R1|||Contr.||c"));
         QCOMPARE(righe[2], QString("Gruppo|Stipendio|||Sottogruppo||"));
         QCOMPARE(righe[3], QString("Risorsa|Banca|||Modalità||"));
-        QCOMPARE(righe[6], QString("Ricorrenza|Dal 10/01/2024 per 3 volte ogni 1 mesi il  10|||||"));
+        QCOMPARE(righe[6], QString("Ricorrenza|Dal 10/01/2024 per 3 volte ogni 1 mesi il 10|||||"));
         QCOMPARE(righe[9], QString("Data|||Importo|S||"));
         QCOMPARE(righe[10], QString("Mercoledi|10/01/2024|EUR|100,00|||"));
         QCOMPARE(righe[11], QString("Sabato|10/02/2024|EUR|100,00|*||"));
@@ -249,8 +250,9 @@ private slots:
 
     // Long names print whole, on the one page: the withdrawal account and
     // the deposits wrap in their columns, the rule's name (80 characters)
-    // goes on two lines over the columns to its right; the sheet prints no
-    // headings of its own over its rows.
+    // goes on two lines over the columns to its right, the amount with its
+    // reference over the empty cells beside it, clear of "Contr." and of
+    // the grid lines; the sheet prints no headings of its own over its rows.
     void nomiInteri_data() {
         QTest::addColumn<bool>("giroconto");
         QTest::newRow("movimento") << false;
@@ -262,7 +264,8 @@ private slots:
             "Versamento mensile sul conto di risparmio per le spese della casa al mare";
         QVERIFY(nome.size() <= 80);
         ValoriScadenza v =
-            giroconto ? s->Giroconto(true, nome) : s->Movimento(s->entrate, "100", nome);
+            giroconto ? s->Giroconto(true, nome) : s->Movimento(s->entrate, "-1234567,89", nome);
+        v.Rif = "RIF-MUTUO-0001";
         const int id = s->Salva(v);
         QVERIFY(s->Genera(id, v));
         Sql("UPDATE T_Risorse SET \"Desc\"='Conto corrente Banca Popolare' WHERE RisorsaID=?",
@@ -278,6 +281,7 @@ private slots:
         Modali m;
         m.Quando("frmStampaGrid", [&](QWidget* w) {
             auto* g = static_cast<frmStampaGrid*>(w);
+            g->chkLineeGriglia->setChecked(true);
             g->PreparaStampa();
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (auto* grd = t->findChild<F1Book*>(giroconto ? "grdGir" : "grdMov"))
@@ -288,8 +292,11 @@ private slots:
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(int(pagine.size()), 1);
         QCOMPARE(pagine[0].Tagliati(), QStringList());
+        QCOMPARE(pagine[0].Sovrapposti(), QStringList());
+        QCOMPARE(pagine[0].Attraversati(), QStringList());
         const QString testo = pagine[0].Testi().join(' ');
         QVERIFY2(testo.contains(nome), qPrintable(testo));
+        if (!giroconto) QVERIFY(pagine[0].Trova("RIF-MUTUO-0001"));
         QVERIFY(testo.contains(giroconto ? "Conto corrente Banca Popolare" : "Banca Popolare"));
         if (giroconto) QVERIFY(testo.contains("Libretto di risparmio postale"));
         QVERIFY(!pagine[0].Testi().contains("Giorno"));

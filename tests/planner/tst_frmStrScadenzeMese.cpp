@@ -22,6 +22,7 @@
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -177,6 +178,53 @@ private slots:
         g.mese->Imposta(1, 1980);
         g.findChild<QToolButton*>("UpDown1_Giu")->click();
         QCOMPARE(g.grd->TestoCella(1, 1), "Movimenti non saldati di Dicembre 1980");
+    }
+
+    // On paper a long month prints with the day, the category and the
+    // account beside every amount and every description on every page, each
+    // description whole.
+    void stampaSullaPagina() {
+        Archivio x;
+        x.a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)",
+                         {QString("Manutenzione del tetto")});
+        const int gruppo = x.a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        const QString lunga =
+            "Rata del mutuo per la casa al mare con gli interessi del trimestre e le spese";
+        for (int g = 1; g <= 28; ++g)
+            for (int i = 0; i < 3; ++i) {
+                x.Mov(x.banca, {2024, 3, g}, 0, 1000 * g + i, QVariant(), 0,
+                      i == 2 ? lunga : QString("Spesa %1").arg(g));
+                x.a.db().Execute("UPDATE T_Mov SET GruppoID=? WHERE MovID=(SELECT max(MovID) "
+                                 "FROM T_Mov)",
+                                 {gruppo});
+            }
+        Copione c;
+        Modali modali;
+        frmStrScadenzeMese& f = Apri(3, 2024);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        const auto pagine = PagineDellaStampa(modali, *f.grd, [&] { f.cmdStampa->click(); });
+        QVERIFY(pagine.size() > 1);
+        int importi = 0, descrizioni = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            for (const TestoStampato& t : p.testi) {
+                if (t.testo.startsWith("Rata del mutuo"))
+                    QVERIFY(p.Accanto(t).join(' ').contains("/03/"));
+                if (!t.testo.startsWith('-')) continue;
+                const QStringList accanto = p.Accanto(t);
+                ++importi;
+                if (accanto.contains("Totale")) continue;
+                QVERIFY2(accanto.join(' ').contains("/03/") && accanto.contains("Banca") &&
+                             accanto.join(' ').contains("Manutenzione"),
+                         qPrintable(accanto.join('|')));
+            }
+            descrizioni += int(p.Testi().join(' ').count(lunga));
+        }
+        QCOMPARE(importi, 28 * 3 + 1);
+        QCOMPARE(descrizioni, 28);
     }
 
     // "Scadenze" to a PDF, the spreadsheet file opened through the desktop,

@@ -30,6 +30,7 @@
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using zoqtest::ArchivioAperto;
@@ -646,7 +647,7 @@ private slots:
         });
         f.cmdStampa->click();
         QCOMPARE(stampato,
-                 QStringList({"Totale scheda Spese|100", "Totale Importo:  100 x 2 =|200,00"}));
+                 QStringList({"Totale scheda Spese|100", "Totale Importo: 100 x 2 =|200,00"}));
         QCOMPARE(linea, short(2));
         QVERIFY(!ricalcolo);
         QVERIFY(QFileInfo(pdf.outputFileName()).size() > 0);
@@ -654,6 +655,39 @@ private slots:
         QCOMPARE(f.grd->TestoCella(3, 2), QString());
         QCOMPARE(f.grd->Foglio().formatoCella(2, 1).sotto.stile, short(0));
         QVERIFY(f.grd->RicalcoloAutomatico());
+    }
+
+    // On paper a line's description stands beside its value: the totals'
+    // names (the sheet's long name) widen no column and wrap beside their
+    // figures, written as the sheet shows them.
+    void stampaSullaPagina() {
+        Schede s;
+        const QString nome = QString("SPESE STRAORDINARIE DEL CONDOMINIO ").repeated(3).left(100);
+        const qint32 id = s.Scheda(nome, 2, 2.0, true);
+        s.Riga(id, 1, QVariant(), "Affitto della casa al mare", -3703515.90);
+        s.Riga(id, 2, QVariant(), "Luce", 0);
+        frmStrSchedeLibere& f = s.Apri();
+        Copione c;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        std::vector<zoqtest::PaginaStampata> pagine;
+        QTimer::singleShot(0, [&] {
+            frmStampaGrid& g = frmStampaGrid::Istanza();
+            g.PreparaStampa();
+            pagine = zoqtest::PagineStampate(*f.grd);
+            g.cmdEsci_Click();
+        });
+        f.cmdStampa->click();
+        QCOMPARE(int(pagine.size()), 1);
+        const zoqtest::PaginaStampata& p = pagine[0];
+        QCOMPARE(p.Tagliati(), QStringList());
+        QCOMPARE(p.Sovrapposti(), QStringList());
+        QVERIFY(p.Accanto(*p.Trova("Affitto")).contains("-3.703.515,90"));
+        QVERIFY(p.Accanto(*p.Trova("-7.407.031,80")).join(" ").contains("Totale Importo"));
+        const QString testo = p.Testi().join(' ');
+        QVERIFY2(testo.contains("Totale Importo: -3.703.515,90 x 2 ="), qPrintable(testo));
+        QVERIFY(testo.contains("Totale scheda SPESE"));
     }
 
     // Export, placement and help.

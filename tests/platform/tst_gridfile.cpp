@@ -1,16 +1,18 @@
 // The grid's spreadsheet file and its paged print.
-#include "platform/grid/F1Book.h"
-#include "tests/support/ambiente.h"
-#include "tests/support/paginestampate.h"
-#include "tests/support/registro.h"
+#include <sys/stat.h>
+#include <zip.h>
 
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
-#include <sys/stat.h>
-#include <zip.h>
+
+#include "platform/grid/F1Book.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/paginestampate.h"
+#include "tests/support/registro.h"
 
 namespace {
 
@@ -222,6 +224,156 @@ private slots:
                 QVERIFY(!(l.x1() > riepilogo.left() + 1 && l.x1() < riepilogo.right() - 1 &&
                           std::min(l.y1(), l.y2()) < riepilogo.center().y() &&
                           std::max(l.y1(), l.y2()) > riepilogo.center().y()));
+    }
+
+    // A sheet wider than its page prints in bands of columns: each band has
+    // the columns that name the rows (those left of the first figure, or
+    // the ones declared) and the heading row, so every figure has its row's
+    // name beside it; a band of empty columns is left out.
+    void bandeConTitoli_data() {
+        QTest::addColumn<bool>("dichiarate");
+        QTest::newRow("prima delle cifre") << false;
+        QTest::newRow("dichiarate") << true;
+    }
+    void bandeConTitoli() {
+        QFETCH(bool, dichiarate);
+        F1Book g;
+        g.UltimaColonna(10);
+        g.UltimaRiga(4);
+        const int prima = dichiarate ? 2 : 1;  // a name, or a mark before it
+        g.TitoloColonna(prima, "Nome");
+        for (int r = 1; r <= 4; ++r) {
+            g.TestoCella(r, prima, QString("Voce %1").arg(r));
+            for (int c = 3; c <= 8; ++c) g.NumeroCella(r, c, r * 1000 + c);
+        }
+        if (dichiarate) {
+            g.TestoCella(1, 1, "x");
+            g.NumeroCella(2, 1, 7);  // a figure before the name
+            g.DisposizioneStampa({.colonneTitolo = {2}});
+        }
+        g.TitoloColonna(3, "Importo");
+        for (int c = 3; c <= 10; ++c) g.LarghezzaColonnaTwip(c, 2500);
+        g.TitoloColonna(10, "Vuota");
+        g.StampaIntestazioniColonne(true);
+        const auto pagine = zoqtest::PagineStampate(g);
+        QCOMPARE(int(pagine.size()), 2);  // figures 3-5 and 6-8; 9-10 are empty
+        QSet<QString> cifre;
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QVERIFY(p.Trova("Nome"));
+            QVERIFY(!p.Trova("Vuota"));
+            QCOMPARE(p.Tagliati(), QStringList());
+            for (int r = 1; r <= 4; ++r) {
+                const zoqtest::TestoStampato* nome = p.Trova(QString("Voce %1").arg(r));
+                QVERIFY(nome);
+                for (int c = 3; c <= 8; ++c) {
+                    const QString cifra = QString::number(r * 1000 + c);
+                    if (!p.Trova(cifra)) continue;
+                    cifre << cifra;
+                    QVERIFY2(p.Accanto(*nome).contains(cifra), qPrintable(cifra));
+                }
+            }
+        }
+        QCOMPARE(int(cifre.size()), 24);
+    }
+
+    // Rows stay together: a heading row declared prints at the top of every
+    // page after its own, a row bound to the next never ends a page; "Adatta
+    // a" with no pages tall fits the width alone, on as many pages as the
+    // rows need.
+    void righeEPagine() {
+        F1Book g;
+        g.UltimaColonna(3);
+        g.UltimaRiga(150);
+        g.TestoCella(1, 1, "Intestazione");
+        for (int r = 2; r <= 150; ++r) {
+            g.TestoCella(r, 1, QString("Riga %1").arg(r));
+            g.NumeroCella(r, 2, r);
+        }
+        g.LarghezzaColonnaTwip(3, 9000);
+        g.TestoCella(2, 3, "lontano");
+        std::vector<int> legate;
+        for (int r = 2; r < 150; r += 3) legate.insert(legate.end(), {r, r + 1});  // threes
+        g.DisposizioneStampa({.righeTitolo = {1}, .conLaSeguente = legate});
+        auto pagine = zoqtest::PagineStampate(g);
+        QVERIFY(pagine.size() > 2);
+        QStringList righe;
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QVERIFY(p.Trova("Intestazione"));
+            QStringList qui;
+            for (const QString& t : p.Testi())
+                if (t.startsWith("Riga ")) qui << t;
+            if (qui.isEmpty()) continue;
+            // Each page starts a group of three.
+            QCOMPARE((qui.first().mid(5).toInt() - 2) % 3, 0);
+            if (righe.size() < 149) righe << qui;
+        }
+        QCOMPARE(righe.size(), 149);
+        const int alte = int(pagine.size());
+        g.ScalaStampa(100, true, 0, 1);
+        pagine = zoqtest::PagineStampate(g);
+        QVERIFY(int(pagine.size()) > 1 && int(pagine.size()) < alte);
+        for (const zoqtest::PaginaStampata& p : pagine) QVERIFY(p.Trova("Intestazione"));
+        QVERIFY(pagine[0].Trova("lontano"));  // one page wide
+        QVERIFY(pagine.back().Trova("Riga 150"));
+    }
+
+    // Empty rows at the foot of a sheet make no page of their own; a sheet
+    // that holds nothing prints all its rows.
+    void righeVuoteInFondo() {
+        F1Book g;
+        g.UltimaColonna(1);
+        g.UltimaRiga(60);
+        for (int r = 1; r <= 50; ++r) g.TestoCella(r, 1, QString("Riga %1").arg(r));
+        QCOMPARE(int(zoqtest::PagineStampate(g).size()), 1);
+        F1Book vuoto;
+        vuoto.UltimaColonna(1);
+        vuoto.UltimaRiga(60);
+        QCOMPARE(int(zoqtest::PagineStampate(vuoto).size()), 2);
+    }
+
+    // Nothing is cut, nothing overprints: a text longer than its cell wraps
+    // inside it (at blanks, and anywhere in a word wider than the cell), its
+    // row as tall as its lines; a figure wider than its column widens the
+    // column; a thick border keeps clear of the text beside it.
+    void testiACapo() {
+        F1Book g;
+        g.UltimaColonna(3);
+        g.UltimaRiga(3);
+        g.LarghezzaColonnaTwip(1, 1200);
+        g.LarghezzaColonnaTwip(2, 900);
+        const QString parole = "Rata mensile del mutuo per la casa al mare";
+        const QString parola = "RIF-MUTUO-0001-SENZA-SPAZI-PER-PROVARE-IL-TAGLIO";
+        g.TestoCella(1, 1, parole);
+        g.TestoCella(1, 2, "Contr.");
+        g.TestoCella(2, 1, parola);
+        g.TestoCella(2, 2, "x");
+        g.NumeroCella(3, 2, -3720306.72);
+        g.NumeroCella(3, 3, -3720306.72);
+        g.SelezionaArea(3, 2, 3, 3);
+        g.FormatoNumeroSelezione("#,##0.00");
+        g.Grassetto(true);
+        g.ImpostaBordi(-1, -1, 6, -1, -1, -1, -1, -1, -1, -1, 0);
+        g.StampaLineeGriglia(true);
+        const auto pagine = zoqtest::PagineStampate(g);
+        QCOMPARE(int(pagine.size()), 1);
+        const zoqtest::PaginaStampata& p = pagine[0];
+        QCOMPARE(p.Tagliati(), QStringList());
+        QCOMPARE(p.Sovrapposti(), QStringList());
+        QCOMPARE(p.Attraversati(), QStringList());
+        QStringList primo, secondo;
+        double destra = 0;
+        for (const zoqtest::TestoStampato& t : p.testi) {
+            QStringList& linee = parole.contains(t.testo) ? primo : secondo;
+            if (!parole.contains(t.testo) && !parola.contains(t.testo)) continue;
+            linee << t.testo;
+            destra = std::max(destra, t.dove.right());
+        }
+        QVERIFY(primo.size() > 2 && secondo.size() > 2);
+        QCOMPARE(primo.join(' '), parole);
+        QCOMPARE(secondo.join(""), parola);
+        QVERIFY(destra < p.Trova("Contr.")->dove.left());
+        QVERIFY(p.Trova("-3.720.306,72"));
+        QCOMPARE(p.Testi().count("-3.720.306,72"), 2);
     }
 };
 

@@ -1,6 +1,9 @@
 // The seam: the script answers and records; the real boxes show our texts.
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -10,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "platform/win/Interfaccia.h"
 #include "platform/win/StampaDocumento.h"
@@ -167,11 +171,13 @@ private slots:
     }
 
     // The preview starts with the keyboard on its pages, and its keys turn
-    // them: Page Down and Page Up, Home and End.
+    // them: Page Down and Page Up, Home and End; the page box and the arrows
+    // beside it follow the page, turned by a key or typed in the box.
     void tastiDellAnteprima() {
         QPrinter p(QPrinter::HighResolution);
         win::RendiStampantePdf(p);
         QList<int> viste;
+        QStringList barra;  // the page box, then the back and forward arrows
         bool sullePagine = false;
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
@@ -182,11 +188,38 @@ private slots:
                     QWidget* fuoco = QApplication::focusWidget();
                     return fuoco && (fuoco == anteprima || anteprima->isAncestorOf(fuoco));
                 });
+            QToolBar* strumenti = d->findChild<QToolBar*>();
+            QLineEdit* casella = nullptr;
+            for (QLineEdit* e : d->findChildren<QLineEdit*>())
+                if (!qobject_cast<QComboBox*>(e->parentWidget())) casella = e;
+            QAction *indietro = nullptr, *avanti = nullptr;
+            const QList<QAction*> azioni = strumenti ? strumenti->actions() : QList<QAction*>();
+            for (qsizetype i = 1; casella && i + 1 < azioni.size(); ++i)
+                if (QWidget* w = strumenti->widgetForAction(azioni[i]);
+                    w && w->isAncestorOf(casella)) {
+                    indietro = azioni[i - 1];
+                    avanti = azioni[i + 1];
+                }
+            const auto leggi = [&] {
+                if (indietro && avanti)
+                    barra << QString("%1 %2 %3")
+                                 .arg(casella->text(), indietro->isEnabled() ? "<" : "-",
+                                      avanti->isEnabled() ? ">" : "-");
+            };
             for (Qt::Key k :
                  {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) {
                 if (!anteprima || !QApplication::focusWidget()) break;
                 QTest::keyClick(QApplication::focusWidget(), k);
                 viste << anteprima->currentPage();
+                leggi();
+            }
+            if (casella) {
+                casella->setFocus();
+                casella->selectAll();
+                QTest::keyClicks(casella, "3");
+                QTest::keyClick(casella, Qt::Key_Return);
+                viste << anteprima->currentPage();
+                leggi();
             }
             d->reject();
         });
@@ -198,7 +231,8 @@ private slots:
             }
         });
         QVERIFY(sullePagine);
-        QCOMPARE(viste, QList<int>({2, 3, 2, 3, 1}));
+        QCOMPARE(viste, QList<int>({2, 3, 2, 3, 1, 3}));
+        QCOMPARE(barra, QStringList({"2 < >", "3 < -", "2 < >", "3 < -", "1 - >", "3 < -"}));
     }
 
     void filtriDelDialogo() {

@@ -526,6 +526,47 @@ private slots:
         }
     }
 
+    // Printed, the alerts lose no letter of a description without blanks and
+    // leave no empty space under their lines: one alert follows the other.
+    void avvisiStampati() {
+        Pagina p;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        p.c.Stampante = &pdf;
+        const QString unita(80, 'x');
+        for (int i = 0; i < 3; ++i)
+            p.m.Mov(p.banca, kOggi, 0, 10 + i, false, 0, i == 1 ? unita : "Bonifico",
+                    p.gruppoUscite);
+        p.f.HPRefresh();
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*p.f.grdAvvisi);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        frmStampaGrid::Istanza().Mostra(p.f.grdAvvisi, "AvvisiGiorno", true);
+        QCOMPARE(int(pagine.size()), 1);
+        const PaginaStampata& pagina = pagine[0];
+        QCOMPARE(pagina.Tagliati(), QStringList());
+        QCOMPARE(pagina.Sovrapposti(), QStringList());
+        qsizetype lettere = 0;
+        for (const TestoStampato& t : pagina.testi)
+            if (t.testo.startsWith('x')) lettere += t.testo.size();
+        QCOMPARE(lettere, 80);
+        // The lines of the alerts one under the other, but for the headings'.
+        std::vector<QRectF> righe;
+        for (const TestoStampato& t : pagina.testi)
+            if (t.testo.contains("Uscita") || t.testo.contains("Spesa") ||
+                t.testo.contains("Bonifico") || t.testo.startsWith('x'))
+                righe.push_back(t.dove);
+        std::sort(righe.begin(), righe.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        QCOMPARE(int(righe.size()), 3 + 4 + 3);  // the long one on two lines
+        for (size_t i = 1; i < righe.size(); ++i)
+            QVERIFY2(righe[i].top() - righe[i - 1].bottom() < 100, qPrintable(QString::number(i)));
+    }
+
     // F1 on the home page opens its page; on the register, the register's.
     void guidaDellaPagina() {
         Pagina p;

@@ -282,6 +282,60 @@ private slots:
         }
     }
 
+    // At the print window's defaults a month wider than its page prints in
+    // bands of columns, each with the day and the category: every amount
+    // stands beside its row's day and category, every total beside its name.
+    void giornoECategoriaAccanto() {
+        Stampa s;
+        s.m.archivio.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)",
+                                  {QString("Spese di manutenzione del tett")});
+        const int gruppo = s.m.archivio.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        for (int i = 1; i <= 4; ++i)
+            s.m.Mov(s.banca, QDate(2005, 3, i * 5), i % 2 ? 1000 + i : 0, i % 2 ? 0 : 3000 + i,
+                    true, 0, QString("Descrizione lunga del movimento numero %1").arg(i), gruppo);
+        RiorganizzaArchivio(false);
+        s.Vedi(s.banca);
+        F1Book* g = frmMain::Istanza().grd;
+        g->LarghezzaColonnaTwip(NumColonna("DESCRIZIONE"), 6000);
+        std::vector<PaginaStampata> pagine;
+        QList<QStringList> righe;  // day, category, amount
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            for (int r = 1; r <= 4; ++r)
+                for (const char* k : {"ENTRATA", "USCITA"})
+                    if (const QString a = g->TestoCella(r, NumColonna(k)); a != "0,00")
+                        righe << QStringList{g->TestoCella(r, NumColonna("GIORNO")),
+                                             g->TestoCella(r, NumColonna("GRUPPO")), a};
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*g);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        StampaMeseCorrente();
+        QCOMPARE(righe.size(), 4);
+        QVERIFY(pagine.size() > 1);
+        int importi = 0, totali = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            QCOMPARE(p.Attraversati(), QStringList());  // the totals' borders clear of them
+            QVERIFY(p.Trova("Giorno") && p.Trova("Gruppo"));
+            for (const QStringList& riga : righe)
+                for (const TestoStampato& a : p.testi) {
+                    if (a.testo != riga[2]) continue;
+                    ++importi;
+                    const QStringList accanto = p.Accanto(a);
+                    QVERIFY2(accanto.contains(riga[0]) && accanto.contains(riga[1]),
+                             qPrintable(accanto.join('|')));
+                }
+            if (const TestoStampato* t = p.Trova("Totale mov. saldati")) {
+                const QStringList accanto = p.Accanto(*t);
+                if (accanto.contains("2.004,00") || accanto.contains("-6.006,00")) ++totali;
+            }
+        }
+        QCOMPARE(importi, 4);
+        QVERIFY(totali >= 1);
+    }
+
     void grigliaVuota() {
         Stampa s;
         s.m.Mov(s.banca, QDate(2005, 3, 5), 200, 0, true);

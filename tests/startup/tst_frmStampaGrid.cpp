@@ -195,6 +195,13 @@ private slots:
             QVERIFY(pagine.size() > 1);
             for (const char* t : {"A", "B", "1", "2"}) QVERIFY2(!pagine[0].Testi().contains(t), t);
             QCOMPARE(pagine[0].Testi().value(0), QString("riga 1"));
+            // Nor an empty heading bar in their place.
+            const QImage immagine = zoqtest::ImmaginePagina(*g, 0, 50);
+            for (int y = 0; y < immagine.height(); ++y)
+                for (int x = 0, grigi = 0; x < immagine.width(); ++x) {
+                    grigi = immagine.pixel(x, y) == qRgb(220, 220, 220) ? grigi + 1 : 0;
+                    QVERIFY(grigi < 20);
+                }
             pagine = pagina(f, true);
             for (const char* t : {"A", "B", "1", "2"}) QVERIFY2(pagine[0].Testi().contains(t), t);
 
@@ -217,6 +224,29 @@ private slots:
         QCOMPARE(v, 1.0);
         conDialogo(g, "SCHEDE", true,
                    [](frmStampaGrid& f) { QVERIFY(f.chkNumeriLettere->isChecked()); });
+    }
+
+    // "Adatta a" with its pages-tall box left empty fits the width asked and
+    // prints as many pages tall as the rows need; a number there is the
+    // most pages tall.
+    void adattaInLarghezza() {
+        g->LarghezzaColonnaTwip(2, 12000);  // wider than the page
+        g->TestoCella(1, 2, "in fondo");
+        conDialogo(g, "MESE", true, [this](frmStampaGrid& f) {
+            f.optPropAdatta->setChecked(true);
+            f.txtNrPagLar->setText("1");
+            f.txtNrPagAlt->clear();
+            f.PreparaStampa();
+            auto pagine = zoqtest::PagineStampate(*g);
+            QCOMPARE(g->ImpostazioniStampa().pagineAltezza, 0);
+            QVERIFY(pagine.size() > 1);
+            for (const auto& p : pagine) QCOMPARE(p.Tagliati(), QStringList());
+            QVERIFY(pagine[0].Trova("in fondo"));  // one page wide
+            QVERIFY(pagine.back().Trova("riga 200"));
+            f.txtNrPagAlt->setText("1");
+            f.PreparaStampa();
+            QCOMPARE(int(zoqtest::PagineStampate(*g).size()), 1);
+        });
     }
 
     // "Stampante ..." opens the choice of the printer as what it is.

@@ -11,6 +11,8 @@
 #include "platform/grid/F1Book.h"
 #include "platform/grid/StampaFoglio.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/frmStampaGrid.h"
+#include "tests/support/modali.h"
 
 namespace zoqtest {
 
@@ -119,6 +121,44 @@ QStringList PaginaStampata::Tagliati() const {
     return r;
 }
 
+QStringList PaginaStampata::Sovrapposti() const {
+    QStringList r;
+    for (size_t i = 0; i < testi.size(); ++i)
+        for (size_t j = i + 1; j < testi.size(); ++j)
+            if (testi[i]
+                    .dove.adjusted(1, 1, -1, -1)
+                    .intersects(testi[j].dove.adjusted(1, 1, -1, -1)))
+                r << testi[i].testo + '|' + testi[j].testo;
+    return r;
+}
+
+QStringList PaginaStampata::Attraversati() const {
+    QStringList r;
+    for (const TestoStampato& t : testi) {
+        const QRectF dentro = t.dove.adjusted(1, 1, -1, -1);
+        for (const QLineF& l : linee) {
+            const QRectF tratto = QRectF(l.p1(), l.p2()).normalized();
+            // Lines are across or down: one crosses a text where it runs
+            // through its box.
+            if (tratto.left() < dentro.right() && tratto.right() > dentro.left() &&
+                tratto.top() < dentro.bottom() && tratto.bottom() > dentro.top()) {
+                r << t.testo;
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+QStringList PaginaStampata::Accanto(const TestoStampato& t) const {
+    QStringList r;
+    for (const TestoStampato& altro : testi)
+        if (altro.intero && altro.dove.top() < t.dove.center().y() &&
+            altro.dove.bottom() > t.dove.center().y())
+            r << altro.testo;
+    return r;
+}
+
 std::vector<PaginaStampata> PagineStampate(const F1Book& g) {
     const QSizeF carta = Carta(g);
     const grid::ImpaginazioneFoglio impaginazione(g.Foglio(), g.ImpostazioniStampa(), carta,
@@ -130,6 +170,21 @@ std::vector<PaginaStampata> PagineStampate(const F1Book& g) {
         QPainter p(&d);
         impaginazione.disegna(p, i, 1, win::Interfaccia::Corrente().Adesso());
     }
+    return pagine;
+}
+
+std::vector<PaginaStampata> PagineDellaStampa(Modali& m, const F1Book& g,
+                                              const std::function<void()>& avvia,
+                                              const std::function<void(frmStampaGrid&)>& prima) {
+    std::vector<PaginaStampata> pagine;
+    m.Quando("frmStampaGrid", [&](QWidget*) {
+        frmStampaGrid& s = frmStampaGrid::Istanza();
+        if (prima) prima(s);
+        s.PreparaStampa();
+        pagine = PagineStampate(g);
+        s.cmdEsci_Click();
+    });
+    avvia();
     return pagine;
 }
 

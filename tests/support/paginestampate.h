@@ -12,10 +12,12 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class F1Book;
 class QWidget;
+class frmStampaGrid;
 
 namespace zoqtest {
 
@@ -34,9 +36,22 @@ struct PaginaStampata {
     const TestoStampato* Trova(const QString& parte) const;
     // Texts of which something was cut off.
     QStringList Tagliati() const;
+    // Texts drawn over one another ("a|b"), and texts a line crosses.
+    QStringList Sovrapposti() const;
+    QStringList Attraversati() const;
+    // The whole texts of the line of text at the height of t (its row), in
+    // drawing order.
+    QStringList Accanto(const TestoStampato& t) const;
 };
 
 std::vector<PaginaStampata> PagineStampate(const F1Book& g);
+// The pages of the print that avvia starts: when the print window comes up
+// (answered through m), prima may change its boxes, its settings go to g,
+// g's pages are read and the window is left.
+class Modali;
+std::vector<PaginaStampata> PagineDellaStampa(
+    Modali& m, const F1Book& g, const std::function<void()>& avvia,
+    const std::function<void(frmStampaGrid&)>& prima = {});
 // The same of a window as the screen draws it (places in its pixels).
 PaginaStampata TestiDisegnati(QWidget& w);
 QImage ImmaginePagina(const F1Book& g, int pagina, double dpi = 100);

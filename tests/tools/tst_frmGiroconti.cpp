@@ -2,13 +2,13 @@
 // and edited transfers found again, deleting in one write, printing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QFileInfo>
 
 #include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
@@ -18,10 +18,11 @@
 #include "startup/frmStampaGrid.h"
 #include "startup/modIni.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 #include "tests/tools/Giroconti.h"
-#include "tools/frmGirocontiEdit.h"
 #include "tools/frmGiroconti.h"
+#include "tools/frmGirocontiEdit.h"
 
 using namespace zoqtest;
 
@@ -295,6 +296,35 @@ private slots:
         const QStringList dopo = g.Totali(true);
         RiorganizzaArchivio(false);
         QCOMPARE(g.Totali(true), dopo);
+    }
+
+    // On paper a register wider than its page prints in bands of columns,
+    // each with the transfers' dates: every description has its date beside
+    // it.
+    void stampaInBande() {
+        Giroconti g;
+        g.archivio.db().Execute("UPDATE T_Risorse SET \"Desc\"=? WHERE RisorsaID=?",
+                                {QString("Conto corrente Banca Popolare"), g.banca});
+        const QString desc = "Trasferimento per le spese della casa al mare, con nota lunga %1";
+        for (int giorno = 10; giorno <= 12; ++giorno)
+            g.Nuovo(QString("%1-03-2005").arg(giorno), {g.banca, "1234567,89"},
+                    {{g.cassa, "1234507,89"}, {g.contoUsa, "75"}}, desc.arg(giorno));
+        frmGiroconti& f = Apri(QDate(2005, 3, 1));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        g.copione.Stampante = &pdf;
+        const auto pagine = PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); });
+        QVERIFY(pagine.size() > 1);
+        int descrizioni = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            for (int giorno = 10; giorno <= 12; ++giorno)
+                if (const TestoStampato* t = p.Trova(desc.arg(giorno))) {
+                    ++descrizioni;
+                    QVERIFY(p.Accanto(*t).contains(QString("%1/03/2005").arg(giorno)));
+                }
+        }
+        QCOMPARE(descrizioni, 3);
     }
 
     // Printed as "Giroconti" without the ">"; the transfer marked before

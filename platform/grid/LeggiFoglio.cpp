@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "platform/FileRegolare.h"
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioZip.h"
 
@@ -240,6 +241,8 @@ QString DaMacRoman(QByteArrayView b) {
 namespace {
 
 FoglioLetto Leggi(const QString& percorso, interno::Avanzamento& avanzamento) {
+    if (const QString motivo = MotivoNonRegolare(percorso); !motivo.isEmpty())
+        throw ErroreLettura(motivo);
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
     if (file.size() > kMassimoByte) throw ErroreLettura(MotivoTroppoGrande());

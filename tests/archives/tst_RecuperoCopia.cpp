@@ -296,6 +296,10 @@ private slots:
         // Far more than any disk holds, in two bytes: a lie, not a full disk.
         QTest::newRow("dimensione impossibile") << "bugiardo"
                                                 << "Errore 21\r\n" + kFormato;
+        // Its opening would wait for a writer.
+        QTest::newRow("fifo") << "fifo"
+                              << "<scelto> non è un file regolare ma una pipe (FIFO): non può "
+                                 "essere aperto.";
         QTest::newRow("mancante") << "mancante"
                                   << QString(
                                          "Errore 9\r\nErrore durante la lettura della copia "
@@ -324,6 +328,11 @@ private slots:
         if (tipo == "evasione") scelto = Zip({{"../evil", "x"}, {"../../evil.zoq", "x"}});
         if (tipo == "mancante") scelto = NuovaCartella() + "sparita.zoz";
         if (tipo == "bugiardo") scelto = ZipBugiardo(quint64(1) << 50);
+        if (tipo == "fifo") {
+            scelto = NuovaCartella() + "copia.zoz";
+            QCOMPARE(::mkfifo(QFile::encodeName(scelto).constData(), 0600), 0);
+            messaggio.replace("<scelto>", scelto);
+        }
         std::unique_ptr<SolaLettura> protetta;
         if (tipo == "sola lettura") {
             scelto = Zip({{"Casa", "x"}});

@@ -4,6 +4,8 @@
 // transfer counter, long notes), transactions left out for values the
 // program cannot keep, failed runs that leave nothing, and a source with an
 // access code.
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -487,6 +489,24 @@ private slots:
         QCOMPARE(r.mid(r.size() - 2),
                  (QStringList{"Soggetti .....   ERRORE", "Importazione annullata!"}));
         QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains("3343"));
+        QVERIFY(a.File().isEmpty());
+    }
+
+    // A source that is a FIFO is told and never opened (its opening would
+    // wait for a writer); nothing is converted.
+    void sorgenteNonRegolare() {
+        Ambiente a;
+        const QString fifo = NuovoPercorso(".ktv");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        frmImportaKTV& f = Mostrata();
+        c.Rispondi("ApriFile", fifo);
+        f.cmdApri->click();
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 fifo + " non è un file regolare ma una pipe (FIFO): non può essere aperto.");
+        QCOMPARE(c.Conta("ChiediTesto"), 0);
+        QVERIFY(f.panScelta->isVisible());
         QVERIFY(a.File().isEmpty());
     }
 

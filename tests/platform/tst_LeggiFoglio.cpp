@@ -6,8 +6,10 @@
 // they unpack to; .xls rich texts (Gnumeric), booleans and errors, cell
 // records that cannot be read, compound-file directories freexl would read
 // past; .xlsx cells out of order, escapes decoded once, and hostile XML.
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -574,6 +576,32 @@ private slots:
         f.write(b);
         f.close();
         QCOMPARE(Motivo(xls), grid::MotivoDanneggiato());
+    }
+
+    // What is no regular file is refused before it is opened, named with
+    // what it is: a FIFO named as a sheet (whose opening would wait for a
+    // writer), a link to it, a folder, a device. A link to a sheet reads.
+    void nonRegolari() {
+        const QString fifo = NuovoPercorso(".xls"), link = NuovoPercorso(".xls"),
+                      cartella = NuovoPercorso(".csv"), foglio = NuovoPercorso(".xls"),
+                      alFoglio = NuovoPercorso(".xls");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, link));
+        QVERIFY(QDir().mkdir(cartella));
+        const struct {
+            QString percorso;
+            const char* tipo;
+        } casi[] = {{fifo, "una pipe (FIFO)"},
+                    {link, "una pipe (FIFO)"},
+                    {cartella, "una cartella"},
+                    {"/dev/zero", "un dispositivo"}};
+        for (const auto& c : casi)
+            QCOMPARE(Motivo(c.percorso), c.percorso + " non è un file regolare ma " +
+                                             QString::fromUtf8(c.tipo) +
+                                             ": non può essere aperto.");
+        ScriviXls(foglio, Righe{{"Dati"}});
+        QVERIFY(QFile::link(foglio, alFoglio));
+        QCOMPARE(Riga(grid::LeggiFoglio(alFoglio), 1), QStringList{"T:Dati"});
     }
 
     // A compound file whose directory freexl would read past its buffers is

@@ -149,7 +149,7 @@ CellaLetta CellaNumero(double numero) {
 }
 
 CellaLetta CellaGiorno(double numero, const QDate& giornoZero) {
-    if (!std::isfinite(numero) || std::fabs(numero) >= 3.0e6) return CellaNumero(numero);
+    if (!std::isfinite(numero) || std::fabs(numero) >= kMassimoGiorno) return CellaNumero(numero);
     return CellaData(giornoZero.addDays(qint64(std::floor(numero))));
 }
 

@@ -604,6 +604,101 @@ private slots:
         QCOMPARE(Riga(grid::LeggiFoglio(alFoglio), 1), QStringList{"T:Dati"});
     }
 
+    // A .xls that would stop freexl (a crash, minutes of work, gigabytes) or
+    // make it read past its buffers is refused before freexl sees it,
+    // whichever sheet holds it: a second DIMENSION of 1,000,000 x 256
+    // (freexl walked the new size over the old cells), 36 date cells of the
+    // day 2,000,000,000 (freexl counts a day at a time), 11 hidden sheets of
+    // 65,536 x 256, texts longer than their records (a LABEL, a sheet's
+    // name, a shared string, one continued past a second record or from
+    // half a character), a table of fewer strings than it declares. The
+    // sheet the workbook opens on past the bound, or all sheets together
+    // past theirs, are too large.
+    void xlsOstile() {
+        const auto le = [](auto v) {
+            QByteArray b(sizeof v, 0);
+            qToLittleEndian(v, b.data());
+            return b;
+        };
+        const auto record = [](quint16 tipo, const QByteArray& dati) {
+            return QVariant::fromValue(RecordXls{tipo, dati});
+        };
+        QVector<QVariant> date;
+        for (int i = 0; i < 6; ++i) date << record(0x0203, le(quint16(16)) + le(2e9));
+        const QByteArray testa = le(quint32(3)) + le(quint32(3)) + StringaSst("Foglio sbagliato") +
+                                 StringaSst("Alfa");
+        const QByteArray beta = le(quint16(4)) + QByteArray::fromHex("01");  // "Beta", UTF-16
+        const auto u16 = [](const char* t) {
+            QByteArray b;
+            for (const char* c = t; *c; ++c) b += QByteArray(1, *c) + QByteArray(1, 0);
+            return b;
+        };
+        const QString guasto = grid::MotivoDanneggiato(), troppo = grid::MotivoTroppoGrande();
+        struct Caso {
+            const char* nome;
+            Righe righe;
+            RitoccoXls ritocco;
+            QString atteso;
+        };
+        const QList<Caso> casi{
+            {"seconda DIMENSION",
+             {{record(0x0200, QByteArray::fromHex("40420F00000000010000")), "x"}},
+             {},
+             guasto},
+            {"date lontane", Righe(6, date), {}, guasto},
+            {"fogli nascosti", {{"x"}}, {11, 65536, 256}, guasto},
+            {"fogli insieme", {{"x"}}, {5, 19000, 100}, troppo},
+            {"LABEL lunga", {{record(0x0204, QByteArray::fromHex("0F00F40100") + "corto")}}, {},
+             guasto},
+            {"nome lungo", {{"x"}}, {.lunghezzaNomeDati = 200}, guasto},
+            {"stringhe mancanti",
+             {{"Alfa", "Beta"}},
+             {.sst = {le(quint32(3)) + le(quint32(4)) + StringaSst("Foglio sbagliato") +
+                      StringaSst("Alfa") + StringaSst("Beta")}},
+             guasto},
+            {"stringa lunga",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + le(quint16(400)) + QByteArray::fromHex("01") + u16("Beta")}},
+             guasto},
+            {"stringa su tre record",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + beta + u16("B"), QByteArray::fromHex("01") + u16("e"),
+                      QByteArray::fromHex("01") + u16("ta")}},
+             guasto},
+            {"mezzo carattere",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + beta + u16("B") + "e",
+                      QByteArray::fromHex("01") + QByteArray(1, 0) + u16("ta")}},
+             guasto},
+            // A string continued as writers continue one: read whole.
+            {"stringa continuata",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + beta + u16("Be"), QByteArray::fromHex("00") + "ta"}},
+             "letto"},
+        };
+        const QString xls = NuovoPercorso(".xls");
+        for (const Caso& c : casi) {
+            ScriviXlsRitoccato(xls, c.righe, c.ritocco);
+            QCOMPARE(Motivo(xls), c.atteso);
+            if (c.atteso == "letto")
+                QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), (QStringList{"T:Alfa", "T:Beta"}));
+        }
+
+        // The sheet the workbook opens on declaring 65,536 x 256.
+        ScriviXls(xls, Righe{{"x"}});
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
+        QVERIFY(dimensioni > 0);
+        qToLittleEndian<quint32>(65536, b.data() + dimensioni + 8);
+        qToLittleEndian<quint16>(256, b.data() + dimensioni + 14);
+        f.seek(0);
+        f.write(b);
+        f.close();
+        QCOMPARE(Motivo(xls), troppo);
+    }
+
     // A compound file whose directory freexl would read past its buffers is
     // refused as damaged before freexl sees it: a name length of 0xFFFF, of
     // 0 or past the name field, the directory in the FAT's sector, a stream

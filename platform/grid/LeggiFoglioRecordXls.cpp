@@ -33,14 +33,12 @@ template <class Caratteri>
 Formato FormatoDaTesto(const Caratteri& caratteri) {
     int y = 0, m = 0, d = 0, h = 0, s = 0;
     for (const char32_t c : caratteri) {
-        switch (c) {
-            case 'Y': case 'y': ++y; break;
-            case 'M': case 'm': ++m; break;
-            case 'D': case 'd': ++d; break;
-            case 'H': case 'h': ++h; break;
-            case 'S': case 's': ++s; break;
-            default: break;
-        }
+        const char32_t l = c | 0x20;  // ASCII letters in lower case
+        y += l == 'y';
+        m += l == 'm';
+        d += l == 'd';
+        h += l == 'h';
+        s += l == 's';
     }
     if ((y && m && d && h) || (y && m) || (m && d)) return Formato::Data;
     if ((h && m) || (m && s)) return Formato::Ora;
@@ -58,7 +56,7 @@ struct Testata {
 
 struct Foglio {
     quint32 posizione = 0;
-    quint32 righe = 0;     // DIMENSION's, else the last row holding a cell
+    quint32 righe = 0;  // DIMENSION's, else the last row holding a cell
     quint16 colonne = 0;
     bool dimensione = false;
 };
@@ -150,11 +148,21 @@ void Controllo::Record(quint16 tipo, const guint8* dati, int n, quint32 posizion
         return;
     }
     switch (tipo) {
-        case 0x000A: bof_ = 0; break;
-        case 0x00FC: InizioStringhe(); break;
-        case 0x0085: NomeFoglio(); break;
-        case 0x0200: Dimensione(); break;
-        case 0x041E: FormatoNumero(); break;
+        case 0x000A:
+            bof_ = 0;
+            break;
+        case 0x00FC:
+            InizioStringhe();
+            break;
+        case 0x0085:
+            NomeFoglio();
+            break;
+        case 0x0200:
+            Dimensione();
+            break;
+        case 0x041E:
+            FormatoNumero();
+            break;
         case 0x00E0:
             if (formatiXf_.size() >= kMassimoXf) Danneggiato();
             formatiXf_ << U16(2);
@@ -171,10 +179,15 @@ void Controllo::Record(quint16 tipo, const guint8* dati, int n, quint32 posizion
             Cella();
             for (int i = 4; i + 6 < n_; i += 6) NumeroRk(U16(i), U32(i + 2));
             break;
-        case 0x0204: Etichetta(); break;
+        case 0x0204:
+            Etichetta();
+            break;
         case 0x0205:
-        case 0x00FD: Cella(); break;
-        default: break;
+        case 0x00FD:
+            Cella();
+            break;
+        default:
+            break;
     }
 }
 

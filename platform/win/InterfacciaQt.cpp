@@ -205,8 +205,7 @@ EsitoIndirizzo InterfacciaQt::ApriIndirizzo(const QUrl& indirizzo) {
     // it: the desktop is asked first, as for a document.
     const QString schema = indirizzo.scheme().toLower();
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (schema != QLatin1String("http") && schema != QLatin1String("https") &&
-        !xdgMime.isEmpty() &&
+    if (schema != QLatin1String("http") && schema != QLatin1String("https") && !xdgMime.isEmpty() &&
         programmaPerTipo(xdgMime, QStringLiteral("x-scheme-handler/") + schema).isEmpty())
         return EsitoIndirizzo::NessunProgramma;
     return QDesktopServices::openUrl(indirizzo) ? EsitoIndirizzo::Aperto : EsitoIndirizzo::Fallito;

@@ -427,7 +427,9 @@ private slots:
         }
         rs->Close();
         db->Close();
-        QCOMPARE(testo, kTestoEsempio);
+        // The database holds the formula-like text as it is; the text kind
+        // writes it with its apostrophe.
+        QCOMPARE(testo, QByteArray(kTestoEsempio).replace("\t'=1+1\t", "\t=1+1\t"));
     }
 
     // Headings become field names: repeated ones numbered, empty ones

@@ -56,6 +56,20 @@ QString Motivo(const QString& file) {
     return QStringLiteral("letto");
 }
 
+// The last DIMENSION record of a .xls ScriviXls wrote (the sheet "Dati"'s)
+// made to declare these rows, and these columns when given.
+void Dimensioni(const QString& xls, quint32 righe, int colonne = -1) {
+    QFile f(xls);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
+    QVERIFY(dimensioni > 0);
+    qToLittleEndian<quint32>(righe, b.data() + dimensioni + 8);
+    if (colonne >= 0) qToLittleEndian<quint16>(quint16(colonne), b.data() + dimensioni + 14);
+    f.seek(0);
+    f.write(b);
+}
+
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -566,15 +580,7 @@ private slots:
         // A rich text below the rows its sheet declares is a damaged file,
         // as freexl holds any value of its own there.
         ScriviXls(xls, Righe{{"x"}, {QVariant::fromValue(TestoRicco{"Auto"})}});
-        QFile f(xls);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QByteArray b = f.readAll();
-        const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
-        QVERIFY(dimensioni > 0);
-        qToLittleEndian<quint32>(1, b.data() + dimensioni + 8);
-        f.seek(0);
-        f.write(b);
-        f.close();
+        Dimensioni(xls, 1);
         QCOMPARE(Motivo(xls), grid::MotivoDanneggiato());
     }
 
@@ -686,16 +692,7 @@ private slots:
 
         // The sheet the workbook opens on declaring 65,536 x 256.
         ScriviXls(xls, Righe{{"x"}});
-        QFile f(xls);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QByteArray b = f.readAll();
-        const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
-        QVERIFY(dimensioni > 0);
-        qToLittleEndian<quint32>(65536, b.data() + dimensioni + 8);
-        qToLittleEndian<quint16>(256, b.data() + dimensioni + 14);
-        f.seek(0);
-        f.write(b);
-        f.close();
+        Dimensioni(xls, 65536, 256);
         QCOMPARE(Motivo(xls), troppo);
     }
 

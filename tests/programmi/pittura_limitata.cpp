@@ -36,7 +36,7 @@ void* Prendi(void*) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const rlim_t limite = rlim_t(std::atoll(argv[1])) * 1024 * 1024;
-    const struct rlimit r {limite, limite};
+    const struct rlimit r { limite, limite };
     if (setrlimit(RLIMIT_AS, &r) != 0) return 2;
     ImpostaAllocatore();
 
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     l->addWidget(barra);
     const QImage quadro = w.grab().toImage();
     const QImage convertito = quadro.convertToFormat(QImage::Format_RGB888);
-    const QImage scalato = convertito.scaled(800, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scalato =
+        convertito.scaled(800, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     std::printf("dipinto %d\n", int(!quadro.isNull() && !scalato.isNull()));
     return 0;
 }

@@ -185,6 +185,7 @@ private slots:
         const QString p = NuovoArchivio();
         GestioneArchivi g;
         g.Apri(p);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(Avvia({fifo}));
         QCOMPARE(g.Viste, 1);
         QCOMPARE(DatiArchivio().NomeArchivio, p);

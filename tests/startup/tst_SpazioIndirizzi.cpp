@@ -15,7 +15,9 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves its shadow memory beyond any such limit");
 #endif
-        for (const char* limite : {"400", "600"}) {
+        // Where the arenas ended at, the paint waited for ever (here 300
+        // and 350 MB on 8 processors) or a picture could not be allocated.
+        for (const char* limite : {"250", "300", "350", "400", "500", "600"}) {
             QProcess p;
             p.setProcessChannelMode(QProcess::MergedChannels);
             p.start(QStringLiteral(ZOQ_PITTURA_LIMITATA), {QString::fromLatin1(limite)});

@@ -58,6 +58,11 @@ QLabel* Immagine(QWidget* genitore, const char* nome, const QString& file) {
 
 void Elimina(const QString& file) { QFile::remove(file); }
 
+QString FirmaNonValida() {
+    return QStringLiteral("La firma del programma di aggiornamento non è valida: "
+                          "l'aggiornamento non viene eseguito.");
+}
+
 QString TroppoVecchia() {
     return QStringLiteral("L'attuale versione è troppo vecchia e non supporta l'aggiornamento "
                           "automatico.") +
@@ -410,8 +415,7 @@ std::optional<DichiarazioneAggiornamento> frmZumboAutoUpdate::Dichiarazione(
     std::optional<DichiarazioneAggiornamento> d = LeggiDichiarazione(file, chiave);
     QString motivo;
     if (!d || d->Prodotto != NomeProdotto || d->File != QUrl(indirizzo).fileName()) {
-        motivo = QStringLiteral("La firma del programma di aggiornamento non è valida: "
-                                "l'aggiornamento non viene eseguito.");
+        motivo = FirmaNonValida();
     } else if (ConfrontaVersioni(d->Versione, VersioneInterna) <= 0) {
         motivo = QStringLiteral("Il programma di aggiornamento offerto (versione ") + d->Versione +
                  QStringLiteral(") non è più recente della versione installata (") +
@@ -470,8 +474,7 @@ void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QSt
         Elimina(exe);
         Elimina(firma);
         FileAggiornamento.clear();
-        MessaggioSemplice(QStringLiteral("La firma del programma di aggiornamento non è valida: "
-                                         "l'aggiornamento non viene eseguito."));
+        MessaggioSemplice(FirmaNonValida());
         return;
     }
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

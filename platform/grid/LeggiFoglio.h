@@ -9,8 +9,7 @@
 // Only columns 1 to 30 are kept. A damaged, oversized or unrecognised file,
 // or one that is no regular file (a FIFO, a device: MotivoNonRegolare, told
 // before it is opened), raises ErroreLettura with the reason to show, before
-// anything is returned;
-// so does a text holding a NUL character. A number that is not finite is
+// anything is returned; so does a text holding a NUL character. A number that is not finite is
 // read as the text programs write for it ("inf", "-inf", "nan"), no number.
 // Memory stays bounded by the limits below whatever the file declares or
 // repeats: a value past them is refused when met.

@@ -510,7 +510,7 @@ void Xls(const QString& percorso, const Righe& righe, bool biff8, const RitoccoX
     QByteArray dati = Boundsheet(QStringLiteral("Dati"), biff8);
     if (ritocco.lunghezzaNomeDati) dati[6] = char(ritocco.lunghezzaNomeDati);
     Record(globali, 0x0085, dati);
-    // Hidden sheets after "Dati", each a DIMENSION and no cell.
+    // Hidden sheets after "Dati", each a DIMENSION (of BIFF8) and no cell.
     QVector<int> posNascosti;
     QByteArray nascosti;
     QVector<int> inizioNascosti;
@@ -522,10 +522,8 @@ void Xls(const QString& percorso, const Righe& righe, bool biff8, const RitoccoX
         inizioNascosti << nascosti.size();
         Record(nascosti, 0x0809, Bof(0x0010, biff8));
         Record(nascosti, 0x0200,
-               biff8 ? U32(0) + U32(ritocco.righeNascosti) + U16(0) +
-                           U16(ritocco.colonneNascosti) + U16(0)
-                     : U16(0) + U16(quint16(ritocco.righeNascosti)) + U16(0) +
-                           U16(ritocco.colonneNascosti) + U16(0));
+               U32(0) + U32(ritocco.righeNascosti) + U16(0) + U16(ritocco.colonneNascosti) +
+                   U16(0));
         Record(nascosti, 0x000A, QByteArray());
     }
     if (!ritocco.sst.isEmpty()) {

@@ -54,7 +54,8 @@ struct Testata {
     qint64 coda = 0;
 };
 
-struct Foglio {
+// A sheet as freexl keeps it: where its substream starts, its size.
+struct FoglioFreexl {
     quint32 posizione = 0;
     quint32 righe = 0;  // DIMENSION's, else the last row holding a cell
     quint16 colonne = 0;
@@ -102,7 +103,7 @@ private:
     bool biff8_ = true;
     int flussi_ = 0;
     quint16 precedente_ = 0;  // the last record other than CONTINUE
-    QVector<Foglio> fogli_;
+    QVector<FoglioFreexl> fogli_;
     int attivo_ = -1;  // the sheet of the current substream
     qint64 celle_ = 0;
     QVector<quint16> formatiXf_;
@@ -213,14 +214,14 @@ void Controllo::NomeFoglio() {
     else
         Dentro(7, n);
     if (fogli_.size() >= kMassimoFogli) TroppoGrande();
-    Foglio f;
+    FoglioFreexl f;
     f.posizione = U32(0);
     fogli_ << f;
 }
 
 void Controllo::Dimensione() {
     if (attivo_ < 0) return;
-    Foglio& f = fogli_[attivo_];
+    FoglioFreexl& f = fogli_[attivo_];
     // freexl sizes the sheet anew and walks the new size over the cells it
     // made for the old one.
     if (f.dimensione) Danneggiato();
@@ -301,7 +302,7 @@ void Controllo::NumeroRk(quint16 xf, quint32 rk) {
 void Controllo::Cella() {
     // Without DIMENSION freexl sizes a sheet by the cells it meets.
     if (attivo_ < 0 || fogli_[attivo_].dimensione) return;
-    Foglio& f = fogli_[attivo_];
+    FoglioFreexl& f = fogli_[attivo_];
     f.righe = qMax<quint32>(f.righe, U16(0));
     f.colonne = qMax(f.colonne, U16(2));
 }
@@ -386,7 +387,7 @@ void Controllo::Fine() {
     // freexl sizes each sheet without DIMENSION by its cells, then makes
     // the cells of the sheet current at the end of the stream once more.
     for (int i = 0; i < fogli_.size(); ++i) {
-        Foglio& f = fogli_[i];
+        FoglioFreexl& f = fogli_[i];
         if (f.dimensione) continue;
         f.righe += 1;
         f.colonne = quint16(f.colonne + 1);

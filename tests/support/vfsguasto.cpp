@@ -16,6 +16,7 @@ namespace {
 // What the disk still takes: below 0 no limit.
 std::atomic<qint64> residuo{-1};
 std::atomic<bool> erroreIO{false};
+std::atomic<bool> lettureFallite{false};
 std::atomic<qint64> scritti{0};
 std::atomic<int> rifiuti{0};
 bool attivo = false;
@@ -41,6 +42,7 @@ int Rifiuta(int codice) {
 int Chiudi(sqlite3_file* f) { return V(f)->pMethods->xClose(V(f)); }
 
 int Leggi(sqlite3_file* f, void* p, int n, sqlite3_int64 da) {
+    if (reinterpret_cast<File*>(f)->suDisco && lettureFallite) return Rifiuta(SQLITE_IOERR_READ);
     return V(f)->pMethods->xRead(V(f), p, n, da);
 }
 
@@ -218,7 +220,10 @@ void VfsGuasto::Concedi(qint64 byte, Guasto guasto) {
 void VfsGuasto::SenzaLimiti() {
     residuo = -1;
     erroreIO = false;
+    lettureFallite = false;
 }
+
+void VfsGuasto::FallisconoLeLetture() { lettureFallite = true; }
 
 qint64 VfsGuasto::Scritti() const { return scritti; }
 int VfsGuasto::Rifiuti() const { return rifiuti; }

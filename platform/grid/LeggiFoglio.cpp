@@ -247,8 +247,6 @@ QString DaMacRoman(QByteArrayView b) {
 namespace {
 
 FoglioLetto Leggi(const QString& percorso, interno::Avanzamento& avanzamento) {
-    if (const QString motivo = MotivoNonRegolare(percorso); !motivo.isEmpty())
-        throw ErroreLettura(motivo);
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) throw ErroreLettura(MotivoDanneggiato());
     if (file.size() > kMassimoByte) throw ErroreLettura(MotivoTroppoGrande());
@@ -302,6 +300,10 @@ int RiletturaFallita(const QString& percorso) {
 }  // namespace
 
 FoglioLetto LeggiFoglio(const QString& percorso, const AvanzamentoLettura& avanzamento) {
+    // Before any opening, this one's second reading included: a FIFO's
+    // waits for a writer.
+    if (const QString motivo = MotivoNonRegolare(percorso); !motivo.isEmpty())
+        throw ErroreLettura(motivo);
     interno::Avanzamento a(avanzamento);
     try {
         FoglioLetto f = Leggi(percorso, a);

@@ -112,7 +112,7 @@ struct RitoccoXls {
     // in place of the one made from the texts (empty: that one). Its texts
     // are "Foglio sbagliato" (the first sheet's) and then the sheet's, each
     // once, in the order they come.
-    QVector<QByteArray> sst;
+    QVector<QByteArray> sst = {};
 };
 void ScriviXlsRitoccato(const QString& percorso, const Righe& righe, const RitoccoXls& ritocco);
 // A shared string as ScriviXls writes it: its length, the flags byte of

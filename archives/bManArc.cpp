@@ -12,6 +12,7 @@
 #include "archives/frmManArcRecupero.h"
 #include "archives/frmManarc.h"
 #include "archives/modManArc.h"
+#include "platform/FileRegolare.h"
 #include "platform/mdb/mdb.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
@@ -230,10 +231,15 @@ bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattat
 
 // The path to open: the given file, else the archive manager's choice when
 // the manager may be shown ("" when the user chose none), else the path as
-// it is.
+// it is. A path that is there but is no regular file (a FIFO, a device,
+// whose opening would wait for ever) is told and never opened: then the
+// manager's choice, or "".
 QString PercorsoDaAprire(const QString& percorso) {
     if (!percorso.isEmpty() && QFileInfo(percorso).isFile()) return percorso;
-    return ManArcConfig().MostraGestioneArchivi ? GestioneArchivi() : percorso;
+    const QString motivo = MotivoNonRegolare(percorso);
+    if (!motivo.isEmpty()) Avviso(motivo);
+    if (ManArcConfig().MostraGestioneArchivi) return GestioneArchivi();
+    return motivo.isEmpty() ? percorso : QString();
 }
 
 }  // namespace

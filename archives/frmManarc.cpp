@@ -27,6 +27,7 @@
 #include "archives/frmManArcCopieSic.h"
 #include "archives/frmManArcSceltaDir.h"
 #include "archives/modManArc.h"
+#include "platform/FileRegolare.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/zip/ComponenteZip.h"
@@ -426,6 +427,12 @@ void frmManarc::cmdRecupero_Click() {
     d.IndiceFiltro = 2;
     const QString scelto = win::Interfaccia::Corrente().ApriFile(d);
     if (scelto.trimmed().isEmpty()) return;
+    // A FIFO or a device would hold the extraction in its opening for ever.
+    if (const QString motivo = MotivoNonRegolare(scelto); !motivo.isEmpty()) {
+        win::Interfaccia::Corrente().MsgBox(motivo, TitoloProgramma, win::Icona::Nessuna,
+                                            win::Pulsanti::OK);
+        return;
+    }
 
     zip->FiltroFileZip = QStringLiteral("*");
     zip->CartellaEstrazioneZip = c.DirCorrente;

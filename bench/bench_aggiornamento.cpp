@@ -1,10 +1,12 @@
-// The update's download: a signed updater of 100 MB from a loopback https
-// server (the test certificate, its CA the only root), streamed into the
-// file, then its signature checked; and a body of 1 GB; time and peak
+// The update's download: an updater of 100 MB and its signed statement
+// from a loopback https server (the test certificate, its CA the only
+// root), streamed into the file, then the statement's signature and the
+// file's size and SHA-256 checked; and a body of 1 GB; time and peak
 // memory.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -20,7 +22,7 @@
 #include <string>
 
 #include "bench/SupportoBench.h"
-#include "platform/net/Firma.h"
+#include "guide/DichiarazioneAggiornamento.h"
 #include "platform/net/Scarica.h"
 
 namespace {
@@ -94,7 +96,7 @@ private:
                 manda();
                 return;
             }
-            f->setFileName(bersaglio.endsWith(".sig") ? file_ + ".sig" : file_);
+            f->setFileName(bersaglio.endsWith(".firma") ? file_ + ".firma" : file_);
             f->open(QIODevice::ReadOnly);
             s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(f->size()) +
                      "\r\nConnection: close\r\n\r\n");
@@ -125,20 +127,24 @@ void Prepara() {
     sodium_init();
     unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(pk, sk);
-    crypto_sign_state st;
-    crypto_sign_init(&st);
     QFile f(gFile);
     f.open(QIODevice::ReadOnly);
-    while (!f.atEnd()) {
-        const QByteArray b = f.read(1 << 20);
-        crypto_sign_update(&st, reinterpret_cast<const unsigned char*>(b.constData()),
-                           quint64(b.size()));
-    }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    DichiarazioneAggiornamento d;
+    d.Prodotto = QStringLiteral("Vobra Fintello");
+    d.Versione = QStringLiteral("05.18.01");
+    d.File = QStringLiteral("update.exe");
+    d.Dimensione = kDimensione;
+    d.Sha256 = h.result();
+    const QByteArray testo = TestoDichiarazione(d);
     unsigned char firma[crypto_sign_BYTES];
-    crypto_sign_final_create(&st, firma, nullptr, sk);
-    QFile s(gFile + ".sig");
+    crypto_sign_detached(firma, nullptr, reinterpret_cast<const unsigned char*>(testo.constData()),
+                         quint64(testo.size()), sk);
+    QFile s(gFile + ".firma");
     s.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    s.write(reinterpret_cast<const char*>(firma), sizeof firma);
+    s.write(testo + "Firma=" +
+            QByteArray(reinterpret_cast<const char*>(firma), sizeof firma).toHex() + "\n");
     gChiave = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(pk), sizeof pk).toHex());
     gServer = new Server(gFile);
 }
@@ -151,7 +157,8 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
     for (auto _ : state) {
         net::Scarica s;
         const net::Esito e = s.Esegui(gServer->Indirizzo("/update.exe"), destinazione);
-        const net::Esito f = s.Esegui(gServer->Indirizzo("/update.exe.sig"), destinazione + ".sig");
+        const net::Esito f =
+            s.Esegui(gServer->Indirizzo("/update.exe.firma"), destinazione + ".firma");
         if (!e.Riuscito() || !f.Riuscito() || e.Scritti != kDimensione) {
             const QString motivo = QString("scaricamento non riuscito: %1 %2 %3 %4")
                                        .arg(e.Stato)
@@ -163,7 +170,9 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
             state.SkipWithError(testo.c_str());
             break;
         }
-        if (!net::FirmaValida(destinazione, destinazione + ".sig", gChiave)) {
+        const std::optional<DichiarazioneAggiornamento> d =
+            LeggiDichiarazione(destinazione + ".firma", gChiave);
+        if (!d || !FileDichiarato(destinazione, *d)) {
             state.SkipWithError("firma non valida");
             break;
         }
@@ -171,7 +180,7 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
     state.counters["picco_MB"] = bench::PiccoMB();
     state.counters["MB"] = double(kDimensione) / (1024 * 1024);
     QFile::remove(destinazione);
-    QFile::remove(destinazione + ".sig");
+    QFile::remove(destinazione + ".firma");
 }
 BENCHMARK(BM_ScaricaEVerifica)->Unit(benchmark::kMillisecond)->Iterations(3);
 

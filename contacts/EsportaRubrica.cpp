@@ -4,6 +4,7 @@
 
 #include "platform/ErroriSistema.h"
 #include "platform/FileSostitutivo.h"
+#include "platform/grid/TestiSenzaFormule.h"
 #include "platform/win/Cartelle.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
@@ -32,8 +33,11 @@ void EsportaRubrica(const QString& percorso) {
         riga.clear();
         for (int i = 0; i < 20; ++i) {
             if (i > 0) riga += QLatin1Char(';');
-            QString valore =
-                NzStr(rs->Fields(QString::fromLatin1(CampiEsportazioneRubrica[i])).Value());
+            // A spreadsheet program opens the file as cells: a value it would
+            // take for a formula (a number "+39 ...", a note "=...") is kept
+            // a text.
+            QString valore = TestoSenzaFormula(
+                NzStr(rs->Fields(QString::fromLatin1(CampiEsportazioneRubrica[i])).Value()));
             riga += QLatin1Char('"') + valore.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                     QLatin1Char('"');
         }

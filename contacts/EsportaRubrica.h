@@ -1,8 +1,10 @@
 #pragma once
 // The address book as a text file for other programs: one line per entry, in
 // name order, of 20 fields in double quotes separated by ";" and ended by
-// CR LF, no header line; a double quote inside a value is doubled. UTF-8
-// without a byte-order mark.
+// CR LF, no header line; a double quote inside a value is doubled, and a
+// value a spreadsheet program would take for a formula (one that starts with
+// "=", "+", "-", "@", TAB or CR) gets a leading apostrophe
+// (TestoSenzaFormula). UTF-8 without a byte-order mark.
 
 #include <QString>
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/RigheEstere.h"
+#include "platform/FileRegolare.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 #include "register/ScritturaMovimenti.h"
@@ -379,10 +380,13 @@ bool ImportazioneQuarzeo::ApriOrigine() {
     DbGuidOrigine.clear();
     const QString connect =
         txtPwd->text().isEmpty() ? QString() : QStringLiteral(";pwd=") + txtPwd->text().toUpper();
-    QString motivo;
+    // A FIFO or a device is refused before it is opened.
+    QString motivo = MotivoNonRegolare(nome);
     try {
-        dbOrigine = mdb::OpenDatabase(nome, connect);
-        return true;
+        if (motivo.isEmpty()) {
+            dbOrigine = mdb::OpenDatabase(nome, connect);
+            return true;
+        }
     } catch (const Errore& e) {
         switch (e.Number) {
             case jet::err::CodiceErrato:

@@ -1,6 +1,8 @@
 // The text kinds: tab-separated UTF-8 lines, and an HTML page of one table
 // in plain ASCII. Both end every line with CR LF and write each value as
-// NzStr gives it.
+// NzStr gives it; a text that a spreadsheet program would take for a formula
+// with a leading apostrophe (TestoSenzaFormula), amounts and dates as they
+// are.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
+#include "platform/grid/TestiSenzaFormule.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -65,15 +68,19 @@ private:
 
 const char kFineRiga[] = "\r\n";
 
+// The text of a value: a text kept from becoming a formula, anything else
+// (an amount, a date) as NzStr gives it.
+QString TestoValore(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? TestoSenzaFormula(v.toString()) : NzStr(v);
+}
+
 // A TAB, CR or LF inside a value would start a new column or line: each
-// becomes one blank.
-void AggiungiCampo(QByteArray& riga, const QString& testo) {
-    const qsizetype inizio = riga.size();
-    riga += testo.toUtf8();
-    for (qsizetype i = inizio; i < riga.size(); ++i) {
-        const char c = riga[i];
-        if (c == '\t' || c == '\r' || c == '\n') riga[i] = ' ';
-    }
+// becomes one blank, before the text is kept from becoming a formula (a
+// text that starts with a blank is none).
+void AggiungiCampo(QByteArray& riga, QString testo, bool valoreTesto) {
+    for (QChar& c : testo)
+        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    riga += (valoreTesto ? TestoSenzaFormula(testo) : testo).toUtf8();
     riga += '\t';
 }
 
@@ -83,11 +90,13 @@ public:
         : file_(percorso), colonne_(colonne) {}
 
     void Intestazioni() override {
-        for (const ColonnaEsportata& c : colonne_) AggiungiCampo(file_.buffer(), c.Intestazione);
+        for (const ColonnaEsportata& c : colonne_)
+            AggiungiCampo(file_.buffer(), c.Intestazione, true);
         file_.buffer() += kFineRiga;
     }
     void Riga(const QVector<QVariant>& valori) override {
-        for (const QVariant& v : valori) AggiungiCampo(file_.buffer(), NzStr(v));
+        for (const QVariant& v : valori)
+            AggiungiCampo(file_.buffer(), NzStr(v), v.typeId() == QMetaType::QString);
         file_.buffer() += kFineRiga;
         file_.Avanti();
     }
@@ -130,7 +139,7 @@ public:
         b += "<HTML><BODY><TABLE border=\"1\">\r\n\r\n<TR>";
         for (const ColonnaEsportata& c : colonne_) {
             b += "<TD><B>";
-            AggiungiHtml(b, c.Intestazione);
+            AggiungiHtml(b, TestoSenzaFormula(c.Intestazione));
             b += "</B></TD>";
         }
         b += "</TR>\r\n";
@@ -142,7 +151,7 @@ public:
             const ColonnaEsportata& c = colonne_[i];
             b += c.Entrata || c.Uscita ? "<TD align=\"right\">" : "<TD>";
             if (c.Uscita) b += "<font color=\"#FF0000\">";
-            const QString testo = NzStr(valori[i]);
+            const QString testo = TestoValore(valori[i]);
             if (testo.isEmpty())
                 b += "&nbsp;";
             else

@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include "guide/DichiarazioneAggiornamento.h"
 #include "platform/net/Firma.h"
 #include "platform/net/Scarica.h"
 #include "platform/win/FileIni.h"
@@ -56,6 +57,18 @@ QLabel* Immagine(QWidget* genitore, const char* nome, const QString& file) {
 }
 
 void Elimina(const QString& file) { QFile::remove(file); }
+
+QString FirmaNonValida() {
+    return QStringLiteral("La firma del programma di aggiornamento non è valida: "
+                          "l'aggiornamento non viene eseguito.");
+}
+
+QString TroppoVecchia() {
+    return QStringLiteral("L'attuale versione è troppo vecchia e non supporta l'aggiornamento "
+                          "automatico.") +
+           kCrLf +
+           QStringLiteral("Si consiglia di utilizzare la procedura di aggiornamento manuale.");
+}
 
 // The hour boundaries between two moments, as a count of clock hours.
 qint64 OreTra(const QDateTime& a, const QDateTime& b) {
@@ -287,11 +300,11 @@ QString frmZumboAutoUpdate::PercorsoBreve(const QString& percorso) {
 }
 
 qint64 frmZumboAutoUpdate::DimensioneMassima(const QString& fileLocale) {
-    // The reply is a small settings file, the signature 64 bytes; the
-    // updater is a program of some tens of MB.
+    // The reply is a small settings file, the signed statement a few lines;
+    // the updater is a program of some tens of MB.
     const QString nome = QFileInfo(fileLocale).fileName();
     if (nome == QLatin1String("autoupd.ini")) return kMassimoRisposta;
-    if (nome == QLatin1String("update.sig")) return 4 * 1024;
+    if (nome == QLatin1String("update.firma")) return kMassimoDichiarazione;
     return MassimoAggiornamento;
 }
 
@@ -310,14 +323,14 @@ bool frmZumboAutoUpdate::bGetFile(const QString& indirizzo, const QString& fileL
 bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& fileLocale) {
     lblTipoConnessione->setText(QStringLiteral("Connessione HTTP ..."));
     TrasferimentoInCorso(true);
-    Inet->DimensioneMassima = DimensioneMassima(fileLocale);
+    Inet->DimensioneMassima = qMin(DimensioneMassima(fileLocale), massimoDichiarato_);
     const net::Esito e = Inet->Esegui(indirizzo, fileLocale);
     TrasferimentoInCorso(false);
     if (e.Annullato) return false;
     if (e.Numero == net::kTroppoGrande) {
         MessaggioSemplice(QStringLiteral("Il file ") + indirizzo +
                           QStringLiteral(" supera la dimensione massima ammessa (") +
-                          QString::number(Inet->DimensioneMassima / 1024) +
+                          QString::number((Inet->DimensioneMassima + 1023) / 1024) +
                           QStringLiteral(" KB): lo scaricamento è stato interrotto."));
         return false;
     }
@@ -365,24 +378,26 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
         return win::IniTesto(risposta, QStringLiteral("Update"), QString::fromLatin1(chiave),
                              predefinito);
     };
+    // Versions compare number by number; the reply is not signed, and what
+    // it says only spares a download: the signed statement decides.
     const QString nuova = leggi("NewInternalVersion", QStringLiteral("ERROR"));
-    if (nuova == QLatin1String("ERROR")) {
+    const QString ammessa = leggi("UpdAllowedFromVersion", QString());
+    const std::optional<int> piuNuova = ConfrontaVersioni(nuova, VersioneInterna);
+    const std::optional<int> ammessaDa =
+        ammessa.isEmpty() ? std::optional<int>(0) : ConfrontaVersioni(VersioneInterna, ammessa);
+    if (!piuNuova || !ammessaDa) {
         MessaggioSemplice(QStringLiteral("Errore: dati di aggiornamento non conformi!"));
         Elimina(risposta);
         done(QDialog::Rejected);
         return;
     }
-    if (!(nuova > VersioneInterna)) {
+    if (*piuNuova <= 0) {
         win::Interfaccia::Corrente().MsgBox(
             QStringLiteral("Non è necessario effettuare l'aggiornamento: la versione attualmente "
                            "installata è l'ultima disponibile."),
             TitoloProgramma, win::Icona::Informazione, win::Pulsanti::OK);
-    } else if (VersioneInterna < leggi("UpdAllowedFromVersion", QString())) {
-        MessaggioSemplice(QStringLiteral("L'attuale versione è troppo vecchia e non supporta "
-                                         "l'aggiornamento automatico.") +
-                          kCrLf +
-                          QStringLiteral("Si consiglia di utilizzare la procedura di "
-                                         "aggiornamento manuale."));
+    } else if (*ammessaDa < 0) {
+        MessaggioSemplice(TroppoVecchia());
     } else if (DomandaSemplice(QStringLiteral("E' disponibile la nuova versione ") +
                                leggi("NewVersion", QString()) + QStringLiteral(" del ") +
                                leggi("NewDate", QString()) + QStringLiteral(".") + kCrLf +
@@ -395,49 +410,80 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
     done(QDialog::Accepted);
 }
 
+std::optional<DichiarazioneAggiornamento> frmZumboAutoUpdate::Dichiarazione(
+    const QString& file, const QString& indirizzo, const QString& chiave) {
+    std::optional<DichiarazioneAggiornamento> d = LeggiDichiarazione(file, chiave);
+    QString motivo;
+    if (!d || d->Prodotto != NomeProdotto || d->File != QUrl(indirizzo).fileName()) {
+        motivo = FirmaNonValida();
+    } else if (ConfrontaVersioni(d->Versione, VersioneInterna) <= 0) {
+        motivo = QStringLiteral("Il programma di aggiornamento offerto (versione ") + d->Versione +
+                 QStringLiteral(") non è più recente della versione installata (") +
+                 VersioneInterna + QStringLiteral("): l'aggiornamento non viene eseguito.");
+    } else if (!d->AmmessaDalla.isEmpty() &&
+               ConfrontaVersioni(VersioneInterna, d->AmmessaDalla) < 0) {
+        motivo = TroppoVecchia();
+    }
+    if (motivo.isEmpty()) return d;
+    Elimina(CartellaDatiUtente(QStringLiteral("update.exe")));
+    Elimina(file);
+    FileAggiornamento.clear();
+    MessaggioSemplice(motivo);
+    return std::nullopt;
+}
+
 void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QString& nuova) {
     const QString parziale = CartellaDatiUtente(QStringLiteral("update.ex_"));
     const QString exe = CartellaDatiUtente(QStringLiteral("update.exe"));
-    const QString firma = CartellaDatiUtente(QStringLiteral("update.sig"));
-    bool pronto = nuova == ultimaScaricata_ && QFileInfo(exe).isFile();
-    if (!pronto) {
+    const QString firma = CartellaDatiUtente(QStringLiteral("update.firma"));
+    const QString indirizzo = win::IniTesto(risposta, QStringLiteral("Update"),
+                                            QStringLiteral("DownloadFile"), QString(), 2048);
+    const QString chiave =
+        net::LeggiChiavePubblica(PercorsoCompleto(QStringLiteral("aggiornamenti.pub")));
+    // The detached signature of the versions before this one.
+    Elimina(CartellaDatiUtente(QStringLiteral("update.sig")));
+    std::optional<DichiarazioneAggiornamento> d;
+    if (!(nuova == ultimaScaricata_ && QFileInfo(exe).isFile() && QFileInfo(firma).isFile())) {
         Elimina(exe);
         Elimina(firma);
         lblSave->setText(QStringLiteral("Scaricamento file di aggiornamento:") + kCrLf +
                          PercorsoBreve(exe));
         lblSave->show();
-        const QString indirizzo =
-            win::IniTesto(risposta, QStringLiteral("Update"), QStringLiteral("DownloadFile"),
-                          QString(), 2048);
-        // The updater, then its detached signature beside it.
-        if (bGetFile(indirizzo, parziale) && bGetFile(indirizzo + QStringLiteral(".sig"), firma) &&
-            QFile::rename(parziale, exe)) {
-            pronto = true;
-        } else {
+        const auto interrotto = [&] {
             MessaggioSemplice(QStringLiteral("Aggiornamento non eseguito causa interruzione "
                                              "imprevista!"));
             Elimina(parziale);
             Elimina(firma);
-            return;
-        }
+        };
+        // The signed statement first: an updater it does not make newer than
+        // this program is never downloaded, and the updater's bytes stop at
+        // the size it states.
+        if (!bGetFile(indirizzo + QStringLiteral(".firma"), firma)) return interrotto();
+        d = Dichiarazione(firma, indirizzo, chiave);
+        if (!d) return;
+        massimoDichiarato_ = d->Dimensione;
+        const bool scaricato = bGetFile(indirizzo, parziale) && QFile::rename(parziale, exe);
+        massimoDichiarato_ = std::numeric_limits<qint64>::max();
+        if (!scaricato) return interrotto();
     }
-    // The file that will run is checked every time, also one kept from before.
-    const QString chiave =
-        net::LeggiChiavePubblica(PercorsoCompleto(QStringLiteral("aggiornamenti.pub")));
-    if (!net::FirmaValida(exe, firma, chiave)) {
+    // The file that will run is checked every time, also one kept from
+    // before: the statement, then the file's size and SHA-256 against it.
+    if (!d) d = Dichiarazione(firma, indirizzo, chiave);
+    if (!d) return;
+    if (!FileDichiarato(exe, *d)) {
         Elimina(exe);
         Elimina(firma);
         FileAggiornamento.clear();
-        MessaggioSemplice(QStringLiteral("La firma del programma di aggiornamento non è valida: "
-                                         "l'aggiornamento non viene eseguito."));
+        MessaggioSemplice(FirmaNonValida());
         return;
     }
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // Only an updater whose signature holds counts as downloaded.
-    if (nuova != ultimaScaricata_) {
+    // Only an updater that agrees with its statement counts as downloaded,
+    // under the version the statement signs.
+    if (d->Versione != ultimaScaricata_) {
         IniFile(PercorsoCompleto(QStringLiteral("zoq.ini")));
         IniSezione(kSezione);
-        IniScriviTesto(QStringLiteral("UltimaVersioneScaricata"), nuova);
+        IniScriviTesto(QStringLiteral("UltimaVersioneScaricata"), d->Versione);
     }
     FileAggiornamento = exe;
 }

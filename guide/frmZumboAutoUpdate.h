@@ -1,13 +1,18 @@
 #pragma once
 // "Aggiornamento via internet": asks the update server over https whether a
 // newer release exists (its reply "autoupd.ini" reused for 3 clock hours),
-// downloads on request the updater with its detached signature into the
-// user's data folder, checks the signature against the publisher key of the
-// program folder and hands the updater's path back. It installs nothing
-// itself. Help topic 1.
+// downloads on request the publisher's signed statement of the updater
+// (DichiarazioneAggiornamento.h) and, when it signs a newer version, the
+// updater, into the user's data folder; checks the statement against the
+// publisher key of the program folder and the updater's bytes against the
+// statement, and hands the updater's path back. It installs nothing itself.
+// Help topic 1.
 
 #include <QDialog>
+#include <limits>
+#include <optional>
 
+#include "guide/DichiarazioneAggiornamento.h"
 #include "platform/win/IstanzaUnica.h"
 
 class QLabel;
@@ -67,8 +72,18 @@ private:
     explicit frmZumboAutoUpdate(QWidget* parent);
     void Form_Load();
     void tim_Timer();
-    // Step 7 of the run: the updater downloaded or reused, then checked.
+    // Step 7 of the run: the signed statement and the updater downloaded or
+    // reused, then checked.
     void PreparaAggiornamento(const QString& risposta, const QString& nuovaVersione);
+    // The signed statement of the file: signed under the key, of this
+    // product and of the file the address names, of a version newer than
+    // this program's that updates it. Otherwise told, with the updater and
+    // the statement deleted: nullopt.
+    std::optional<DichiarazioneAggiornamento> Dichiarazione(const QString& file,
+                                                            const QString& indirizzo,
+                                                            const QString& chiave);
 
     QString urlAutoUpd_, urlManualUpd_, ultimaScaricata_;
+    // The updater's cap while it downloads: the size its statement signs.
+    qint64 massimoDichiarato_ = std::numeric_limits<qint64>::max();
 };

@@ -80,9 +80,12 @@ bool DataDiSistemaValida() {
 }  // namespace
 
 QString RigaDiComando(const QStringList& argomenti) {
-    QString riga = argomenti.mid(1).join(QLatin1Char(' '));
-    riga.replace(QLatin1Char('"'), QLatin1Char(' '));
-    return riga.trimmed();
+    // The shell has already taken its quotes away: a quote or a blank still
+    // in an argument is part of the file's name.
+    QStringList parti;
+    for (const QString& a : argomenti.mid(1))
+        if (!a.trimmed().isEmpty()) parti << a;
+    return parti.join(QLatin1Char(' '));
 }
 
 void LeggiImpostazioniAvvio() {

@@ -21,9 +21,11 @@ int Programma(int argc, char** argv);
 
 }  // namespace modMain
 
-// The archive path of the command line: the arguments after the program
-// name joined by single blanks (a shell splits a path with blanks), every
-// double quote made a blank, trimmed.
+// The archive path of the command line: the argument after the program
+// name as it is given, quotes and blanks within it included (the shell has
+// taken its own quotes away); arguments that are empty or only blanks are
+// left out, and several are joined by single blanks (a path with blanks that
+// a shell split because it was not quoted).
 QString RigaDiComando(const QStringList& argomenti);
 
 // The start-up settings: the start count, WINREPOS and the video lessons'

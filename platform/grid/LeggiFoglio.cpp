@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileRegolare.h"
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioZip.h"
 
@@ -154,7 +155,7 @@ CellaLetta CellaNumero(double numero) {
 }
 
 CellaLetta CellaGiorno(double numero, const QDate& giornoZero) {
-    if (!std::isfinite(numero) || std::fabs(numero) >= 3.0e6) return CellaNumero(numero);
+    if (!std::isfinite(numero) || std::fabs(numero) >= kMassimoGiorno) return CellaNumero(numero);
     return CellaData(giornoZero.addDays(qint64(std::floor(numero))));
 }
 
@@ -299,6 +300,10 @@ int RiletturaFallita(const QString& percorso) {
 }  // namespace
 
 FoglioLetto LeggiFoglio(const QString& percorso, const AvanzamentoLettura& avanzamento) {
+    // Before any opening, this one's second reading included: a FIFO's
+    // waits for a writer.
+    if (const QString motivo = MotivoNonRegolare(percorso); !motivo.isEmpty())
+        throw ErroreLettura(motivo);
     interno::Avanzamento a(avanzamento);
     try {
         FoglioLetto f = Leggi(percorso, a);

@@ -6,9 +6,10 @@
 // sheet is the one the workbook opens on. A formula cell reads as the
 // result the file stores for it, never recalculated.
 //
-// Only columns 1 to 30 are kept. A damaged, oversized or unrecognised file
-// raises ErroreLettura with the reason to show, before anything is returned;
-// so does a text holding a NUL character. A number that is not finite is
+// Only columns 1 to 30 are kept. A damaged, oversized or unrecognised file,
+// or one that is no regular file (a FIFO, a device: MotivoNonRegolare, told
+// before it is opened), raises ErroreLettura with the reason to show, before
+// anything is returned; so does a text holding a NUL character. A number that is not finite is
 // read as the text programs write for it ("inf", "-inf", "nan"), no number.
 // Memory stays bounded by the limits below whatever the file declares or
 // repeats: a value past them is refused when met.

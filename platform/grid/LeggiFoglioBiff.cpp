@@ -1,5 +1,6 @@
 // What freexl does not give of a .xls, read from the workbook's records
-// (the compound file opened by libgsf, its directory checked first): the
+// (the compound file opened by libgsf, its directory checked first, then
+// every record of the workbook stream, ControllaRecordXls): the
 // sheet the workbook opens on (WINDOW1's current tab, a position among the
 // BOUNDSHEET records) and the cells freexl reads as empty or as another
 // value: the results FORMULA records store (a number, a text in the STRING
@@ -19,6 +20,7 @@
 
 #include "platform/grid/LeggiFoglioCartellaXls.h"
 #include "platform/grid/LeggiFoglioInterno.h"
+#include "platform/grid/LeggiFoglioRecordXls.h"
 
 namespace grid::interno {
 
@@ -175,8 +177,10 @@ CelleXls LeggiCelleXls(const QString& percorso) {
                 break;
         }
     }
-    if (fogli.isEmpty()) return f;
     if (attivo >= fogli.size()) attivo = 0;
+    // Every sheet's records, before freexl reads any.
+    ControllaRecordXls(flusso.p, attivo);
+    if (fogli.isEmpty()) return f;
     f.foglio = fogli[attivo].nome;
     const QDate giornoZero = data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const auto data = [&](quint16 xf) {

@@ -8,11 +8,15 @@
 // UTF-8, or is but in a few places (a cell holding bytes that are not is
 // marked unreadable, those bytes read as Windows-1252); else, when its
 // first line ends with CR alone, as the Mac's programs end lines ("CSV
-// (Macintosh)" of Excel for Mac), Mac OS Roman; else Windows-1252.
+// (Macintosh)" of Excel for Mac), Mac OS Roman; else Windows-1252. A text
+// written with an apostrophe to keep a spreadsheet program from taking it for
+// a formula (as the program's own exports write "'=..." or "'-...") reads as
+// the text without it; every other apostrophe stays.
 #include <QStringDecoder>
 #include <cstring>
 
 #include "platform/grid/LeggiFoglioInterno.h"
+#include "platform/grid/TestiSenzaFormule.h"
 
 namespace grid::interno {
 
@@ -166,11 +170,12 @@ private:
     void Testo(int c, QByteArrayView b) {
         if (b.isEmpty() || c >= kColonneLette) return;
         if (!utf8_) {
-            raccolta_.Testo(c, macRoman_ ? DaMacRoman(b) : DaWindows1252(b));
+            raccolta_.Testo(c,
+                            TestoLettoSenzaFormula(macRoman_ ? DaMacRoman(b) : DaWindows1252(b)));
         } else if (b.isValidUtf8()) {
-            raccolta_.Testo(c, QString::fromUtf8(b));
+            raccolta_.Testo(c, TestoLettoSenzaFormula(QString::fromUtf8(b)));
         } else if (CellaLetta* cella = raccolta_.Cella(c)) {
-            *cella = CellaTesto(DaUtf8Misto(b));
+            *cella = CellaTesto(TestoLettoSenzaFormula(DaUtf8Misto(b)));
             cella->illeggibile = true;
         }
     }

@@ -40,7 +40,8 @@ FoglioLetto LeggiOds(Zip& z);
 // Old .xls through freexl.
 FoglioLetto LeggiXls(const QString& percorso, Avanzamento& avanzamento);
 // What freexl skips or misreads of a .xls, from its compound file (its
-// directory checked first: "damaged" when freexl cannot read it safely): the
+// directory and the records of every sheet checked first: "damaged" or "too
+// large" when freexl cannot read them safely, ControllaRecordXls): the
 // name of the sheet the workbook opens on ("" when the records tell none)
 // and, in columns 1-30 of that sheet, the cells whose value freexl does not
 // give (formula results, rich texts, booleans and errors, unreadable cell
@@ -83,6 +84,10 @@ private:
     QSet<QString> testi_;
     FoglioLetto f_;
 };
+
+// The largest day number a date cell holds (about the year 10100): a number
+// past it, in a cell formatted as a date, is no date.
+constexpr double kMassimoGiorno = 3.0e6;
 
 // A cell of a date, of a text (an empty text an empty cell), of a number (one
 // that is not finite the text programs write for it, never a number).

@@ -1,5 +1,7 @@
-// Old .xls workbooks through freexl. The compound file's directory is
-// checked before freexl reads it (LeggiCelleXls). The sheet read is the one
+// Old .xls workbooks through freexl. The compound file's directory and
+// every record of the workbook stream, each sheet's included, are checked
+// before freexl reads them (LeggiCelleXls, ControllaRecordXls). The sheet
+// read is the one
 // the workbook opens on; its declared size is checked on the library's
 // metadata-only open, before it allocates the cells. The cells freexl reads
 // as empty or misreads (a formula's stored result, never evaluated, a rich

@@ -5,7 +5,7 @@
 
 namespace net {
 
-bool FirmaValida(const QString& file, const QString& fileFirma, const QString& chiaveHex) {
+bool FirmaValida(QByteArrayView dati, QByteArrayView firma, const QString& chiaveHex) {
     if (sodium_init() < 0) return false;
     unsigned char chiave[crypto_sign_PUBLICKEYBYTES];
     const QByteArray hex = chiaveHex.trimmed().toLatin1();
@@ -15,28 +15,10 @@ bool FirmaValida(const QString& file, const QString& fileFirma, const QString& c
                        &letti, nullptr) != 0 ||
         letti != sizeof chiave)
         return false;
-
-    QFile f(fileFirma);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray firma = f.read(crypto_sign_BYTES + 1);
-    f.close();
     if (firma.size() != crypto_sign_BYTES) return false;
-
-    QFile dati(file);
-    if (!dati.open(QIODevice::ReadOnly)) return false;
-    crypto_sign_state stato;
-    crypto_sign_init(&stato);
-    QByteArray pezzo(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = dati.read(pezzo.data(), pezzo.size());
-        if (n < 0) return false;
-        if (n == 0) break;
-        crypto_sign_update(&stato, reinterpret_cast<const unsigned char*>(pezzo.constData()),
-                           quint64(n));
-    }
-    return crypto_sign_final_verify(&stato,
-                                    reinterpret_cast<const unsigned char*>(firma.constData()),
-                                    chiave) == 0;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(firma.data()),
+                                       reinterpret_cast<const unsigned char*>(dati.data()),
+                                       quint64(dati.size()), chiave) == 0;
 }
 
 QString LeggiChiavePubblica(const QString& fileChiave) {

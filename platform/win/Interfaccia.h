@@ -76,7 +76,9 @@ public:
     // Opens a document with the program associated with its type; one of
     // the apertura codes.
     virtual int ApriDocumento(const QString& percorso) = 0;
-    // Opens an address (http, https, mailto, tel) with the desktop's program.
+    // Opens an address (http, https, mailto, tel) with the desktop's program;
+    // NessunProgramma when the desktop has no opener, or, for an address
+    // other than a web page's, no program of its own for the scheme.
     virtual EsitoIndirizzo ApriIndirizzo(const QUrl& indirizzo) = 0;
 
     // The clock: today's date and time.

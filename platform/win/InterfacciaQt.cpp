@@ -43,7 +43,8 @@ QMessageBox::Icon iconaQt(Icona i) {
     return QMessageBox::NoIcon;
 }
 
-// The program whose desktop entry opens files of this type, "" when none.
+// The program whose desktop entry opens files of this type (or addresses of
+// the type "x-scheme-handler/<scheme>"), "" when none.
 QString programmaPerTipo(const QString& xdgMime, const QString& tipo) {
     QProcess p;
     p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), tipo});
@@ -198,6 +199,14 @@ int InterfacciaQt::ApriDocumento(const QString& percorso) {
 
 EsitoIndirizzo InterfacciaQt::ApriIndirizzo(const QUrl& indirizzo) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return EsitoIndirizzo::NessunProgramma;
+    // An address other than a web page's ("tel:", "mailto:") that no program
+    // of the desktop takes would go to a browser, which may show nothing of
+    // it: the desktop is asked first, as for a document.
+    const QString schema = indirizzo.scheme().toLower();
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (schema != QLatin1String("http") && schema != QLatin1String("https") && !xdgMime.isEmpty() &&
+        programmaPerTipo(xdgMime, QStringLiteral("x-scheme-handler/") + schema).isEmpty())
         return EsitoIndirizzo::NessunProgramma;
     return QDesktopServices::openUrl(indirizzo) ? EsitoIndirizzo::Aperto : EsitoIndirizzo::Fallito;
 }

@@ -334,6 +334,10 @@ private slots:
                                << "Errore 21\r\n" + kFormato;
         QTest::newRow("lzma") << "lzma"
                               << "Errore 21\r\n" + kFormato;
+        // Its opening would wait for a writer.
+        QTest::newRow("fifo") << "fifo"
+                              << "<scelto> non è un file regolare ma una pipe (FIFO): non può "
+                                 "essere aperto.";
         QTest::newRow("mancante") << "mancante"
                                   << QString(
                                          "Errore 9\r\nErrore durante la lettura della copia "
@@ -364,6 +368,11 @@ private slots:
         if (tipo == "bugiardo") scelto = ZipBugiardo(quint64(1) << 50);
         if (tipo == "bzip2") scelto = ZipConMetodo(12);
         if (tipo == "lzma") scelto = ZipConMetodo(14);
+        if (tipo == "fifo") {
+            scelto = NuovaCartella() + "copia.zoz";
+            QCOMPARE(::mkfifo(QFile::encodeName(scelto).constData(), 0600), 0);
+            messaggio.replace("<scelto>", scelto);
+        }
         std::unique_ptr<SolaLettura> protetta;
         if (tipo == "sola lettura") {
             scelto = Zip({{"Casa", Archivio()}});

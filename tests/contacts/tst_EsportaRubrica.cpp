@@ -94,6 +94,26 @@ private slots:
         QCOMPARE(Leggi(file), "\"Rossi\"" + vuoti + "\r\n");
     }
 
+    // A value a spreadsheet program would take for a formula (a name "=...",
+    // a number "+39 ...", a note "@...") is written with a leading
+    // apostrophe inside its quotes; other values as they are.
+    void testiComeFormule() {
+        Rubrica r;
+        r.Voce("=HYPERLINK(\"http://x\")",
+               {{"tel1", "+39 02 1"}, {"tel2", "02-1"}, {"nte", "@casa"}});
+        frmStrRubrica& f = r.Apri();
+        zoqtest::Copione c;
+        const QString file = zoqtest::NuovoPercorso(".txt");
+        Esporta(f, c, file);
+        QByteArray attesa = "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        for (int i = 2; i <= 20; ++i)
+            attesa += i == 7    ? ";\"'+39 02 1\""
+                      : i == 9  ? ";\"02-1\""
+                      : i == 20 ? ";\"'@casa\""
+                                : ";\"\"";
+        QCOMPARE(Leggi(file), attesa + "\r\n");
+    }
+
     // An empty book gives an empty file and the message; a cancelled dialog
     // writes and shows nothing.
     void vuotaEAnnullata() {

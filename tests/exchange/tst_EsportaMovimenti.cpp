@@ -21,6 +21,7 @@
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
 #include "platform/grid/F1Book.h"
+#include "platform/grid/LeggiFoglio.h"
 #include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
@@ -47,7 +48,7 @@ const QByteArray kTestoEsempio =
     "16/03/2024\t\tGiroconto\t30\t0\t\r\n"
     "16/03/2024\t\tGiroconto\t20\t0\t\r\n"
     "17/03/2024\tAlimentari\t<b>&\t1,25\t0\t\r\n"
-    "18/03/2024\t\t=1+1\t0\t3\t\r\n"
+    "18/03/2024\t\t'=1+1\t0\t3\t\r\n"
     "18/03/2024\tAlimentari\t\t0\t1\t\r\n"
     "19/03/2024\tAlimentari\tCaff\xc3\xa8 al  bar\t0\t1,2\t\r\n";
 
@@ -68,7 +69,7 @@ const QByteArray kHtmlEsempio =
     RigaHtml("16/03/2024", "&nbsp;", "Giroconto", "30", "0") +
     RigaHtml("16/03/2024", "&nbsp;", "Giroconto", "20", "0") +
     RigaHtml("17/03/2024", "Alimentari", "&lt;b&gt;&amp;", "1,25", "0") +
-    RigaHtml("18/03/2024", "&nbsp;", "=1+1", "0", "3") +
+    RigaHtml("18/03/2024", "&nbsp;", "'=1+1", "0", "3") +
     RigaHtml("18/03/2024", "Alimentari", "&nbsp;", "0", "1") +
     RigaHtml("19/03/2024", "Alimentari", "Caff&#232;&#9;al&#13;&#10;bar", "0", "1,2") +
     "</TABLE></BODY></HTML>\r\n";
@@ -212,6 +213,60 @@ private slots:
         // Every kind opens as a document, the page included.
         QCOMPARE(c.Ultima("ApriDocumento").Argomenti["percorso"].toString(), file);
         QCOMPARE(c.Conta("ApriIndirizzo"), 0);
+    }
+
+    // A text a spreadsheet program would take for a formula is written with
+    // a leading apostrophe in the text and HTML kinds; amounts (a negative
+    // one too) and dates are as they are. The program's own import reads
+    // the text kind, saved as .csv, back as the texts were (a TAB in a text
+    // is a blank in the text kind).
+    void testiComeFormule() {
+        Esportazione e;
+        Copione c;
+        e.Colonne({{"GIORNO", "Giorno", "Giorno"},
+                   {"DESCRIZIONE", "Descrizione", "Desc"},
+                   {"ENTRATA", "Entrate", "Ent"}});
+        const struct {
+            const char* desc;
+            const char* testo;  // as the text kind writes it
+            const char* html;
+            const char* letto;  // as the import reads the text kind
+        } casi[] = {
+            {"=HYPERLINK(\"http://x\",\"clic\")", "'=HYPERLINK(\"http://x\",\"clic\")",
+             "'=HYPERLINK(&quot;http://x&quot;,&quot;clic&quot;)",
+             "=HYPERLINK(\"http://x\",\"clic\")"},
+            {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0",
+             "=cmd|' /C calc'!A0"},
+            {"+39 333", "'+39 333", "'+39 333", "+39 333"},
+            {"-5", "'-5", "'-5", "-5"},
+            {"@SOMMA(A1)", "'@SOMMA(A1)", "'@SOMMA(A1)", "@SOMMA(A1)"},
+            {"\t=1", " =1", "'&#9;=1", " =1"},
+            {"\r=1", " =1", "'&#13;=1", " =1"},
+            {"'=1", "''=1", "''=1", "'=1"},
+            {"'0123", "'0123", "'0123", "'0123"},
+            {"a=b", "a=b", "a=b", "a=b"},
+        };
+        int id = 0;
+        for (const auto& k : casi) {
+            ++id;
+            e.Mov(id, QDate(2024, 3, id), 0, QString(k.desc), 0, 1);
+        }
+        e.Mov(++id, QDate(2024, 3, 20), 0, "Storno", -7.5, 0);
+        const QString testo = e.cartella + "mov.csv", html = e.cartella + "mov.htm";
+        QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), testo));
+        QVERIFY(e.Esporta(c, 3, QVariant(), QVariant(), html));
+        const QList<QByteArray> righe = Contenuto(testo).split('\n');
+        const QByteArray pagina = Contenuto(html);
+        const grid::FoglioLetto letto = grid::LeggiFoglio(testo);
+        for (int i = 0; i < id - 1; ++i) {
+            const auto& k = casi[i];
+            const QByteArray giorno = QDate(2024, 3, i + 1).toString("dd/MM/yyyy").toLatin1();
+            QCOMPARE(righe[i + 1], giorno + "\t" + k.testo + "\t0\t\r");
+            QVERIFY2(pagina.contains(QByteArray("<TD>") + k.html + "</TD>"), k.html);
+            QCOMPARE(letto.Cella(i + 2, 2).testo, QString::fromUtf8(k.letto));
+        }
+        QCOMPARE(righe[id], QByteArray("20/03/2024\tStorno\t-7,5\t\r"));
+        QVERIFY(pagina.contains("<TD align=\"right\">-7,5</TD>"));
     }
 
     // The period's transfer alone: four rows, the first with the marker.
@@ -379,7 +434,9 @@ private slots:
         }
         rs->Close();
         db->Close();
-        QCOMPARE(testo, kTestoEsempio);
+        // The database holds the formula-like text as it is; the text kind
+        // writes it with its apostrophe.
+        QCOMPARE(testo, QByteArray(kTestoEsempio).replace("\t'=1+1\t", "\t=1+1\t"));
     }
 
     // Headings become field names: repeated ones numbered, empty ones

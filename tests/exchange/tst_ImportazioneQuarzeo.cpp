@@ -3,6 +3,8 @@
 // identity check, the period and the archive's import row, the controls and
 // steps, the remembered choices, the registration's column check, its
 // result lines and a write that fails halfway.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +152,10 @@ private slots:
             << false;
         QTest::newRow("blank name") << "" << "  " << "" << "Specificare il nome di un archivio!"
                                     << false;
+        QTest::newRow("fifo") << "" << "fifo" << ""
+                              << "\r\n\r\n<file> non è un file regolare ma una pipe (FIFO): non "
+                                 "può essere aperto."
+                              << false;
     }
     void apertura() {
         QFETCH(QString, codice);
@@ -160,6 +166,11 @@ private slots:
         ProvaQuarzeo p;
         if (file.isEmpty()) file = p.Scrivi({}, UnaFattura(), codice);
         if (file == "zoq") file = CopiaMaster();
+        if (file == "fifo") {
+            file = NuovoPercorso(".qzt");
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            messaggio.replace("<file>", file);
+        }
         auto f = Aperta<frmImportQZ06>();
         f->txtFileName->setText(file);
         f->txtPwd->setText(password);

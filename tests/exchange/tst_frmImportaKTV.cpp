@@ -497,6 +497,24 @@ private slots:
         QVERIFY(a.File().isEmpty());
     }
 
+    // A source that is a FIFO is told and never opened (its opening would
+    // wait for a writer); nothing is converted.
+    void sorgenteNonRegolare() {
+        Ambiente a;
+        const QString fifo = NuovoPercorso(".ktv");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        frmImportaKTV& f = Mostrata();
+        c.Rispondi("ApriFile", fifo);
+        f.cmdApri->click();
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 fifo + " non è un file regolare ma una pipe (FIFO): non può essere aperto.");
+        QCOMPARE(c.Conta("ChiediTesto"), 0);
+        QVERIFY(f.panScelta->isVisible());
+        QVERIFY(a.File().isEmpty());
+    }
+
     void conversioneFallita() {
         OpzioniKTV o;
         o.Senza = QStringList{"T_Note"};

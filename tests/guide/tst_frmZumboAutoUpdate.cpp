@@ -5,17 +5,21 @@
 #include <sodium.h>
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include "guide/AperturaGuida.h"
+#include "guide/DichiarazioneAggiornamento.h"
 #include "guide/frmZumboAutoUpdate.h"
 #include "platform/net/Scarica.h"
 #include "platform/win/Cartelle.h"
@@ -46,15 +50,29 @@ const QString kFirma = "La firma del programma di aggiornamento non è valida: l
                        "non viene eseguito.";
 const QString kOfferta = "E' disponibile la nuova versione 5.18.1 del 01/06/2024.\r\nVuoi "
                          "iniziare l'aggiornamento?";
+const QString kTroppoVecchia =
+    "L'attuale versione è troppo vecchia e non supporta l'aggiornamento automatico.\r\nSi "
+    "consiglia di utilizzare la procedura di aggiornamento manuale.";
 
-QByteArray Firma(const QByteArray& dati, const unsigned char* segreta) {
-    crypto_sign_state s;
-    crypto_sign_init(&s);
-    crypto_sign_update(&s, reinterpret_cast<const unsigned char*>(dati.constData()),
-                       quint64(dati.size()));
+// The publisher's signed statement of an updater's bytes (the test helper
+// that signs it as the publisher does): this product, version 05.18.01, the
+// file "update.exe", the bytes' size and SHA-256, each field changed first
+// as cambia says.
+QByteArray Dichiarazione(const QByteArray& corpo, const unsigned char* segreta,
+                         const std::function<void(DichiarazioneAggiornamento&)>& cambia = {}) {
+    DichiarazioneAggiornamento d;
+    d.Prodotto = "Vobra Fintello";
+    d.Versione = "05.18.01";
+    d.File = "update.exe";
+    d.Dimensione = corpo.size();
+    d.Sha256 = QCryptographicHash::hash(corpo, QCryptographicHash::Sha256);
+    if (cambia) cambia(d);
+    const QByteArray testo = TestoDichiarazione(d);
     QByteArray firma(crypto_sign_BYTES, '\0');
-    crypto_sign_final_create(&s, reinterpret_cast<unsigned char*>(firma.data()), nullptr, segreta);
-    return firma;
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(firma.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(testo.constData()),
+                         quint64(testo.size()), segreta);
+    return testo + "Firma=" + firma.toHex() + "\n";
 }
 
 QString Esadecimale(const unsigned char* b, size_t n) {
@@ -88,7 +106,7 @@ struct Aggiornamento {
         win::ImpostaCartellaProgramma(cartella);
         dati = QFileInfo(CartellaDatiUtente("autoupd.ini")).absolutePath() + "/";
         for (const char* f : {"autoupd.ini", "update.ex_", "update.exe", "update.sig",
-                              "argomento.txt"})
+                              "update.firma", "argomento.txt"})
             QFile::remove(dati + f);
         IniFile(cartella + "zoq.ini");
         IniSezione("VobraAutoUpdate");
@@ -105,9 +123,12 @@ struct Aggiornamento {
                     .toUtf8());
     }
     void ScriviChiave(const unsigned char* chiave) {
+        ScriviChiave(Esadecimale(chiave, crypto_sign_PUBLICKEYBYTES));
+    }
+    void ScriviChiave(const QString& esadecimale) {
         QFile f(cartella + "aggiornamenti.pub");
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(Esadecimale(chiave, crypto_sign_PUBLICKEYBYTES).toLatin1() + "\n");
+        f.write(esadecimale.toLatin1() + "\n");
     }
     // The server's reply file.
     void Risposta(const QString& nuova, const QString& ammessa = QString(),
@@ -118,10 +139,13 @@ struct Aggiornamento {
              server.Indirizzo("/update.exe") + "\nURLPage=" + pagina + "\n")
                 .toUtf8();
     }
-    // The updater on the server, signed with the key (this pair's by default).
-    void Programma(const QByteArray& corpo, const unsigned char* chiave = nullptr) {
+    // The updater on the server with its statement, signed with the key
+    // (this pair's by default), its fields changed first as cambia says.
+    void Programma(const QByteArray& corpo, const unsigned char* chiave = nullptr,
+                   const std::function<void(DichiarazioneAggiornamento&)>& cambia = {}) {
         server.Risposte["/update.exe"].corpo = corpo;
-        server.Risposte["/update.exe.sig"].corpo = Firma(corpo, chiave ? chiave : segreta);
+        server.Risposte["/update.exe.firma"].corpo =
+            Dichiarazione(corpo, chiave ? chiave : segreta, cambia);
     }
     // One run: Avvia pressed as the window comes up, the action (if any)
     // done on the window first; FileAggiornamento. A transfer still running
@@ -179,10 +203,9 @@ private slots:
         QTest::newRow("ammessa dalla stessa") << "05.18.01" << "05.18.00" << kOfferta;
         QTest::newRow("uguale") << "05.18.00" << "" << kNonNecessario;
         QTest::newRow("vecchia") << "05.17.09" << "" << kNonNecessario;
-        QTest::newRow("troppo vecchia")
-            << "05.18.01" << "05.19.00"
-            << "L'attuale versione è troppo vecchia e non supporta l'aggiornamento "
-               "automatico.\r\nSi consiglia di utilizzare la procedura di aggiornamento manuale.";
+        QTest::newRow("troppo vecchia") << "05.18.01" << "05.19.00" << kTroppoVecchia;
+        // Number by number: 9 comes before 18.
+        QTest::newRow("numeri") << "05.9.00" << "" << kNonNecessario;
     }
     void versioni() {
         QFETCH(QString, nuova);
@@ -231,13 +254,19 @@ private slots:
         QCOMPARE(a.Messaggi(), QStringList{kNonNecessario});
     }
 
+    // A reply without its section, or whose versions are no versions.
     void rispostaMalformata() {
-        Aggiornamento a;
-        a.server.Risposte["/autoupd.asp"].corpo = "[Altro]\nNewInternalVersion=05.18.01\n";
-        a.Ok();
-        QCOMPARE(a.Avvia(), QString());
-        QCOMPARE(a.Messaggi(), QStringList{"Errore: dati di aggiornamento non conformi!"});
-        QVERIFY(!a.Esiste("autoupd.ini"));
+        for (const QByteArray& corpo :
+             {QByteArray("[Altro]\nNewInternalVersion=05.18.01\n"),
+              QByteArray("[Update]\nNewInternalVersion=5.x\n"),
+              QByteArray("[Update]\nNewInternalVersion=05.18.01\nUpdAllowedFromVersion=-1\n")}) {
+            Aggiornamento a;
+            a.server.Risposte["/autoupd.asp"].corpo = corpo;
+            a.Ok();
+            QCOMPARE(a.Avvia(), QString());
+            QCOMPARE(a.Messaggi(), QStringList{"Errore: dati di aggiornamento non conformi!"});
+            QVERIFY(!a.Esiste("autoupd.ini"));
+        }
     }
 
     // A reply 2 hours old by the seam's clock is reused; once deleted, the
@@ -309,7 +338,7 @@ private slots:
         QCOMPARE(a.Messaggi(), QStringList{kOfferta});
         QCOMPARE(exe, a.dati + "update.exe");
         QCOMPARE(int(QFile::permissions(exe) & 0x7077), 0x7000);  // mode 0700
-        QVERIFY(a.Esiste("update.sig") && !a.Esiste("update.ex_"));
+        QVERIFY(a.Esiste("update.firma") && !a.Esiste("update.ex_"));
         QCOMPARE(a.Ultima(), "05.18.01");
         QCOMPARE(a.server.Conta("/update.exe"), 1);
 
@@ -367,14 +396,14 @@ private slots:
         if (guasto == "byte") a.server.Risposte["/update.exe"].corpo[3] = 'X';
         if (guasto == "corto") a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1000;
         if (guasto == "404") a.server.Risposte.remove("/update.exe");
-        if (guasto == "senza firma") a.server.Risposte.remove("/update.exe.sig");
+        if (guasto == "senza firma") a.server.Risposte.remove("/update.exe.firma");
         if (guasto == "lungo") a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 10;
         if (guasto == "senza fine") a.server.Risposte["/update.exe"].senzaFine = true;
         if (guasto == "annuncio") {
             a.server.Risposte["/update.exe"].senzaFine = true;
             a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1LL << 40;
         }
-        if (guasto == "firma senza fine") a.server.Risposte["/update.exe.sig"].senzaFine = true;
+        if (guasto == "firma senza fine") a.server.Risposte["/update.exe.firma"].senzaFine = true;
         const bool oltre = guasto == "senza fine" || guasto == "annuncio" || guasto == "firma senza fine";
         // The updater's cap lowered to 1 MB, so that the endless body ends soon.
         const qint64 massimo = frmZumboAutoUpdate::MassimoAggiornamento;
@@ -386,17 +415,114 @@ private slots:
         const QStringList m = a.Messaggi();
         QCOMPARE(m.first(), kOfferta);
         QCOMPARE(m.last(), messaggio);
-        // A body past its cap is cut off with a message of its own.
+        // A body past its cap is cut off with a message of its own: the
+        // statement's is 4 KB, the updater's the size its statement signs.
         if (oltre)
             QVERIFY2(m.size() == 3 && m[1].endsWith(guasto == "firma senza fine"
                                        ? " supera la dimensione massima ammessa (4 KB): lo "
                                          "scaricamento è stato interrotto."
-                                       : " supera la dimensione massima ammessa (1024 KB): lo "
+                                       : " supera la dimensione massima ammessa (1 KB): lo "
                                          "scaricamento è stato interrotto."),
                      qPrintable(m.join('|')));
-        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
+        // A statement signed by another key: the updater is not downloaded.
+        if (guasto == "chiave") QCOMPARE(a.server.Conta("/update.exe"), 0);
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
         // An updater whose signature fails does not count as downloaded.
         QCOMPARE(a.Ultima(), QString());
+    }
+
+    // What the program trusts is the signed statement, not the reply: an
+    // older updater validly signed, offered by the reply as "99.99.99", is
+    // refused before it is downloaded, as is one signed as the running
+    // version, under another file's name or product, or signed to update
+    // from a newer version only. Nothing is kept.
+    void dichiarazioneFirmata_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QString>("messaggio");
+        const QString vecchia = "Il programma di aggiornamento offerto (versione %1) non è più "
+                                "recente della versione installata (05.18.00): l'aggiornamento "
+                                "non viene eseguito.";
+        QTest::newRow("vecchia offerta come nuova") << "Versione" << "05.17.00"
+                                                     << vecchia.arg("05.17.00");
+        QTest::newRow("la stessa") << "Versione" << "5.18.0" << vecchia.arg("5.18.0");
+        QTest::newRow("altro nome") << "File" << "altro.exe" << kFirma;
+        QTest::newRow("altro prodotto") << "Prodotto" << "Vobra Quarzeo" << kFirma;
+        QTest::newRow("da una più nuova") << "AmmessaDalla" << "05.19.00" << kTroppoVecchia;
+    }
+    void dichiarazioneFirmata() {
+        QFETCH(QString, campo);
+        QFETCH(QString, valore);
+        QFETCH(QString, messaggio);
+        Aggiornamento a;
+        a.Risposta("99.99.99");
+        a.Programma(a.programma, nullptr, [&](DichiarazioneAggiornamento& d) {
+            if (campo == "Versione") d.Versione = valore;
+            if (campo == "File") d.File = valore;
+            if (campo == "Prodotto") d.Prodotto = valore;
+            if (campo == "AmmessaDalla") d.AmmessaDalla = valore;
+        });
+        a.Rispondi(win::Pulsante::Si);
+        a.Ok();
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi().last(), messaggio);
+        QCOMPARE(a.server.Conta("/update.exe"), 0);
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
+        QCOMPARE(a.Ultima(), QString());
+    }
+
+    // A kept updater whose bytes changed since it was downloaded no longer
+    // agrees with its statement: refused at the next run and deleted.
+    void conservatoCambiato() {
+        Aggiornamento a;
+        a.Risposta("05.18.01");
+        a.Programma(a.programma);
+        a.Rispondi(win::Pulsante::Si);
+        const QString exe = a.Avvia();
+        QCOMPARE(exe, a.dati + "update.exe");
+        QFile f(exe);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("rm -rf \"$HOME\"\n");
+        f.close();
+        a.Rispondi(win::Pulsante::Si);
+        a.Ok();
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi().last(), kFirma);
+        QCOMPARE(a.server.Conta("/update.exe"), 1);
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.firma"));
+    }
+
+    // The publisher's script: the public key it prints for
+    // aggiornamenti.pub, and the statement it writes beside an updater,
+    // which the program accepts.
+    void scriptDelPubblicatore() {
+        if (QStandardPaths::findExecutable("openssl").isEmpty()) QSKIP("openssl missing");
+        Aggiornamento a;
+        const QString script = QStringLiteral(ZOQ_SOURCE_DIR "/scripts/firma-aggiornamento");
+        const QString chiave = a.cartella + "editore.pem", updater = a.cartella + "update.exe";
+        QCOMPARE(QProcess::execute("openssl", {"genpkey", "-algorithm", "ed25519", "-out", chiave}),
+                 0);
+        QProcess pubblica;
+        pubblica.start(script, {"--pubblica", chiave});
+        QVERIFY(pubblica.waitForFinished(30000));
+        QCOMPARE(pubblica.exitCode(), 0);
+        const QString esadecimale = QString::fromLatin1(pubblica.readAllStandardOutput()).trimmed();
+        QCOMPARE(esadecimale.size(), 64);
+        a.ScriviChiave(esadecimale);
+        QFile u(updater);
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(a.programma);
+        u.close();
+        QCOMPARE(QProcess::execute(script, {chiave, updater, "05.18.01", "05.10.00"}), 0);
+        QFile d(updater + ".firma");
+        QVERIFY(d.open(QIODevice::ReadOnly));
+        a.server.Risposte["/update.exe"].corpo = a.programma;
+        a.server.Risposte["/update.exe.firma"].corpo = d.readAll();
+        a.Risposta("05.18.01");
+        a.Rispondi(win::Pulsante::Si);
+        QCOMPARE(a.Avvia(), a.dati + "update.exe");
+        QCOMPARE(a.Messaggi(), QStringList{kOfferta});
+        QCOMPARE(a.Ultima(), "05.18.01");
     }
 
     // The user's data folder on a full disk: the disk is named as the cause,
@@ -419,7 +545,7 @@ private slots:
                               "Disco pieno: non c'è spazio per scrivere il file " + a.dati +
                                   "update.ex_. Liberare spazio sul disco e riprovare.",
                               kInterruzione}));
-        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.sig"));
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
     }
 
     // No downloads nothing and still opens the page; Manuale opens its
@@ -463,7 +589,8 @@ private slots:
         QFETCH(QString, come);
         Aggiornamento a;
         a.Risposta("05.18.01");
-        a.Programma(QByteArray(4096, 'z'));
+        a.Programma(QByteArray(4096, 'z'), nullptr,
+                    [](DichiarazioneAggiornamento& d) { d.Dimensione = 1 << 20; });
         a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1 << 20;
         a.server.Risposte["/update.exe"].sospesa = true;
         a.Rispondi(win::Pulsante::Si);

@@ -6,8 +6,10 @@
 // they unpack to; .xls rich texts (Gnumeric), booleans and errors, cell
 // records that cannot be read, compound-file directories freexl would read
 // past; .xlsx cells out of order, escapes decoded once, and hostile XML.
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -54,6 +56,20 @@ QString Motivo(const QString& file) {
         return e.Motivo;
     }
     return QStringLiteral("letto");
+}
+
+// The last DIMENSION record of a .xls ScriviXls wrote (the sheet "Dati"'s)
+// made to declare these rows, and these columns when given.
+void Dimensioni(const QString& xls, quint32 righe, int colonne = -1) {
+    QFile f(xls);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
+    QVERIFY(dimensioni > 0);
+    qToLittleEndian<quint32>(righe, b.data() + dimensioni + 8);
+    if (colonne >= 0) qToLittleEndian<quint16>(quint16(colonne), b.data() + dimensioni + 14);
+    f.seek(0);
+    f.write(b);
 }
 
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -566,16 +582,120 @@ private slots:
         // A rich text below the rows its sheet declares is a damaged file,
         // as freexl holds any value of its own there.
         ScriviXls(xls, Righe{{"x"}, {QVariant::fromValue(TestoRicco{"Auto"})}});
-        QFile f(xls);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QByteArray b = f.readAll();
-        const qsizetype dimensioni = b.lastIndexOf(QByteArray::fromHex("00020e00"));
-        QVERIFY(dimensioni > 0);
-        qToLittleEndian<quint32>(1, b.data() + dimensioni + 8);
-        f.seek(0);
-        f.write(b);
-        f.close();
+        Dimensioni(xls, 1);
         QCOMPARE(Motivo(xls), grid::MotivoDanneggiato());
+    }
+
+    // What is no regular file is refused before it is opened, named with
+    // what it is: a FIFO named as a sheet (whose opening would wait for a
+    // writer), a link to it, a folder, a device. A link to a sheet reads.
+    void nonRegolari() {
+        const QString fifo = NuovoPercorso(".xls"), link = NuovoPercorso(".xls"),
+                      cartella = NuovoPercorso(".csv"), foglio = NuovoPercorso(".xls"),
+                      alFoglio = NuovoPercorso(".xls");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, link));
+        QVERIFY(QDir().mkdir(cartella));
+        const struct {
+            QString percorso;
+            const char* tipo;
+        } casi[] = {{fifo, "una pipe (FIFO)"},
+                    {link, "una pipe (FIFO)"},
+                    {cartella, "una cartella"},
+                    {"/dev/zero", "un dispositivo"}};
+        for (const auto& c : casi)
+            QCOMPARE(Motivo(c.percorso), c.percorso + " non è un file regolare ma " +
+                                             QString::fromUtf8(c.tipo) +
+                                             ": non può essere aperto.");
+        ScriviXls(foglio, Righe{{"Dati"}});
+        QVERIFY(QFile::link(foglio, alFoglio));
+        QCOMPARE(Riga(grid::LeggiFoglio(alFoglio), 1), QStringList{"T:Dati"});
+    }
+
+    // A .xls that would stop freexl (a crash, minutes of work, gigabytes) or
+    // make it read past its buffers is refused before freexl sees it,
+    // whichever sheet holds it: a second DIMENSION of 1,000,000 x 256
+    // (freexl walked the new size over the old cells), 36 date cells of the
+    // day 2,000,000,000 (freexl counts a day at a time), 11 hidden sheets of
+    // 65,536 x 256, texts longer than their records (a LABEL, a sheet's
+    // name, a shared string, one continued past a second record or from
+    // half a character), a table of fewer strings than it declares. The
+    // sheet the workbook opens on past the bound, or all sheets together
+    // past theirs, are too large.
+    void xlsOstile() {
+        const auto le = [](auto v) {
+            QByteArray b(sizeof v, 0);
+            qToLittleEndian(v, b.data());
+            return b;
+        };
+        const auto record = [](quint16 tipo, const QByteArray& dati) {
+            return QVariant::fromValue(RecordXls{tipo, dati});
+        };
+        QVector<QVariant> date;
+        for (int i = 0; i < 6; ++i) date << record(0x0203, le(quint16(16)) + le(2e9));
+        const QByteArray testa = le(quint32(3)) + le(quint32(3)) + StringaSst("Foglio sbagliato") +
+                                 StringaSst("Alfa");
+        const QByteArray beta = le(quint16(4)) + QByteArray::fromHex("01");  // "Beta", UTF-16
+        const auto u16 = [](const char* t) {
+            QByteArray b;
+            for (const char* c = t; *c; ++c) b += QByteArray(1, *c) + QByteArray(1, 0);
+            return b;
+        };
+        const QString guasto = grid::MotivoDanneggiato(), troppo = grid::MotivoTroppoGrande();
+        struct Caso {
+            const char* nome;
+            Righe righe;
+            RitoccoXls ritocco;
+            QString atteso;
+        };
+        const QList<Caso> casi{
+            {"seconda DIMENSION",
+             {{record(0x0200, QByteArray::fromHex("40420F00000000010000")), "x"}},
+             {},
+             guasto},
+            {"date lontane", Righe(6, date), {}, guasto},
+            {"fogli nascosti", {{"x"}}, {.fogliNascosti = 11, .righeNascosti = 65536, .colonneNascosti = 256}, guasto},
+            {"fogli insieme", {{"x"}}, {.fogliNascosti = 5, .righeNascosti = 19000, .colonneNascosti = 100}, troppo},
+            {"LABEL lunga", {{record(0x0204, QByteArray::fromHex("0F00F40100") + "corto")}}, {},
+             guasto},
+            {"nome lungo", {{"x"}}, {.lunghezzaNomeDati = 200}, guasto},
+            {"stringhe mancanti",
+             {{"Alfa", "Beta"}},
+             {.sst = {le(quint32(3)) + le(quint32(4)) + StringaSst("Foglio sbagliato") +
+                      StringaSst("Alfa") + StringaSst("Beta")}},
+             guasto},
+            {"stringa lunga",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + le(quint16(400)) + QByteArray::fromHex("01") + u16("Beta")}},
+             guasto},
+            {"stringa su tre record",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + beta + u16("B"), QByteArray::fromHex("01") + u16("e"),
+                      QByteArray::fromHex("01") + u16("ta")}},
+             guasto},
+            {"mezzo carattere",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + beta + u16("B") + "e",
+                      QByteArray::fromHex("01") + QByteArray(1, 0) + u16("ta")}},
+             guasto},
+            // A string continued as writers continue one: read whole.
+            {"stringa continuata",
+             {{"Alfa", "Beta"}},
+             {.sst = {testa + beta + u16("Be"), QByteArray::fromHex("00") + "ta"}},
+             "letto"},
+        };
+        const QString xls = NuovoPercorso(".xls");
+        for (const Caso& c : casi) {
+            ScriviXlsRitoccato(xls, c.righe, c.ritocco);
+            QCOMPARE(Motivo(xls), c.atteso);
+            if (c.atteso == "letto")
+                QCOMPARE(Riga(grid::LeggiFoglio(xls), 1), (QStringList{"T:Alfa", "T:Beta"}));
+        }
+
+        // The sheet the workbook opens on declaring 65,536 x 256.
+        ScriviXls(xls, Righe{{"x"}});
+        Dimensioni(xls, 65536, 256);
+        QCOMPARE(Motivo(xls), troppo);
     }
 
     // A compound file whose directory freexl would read past its buffers is

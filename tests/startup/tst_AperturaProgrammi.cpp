@@ -65,6 +65,25 @@ private slots:
         qputenv("PATH", path);
         QCOMPARE(senzaProgramma, win::apertura::NessunaAssociazione);
         QCOMPARE(indirizzo, win::EsitoIndirizzo::NessunProgramma);
+
+        // An opener, but no program of the desktop for "tel:" addresses: told
+        // as no program, and the opener (which would hand the number to a
+        // browser) never started.
+        const QString segno = cartella + "aperto";
+        const auto script = [&](const QString& nome, const QByteArray& corpo) {
+            QFile s(cartella + nome);
+            QVERIFY(s.open(QIODevice::WriteOnly));
+            s.write("#!/bin/sh\n" + corpo);
+            s.close();
+            s.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        };
+        script("xdg-open", "touch '" + segno.toUtf8() + "'\n");
+        script("xdg-mime", "[ \"$3\" = x-scheme-handler/tel ] || echo programma.desktop\n");
+        qputenv("PATH", cartella.toUtf8() + ":" + path);
+        const auto telefono = qt.ApriIndirizzo(QUrl("tel:+39021234567"));
+        qputenv("PATH", path);
+        QCOMPARE(telefono, win::EsitoIndirizzo::NessunProgramma);
+        QVERIFY(!QFile::exists(segno));
     }
 
     void apriURL_data() {

@@ -118,10 +118,13 @@ private slots:
         QTest::addColumn<QStringList>("argomenti");
         QTest::addColumn<QString>("percorso");
         QTest::newRow("nessuno") << QStringList{"zoq5"} << "";
-        QTest::newRow("virgolette e spazi") << QStringList{"zoq5", "  ", "\"\""} << "";
-        QTest::newRow("tra virgolette") << QStringList{"zoq5", "\"/a b/c.zoq\""} << "/a b/c.zoq";
+        QTest::newRow("vuoti e spazi") << QStringList{"zoq5", "  ", ""} << "";
+        QTest::newRow("con spazi") << QStringList{"zoq5", "/a  b/c.zoq "} << "/a  b/c.zoq ";
         QTest::newRow("diviso dalla shell") << QStringList{"zoq5", "/a", "b/c.zoq"} << "/a b/c.zoq";
-        QTest::newRow("virgolette dentro") << QStringList{"zoq5", "/a\"b.zoq"} << "/a b.zoq";
+        // zoq5 "/a/Conti \"2026\".zoq": the quotes are the name's.
+        QTest::newRow("virgolette nel nome")
+            << QStringList{"zoq5", "/a/Conti \"2026\".zoq"} << "/a/Conti \"2026\".zoq";
+        QTest::newRow("solo virgolette") << QStringList{"zoq5", "\"\""} << "\"\"";
     }
 
     void rigaDiComando() {
@@ -138,7 +141,7 @@ private slots:
         QFile::copy(CartellaProgramma() + "master.db", p);
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         GestioneArchivi g;
-        QVERIFY(Avvia({"\"" + CartellaProva() + "x", "y/conti.zoq\""}));
+        QVERIFY(Avvia({CartellaProva() + "x", "y/conti.zoq"}));
         QCOMPARE(DatiArchivio().NomeArchivio, p);
         QCOMPARE(g.Viste, 0);
         QVERIFY(Visibile("frmMain"));
@@ -155,12 +158,51 @@ private slots:
         QCOMPARE(c.Chiamate().size(), 0);
     }
 
+    // The archive named with quotes opens, never the one its name would be
+    // with the quotes made blanks.
+    void virgoletteNelNome() {
+        Copione c;
+        const QString vero = CartellaProva() + "Conti \"2026\".zoq";
+        const QString altro = CartellaProva() + "Conti  2026 .zoq";
+        for (const QString& p : {vero, altro}) {
+            QFile::remove(p);
+            QVERIFY(QFile::copy(CartellaProgramma() + "master.db", p));
+            QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        GestioneArchivi g;
+        QVERIFY(Avvia({vero}));
+        QCOMPARE(DatiArchivio().NomeArchivio, vero);
+        QCOMPARE(g.Viste, 0);
+        ChiudiProgramma();
+    }
+
+    // An archive of the command line that is a FIFO is told and never
+    // opened (its opening would wait for a writer): the manager opens
+    // another.
+    void archivioNonRegolare() {
+        Copione c;
+        const QString fifo = CartellaProva() + "fifo.zoq";
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString p = NuovoArchivio();
+        GestioneArchivi g;
+        g.Apri(p);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(Avvia({fifo}));
+        QCOMPARE(g.Viste, 1);
+        QCOMPARE(DatiArchivio().NomeArchivio, p);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 fifo + " non è un file regolare ma una pipe (FIFO): non può essere aperto.");
+        ChiudiProgramma();
+        QFile::remove(fifo);
+    }
+
     void rigaVuotaSceltaAutomatica() {
         Copione c;
         const QString p = NuovoArchivio();
         GestioneArchivi g;
         g.Apri(p);  // no last archive: the archive manager
-        QVERIFY(Avvia({" ", "\"", " \" "}));
+        QVERIFY(Avvia({" ", ""}));
         QCOMPARE(g.Viste, 1);
         QCOMPARE(DatiArchivio().NomeArchivio, p);
         ChiudiProgramma();

@@ -478,7 +478,7 @@ QByteArray FoglioXls(const Righe& righe, const QStringList& testi, bool biff8) {
     return foglio;
 }
 
-void Xls(const QString& percorso, const Righe& righe, bool biff8) {
+void Xls(const QString& percorso, const Righe& righe, bool biff8, const RitoccoXls& ritocco = {}) {
     const Righe vuoto{{QStringLiteral("Foglio sbagliato")}};
     // Shared strings (BIFF8).
     QStringList testi;
@@ -507,15 +507,42 @@ void Xls(const QString& percorso, const Righe& righe, bool biff8) {
     const int posVuoto = globali.size() + 4;  // BOUNDSHEET's offset field
     Record(globali, 0x0085, Boundsheet(QStringLiteral("Vuoto"), biff8));
     const int posDati = globali.size() + 4;
-    Record(globali, 0x0085, Boundsheet(QStringLiteral("Dati"), biff8));
-    if (biff8) Record(globali, 0x00FC, sst);
+    QByteArray dati = Boundsheet(QStringLiteral("Dati"), biff8);
+    if (ritocco.lunghezzaNomeDati) dati[6] = char(ritocco.lunghezzaNomeDati);
+    Record(globali, 0x0085, dati);
+    // Hidden sheets after "Dati", each a DIMENSION (of BIFF8) and no cell.
+    QVector<int> posNascosti;
+    QByteArray nascosti;
+    QVector<int> inizioNascosti;
+    for (int i = 0; i < ritocco.fogliNascosti; ++i) {
+        posNascosti << globali.size() + 4;
+        QByteArray b = Boundsheet("N" + QString::number(i), biff8);
+        b[4] = 1;  // hidden
+        Record(globali, 0x0085, b);
+        inizioNascosti << nascosti.size();
+        Record(nascosti, 0x0809, Bof(0x0010, biff8));
+        Record(nascosti, 0x0200,
+               U32(0) + U32(ritocco.righeNascosti) + U16(0) + U16(ritocco.colonneNascosti) +
+                   U16(0));
+        Record(nascosti, 0x000A, QByteArray());
+    }
+    if (!ritocco.sst.isEmpty()) {
+        Record(globali, 0x00FC, ritocco.sst.first());
+        for (int i = 1; i < ritocco.sst.size(); ++i) Record(globali, 0x003C, ritocco.sst[i]);
+    } else if (biff8) {
+        Record(globali, 0x00FC, sst);
+    }
     Record(globali, 0x000A, QByteArray());
     const QByteArray primo = FoglioXls(vuoto, testi, biff8);
     const QByteArray foglio = FoglioXls(righe, testi, biff8);
     qToLittleEndian<quint32>(quint32(globali.size()), globali.data() + posVuoto);
     qToLittleEndian<quint32>(quint32(globali.size() + primo.size()), globali.data() + posDati);
+    for (int i = 0; i < posNascosti.size(); ++i)
+        qToLittleEndian<quint32>(
+            quint32(globali.size() + primo.size() + foglio.size() + inizioNascosti[i]),
+            globali.data() + posNascosti[i]);
 
-    QByteArray flusso = globali + primo + foglio;
+    QByteArray flusso = globali + primo + foglio + nascosti;
     const quint32 dimensione = quint32(flusso.size());
     // Streams below 4096 bytes would live in the mini stream: pad the
     // sectors, the declared size stays at least 4096.
@@ -569,5 +596,13 @@ void Xls(const QString& percorso, const Righe& righe, bool biff8) {
 void ScriviXls(const QString& percorso, const Righe& righe) { Xls(percorso, righe, true); }
 
 void ScriviXlsBiff7(const QString& percorso, const Righe& righe) { Xls(percorso, righe, false); }
+
+void ScriviXlsRitoccato(const QString& percorso, const Righe& righe, const RitoccoXls& ritocco) {
+    Xls(percorso, righe, true, ritocco);
+}
+
+QByteArray StringaSst(const QString& testo) {
+    return U16(quint16(testo.size())) + U8(1) + Utf16(testo);
+}
 
 }  // namespace zoqtest

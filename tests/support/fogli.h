@@ -98,6 +98,26 @@ void ScriviXls(const QString& percorso, const Righe& righe);
 // "Book", texts as LABEL records in the code page 1252, rich texts as
 // RSTRING records.
 void ScriviXlsBiff7(const QString& percorso, const Righe& righe);
+// What a test changes in the workbook ScriviXls writes, as a damaged or a
+// crafted file has it.
+struct RitoccoXls {
+    // Sheets after "Dati", not shown, each declaring these rows and columns
+    // and holding no cell.
+    int fogliNascosti = 0;
+    quint32 righeNascosti = 0;
+    quint16 colonneNascosti = 0;
+    // The name length of "Dati"'s BOUNDSHEET record (0: its name's own).
+    quint8 lunghezzaNomeDati = 0;
+    // The shared-string table's record, then the CONTINUE records after it,
+    // in place of the one made from the texts (empty: that one). Its texts
+    // are "Foglio sbagliato" (the first sheet's) and then the sheet's, each
+    // once, in the order they come.
+    QVector<QByteArray> sst = {};
+};
+void ScriviXlsRitoccato(const QString& percorso, const Righe& righe, const RitoccoXls& ritocco);
+// A shared string as ScriviXls writes it: its length, the flags byte of
+// UTF-16 characters, the characters.
+QByteArray StringaSst(const QString& testo);
 
 }  // namespace zoqtest
 

@@ -1,5 +1,6 @@
 // The program zoq5 as its entry point runs it.
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
 
 #include <QApplication>
 #include <QStringList>
@@ -15,8 +16,12 @@
 #include "startup/modMain.h"
 
 int modMain::Programma(int argc, char** argv) {
+    // No core dump of this process, and no other process of the user's
+    // reading its memory: it holds access codes and decrypted rows.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     ImpostaAllocatore();
-    // The archive engine must be the SQLCipher build the program was made with.
+    // The archive engine must be the SQLite the program was built with, or
+    // a later one.
     if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) return 2;
     // The arguments as given, before the toolkit takes its own options out.
     QStringList argomenti;

@@ -42,10 +42,9 @@ int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const 
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
     flag |= SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(p.constData(), &c.db, flag, nullptr);
+    int rc = ApriMotore(p, flag, &c.db);
+    if (rc == SQLITE_OK && !codice.isEmpty()) rc = ImpostaCodice(c.db, "main", codice);
     if (rc != SQLITE_OK) return rc;
-    sqlite3_extended_result_codes(c.db, 1);
-    if (!codice.isEmpty()) sqlite3_key(c.db, codice.constData(), int(codice.size()));
     c.percorso = percorso;
     c.solaLettura = solaLettura;
     c.cifrato = !codice.isEmpty();
@@ -85,6 +84,9 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     if (!chiaro) {
         if (dimensione == 0 || dimensione % 1024 != 0) Solleva(err::NonUnDatabase, nome);
         if (codice.isEmpty()) Solleva(err::CodiceErrato);
+        // A journal a dead writer left is rolled back as it lies, before the
+        // code is tried: a wrong one never reads it.
+        if (JournalDaRipristinare(c->percorso)) RipristinaJournal(c->percorso);
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }

@@ -1,6 +1,6 @@
 #include "tests/support/vfsguasto.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QtTest>
 #include <algorithm>

@@ -5,10 +5,11 @@
 // The database file. The engine reads and writes whole pages, and reads
 // parts of page 1 (its header, its change counter): a part is read as the
 // whole page, decrypted aside. A page whose HMAC does not match reads as a
-// page of zeros when it is page 1 (the engine then tells "not a database",
-// the answer to a wrong code) or when the file holds only zeros there (a page
-// never written, as the format has it), and as damaged (SQLITE_CORRUPT)
-// otherwise.
+// page of zeros when it is read from the file's start (page 1, at the page
+// size the engine assumes until page 1 has told it the real one: the engine
+// then tells "not a database", the answer to a wrong code) or when the file
+// holds only zeros there (a page never written, as the format has it), and
+// as damaged (SQLITE_CORRUPT) otherwise.
 //
 // The rollback journal. Each of its records is the page number (4 bytes), the
 // page as it was, and a checksum of the page (4 bytes) that the engine
@@ -139,8 +140,10 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
         } else if (rc != SQLITE_OK) {
             return rc;
         } else {
+            // A read from the file's start is the engine's page 1 at the
+            // page size it assumes until page 1 tells it the real one.
             if (!st->cifrario.Decifra(b, pgno)) {
-                if (pgno != 1 && !SoloZeri(b, kPagina)) return SQLITE_CORRUPT;
+                if (da != 0 && !SoloZeri(b, kPagina)) return SQLITE_CORRUPT;
                 std::memset(b, 0, kPagina);
             }
             if (b != qui) std::memcpy(qui, b + dentro, size_t(quanti));

@@ -1,7 +1,7 @@
 // zoq5 as a user starts it: the process is no longer dumpable from its start
 // on, so no core file and no other process of the user's ever holds its
-// memory (access codes, decrypted rows). The kernel shows it: the /proc
-// entries of a process that is not dumpable belong to root.
+// memory (access codes, decrypted rows). The kernel shows it: the files of
+// the /proc entry of a process that is not dumpable belong to root.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +43,7 @@ private slots:
         });
         p.start(QStringLiteral(ZOQ_BIN_DIR "/zoq5"), {});
         QVERIFY(p.waitForStarted());
-        const QByteArray voce = "/proc/" + QByteArray::number(p.processId());
+        const QByteArray voce = "/proc/" + QByteArray::number(p.processId()) + "/status";
         bool diRoot = false;
         // Until the program has turned dumping off, or it ends.
         const QDeadlineTimer limite(60000);

@@ -84,12 +84,13 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     if (!chiaro) {
         if (dimensione == 0 || dimensione % 1024 != 0) Solleva(err::NonUnDatabase, nome);
         if (codice.isEmpty()) Solleva(err::CodiceErrato);
-        // A journal a dead writer left is rolled back as it lies, before the
-        // code is tried: a wrong one never reads it.
-        if (JournalDaRipristinare(c->percorso)) RipristinaJournal(c->percorso);
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }
+    // A journal a dead writer left is rolled back as it lies, without the
+    // code, before the archive opens: a read-only opening could not, and a
+    // wrong code never reads it.
+    if (JournalDaRipristinare(c->percorso)) RipristinaJournal(c->percorso);
     const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;

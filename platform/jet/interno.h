@@ -239,7 +239,7 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
 // The archive of c copied into the empty file attached as schema: its
 // tables, their indexes, rows and index entries as they are (compacted),
 // the counters, views and triggers, and the user version. One transaction;
-// the engine's result code, its message readable on failure.
+// the engine's result code of the statement that failed.
 int CopiaArchivio(Connessione& c, const char* schema);
 // A new file made from the tables of c's archive alone, keyed with codice:
 // each table's rows read from its own pages (never through an index) in

@@ -48,8 +48,7 @@ QString NelNuovo(const QString& sql, const char* schema = kSchemaNuovo) {
            sql.mid(m.capturedEnd());
 }
 
-// Runs one statement on the engine alone: its result code, the engine's
-// message still readable on failure.
+// Runs one statement on the engine alone: its (extended) result code.
 int Passi(sqlite3* db, const QString& sql) {
     const QByteArray t = sql.toUtf8();
     sqlite3_stmt* s = nullptr;

@@ -150,9 +150,15 @@ private slots:
                  QString("ok\n2"));
     }
 
-    // A journal a killed writer left, coded: the tool rolls back the
-    // program's, the program the tool's.
+    // A journal a killed writer left: the tool rolls back the program's, the
+    // program the tool's, and the program opens an archive read-only only
+    // once its journal is rolled back.
     void giornaliDiScrittoriInterrotti() {
+        // A plain one, the archive then opened read-only: rolled back first.
+        const QString chiaro = zoqtest::NuovoPercorso();
+        zoqtest::ArchivioInterrotto(chiaro);
+        QCOMPARE(zoqtest::Integrita(chiaro), QString("ok"));
+
         const QString p = zoqtest::NuovoPercorso();
         zoqtest::ArchivioInterrotto(p, "ABC");
         const QByteArray giornale = Contenuto(p + "-journal");

@@ -27,11 +27,13 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/jet/cifrario.h"
 #include "platform/jet/jet.h"
+#include "platform/jet/vfsinoltro.h"
 
 namespace jet {
 
@@ -73,13 +75,12 @@ struct File {
 };
 
 sqlite3_vfs* vfsIniziale = nullptr;  // the default one when ours was registered
-
-sqlite3_vfs& Nostro();
+sqlite3_vfs* nostro = nullptr;        // ours, once registered
 
 // The VFS below ours for a file opened now.
 sqlite3_vfs* Sotto() {
     sqlite3_vfs* d = sqlite3_vfs_find(nullptr);
-    return d && d != &Nostro() ? d : vfsIniziale;
+    return d && d != nostro ? d : vfsIniziale;
 }
 
 File* F(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
@@ -251,6 +252,8 @@ int LeggiGiornale(File* f, Stato* st, void* p, int n, sqlite3_int64 da) {
 
 // --- methods ---------------------------------------------------------------------
 
+using Inoltro = inoltro::File<S>;
+
 int Chiudi(sqlite3_file* file) {
     File* f = F(file);
     const int rc = f->sotto->pMethods->xClose(f->sotto);
@@ -270,7 +273,7 @@ int Leggi(sqlite3_file* file, void* p, int n, sqlite3_int64 da) {
         if (f->database) return LeggiDatabase(f, p, n, da);
         return LeggiGiornale(f, st, p, n, da);
     }
-    return f->sotto->pMethods->xRead(f->sotto, p, n, da);
+    return Inoltro::Leggi(file, p, n, da);
 }
 
 int Scrivi(sqlite3_file* file, const void* p, int n, sqlite3_int64 da) {
@@ -279,57 +282,37 @@ int Scrivi(sqlite3_file* file, const void* p, int n, sqlite3_int64 da) {
         if (f->database) return ScriviDatabase(f, p, n, da);
         return ScriviGiornale(f, st, p, n, da);
     }
-    return f->sotto->pMethods->xWrite(f->sotto, p, n, da);
+    return Inoltro::Scrivi(file, p, n, da);
 }
 
 int Tronca(sqlite3_file* f, sqlite3_int64 d) {
     F(f)->numeroDa = F(f)->sommaDa = -1;
-    return S(f)->pMethods->xTruncate(S(f), d);
+    return Inoltro::Tronca(f, d);
 }
-int Sincronizza(sqlite3_file* f, int m) { return S(f)->pMethods->xSync(S(f), m); }
-int Dimensione(sqlite3_file* f, sqlite3_int64* d) { return S(f)->pMethods->xFileSize(S(f), d); }
-int Blocca(sqlite3_file* f, int l) { return S(f)->pMethods->xLock(S(f), l); }
-int Sblocca(sqlite3_file* f, int l) { return S(f)->pMethods->xUnlock(S(f), l); }
-int Riservato(sqlite3_file* f, int* r) { return S(f)->pMethods->xCheckReservedLock(S(f), r); }
 
 int Controllo(sqlite3_file* file, int op, void* a) {
     File* f = F(file);
     if (op == kFcntlCodice) return f->database ? ImpostaChiave(f, static_cast<Codice*>(a)) : SQLITE_NOTFOUND;
-    return f->sotto->pMethods->xFileControl(f->sotto, op, a);
+    return Inoltro::Controllo(file, op, a);
 }
 
-int Settore(sqlite3_file* f) { return S(f)->pMethods->xSectorSize(S(f)); }
-int Caratteristiche(sqlite3_file* f) { return S(f)->pMethods->xDeviceCharacteristics(S(f)); }
-int ShmMappa(sqlite3_file* f, int i, int n, int e, void volatile** p) {
-    return S(f)->pMethods->iVersion >= 2 ? S(f)->pMethods->xShmMap(S(f), i, n, e, p)
-                                         : SQLITE_IOERR_SHMMAP;
-}
-int ShmBlocca(sqlite3_file* f, int o, int n, int fl) {
-    return S(f)->pMethods->iVersion >= 2 ? S(f)->pMethods->xShmLock(S(f), o, n, fl)
-                                         : SQLITE_IOERR_SHMLOCK;
-}
-void ShmBarriera(sqlite3_file* f) {
-    if (S(f)->pMethods->iVersion >= 2) S(f)->pMethods->xShmBarrier(S(f));
-}
-int ShmLascia(sqlite3_file* f, int elimina) {
-    return S(f)->pMethods->iVersion >= 2 ? S(f)->pMethods->xShmUnmap(S(f), elimina) : SQLITE_OK;
-}
 // A coded file's pages are never mapped: they must pass through xRead.
 int Preleva(sqlite3_file* f, sqlite3_int64 da, int n, void** p) {
-    if (!StatoDi(F(f)) && S(f)->pMethods->iVersion >= 3)
-        return S(f)->pMethods->xFetch(S(f), da, n, p);
+    if (!StatoDi(F(f))) return Inoltro::Preleva(f, da, n, p);
     *p = nullptr;
     return SQLITE_OK;
 }
-int Restituisci(sqlite3_file* f, sqlite3_int64 da, void* p) {
-    return S(f)->pMethods->iVersion >= 3 ? S(f)->pMethods->xUnfetch(S(f), da, p) : SQLITE_OK;
-}
 
-const sqlite3_io_methods kMetodi = {
-    3,         Chiudi,      Leggi,     Scrivi,    Tronca,      Sincronizza,     Dimensione,
-    Blocca,    Sblocca,     Riservato, Controllo, Settore,     Caratteristiche, ShmMappa,
-    ShmBlocca, ShmBarriera, ShmLascia, Preleva,   Restituisci,
-};
+const sqlite3_io_methods kMetodi = [] {
+    sqlite3_io_methods m = Inoltro::Metodi();
+    m.xClose = Chiudi;
+    m.xRead = Leggi;
+    m.xWrite = Scrivi;
+    m.xTruncate = Tronca;
+    m.xFileControl = Controllo;
+    m.xFetch = Preleva;
+    return m;
+}();
 
 int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flagUscita) {
     File* f = F(file);
@@ -360,61 +343,17 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
     return rc;
 }
 
-int Elimina(sqlite3_vfs*, const char* n, int s) { return Sotto()->xDelete(Sotto(), n, s); }
-int Accesso(sqlite3_vfs*, const char* n, int f, int* r) { return Sotto()->xAccess(Sotto(), n, f, r); }
-int PercorsoPieno(sqlite3_vfs*, const char* n, int m, char* o) {
-    return Sotto()->xFullPathname(Sotto(), n, m, o);
-}
-void* ApriLibreria(sqlite3_vfs*, const char* n) { return Sotto()->xDlOpen(Sotto(), n); }
-void ErroreLibreria(sqlite3_vfs*, int n, char* m) { Sotto()->xDlError(Sotto(), n, m); }
-void (*SimboloLibreria(sqlite3_vfs*, void* l, const char* s))(void) {
-    return Sotto()->xDlSym(Sotto(), l, s);
-}
-void ChiudiLibreria(sqlite3_vfs*, void* l) { Sotto()->xDlClose(Sotto(), l); }
-int Casuale(sqlite3_vfs*, int n, char* o) { return Sotto()->xRandomness(Sotto(), n, o); }
-int Dormi(sqlite3_vfs*, int us) { return Sotto()->xSleep(Sotto(), us); }
-int Ora(sqlite3_vfs*, double* t) { return Sotto()->xCurrentTime(Sotto(), t); }
-int UltimoErrore(sqlite3_vfs*, int n, char* m) { return Sotto()->xGetLastError(Sotto(), n, m); }
-int Ora64(sqlite3_vfs*, sqlite3_int64* t) {
-    sqlite3_vfs* s = Sotto();
-    if (s->iVersion >= 2 && s->xCurrentTimeInt64) return s->xCurrentTimeInt64(s, t);
-    double d = 0;
-    const int rc = s->xCurrentTime(s, &d);
-    *t = sqlite3_int64(d * 86400000.0);
-    return rc;
-}
-
-sqlite3_vfs& Nostro() {
-    static sqlite3_vfs v = [] {
-        vfsIniziale = sqlite3_vfs_find(nullptr);
-        sqlite3_vfs w{};
-        w.iVersion = 2;
-        w.szOsFile = int(sizeof(File));
-        w.mxPathname = vfsIniziale->mxPathname;
-        w.zName = "zoq";
-        w.xOpen = Apri;
-        w.xDelete = Elimina;
-        w.xAccess = Accesso;
-        w.xFullPathname = PercorsoPieno;
-        w.xDlOpen = ApriLibreria;
-        w.xDlError = ErroreLibreria;
-        w.xDlSym = SimboloLibreria;
-        w.xDlClose = ChiudiLibreria;
-        w.xRandomness = Casuale;
-        w.xSleep = Dormi;
-        w.xCurrentTime = Ora;
-        w.xGetLastError = UltimoErrore;
-        w.xCurrentTimeInt64 = Ora64;
-        return w;
-    }();
-    return v;
-}
-
 }  // namespace
 
 const char* VfsArchivi() {
+    static sqlite3_vfs v = [] {
+        vfsIniziale = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs w = inoltro::Vfs<Sotto>::Nuovo("zoq", int(sizeof(File)));
+        w.xOpen = Apri;
+        return w;
+    }();
     static const char* nome = [] {
-        sqlite3_vfs& v = Nostro();
+        nostro = &v;
         sqlite3_vfs_register(&v, 0);
         return v.zName;
     }();

@@ -335,8 +335,8 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (!conn_->cifrato && n.isEmpty()) return;
     // A copy beside the file, keyed anew, takes its place once complete: a
     // failure (a full disk) leaves the file as it was, with its old code.
-    // Never the engine's rekey in place, which reports success whatever its
-    // writes met.
+    // Never the pages encrypted anew in place, which a failure would leave
+    // half under each code.
     const QString temp = FileTemporaneoAccanto(conn_->percorso);
     Esporta(*conn_, temp, n);
     const QString percorso = conn_->percorso;

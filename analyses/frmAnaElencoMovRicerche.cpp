@@ -132,12 +132,18 @@ void frmAnaElencoMov::mnuSalvaNuova_Click() {
     const QString procedura = QStringLiteral("mnuSalvaNuova_Click");
     try {
         if (!ControlloImmissioni()) return;
-        const QString nome = ChiediTesto(QStringLiteral("Nome ricerca"), QString(), 30).trimmed();
+        // A name taken is asked again as typed.
+        const QString nome = ChiediFinoAPreso(
+            QString(),
+            [](const QString& testo) {
+                return ChiediTesto(QStringLiteral("Nome ricerca"), testo, 30).trimmed();
+            },
+            [](const QString& risposta) {
+                if (CercaIDDesc(QStringLiteral("T_Ricerche"), risposta) == 0) return true;
+                Messaggio(QStringLiteral("Ricerca già esistente!"), 0);
+                return false;
+            });
         if (nome.isEmpty()) return;
-        if (CercaIDDesc(QStringLiteral("T_Ricerche"), nome) != 0) {
-            Messaggio(QStringLiteral("Ricerca già esistente!"), 0);
-            return;
-        }
         try {
             rsRicerche->AddNew();
             (*rsRicerche)["Desc"] = nome;

@@ -20,25 +20,28 @@ bool NomeArchivioValido(const QString& nome) {
 
 QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
                            const QString& proposta, const QString& estensione) {
-    for (;;) {
-        // One form of each accented letter, whichever the keyboard sent.
-        QString nome =
-            ChiediTesto(etichetta, proposta, 30).trimmed().normalized(QString::NormalizationForm_C);
-        if (nome.isEmpty()) return QString();
-        if (!estensione.isEmpty() && nome.endsWith(estensione, Qt::CaseSensitive))
-            nome.chop(estensione.size());
-        if (!NomeArchivioValido(nome)) {
-            Messaggio(QStringLiteral("Nome dell'archivio non valido: può contenere solo lettere e "
-                                     "numeri. L'estensione '") +
-                          estensione + QStringLiteral("' viene aggiunta automaticamente."),
-                      0);
-            continue;
-        }
-        nome += estensione;
-        if (EsisteFile(PercorsoConBarra(cartella) + nome)) {
-            Messaggio(QStringLiteral("Nome archivio già esistente!"), 0);
-            continue;
-        }
-        return nome;
-    }
+    QString nome;
+    // A blank answer leaves, as an empty one.
+    const QString preso = ChiediFinoAPreso(
+        proposta, [&](const QString& testo) { return ChiediTesto(etichetta, testo, 30).trimmed(); },
+        [&](const QString& risposta) {
+            // One form of each accented letter, whichever the keyboard sent.
+            nome = risposta.normalized(QString::NormalizationForm_C);
+            if (!estensione.isEmpty() && nome.endsWith(estensione, Qt::CaseSensitive))
+                nome.chop(estensione.size());
+            if (!NomeArchivioValido(nome)) {
+                Messaggio(QStringLiteral("Nome dell'archivio non valido: può contenere solo "
+                                         "lettere e numeri. L'estensione '") +
+                              estensione + QStringLiteral("' viene aggiunta automaticamente."),
+                          0);
+                return false;
+            }
+            nome += estensione;
+            if (EsisteFile(PercorsoConBarra(cartella) + nome)) {
+                Messaggio(QStringLiteral("Nome archivio già esistente!"), 0);
+                return false;
+            }
+            return true;
+        });
+    return preso.isEmpty() ? QString() : nome;
 }

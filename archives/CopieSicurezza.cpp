@@ -65,8 +65,17 @@ void RegistraDataCopia(const QString& percorso, const QString& codice) {
     }
 }
 
-QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione) {
-    switch (GuastoZip(risultato, erroreSistema, destinazione, nullptr)) {
+QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione,
+                         const QString& sorgente) {
+    // The device that failed, named with its file: the zip written, or the
+    // archive whose copy was being read.
+    if (risultato == ZIP_ER_READ &&
+        GuastoLettura(erroreSistema, sorgente, nullptr) == GuastoSistema::LetturaFallita)
+        return TestoGuasto(GuastoSistema::LetturaFallita, sorgente);
+    QString nominato;
+    switch (GuastoZip(risultato, erroreSistema, destinazione, &nominato)) {
+        case GuastoSistema::ScritturaFallita:
+            return TestoGuasto(GuastoSistema::ScritturaFallita, nominato);
         case GuastoSistema::DiscoPieno:
             return QStringLiteral("Disco pieno!");
         case GuastoSistema::CartellaNonScrivibile:

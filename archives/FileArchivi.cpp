@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
 
@@ -22,34 +23,14 @@ QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso);
 
 QString Cartella(const QString& percorso) { return QFileInfo(percorso).absolutePath(); }
 
-void SincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(Nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+// The copy's step: a stop asked for is seen within one.
+constexpr off_t kPassoCopia = off_t(64) << 20;
 
 int Chiudi(int& fd) {
     if (fd < 0) return 0;
     const int r = ::close(fd);
     fd = -1;
     return r;
-}
-
-}  // namespace
-
-namespace {
-
-int Collega(const QByteArray& da, const QByteArray& a, const QString& nome) {
-    if (::link(da.constData(), a.constData()) == 0) return 0;
-    const int e = errno;
-    if (e != EPERM && e != EOPNOTSUPP && e != ENOSYS && e != EMLINK) return e;
-    // A file system without hard links: a move that refuses a taken name.
-    if (::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) return EEXIST;
-    return ::rename(da.constData(), a.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -63,11 +44,7 @@ bool FormatoArchivio(const QString& percorso) {
     return f.size() >= kPagina && f.size() % kPagina == 0;
 }
 
-int CollegaNome(const QString& file, const QString& nome) {
-    const int e = Collega(Nativo(file), Nativo(nome), nome);
-    if (e == 0) SincronizzaCartella(Cartella(nome));
-    return e;
-}
+int CollegaNome(const QString& file, const QString& nome) { return CollegaNuovo(file, nome); }
 
 mode_t ModoCopia(const QString& sorgente) {
     struct stat st {};
@@ -91,7 +68,8 @@ QString FileProvvisorio::Percorso() const { return QFile::decodeName(percorso_);
 
 int FileProvvisorio::Chiudi() { return ::Chiudi(fd_) == 0 ? 0 : errno; }
 
-int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura) {
+int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura,
+                          const std::function<bool()>& fermato) {
     const jet::LetturaCoerente l(archivio);
     if (lettura) *lettura = true;
     if (l.ErroreFile()) return l.ErroreFile();
@@ -102,7 +80,8 @@ int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura) {
     bool nelNucleo = true;
     std::vector<char> blocco;
     while (fatto < dimensione) {
-        const size_t resto = size_t(std::min<off_t>(dimensione - fatto, off_t(1) << 30));
+        if (fermato && fermato()) return ECANCELED;
+        const size_t resto = size_t(std::min<off_t>(dimensione - fatto, kPassoCopia));
         if (nelNucleo) {
             loff_t da = fatto, a = fatto;
             const ssize_t n = ::copy_file_range(l.fd(), &da, fd, &a, resto, 0);
@@ -154,7 +133,8 @@ qint64 SpazioPerCopia(const QString& file) {
     return std::max<qint64>(QFileInfo(file).size(), 0) + kMargine;
 }
 
-CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle) {
+CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle,
+                                const std::function<bool()>& fermato) {
     CopiaDiLavoro esito;
     esito.Necessari = SpazioPerCopia(archivio);
     bool pieno = false;  // some folder had no room
@@ -177,7 +157,7 @@ CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cart
             continue;
         }
         bool lettura = false;
-        int e = CopiaArchivioCoerente(archivio, copia->fd(), &lettura);
+        int e = CopiaArchivioCoerente(archivio, copia->fd(), &lettura, fermato);
         if (!e) e = copia->Chiudi();
         if (!e) {
             esito.File = std::move(copia);
@@ -200,15 +180,13 @@ void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t
     // Checked before a byte is written: a full disk takes no half copy.
     const qint64 libero = SpazioLibero(Cartella(destinazione));
     if (libero >= 0 && libero < SpazioPerCopia(sorgente)) SollevaErroreFile(ENOSPC, destinazione);
-    FileProvvisorio copia(Cartella(destinazione));
+    FileSostitutivo copia(destinazione, QStringLiteral(".zoq-copia-"));
     if (copia.fd() < 0) SollevaErroreFile(copia.ErroreCreazione(), destinazione);
     bool lettura = false;
     int errore = CopiaArchivioCoerente(sorgente, copia.fd(), &lettura);
-    if (errore) SollevaErroreFile(errore, lettura ? sorgente : destinazione);
-    if (::fchmod(copia.fd(), modo) != 0) errore = errno;
-    if (!errore && ::fsync(copia.fd()) != 0) errore = errno;
-    if (!errore) errore = copia.Chiudi();
-    if (!errore) errore = CollegaNome(copia.Percorso(), destinazione);
+    if (errore && lettura) SollevaErroreLetturaFile(errore, sorgente);
+    if (!errore) errore = copia.Concludi(modo);
+    if (!errore) errore = copia.Collega();
     if (errore) SollevaErroreFile(errore, destinazione);
 }
 
@@ -222,7 +200,8 @@ void RinominaArchivio(const QString& da, const QString& a) {
         if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) SollevaErroreFile(EEXIST, a);
         if (::rename(vecchio.constData(), nuovo.constData()) != 0) SollevaErroreFile(errno, da);
     }
-    // A journal left under the old name would belong to no archive.
+    // A journal left under the old name would belong to no archive. The
+    // file is whole under one of its names whatever the folder's sync gives.
     ::unlink((vecchio + "-journal").constData());
     SincronizzaCartella(Cartella(a));
 }

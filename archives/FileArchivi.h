@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/ErroriSistema.h"
@@ -44,8 +45,10 @@ private:
 // consistent state of it (jet::LetturaCoerente): another user's commit is
 // waited for, a write of theirs in progress is not copied, and their saves
 // wait for the copy alone. 3045 when no such state can be had. 0, or the
-// errno of the failing read (*lettura true) or write.
-int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura = nullptr);
+// errno of the failing read (*lettura true) or write; ECANCELED when
+// `fermato` says so between two steps of 64 MB.
+int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura = nullptr,
+                          const std::function<bool()>& fermato = {});
 // The free bytes of the disk that holds the folder for this user; -1 when
 // it cannot be told.
 qint64 SpazioLibero(const QString& cartella);
@@ -69,7 +72,8 @@ struct CopiaDiLavoro {
     // The bytes it needs.
     qint64 Necessari = 0;
 };
-CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle);
+CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle,
+                                const std::function<bool()>& fermato = {});
 
 // The source's mode with the owner's write permission added.
 mode_t ModoCopia(const QString& sorgente);

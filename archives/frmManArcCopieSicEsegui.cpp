@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <exception>
+#include <memory>
 
 #include "archives/CopieSicurezza.h"
 #include "archives/FileArchivi.h"
@@ -20,6 +23,7 @@
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/LavoroSeparato.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
 #include "startup/PosizioneForm.h"
@@ -60,7 +64,8 @@ bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& dest
 frmManArcCopieSicEsegui::frmManArcCopieSicEsegui(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmManArcCopieSicEsegui"));
     setWindowTitle(TitoloProgramma);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* immagine = new QLabel(this);
     immagine->setObjectName(QStringLiteral("Image1"));
@@ -91,9 +96,16 @@ frmManArcCopieSicEsegui::frmManArcCopieSicEsegui(QWidget* parent) : QDialog(pare
     layout->addWidget(lblDest, 1, 2);
     layout->addWidget(attendere, 2, 1, 1, 2);
     layout->addWidget(Progress, 3, 1, 1, 2);
+    cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdAnnulla->setAutoDefault(false);
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { Annulla(); });
+    layout->addWidget(cmdAnnulla, 4, 2, Qt::AlignRight);
     layout->setColumnStretch(2, 1);
     setMinimumWidth(460);
 }
+
+frmManArcCopieSicEsegui::~frmManArcCopieSicEsegui() = default;
 
 void frmManArcCopieSicEsegui::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -105,7 +117,6 @@ void frmManArcCopieSicEsegui::showEvent(QShowEvent* e) {
 void frmManArcCopieSicEsegui::zip_FileStatus(double percento) {
     const double p = std::clamp(std::round(percento), 0.0, 100.0);
     Progress->setValue(int(p));
-    QCoreApplication::processEvents();
 }
 
 QString frmManArcCopieSicEsegui::TestoSenzaSpazio(qint64 necessari,
@@ -124,13 +135,30 @@ QString frmManArcCopieSicEsegui::TestoSenzaSpazio(qint64 necessari,
     return t + QStringLiteral(". Liberare spazio su uno di questi dischi e riprovare.");
 }
 
+namespace {
+
+// What the backup's thread gives back.
+struct LavoroCopia {
+    StatoZip zip;
+    bool senzaSpazio = false;
+    qint64 necessari = 0;
+    int errore = 0;
+    bool lettura = false;  // the failure was reading the archive
+    int risultato = -1;  // the compression's, when it ran
+    std::exception_ptr eccezione;
+};
+
+}  // namespace
+
 void frmManArcCopieSicEsegui::EseguiCopia() {
     if (fatto_ || inCorso_) return;
     inCorso_ = true;
     riuscita_ = false;
     lblSource->setText(sorgente_);
     lblDest->setText(destinazione_);
-    win::Clessidra clessidra;
+    // The hourglass, the input of every other window dropped; this one's
+    // "Annulla", Esc and close box stop the copy.
+    win::Clessidra clessidra(this);
     auto normale = [&clessidra] { clessidra.Fine(); };
     QCoreApplication::processEvents();
     const auto nonRicopiato = [this, &normale](int e) {
@@ -139,40 +167,92 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
                QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +
                DescrizioneErrno(e));
     };
-    try {
-        // The zip is made from a copy of the archive taken in one consistent
-        // state, a private file where there is room for it: beside the
-        // archive, else beside the zip, else in the private temporary folder.
-        // Another user's save waits for that copy only, never for the
-        // compression. The copy goes in every outcome; an older backup is
-        // replaced only by a complete one.
+    // The copy and the compression run on a thread of their own while this
+    // window's event loop runs: a destination whose disk stops answering
+    // (the kernel holding the write) never freezes the program, and
+    // "Annulla" can leave it behind. The thread removes what it wrote
+    // whenever it ends without a complete copy, and replaces nothing once
+    // annulled.
+    auto stato = std::make_shared<LavoroCopia>();
+    annullabile_ = true;
+    annullaLavoro_ = [stato] { return stato->zip.Annulla(); };
+    {
+        const QString sorgente = sorgente_, destinazione = destinazione_;
+        const QString voce = DividiPercorso(DividiPercorso(sorgente_, 1), 4);
         const QString temporanea = win::CartellaTemporanea();
-        const CopiaDiLavoro lavoro =
-            CopiaDoveCeSpazio(sorgente_, {QFileInfo(sorgente_).absolutePath(),
-                                          QFileInfo(destinazione_).absolutePath(), temporanea});
-        const int e = lavoro.Errore;
-        const FileProvvisorio* copia = lavoro.File.get();
-        if (lavoro.SenzaSpazio) {
-            normale();
-            Avviso(TestoSenzaSpazio(lavoro.Necessari, temporanea));
-        } else if (e) {
-            nonRicopiato(e);
-        } else {
-            zip->FiltroFileZip = DividiPercorso(copia->Percorso(), 1);
-            zip->CartellaBaseZip = DividiPercorso(copia->Percorso(), 2);
-            zip->NomeVoceZip = DividiPercorso(DividiPercorso(sorgente_, 1), 4);
-            zip->FileZip = destinazione_;
-            const int risultato = zip->ComprimiZip();
-            if (risultato == 0) {
-                riuscita_ = true;
-            } else {
-                normale();
-                win::Interfaccia::Corrente().MsgBox(
-                    QStringLiteral("Errore ZIP: ") + QString::number(risultato) +
-                        QStringLiteral("\r\n") +
-                        TestoErroreCopia(risultato, zip->ErroreSistema(), destinazione_),
-                    TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+        lavoro_ = std::make_unique<win::LavoroSeparato>([=] {
+            try {
+                // The zip is made from a copy of the archive taken in one
+                // consistent state, a private file where there is room for
+                // it: beside the archive, else beside the zip, else in the
+                // private temporary folder. Another user's save waits for
+                // that copy only, never for the compression. The copy goes
+                // in every outcome; an older backup is replaced only by a
+                // complete one.
+                const CopiaDiLavoro copia = CopiaDoveCeSpazio(
+                    sorgente,
+                    {QFileInfo(sorgente).absolutePath(), QFileInfo(destinazione).absolutePath(),
+                     temporanea},
+                    [&stato] { return stato->zip.Annullata(); });
+                stato->senzaSpazio = copia.SenzaSpazio;
+                stato->necessari = copia.Necessari;
+                stato->errore = copia.Errore;
+                stato->lettura = copia.Lettura;
+                if (copia.File)
+                    stato->risultato = ComponenteZip::Comprimi(
+                        LavoroZip{copia.File->Percorso(), voce, destinazione}, stato->zip);
+            } catch (...) {
+                stato->eccezione = std::current_exception();
             }
+        });
+    }
+    // The compression's progress, told as the component's FileStatus on
+    // this thread whenever it moves.
+    int mostrati = -1;
+    const bool finito = lavoro_->Attendi([this, &stato, &mostrati] {
+        const int millesimi = stato->zip.Millesimi;
+        if (millesimi == mostrati) return;
+        mostrati = millesimi;
+        emit zip->FileStatus(millesimi / 10.0);
+    });
+    lavoro_.reset();
+    annullaLavoro_ = nullptr;
+    try {
+        if (!finito) {
+            normale();
+            Avviso(annullabile_
+                       ? QStringLiteral("Copia di sicurezza annullata: il file ") + destinazione_ +
+                             QStringLiteral(
+                                 " non è stato scritto (una copia precedente, se c'era, resta "
+                                 "com'era).")
+                       : QStringLiteral("Copia di sicurezza interrotta mentre il file ") +
+                             destinazione_ +
+                             QStringLiteral(
+                                 " veniva sostituito: controllare che il disco risponda e "
+                                 "ripetere la copia."));
+        } else if (stato->eccezione) {
+            std::rethrow_exception(stato->eccezione);
+        } else if (stato->senzaSpazio) {
+            normale();
+            Avviso(TestoSenzaSpazio(stato->necessari, win::CartellaTemporanea()));
+        } else if (stato->errore && stato->lettura &&
+                   GuastoLettura(stato->errore, sorgente_, nullptr) ==
+                       GuastoSistema::LetturaFallita) {
+            // The archive's disk failed to read it: named as such.
+            normale();
+            Avviso(TestoGuasto(GuastoSistema::LetturaFallita, sorgente_));
+        } else if (stato->errore) {
+            nonRicopiato(stato->errore);
+        } else if (stato->risultato == 0) {
+            riuscita_ = true;
+        } else {
+            normale();
+            win::Interfaccia::Corrente().MsgBox(
+                QStringLiteral("Errore ZIP: ") + QString::number(stato->risultato) +
+                    QStringLiteral("\r\n") +
+                    TestoErroreCopia(stato->risultato, stato->zip.ErroreSistema, destinazione_,
+                                     sorgente_),
+                TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
         }
     } catch (const Errore& e) {
         riuscita_ = false;
@@ -195,15 +275,27 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     QDialog::reject();
 }
 
+void frmManArcCopieSicEsegui::Annulla() {
+    if (!inCorso_ || !lavoro_) return;
+    // Whether the copy will replace nothing, or was already replacing the
+    // older one (then it goes on, detached, and the user is told so).
+    annullabile_ = annullaLavoro_ ? annullaLavoro_() : true;
+    lavoro_->Abbandona();
+}
+
 void frmManArcCopieSicEsegui::closeEvent(QCloseEvent* e) {
     if (inCorso_) {
         e->ignore();
+        Annulla();
         return;
     }
     QDialog::closeEvent(e);
 }
 
 void frmManArcCopieSicEsegui::reject() {
-    if (inCorso_) return;
+    if (inCorso_) {
+        Annulla();
+        return;
+    }
     QDialog::reject();
 }

@@ -1,13 +1,24 @@
 #pragma once
 // The progress window of a backup copy: shown modally by Avvia, it writes
-// the zip file once, reports a failure and closes itself.
+// the zip file once, reports a failure and closes itself. The copy and the
+// compression run on a thread of their own while the window's event loop
+// runs; "Annulla", Esc and the close box stop them (the window closes, the
+// user is told, an older copy stays as it was), even when the destination's
+// disk does not answer.
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 #include "platform/win/IstanzaUnica.h"
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
+
+namespace win {
+class LavoroSeparato;
+}
 
 class ComponenteZip;
 
@@ -24,9 +35,12 @@ public:
     QLabel* lblSource;
     QLabel* lblDest;
     QProgressBar* Progress;
+    QPushButton* cmdAnnulla;
     ComponenteZip* zip;
 
     void EseguiCopia();
+    // Stops the copy in progress; nothing when none runs.
+    void Annulla();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -36,6 +50,7 @@ protected:
 private:
     friend class win::IstanzaUnica<frmManArcCopieSicEsegui>;
     explicit frmManArcCopieSicEsegui(QWidget* parent = nullptr);
+    ~frmManArcCopieSicEsegui() override;
     void zip_FileStatus(double percento);
     // No folder had room for the copy the zip is made of.
     QString TestoSenzaSpazio(qint64 necessari, const QString& temporanea) const;
@@ -44,4 +59,9 @@ private:
     bool riuscita_ = false;
     bool inCorso_ = false;
     bool fatto_ = false;
+    std::unique_ptr<win::LavoroSeparato> lavoro_;
+    // Asks the copy's thread to stop: false when it was already replacing
+    // the older copy.
+    std::function<bool()> annullaLavoro_;
+    bool annullabile_ = true;
 };

@@ -1,9 +1,10 @@
 #include "contacts/EsportaRubrica.h"
 
-#include <QSaveFile>
 #include <cerrno>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileSostitutivo.h"
+#include "platform/win/Cartelle.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
 
@@ -11,20 +12,18 @@ const char* const CampiEsportazioneRubrica[20] = {
     "desc", "ind",  "nazione", "cap",  "cit", "prv", "tel1",  "dsc1", "tel2",     "dsc2",
     "tel3", "dsc3", "fax",     "piva", "rif", "lib", "email", "web",  "Soggetto", "nte"};
 
-namespace {
-
-// The failure told by the errno of the call that failed (Qt's own text is
-// the system's, in English), naming the user's file.
-[[noreturn]] void ErroreFile(const QSaveFile& file) {
-    const int e = errno;
-    throw ErroreScrittura(e ? e : EIO, file.fileName());
-}
-
-}  // namespace
-
 void EsportaRubrica(const QString& percorso) {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly)) ErroreFile(file);
+    // The lines go to a private file beside it, which takes the file's place
+    // (and mode) once it is synced (platform/FileSostitutivo.h).
+    FileSostitutivo file(percorso, QStringLiteral(".zoq-rubrica-"));
+    if (file.fd() < 0) SollevaErroreFile(file.ErroreCreazione(), percorso);
+    constexpr qsizetype kBlocco = 1 << 20;
+    QByteArray blocco;
+    const auto scrivi = [&file, &blocco, &percorso] {
+        if (const int e = file.Scrivi(blocco.constData(), blocco.size()))
+            SollevaErroreFile(e, percorso);
+        blocco.clear();
+    };
     jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
         QStringLiteral("SELECT * FROM Q_Rubrica ORDER BY Desc COLLATE ITALIANO"),
         jet::dbOpenSnapshot);
@@ -39,10 +38,12 @@ void EsportaRubrica(const QString& percorso) {
                     QLatin1Char('"');
         }
         riga += QStringLiteral("\r\n");
-        if (file.write(riga.toUtf8()) < 0) ErroreFile(file);
+        blocco += riga.toUtf8();
+        if (blocco.size() >= kBlocco) scrivi();
     }
     rs->Close();
-    // The buffer written out first: a write the disk refuses at close would
-    // not stop commit() from putting the short file in the old one's place.
-    if (!file.flush() || !file.commit()) ErroreFile(file);
+    scrivi();
+    int e = file.Concludi(ModoSostituito(percorso, win::ModoFileNuovo()));
+    if (!e) e = file.Sostituisci();
+    if (e) SollevaErroreFile(e, percorso);
 }

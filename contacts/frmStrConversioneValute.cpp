@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -192,10 +191,8 @@ void frmStrConversioneValute::grd_EndEdit(QString& testo, bool& annulla) {
         annulla = true;
         return;
     }
-    // The typed row stores the value as the grid reads numbers.
-    bool letto = false;
-    QLocale().toDouble(testo, &letto);
-    if (!letto) testo = QLocale().toString(importo, 'g', 17);
+    // The typed row stores the value as read here, never read again.
+    grd->NumeroModifica(importo);
     const int r = grd->RigaAttiva();
     const double cambio = grd->NumeroCella(r, kCambio);
     for (int i = 1; i <= grd->UltimaRiga(); ++i) {

@@ -29,7 +29,8 @@ const QString kNomeTemporaneo = QStringLiteral("EsportazioneMovimenti.xlsx");
 // the bar spans the rows and then the close, which says what it is doing.
 class BarraProgresso {
 public:
-    BarraProgresso(qint64 righe, qint64 chiusura) : f_(frmMain::Istanza()), righe_(righe) {
+    BarraProgresso(qint64 righe, qint64 chiusura, const ArrestoEsportazione& arresto)
+        : attesa_(arresto.Finestra), f_(frmMain::Istanza()), righe_(righe), arresto_(arresto) {
         f_.Progress->setRange(0, int(std::min<qint64>(righe + chiusura, INT_MAX)));
         f_.ProgressShow(true);
         orologio_.start();
@@ -57,6 +58,8 @@ public:
         const qint64 chiusura = f_.Progress->maximum() - righe_;
         Mostra(righe_ + chiusura * millesimi / 1000 + 1);
     }
+    // A stop asked for while the event loop ran.
+    bool Arrestata() const { return arresto_.Richiesto && *arresto_.Richiesto; }
 
 private:
     void Mostra(qint64 fatti) {
@@ -72,7 +75,11 @@ private:
     QElapsedTimer orologio_;
     qint64 fatti_ = 0;
     bool visibile_ = true;
+    ArrestoEsportazione arresto_;
 };
+
+// Thrown from the export's loop when it is stopped.
+struct EsportazioneAnnullata {};
 
 // The spreadsheet's close, gathering and compressing its rows, takes about
 // a third of the export of a large sheet: its share of the bar, in rows.
@@ -83,7 +90,7 @@ qint64 QuotaChiusura(short tipo, qint64 righe) {
 }  // namespace
 
 bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const QString& file,
-                      bool apri) {
+                      bool apri, const ArrestoEsportazione& arresto) {
     QString destinazione = file;
     bool privato = false;
     if (destinazione.isEmpty()) {
@@ -96,6 +103,11 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         privato = true;
     }
 
+    // A coded archive's rows are in clear in a database file: for its owner
+    // alone, as the archive is.
+    if (tipo == esportazione::Database && DatiArchivio().DbArchivio &&
+        DatiArchivio().DbArchivio->Cifrato())
+        privato = true;
     FileEsportazione uscita(destinazione, privato);
     if (!uscita.Crea()) return false;
 
@@ -121,21 +133,31 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
             NuovoScrittore(tipo, uscita.Temporaneo(), colonne, totale);
         scrittore->Intestazioni();
 
-        BarraProgresso barra(totale, QuotaChiusura(tipo, totale));
-        scrittore->AvanzamentoChiusura = [&barra](int millesimi) { barra.Chiusura(millesimi); };
+        BarraProgresso barra(totale, QuotaChiusura(tipo, totale), arresto);
+        scrittore->AvanzamentoChiusura = [&barra](int millesimi) {
+            barra.Chiusura(millesimi);
+            if (barra.Arrestata()) throw EsportazioneAnnullata{};
+        };
         const bool seriale = tipo == esportazione::Excel;
         qint64 giroPrecedente = 0;
         QVector<QVariant> riga;
         for (; rs; rs = righe.Prossima()) {
             ++n;
             barra.Avanza();
+            if (barra.Arrestata()) throw EsportazioneAnnullata{};
             ValoriRiga(*rs, colonne, giroconto, giroPrecedente, seriale, riga);
             scrittore->Riga(riga);
         }
         scrittore->Termina();
         scrittore.reset();
+        if (barra.Arrestata()) throw EsportazioneAnnullata{};
         uscita.Sostituisci();
         barra.Nascondi();
+    } catch (const EsportazioneAnnullata&) {
+        Avviso(QStringLiteral("Esportazione annullata: il file ") + uscita.Destinazione() +
+               QStringLiteral(" non è stato scritto (un file che aveva già questo nome resta "
+                              "com'era)."));
+        return false;
     } catch (const Errore& e) {
         // The user chose the file: the private one it is written under first
         // is never named.

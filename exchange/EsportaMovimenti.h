@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 // tipo 0 spreadsheet, 1 database, 2 text, 3 HTML (esportazione::Excel ...
 // in exchange/ScrittoreEsportazione.h). dal Null exports every date (al is
 // then not read); dal and al are QDate values otherwise. file is the full
@@ -18,5 +20,16 @@
 // status area; the end is the box "n movimenti esportati!". True when the
 // export ran to its end; false after a reported failure, with the target
 // as it was.
+//
+// An export that can be stopped names who stops it (arresto): the window
+// whose input the wait scope lets through (its "Annulla", Esc and close
+// box) and the flag they raise. Seen within a moment, between two rows or
+// while the spreadsheet's package is compressed: the export ends with
+// "Esportazione annullata…", its partial file removed, the target as it was,
+// and false.
+struct ArrestoEsportazione {
+    QWidget* Finestra = nullptr;
+    const bool* Richiesto = nullptr;
+};
 bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const QString& file,
-                      bool apri);
+                      bool apri, const ArrestoEsportazione& arresto = {});

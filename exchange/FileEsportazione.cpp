@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "startup/FileCartelle.h"
 #include "startup/modGenerale.h"
@@ -21,13 +22,6 @@ QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso);
 const QString kBloccato =
     QStringLiteral("Nome del file già in uso oppure bloccato da un'altra applicazione!");
 
-void SincronizzaCartella(const QString& cartella) {
-    const int fd = ::open(Nativo(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 FileEsportazione::FileEsportazione(const QString& destinazione, bool privato)
@@ -35,10 +29,9 @@ FileEsportazione::FileEsportazione(const QString& destinazione, bool privato)
 
 FileEsportazione::~FileEsportazione() {
     if (!temporaneo_.isEmpty() && !sostituito_) {
-        const QByteArray t = Nativo(temporaneo_);
-        ::unlink(t.constData());
-        // What the database engine may leave beside its file.
-        ::unlink((t + "-journal").constData());
+        // What the database engine may leave beside its file; the file
+        // itself goes with the private file's holder.
+        ::unlink((Nativo(temporaneo_) + "-journal").constData());
     }
 }
 
@@ -67,33 +60,35 @@ bool FileEsportazione::Crea() {
         return avviso(kBloccato);
     }
 
-    QByteArray modello = Nativo(info.absolutePath() + QStringLiteral("/.zoq-esportazione-XXXXXX"));
-    const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
+    // Kept open until it is synced: a write that fails on its way to the
+    // disk, whoever made it, is told by that sync.
+    file_ = std::make_unique<FileSostitutivo>(destinazione_, QStringLiteral(".zoq-esportazione-"));
+    if (file_->fd() < 0) {
+        const int e = file_->ErroreCreazione();
+        file_.reset();
         if (e == ENAMETOOLONG) return avviso(kBloccato);
         if (guasto(e)) return false;
         return avviso(QStringLiteral("Errore creazione file di esportazione: ") +
                       QString::number(e) + QStringLiteral(" - ") + DescrizioneErrno(e));
     }
-    ::close(fd);
-    temporaneo_ = QFile::decodeName(modello);
+    temporaneo_ = file_->Percorso();
+    struct stat st {};
+    if (::fstat(file_->fd(), &st) == 0) inode_ = st.st_ino;
     return true;
 }
 
 void FileEsportazione::Sostituisci() {
-    const QByteArray t = Nativo(temporaneo_);
-    const QByteArray d = Nativo(destinazione_);
-    mode_t modo = privato_ ? 0600 : win::ModoFileNuovo();
+    if (!file_) SollevaErroreFile(EBADF, destinazione_);
+    const mode_t modo = privato_ ? 0600 : ModoSostituito(destinazione_, win::ModoFileNuovo());
+    int errore = file_->Concludi(modo);
+    // A writer that made its file anew in the temporary one's place (the
+    // database engine) has it synced and given its mode by its name.
     struct stat st {};
-    if (!privato_ && ::stat(d.constData(), &st) == 0) modo = st.st_mode & 07777;
-    const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) SollevaErroreFile(errno, destinazione_);
-    int errore = 0;
-    if (::fchmod(fd, modo) != 0 || ::fsync(fd) != 0) errore = errno;
-    ::close(fd);
+    if (!errore && ::stat(Nativo(temporaneo_).constData(), &st) == 0 && st.st_ino != inode_) {
+        if (::chmod(Nativo(temporaneo_).constData(), modo) != 0) errore = errno;
+        if (!errore) errore = SincronizzaFile(temporaneo_);
+    }
+    if (!errore) errore = file_->Sostituisci();
     if (errore) SollevaErroreFile(errore, destinazione_);
-    if (::rename(t.constData(), d.constData()) != 0) SollevaErroreFile(errno, destinazione_);
     sostituito_ = true;
-    SincronizzaCartella(QFileInfo(destinazione_).absolutePath());
 }

@@ -5,11 +5,15 @@
 // leaves neither a partial file nor a changed target behind.
 
 #include <QString>
+#include <memory>
+
+class FileSostitutivo;
 
 class FileEsportazione {
 public:
-    // privato: the target lies in the program's private temporary folder and
-    // stays readable by the user alone.
+    // privato: the target stays readable by the user alone, whatever the
+    // mode of a file it replaces (a workbook in the program's private
+    // temporary folder, a coded archive's rows in clear).
     explicit FileEsportazione(const QString& destinazione, bool privato = false);
     // Removes the temporary file unless it became the target.
     ~FileEsportazione();
@@ -24,13 +28,16 @@ public:
     QString Temporaneo() const { return temporaneo_; }
 
     // Gives the complete temporary file the target's name, with the mode of
-    // the file it replaces (a new file: the user's default one). Errore on
-    // failure, and then the target is as it was.
+    // the file it replaces (a new file: the user's default one), once it is
+    // synced and closed (platform/FileSostitutivo.h). Errore naming the
+    // target on failure, and then the target is as it was.
     void Sostituisci();
 
 private:
+    std::unique_ptr<FileSostitutivo> file_;
     QString destinazione_;
     QString temporaneo_;
     bool privato_;
     bool sostituito_ = false;
+    unsigned long inode_ = 0;  // the temporary file as made
 };

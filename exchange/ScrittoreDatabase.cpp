@@ -1,7 +1,10 @@
 // The database kind: a plain SQLite 3 file (no access code) holding one
 // table "Movimenti", one field per exported column with the query field's
 // type and size, the rows written in one transaction.
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include "exchange/ScrittoreEsportazione.h"
@@ -39,9 +42,17 @@ public:
         : percorso_(percorso), colonne_(colonne) {}
 
     void Intestazioni() override {
-        // The engine makes its file itself, in the temporary file's place.
+        // The engine makes its file itself, in the temporary file's place,
+        // and as private as that was: owner-only from its first byte (a
+        // coded archive's rows are in clear there), its journal too. The
+        // umask is the process's: narrowed for this moment, it can only
+        // make a file another thread creates meanwhile more private.
         QFile::remove(percorso_);
-        db_ = jet::CreateDatabase(percorso_);
+        {
+            const mode_t maschera = ::umask(077);
+            const auto ripristina = qScopeGuard([maschera] { ::umask(maschera); });
+            db_ = jet::CreateDatabase(percorso_);
+        }
         jet::TableDef t(QStringLiteral("Movimenti"));
         const QStringList nomi = NomiCampiDatabase(colonne_);
         for (int i = 0; i < colonne_.size(); ++i) t.AppendField(Campo(nomi[i], colonne_[i].Info));

@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
@@ -144,21 +147,49 @@ public:
         // The close gathers the scratch rows into the sheet and compresses
         // the package, seconds for a large sheet: it runs on a thread of
         // its own while the package's bytes written so far tell its
-        // progress here. The future waits for it on every way out.
+        // progress here. A stop asked for meanwhile (AvanzamentoChiusura
+        // throws) leaves it to end by itself, detached; it then removes
+        // what it wrote.
+        struct Chiusura {
+            std::mutex m;
+            std::condition_variable finita;
+            bool fatta = false, abbandonata = false;
+            lxw_error e = LXW_NO_ERROR;
+            int sistema = 0;
+            QByteArray percorso;
+        };
+        auto c = std::make_shared<Chiusura>();
+        c->percorso = QFile::encodeName(percorso_);
         const qint64 attesi = PacchettoAtteso();
-        auto chiusura = std::async(std::launch::async, [wb] {
+        std::thread([c, wb] {
             errno = 0;
             const lxw_error e = workbook_close(wb);
-            return std::make_pair(e, errno);
-        });
-        while (chiusura.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int sistema = errno;
+            const std::lock_guard<std::mutex> l(c->m);
+            c->e = e;
+            c->sistema = sistema;
+            c->fatta = true;
+            if (c->abbandonata) ::unlink(c->percorso.constData());
+            c->finita.notify_all();
+        }).detach();
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> l(c->m);
+                if (c->finita.wait_for(l, std::chrono::milliseconds(50), [&c] { return c->fatta; }))
+                    break;
+            }
             const qint64 scritti = QFileInfo(percorso_).size();
-            AvanzamentoChiusura(int(std::clamp<qint64>(scritti * 1000 / attesi, 0, 990)));
+            try {
+                AvanzamentoChiusura(int(std::clamp<qint64>(scritti * 1000 / attesi, 0, 990)));
+            } catch (...) {
+                const std::lock_guard<std::mutex> l(c->m);
+                c->abbandonata = !c->fatta;
+                throw;
+            }
         }
-        const auto [e, sistema] = chiusura.get();
-        if (e != LXW_NO_ERROR) {
-            errno = sistema;
-            Fallito(e);
+        if (c->e != LXW_NO_ERROR) {
+            errno = c->sistema;
+            Fallito(c->e);
         }
         AvanzamentoChiusura(1000);
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -160,7 +161,13 @@ frmEsportazioni::frmEsportazioni() {
     connect(optIntervallo, &QRadioButton::clicked, this, [this] { AbilitaDate(true); });
     connect(cmdSfoglia, &QPushButton::clicked, this, &frmEsportazioni::cmdSfoglia_Click);
     connect(cmdAvvia, &QPushButton::clicked, this, &frmEsportazioni::cmdAvvia_Click);
-    connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
+    // While an export runs the button reads "Annulla" and stops it.
+    connect(cmdEsci, &QPushButton::clicked, this, [this] {
+        if (esportazioneInCorso_)
+            arrestoRichiesto_ = true;
+        else
+            reject();
+    });
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
     AttivaAiutoF1(this);
 }
@@ -178,14 +185,21 @@ void frmEsportazioni::showEvent(QShowEvent* e) {
 
 void frmEsportazioni::closeEvent(QCloseEvent* e) {
     if (esportazioneInCorso_) {
+        // The export stops first; the window closes once it has.
         e->ignore();
+        arrestoRichiesto_ = true;
+        chiudiDopo_ = true;
         return;
     }
     QDialog::closeEvent(e);
 }
 
 void frmEsportazioni::reject() {
-    if (esportazioneInCorso_) return;
+    if (esportazioneInCorso_) {
+        arrestoRichiesto_ = true;
+        chiudiDopo_ = true;
+        return;
+    }
     QDialog::reject();
 }
 
@@ -303,17 +317,34 @@ void frmEsportazioni::cmdAvvia_Click() {
         ConfWrite(Chiave("exp_filetipo", tipo), file, 0);
         ConfWrite(QStringLiteral("exp_avvia"), QString(), chkAvvia->isChecked() ? 1 : 0);
 
-        // No second export can start from here while this one yields, and
-        // the window stays until it ends.
-        setEnabled(false);
+        // No second export can start from here while this one yields: only
+        // "Annulla" (the Esci button), Esc and the close box act, and stop
+        // it; the window stays until it ends.
+        QList<QWidget*> spenti;
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != cmdEsci && w->isEnabled()) {
+                w->setEnabled(false);
+                spenti << w;
+            }
+        cmdEsci->setText(QStringLiteral("Annulla"));
         esportazioneInCorso_ = true;
-        const bool fatto = EsportaMovimenti(short(tipo), dal, al, file, chkAvvia->isChecked());
-        esportazioneInCorso_ = false;
-        setEnabled(true);
-        if (fatto) accept();
+        arrestoRichiesto_ = false;
+        chiudiDopo_ = false;
+        bool fatto = false;
+        {
+            const auto fine = qScopeGuard([this, &spenti] {
+                esportazioneInCorso_ = false;
+                cmdEsci->setText(QStringLiteral("Esci"));
+                for (QWidget* w : spenti) w->setEnabled(true);
+            });
+            fatto = EsportaMovimenti(short(tipo), dal, al, file, chkAvvia->isChecked(),
+                                     ArrestoEsportazione{this, &arrestoRichiesto_});
+        }
+        if (fatto)
+            accept();
+        else if (chiudiDopo_)
+            QDialog::reject();
     } catch (...) {
-        esportazioneInCorso_ = false;
-        setEnabled(true);
         GestioneErrore(QStringLiteral("frmEsportazioni!cmdAvvia_Click"));
     }
 }

@@ -5,8 +5,9 @@
 // read again at every showing. "Avvia esportazione" checks the choices,
 // stores them and runs EsportaMovimenti; the window closes after an export
 // that ran to its end and stays open, with the choices, after a failure.
-// While an export runs the window stays: Esc, Esci, the close box and
-// Alt+F4 do nothing until it ends.
+// While an export runs its choices are disabled and Esci reads "Annulla":
+// that button stops the export (the window stays, with the choices), and
+// Esc, the close box and Alt+F4 stop it and then close the window.
 // Shown modal by the main window's "Esporta ..." and kept; help topic 60.
 
 #include <QDialog>
@@ -60,4 +61,6 @@ private:
     void Form_Load();
 
     bool esportazioneInCorso_ = false;
+    bool arrestoRichiesto_ = false;  // raised by Annulla, Esc, the close box
+    bool chiudiDopo_ = false;        // Esc or the close box: close once stopped
 };

@@ -212,7 +212,8 @@ void frmImportaKTV::cmdApri_Click() {
     try {
         QFile::remove(privato);  // left by a run that died
         const QString master = PercorsoCompleto(cfg.db_master);
-        CopiaFileNuovo(master, privato, ModoCopia(master));
+        // A new archive is its owner's, whatever the master archive's mode.
+        CopiaFileNuovo(master, privato, 0600);
     } catch (...) {
         SegnalaErrore(QStringLiteral("Creazione nuovo DB"));
         ChiudiDatabase();

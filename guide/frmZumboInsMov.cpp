@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
@@ -110,6 +112,30 @@ double CambioDi(qint32 risorsaID) {
 
 void AttendiEventi() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
 
+// The controls of a layout that Tab reaches, as the page reads: a grid row
+// by row, left to right; a row or a column in its order.
+void InOrdineDiLettura(QLayout* layout, QList<QWidget*>& ordine) {
+    QList<int> indici;
+    for (int i = 0; i < layout->count(); ++i) indici << i;
+    if (auto* griglia = qobject_cast<QGridLayout*>(layout)) {
+        const auto posizione = [griglia](int i) {
+            int riga = 0, colonna = 0, righe = 0, colonne = 0;
+            griglia->getItemPosition(i, &riga, &colonna, &righe, &colonne);
+            return std::pair(riga, colonna);
+        };
+        std::stable_sort(indici.begin(), indici.end(),
+                         [&](int a, int b) { return posizione(a) < posizione(b); });
+    }
+    for (int i : indici) {
+        QLayoutItem* voce = layout->itemAt(i);
+        if (QWidget* w = voce->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) ordine << w;
+        } else if (QLayout* interno = voce->layout()) {
+            InOrdineDiLettura(interno, ordine);
+        }
+    }
+}
+
 }  // namespace
 
 // Income and expense (kinds 0 and 1) run through pages 0 to 5, a transfer
@@ -150,6 +176,8 @@ frmZumboInsMov::frmZumboInsMov(QWidget* parent) : QDialog(parent) {
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
     txtInfo->setTabChangesFocus(true);
+    // No stop of Tab: it takes no key and shows no cursor.
+    txtInfo->setFocusPolicy(Qt::NoFocus);
     txtInfo->setFixedWidth(230);
 
     panRegistrazione = new QLabel(QStringLiteral("Registrazione del movimento in corso..."), this);
@@ -178,12 +206,10 @@ frmZumboInsMov::frmZumboInsMov(QWidget* parent) : QDialog(parent) {
     layout->addLayout(RigaPulsanti({cmdAnnulla}, {cmdPrec, cmdSucc, cmdRegistra}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Tab goes through the page shown, the tip, then the buttons.
+    // Tab goes through the page shown as it reads, then the buttons.
     QList<QWidget*> ordine;
-    for (QFrame* p : frmPan)
-        for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->focusPolicy() & Qt::TabFocus) ordine << w;
-    ordine << txtInfo << cmdAnnulla << cmdPrec << cmdSucc << cmdRegistra;
+    for (QFrame* p : frmPan) InOrdineDiLettura(p->layout(), ordine);
+    ordine << cmdAnnulla << cmdPrec << cmdSucc << cmdRegistra;
     for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });

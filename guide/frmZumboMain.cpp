@@ -5,7 +5,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPushButton>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,19 +97,11 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
     lbl->setMinimumHeight(lbl->fontMetrics().lineSpacing() * 3 + 8);
     lbl->setFrameShape(QFrame::StyledPanel);
 
-    // Takes the focus from a clicked button, so none keeps its focus frame.
-    cmdNull = new QPushButton(this);
-    cmdNull->setObjectName(QStringLiteral("cmdNull"));
-    cmdNull->setFlat(true);
-    cmdNull->setFixedSize(1, 1);
-    cmdNull->setFocusPolicy(Qt::NoFocus);  // reached by code only
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addSpacing(8);
     layout->addLayout(pulsanti);
     layout->addWidget(lbl);
-    layout->addWidget(cmdNull);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     Label1->setFixedWidth(360);
 }
@@ -125,7 +117,11 @@ void frmZumboMain::Mostra() {
 frmZumboMain* frmZumboMain::Attuale() { return Unica::Caricata() ? &Unica::Istanza() : nullptr; }
 
 void frmZumboMain::cmd_Click(int i) {
-    cmdNull->setFocus();
+    // The window a button opens is modal: when it closes, the keyboard is
+    // back on that button, framed as after a Tab, for Enter to open it again
+    // or Tab to go on.
+    const QPointer<QToolButton> pulsante(cmd[i]);
+    pulsante->setFocus(Qt::OtherFocusReason);
     try {
         switch (i) {
         case 0:
@@ -147,6 +143,9 @@ void frmZumboMain::cmd_Click(int i) {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmZumboMain!cmd_Click"));
     }
+    if (!pulsante || !isVisible()) return;
+    setAttribute(Qt::WA_KeyboardFocusChange);  // the style frames the focus after keys only
+    pulsante->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmZumboMain::eventFilter(QObject* o, QEvent* e) {

@@ -10,7 +10,6 @@
 #include "platform/win/IstanzaUnica.h"
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 
 class frmZumboMain : public QWidget {
@@ -20,7 +19,6 @@ public:
     static frmZumboMain* Attuale();
 
     QToolButton* cmd[5];
-    QPushButton* cmdNull;
     QLabel* lbl;
     QLabel* Label1;
 

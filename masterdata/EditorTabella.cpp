@@ -394,7 +394,8 @@ void EditorTabella::EliminaVoce() { TABCancella(rsTabella, lstLst); }
 // Leaving.
 bool EditorTabella::uscita() {
     if (StatoModifica != 0) return false;
-    IDSelezionato = LeggiID(lstLst);
+    // Escape chooses nothing, whatever the list shows.
+    IDSelezionato = LasciataConEsc(this) ? 0 : LeggiID(lstLst);
     try {
         AggiornaRegistro();
     } catch (...) {
@@ -420,8 +421,7 @@ void EditorTabella::closeEvent(QCloseEvent* e) {
 }
 
 void EditorTabella::reject() {
-    QPushButton* annulla = StatoModifica == 0 ? cmdEsci : cmdAnnulla;
-    if (annulla->isEnabled()) annulla->click();
+    PremiConEsc(this, StatoModifica == 0 ? cmdEsci : cmdAnnulla);
 }
 
 void EditorTabella::cmdAiuto_Click() { AiutoContestuale(this); }

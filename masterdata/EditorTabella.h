@@ -23,7 +23,8 @@
 //               nothing is selected afterwards
 //   Esci        uscita: refused while editing; else IDSelezionato and the
 //               window's refresh of the register, then the window closes
-//   Escape clicks cmdEsci in browse mode and cmdAnnulla in edit mode; the
+//   Escape clicks cmdEsci in browse mode and cmdAnnulla in edit mode; left
+//   with Escape the window chooses nothing (IDSelezionato 0); the
 //   close box runs uscita (refused silently while editing); a close by code
 //   always goes ahead; F1 and cmdAiuto open the window's help topic.
 //
@@ -88,7 +89,7 @@ void AggiornaColonnaRegistro(const char* chiave);
 class EditorTabella : public QDialog {
 public:
     // Read by the caller after Carica: the row selected when the window was
-    // last left; 0 when none.
+    // last left; 0 when none or when it was left with Escape.
     qint32 IDSelezionato = 0;
 
     // Opens the window on the row ID (0: the first row), modal; returns when

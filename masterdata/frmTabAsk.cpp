@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
 
 frmTabAsk::frmTabAsk(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTabAsk"));
@@ -38,10 +39,11 @@ frmTabAsk::frmTabAsk(QWidget* parent) : QDialog(parent) {
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
 }
 
-QString frmTabAsk::Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, int dx, int dy) {
+QString frmTabAsk::Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, int dx, int dy,
+                          const std::optional<QString>& chiusura) {
     frmTabAsk f(ctl ? ctl->window() : nullptr);
     f.txt_sCod->setText(testo);
-    f.risultato_ = testo;
+    f.risultato_ = chiusura.value_or(testo);
     f.adjustSize();
     qint32 x = 0, y = 0;
     PosizioneAssoluta(ctl, x, y);
@@ -50,6 +52,14 @@ QString frmTabAsk::Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, 
     f.txt_sCod->setMaxLength(lunghezzaMax);
     f.exec();
     return f.risultato_;
+}
+
+QString frmTabAsk::ChiediFinoASalvato(const QString& testo, int lunghezzaMax, QWidget* ctl,
+                                      int dx, int dy,
+                                      const std::function<bool(const QString&)>& salva) {
+    return ChiediFinoAPreso(
+        testo, [&](const QString& t) { return Mostra(t, lunghezzaMax, ctl, dx, dy, testo); },
+        salva);
 }
 
 void frmTabAsk::cmdConferma_Click() {

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -19,7 +21,16 @@ public:
     // characters, its top-left corner at ctl's top-left corner moved dx
     // twips right and dy twips up (kept on the screen); returns its result
     // when it closes.
-    static QString Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, int dx, int dy);
+    // chiusura is what the close box gives, the starting text when none.
+    static QString Mostra(const QString& testo, int lunghezzaMax, QWidget* ctl, int dx, int dy,
+                          const std::optional<QString>& chiusura = std::nullopt);
+    // Mostra until salva stores the answer or the prompt is left: a name
+    // salva refuses (after its message) is asked again as it was typed,
+    // selected; the close box ends as it would on the first prompt (testo).
+    // The name stored, "" when left.
+    static QString ChiediFinoASalvato(const QString& testo, int lunghezzaMax, QWidget* ctl,
+                                      int dx, int dy,
+                                      const std::function<bool(const QString&)>& salva);
 
     QLineEdit* txt_sCod;
     QPushButton* cmdConferma;

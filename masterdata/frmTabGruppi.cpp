@@ -233,31 +233,23 @@ void frmTabGruppi::EliminaVoce() {
     });
 }
 
-QString frmTabGruppi::ChiediSottogruppo(const QString& testo) {
-    return frmTabAsk::Mostra(testo, 30, lstSub, 200, -200);
+void frmTabGruppi::ChiediSottogruppo(const QString& testo, qint32 ID) {
+    frmTabAsk::ChiediFinoASalvato(testo, 30, lstSub, 200, -200, [this, ID](const QString& nome) {
+        qint32 sottogruppo = ID;
+        return SalvaSottogruppo(sottogruppo, nome);
+    });
 }
 
 void frmTabGruppi::cmdCreaSub_Click() {
     if (StatoModifica != 0 || LeggiID(lstLst) == 0) return;
-    for (;;) {
-        const QString risposta = ChiediSottogruppo(QString());
-        if (risposta.isEmpty()) return;
-        qint32 id = 0;
-        if (SalvaSottogruppo(id, risposta)) return;
-    }
+    ChiediSottogruppo(QString(), 0);
 }
 
 void frmTabGruppi::cmdModificaSub_Click() {
     if (StatoModifica != 0) return;
     const qint32 id = LeggiID(lstSub);
     if (id == 0) return;
-    const QString testo = Lista(lstSub).Text();
-    for (;;) {
-        const QString risposta = ChiediSottogruppo(testo);
-        if (risposta.isEmpty()) return;
-        qint32 sottogruppo = id;
-        if (SalvaSottogruppo(sottogruppo, risposta)) return;
-    }
+    ChiediSottogruppo(Lista(lstSub).Text(), id);
 }
 
 void frmTabGruppi::cmdCancellaSub_Click() {
@@ -298,7 +290,7 @@ bool frmTabGruppi::SalvaSottogruppo(qint32& ID, const QString& Desc) {
 }
 
 void frmTabGruppi::AggiornaRegistro() {
-    IDSottogruppoSelezionato = LeggiID(lstSub);
+    IDSottogruppoSelezionato = LasciataConEsc(this) ? 0 : LeggiID(lstSub);
     frmLST::Istanza().Carica(0, 0);
     AggiornaColonnaRegistro("GRUPPO");
     AggiornaColonnaRegistro("SOTTOGRUPPO");

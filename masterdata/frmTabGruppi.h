@@ -21,7 +21,8 @@ public:
     static frmTabGruppi& Istanza();
     static bool Caricata();
 
-    // The sub-category selected when the window was last left; 0 when none.
+    // The sub-category selected when the window was last left; 0 when none
+    // or when it was left with Escape.
     qint32 IDSottogruppoSelezionato = 0;
 
     QCheckBox* chkInUso;
@@ -68,5 +69,7 @@ protected:
 private:
     friend class win::IstanzaUnica<frmTabGruppi>;
     frmTabGruppi();
-    QString ChiediSottogruppo(const QString& testo);
+    // The name prompt over lstSub, from testo, until the sub-category ID
+    // (0 a new one) is stored under the name typed or the prompt is left.
+    void ChiediSottogruppo(const QString& testo, qint32 ID);
 };

@@ -115,33 +115,20 @@ void frmTabModalita::CaricaLista() {
               QStringLiteral("RisorsaID = ") + QString::number(risorsaID_));
 }
 
-QString frmTabModalita::Chiedi(const QString& testo) {
-    return frmTabAsk::Mostra(testo, kLunghezzaNome, lstLst, 200, -200);
+void frmTabModalita::Chiedi(const QString& testo, qint32 ID) {
+    frmTabAsk::ChiediFinoASalvato(testo, kLunghezzaNome, lstLst, 200, -200,
+                                  [this, ID](const QString& nome) {
+                                      qint32 modalita = ID;
+                                      return SalvaModalita(modalita, nome);
+                                  });
 }
 
-// A new mode: asked again, with the refused name, until stored or cancelled.
-void frmTabModalita::cmdCrea_Click() {
-    QString risposta;
-    for (;;) {
-        risposta = Chiedi(risposta);
-        if (risposta.isEmpty()) return;
-        qint32 id = 0;
-        if (SalvaModalita(id, risposta)) return;
-    }
-}
+void frmTabModalita::cmdCrea_Click() { Chiedi(QString(), 0); }
 
-// A rename: asked again, from the stored name, until stored or cancelled.
 void frmTabModalita::cmdVaria_Click() {
     const qint32 id = LeggiID(lstLst);
     if (id == 0) return;
-    QString testo = Lista(lstLst).Text();
-    for (;;) {
-        const QString risposta = Chiedi(testo);
-        if (risposta.isEmpty()) return;
-        qint32 modalita = id;
-        if (SalvaModalita(modalita, risposta)) return;
-        testo = LeggiDescID(rsTabella, id);
-    }
+    Chiedi(Lista(lstLst).Text(), id);
 }
 
 void frmTabModalita::lstLst_DblClick() { cmdVaria_Click(); }
@@ -179,7 +166,8 @@ bool frmTabModalita::SalvaModalita(qint32& ID, const QString& Desc) {
 }
 
 bool frmTabModalita::uscita() {
-    IDSelezionato = LeggiID(lstLst);
+    // Escape chooses nothing, whatever the list shows.
+    IDSelezionato = LasciataConEsc(this) ? 0 : LeggiID(lstLst);
     try {
         frmLST::Istanza().Carica(7, risorsaID_);
         AggiornaColonnaRegistro("MODALITA");
@@ -199,6 +187,6 @@ void frmTabModalita::closeEvent(QCloseEvent* e) {
     ChiusuraEditor(e, [this] { return Form_QueryUnload(); });
 }
 
-void frmTabModalita::reject() { cmdEsci_Click(); }
+void frmTabModalita::reject() { PremiConEsc(this, cmdEsci); }
 
 void frmTabModalita::cmdAiuto_Click() { AiutoContestuale(this); }

@@ -22,7 +22,8 @@ public:
     static frmTabModalita& Istanza();
     static bool Caricata();
 
-    // The mode selected when the window was last left; 0 when none.
+    // The mode selected when the window was last left; 0 when none or when
+    // it was left with Escape.
     qint32 IDSelezionato = 0;
 
     // Opens the window on the modes of the account risorsaID with the mode
@@ -61,7 +62,9 @@ private:
     friend class win::IstanzaUnica<frmTabModalita>;
     frmTabModalita();
     void CaricaLista();
-    QString Chiedi(const QString& testo);
+    // The name prompt over lstLst, from testo, until the mode ID (0 a new
+    // one) is stored under the name typed or the prompt is left.
+    void Chiedi(const QString& testo, qint32 ID);
 
     qint32 risorsaID_ = 0;
     QString NomeTabella;

@@ -502,9 +502,11 @@ void frmTabRisorse::cmdModalita_Click() {
     try {
         const qint32 id = LeggiID(lstLst);
         if (StatoModifica != 2 || id == 0) return;
+        // The table left with Escape chose nothing: the default shown stays.
+        const qint32 prima = LeggiID(cboModalitaPredef);
         frmTabModalita& m = frmTabModalita::Istanza();
         m.Carica(0, id);
-        const qint32 scelta = m.IDSelezionato;
+        const qint32 scelta = m.IDSelezionato != 0 ? m.IDSelezionato : prima;
         CaricaModalita(id);
         SelezionaID(cboModalitaPredef, scelta);
     } catch (...) {

@@ -23,6 +23,12 @@ bool Scrivibile(const QString& percorso) {
     return ::access(QFile::encodeName(percorso).constData(), W_OK) == 0;
 }
 
+const QString kControllaDisco = QStringLiteral(
+    "Il disco potrebbe essere guasto o scollegato: controllarlo e riprovare.");
+
+// The device itself failed: a disk that fails, a stick pulled out.
+bool GuastoDispositivo(int e) { return e == EIO || e == ENXIO || e == ENODEV; }
+
 }  // namespace
 
 QString DescrizioneErrno(int numero) {
@@ -49,6 +55,9 @@ QString DescrizioneErrno(int numero) {
             return QStringLiteral("Disco di sola lettura");
         case EIO:
             return QStringLiteral("Errore di input/output");
+        case ENXIO:
+        case ENODEV:
+            return QStringLiteral("Dispositivo non disponibile");
         case ENAMETOOLONG:
             return QStringLiteral("Nome di file troppo lungo");
         case EBUSY:
@@ -87,6 +96,8 @@ long NumeroErroreFile(int numero) {
         case EROFS:
             return 70;
         case EIO:
+        case ENXIO:
+        case ENODEV:
             return 57;
         default:
             return 75;
@@ -129,7 +140,28 @@ GuastoSistema GuastoScrittura(int e, const QString& file, QString* percorso) {
             g = GuastoSistema::FileInUso;
             break;
         default:
+            if (GuastoDispositivo(e)) g = GuastoSistema::ScritturaFallita;
             break;
+    }
+    if (percorso) *percorso = g == GuastoSistema::Nessuno ? QString() : nominato;
+    return g;
+}
+
+GuastoSistema GuastoLettura(int e, const QString& file, QString* percorso) {
+    GuastoSistema g = GuastoSistema::Nessuno;
+    QString nominato = file;
+    if (GuastoDispositivo(e)) {
+        g = GuastoSistema::LetturaFallita;
+    } else if (e == ENOENT || e == ENOTDIR) {
+        const QString cartella = QFileInfo(file).absolutePath();
+        if (QFileInfo(cartella).isDir()) {
+            g = GuastoSistema::FileMancante;
+        } else {
+            g = GuastoSistema::CartellaMancante;
+            nominato = cartella;
+        }
+    } else if (e == EBUSY || e == ETXTBSY) {
+        g = GuastoSistema::FileInUso;
     }
     if (percorso) *percorso = g == GuastoSistema::Nessuno ? QString() : nominato;
     return g;
@@ -158,10 +190,23 @@ GuastoSistema GuastoMotore(int rc, int e, const QString& file, QString* percorso
             if (percorso) *percorso = file;
             return GuastoSistema::DiscoPieno;
         case SQLITE_IOERR:
-            // A write or sync that the disk refused for want of room (the
-            // engine's other I/O errors, EIO among them, name no cause).
-            if (e != ENOSPC && e != EDQUOT) break;
-            return GuastoScrittura(e, file, percorso);
+            // A write or sync that the disk refused for want of room; any
+            // other is the device failing to read the file or to write it,
+            // as the extended code tells, whatever errno the engine kept.
+            if (e == ENOSPC || e == EDQUOT) return GuastoScrittura(e, file, percorso);
+            if (rc == SQLITE_IOERR_NOMEM) break;
+            if (percorso) *percorso = file;
+            switch (rc) {
+                case SQLITE_IOERR_READ:
+                case SQLITE_IOERR_SHORT_READ:
+                case SQLITE_IOERR_FSTAT:
+                case SQLITE_IOERR_ACCESS:
+                case SQLITE_IOERR_SEEK:
+                case SQLITE_IOERR_MMAP:
+                    return GuastoSistema::LetturaFallita;
+                default:
+                    return GuastoSistema::ScritturaFallita;
+            }
         case SQLITE_CANTOPEN: {
             // Its journal, beside it, could not be made. The engine keeps the
             // errno of its last try (a read-only open of the journal that is
@@ -226,7 +271,16 @@ Errore ErroreScrittura(int e, const QString& file) {
                   nominato);
 }
 
+Errore ErroreLetturaFile(int e, const QString& file) {
+    QString nominato;
+    const GuastoSistema g = GuastoLettura(e, file, &nominato);
+    return Errore(NumeroErroreFile(e), DescrizioneErrno(e) + QStringLiteral(": ") + file, g,
+                  nominato);
+}
+
 void SollevaErroreFile(int e, const QString& file) { throw ErroreScrittura(e, file); }
+
+void SollevaErroreLetturaFile(int e, const QString& file) { throw ErroreLetturaFile(e, file); }
 
 QString TestoGuasto(GuastoSistema guasto, const QString& percorso) {
     const QString p = Mostrato(percorso);
@@ -255,6 +309,14 @@ QString TestoGuasto(GuastoSistema guasto, const QString& percorso) {
         case GuastoSistema::FileInUso:
             return QStringLiteral("Il file ") + p +
                    QStringLiteral(" è già in uso oppure bloccato da un'altra applicazione.");
+        case GuastoSistema::LetturaFallita:
+            return QStringLiteral("Errore di lettura sul disco: il dispositivo non è riuscito a "
+                                  "leggere il file ") +
+                   p + QStringLiteral(". ") + kControllaDisco;
+        case GuastoSistema::ScritturaFallita:
+            return QStringLiteral("Errore di scrittura sul disco: il dispositivo non è riuscito a "
+                                  "scrivere il file ") +
+                   p + QStringLiteral(". ") + kControllaDisco;
         case GuastoSistema::Nessuno:
             break;
     }
@@ -266,8 +328,10 @@ QString TestoErrore(const Errore& e) {
 }
 
 void NominaFileUtente(Errore& e, const QString& temporaneo, const QString& file) {
-    if (e.Guasto == GuastoSistema::Nessuno || temporaneo.isEmpty()) return;
-    if (QFileInfo(e.Percorso).absoluteFilePath() == QFileInfo(temporaneo).absoluteFilePath())
+    if (temporaneo.isEmpty()) return;
+    // The words name it, and so does the description, with a cause or not.
+    if (e.Guasto != GuastoSistema::Nessuno &&
+        QFileInfo(e.Percorso).absoluteFilePath() == QFileInfo(temporaneo).absoluteFilePath())
         e.Percorso = file;
     e.Description.replace(temporaneo, file);
 }

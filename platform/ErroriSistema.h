@@ -23,12 +23,17 @@ long NumeroErroreFile(int numero);
 // *percorso what to name: the folder when the folder is what refuses or is
 // missing, else the file. Nessuno for an errno that is none of them.
 GuastoSistema GuastoScrittura(int e, const QString& file, QString* percorso);
+// The same for a read of `file`: the device failing (EIO, ENXIO, ENODEV),
+// the file or its folder missing, the file in use.
+GuastoSistema GuastoLettura(int e, const QString& file, QString* percorso);
 // The same for a new file made in a folder: the folder is what to name.
 GuastoSistema GuastoCartella(int e);
 // The same for a result code of the database engine (extended or not) and
 // the errno behind it (sqlite3_system_errno, kept for SQLITE_IOERR and
-// SQLITE_CANTOPEN), met writing the archive `file`: SQLITE_FULL is a full
-// disk whatever the errno, SQLITE_IOERR only with ENOSPC or EDQUOT, and
+// SQLITE_CANTOPEN), met reading or writing the archive `file`: SQLITE_FULL
+// is a full disk whatever the errno, SQLITE_IOERR one with ENOSPC or EDQUOT
+// and else the device failing to read the file (the extended codes of a
+// read) or to write it (every other), and
 // SQLITE_CANTOPEN (its journal not made) by what the folder and the file
 // now are, else by the errno.
 GuastoSistema GuastoMotore(int rc, int e, const QString& file, QString* percorso);
@@ -41,6 +46,9 @@ GuastoSistema GuastoFoglio(int lxw, int e, const QString& file, QString* percors
 // number (NumeroErroreFile), the description of e and the failure in words.
 Errore ErroreScrittura(int e, const QString& file);
 [[noreturn]] void SollevaErroreFile(int e, const QString& file);
+// The same for a read of `file` that failed (GuastoLettura).
+Errore ErroreLetturaFile(int e, const QString& file);
+[[noreturn]] void SollevaErroreLetturaFile(int e, const QString& file);
 
 // The words of a failure: what cannot be done, on which file or folder, and,
 // where the user can, what to do.
@@ -48,6 +56,7 @@ QString TestoGuasto(GuastoSistema guasto, const QString& percorso);
 // An error in words: TestoGuasto when it has a failure of the system, else
 // its description.
 QString TestoErrore(const Errore& e);
-// An error whose failure names the temporary file `temporaneo` (one a writer
-// puts beside the user's file and renames into its place) names `file`.
+// An error that names the temporary file `temporaneo` (one a writer puts
+// beside the user's file and renames into its place), in its failure or its
+// description, names `file` instead.
 void NominaFileUtente(Errore& e, const QString& temporaneo, const QString& file);

@@ -15,6 +15,10 @@ enum class GuastoSistema {
     CartellaMancante,
     FileMancante,
     FileInUso,
+    // The device failed to read or write the file (EIO: a disk that fails,
+    // a stick pulled out).
+    LetturaFallita,
+    ScritturaFallita,
 };
 
 class Errore : public std::exception {

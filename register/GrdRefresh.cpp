@@ -155,7 +155,7 @@ long MovimentiMeseRegistro(const QDate& mese, qint32 risorsa) {
     return n;
 }
 
-void GrdRefresh() {
+bool GrdRefresh() {
     F1Book* g = nullptr;
     try {
         g = frmMain::Istanza().grd;
@@ -210,19 +210,20 @@ void GrdRefresh() {
             Avviso(QStringLiteral("Memoria esaurita: superato il limite di ") +
                    QString::number(MaxRigheMese) + QStringLiteral(" movimenti nello stesso mese"));
         }
+        return true;
     } catch (...) {
-        // No row of another month may stay under the new period: the sheet
-        // is left empty, with its new-transaction line.
+        // No row of another month may stay under the new period, and a
+        // month that could not be read is not shown as an empty one: the
+        // sheet is left without rows, not even the new-transaction line.
         try {
             NrRigheMese = 0;
             if (g) {
                 g->UltimaRiga(0);
-                g->UltimaRiga(1);
-                ScriviNuovoMov(true);
                 g->Ridisegno(true);
             }
         } catch (...) {
         }
         GestioneErrore(QStringLiteral("modMov!GrdRefresh"));
+        return false;
     }
 }

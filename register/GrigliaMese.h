@@ -22,8 +22,10 @@ constexpr int MaxColonneMese = 30;
 // A month of more than MaxRigheMese rows shows the first MaxRigheMese and,
 // once they are in the grid, tells it; loading the same month, account and
 // sort again does not tell it again. Errors are reported as
-// "modMov!GrdRefresh".
-void GrdRefresh();
+// "modMov!GrdRefresh", and the sheet is then left without any row (not even
+// the new-transaction line: a month that could not be read is not shown as
+// an empty one); false then.
+bool GrdRefresh();
 // The register's statement of one month, as GrdRefresh reads it: the Q_Mov
 // rows of the account (0: every account, transfer legs left out) dated in
 // mese's month, sorted by ordine (OrdinamentoColonna's terms), then dta and

@@ -321,7 +321,8 @@ void frmLST::cmdTabelle_Click() {
         }
         editorAperto_ = false;
         if (!aperto) return;
-        SelezionaID(Lista(lst[TipoListaCorrente]), nuovo);
+        // An editor left with Escape chose nothing: the entry selected stays.
+        SelezionaID(Lista(lst[TipoListaCorrente]), nuovo != 0 ? nuovo : id);
         // The pick goes on here.
         activateWindow();
         lst[TipoListaCorrente]->setFocus();

@@ -15,6 +15,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Importi.h"
+#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -48,19 +49,26 @@ void frmMain::grd_StartEdit(QString&, bool& Cancel) {
     static const QStringList modificabili{"ENTRATA", "USCITA", "DESCRIZIONE",
                                           "CHECK",   "GIORNO", "RIF"};
     bool rifiuta = !modificabili.contains(chiave);
+    QString motivo;
     if (!rifiuta) {
         lblHelp->setText(QStringLiteral("Premi ESC per annullare le modifiche"));
         if (Importo(chiave)) {
-            // Only the amount the category's type allows.
+            // Only the amount the category's type allows; what is typed into
+            // the other is refused with the bubble saying where it goes.
             const short tipo = TipoRiga(grd, riga);
             rifiuta = tipo == 0   ? chiave == QLatin1String("USCITA")
                       : tipo == 1 ? chiave == QLatin1String("ENTRATA")
                                   : tipo != 2;
+            if (tipo == 0)
+                motivo = QStringLiteral("Movimento di entrata: digitare l'importo in Entrate");
+            else if (tipo == 1)
+                motivo = QStringLiteral("Movimento di uscita: digitare l'importo in Uscite");
         }
     }
     if (rifiuta) {
         Cancel = true;
         win::Interfaccia::Corrente().Beep();
+        if (!motivo.isEmpty()) MostraStop(true, motivo);
         return;
     }
     CambiaRiga(short(riga));

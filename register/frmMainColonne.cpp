@@ -57,12 +57,17 @@ void frmMain::FiltraLettura() {
                 QAction* a = mnuColonna(indice);
                 a->setChecked(a->property("Tag").toString().toInt() == d.ColonnaOrdine);
             }
-            GrdRefresh();
-            RicalcolaTotali();
+            // A month not read shows no figures either, rather than the
+            // previous period's; its failure is told once.
+            if (GrdRefresh())
+                RicalcolaTotali();
+            else
+                TotaliNonLetti();
             d.bMovModificati = false;
         }
         QCoreApplication::processEvents();
     } catch (...) {
+        TotaliNonLetti();
         GestioneErrore(QStringLiteral("frmMain!FiltraLettura"));
     }
 }

@@ -98,6 +98,29 @@ void AggiornaTotali() {
     AggiornaPaginaAvvio();
 }
 
+void TotaliNonLetti() {
+    try {
+        TTotaliCorrenti& t = TotaliCorrenti();
+        const QString valuta = t.ValutaCorrente;
+        t = TTotaliCorrenti();
+        t.ValutaCorrente = valuta;
+        frmAnaTotali& p = frmAnaTotali::Istanza();
+        p.lblMese->setText(NomeMese(MeseCorrente) + QLatin1Char(' ') +
+                           QString::number(AnnoCorrente));
+        p.lblAnno->setText(QStringLiteral("Anno ") + QString::number(AnnoCorrente));
+        frmMain& m = frmMain::Istanza();
+        for (QLabel* l : {p.lblEntrateMese, p.lblUsciteMese, p.lblTotaleMese, p.lblEntrateAnno,
+                          p.lblUsciteAnno, p.lblTotaleAnno, m.lblSaldoIni, m.lblSaldoFin,
+                          m.lblSaldo})
+            l->clear();
+        const QDate primo(AnnoCorrente, MeseCorrente, 1);
+        m.lblDtaSaldoIni->setText(AlData(primo.addDays(-1)));
+        m.lblDtaSaldoFin->setText(
+            AlData(QDate(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente))));
+    } catch (...) {
+    }
+}
+
 void AggiornaTotaliDopoLeScritture() {
     static bool inAttesa = false;
     if (jet::ScrittureAperte() == 0) {

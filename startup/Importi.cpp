@@ -117,9 +117,11 @@ bool ImportoDigitato(const CasellaMascherata* casella, double* valore,
 bool ImportoCellaDigitato(F1Book* grd, const QString& testo, double* valore,
                           std::optional<int> decimali) {
     const double prima = grd->NumeroCella(grd->RigaAttiva(), grd->ColonnaAttiva());
-    if (testo.trimmed() == grid::NumeroGenerale(prima) && win::ImportoNeiLimiti(prima)) {
-        if (valore) *valore = prima;
-        return true;
+    double v = prima;
+    if (testo.trimmed() != grid::NumeroGenerale(prima) || !win::ImportoNeiLimiti(prima)) {
+        if (!ImportoDigitato(testo, &v, decimali)) return false;
     }
-    return ImportoDigitato(testo, valore, decimali);
+    grd->NumeroModifica(v);
+    if (valore) *valore = v;
+    return true;
 }

@@ -28,5 +28,8 @@ bool ImportoDigitato(const CasellaMascherata* casella, double* valore = nullptr,
 // The text typed into the grid's active cell: the cell's own number left as
 // the edit opened it stands as it is (an amount converted into another
 // currency may keep more decimals); any other text must pass ImportoDigitato.
+// The amount taken is what the cell stores when its edit ends
+// (F1Book::NumeroModifica): the grid never reads the text again its own way,
+// where "." groups thousands and "," alone is the decimal separator.
 bool ImportoCellaDigitato(F1Book* grd, const QString& testo, double* valore = nullptr,
                           std::optional<int> decimali = std::nullopt);

@@ -94,3 +94,14 @@ QString ChiediTesto(const QString& domanda, const QString& proposta, short lungh
         return finestra.txtAsk->text();
     });
 }
+
+QString ChiediFinoAPreso(const QString& proposta,
+                         const std::function<QString(const QString& testo)>& chiedi,
+                         const std::function<bool(const QString& risposta)>& prendi) {
+    QString testo = proposta;
+    for (;;) {
+        const QString risposta = chiedi(testo);
+        if (risposta.isEmpty() || prendi(risposta)) return risposta;
+        testo = risposta;
+    }
+}

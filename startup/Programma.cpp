@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/win/FormatiItaliani.h"
+#include "platform/win/ModaliInPrimoPiano.h"
 #include "platform/win/TastoRipetuto.h"
 #include "platform/win/TestoSemplice.h"
 #include "platform/win/TraduzioniQt.h"
@@ -29,6 +30,7 @@ int modMain::Programma(int argc, char** argv) {
     QApplication app(argc, argv);
     win::CaricaTraduzioniQt();  // Qt's own dialogs in Italian, whatever the system's language
     AttivaPosizionamentoFinestre();
+    win::AttivaModaliInPrimoPiano();  // no box under a window that stays on top
     AttivaTastoInvio();
     AttivaFuocoVisibile();
     win::AttivaTastoRipetuto();

@@ -106,6 +106,24 @@ QShortcut* EscFinestra(QWidget* finestra, const std::function<void()>& azione) {
 
 namespace {
 
+const char* const kConEsc = "zoq_LasciataConEsc";
+
+}  // namespace
+
+void PremiConEsc(QWidget* finestra, QPushButton* annulla) {
+    if (!annulla || !annulla->isEnabled()) return;
+    const QPointer<QWidget> f(finestra);
+    f->setProperty(kConEsc, true);
+    annulla->click();
+    if (f) f->setProperty(kConEsc, QVariant());
+}
+
+bool LasciataConEsc(const QWidget* finestra) {
+    return finestra && finestra->property(kConEsc).toBool();
+}
+
+namespace {
+
 QShortcut* escAnnulla(QWidget* finestra) {
     return finestra->findChild<QShortcut*>(QStringLiteral("EscAnnulla"),
                                            Qt::FindDirectChildrenOnly);
@@ -118,8 +136,8 @@ void pulsanteAnnulla(QWidget* finestra, QPushButton* pulsante) {
     if (!esc) {
         esc = EscFinestra(finestra, [finestra] {
             const QShortcut* questa = escAnnulla(finestra);
-            auto* p = qobject_cast<QPushButton*>(questa->property("pulsante").value<QObject*>());
-            if (p && p->isEnabled()) p->click();
+            PremiConEsc(finestra,
+                        qobject_cast<QPushButton*>(questa->property("pulsante").value<QObject*>()));
         });
         esc->setObjectName(QStringLiteral("EscAnnulla"));
     }

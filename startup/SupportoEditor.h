@@ -16,6 +16,7 @@
 #include "startup/Liste.h"
 
 class QCloseEvent;
+class QPushButton;
 class QShortcut;
 class QWidget;
 
@@ -40,6 +41,13 @@ void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messag
 // Escape over the whole window runs azione; while a drop-down list or menu
 // is open over the window, Escape only closes it.
 QShortcut* EscFinestra(QWidget* finestra, const std::function<void()>& azione);
+// Escape on a window's cancel button: clicks it when enabled, and while
+// that click runs the window is being left with Escape (LasciataConEsc).
+// The Escape of an editor's mode (ImpostaModifica) goes through here.
+void PremiConEsc(QWidget* finestra, QPushButton* annulla);
+// True while the window is being left with Escape: a window left so hands
+// back no choice (its IDSelezionato is 0), whatever its list shows.
+bool LasciataConEsc(const QWidget* finestra);
 // Browse (false) or edit (true) mode of an editor window.
 void ImpostaModifica(QWidget* finestra, bool modifica);
 // The Edit-menu entries of the window holding them (the main window); paste

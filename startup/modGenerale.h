@@ -87,3 +87,11 @@ bool RifiutaValore(const QString& testo, QWidget* casella);
 // The one-line input box frmAsk: the text when confirmed, "" when cancelled
 // or closed. lunghezza is the most characters the box accepts.
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza);
+// A prompt asked until what is typed is taken: chiedi shows the prompt
+// starting with a text and gives its answer ("" when it was left), prendi
+// takes an answer or refuses it after its own message (false). The first
+// prompt starts with proposta; a refused answer is asked again as it was
+// typed, for the user to correct it. The answer taken, "" when left.
+QString ChiediFinoAPreso(const QString& proposta,
+                         const std::function<QString(const QString& testo)>& chiedi,
+                         const std::function<bool(const QString& risposta)>& prendi);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/errore.h"
 #include "platform/grid/DisegnoFoglio.h"
@@ -1100,11 +1101,17 @@ void F1Book::IniziaModifica(bool cancella, bool, bool frecceEscono) {
     if (!annulla) apriEditor(s, frecceEscono);
 }
 
+void F1Book::NumeroModifica(double valore) {
+    if (editor_) numeroModifica_ = valore;
+}
+
 bool F1Book::TerminaModifica() {
     if (!editor_) return true;
     QString s = editor_->text();
     bool annulla = false;
+    numeroModifica_.reset();
     emit EndEdit(s, annulla);
+    const std::optional<double> dato = std::exchange(numeroModifica_, std::nullopt);
     if (!editor_) return true;  // the handler ended or cancelled it itself
     if (annulla) {
         riprendiEditor();
@@ -1115,7 +1122,11 @@ bool F1Book::TerminaModifica() {
     bool numero = false;
     const QString pulito = s.trimmed();
     double v = 0;
-    if (!pulito.isEmpty() && grid::FormatoData(foglio_.formatoCella(r, c).numero))
+    if (dato) {
+        // The handler's own reading of the text: its value, as it is.
+        numero = true;
+        v = *dato;
+    } else if (!pulito.isEmpty() && grid::FormatoData(foglio_.formatoCella(r, c).numero))
         numero =
             grid::LeggiDataCella(pulito, win::Interfaccia::Corrente().Adesso().date().year(), v);
     else if (!pulito.isEmpty())

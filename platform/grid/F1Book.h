@@ -23,6 +23,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -172,6 +173,10 @@ public:
     // it empty, frecceEscono lets the arrows end it.
     void IniziaModifica(bool cancella, bool inCella, bool frecceEscono);
     bool TerminaModifica();  // EndEdit; false when refused
+    // From an EndEdit handler that accepted the text as a number of its own
+    // reading (an amount, where "." and "," are both the decimal separator):
+    // the cell stores that value as it is, never its text read again.
+    void NumeroModifica(double valore);
     void AnnullaModifica();  // CancelEdit, the old text stays
     bool InModifica() const;
 
@@ -357,6 +362,7 @@ private:
     bool trascina_ = false;
     QLineEdit* editor_ = nullptr;
     QString testoPrima_;
+    std::optional<double> numeroModifica_;  // NumeroModifica of the edit ending
     bool frecceEscono_ = false;
     bool dentro_ = false;  // focus in the grid or its editor
     grid::ImpostazioniStampa stampa_;

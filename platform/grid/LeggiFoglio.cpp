@@ -2,10 +2,16 @@
 // content, the formula check and the reasons shown to the user.
 #include "platform/grid/LeggiFoglio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
+#include <vector>
 
+#include "platform/ErroriSistema.h"
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioZip.h"
 
@@ -259,18 +265,55 @@ FoglioLetto Leggi(const QString& percorso, interno::Avanzamento& avanzamento) {
         file.close();
         return interno::LeggiXls(percorso, avanzamento);
     }
-    if (QFileInfo(percorso).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)
-        return interno::LeggiCsv(file.readAll(), avanzamento);
+    if (QFileInfo(percorso).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0) {
+        // A read that fails part way would leave the text cut short.
+        const QByteArray testo = file.readAll();
+        if (file.error() != QFileDevice::NoError) throw ErroreLettura(MotivoDanneggiato());
+        return interno::LeggiCsv(testo, avanzamento);
+    }
     throw ErroreLettura(MotivoFormatoSconosciuto());
+}
+
+}  // namespace
+
+namespace {
+
+// The errno of a read of the whole file that fails (0 when every byte
+// reads), up to the bytes a sheet may have.
+int RiletturaFallita(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    std::vector<char> blocco(1 << 20);
+    int e = 0;
+    for (qint64 letti = 0; letti <= kMassimoByte;) {
+        const ssize_t n = ::read(fd, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) e = errno;
+        if (n <= 0) break;
+        letti += n;
+    }
+    ::close(fd);
+    return e;
 }
 
 }  // namespace
 
 FoglioLetto LeggiFoglio(const QString& percorso, const AvanzamentoLettura& avanzamento) {
     interno::Avanzamento a(avanzamento);
-    FoglioLetto f = Leggi(percorso, a);
-    a.Porta(1, 1);
-    return f;
+    try {
+        FoglioLetto f = Leggi(percorso, a);
+        a.Porta(1, 1);
+        return f;
+    } catch (const ErroreLettura&) {
+        // The readers (and the libraries under them) take a read that fails
+        // for a file that makes no sense: the file is read again, and a
+        // device that fails (a stick pulled out), or a file gone, is named
+        // as the cause.
+        QString nominato;
+        const GuastoSistema g = GuastoLettura(RiletturaFallita(percorso), percorso, &nominato);
+        if (g != GuastoSistema::Nessuno) throw ErroreLettura(TestoGuasto(g, nominato));
+        throw;
+    }
 }
 
 }  // namespace grid

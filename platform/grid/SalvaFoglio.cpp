@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/errore.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Cartelle.h"
@@ -101,18 +102,13 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         nonScrivibile(percorso, GuastoSistema::FileNonScrivibile);
 
     // The sheet is written into a new private file of a name nobody can
-    // guess, never through a link planted beside the target.
-    QByteArray tmp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
-    ::close(fd);
-    const QString temporaneo = QFile::decodeName(tmp);
+    // guess, never through a link planted beside the target, which takes the
+    // target's place once synced (platform/FileSostitutivo.h).
+    FileSostitutivo nuovo(percorso, QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
+    if (nuovo.fd() < 0) nonScrivibile(percorso, GuastoSistema::Nessuno, nuovo.ErroreCreazione());
+    const QByteArray tmp = QFile::encodeName(nuovo.Percorso());
     lxw_workbook* wb = workbook_new(tmp.constData());
-    if (!wb) {
-        const int e = errno;
-        QFile::remove(temporaneo);
-        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
-    }
+    if (!wb) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_gridlines(ws, LXW_SHOW_SCREEN_GRIDLINES);
 
@@ -162,16 +158,9 @@ void F1Book::SalvaFoglio(const QString& percorso, short tipo, bool sfondoBianco)
         if (r <= f.righe() && c <= f.colonne() && !coperta) scrivi(r, c, *f.cellaVista(r, c));
     }
     errno = 0;
-    if (workbook_close(wb) != LXW_NO_ERROR) {
-        const int e = errno;
-        QFile::remove(temporaneo);
-        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
-    }
+    if (workbook_close(wb) != LXW_NO_ERROR) nonScrivibile(percorso, GuastoSistema::Nessuno, errno);
     // The mode the writer would have given a file of its own.
-    if (::chmod(tmp.constData(), win::ModoFileNuovo()) != 0 ||
-        std::rename(tmp.constData(), QFile::encodeName(percorso).constData()) != 0) {
-        const int e = errno;
-        QFile::remove(temporaneo);
-        nonScrivibile(percorso, GuastoSistema::Nessuno, e);
-    }
+    int e = nuovo.Concludi(win::ModoFileNuovo());
+    if (!e) e = nuovo.Sostituisci();
+    if (e) nonScrivibile(percorso, GuastoSistema::Nessuno, e);
 }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace jet {
 
 namespace {
@@ -28,6 +30,13 @@ struct Voce {
 QHash<Chiave, Voce>& registro() {
     static QHash<Chiave, Voce> r;
     return r;
+}
+
+// The registry is the process's: a backup's copy reads archives on a thread
+// of its own while the user-interface thread may open or close one.
+std::recursive_mutex& guardia() {
+    static std::recursive_mutex m;
+    return m;
 }
 
 Chiave ChiaveStat(const struct stat& st) { return Chiave{st.st_dev, st.st_ino}; }
@@ -71,6 +80,7 @@ class BloccoFile {
 public:
     explicit BloccoFile(Chiave k) : k_(k) {}
     ~BloccoFile() {
+        const std::lock_guard<std::recursive_mutex> g(guardia());
         auto it = registro().find(k_);
         if (it == registro().end()) return;
         if (--it->utenti == 0) {
@@ -82,6 +92,7 @@ public:
 };
 
 BloccoPtr BloccaFile(const QString& percorso, bool esclusivo) {
+    const std::lock_guard<std::recursive_mutex> g(guardia());
     const QByteArray nome = QFile::encodeName(percorso);
     // A compaction elsewhere may put a new file in the path's place between
     // our open and our lock, more than once only by a rare chance.
@@ -116,6 +127,7 @@ BloccoPtr BloccaFile(const QString& percorso, bool esclusivo) {
 
 bool BloccoUnico(const BloccoPtr& blocco) {
     if (!blocco) return false;
+    const std::lock_guard<std::recursive_mutex> g(guardia());
     auto it = registro().constFind(blocco->k_);
     if (it == registro().constEnd() || it->utenti != 1) return false;
     return it->esclusivo || !AltriBloccano(it->fd, true);
@@ -133,6 +145,7 @@ DescrittoreFile::DescrittoreFile(const QString& percorso) {
         errore_ = errno;
         return;
     }
+    const std::lock_guard<std::recursive_mutex> g(guardia());
     auto it = registro().constFind(k);
     if (it != registro().constEnd()) {
         fd_ = it->fd;
@@ -165,6 +178,7 @@ bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64*
 bool BloccatoEsclusivo(const QString& percorso) {
     Chiave k{};
     if (!ChiaveDi(percorso, &k)) return false;
+    const std::lock_guard<std::recursive_mutex> g(guardia());
     auto it = registro().constFind(k);
     // Our shared lock excludes an exclusive one anywhere else.
     if (it != registro().constEnd()) return it->esclusivo;
@@ -175,6 +189,7 @@ bool BloccatoEsclusivo(const QString& percorso) {
 bool BloccatoDaQualcuno(const QString& percorso) {
     Chiave k{};
     if (!ChiaveDi(percorso, &k)) return false;
+    const std::lock_guard<std::recursive_mutex> g(guardia());
     if (registro().contains(k)) return true;
     const DescrittoreFile d(percorso);
     return d.fd() >= 0 && AltriBloccano(d.fd(), true);

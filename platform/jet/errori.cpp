@@ -90,6 +90,9 @@ void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString&
         case GuastoSistema::FileInUso:
             numero = err::FileBloccato;
             break;
+        case GuastoSistema::LetturaFallita:
+        case GuastoSistema::ScritturaFallita:
+            break;
         case GuastoSistema::Nessuno:
             Solleva(numero, dettaglio);
     }

@@ -216,7 +216,9 @@ public:
     ~CopiaAttaccata();
     CopiaAttaccata(const CopiaAttaccata&) = delete;
     CopiaAttaccata& operator=(const CopiaAttaccata&) = delete;
-    // Detached and synced: the copy is complete and stays.
+    // Detached, synced and closed (both checked: a failure raises the
+    // archive's write error and the copy goes): the copy is complete and
+    // stays.
     void Concludi();
     // The copy's size against the pages in use of the source, 0 to about 1.
     double Fatto() const;
@@ -227,6 +229,7 @@ private:
     QString file_;
     QString schema_;
     double atteso_ = 0;
+    int fd_ = -1;
     bool staccata_ = false;
     bool conclusa_ = false;
 };
@@ -299,8 +302,9 @@ QString FileTemporaneoAccanto(const QString& percorso);
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);
 // Moves the finished copy temp to destinazione, which keeps its mode bits
-// when it was there, and syncs the folder; 3051 (temp removed) when it
-// cannot.
+// when it was there, and syncs the folder (platform/FileSostitutivo.h);
+// the failure in words, naming destinazione or its folder (temp removed),
+// when it cannot.
 void SostituisciConCopia(const QString& temp, const QString& destinazione);
 
 // SQL text with the Jet forms (#mm/dd/yyyy#, True, False) turned into SQLite's.

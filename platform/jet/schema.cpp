@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -62,14 +63,6 @@ QString TipoSql(const FieldInfo& f) {
     SollevaGuasto(g, nominato == file ? archivio : nominato);
 }
 
-void Sincronizza(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice,
@@ -79,15 +72,13 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
               double(ValorePragma(c, "PRAGMA page_size"));
     // The connection may not create files: ATTACH opens an empty one, made
     // here, private, and never through a link or over a file already there.
+    // The descriptor stays open until the copy is synced: a write of the
+    // engine's that fails on its way to the disk is told by its fsync.
     const QByteArray nome = QFile::encodeName(file);
     struct stat fatto {};
-    {
-        const int fd =
-            ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) SollevaAccanto(errno, file, c.percorso);
-        ::fstat(fd, &fatto);
-        ::close(fd);
-    }
+    fd_ = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) SollevaAccanto(errno, file, c.percorso);
+    ::fstat(fd_, &fatto);
     bool attaccata = false;
     try {
         Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS ") + schema_, false);
@@ -109,6 +100,7 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
             const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_.toUtf8();
             sqlite3_exec(c.db, detach.constData(), nullptr, nullptr, nullptr);
         }
+        ::close(fd_);
         QFile::remove(file);
         throw;
     }
@@ -125,6 +117,8 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
 
 CopiaAttaccata::~CopiaAttaccata() {
     Stacca();
+    // Detached first: no lock of the engine's on the file goes with it.
+    if (fd_ >= 0) ::close(fd_);
     if (!conclusa_) QFile::remove(file_);
 }
 
@@ -138,7 +132,11 @@ void CopiaAttaccata::Stacca() {
 
 void CopiaAttaccata::Concludi() {
     Stacca();
-    Sincronizza(file_);
+    const int fd = fd_;
+    fd_ = -1;
+    // A copy that may not be on the disk replaces nothing: a failed sync is
+    // a failed write, of the archive the copy stands for.
+    if (const int e = SincronizzaEChiudi(fd)) SollevaAccanto(e, file_, c_.percorso);
     conclusa_ = true;
 }
 
@@ -197,17 +195,14 @@ void VerificaNuovoFile(const QString& destinazione) {
 }
 
 void SostituisciConCopia(const QString& temp, const QString& destinazione) {
-    const QByteArray t = QFile::encodeName(temp), d = QFile::encodeName(destinazione);
-    // A file replaced keeps its mode bits.
-    struct stat st {};
-    if (::stat(d.constData(), &st) == 0) ::chmod(t.constData(), st.st_mode & 07777);
-    if (::rename(t.constData(), d.constData()) != 0) {
-        const int e = errno;
+    const QByteArray t = QFile::encodeName(temp);
+    // A file replaced keeps its mode bits; the copy is synced already.
+    ::chmod(t.constData(), ModoSostituito(destinazione, 0600));
+    // The rename reaches the disk before the file is used.
+    if (const int e = RinominaSopra(temp, destinazione)) {
         QFile::remove(temp);
         SollevaAccanto(e, destinazione, destinazione);
     }
-    // The rename reaches the disk before the file is used.
-    Sincronizza(QFileInfo(destinazione).absolutePath());
 }
 
 bool Database::EsisteTabella(const QString& nome) const {

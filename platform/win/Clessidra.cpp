@@ -104,7 +104,8 @@ public:
         return *f;
     }
 
-    void Inizio() {
+    void Inizio(QWidget* offerta) {
+        if (offerta) offerte_ << offerta;
         if (profondita_++ > 0) return;
         modaleInizio_ = QApplication::activeModalWidget();
         popupInizio_ = QApplication::activePopupWidget();
@@ -114,6 +115,7 @@ public:
         if (profondita_ == 0 || --profondita_ > 0) return;
         modaleInizio_ = nullptr;
         popupInizio_ = nullptr;
+        offerte_.clear();
         if (orologio_)
             if (const std::optional<quint32> t = orologio_->Ora()) fine_ = *t;
     }
@@ -221,10 +223,13 @@ private:
         return nullptr;
     }
 
-    // What the work offers: a box or progress window it opened.
+    // What the work offers: a box or progress window it opened, or the
+    // window it named as its own (where it can be stopped).
     bool Consentito(QObject* o) const {
         QWidget* w = FinestraDi(o);
         if (!w) return false;
+        for (const QPointer<QWidget>& offerta : offerte_)
+            if (offerta && offerta == w) return true;
         if (w == QApplication::activeModalWidget() && w != modaleInizio_) return true;
         return w == QApplication::activePopupWidget() && w != popupInizio_;
     }
@@ -247,6 +252,7 @@ private:
 
     int profondita_ = 0;
     QPointer<QWidget> modaleInizio_, popupInizio_;
+    QList<QPointer<QWidget>> offerte_;
     std::optional<OrologioX> orologio_;
     std::optional<quint32> fine_;
     QSet<qint64> premuti_;  // presses dropped (keys, buttons): their releases go too
@@ -261,7 +267,7 @@ bool ConFinestre() { return qobject_cast<QApplication*>(QCoreApplication::instan
 
 namespace win {
 
-Clessidra::Clessidra() { InizioAttesa(); }
+Clessidra::Clessidra(QWidget* offerta) { InizioAttesa(offerta); }
 
 Clessidra::~Clessidra() { Fine(); }
 
@@ -271,9 +277,9 @@ void Clessidra::Fine() {
     FineAttesa();
 }
 
-void InizioAttesa() {
+void InizioAttesa(QWidget* offerta) {
     if (!ConFinestre()) return;
-    Filtro::Istanza().Inizio();
+    Filtro::Istanza().Inizio(offerta);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

@@ -14,13 +14,18 @@
 // the window system) are never judged.
 //
 // A message box removes the hourglass (startup/Messaggi.cpp) and takes keys:
-// it is the modal window the work opened.
+// it is the modal window the work opened. A work that can be stopped names
+// its own window (`offerta`, a progress window with "Annulla", the dialog
+// it runs from): that window's input goes through as well, for the scope's
+// whole life.
+
+class QWidget;
 
 namespace win {
 
 class Clessidra {
 public:
-    Clessidra();
+    explicit Clessidra(QWidget* offerta = nullptr);
     ~Clessidra();
     // The end before the object's own (a box after the work); once only.
     void Fine();
@@ -34,7 +39,7 @@ private:
 // The same scope opened and ended by two calls, for code that shows and
 // removes the hourglass in different places. Each InizioAttesa needs its
 // FineAttesa.
-void InizioAttesa();
+void InizioAttesa(QWidget* offerta = nullptr);
 void FineAttesa();
 
 }  // namespace win

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ErroriSistema.h"
 #include "startup/modGenerale.h"
 
 namespace win {
@@ -20,6 +21,12 @@ int caricamenti = 0;
 int scritture = 0;
 
 QStringList& fuoriLimiteDaAvvisare() {
+    static QStringList l;
+    return l;
+}
+
+// The words of the writes that failed, not told yet.
+QStringList& scrittureDaAvvisare() {
     static QStringList l;
     return l;
 }
@@ -159,7 +166,23 @@ void CopiaFile::Scritto(const QString& percorso, const QByteArray& dati) {
     dati_ = dati;
 }
 
+void ScritturaImpostazioniFallita(const QString& percorso, int e) {
+    static QSet<QString> avvisati;
+    if (avvisati.contains(percorso)) return;
+    avvisati.insert(percorso);
+    QString nominato;
+    const GuastoSistema g = GuastoScrittura(e, percorso, &nominato);
+    const QString causa = g != GuastoSistema::Nessuno
+                              ? TestoGuasto(g, nominato)
+                              : QStringLiteral("Impossibile scrivere il file ") + percorso +
+                                    QStringLiteral(": ") + DescrizioneErrno(e) +
+                                    QLatin1Char('.');
+    scrittureDaAvvisare() << causa + QStringLiteral(" Le impostazioni modificate non sono "
+                                                    "state salvate.");
+}
+
 void AvvisaFileFuoriLimite() {
+    while (!scrittureDaAvvisare().isEmpty()) Avviso(scrittureDaAvvisare().takeFirst());
     while (!fuoriLimiteDaAvvisare().isEmpty()) {
         const QString percorso = fuoriLimiteDaAvvisare().takeFirst();
         Avviso(QStringLiteral("Il file delle impostazioni \"") + percorso +

@@ -56,9 +56,14 @@ private:
 // is renamed into place.
 void DataPrimaDelTic(int fd);
 
+// A write of the settings file at `percorso` failed with errno e (the file
+// stays as it was): told once per file and run, by AvvisaFileFuoriLimite.
+void ScritturaImpostazioniFallita(const QString& percorso, int e);
+
 // Shows, once per file and run, the message for each settings file found
-// beyond the bounds since the last call. The readers call it last, when they
-// hold nothing of their copies: the box lets other code read settings.
+// beyond the bounds, and for each whose write failed, since the last call.
+// The readers and writers call it last, when they hold nothing of their
+// copies: the box lets other code read settings.
 void AvvisaFileFuoriLimite();
 
 // For tests: how many times a settings file's bytes were taken in anew

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <cerrno>
 
+#include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/LetturaImpostazioni.h"
 
@@ -243,19 +244,6 @@ QByteArray aggiunto(const Contenuto& c, qsizetype dopo, const QByteArray& riga) 
     return sostituito(c.dati, fine, fine, (aCapo ? QByteArray() : QByteArray("\n")) + riga + '\n');
 }
 
-bool scriviTutto(int fd, const QByteArray& dati) {
-    qsizetype fatto = 0;
-    while (fatto < dati.size()) {
-        const ssize_t n = ::write(fd, dati.constData() + fatto, size_t(dati.size() - fatto));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        fatto += n;
-    }
-    return true;
-}
-
 // The folder of the hive, made (mode 0700) when missing.
 bool cartellaPronta(const QString& cartella) {
     if (QFileInfo(cartella).isDir()) return true;
@@ -264,17 +252,19 @@ bool cartellaPronta(const QString& cartella) {
     return true;
 }
 
-// Writes the whole file to a temporary name beside it (mode 0600), then
-// renames it into place.
+// Writes the whole file to a temporary name beside it (mode 0600), synced,
+// then renames it into place (platform/FileSostitutivo.h). A failure is told
+// once, and the file stays as it was.
 bool salva(const QString& percorso, const QByteArray& dati) {
-    QByteArray modello = QFile::encodeName(percorso) + ".XXXXXX";
-    const int fd = ::mkstemp(modello.data());
-    if (fd < 0) return false;
-    const bool scritto = scriviTutto(fd, dati) && (DataPrimaDelTic(fd), ::fsync(fd) == 0);
-    const bool chiuso = ::close(fd) == 0;
-    if (!scritto || !chiuso ||
-        ::rename(modello.constData(), QFile::encodeName(percorso).constData()) != 0) {
-        ::unlink(modello.constData());
+    FileSostitutivo nuovo(percorso, QFileInfo(percorso).fileName() + QLatin1Char('.'));
+    int e = nuovo.fd() < 0 ? nuovo.ErroreCreazione() : nuovo.Scrivi(dati.constData(), dati.size());
+    if (!e) {
+        DataPrimaDelTic(nuovo.fd());
+        e = nuovo.Concludi(0600);
+    }
+    if (!e) e = nuovo.Sostituisci();
+    if (e) {
+        ScritturaImpostazioniFallita(percorso, e);
         return false;
     }
     ContaScrittura();

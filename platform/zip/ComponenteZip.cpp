@@ -9,9 +9,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
+
+#include "platform/FileSostitutivo.h"
 
 namespace {
 
@@ -20,10 +23,6 @@ constexpr zip_uint64_t kBlocco = 1 << 20;
 QString Unisci(const QString& cartella, const QString& nome) {
     if (cartella.isEmpty()) return nome;
     return cartella.endsWith('/') ? cartella + nome : cartella + '/' + nome;
-}
-
-void Avanzamento(zip_t*, double quota, void* dati) {
-    emit static_cast<ComponenteZip*>(dati)->FileStatus(quota * 100.0);
 }
 
 // An entry holding a regular file, by the type in its external attributes:
@@ -117,54 +116,169 @@ bool ComponenteZip::NomeVoceSicuro(const QString& nome) {
     return !nome.contains(QLatin1String(".."));
 }
 
-int ComponenteZip::ComprimiZip() {
-    erroreSistema_ = 0;
-    const QString sorgente = Unisci(CartellaBaseZip, FiltroFileZip);
-    const QString voce = NomeVoceZip.isEmpty() ? FiltroFileZip : NomeVoceZip;
-    const bool nuovo = !QFileInfo::exists(FileZip);
+namespace {
 
-    zip_error_t errore;
-    zip_error_init(&errore);
-    zip_source_t* destinazione =
-        zip_source_file_create(QFile::encodeName(FileZip).constData(), 0, -1, &errore);
-    zip_t* za = destinazione
-                    ? zip_open_from_source(destinazione, ZIP_CREATE | ZIP_TRUNCATE, &errore)
-                    : nullptr;
-    auto fallito = [this](zip_error_t* e) {
+// libzip's writes of a new zip, into a file of ours already open: libzip
+// never makes a file of its own (its temporary file would take the umask's
+// mode and outlive a failure), and the file is synced by its holder before
+// it replaces anything.
+struct Scrittura {
+    int fd = -1;
+    zip_error_t errore{};
+};
+
+zip_int64_t RifiutoScrittura(Scrittura& s, int zip, int sistema) {
+    zip_error_set(&s.errore, zip, sistema);
+    return -1;
+}
+
+zip_int64_t ScritturaZip(void* stato, void* dati, zip_uint64_t n, zip_source_cmd_t comando) {
+    Scrittura& s = *static_cast<Scrittura*>(stato);
+    switch (comando) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        case ZIP_SOURCE_STAT:
+            // No zip there yet: libzip makes a new one and reads nothing.
+            return RifiutoScrittura(s, ZIP_ER_READ, ENOENT);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&s.errore, dati, n);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            if (::ftruncate(s.fd, 0) != 0 || ::lseek(s.fd, 0, SEEK_SET) < 0)
+                return RifiutoScrittura(s, ZIP_ER_WRITE, errno);
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const char* p = static_cast<const char*>(dati);
+            zip_uint64_t fatto = 0;
+            while (fatto < n) {
+                const ssize_t w = ::write(s.fd, p + fatto, size_t(n - fatto));
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    return RifiutoScrittura(s, ZIP_ER_WRITE, errno);
+                }
+                fatto += zip_uint64_t(w);
+            }
+            return zip_int64_t(fatto);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const auto* a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, dati, n, &s.errore);
+            if (!a) return -1;
+            if (::lseek(s.fd, off_t(a->offset), a->whence) < 0)
+                return RifiutoScrittura(s, ZIP_ER_SEEK, errno);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE: {
+            const off_t o = ::lseek(s.fd, 0, SEEK_CUR);
+            return o < 0 ? RifiutoScrittura(s, ZIP_ER_TELL, errno) : zip_int64_t(o);
+        }
+        case ZIP_SOURCE_COMMIT_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+        case ZIP_SOURCE_FREE:
+            // The file's holder syncs, renames or removes it.
+            return 0;
+        default:
+            // Nothing is read from it.
+            return RifiutoScrittura(s, ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
+void AvanzamentoZip(zip_t*, double quota, void* dati) {
+    auto* stato = static_cast<StatoZip*>(dati);
+    stato->Millesimi = int(std::clamp(quota, 0.0, 1.0) * 1000.0);
+    if (stato->SuAvanzamento) stato->SuAvanzamento(quota * 100.0);
+}
+
+int AnnullaZip(zip_t*, void* dati) { return static_cast<StatoZip*>(dati)->Annullata() ? 1 : 0; }
+
+}  // namespace
+
+int ComponenteZip::Comprimi(const LavoroZip& lavoro, StatoZip& stato) {
+    stato.ErroreSistema = 0;
+    const auto sistema = [&stato](int zip, int e) {
+        stato.ErroreSistema = e;
+        return zip;
+    };
+    // The zip is written to a private file beside the destination, which
+    // replaces an older copy only once it is synced (platform/FileSostitutivo.h).
+    FileSostitutivo file(lavoro.FileZip,
+                         QLatin1Char('.') + QFileInfo(lavoro.FileZip).fileName() + QLatin1Char('.'));
+    if (file.fd() < 0) return sistema(ZIP_ER_TMPOPEN, file.ErroreCreazione());
+
+    Scrittura scrittura;
+    scrittura.fd = file.fd();
+    zip_error_init(&scrittura.errore);
+    const auto fallito = [&stato](zip_error_t* e) {
         const int codice = zip_error_code_zip(e);
-        erroreSistema_ = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+        stato.ErroreSistema = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
         return codice == ZIP_ER_OK ? ZIP_ER_INTERNAL : codice;
     };
-    if (!za) {
-        if (destinazione) zip_source_free(destinazione);
-        const int r = fallito(&errore);
+    int risultato = ZIP_ER_OK;
+    {
+        zip_error_t errore;
+        zip_error_init(&errore);
+        zip_source_t* destinazione = zip_source_function_create(ScritturaZip, &scrittura, &errore);
+        zip_t* za = destinazione
+                        ? zip_open_from_source(destinazione, ZIP_CREATE | ZIP_TRUNCATE, &errore)
+                        : nullptr;
+        if (!za) {
+            if (destinazione) zip_source_free(destinazione);
+            risultato = fallito(&errore);
+            zip_error_fini(&errore);
+            zip_error_fini(&scrittura.errore);
+            return risultato;
+        }
         zip_error_fini(&errore);
-        return r;
+        zip_source_t* sorgente =
+            zip_source_file(za, QFile::encodeName(lavoro.Sorgente).constData(), 0, -1);
+        zip_int64_t indice = -1;
+        if (sorgente) {
+            indice = zip_file_add(za, lavoro.Voce.toUtf8().constData(), sorgente,
+                                  ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (indice < 0) zip_source_free(sorgente);
+        }
+        if (indice < 0 ||
+            zip_set_file_compression(za, zip_uint64_t(indice), ZIP_CM_DEFLATE, 6) < 0) {
+            risultato = fallito(zip_get_error(za));
+        } else {
+            zip_register_progress_callback_with_state(za, 0.01, AvanzamentoZip, nullptr, &stato);
+            zip_register_cancel_callback_with_state(za, AnnullaZip, nullptr, &stato);
+            if (zip_close(za) == 0) za = nullptr;
+            else risultato = fallito(zip_get_error(za));
+        }
+        if (za) zip_discard(za);
     }
-    zip_error_fini(&errore);
-
-    zip_source_t* file = zip_source_file(za, QFile::encodeName(sorgente).constData(), 0, -1);
-    zip_int64_t indice = -1;
-    if (file) {
-        indice =
-            zip_file_add(za, voce.toUtf8().constData(), file, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (indice < 0) zip_source_free(file);
-    }
-    if (indice < 0 || zip_set_file_compression(za, zip_uint64_t(indice), ZIP_CM_DEFLATE, 6) < 0) {
-        const int r = fallito(zip_get_error(za));
-        zip_discard(za);
-        return r;
-    }
-    zip_register_progress_callback_with_state(za, 0.01, Avanzamento, nullptr, this);
-    if (zip_close(za) < 0) {
-        const int r = fallito(zip_get_error(za));
-        zip_discard(za);
-        return r;
-    }
-    // A backup holds the whole archive: a new one is for its owner only.
-    if (nuovo) ::chmod(QFile::encodeName(FileZip).constData(), 0600);
-    emit FileStatus(100.0);
+    zip_error_fini(&scrittura.errore);
+    if (risultato != ZIP_ER_OK) return risultato;
+    if (stato.Annullata()) return ZIP_ER_CANCELLED;
+    // A backup holds the whole archive: a new one is for its owner only, one
+    // that replaces an older copy keeps that copy's mode. A failed sync is a
+    // failed write.
+    if (const int e = file.Concludi(ModoSostituito(lavoro.FileZip, 0600)))
+        return sistema(ZIP_ER_WRITE, e);
+    // Abandoned meanwhile, it replaces nothing.
+    if (!stato.Sostituzione()) return ZIP_ER_CANCELLED;
+    if (const int e = file.Sostituisci()) return sistema(ZIP_ER_RENAME, e);
+    stato.Millesimi = 1000;
     return ZIP_ER_OK;
+}
+
+int ComponenteZip::ComprimiZip() {
+    erroreSistema_ = 0;
+    LavoroZip lavoro;
+    lavoro.Sorgente = Unisci(CartellaBaseZip, FiltroFileZip);
+    lavoro.Voce = NomeVoceZip.isEmpty() ? FiltroFileZip : NomeVoceZip;
+    lavoro.FileZip = FileZip;
+    StatoZip stato;
+    stato.SuAvanzamento = [this](double percento) { emit FileStatus(percento); };
+    const int r = Comprimi(lavoro, stato);
+    erroreSistema_ = stato.ErroreSistema;
+    if (r == ZIP_ER_OK) emit FileStatus(100.0);
+    return r;
 }
 
 int ComponenteZip::EstraiZip() {

@@ -6,6 +6,45 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <functional>
+
+// What a compression works on, by value: it may run on a thread of its own.
+struct LavoroZip {
+    QString Sorgente;  // the file to compress
+    QString Voce;      // its entry's name
+    QString FileZip;   // the zip to write
+};
+
+// What a compression shares with whoever waits for it, on another thread.
+class StatoZip {
+public:
+    // How far it has come, 0 to 1000.
+    std::atomic<int> Millesimi{0};
+    // The errno behind the last failure, 0 when none.
+    int ErroreSistema = 0;
+    // Called on the compression's thread with the share done, 0 to 100.
+    std::function<void(double percento)> SuAvanzamento;
+
+    // Asks the compression to stop (ZIP_ER_CANCELLED): true when it will
+    // replace nothing, false when its zip was already taking the
+    // destination's place.
+    bool Annulla() {
+        int f = kInCorso;
+        return fase_.compare_exchange_strong(f, kAnnullata) || f == kAnnullata;
+    }
+    bool Annullata() const { return fase_ == kAnnullata; }
+    // The compression's turn to replace the destination: false when it was
+    // annulled first.
+    bool Sostituzione() {
+        int f = kInCorso;
+        return fase_.compare_exchange_strong(f, kSostituzione);
+    }
+
+private:
+    static constexpr int kInCorso = 0, kAnnullata = 1, kSostituzione = 2;
+    std::atomic<int> fase_{kInCorso};
+};
 
 class ComponenteZip : public QObject {
     Q_OBJECT
@@ -15,7 +54,10 @@ public:
     // Compression: the file FiltroFileZip of the folder CartellaBaseZip goes
     // into FileZip as its only entry, named NomeVoceZip (the file name when
     // empty). An existing FileZip is replaced only once the new one is
-    // complete: it is written under a temporary name beside it and renamed.
+    // complete and on the disk: it is written under a hidden temporary name
+    // beside it, owner-only from its creation, synced and renamed
+    // (platform/FileSostitutivo.h); a failure removes it. A sync that fails
+    // is a failed write (ZIP_ER_WRITE with its errno).
     // Extraction: the regular-file entries of FileZip whose names match
     // FiltroFileZip ("*" every one) are written, one at a time, to private
     // temporary files of CartellaEstrazioneZip (links, folders and devices
@@ -33,6 +75,9 @@ public:
 
     int ComprimiZip();
     int EstraiZip();
+    // The compression itself, on any thread: touches no QObject. Annulled,
+    // it stops at its next block and removes what it wrote.
+    static int Comprimi(const LavoroZip& lavoro, StatoZip& stato);
     int ErroreSistema() const { return erroreSistema_; }
 
     // An entry name that stays inside the extraction folder: no folders, no

@@ -129,9 +129,14 @@ private slots:
         QCOMPARE(f.mnuSalvaNuova->text(), QString("Salva su nuova ricerca"));
         f.mnuSalva->close();
         SalvaNuova(c, f, "Mensile");
+        // A name taken: the box, then the prompt again on the name typed;
+        // cancelled there, nothing is stored.
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        SalvaNuova(c, f, "MENSILE");
+        c.Rispondi("ChiediTesto", "MENSILE");
+        c.Rispondi("ChiediTesto", "");
+        f.mnuSalvaNuova_Click();
         QCOMPARE(Testo(c), QString("Ricerca già esistente!"));
+        QCOMPARE(c.Ultima("ChiediTesto").Argomenti["proposta"].toString(), QString("MENSILE"));
         SalvaNuova(c, f, "   ");
         SalvaNuova(c, f, "");  // the prompt cancelled
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Ricerche").toInt(), 1);
@@ -141,7 +146,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         f.mnuSalvaNuova_Click();
         QCOMPARE(Testo(c), QString("Data non valida!"));
-        QCOMPARE(c.Conta("ChiediTesto"), 4);
+        QCOMPARE(c.Conta("ChiediTesto"), 5);
     }
 
     void sovrascritturaECancellazione() {

@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "archives/CopieSicurezza.h"
 #include "archives/frmManArcCopieSic.h"
 #include "archives/frmManArcCopieSicEsegui.h"
 #include "archives/modManArc.h"
+#include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
+#include "platform/win/LavoroSeparato.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
 #include "tests/archives/Prove.h"
@@ -22,6 +25,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
 #include "tests/support/scritturaaltrui.h"
@@ -208,20 +212,26 @@ private slots:
     }
 
     void copiaMentreUnAltroProgrammaScrive() {
+        // The zip's writes held until the other program has written.
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_CopieSicurezza", "copiaMentreUnAltroProgrammaScrive",
+                                     ".Casa.zoz.", "pausa");
         Copione c;
         const QString p = ArchivioConTotali();
         const QString cartella = DividiPercorso(p, 2);
         // The other program writes and commits as soon as the zip has begun.
         bool scritto = false;
         QString errori;
-        frmManArcCopieSicEsegui& f = frmManArcCopieSicEsegui::Istanza();
-        QObject::connect(f.zip, &ComponenteZip::FileStatus, &f, [&](double fatto) {
-            if (scritto || fatto <= 0 || fatto >= 100) return;
+        QTimer zip;
+        QObject::connect(&zip, &QTimer::timeout, [&] {
+            if (scritto || !ScritturaFerma()) return;
             scritto = true;
             ScritturaAltrui altro(p, kRaddoppiaImporti, 0);
             altro.Termina();
             errori = altro.Pronta() ? altro.Errori() : QString("non partito");
+            LasciaScrivere();
         });
+        zip.start(5);
         CopiaSicurezza(p, false, QString());
         QVERIFY(scritto);
         QCOMPARE(errori, QString());  // its commit never waited long
@@ -232,6 +242,99 @@ private slots:
         QCOMPARE(Incoerenze(voce), QStringList());
         QCOMPARE(ValoreDi(voce, "SELECT sum(Usc) FROM T_Mov").toInt(), 2000);
         QCOMPARE(FileDi(cartella), QStringList{"Casa.zoq"});  // no copy left beside it
+    }
+
+    // A disk that fails under the zip (a write, its sync) or under the
+    // archive (its read): told at once as the device's failure naming the
+    // zip or the archive; the older copy stays, nothing is left beside it,
+    // no date is recorded.
+    void discoGuasto_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("operazione");
+        QTest::newRow("write") << ".Casa.zoz." << "write";
+        QTest::newRow("fsync") << ".Casa.zoz." << "fsync";
+        QTest::newRow("read") << "/Casa.zoq" << "read";
+    }
+    void discoGuasto() {
+        QFETCH(QString, file);
+        QFETCH(QString, operazione);
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_CopieSicurezza",
+                                     QByteArray("discoGuasto:" + operazione.toLatin1()).constData(),
+                                     file, operazione);
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
+        QFile vecchia(zoz);
+        QVERIFY(vecchia.open(QIODevice::WriteOnly));
+        vecchia.write("vecchia");
+        vecchia.close();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(Testi(c), QStringList{operazione == "read"
+                                           ? TestoGuasto(GuastoSistema::LetturaFallita, p)
+                                           : "Errore ZIP: 6\r\n" +
+                                                 TestoGuasto(GuastoSistema::ScritturaFallita, zoz)});
+        QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
+        QCOMPARE(FileDi(ManArcConfig().db_DirCopie), QStringList{"Casa.zoz"});
+        QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
+        if (operazione != "read") QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+    }
+
+    // A destination whose disk stops answering (its writes held, as the
+    // kernel holds them on a frozen file system): "Annulla", Esc and the
+    // close box end the backup at once; the thread left behind replaces
+    // nothing and removes what it wrote once the disk answers.
+    void discoCheNonRisponde_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("Annulla") << "Annulla";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("chiusura") << "chiusura";
+    }
+    void discoCheNonRisponde() {
+        QFETCH(QString, modo);
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_CopieSicurezza",
+                                     QByteArray("discoCheNonRisponde:" + modo.toLatin1()).constData(),
+                                     ".Casa.zoz.", "pausa");
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = ManArcConfig().db_DirCopie;
+        const QString zoz = copie + "Casa.zoz";
+        QFile vecchia(zoz);
+        QVERIFY(vecchia.open(QIODevice::WriteOnly));
+        vecchia.write("vecchia");
+        vecchia.close();
+        bool fermata = false;
+        QTimer attesa;
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            if (fermata || !ScritturaFerma() || !frmManArcCopieSicEsegui::Caricata()) return;
+            fermata = true;
+            frmManArcCopieSicEsegui& f = frmManArcCopieSicEsegui::Istanza();
+            if (modo == "Annulla")
+                QTest::mouseClick(f.cmdAnnulla, Qt::LeftButton);
+            else if (modo == "Esc")
+                QTest::keyClick(&f, Qt::Key_Escape);
+            else
+                f.close();
+        });
+        attesa.start(5);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QVERIFY(fermata);
+        QCOMPARE(Testi(c), QStringList{"Copia di sicurezza annullata: il file " + zoz +
+                                       " non è stato scritto (una copia precedente, se c'era, "
+                                       "resta com'era)."});
+        QVERIFY(!frmManArcCopieSicEsegui::Caricata() ||
+                !frmManArcCopieSicEsegui::Istanza().isVisible());
+        QCOMPARE(win::LavoroSeparato::Abbandonati(), 1);
+        QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+        // The disk answers: the thread ends, the partial zip goes.
+        LasciaScrivere();
+        QVERIFY(win::LavoroSeparato::AttendiAbbandonati(120000));
+        QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
     }
 
     void copiaDuranteUnaScritturaAltrui_data() {

@@ -270,10 +270,13 @@ private slots:
         QStringList visti;
         for (const auto& m : c.Chiamate("MsgBox")) visti << m.Argomenti["testo"].toString();
         QCOMPARE(visti, messaggi);
-        for (const auto& d : c.Chiamate("ChiediTesto")) {
-            QCOMPARE(d.Argomenti["domanda"].toString(), QString("Nome del nuovo archivio"));
-            QCOMPARE(d.Argomenti["proposta"].toString(), QString("Nuovo"));
-            QCOMPARE(d.Argomenti["lunghezza"].toInt(), 30);
+        // A refused name is offered again as it was typed, to be corrected.
+        const auto domande = c.Chiamate("ChiediTesto");
+        for (qsizetype i = 0; i < domande.size(); ++i) {
+            const auto& d = domande[i].Argomenti;
+            QCOMPARE(d["domanda"].toString(), QString("Nome del nuovo archivio"));
+            QCOMPARE(d["proposta"].toString(), i == 0 ? QString("Nuovo") : risposte[i - 1].trimmed());
+            QCOMPARE(d["lunghezza"].toInt(), 30);
         }
         QCOMPARE(c.RisposteRimaste(), 0);
     }

@@ -12,6 +12,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
 #include "tests/support/solalettura.h"
 
@@ -156,10 +157,19 @@ private slots:
             << "manca"
             << "Impossibile trovare la cartella <cartella>: potrebbe essere stata spostata, "
                "rinominata o eliminata.\r\rCodice errore: 53";
+        // The new file's sync fails: it replaces nothing.
+        QTest::newRow("disco guasto")
+            << "guasto"
+            << "Errore di scrittura sul disco: il dispositivo non è riuscito a scrivere il file "
+               "<file>. Il disco potrebbe essere guasto o scollegato: controllarlo e "
+               "riprovare.\r\rCodice errore: 57";
     }
     void causaNominata() {
         QFETCH(QString, caso);
         QFETCH(QString, causa);
+        if (caso == "guasto" && !zoqtest::NelGuasto())
+            return zoqtest::VerificaNelGuasto("tst_EsportaRubrica", "causaNominata:disco guasto",
+                                              ".zoq-rubrica-", "fsync");
         zoqtest::DiscoPieno disco;
         if (caso == "pieno") ZOQ_RICHIEDI_DISCO(disco);
         Rubrica r;

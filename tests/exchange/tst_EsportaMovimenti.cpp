@@ -19,6 +19,7 @@
 #include "exchange/AperturaScambio.h"
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/ScrittoreEsportazione.h"
+#include "platform/ErroriSistema.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
@@ -30,6 +31,7 @@
 #include "tests/exchange/Esportazione.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
 #include "tests/support/solalettura.h"
 
@@ -590,7 +592,49 @@ private slots:
         QCOMPARE(FileDi(disco.Cartella()), QStringList{"mov"});
     }
 
-    // A finished export replaces the file and keeps its mode.
+    // A disk that fails under the file (a write, its sync): told as the
+    // device's failure naming the file the user chose, never the private
+    // one; the file as it was, nothing left beside it.
+    void discoGuasto_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("testo, scrittura") << 2 << "write" << 57;
+        QTest::newRow("html, scrittura") << 3 << "write" << 57;
+        QTest::newRow("database, scrittura") << 1 << "write" << 3043;
+        QTest::newRow("testo, sincronia") << 2 << "fsync" << 57;
+        QTest::newRow("foglio di calcolo, sincronia") << 0 << "fsync" << 57;
+    }
+    void discoGuasto() {
+        QFETCH(int, tipo);
+        QFETCH(QString, operazione);
+        QFETCH(int, numero);
+        if (!NelGuasto())
+            return VerificaNelGuasto(
+                "tst_EsportaMovimenti",
+                QByteArray("discoGuasto:" + QByteArray(QTest::currentDataTag())).constData(),
+                ".zoq-esportazione-", operazione);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "mov";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("prima");
+        f.close();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!EsportaMovimenti(short(tipo), QVariant(), QVariant(), file, true));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 TestoGuasto(GuastoSistema::ScritturaFallita, file) + "\r\rCodice errore: " +
+                     QString::number(numero) + "\rProcedura: modEsportazioni!EsportaMovimenti");
+        QCOMPARE(Contenuto(file), QByteArray("prima"));
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov"});
+    }
+
+    // A finished export replaces the file and keeps its mode; but a coded
+    // archive's rows, in clear in a database export, are its owner's alone
+    // whatever the mode of the file they replace.
     void sostituzione() {
         Esportazione e;
         Copione c;
@@ -605,6 +649,11 @@ private slots:
         QVERIFY(e.Esporta(c, 2, QDate(2024, 3, 15), QDate(2024, 3, 15), file));
         QCOMPARE(Contenuto(file), QByteArray("Data\t\r\n15/03/2024\t\r\n"));
         QCOMPARE(CartellaModo::Di(file), mode_t(0640));
+        QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
+
+        e.archivio.db().NewPassword(QString(), "ABC");
+        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
+        QCOMPARE(CartellaModo::Di(file), mode_t(0600));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
     }
 

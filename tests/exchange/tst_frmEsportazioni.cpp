@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -192,6 +193,62 @@ private slots:
         QVERIFY(visibile);
         QVERIFY(!f.isVisible());
         QCOMPARE(f.result(), int(QDialog::Accepted));
+    }
+
+    // An export stops at once: "Annulla" (Esci's place while it runs)
+    // keeps the window with its choices, Esc and the close box close it
+    // once stopped; the file as it was, nothing left beside it. Stopped
+    // here while the workbook's package is being written.
+    void annullata_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("Annulla") << "Annulla";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("chiusura") << "chiusura";
+    }
+    void annullata() {
+        QFETCH(QString, modo);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString file = e.cartella + "mov.xlsx";
+        QFile prima(file);
+        QVERIFY(prima.open(QIODevice::WriteOnly));
+        prima.write("prima");
+        prima.close();
+        frmEsportazioni& f = Mostrata();
+        f.cboTipo->setCurrentIndex(0);
+        f.txtFile->setText(file);
+        f.chkAvvia->setChecked(false);
+        bool fermata = false;
+        QString durante;
+        QProgressBar* barra = frmMain::Istanza().Progress;
+        connect(barra, &QProgressBar::valueChanged, &f, [&] {
+            if (fermata || !barra->isTextVisible()) return;
+            fermata = true;
+            durante = f.cmdEsci->text();
+            QVERIFY(!f.cboTipo->isEnabled() && !f.cmdAvvia->isEnabled());
+            if (modo == "Annulla") {
+                QTest::mouseClick(f.cmdEsci, Qt::LeftButton);
+            } else if (modo == "Esc") {
+                QTest::keyClick(&f, Qt::Key_Escape);
+            } else {
+                QCloseEvent chiusura;
+                QApplication::sendEvent(&f, &chiusura);
+            }
+        });
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        f.cmdAvvia->click();
+        QVERIFY(fermata);
+        QCOMPARE(durante, QString("Annulla"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Esportazione annullata: il file " + file +
+                     " non è stato scritto (un file che aveva già questo nome resta com'era).");
+        QCOMPARE(Contenuto(file), QByteArray("prima"));
+        QTRY_COMPARE_WITH_TIMEOUT(FileDi(e.cartella), QStringList{"mov.xlsx"}, 60000);
+        QCOMPARE(f.isVisible(), modo == "Annulla");
+        QCOMPARE(f.cmdEsci->text(), QString("Esci"));
+        QVERIFY(f.cboTipo->isEnabled() && f.cmdAvvia->isEnabled());
     }
 
     void domandaEstensione_data() {

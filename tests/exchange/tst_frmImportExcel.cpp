@@ -14,6 +14,7 @@
 
 #include "exchange/AperturaScambio.h"
 #include "exchange/frmImportExcel.h"
+#include "platform/ErroriSistema.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
 #include "register/frmMain.h"
@@ -253,10 +254,17 @@ private slots:
                               "premere il pulsante sottostante e consultare la guida in linea)."}));
     }
 
-    // A disk that fills part way through the rows: told at once, no row
-    // registered (nor a category or account made for them), and the same
-    // file imported whole once there is room.
+    // A disk that fills, or fails, part way through the rows: told once, at
+    // once, naming the archive; no row registered (nor a category or
+    // account made for them), and the same file imported whole once there
+    // is room.
+    void discoPieno_data() {
+        QTest::addColumn<bool>("guasto");
+        QTest::newRow("pieno") << false;
+        QTest::newRow("guasto") << true;
+    }
     void discoPieno() {
+        QFETCH(bool, guasto);
         VfsGuasto disco;
         Registro r;
         Copione c;
@@ -273,16 +281,22 @@ private slots:
         const qint64 prima = disco.Scritti();
         ConfWrite("DIR_IMPORTEXCEL", CartellaProva() + "fogli/", 0);
 
-        disco.Concedi(disco.Scritti() - prima + 4096);
+        disco.Concedi(disco.Scritti() - prima + 4096,
+                      guasto ? VfsGuasto::Guasto::ErroreIO : VfsGuasto::Guasto::Pieno);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         const QStringList log = Log(c, file);
         QVERIFY(disco.Rifiuti() > 0);
         QCOMPARE(c.Conta("MsgBox"), 1);
+        const QString archivio = DatiArchivio().DbArchivio->Name();
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(),
-                                      "frmImportExcel!ImportExcelFile"));
+                 guasto ? TestoGuasto(GuastoSistema::ScritturaFallita, archivio) +
+                              "\r\rCodice errore: 3043\rProcedura: frmImportExcel!ImportExcelFile"
+                        : RapportoDiscoPienoDi(archivio, "frmImportExcel!ImportExcelFile"));
         QVERIFY2(log.contains("> Importazione annullata: nessuna riga è stata registrata."),
                  qPrintable(log.join('\n')));
+        // A failing disk kept the journal the rollback could not remove: it
+        // is read back once the disk works.
+        if (guasto) disco.SenzaLimiti();
         NessunaScritturaAperta();
         QCOMPARE(r.NumeroMovimenti(), 0);
         QCOMPARE(r.archivio.Valore("SELECT count(*) FROM T_Gruppi").toInt(), gruppi);

@@ -4,6 +4,8 @@
 // transfer counter, long notes), transactions left out for values the
 // program cannot keep, failed runs that leave nothing, and a source with an
 // access code.
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -213,6 +215,7 @@ private slots:
 
     void conversioneRiuscita() {
         Ambiente a;
+        ::chmod(QFile::encodeName(ManArcConfig().db_master).constData(), 0644);
         const QByteArray prima = Impronta(a.sorgente);
         Copione c;
         frmImportaKTV& f = Converti(c, a.sorgente);
@@ -233,6 +236,10 @@ private slots:
         QVERIFY(f.cmdOK->isEnabled() && !f.panScelta->isVisible());
         QCOMPARE(f.ArchivioCreato, nuovo);
         QCOMPARE(a.File(), QStringList{"Casa.zoq"});
+        // The owner's alone, whatever the master archive's mode (0644 here).
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(nuovo).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
         QCOMPARE(ManArcConfig().MostraGestioneArchivi, false);
         QCOMPARE(Impronta(a.sorgente), prima);
         QCOMPARE(c.RisposteRimaste(), 0);

@@ -98,7 +98,8 @@ private slots:
         });
         z.cmd[0]->click();
         QCOMPARE(g.modali.Rimaste(), 0);
-        QCOMPARE(z.focusWidget(), z.cmdNull);
+        // The keyboard is back on the button that opened the window.
+        QCOMPARE(z.focusWidget(), static_cast<QWidget*>(z.cmd[0]));
         QVERIFY(!m.isVisible());
         QCOMPARE(g.NumeroMovimenti(), 1);
 

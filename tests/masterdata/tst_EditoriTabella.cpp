@@ -467,8 +467,11 @@ private slots:
         if (e->conNote)
             QCOMPARE(valore(QString("SELECT Note FROM %1").arg(e->tabella)), QVariant("a\nb"));
 
+        // Left with Escape, the window chooses nothing.
+        f.IDSelezionato = -1;
         QTest::keyClick(f.lstLst, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
+        QCOMPARE(f.IDSelezionato, 0);
 
         // A close by code goes ahead while editing.
         mostra(f);

@@ -182,13 +182,16 @@ private slots:
         Copione c;
         frmTabGruppi& f = apri(a->autom);
         {
-            // A name twice under one category: the plain box, the prompt again, empty.
+            // A name twice under one category: the plain box, then the prompt
+            // again on the name typed, selected; its close box ends as the
+            // first prompt's would, storing nothing.
             Modali m;
             Risposta(m, "benzina");
             m.Quando("frmTabAsk", [](QWidget* w) {
                 auto* p = static_cast<frmTabAsk*>(w);
-                QCOMPARE(p->txt_sCod->text(), QString());
-                p->cmdAnnulla->click();
+                QCOMPARE(p->txt_sCod->text(), QString("benzina"));
+                QCOMPARE(p->txt_sCod->selectedText(), QString("benzina"));
+                QVERIFY(ChiudiDallUtente(p));
             });
             c.Rispondi("MsgBox", win::Pulsante::OK);
             f.cmdCreaSub->click();
@@ -197,6 +200,27 @@ private slots:
                      QString("Sottogruppo già esistente!"));
         }
         QCOMPARE(a->Conta("T_Sottogruppi"), 2);
+        {
+            // A rename onto another's name comes back with the edit, not the
+            // old name: corrected, it is stored.
+            Modali m;
+            f.lstSub->setCurrentRow(1);
+            Risposta(m, "BENZINA");
+            m.Quando("frmTabAsk", [](QWidget* w) {
+                auto* p = static_cast<frmTabAsk*>(w);
+                QCOMPARE(p->txt_sCod->text(), QString("BENZINA"));
+                QCOMPARE(p->txt_sCod->selectedText(), QString("BENZINA"));
+                p->txt_sCod->setText("Bolli");
+                p->cmdConferma->click();
+            });
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            f.cmdModificaSub->click();
+            QCOMPARE(m.Rimaste(), 0);
+            QCOMPARE(Voci(f.lstSub), QStringList({"Benzina", "Bolli"}));
+            // And back.
+            Risposta(m, "Bollo");
+            f.cmdModificaSub->click();
+        }
         {
             // Blanks confirmed, then a cancel: nothing stored.
             Modali m;
@@ -234,7 +258,7 @@ private slots:
         QCOMPARE(a->Valore("SELECT InUso + 0 FROM T_Sottogruppi WHERE GruppoID=?", {a->stipendio})
                      .toInt(),
                  -1);
-        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Conta("MsgBox"), 2);
     }
 
     // Leaving: the category pick list refilled, GRUPPO and SOTTOGRUPPO

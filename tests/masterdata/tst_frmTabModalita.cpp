@@ -24,6 +24,8 @@ zoqtest::Modali::Azione prompt(QStringList* visti, const QString& testo,
     return [=](QWidget* w) {
         auto* casella = w->findChild<QLineEdit*>("txt_sCod");
         *visti << casella->text();
+        // Whatever it starts with is selected, for typing over.
+        QCOMPARE(casella->selectedText(), casella->text());
         casella->setText(testo);
         if (come == "conferma") w->findChild<QPushButton*>("cmdConferma")->click();
         if (come == "esc") QTest::keyClick(casella, Qt::Key_Escape);
@@ -82,8 +84,8 @@ private slots:
     }
 
     // One name per account in any letter case; another account may have it.
-    // A refused name comes back in the prompt: the typed one for a new mode,
-    // the stored one for a rename.
+    // A refused name comes back in the prompt as typed, for a new mode and
+    // for a rename alike.
     void duplicati() {
         zoqtest::Copione c;
         zoqtest::Modali m;
@@ -120,7 +122,7 @@ private slots:
         m.Quando("frmTabAsk", prompt(&visti, "bancomat"));
         m.Quando("frmTabAsk", prompt(&visti, "", "esc"));
         f.cmdVaria->click();
-        QCOMPARE(visti, (QStringList{"Assegno", "Assegno"}));
+        QCOMPARE(visti, (QStringList{"Assegno", "bancomat"}));
         QCOMPARE(modi(contoA), (QStringList{"Assegno", "Bancomat"}));
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(c.RisposteRimaste(), 0);
@@ -184,7 +186,7 @@ private slots:
             f.cmdCrea->click();
             assegno = valore("SELECT ModalitaID FROM T_Modalita WHERE Desc='Assegno'").toInt();
             QCOMPARE(zoqtest::CellaMese(1, "MODALITA"), QString("Bancomat"));
-            QTest::keyClick(f.lstLst, Qt::Key_Escape);
+            f.cmdEsci->click();
         });
         const qint32 scelta = aperture::frmTabModalita(bancomat, contoA);
         QCOMPARE(scelta, assegno);

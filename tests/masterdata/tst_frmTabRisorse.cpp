@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "masterdata/AperturaEditori.h"
+#include "masterdata/frmTabModalita.h"
 #include "masterdata/frmTabRisorse.h"
 #include "masterdata/frmTabRisorseConv.h"
 #include "platform/grid/F1Book.h"
@@ -535,6 +536,51 @@ private slots:
         QCOMPARE(f.cboValuta->currentText(), QString("Euro"));
         f.cmdConferma->click();
         QCOMPARE(campo(id, "ModalitaPredefID").toInt(), bonifico);
+    }
+
+    // The payment modes' table left with Escape chooses nothing: two modes
+    // added there (the last one selected in its list) leave the default box
+    // as it was, none or the stored default, and Conferma stores that.
+    void modalitaEscNonSceglie_data() {
+        QTest::addColumn<bool>("conPredefinita");
+        QTest::newRow("nessuna predefinita") << false;
+        QTest::newRow("Bancomat predefinita") << true;
+    }
+    void modalitaEscNonSceglie() {
+        QFETCH(bool, conPredefinita);
+        zoqtest::Copione c;
+        const int id = conto("Banca", 10);
+        QVariant predefinita;
+        if (conPredefinita) {
+            db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bancomat', ?)", {id});
+            predefinita = valore("SELECT max(ModalitaID) FROM T_Modalita");
+            db().Execute("UPDATE T_Risorse SET ModalitaPredefID=? WHERE RisorsaID=?",
+                         {predefinita, id});
+        }
+        frmTabRisorse& f = apri(id);
+        f.cmdVaria->click();
+        zoqtest::Modali m;
+        m.Quando("frmTabModalita", [](QWidget* w) {
+            w->findChild<QPushButton*>("cmdCrea")->click();
+            w->findChild<QPushButton*>("cmdCrea")->click();
+            QCOMPARE(w->findChild<QListWidget*>("lstLst")->currentItem()->text(),
+                     QString("Carta"));
+            QTest::keyClick(w->findChild<QListWidget*>("lstLst"), Qt::Key_Escape);
+        });
+        for (const char* nome : {"Assegno", "Carta"})
+            m.Quando("frmTabAsk", [nome](QWidget* w) {
+                w->findChild<QLineEdit*>("txt_sCod")->setText(nome);
+                w->findChild<QPushButton*>("cmdConferma")->click();
+            });
+        f.cmdModalita->click();
+        QCOMPARE(m.Rimaste(), 0);
+        QCOMPARE(f.cboModalitaPredef->currentText().trimmed(),
+                 QString(conPredefinita ? "Bancomat" : ""));
+        QCOMPARE(frmTabModalita::Istanza().IDSelezionato, 0);
+        f.cmdConferma->click();
+        const QVariant memorizzata = campo(id, "ModalitaPredefID");
+        QCOMPARE(memorizzata.isNull(), !conPredefinita);
+        QCOMPARE(memorizzata.toInt(), predefinita.toInt());
     }
 
     // A mode added in the payment-modes editor is the one selected there, and

@@ -298,6 +298,12 @@ private slots:
                                     << "0,125";
         QTest::newRow("12,50, due") << 2 << "12,50" << false << ""
                                     << "12,50";
+        QTest::newRow("1,005, due") << 2 << "1,005" << false << "1,005"
+                                    << "";
+        QTest::newRow("1,005, tre") << 3 << "1,005" << false << ""
+                                    << "1,005";
+        QTest::newRow("10.250, tre") << 3 << "10.250" << false << ""
+                                     << "10,250";
         QTest::newRow("pasted, no number") << 2 << "12 euro" << true << "12 euro"
                                            << "";
         for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
@@ -337,6 +343,28 @@ private slots:
         QVERIFY(!f.grd->InModifica());
         QCOMPARE(f.grd->TestoCella(1, 3), QString());
         QVERIFY(inModifica(f));
+    }
+
+    // A value stands as read when its edit ends, never its text read again:
+    // one the sheet holds beyond the 15 digits its text shows (100/3 from
+    // the archive), opened and left as it was, keeps every bit.
+    void valoreComeLetto() {
+        Schede s;
+        const qint32 id = s.Scheda("Spese", 3);
+        const double terzo = 100.0 / 3;
+        s.Riga(id, 1, QVariant(), "terzo", terzo);
+        Copione c;
+        frmStrSchedeLibere& f = s.Apri(id);
+        f.cmdVaria->click();
+        QVERIFY(inModifica(f));
+        f.grd->SelezionaArea(1, 3, 1, 3);
+        f.grd->IniziaModifica(false, true, false);
+        QVERIFY(f.grd->TerminaModifica());
+        QVERIFY(f.grd->NumeroCella(1, 3) == terzo);
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        QVERIFY(s.a.Valore("SELECT valore FROM T_SchedeLibereRighe WHERE row = 1").toDouble() ==
+                terzo);
     }
 
     // What a save stores, and what comes back.

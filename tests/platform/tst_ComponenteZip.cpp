@@ -12,6 +12,7 @@
 
 #include "platform/zip/ComponenteZip.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -78,6 +79,15 @@ void ImpostaTipi(const QString& p,
 
 zip_uint32_t Modo(mode_t m) { return zip_uint32_t(m) << 16; }
 
+// The component set to compress the folder's Casa.zoq into its Casa.zoz,
+// the entry named Casa.
+void DaCasaACasaZoz(ComponenteZip& z, const QString& cartella) {
+    z.FiltroFileZip = "Casa.zoq";
+    z.CartellaBaseZip = cartella;
+    z.NomeVoceZip = "Casa";
+    z.FileZip = cartella + "Casa.zoz";
+}
+
 struct Estrazione {
     int risultato = -1;
     QStringList nomi;
@@ -119,10 +129,7 @@ private slots:
         ComponenteZip z;
         QList<double> avanzamento;
         connect(&z, &ComponenteZip::FileStatus, [&](double p) { avanzamento << p; });
-        z.FiltroFileZip = "Casa.zoq";
-        z.CartellaBaseZip = cartella;
-        z.NomeVoceZip = "Casa";
-        z.FileZip = cartella + "Casa.zoz";
+        DaCasaACasaZoz(z, cartella);
         QCOMPARE(z.ComprimiZip(), 0);
         QVERIFY(!avanzamento.isEmpty());
         QCOMPARE(avanzamento.last(), 100.0);
@@ -152,10 +159,7 @@ private slots:
         Scrivi(cartella + "Casa.zoq", Dati(1000));
         Scrivi(cartella + "Casa.zoz", "vecchia");
         ComponenteZip z;
-        z.FiltroFileZip = "Casa.zoq";
-        z.CartellaBaseZip = cartella;
-        z.NomeVoceZip = "Casa";
-        z.FileZip = cartella + "Casa.zoz";
+        DaCasaACasaZoz(z, cartella);
         if (QProcess::execute("chattr", {"+i", cartella}) != 0) QSKIP("chattr not available");
         const int risultato = z.ComprimiZip();
         QProcess::execute("chattr", {"-i", cartella});
@@ -166,6 +170,84 @@ private slots:
         QCOMPARE(z.ComprimiZip(), 0);  // now replaced, nothing left beside it
         QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
         QVERIFY(Leggi(cartella + "Casa.zoz").startsWith("PK"));
+    }
+
+    // Every file the compression makes is its owner's from its first byte:
+    // looked at while the zip is being written, whatever the umask.
+    void privataDalPrimoByte() {
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", Dati(3000000));
+        Scrivi(cartella + "Casa.zoz", "vecchia");
+        ::chmod(QFile::encodeName(cartella + "Casa.zoz").constData(), 0640);
+        ComponenteZip z;
+        DaCasaACasaZoz(z, cartella);
+        QStringList visti;
+        connect(&z, &ComponenteZip::FileStatus, [&](double) {
+            for (const QString& v : Voci(cartella)) {
+                if (v == "Casa.zoq" || v == "Casa.zoz") continue;
+                struct stat st {};
+                ::stat(QFile::encodeName(cartella + v).constData(), &st);
+                visti << QString("%1 %2").arg(v.startsWith('.')).arg(st.st_mode & 0777, 0, 8);
+            }
+        });
+        QCOMPARE(z.ComprimiZip(), 0);
+        QVERIFY(!visti.isEmpty());
+        visti.removeDuplicates();
+        QCOMPARE(visti, QStringList{"1 600"});
+        // The copy it replaced keeps its mode.
+        struct stat st {};
+        ::stat(QFile::encodeName(cartella + "Casa.zoz").constData(), &st);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+        QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
+    }
+
+    // A write, a sync or a close of the new zip that the disk refuses is a
+    // failed write: the older copy stays, nothing is left beside it.
+    void discoGuasto_data() {
+        QTest::addColumn<QString>("operazione");
+        QTest::newRow("write") << "write";
+        QTest::newRow("fsync") << "fsync";
+        QTest::newRow("close") << "close";
+    }
+    void discoGuasto() {
+        QFETCH(QString, operazione);
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_ComponenteZip",
+                                     QByteArray("discoGuasto:" + operazione.toLatin1()).constData(),
+                                     ".Casa.zoz.", operazione);
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", Dati(100000));
+        Scrivi(cartella + "Casa.zoz", "vecchia");
+        ComponenteZip z;
+        DaCasaACasaZoz(z, cartella);
+        QCOMPARE(z.ComprimiZip(), int(ZIP_ER_WRITE));
+        QCOMPARE(z.ErroreSistema(), EIO);
+        QCOMPARE(Leggi(cartella + "Casa.zoz"), QByteArray("vecchia"));
+        QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
+    }
+
+    // Annulled while it compresses: it stops, replaces nothing, removes
+    // what it wrote.
+    void annullata() {
+        const QString cartella = NuovaCartella();
+        Scrivi(cartella + "Casa.zoq", Dati(3000000));
+        Scrivi(cartella + "Casa.zoz", "vecchia");
+        StatoZip stato;
+        int volte = 0;
+        stato.SuAvanzamento = [&](double) {
+            if (++volte == 2) QVERIFY(stato.Annulla());
+        };
+        const int r = ComponenteZip::Comprimi(
+            LavoroZip{cartella + "Casa.zoq", "Casa", cartella + "Casa.zoz"}, stato);
+        QCOMPARE(r, int(ZIP_ER_CANCELLED));
+        QCOMPARE(Leggi(cartella + "Casa.zoz"), QByteArray("vecchia"));
+        QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
+        // Once its zip takes the destination's place it can no longer be.
+        StatoZip finito;
+        QCOMPARE(ComponenteZip::Comprimi(
+                     LavoroZip{cartella + "Casa.zoq", "Casa", cartella + "Casa.zoz"}, finito),
+                 0);
+        QVERIFY(!finito.Annulla());
     }
 
     void vociCheUscirebberoDallaCartella() {

@@ -13,9 +13,11 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "platform/ErroriSistema.h"
 #include "platform/grid/LeggiFoglio.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/fogli.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -757,6 +759,22 @@ private slots:
             return x.replace("<office:settings>", "<office:settings>" + annidati("x", p));
         });
         QCOMPARE(Motivo(ods), guasto);
+    }
+
+    // A sheet the device fails to read (a stick pulled out) is no damaged
+    // file, nor one cut short: the device is named, with the file.
+    void letturaFallita() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_LeggiFoglio", "letturaFallita", "illeggibile.csv",
+                                     "read");
+        const QString csv = CartellaProva() + "illeggibile.csv";
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Data;Gruppo\r\n01/03/2024;Casa\r\n");
+        f.close();
+        QCOMPARE(Motivo(csv), TestoGuasto(GuastoSistema::LetturaFallita, csv));
+        QFile::remove(csv);
+        QCOMPARE(Motivo(csv), TestoGuasto(GuastoSistema::FileMancante, csv));
     }
 };
 

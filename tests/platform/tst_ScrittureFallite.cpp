@@ -3,11 +3,18 @@
 // failure is raised once with its own number, the level is the engine's,
 // the callers' rollbacks are done, nothing of the transaction goes on in
 // pieces, and the next transaction is a real one again.
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
+#include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/errore.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"
 
@@ -120,6 +127,80 @@ private slots:
         disco.SenzaLimiti();
         QCOMPARE(Soggetti(*db), prima + 1);
         QCOMPARE(Primo(*db, "PRAGMA integrity_check").toString(), "ok");
+    }
+
+    // A device that fails under the archive's writes, or its reads, is
+    // named with the archive (3043 and its words), whatever the engine's
+    // errno.
+    void dispositivoGuasto() {
+        VfsGuasto disco;
+        DatabasePtr db = zoqtest::ApriCopiaMaster();
+        const QString archivio = db->Name();
+        const auto errore = [&](const std::function<void()>& f) -> Errore {
+            try {
+                f();
+            } catch (const Errore& e) {
+                return e;
+            }
+            return Errore(0, QString());
+        };
+        disco.Concedi(0, VfsGuasto::Guasto::ErroreIO);
+        const Errore scrittura = errore([&] { Aggiungi(*db, "Persa"); });
+        QCOMPARE(scrittura.Number, 3043L);
+        QCOMPARE(scrittura.Guasto, GuastoSistema::ScritturaFallita);
+        QCOMPARE(scrittura.Percorso, archivio);
+        disco.SenzaLimiti();
+        // What the engine has not cached must be read from the file.
+        DatabasePtr altro = jet::OpenDatabase(archivio);
+        disco.FallisconoLeLetture();
+        const Errore lettura = errore([&] { Soggetti(*altro); });
+        QCOMPARE(lettura.Number, 3043L);
+        QCOMPARE(lettura.Guasto, GuastoSistema::LetturaFallita);
+        QCOMPARE(lettura.Percorso, archivio);
+        disco.SenzaLimiti();
+    }
+
+    // The copy that takes the archive's place (a change of access code, a
+    // repair and compaction) is synced before it does: a sync that fails is
+    // a failed write of the archive, which stays byte for byte as it was.
+    void copiaNonSincronizzata() {
+        if (!zoqtest::NelGuasto())
+            return zoqtest::VerificaNelGuasto("tst_ScrittureFallite", "copiaNonSincronizzata",
+                                              ".zoqtmp", "fsync");
+        const QString archivio = zoqtest::CopiaMaster();
+        QFile f(archivio);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+        const auto inode = [&archivio] {
+            struct stat st {};
+            ::stat(QFile::encodeName(archivio).constData(), &st);
+            return st.st_ino;
+        };
+        const auto numeroPrima = inode();
+        const auto guasto = [&](const std::function<void()>& azione) {
+            try {
+                azione();
+            } catch (const Errore& e) {
+                QCOMPARE(e.Guasto, GuastoSistema::ScritturaFallita);
+                QCOMPARE(e.Percorso, archivio);
+                return;
+            }
+            QFAIL("the copy replaced the archive");
+        };
+        {
+            DatabasePtr db = jet::OpenDatabase(archivio, true);
+            guasto([&] { db->NewPassword(QString(), "ABC"); });
+            QVERIFY(!db->Cifrato());
+            QCOMPARE(Soggetti(*db), Soggetti(*db));
+        }
+        guasto([&] { RiparaECompatta(archivio, archivio); });
+        QCOMPARE(inode(), numeroPrima);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
+        QCOMPARE(QDir(QFileInfo(archivio).absolutePath())
+                     .entryList({"*.zoqtmp*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     // A failure that leaves the engine's transaction open (a constraint: the

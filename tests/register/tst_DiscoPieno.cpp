@@ -2,11 +2,16 @@
 // nothing is half written, the row stays as typed to be saved once there is
 // room, and what follows (a later failure, the balance warning, the File
 // commands that save first) works as on a disk with room.
+#include <sqlite3.h>
+
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include "archives/modManArc.h"
+#include "platform/ErroriSistema.h"
 #include "platform/grid/F1Book.h"
+#include "platform/jet/interno.h"
 #include "register/ColonneGriglia.h"
 #include "register/Comandi.h"
 #include "register/StatoRegistro.h"
@@ -115,6 +120,71 @@ private slots:
                     .toBool());
         r.ComeRiorganizzato({banca});
         NessunaScritturaAperta();
+    }
+
+    // A disk that fails under the save (EIO): told once, as the device's
+    // failure naming the archive, the row kept as typed and saved once the
+    // disk works.
+    void salvataggioSuDiscoGuasto() {
+        VfsGuasto disco;
+        const QString p = CopiaMaster();
+        Registro r(p);
+        Copione c;
+        const int banca = Banca(r);
+        const int riga = NrRigheMese + 1;
+        r.grd->UltimaRiga(riga + 1);
+        r.Scrivi(riga, r.Movimento(5, banca, 20, 0, true));
+        disco.Concedi(0, VfsGuasto::Guasto::ErroreIO);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        LasciaLaRiga(r, riga);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        const QString archivio = DatiArchivio().DbArchivio->Name();
+        QCOMPARE(UltimoTesto(c), TestoGuasto(GuastoSistema::ScritturaFallita, archivio) +
+                                     "\r\rCodice errore: 3043\rProcedura: modMov!SalvaRec");
+        QCOMPARE(RigaInModifica, short(riga));
+        disco.SenzaLimiti();
+        NessunaScritturaAperta();
+        LasciaLaRiga(r, riga);
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(r.NumeroMovimenti(), 1);
+    }
+
+    // A month the device cannot read: told once, naming the archive, and
+    // shown as no month at all (no rows, not even the new-transaction line,
+    // no figures), never as an empty one beside another month's totals.
+    void meseIlleggibile() {
+        VfsGuasto disco;
+        const QString p = CopiaMaster();
+        Registro r(p);
+        Copione c;
+        const int banca = Banca(r);
+        r.Nuovo(r.Movimento(5, banca, 10, 0, true));
+        frmMain& f = frmMain::Istanza();
+        f.FiltraLettura();
+        QCOMPARE(NrRigheMese, short(1));
+        const QString saldo = f.lblSaldoFin->text();
+        QVERIFY(!saldo.isEmpty());
+        // Nothing of the archive left in the engine's cache: April is read
+        // from the disk.
+        sqlite3_db_release_memory(DatiArchivio().DbArchivio->connessione()->db);
+        disco.FallisconoLeLetture();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        MeseCorrente = 4;
+        f.FiltraLettura();
+        disco.SenzaLimiti();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QVERIFY2(UltimoTesto(c).startsWith(TestoGuasto(GuastoSistema::LetturaFallita,
+                                                       DatiArchivio().DbArchivio->Name())),
+                 qPrintable(UltimoTesto(c)));
+        QCOMPARE(NrRigheMese, short(0));
+        QCOMPARE(r.grd->UltimaRiga(), 0);
+        QCOMPARE(f.lblSaldoFin->text(), QString());
+        // Once the disk reads again, so does the month.
+        MeseCorrente = 3;
+        f.FiltraLettura();
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(NrRigheMese, short(1));
+        QCOMPARE(f.lblSaldoFin->text(), saldo);
     }
 
     // The File commands that save the row first: refused at once while the

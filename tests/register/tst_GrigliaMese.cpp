@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
@@ -251,9 +252,10 @@ private slots:
         QCOMPARE(r.procedure, QStringList{"modMov!GrdRefresh"});
         QVERIFY(m.archivio.db().EsisteTabella("T_Mov"));
         QCOMPARE(m.NumeroMovimenti(), 1);
-        // Nothing of another month stays under the period: an empty month.
+        // Nothing of another month stays under the period, and the month
+        // not read is no empty month: not even the new-transaction line.
         QCOMPARE(NrRigheMese, short(0));
-        QCOMPARE(m.grd->UltimaRiga(), 1);
+        QCOMPARE(m.grd->UltimaRiga(), 0);
         QVERIFY(!DatiArchivio().bCaricamentoMese);
     }
 
@@ -265,12 +267,13 @@ private slots:
         const int banca = m.Risorsa("Banca");
         f.MostraData(QDate(2005, 2, 1));
         RisorsaCorrente = banca;
-        // The archive is gone: the reload reports its own error too...
+        // The archive is gone: the month's load is told once, and no
+        // figure of another period stays beside it...
         TDatiArchivio& d = DatiArchivio();
         d.DbArchivio->Close();
         f.FiltraLettura();
-        QCOMPARE(r.procedure.first(), "modMov!GrdRefresh");
-        QCOMPARE(r.procedure.last(), "frmMain!FiltraLettura");
+        QCOMPARE(r.procedure, QStringList{"modMov!GrdRefresh"});
+        QCOMPARE(f.lblSaldoFin->text(), QString());
         QVERIFY(!d.bCaricamentoMese);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(m.grd->Ridisegno());

@@ -378,19 +378,25 @@ private slots:
         e.Premi(Qt::Key_Escape);
     }
 
+    // Only the amount the category's type allows is typed; what is typed into
+    // the other is refused with the bubble over the cell saying where it goes.
     void colonnaDellImporto_data() {
         QTest::addColumn<QString>("gruppo");
         QTest::addColumn<bool>("entrata");
         QTest::addColumn<bool>("uscita");
-        QTest::newRow("entrata") << "stipendio" << true << false;
-        QTest::newRow("uscita") << "spesa" << false << true;
-        QTest::newRow("tipo 2") << "varie" << true << true;
-        QTest::newRow("nessun gruppo") << "" << true << true;
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("entrata") << "stipendio" << true << false
+                                 << "Movimento di entrata: digitare l'importo in Entrate";
+        QTest::newRow("uscita") << "spesa" << false << true
+                                << "Movimento di uscita: digitare l'importo in Uscite";
+        QTest::newRow("tipo 2") << "varie" << true << true << "";
+        QTest::newRow("nessun gruppo") << "" << true << true << "";
     }
     void colonnaDellImporto() {
         QFETCH(QString, gruppo);
         QFETCH(bool, entrata);
         QFETCH(bool, uscita);
+        QFETCH(QString, motivo);
         Editore e;
         Copione c;
         const int g = gruppo == "stipendio" ? e.stipendio
@@ -406,6 +412,9 @@ private slots:
             e.Digita("5");
             QCOMPARE(e.InModifica(), permesso);
             if (!permesso) QCOMPARE(c.Conta("Beep"), ++bip);
+            frmMain& f = frmMain::Istanza();
+            QCOMPARE(!f.picStop->isHidden(), !permesso);
+            if (!permesso) QCOMPARE(f.lblStop->text(), motivo);
             if (permesso) {
                 QCOMPARE(e.TestoEditor(), "5");
                 e.Premi(Qt::Key_Escape);
@@ -453,6 +462,9 @@ private slots:
         QTest::newRow("punto e un decimale") << "7.5" << "7,5" << 7.5 << "";
         QTest::newRow("zero finale") << "12,50" << "12,50" << 12.5 << "";
         QTest::newRow("intero") << "1000" << "1000" << 1000.0 << "";
+        // 16 digits: stored as read, not as its 15-digit text.
+        QTest::newRow("sedici cifre")
+            << "12345678901234,56" << "12345678901234,56" << 12345678901234.56 << "";
         QTest::newRow("punto delle migliaia") << "1.234" << "1,234" << -1.0 << nonValido;
         QTest::newRow("un migliaio") << "1.000" << "1,000" << -1.0 << nonValido;
         QTest::newRow("tre decimali") << "0,125" << "0,125" << -1.0 << nonValido;
@@ -499,28 +511,37 @@ private slots:
         } else {
             QCOMPARE(c.Conta("MsgBox"), 0);
         }
-        QCOMPARE(e.Numero(1, "USCITA"), salvato);
+        QVERIFY(e.Numero(1, "USCITA") == salvato);
         e.Vai(2, "GIORNO");
         QCOMPARE(RigaInModifica, short(0));
-        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), salvato);
+        QVERIFY(CampoMov(e, "Usc", id).toDouble() == salvato);
         QVERIFY(e.ComeRicostruiti());
     }
 
     // An amount kept with more decimals than the archive (converted into
-    // another currency) can be opened with F4 and left as it is.
+    // another currency) can be opened with F4 and left as it is, to the last
+    // bit: 100/3 has more digits than its text shows.
+    void importoConvertitoRiaperto_data() {
+        QTest::addColumn<double>("importo");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("1,2345") << 1.2345 << "1,2345";
+        QTest::newRow("100/3") << 100.0 / 3 << "33,3333333333333";
+    }
     void importoConvertitoRiaperto() {
+        QFETCH(double, importo);
+        QFETCH(QString, testo);
         Editore e;
         Copione c;
-        const int id = Riga(e, 10, 0, 1.2345, e.spesa);
+        const int id = Riga(e, 10, 0, importo, e.spesa);
         e.Vedi(3, 2005, e.banca);
         e.Vai(1, "USCITA");
         e.Premi(Qt::Key_F4);
-        QCOMPARE(e.TestoEditor(), "1,2345");
+        QCOMPARE(e.TestoEditor(), testo);
         e.Premi(Qt::Key_Tab);
         QCOMPARE(c.Conta("MsgBox"), 0);
         QVERIFY(!e.InModifica());
         e.Vai(2, "GIORNO");
-        QCOMPARE(CampoMov(e, "Usc", id).toDouble(), 1.2345);
+        QVERIFY(CampoMov(e, "Usc", id).toDouble() == importo);
     }
 
     void calcolatrice_data() {

@@ -355,6 +355,13 @@ private slots:
         });
         QCOMPARE(aperti, QList<qint32>{e.rossi});
         QCOMPARE(neri, e.archivio.Valore("SELECT SoggettoID FROM T_Soggetti WHERE Desc='Neri'").toInt());
+        // An editor left with Escape chose nothing: the entry selected stays.
+        aperture::frmTabSoggetti.Imposta([](qint32) { return 0; });
+        Scegli(3, e.rossi, 0, [&](frmLST& f) {
+            Tasto(f, Qt::Key_F4);
+            QCOMPARE(Selezionata(f.lst[3]), "Rossi");
+            Tasto(f, Qt::Key_Escape);
+        });
 
         // Sub-categories: only for a row with a category, the editor opened on it.
         QList<qint32> gruppi;

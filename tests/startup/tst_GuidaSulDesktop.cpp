@@ -1,7 +1,8 @@
 // Help on a real desktop, with a window manager and keys from the X server:
 // F1 in a modal window (the accounts editor, shown as the main window shows
-// it) opens its page in front of it, active and taking the keys; Esc closes
-// the help and leaves the modal window active again.
+// it) opens its page in front of it (above it also while the modal window
+// stays on top of all), active and taking the keys; Esc closes the help and
+// leaves the modal window active again.
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
+#include "tests/support/pila.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -53,6 +55,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), guida);
         QTRY_COMPARE(FinestraAttiva(), guida->winId());
         QVERIFY(f.isVisible());
+        QVERIFY(Sopra(guida->winId(), f.winId()));
 
         // It takes the keys: End goes to the end of the page, Esc
         // closes it.

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "platform/ErroriSistema.h"
 #include "platform/errore.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
@@ -18,6 +19,7 @@
 #include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/registro.h"
 
 namespace {
@@ -308,6 +310,30 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0600);
         const QDir cartella(QFileInfo(percorsoHKCU()).absolutePath());
         QCOMPARE(cartella.entryList(QDir::Files).size(), 1);  // no temporary left behind
+    }
+
+    // A hive whose new bytes the disk fails to sync: the write fails, the
+    // file stays as it was, nothing is left beside it, and the user is told
+    // once per run.
+    void alveareSuDiscoGuasto() {
+        if (!zoqtest::NelGuasto())
+            return zoqtest::VerificaNelGuasto("tst_modIni", "alveareSuDiscoGuasto", "hkcu.ini.",
+                                              "fsync");
+        const QByteArray prima = "[Software\\Vobra\\Fintello5]\nVecchio=sz:1\n";
+        scrivi(percorsoHKCU(), prima);
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!IniScrivi("Prova", "1"));
+        QVERIFY(!IniScrivi("Prova", "2"));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 TestoGuasto(GuastoSistema::ScritturaFallita, percorsoHKCU()) +
+                     " Le impostazioni modificate non sono state salvate.");
+        QFile f(percorsoHKCU());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), prima);
+        const QDir cartella(QFileInfo(percorsoHKCU()).absolutePath());
+        QCOMPARE(cartella.entryList(QDir::Files | QDir::Hidden), QStringList{"hkcu.ini"});
     }
 
     void alveareNonScrivibile() {

@@ -10,6 +10,7 @@
 
 #include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
+#include "platform/win/ModaliInPrimoPiano.h"
 #include "platform/win/TastoRipetuto.h"
 #include "platform/win/TestoSemplice.h"
 #include "startup/FuocoVisibile.h"
@@ -68,6 +69,8 @@ void PreparaApplicazione() {
     win::ImpostaCartellaProgramma(CartellaProgramma());
     // Windows are placed as the program places them.
     AttivaPosizionamentoFinestre();
+    // A modal window on top of every other while it is up.
+    win::AttivaModaliInPrimoPiano();
     // Enter and the focus as the program has them.
     AttivaTastoInvio();
     AttivaFuocoVisibile();

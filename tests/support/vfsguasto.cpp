@@ -17,6 +17,7 @@ namespace {
 // What the disk still takes: below 0 no limit.
 std::atomic<qint64> residuo{-1};
 std::atomic<bool> erroreIO{false};
+std::atomic<bool> lettureFallite{false};
 std::atomic<qint64> scritti{0};
 std::atomic<int> rifiuti{0};
 bool attivo = false;
@@ -37,6 +38,11 @@ bool Esaurito() { return residuo.load() == 0; }
 int Rifiuta(int codice) {
     ++rifiuti;
     return codice;
+}
+
+int Leggi(sqlite3_file* f, void* p, int n, sqlite3_int64 da) {
+    if (reinterpret_cast<File*>(f)->suDisco && lettureFallite) return Rifiuta(SQLITE_IOERR_READ);
+    return V(f)->pMethods->xRead(V(f), p, n, da);
 }
 
 int Scrivi(sqlite3_file* f, const void* p, int n, sqlite3_int64 da) {
@@ -77,6 +83,7 @@ int Sincronizza(sqlite3_file* f, int modo) {
 
 const sqlite3_io_methods metodi = [] {
     sqlite3_io_methods m = jet::inoltro::File<V>::Metodi();
+    m.xRead = Leggi;
     m.xWrite = Scrivi;
     m.xTruncate = Tronca;
     m.xSync = Sincronizza;
@@ -142,7 +149,10 @@ void VfsGuasto::Concedi(qint64 byte, Guasto guasto) {
 void VfsGuasto::SenzaLimiti() {
     residuo = -1;
     erroreIO = false;
+    lettureFallite = false;
 }
+
+void VfsGuasto::FallisconoLeLetture() { lettureFallite = true; }
 
 qint64 VfsGuasto::Scritti() const { return scritti; }
 int VfsGuasto::Rifiuti() const { return rifiuti; }

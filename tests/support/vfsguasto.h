@@ -6,7 +6,8 @@
 // the budget of bytes is spent; the write that goes past it writes what
 // still fits and fails, and so does every one after it, as on a disk that
 // fills (SQLITE_FULL) or one that fails (SQLITE_IOERR_WRITE; then syncs,
-// truncations and deletions fail as well). Reads always work. Archives
+// truncations and deletions fail as well). Reads work, unless told to fail
+// (SQLITE_IOERR_READ, a device that no longer reads). Archives
 // opened before it keep the engine's own VFS; those opened under it keep it
 // after it goes, with no budget.
 //
@@ -32,6 +33,8 @@ public:
     // From now on byte more bytes may be written, then writes fail as guasto says.
     void Concedi(qint64 byte, Guasto guasto = Guasto::Pieno);
     void SenzaLimiti();
+    // From now on every read of a file on disk fails, until SenzaLimiti.
+    void FallisconoLeLetture();
     // Bytes written to files on disk since it was made, and the refusals given.
     qint64 Scritti() const;
     int Rifiuti() const;

@@ -1,0 +1,26 @@
+#pragma once
+// The window manager's stacking on the X server, for the tests that run
+// there: the client windows bottom to top (_NET_CLIENT_LIST_STACKING, read
+// with xprop), a window's process and its place on the screen.
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace zoqtest {
+
+// What xprop prints for the arguments.
+QString Xprop(const QStringList& argomenti);
+// The client windows, bottom to top.
+QList<WId> Pila();
+// The windows of a process the window manager stacks, bottom to top.
+QList<WId> FinestreDi(qint64 pid);
+// The rectangle of a window on the screen, its frame left out (xwininfo).
+QRect Rettangolo(WId w);
+// Whether the window manager stacks a above b, given the time it takes
+// for the requests it is sent (up to 5 s).
+bool Sopra(WId a, WId b);
+
+}  // namespace zoqtest

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
 
 #include "platform/win/FormatiItaliani.h"
 #include "platform/win/ModaliInPrimoPiano.h"
@@ -23,7 +24,13 @@ int modMain::Programma(int argc, char** argv) {
     ImpostaAllocatore();
     // The archive engine must be the SQLite the program was built with, or
     // a later one.
-    if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) return 2;
+    if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) {
+        std::fprintf(stderr,
+                     "zoq5: il motore degli archivi (SQLite %s) è più vecchio di quello con cui "
+                     "il programma è stato fatto (SQLite %s): il programma non si avvia.\n",
+                     sqlite3_libversion(), SQLITE_VERSION);
+        return 2;
+    }
     // The arguments as given, before the toolkit takes its own options out.
     QStringList argomenti;
     for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);

@@ -1,7 +1,8 @@
 // zoq5 as a user starts it: the process is no longer dumpable from its start
 // on, so no core file and no other process of the user's ever holds its
 // memory (access codes, decrypted rows). The kernel shows it: the files of
-// the /proc entry of a process that is not dumpable belong to root.
+// the /proc entry of a process that is not dumpable belong to root. And it
+// starts on the archive engine it was built with, or a later one.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,29 @@ private slots:
         p.waitForFinished();
         QVERIFY2(!terminato, p.readAllStandardError().constData());
         QVERIFY(diRoot);
+    }
+
+    // The engine the program was built with, or a later one: an older
+    // SQLite put in its place (the sqlcipher tool's library, SQLite 3.15,
+    // loaded first) stops it at once, saying so.
+    void unMotorePiuVecchioNonParte() {
+        const QString vecchio = QStringLiteral("/usr/lib/x86_64-linux-gnu/libsqlcipher.so.0");
+        if (!QFile::exists(vecchio)) QSKIP("nessuna libreria di SQLite più vecchia");
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("LD_PRELOAD", vecchio);
+        ambiente.insert("HOME", zoqtest::CartellaProva());
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(ambiente);
+        p.start(QStringLiteral(ZOQ_BIN_DIR "/zoq5"), {});
+        const bool finito = p.waitForFinished(60000);
+        if (!finito) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY(finito);
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(p.readAllStandardError().contains("(SQLite 3.15"), "nessun messaggio");
     }
 };
 

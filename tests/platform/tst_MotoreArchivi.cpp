@@ -211,6 +211,21 @@ private slots:
         QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ";pwd=K"); }), err::CodiceErrato);
     }
 
+    // A schema the engine of old crashed on when it read it (a table's
+    // definition rewritten as CREATE TABLE ... AS SELECT): an error now,
+    // plain or coded.
+    void loSchemaCheRompevaIlMotore() {
+        for (const QString codice : {QString(), QStringLiteral("K")}) {
+            const QString p = zoqtest::CopiaMaster();
+            if (!codice.isEmpty()) OpenDatabase(p, true)->NewPassword("", codice);
+            QCOMPARE(Strumento(p, codice,
+                               "CREATE TABLE zz(x); PRAGMA writable_schema=ON; UPDATE sqlite_master "
+                               "SET sql='CREATE TABLE zz AS SELECT 1' WHERE name='zz';"),
+                     QString());
+            QVERIFY(NumeroErrore([&] { Uno(p, codice, "SELECT count(*) FROM zz"); }) != 0);
+        }
+    }
+
     void connessioniDifensive() {
         DatabasePtr db = zoqtest::ApriCopiaMaster(true);
         QCOMPARE(NumeroErrore([&] {

@@ -71,6 +71,10 @@ private slots:
         QProcess p;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("LD_PRELOAD", vecchio);
+        // The sanitizer build's runtime takes a library loaded before it.
+        const QString asan = ambiente.value("ASAN_OPTIONS");
+        ambiente.insert("ASAN_OPTIONS",
+                        (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
         ambiente.insert("HOME", zoqtest::CartellaProva());
         ambiente.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(ambiente);

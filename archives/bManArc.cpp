@@ -41,14 +41,7 @@ QString Connect(const QString& codice) {
 jet::DatabasePtr Apri(const QString& percorso, const QString& codice) {
     jet::DatabasePtr db = jet::OpenDatabase(percorso, ManArcConfig().db_Exclusive, false,
                                             Connect(codice), &SchemaDelProgramma());
-    bool cifratura = false;
-    try {
-        auto rs = db->OpenRecordset(QStringLiteral("PRAGMA cipher_version"), jet::dbOpenSnapshot);
-        cifratura = !rs->Eof() && !rs->Fields(0).Value().toString().isEmpty();
-    } catch (const Errore&) {
-        cifratura = false;
-    }
-    if (!cifratura) {
+    if (jet::VersioneCifratura().isEmpty()) {
         db->Close();
         throw Errore(kMotoreAssente, QStringLiteral("Modulo di cifratura non disponibile."));
     }

@@ -1,7 +1,7 @@
 #include "bench/SupportoBench.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "startup/DatiArchivio.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 // over T_Mov.
 
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <QDate>

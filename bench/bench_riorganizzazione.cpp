@@ -3,7 +3,7 @@
 // compaction in place, and the first access code; each with its peak memory.
 
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QFile>

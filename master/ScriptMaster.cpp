@@ -1,6 +1,6 @@
 #include "master/ScriptMaster.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/ErroriSistema.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>

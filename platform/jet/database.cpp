@@ -42,10 +42,9 @@ int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const 
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
     flag |= SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(p.constData(), &c.db, flag, nullptr);
+    int rc = ApriMotore(p, flag, &c.db);
+    if (rc == SQLITE_OK && !codice.isEmpty()) rc = ImpostaCodice(c.db, "main", codice);
     if (rc != SQLITE_OK) return rc;
-    sqlite3_extended_result_codes(c.db, 1);
-    if (!codice.isEmpty()) sqlite3_key(c.db, codice.constData(), int(codice.size()));
     c.percorso = percorso;
     c.solaLettura = solaLettura;
     c.cifrato = !codice.isEmpty();
@@ -93,6 +92,10 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     } else {
         codice.clear();  // an archive without code opens whatever code is given
     }
+    // A journal a dead writer left is rolled back as it lies, without the
+    // code, before the archive opens: a read-only opening could not, and a
+    // wrong code never reads it.
+    if (JournalDaRipristinare(c->percorso)) RipristinaJournal(c->percorso);
     const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false, schema);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;

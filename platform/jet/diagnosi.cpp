@@ -3,16 +3,16 @@
 // header that the file does not have, or a list of tables and indexes that
 // cannot be read. Nothing here mends: the repair needs all three.
 //
-// A plain file's header is read as it is: its page size (bytes 16-17, 1 for
-// 65536) and, when the writer kept it (bytes 24-27 equal to 92-95), the
-// number of its pages (bytes 28-31); then its catalogue's pages, as
-// LeggiCatalogo reads them. A coded file's header is read through
-// the engine, with the schema's errors set aside (writable_schema), so that
-// the page count and the catalogue read even where the catalogue's rows do
-// not parse.
+// The header is read as it is: its page size (bytes 16-17, 1 for 65536) and,
+// when the writer kept it (bytes 24-27 equal to 92-95), the number of its
+// pages (bytes 28-31); a coded file's from its first page, decrypted here.
+// A plain file's catalogue is then read from its pages, as LeggiCatalogo
+// reads them, and then through the engine, which refuses it whole when
+// any of its rows does not parse.
 
 #include <QFile>
 
+#include "platform/jet/cifrario.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -35,30 +35,41 @@ quint32 Intero(const QByteArray& b, int da, int byte) {
                                           percorso + QLatin1Char(')'));
 }
 
-// The header of a plain file against its size.
-void DalleIntestazione(const QByteArray& inizio, qint64 dimensione, const QString& percorso) {
+// The header against the file's size. A coded file's pages have the
+// format's own size: only a page count beyond the file tells.
+void DalleIntestazione(const QByteArray& inizio, qint64 dimensione, const QString& percorso,
+                       bool cifrato) {
     qint64 pagina = Intero(inizio, 16, 2);
     if (pagina == 1) pagina = 65536;
-    if (pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)) != 0)
+    if (!cifrato && (pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)) != 0))
         Irreparabile(Causa::DimensionePagine, percorso);
+    if (cifrato) pagina = cifra::kPagina;
     const qint64 pagine = Intero(inizio, 28, 4);
     if (pagine == 0 || Intero(inizio, 24, 4) != Intero(inizio, 92, 4)) return;
     if (pagine * pagina == dimensione) return;
-    for (qint64 altra = 512; altra <= 65536; altra *= 2)
+    for (qint64 altra = 512; !cifrato && altra <= 65536; altra *= 2)
         if (pagine * altra == dimensione) Irreparabile(Causa::DimensionePagine, percorso);
     if (pagine * pagina > dimensione) Irreparabile(Causa::Troncato, percorso);
+}
+
+// A coded file's first page decrypted with the code; false when it does not
+// decrypt (another code, or the page itself damaged).
+bool PrimaPaginaCifrata(const QString& percorso, const QByteArray& codice, QByteArray* pagina) {
+    qint64 dimensione = 0;
+    if (!LeggiInizioFile(percorso, cifra::kPagina, pagina, &dimensione) ||
+        pagina->size() != cifra::kPagina)
+        return false;
+    cifra::Cifrario c;
+    auto* b = reinterpret_cast<unsigned char*>(pagina->data());
+    return c.Imposta(codice.constData(), int(codice.size()), b) && c.Decifra(b, 1);
 }
 
 class Lettore {
 public:
     Lettore(const QString& percorso, const QByteArray& codice) {
         const QByteArray p = QFile::encodeName(percorso);
-        if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
-            return;
-        if (!codice.isEmpty()) sqlite3_key(db_, codice.constData(), int(codice.size()));
-        ok_ =
-            sqlite3_exec(db_, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok_ = ApriMotore(p, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, &db_) == SQLITE_OK &&
+              (codice.isEmpty() || ImpostaCodice(db_, "main", codice) == SQLITE_OK);
     }
     ~Lettore() { sqlite3_close_v2(db_); }
     Lettore(const Lettore&) = delete;
@@ -81,11 +92,6 @@ public:
         return rc == SQLITE_DONE;
     }
 
-    qint64 Numero(const char* sql) {
-        QList<QByteArray> v;
-        return Righe(sql, &v) && !v.isEmpty() ? v.first().toLongLong() : -1;
-    }
-
 private:
     sqlite3* db_ = nullptr;
     bool ok_ = false;
@@ -105,26 +111,31 @@ void NominaDanno(const QString& percorso, const QString& connect) {
     if (!LeggiInizioFile(percorso, 100, &inizio, &dimensione)) return;
     const bool chiaro =
         inizio.size() == 100 && inizio.startsWith(QByteArray("SQLite format 3\0", 16));
-    if (chiaro) DalleIntestazione(inizio, dimensione, percorso);
+    // The code wiped however this ends.
+    struct Codice {
+        QByteArray b;
+        ~Codice() { b.fill('\0'); }
+    } codice{chiaro ? QByteArray() : CodiceDaConnect(connect).toUtf8()};
+    if (!chiaro) {
+        // A wrong code reads nothing at all: no cause to tell.
+        QByteArray pagina;
+        const bool letta = !codice.b.isEmpty() && PrimaPaginaCifrata(percorso, codice.b, &pagina);
+        if (letta) inizio = pagina.left(100);
+        pagina.fill('\0');
+        if (!letta) return;
+    }
+    DalleIntestazione(inizio, dimensione, percorso, !chiaro);
     // A plain catalogue whose pages cannot be read is not given to the
     // engine's parse at all.
     QVector<VoceCatalogo> catalogo;
     if (chiaro && !LeggiCatalogo(percorso, &catalogo, kRigheCatalogo))
         Irreparabile(Causa::Catalogo, percorso);
-    QByteArray codice = chiaro ? QByteArray() : CodiceDaConnect(connect).toUtf8();
-    if (!chiaro && codice.isEmpty()) return;
-    Lettore l(percorso, codice);
-    codice.fill('\0');
+    Lettore l(percorso, codice.b);
     if (!l.Aperto()) return;
-    // A wrong code reads nothing at all: no cause to tell.
-    const qint64 pagine = l.Numero("PRAGMA page_count");
-    const qint64 pagina = l.Numero("PRAGMA page_size");
-    if (pagine <= 0 || pagina <= 0) return;
-    if (pagine * pagina > dimensione) Irreparabile(Causa::Troncato, percorso);
     QList<QByteArray> voci;
     if (!l.Righe("SELECT type, name FROM sqlite_master", &voci, 2))
         Irreparabile(Causa::Catalogo, percorso);
-    // A row whose definition does not parse is set aside by the engine.
+    // Every table and index of it has its columns.
     for (int i = 0; i + 1 < voci.size(); i += 2) {
         const QByteArray& tipo = voci[i];
         if (tipo != "table" && tipo != "index") continue;

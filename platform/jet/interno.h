@@ -4,8 +4,9 @@
 
 #include "platform/jet/blocchi.h"
 #include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QCollator>
 #include <QHash>
@@ -248,10 +249,15 @@ private:
 };
 
 // A copy of the open database c written into file, keyed with codice (""
-// = none), through SQLCipher's export; counters keep their values. Synced
+// = none), through CopiaArchivio; counters keep their values. Synced
 // before it returns; removed on failure.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
              const Avanzamento& avanzamento = {});
+// The archive of c copied into the empty file attached as schema: its
+// tables, their indexes, rows and index entries as they are (compacted),
+// the counters, views and triggers, and the user version. One transaction;
+// the engine's result code of the statement that failed.
+int CopiaArchivio(Connessione& c, const char* schema);
 // A new file made from the tables of c's archive alone, keyed with codice:
 // each table's rows read from its own pages (never through an index) in
 // rowid order into the archive's own table definitions, then the indexes,

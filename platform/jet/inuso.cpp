@@ -30,8 +30,7 @@ namespace {
 // of a file nobody has checked yet is not parsed.
 bool BloccoSqlite(const QByteArray& file) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (ApriMotore(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The archive database layer: databases, recordsets, fields, table and query
-// definitions over SQLCipher, with the numbered errors callers catch.
+// definitions over Debian's SQLite, coded archives encrypted by the layer's
+// own VFS (platform/jet/motore.h), with the numbered errors callers catch.
 //
 // Values are QVariant: an invalid QVariant is Null; Date fields read as
 // QDateTime (QDate and day numbers are accepted on write); Yes/No fields read
@@ -409,6 +410,9 @@ DatabasePtr OpenDatabase(const QString& nome, bool esclusivo = false, bool solaL
                          const QString& connect = QString(), const SchemaArchivi* schema = nullptr);
 // Creates an empty database (3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& nome, const QString& connect = QString());
+// The encryption of coded archives as the layer has it (cipher, key
+// derivation, library): empty when it cannot encrypt.
+QString VersioneCifratura();
 // The share of a long operation on a whole file done so far, 0 to 1, told
 // now and then while it runs. It is called from inside the engine: it may
 // paint a window, never use the database being worked on.

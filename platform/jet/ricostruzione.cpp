@@ -38,14 +38,30 @@ QVector<VoceSchema> Schema(Connessione& c) {
 }
 
 // The definition's text made in the new file: its name within that schema.
-QString NelNuovo(const QString& sql) {
+QString NelNuovo(const QString& sql, const char* schema = kSchemaNuovo) {
     static const QRegularExpression inizio(
         QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|VIEW|TRIGGER)\\s+"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = inizio.match(sql);
     if (!m.hasMatch()) Solleva(err::Danneggiato, sql.left(40));
-    return sql.left(m.capturedEnd()) + QLatin1String(kSchemaNuovo) + QLatin1Char('.') +
+    return sql.left(m.capturedEnd()) + QLatin1String(schema) + QLatin1Char('.') +
            sql.mid(m.capturedEnd());
+}
+
+// Runs one statement on the engine alone: its (extended) result code.
+int Passi(sqlite3* db, const QString& sql) {
+    const QByteArray t = sql.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, t.constData(), int(t.size()), &s, nullptr);
+    if (rc == SQLITE_OK && s) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) return sqlite3_finalize(s);
+    rc = sqlite3_extended_errcode(db);
+    sqlite3_finalize(s);
+    return rc;
 }
 
 // Runs one statement of the copy: 0, or the number of the error when what
@@ -137,6 +153,41 @@ bool NuovoIntegro(const QString& file, const QByteArray& codice) {
 }
 
 }  // namespace
+
+int CopiaArchivio(Connessione& c, const char* schema) {
+    const QVector<VoceSchema> voci = Schema(c);
+    const QString nuovo = QLatin1String(schema) + QLatin1Char('.');
+    QStringList passi;
+    // Tables, then their indexes, then the rows: the engine copies each
+    // table's records and its indexes' entries as they are.
+    for (const char* tipo : {"table", "index"})
+        for (const VoceSchema& v : voci)
+            if (v.tipo == QLatin1String(tipo)) passi << NelNuovo(v.sql, schema);
+    for (const VoceSchema& v : voci)
+        if (v.tipo == QLatin1String("table"))
+            passi << QStringLiteral("INSERT INTO ") + nuovo + Citato(v.nome) +
+                         QStringLiteral(" SELECT * FROM main.") + Citato(v.nome);
+    if (HaContatori(c))
+        passi << QStringLiteral("DELETE FROM ") + nuovo + QStringLiteral("sqlite_sequence")
+              << QStringLiteral("INSERT INTO ") + nuovo +
+                     QStringLiteral("sqlite_sequence SELECT * FROM main.sqlite_sequence");
+    for (const VoceSchema& v : voci)
+        if (v.tipo == QLatin1String("view") || v.tipo == QLatin1String("trigger"))
+            passi << NelNuovo(v.sql, schema);
+    for (const char* pragma : {"user_version", "application_id"}) {
+        const qint64 valore = ValorePragma(c, (QByteArray("PRAGMA main.") + pragma).constData());
+        if (valore != 0)
+            passi << QStringLiteral("PRAGMA ") + nuovo + QLatin1String(pragma) + QLatin1Char('=') +
+                         QString::number(valore);
+    }
+    int rc = Passi(c.db, QStringLiteral("BEGIN"));
+    for (const QString& p : passi)
+        if (rc == SQLITE_OK) rc = Passi(c.db, p);
+    if (rc == SQLITE_OK) rc = Passi(c.db, QStringLiteral("COMMIT"));
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(c.db))
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
 
 void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray& codice,
                            const Avanzamento& avanzamento) {

@@ -81,11 +81,8 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
     ::fstat(fd_, &fatto);
     bool attaccata = false;
     try {
-        Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS ") + schema_ +
-                                     QStringLiteral(" KEY ?"),
-                                 false);
+        Istruzione a = c.prepara(QStringLiteral("ATTACH DATABASE ? AS ") + schema_, false);
         a.lega(1, file);
-        sqlite3_bind_text(a.get(), 2, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
         a.passo();
         attaccata = true;
         // The engine opened it by its name: still the file made here, not
@@ -94,6 +91,10 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
         if (::lstat(nome.constData(), &ora) != 0 || !S_ISREG(ora.st_mode) ||
             ora.st_dev != fatto.st_dev || ora.st_ino != fatto.st_ino)
             Solleva(err::AccessoNegato, file);
+        // Its code before its first page is written.
+        const QByteArray s = schema_.toUtf8();
+        const int rc = ImpostaCodice(c.db, s.constData(), codice);
+        if (rc != SQLITE_OK) c.errore(rc, Operazione::Altro);
     } catch (...) {
         if (attaccata) {
             const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_.toUtf8();
@@ -104,9 +105,11 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
         throw;
     }
     // The copy is a new private file that replaces nothing until it is
-    // complete and synced: it needs no journal and no sync of its own.
+    // complete and synced: it needs no journal on disk and no sync of its
+    // own (a defensive connection takes no journal_mode=OFF: the journal
+    // stays in memory).
     const QByteArray pragma = QByteArrayLiteral("PRAGMA ") + schema_.toUtf8() +
-                              QByteArrayLiteral(".journal_mode=OFF; PRAGMA ") + schema_.toUtf8() +
+                              QByteArrayLiteral(".journal_mode=MEMORY; PRAGMA ") + schema_.toUtf8() +
                               QByteArrayLiteral(".synchronous=OFF");
     sqlite3_exec(c.db, pragma.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
@@ -146,24 +149,16 @@ double CopiaAttaccata::Fatto() const {
 // The share done is the copy's size against the pages in use of the source.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
              const Avanzamento& avanzamento) {
-    int rc, estesa;
-    QString messaggio;
+    int rc;
     CopiaAttaccata copia(c, file, codice, "zoq_copia");
     {
         ConAvanzamento a(c.db, avanzamento, [&copia] { return copia.Fatto(); });
-        rc = sqlite3_exec(c.db, "SELECT sqlcipher_export('zoq_copia')", nullptr, nullptr, nullptr);
-        estesa = sqlite3_extended_errcode(c.db);
-        messaggio = QString::fromUtf8(sqlite3_errmsg(c.db));
+        rc = CopiaArchivio(c, "zoq_copia");
     }
     if (rc != SQLITE_OK) {
-        // The export tells a failure of its copy by the engine's text for
-        // it, under a plain error code.
-        const auto e = [&messaggio](int codice) {
-            return messaggio == QString::fromUtf8(sqlite3_errstr(codice));
-        };
-        if ((estesa & 0xff) == SQLITE_FULL || e(SQLITE_FULL))
-            SollevaGuasto(GuastoSistema::DiscoPieno, c.percorso);
-        if ((estesa & 0xff) == SQLITE_IOERR || e(SQLITE_IOERR)) {
+        const int base = rc & 0xff;
+        if (base == SQLITE_FULL) SollevaGuasto(GuastoSistema::DiscoPieno, c.percorso);
+        if (base == SQLITE_IOERR) {
             // The archive named, or its folder, whatever the copy's name.
             QString nominato;
             const GuastoSistema g =
@@ -172,9 +167,9 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
                 SollevaGuasto(g, nominato == file ? c.percorso : nominato);
             Solleva(3043);
         }
-        if (e(SQLITE_CORRUPT)) Solleva(err::Danneggiato);
-        if (e(SQLITE_NOTADB)) Solleva(err::NonUnDatabase);
-        if (e(SQLITE_NOMEM)) Solleva(7);
+        if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
+        if (base == SQLITE_NOTADB) Solleva(err::NonUnDatabase);
+        if (base == SQLITE_NOMEM) Solleva(7);
         Solleva(3043);
     }
     copia.Concludi();
@@ -335,8 +330,8 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (!conn_->cifrato && n.isEmpty()) return;
     // A copy beside the file, keyed anew, takes its place once complete: a
     // failure (a full disk) leaves the file as it was, with its old code.
-    // Never the engine's rekey in place, which reports success whatever its
-    // writes met.
+    // Never the pages encrypted anew in place, which a failure would leave
+    // half under each code.
     const QString temp = FileTemporaneoAccanto(conn_->percorso);
     Esporta(*conn_, temp, n);
     const QString percorso = conn_->percorso;
@@ -358,11 +353,9 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
         conn_->blocco = BloccaFile(percorso, true);
     }
     // The same connection again: the new file, or the untouched one with its old code.
-    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &conn_->db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_extended_result_codes(conn_->db, 1);
-    if (conn_->cifrato)
-        sqlite3_key(conn_->db, conn_->codice.constData(), int(conn_->codice.size()));
+    ApriMotore(QFile::encodeName(percorso), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+               &conn_->db);
+    if (conn_->cifrato) ImpostaCodice(conn_->db, "main", conn_->codice);
     PreparaConnessione(*conn_);
     const bool tenuto = TieniEsclusivo(*conn_);
     conn_->schemaCambiato();

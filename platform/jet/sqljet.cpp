@@ -481,7 +481,9 @@ void RegistraFunzioni(Connessione& c) {
     c.collatore = QCollator(QLocale(QLocale::Italian, QLocale::Italy));
     c.collatore.setCaseSensitivity(Qt::CaseInsensitive);
     c.collatore.setNumericMode(false);
-    const int flag = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // Innocuous: the program's own saved queries (views) may use them on a
+    // connection that does not trust the archive's schema.
+    const int flag = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function(c.db, "Year", 1, flag, nullptr, ParteData<0>, nullptr, nullptr);
     sqlite3_create_function(c.db, "Month", 1, flag, nullptr, ParteData<1>, nullptr, nullptr);
     sqlite3_create_function(c.db, "Day", 1, flag, nullptr, ParteData<2>, nullptr, nullptr);

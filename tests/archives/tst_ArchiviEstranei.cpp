@@ -39,15 +39,13 @@ QString Rifiuto(const QString& p) {
            "che il programma non crea. Il file non viene aperto né modificato.";
 }
 
-// Every case plain, and those the engine of 2016 parses without crashing
-// coded as well (for a coded archive that engine reads the catalogue itself).
+// Every case plain and coded.
 void Casi() {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("codice");
     for (const QString& caso : CasiEstranei()) {
         QTest::newRow(qPrintable(caso)) << caso << QString();
-        if (caso != "tabella da una select")
-            QTest::newRow(qPrintable(caso + ", codificato")) << caso << QString("SEGRETO");
+        QTest::newRow(qPrintable(caso + ", codificato")) << caso << QString("SEGRETO");
     }
 }
 

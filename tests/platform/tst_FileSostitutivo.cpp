@@ -2,7 +2,7 @@
 // synced and closed with both results checked before the rename, nothing left
 // behind on any failure; and the failures of a device told in words, naming
 // the user's file.
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QDir>

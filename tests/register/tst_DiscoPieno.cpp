@@ -2,7 +2,7 @@
 // nothing is half written, the row stays as typed to be saved once there is
 // room, and what follows (a later failure, the balance warning, the File
 // commands that save first) works as on a disk with room.
-#include <sqlcipher/sqlite3.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QLabel>

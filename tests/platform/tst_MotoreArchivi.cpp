@@ -1,0 +1,255 @@
+// The archive engine against the sqlcipher tool, the reference of the coded
+// archives' file format: the tool reads and checks every archive the
+// program writes, the program reads every archive the tool writes, and a
+// journal either of them leaves is rolled back by the other. No page of a
+// coded archive reaches the disk in clear. Every connection is defensive.
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <functional>
+
+#include "platform/jet/jet.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
+#include "tests/support/interrotto.h"
+#include "tests/support/registro.h"
+
+using namespace jet;
+
+using zoqtest::NumeroErrore;
+
+namespace {
+
+QString Connect(const QString& codice) { return codice.isEmpty() ? QString() : ";pwd=" + codice; }
+
+// A script run by the sqlcipher tool on a closed archive, the code given
+// first: its output, its error output after a "!".
+QString Strumento(const QString& percorso, const QString& codice, const QString& sql) {
+    QProcess tool;
+    tool.start("sqlcipher", {"-batch", percorso});
+    if (!codice.isEmpty()) tool.write("PRAGMA key='" + codice.toUtf8() + "';\n");
+    tool.write(sql.toUtf8() + "\n");
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished()) return "!non terminato";
+    const QString errori = QString::fromUtf8(tool.readAllStandardError());
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed() +
+           (errori.isEmpty() ? QString() : "!" + errori);
+}
+
+QVariant Uno(const QString& percorso, const QString& codice, const QString& sql) {
+    DatabasePtr db = OpenDatabase(percorso, false, false, Connect(codice));
+    auto rs = db->OpenRecordset(sql, dbOpenSnapshot);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+}
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Notes a test can look for in the file's bytes, one a day from the day
+// after 2020 plus da.
+void ScriviNote(const QString& percorso, const QString& codice, int n, int da = 0) {
+    DatabasePtr db = OpenDatabase(percorso, true, false, Connect(codice));
+    Transazione t(*db);
+    for (int i = 0; i < n; ++i)
+        db->Execute("INSERT INTO T_Agenda (Data, Note, Ricorda) VALUES (?, ?, 0)",
+                    {QDate(2020, 1, 1).addDays(da + i), QStringLiteral("segreto di pagina %1").arg(i)});
+    t.Commit();
+}
+
+// The root page of an index of T_Agenda zeroed, as damage the repair mends
+// by making the archive anew from its tables.
+void DanneggiaIndice(const QString& percorso, const QString& codice) {
+    const qint64 radice =
+        Uno(percorso, codice,
+            "SELECT rootpage FROM sqlite_master WHERE type='index' AND tbl_name='T_Agenda' "
+            "AND sql IS NOT NULL")
+            .toLongLong();
+    const qint64 pagina = Uno(percorso, codice, "PRAGMA page_size").toLongLong();
+    QFile f(percorso);
+    QVERIFY(radice > 1 && f.open(QIODevice::ReadWrite) && f.seek((radice - 1) * pagina));
+    f.write(QByteArray(qsizetype(pagina), '\0'));
+}
+
+}  // namespace
+
+class tst_MotoreArchivi : public QObject {
+    Q_OBJECT
+private slots:
+    void loStrumentoLeggeCioCheIlProgrammaScrive() {
+        struct Caso {
+            const char* nome;
+            QString codice;  // the archive's code at the end
+            std::function<void(const QString&)> prepara;
+        } casi[] = {
+            {"senza codice", "", [](const QString&) {}},
+            {"con codice", "Àbc 1",
+             [](const QString& p) { OpenDatabase(p, true)->NewPassword("", "Àbc 1"); }},
+            {"codice cambiato", "nuovo",
+             [](const QString& p) {
+                 OpenDatabase(p, true)->NewPassword("", "vecchio");
+                 OpenDatabase(p, true, false, ";pwd=vecchio")->NewPassword("vecchio", "nuovo");
+             }},
+            {"codice tolto", "",
+             [](const QString& p) {
+                 OpenDatabase(p, true)->NewPassword("", "vecchio");
+                 OpenDatabase(p, true, false, ";pwd=vecchio")->NewPassword("vecchio", "");
+             }},
+            {"compattato", "k",
+             [](const QString& p) {
+                 OpenDatabase(p, true)->NewPassword("", "k");
+                 const QString copia = p + ".compattato";
+                 CompactDatabase(p, copia, ";pwd=k");
+                 QFile::remove(p);
+                 QFile::rename(copia, p);
+             }},
+            {"riparato", "k",
+             [](const QString& p) {
+                 OpenDatabase(p, true)->NewPassword("", "k");
+                 DanneggiaIndice(p, "k");
+                 RepairDatabase(p, ";pwd=k");
+             }},
+        };
+        for (const Caso& c : casi) {
+            const QString p = zoqtest::CopiaMaster();
+            ScriviNote(p, QString(), 500);
+            c.prepara(p);
+            // A write after it, through the program.
+            ScriviNote(p, c.codice, 10, 1000);
+            QCOMPARE(Strumento(p, c.codice,
+                               "PRAGMA integrity_check; SELECT count(*) FROM T_Agenda WHERE Note "
+                               "LIKE 'segreto di pagina %';"),
+                     QString("ok\n510"));
+            QVERIFY2(Contenuto(p).startsWith("SQLite format 3") == c.codice.isEmpty(), c.nome);
+            if (!c.codice.isEmpty()) QVERIFY2(!Contenuto(p).contains("segreto di pagina"), c.nome);
+        }
+    }
+
+    void ilProgrammaLeggeCioCheLoStrumentoScrive() {
+        const QString chiaro = zoqtest::CopiaMaster();
+        const QString p = zoqtest::NuovoPercorso();
+        QCOMPARE(Strumento(chiaro, "",
+                           "ATTACH '" + p + "' AS c KEY 'dallo strumento'; "
+                           "SELECT sqlcipher_export('c'); DETACH c;"),
+                 QString());
+        QCOMPARE(Uno(p, "dallo strumento", "SELECT count(*) FROM T_Valute").toInt(), 1);
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ";pwd=dallo"); }),
+                 err::CodiceErrato);
+        // A row written by the tool afterwards, then one by the program.
+        QCOMPARE(Strumento(p, "dallo strumento",
+                           "INSERT INTO T_Agenda (Data, Note, Ricorda) VALUES (45000, 'dallo "
+                           "strumento', 0);"),
+                 QString());
+        QCOMPARE(Uno(p, "dallo strumento", "SELECT Note FROM T_Agenda").toString(),
+                 QString("dallo strumento"));
+        ScriviNote(p, "dallo strumento", 1, 3000);
+        QCOMPARE(Strumento(p, "dallo strumento",
+                           "PRAGMA integrity_check; SELECT count(*) FROM T_Agenda;"),
+                 QString("ok\n2"));
+    }
+
+    // A journal a killed writer left: the tool rolls back the program's, the
+    // program the tool's, and the program opens an archive read-only only
+    // once its journal is rolled back.
+    void giornaliDiScrittoriInterrotti() {
+        // A plain one, the archive then opened read-only: rolled back first.
+        const QString chiaro = zoqtest::NuovoPercorso();
+        zoqtest::ArchivioInterrotto(chiaro);
+        QCOMPARE(zoqtest::Integrita(chiaro), QString("ok"));
+
+        const QString p = zoqtest::NuovoPercorso();
+        zoqtest::ArchivioInterrotto(p, "ABC");
+        const QByteArray giornale = Contenuto(p + "-journal");
+        QVERIFY(giornale.size() > 4096);
+        QVERIFY(!giornale.contains("nota 1") && !Contenuto(p).contains("nota 1"));
+        QCOMPARE(Strumento(p, "ABC",
+                           "PRAGMA integrity_check; SELECT count(*) FROM T_Agenda WHERE Note LIKE "
+                           "'nota %';"),
+                 QString("ok\n3000"));
+        QVERIFY(!QFile::exists(p + "-journal"));
+
+        // The tool killed in the middle of a write that no longer fits its cache.
+        QProcess tool;
+        tool.start("sqlcipher", {"-batch", p});
+        tool.write("PRAGMA key='ABC';\nPRAGMA cache_size=4;\nBEGIN;\n"
+                   "UPDATE T_Agenda SET Note = Note || '" +
+                   QByteArray(300, 'x') +
+                   "';\nDELETE FROM T_Agenda WHERE Data < 37000;\nSELECT 'scritto';\n");
+        QVERIFY(tool.waitForReadyRead());
+        QCOMPARE(tool.readAllStandardOutput().trimmed(), QByteArray("scritto"));
+        tool.kill();
+        QVERIFY(tool.waitForFinished());
+        QVERIFY(Contenuto(p + "-journal").size() > 4096);
+        QCOMPARE(zoqtest::Integrita(p, "ABC"), QString("ok"));
+        QCOMPARE(Uno(p, "ABC", "SELECT count(*) FROM T_Agenda WHERE Note LIKE 'nota %' AND "
+                               "length(Note) < 20")
+                     .toInt(),
+                 3000);
+    }
+
+    // A damaged page of a coded archive is damage; a wrong code is told as
+    // such.
+    void paginaDanneggiata() {
+        const QString p = zoqtest::CopiaMaster();
+        ScriviNote(p, QString(), 2000);
+        OpenDatabase(p, true)->NewPassword("", "k");
+        const qint64 radice =
+            Uno(p, "k", "SELECT rootpage FROM sqlite_master WHERE name='T_Agenda'").toLongLong();
+        QVERIFY(radice > 1);
+        // One bit of the table's root page.
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek((radice - 1) * 1024 + 500));
+        const char b = char(f.peek(1).at(0) ^ 0x10);
+        f.write(&b, 1);
+        f.close();
+        QCOMPARE(NumeroErrore([&] {
+                     Uno(p, "k", "SELECT count(*) FROM T_Agenda NOT INDEXED WHERE Note <> ''");
+                 }),
+                 err::Danneggiato);
+        QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ";pwd=K"); }), err::CodiceErrato);
+    }
+
+    // A schema the engine of old crashed on when it read it (a table's
+    // definition rewritten as CREATE TABLE ... AS SELECT): an error now,
+    // plain or coded.
+    void loSchemaCheRompevaIlMotore() {
+        for (const QString codice : {QString(), QStringLiteral("K")}) {
+            const QString p = zoqtest::CopiaMaster();
+            if (!codice.isEmpty()) OpenDatabase(p, true)->NewPassword("", codice);
+            QCOMPARE(Strumento(p, codice,
+                               "CREATE TABLE zz(x); PRAGMA writable_schema=ON; UPDATE sqlite_master "
+                               "SET sql='CREATE TABLE zz AS SELECT 1' WHERE name='zz';"),
+                     QString());
+            QVERIFY(NumeroErrore([&] { Uno(p, codice, "SELECT count(*) FROM zz"); }) != 0);
+        }
+    }
+
+    void connessioniDifensive() {
+        DatabasePtr db = zoqtest::ApriCopiaMaster(true);
+        QCOMPARE(NumeroErrore([&] {
+                     db->Execute("PRAGMA writable_schema=ON");
+                     db->Execute("UPDATE sqlite_master SET sql='CREATE TABLE CFG AS SELECT 1' "
+                                 "WHERE name='CFG'");
+                 }) != 0,
+                 true);
+        auto rs = db->OpenRecordset("PRAGMA trusted_schema", dbOpenSnapshot);
+        QCOMPARE(rs->Fields(0).Value().toInt(), 0);
+        rs->Close();
+        // The layer's functions in a saved query of the program's own.
+        db->Execute("INSERT INTO T_Agenda (Data, Note, Ricorda) VALUES (?, 'Affitto', 0)",
+                    {QDate(2024, 3, 5)});
+        db->CreateQueryDef("Q_Prova",
+                           "SELECT Year(Data) AS a, Month(Data) AS m, Day(Data) AS g FROM T_Agenda "
+                           "WHERE JETLIKE(Note, 'Aff*') AND TROVATESTO('AFFITTO', Note)");
+        auto q = db->OpenRecordset("Q_Prova", dbOpenSnapshot);
+        QVERIFY(!q->Eof());
+        QCOMPARE(q->Fields(0).Value().toInt() * 10000 + q->Fields(1).Value().toInt() * 100 +
+                     q->Fields(2).Value().toInt(),
+                 20240305);
+    }
+};
+
+ZOQ_TEST(tst_MotoreArchivi)
+#include "tst_MotoreArchivi.moc"

@@ -11,9 +11,11 @@
 #include <QProcess>
 #include <QTest>
 #include <atomic>
+#include <cstring>
 
 #include "archives/RiorganizzazioneArchivio.h"
 #include "archives/modManArc.h"
+#include "platform/jet/cifrario.h"
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/interrotto.h"
@@ -228,16 +230,25 @@ void DimensionePagina(const QString& percorso, quint16 valore) {
 }
 
 void DannoAlCatalogo(const QString& percorso, const QString& codice) {
+    // Page 1 past its header zeroed; a coded one encrypted again under its
+    // code, so that it still decrypts and only its contents are damaged.
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::ReadWrite));
     if (!codice.isEmpty()) {
-        Strumento(percorso,
-                  "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='CREATE TABLE T_Note(' "
-                  "WHERE name='T_Note';",
-                  codice);
+        QByteArray pagina = f.read(jet::cifra::kPagina);
+        QCOMPARE(pagina.size(), jet::cifra::kPagina);
+        auto* b = reinterpret_cast<unsigned char*>(pagina.data());
+        jet::cifra::Cifrario c;
+        const QByteArray utf8 = codice.toUtf8();
+        QVERIFY(c.Imposta(utf8.constData(), int(utf8.size()), b) && c.Decifra(b, 1));
+        memset(b + 100, 0, jet::cifra::kPagina - jet::cifra::kRiserva - 100);
+        QByteArray cifrata(jet::cifra::kPagina, '\0');
+        QVERIFY(c.Cifra(b, reinterpret_cast<unsigned char*>(cifrata.data()), 1));
+        QVERIFY(f.seek(0) && f.write(cifrata) == cifrata.size());
         return;
     }
     const qint64 dimensione = ValoreDi(percorso, "PRAGMA page_size").toLongLong();
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(100));
+    QVERIFY(f.seek(100));
     f.write(QByteArray(qsizetype(dimensione - 100), '\0'));
 }
 

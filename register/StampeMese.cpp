@@ -271,7 +271,14 @@ void StampaGrigliaVuota() {
             g->Ridisegno(false);
             g->OggettoVisibile(f.IDPulsante, false);
             QCoreApplication::processEvents();
-            frmStampaGrid::Istanza().Mostra(g, QStringLiteral("GrigliaVuota"), true);
+            // On paper the day's column starts every band of columns, so
+            // the rows written by hand on each page match.
+            grid::DisposizioneStampa disposizione;
+            if (const short cGiorno = NumColonna(QStringLiteral("GIORNO"));
+                cGiorno > 0 && !g->ColonnaNascosta(cGiorno))
+                disposizione.colonneTitolo.push_back(cGiorno);
+            frmStampaGrid::Istanza().Mostra(g, QStringLiteral("GrigliaVuota"), true,
+                                            disposizione);
         } catch (...) {
             GestioneErrore(QStringLiteral("frmMain!mnuFileStampaGrigliaVuota_Click"));
         }

@@ -103,9 +103,12 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         colonnePiene_.push_back(piena);
     }
     const std::vector<int>& chieste = imp.disposizione.colonneTitolo;
-    // (A column that holds nothing names no row.)
+    // (A column that holds nothing names no row, but in a sheet that holds
+    // nothing: a blank grid's declared columns start every band, headed.)
+    const bool niente = std::none_of(colonnePiene_.begin(), colonnePiene_.end(),
+                                     [](bool piena) { return piena; });
     for (size_t j = 0; j < colonne_.size(); ++j)
-        if (colonnePiene_[j] &&
+        if ((colonnePiene_[j] || (niente && !chieste.empty())) &&
             (chieste.empty() ? primaCifre && j < *primaCifre : tra(chieste, colonne_[j])))
             candidati_.push_back(j);
     // A title column need be no wider than its values and its heading: a

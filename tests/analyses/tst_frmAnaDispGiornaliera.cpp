@@ -2,13 +2,19 @@
 // account and of all accounts, the month's length, unsettled rows, transfers,
 // an account not in the list and the change of account.
 #include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "analyses/frmAnaDispGiornaliera.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
 #include "tests/analyses/Disponibilita.h"
+#include "startup/frmStampaGrid.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -57,6 +63,44 @@ private slots:
         QCOMPARE(Colonna(g, 2, 10, 28), QStringList(19, "1.200,00"));
         QCOMPARE(g->TestoCella(29, 2), QString("900,00"));
         QCOMPARE(g->Foglio().formatoCella(29, 2).orizzontale, short(4));
+    }
+
+    // On paper, upright or turned, every day prints whole beside its
+    // balance under the headings.
+    void stampa_data() {
+        QTest::addColumn<bool>("orizzontale");
+        QTest::newRow("verticale") << false;
+        QTest::newRow("orizzontale") << true;
+    }
+    void stampa() {
+        QFETCH(bool, orizzontale);
+        Copione c;
+        ArchivioDisponibilita a;
+        const qint32 conto = a.Risorsa("A", a.eur, 1234567.89);
+        a.Mov(QDate(2024, 3, 10), conto, -2469135.78);
+        a.Riorganizza();
+        frmAnaDispGiornaliera& f = Finestra(3, 2024, conto);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        Modali m;
+        const auto pagine = PagineDellaStampa(
+            m, *f.grd, [&] { f.cmdStampa->click(); },
+            [&](frmStampaGrid& s) { (orizzontale ? s.optOrizz : s.optVert)->setChecked(true); });
+        QVERIFY(!pagine.empty());
+        int giorni = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            QVERIFY(p.Trova("Data"));
+            for (int g = 1; g <= 31; ++g)
+                if (const TestoStampato* t = p.Trova(QString("%1/03/2024").arg(g, 2, 10, QChar('0')))) {
+                    ++giorni;
+                    const QString saldo = g < 10 ? "1.234.567,89" : "-1.234.567,89";
+                    QVERIFY2(p.Accanto(*t).contains(saldo), qPrintable(p.Accanto(*t).join('|')));
+                }
+        }
+        QCOMPARE(giorni, 31);
     }
 
     void lunghezzaMese_data() {

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -130,6 +131,47 @@ private slots:
         QCOMPARE(pagine[0].Tagliati(), QStringList());
         QVERIFY(pagine[0].Trova("Disponibilità << Tutte >> da Gennaio 2024 a Dicembre 2024"));
         QVERIFY(pagine[0].Accanto(*pagine[0].Trova("31 Gennaio 2024")).contains("500,00"));
+    }
+
+    // Real and projected, upright and turned, over four years: the headings
+    // top every page and every month prints whole beside its figures.
+    void stampaLunga_data() {
+        QTest::addColumn<bool>("proiezione");
+        QTest::addColumn<bool>("orizzontale");
+        for (bool p : {false, true})
+            for (bool o : {false, true})
+                QTest::addRow("%s %s", p ? "proiezione" : "reale", o ? "orizzontale" : "verticale")
+                    << p << o;
+    }
+    void stampaLunga() {
+        QFETCH(bool, proiezione);
+        QFETCH(bool, orizzontale);
+        Copione c;
+        ArchivioSaldi a;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        frmAnaSaldi& f = Aperta();
+        Periodo(f, 1, 2021, 12, 2024);
+        (proiezione ? f.optProiezione : f.optReale)->setChecked(true);
+        f.cmdRicalcola->click();
+        Modali m;
+        const auto pagine = PagineDellaStampa(
+            m, *f.grd, [&] { f.cmdStampa->click(); },
+            [&](frmStampaGrid& s) { (orizzontale ? s.optOrizz : s.optVert)->setChecked(true); });
+        QVERIFY(!pagine.empty());
+        int mesi = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            QVERIFY(p.Trova("Entrate") && p.Trova("Disponibilità EUR"));
+            for (const TestoStampato& t : p.testi)
+                if (t.intero && t.testo.contains(QRegularExpression("^\\d+ \\w+ 202\\d$"))) {
+                    ++mesi;
+                    QVERIFY2(p.Accanto(t).size() >= 5, qPrintable(p.Accanto(t).join('|')));
+                }
+        }
+        QCOMPARE(mesi, 48);
     }
 
     void periodi() {

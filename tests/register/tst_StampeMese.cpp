@@ -5,6 +5,7 @@
 // widths, and the answers and unsaved rows that print nothing.
 #include <QComboBox>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -378,6 +379,37 @@ private slots:
         QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 2);
         QCOMPARE(frmMain::Istanza().grd->RigaAttiva(), 2);
         QCOMPARE(frmMain::Istanza().grd->ColonnaAttiva(), int(NumColonna("USCITA")));
+    }
+
+    // On paper, upright or turned, the blank grid's headings top every page,
+    // each whole and clear of the next, and the day's column starts every
+    // band of columns so the rows written by hand match.
+    void grigliaVuotaSullaCarta_data() {
+        QTest::addColumn<bool>("orizzontale");
+        QTest::newRow("verticale") << false;
+        QTest::newRow("orizzontale") << true;
+    }
+    void grigliaVuotaSullaCarta() {
+        QFETCH(bool, orizzontale);
+        Stampa s;
+        s.Vedi(s.banca);
+        s.c.Rispondi("ChiediTesto", "120");
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid& f = frmStampaGrid::Istanza();
+            (orizzontale ? f.optOrizz : f.optVert)->setChecked(true);
+            f.PreparaStampa();
+            pagine = PagineStampate(*frmMain::Istanza().grd);
+            f.cmdEsci_Click();
+        });
+        StampaGrigliaVuota();
+        QVERIFY(pagine.size() > 1);
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            QVERIFY2(p.Trova("Giorno"), qPrintable(p.Testi().join('|')));
+        }
     }
 
     // The blank grid hides the currency column for the print; the register

@@ -56,7 +56,10 @@ public:
             f_.Progress->setTextVisible(true);
         }
         const qint64 chiusura = f_.Progress->maximum() - righe_;
-        Mostra(righe_ + chiusura * millesimi / 1000 + 1);
+        qint64 fatti = righe_ + chiusura * millesimi / 1000 + 1;
+        // Full only once the file is: a close still running stops a step short.
+        if (millesimi < 1000) fatti = std::min<qint64>(fatti, f_.Progress->maximum() - 1);
+        Mostra(fatti);
     }
     // A stop asked for while the event loop ran.
     bool Arrestata() const { return arresto_.Richiesto && *arresto_.Richiesto; }

@@ -68,8 +68,6 @@ bool FormatoArchivio(const QByteArray& inizio, qint64 dimensione) {
     return valori >= kValoriMinimi;
 }
 
-int CollegaNome(const QString& file, const QString& nome) { return CollegaNuovo(file, nome); }
-
 mode_t ModoCopia(const QString& sorgente) {
     struct stat st {};
     if (::stat(Nativo(sorgente).constData(), &st) != 0) return 0600;

@@ -82,11 +82,6 @@ void RinominaArchivio(const QString& da, const QString& a);
 // Deletes the archive file (and a stale journal left beside it).
 void EliminaArchivio(const QString& percorso);
 
-// Gives a complete file a second name, refusing a taken one: 0, or errno
-// (EEXIST when the name is taken). On a file system without hard links the
-// file is moved instead, so the first name may be gone afterwards.
-int CollegaNome(const QString& file, const QString& nome);
-
 // Whether a file (a backup's entry) can be an archive by its first bytes
 // (ComponenteZip::kInizioVoce of them, fewer only for a shorter file) and its
 // size: a plain archive's header, with a page size the engine has and the

@@ -28,6 +28,7 @@
 #include "archives/frmManArcSceltaDir.h"
 #include "archives/modManArc.h"
 #include "platform/FileRegolare.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/zip/ComponenteZip.h"
@@ -497,7 +498,7 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
         const QString candidato = estratto + (n == 0 ? estensione
                                                      : QStringLiteral(" (") + QString::number(n) +
                                                            QStringLiteral(")") + estensione);
-        const int e = CollegaNome(fileEstratto, candidato);
+        const int e = CollegaNuovo(fileEstratto, candidato);
         if (e == 0) {
             NomeRecuperato = NomeFile(candidato);
             return;
@@ -508,7 +509,7 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
         }
     }
     // Every numbered name is taken: the bare name, when free.
-    const int e = CollegaNome(fileEstratto, estratto);
+    const int e = CollegaNuovo(fileEstratto, estratto);
     if (e != 0 && e != EEXIST) rinominaFallita(e);
 }
 

@@ -14,6 +14,7 @@
 
 #include "archives/FileArchivi.h"
 #include "archives/modManArc.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
@@ -250,7 +251,7 @@ void frmImportaKTV::cmdApri_Click() {
     riuscito = Converti4To5();
     ChiudiDatabase();
     if (riuscito) {
-        const int esito = CollegaNome(privato, nuovo);
+        const int esito = CollegaNuovo(privato, nuovo);
         if (esito == EEXIST) {
             Avviso(QStringLiteral("Nome archivio già esistente!"));
             riuscito = false;

@@ -477,7 +477,9 @@ QStringList Foglio::righeACapo(const Formato& f, const QString& t, double larghe
                 usato += misura(paragrafo[a]);
                 ++a;
             }
-            if (a < n && a > da && paragrafo[a].isLowSurrogate()) --a;  // never halve a letter
+            // Never halve a letter: back before it, or the whole of it when
+            // it alone begins the line.
+            if (a < n && paragrafo[a].isLowSurrogate()) a += a - 1 > da ? -1 : 1;
             if (a < n && paragrafo[a] != ' ') {
                 // Back to the last blank of the line, if it has one.
                 qsizetype b = a;

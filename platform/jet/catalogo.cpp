@@ -245,25 +245,19 @@ void CatalogoDalMotore(sqlite3* db, int massimo, QVector<VoceCatalogo>* voci, in
     if (*rc == SQLITE_DONE) *rc = SQLITE_OK;
 }
 
-}  // namespace
-
-namespace {
-
+// Read by a descriptor that never drops a lock of ours when it goes.
 Lettura LeggiDalFile(const QString& percorso, QVector<VoceCatalogo>* catalogo, int massimo) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    const DescrittoreFile d(percorso);
+    const int fd = d.fd();
     if (fd < 0) return Lettura::Danneggiata;
     struct stat st {};
-    Lettura esito = Lettura::Danneggiata;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        LettoreCatalogo l(
-            [fd](qint64 posizione, char* dati, int n) {
-                return ::pread(fd, dati, size_t(n), off_t(posizione)) == ssize_t(n);
-            },
-            qint64(st.st_size), massimo);
-        esito = l.Leggi(catalogo);
-    }
-    ::close(fd);
-    return esito;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Lettura::Danneggiata;
+    LettoreCatalogo l(
+        [fd](qint64 posizione, char* dati, int n) {
+            return ::pread(fd, dati, size_t(n), off_t(posizione)) == ssize_t(n);
+        },
+        qint64(st.st_size), massimo);
+    return l.Leggi(catalogo);
 }
 
 }  // namespace

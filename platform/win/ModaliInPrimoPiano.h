@@ -50,9 +50,12 @@ public:
         m.response_type = XCB_CLIENT_MESSAGE;
         m.format = 32;
         m.window = xcb_window_t(w->windowHandle()->winId());
-        m.type = Atomo(c, "_NET_WM_STATE");
+        // The program has one connection: the names are asked for once.
+        static const xcb_atom_t stato = Atomo(c, "_NET_WM_STATE");
+        static const xcb_atom_t sopra = Atomo(c, "_NET_WM_STATE_ABOVE");
+        m.type = stato;
         m.data.data32[0] = 1;  // add
-        m.data.data32[1] = Atomo(c, "_NET_WM_STATE_ABOVE");
+        m.data.data32[1] = sopra;
         m.data.data32[3] = 1;  // asked by an application
         xcb_send_event(c, 0, schermo->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -131,7 +131,7 @@ namespace {
 // mode and outlive a failure), and the file is synced by its holder before
 // it replaces anything.
 struct Scrittura {
-    int fd = -1;
+    FileSostitutivo* file = nullptr;
     zip_error_t errore{};
 };
 
@@ -156,31 +156,22 @@ zip_int64_t ScritturaZip(void* stato, void* dati, zip_uint64_t n, zip_source_cmd
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&s.errore, dati, n);
         case ZIP_SOURCE_BEGIN_WRITE:
-            if (::ftruncate(s.fd, 0) != 0 || ::lseek(s.fd, 0, SEEK_SET) < 0)
+            if (::ftruncate(s.file->fd(), 0) != 0 || ::lseek(s.file->fd(), 0, SEEK_SET) < 0)
                 return RifiutoScrittura(s, ZIP_ER_WRITE, errno);
             return 0;
-        case ZIP_SOURCE_WRITE: {
-            const char* p = static_cast<const char*>(dati);
-            zip_uint64_t fatto = 0;
-            while (fatto < n) {
-                const ssize_t w = ::write(s.fd, p + fatto, size_t(n - fatto));
-                if (w < 0) {
-                    if (errno == EINTR) continue;
-                    return RifiutoScrittura(s, ZIP_ER_WRITE, errno);
-                }
-                fatto += zip_uint64_t(w);
-            }
-            return zip_int64_t(fatto);
-        }
+        case ZIP_SOURCE_WRITE:
+            if (const int e = s.file->Scrivi(static_cast<const char*>(dati), qint64(n)))
+                return RifiutoScrittura(s, ZIP_ER_WRITE, e);
+            return zip_int64_t(n);
         case ZIP_SOURCE_SEEK_WRITE: {
             const auto* a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, dati, n, &s.errore);
             if (!a) return -1;
-            if (::lseek(s.fd, off_t(a->offset), a->whence) < 0)
+            if (::lseek(s.file->fd(), off_t(a->offset), a->whence) < 0)
                 return RifiutoScrittura(s, ZIP_ER_SEEK, errno);
             return 0;
         }
         case ZIP_SOURCE_TELL_WRITE: {
-            const off_t o = ::lseek(s.fd, 0, SEEK_CUR);
+            const off_t o = ::lseek(s.file->fd(), 0, SEEK_CUR);
             return o < 0 ? RifiutoScrittura(s, ZIP_ER_TELL, errno) : zip_int64_t(o);
         }
         case ZIP_SOURCE_COMMIT_WRITE:
@@ -218,7 +209,7 @@ int ComponenteZip::Comprimi(const LavoroZip& lavoro, StatoZip& stato) {
     if (file.fd() < 0) return sistema(ZIP_ER_TMPOPEN, file.ErroreCreazione());
 
     Scrittura scrittura;
-    scrittura.fd = file.fd();
+    scrittura.file = &file;
     zip_error_init(&scrittura.errore);
     const auto fallito = [&stato](zip_error_t* e) {
         const int codice = zip_error_code_zip(e);

@@ -335,6 +335,16 @@ private slots:
     // inside it (at blanks, and anywhere in a word wider than the cell), its
     // row as tall as its lines; a figure wider than its column widens the
     // column; a thick border keeps clear of the text beside it.
+    void letteraDiDueUnitaACapo() {
+        // A letter of two UTF-16 units wider than the line stays whole on a
+        // line of its own: the wrapping always moves on.
+        F1Book g;
+        const grid::Formato f;
+        const QString t = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+        QCOMPARE(g.Foglio().righeACapo(f, t, 1.0),
+                 QStringList({t.left(2), t.mid(2)}));
+    }
+
     void testiACapo() {
         F1Book g;
         g.UltimaColonna(3);

@@ -45,6 +45,18 @@ QDate DataSaldo() {
     return d;
 }
 
+// The shown month's and year's names and the dates of its balances.
+void MostraPeriodo(frmAnaTotali& p, frmMain& m) {
+    p.lblMese->setText(NomeMese(MeseCorrente) + QLatin1Char(' ') + QString::number(AnnoCorrente));
+    p.lblAnno->setText(QStringLiteral("Anno ") + QString::number(AnnoCorrente));
+    const QDate inizio = QDate(AnnoCorrente, MeseCorrente, 1).addDays(-1);
+    m.lblDtaSaldoIni->setText(AlData(inizio));
+    m.lblDtaSaldoIni->setToolTip(DataLunga(inizio));
+    const QDate fine(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente));
+    m.lblDtaSaldoFin->setText(AlData(fine));
+    m.lblDtaSaldoFin->setToolTip(DataLunga(fine));
+}
+
 }  // namespace
 
 void AggiornaTotali() {
@@ -59,8 +71,8 @@ void AggiornaTotali() {
     const QString& valuta = t.ValutaCorrente;
 
     frmAnaTotali& p = frmAnaTotali::Istanza();
-    p.lblMese->setText(NomeMese(MeseCorrente) + QLatin1Char(' ') + QString::number(AnnoCorrente));
-    p.lblAnno->setText(QStringLiteral("Anno ") + QString::number(AnnoCorrente));
+    frmMain& m = frmMain::Istanza();
+    MostraPeriodo(p, m);
     p.lblEntrate->setText(QStringLiteral("Entrate ") + valuta);
     p.lblUscite->setText(QStringLiteral("Uscite ") + valuta);
     p.lblTotale->setText(QStringLiteral("Totale ") + valuta);
@@ -71,16 +83,8 @@ void AggiornaTotali() {
     MostraImportoLabel(p.lblUsciteAnno, -t.UsciteAnno);
     MostraImportoLabel(p.lblTotaleAnno, t.EntrateAnno - t.UsciteAnno);
 
-    frmMain& m = frmMain::Istanza();
     m.cmdDisp->setText(QStringLiteral("Disponibilità ") + valuta + QStringLiteral(" ..."));
-    const QDate primo(AnnoCorrente, MeseCorrente, 1);
-    const QDate inizio = primo.addDays(-1);
-    m.lblDtaSaldoIni->setText(AlData(inizio));
-    m.lblDtaSaldoIni->setToolTip(DataLunga(inizio));
     MostraImportoLabel(m.lblSaldoIni, t.SaldoInizioMese);
-    const QDate fine(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente));
-    m.lblDtaSaldoFin->setText(AlData(fine));
-    m.lblDtaSaldoFin->setToolTip(DataLunga(fine));
     MostraImportoLabel(m.lblSaldoFin, t.SaldoFineMese);
 
     const QDate saldo = DataSaldo();
@@ -105,18 +109,12 @@ void TotaliNonLetti() {
         t = TTotaliCorrenti();
         t.ValutaCorrente = valuta;
         frmAnaTotali& p = frmAnaTotali::Istanza();
-        p.lblMese->setText(NomeMese(MeseCorrente) + QLatin1Char(' ') +
-                           QString::number(AnnoCorrente));
-        p.lblAnno->setText(QStringLiteral("Anno ") + QString::number(AnnoCorrente));
         frmMain& m = frmMain::Istanza();
+        MostraPeriodo(p, m);
         for (QLabel* l : {p.lblEntrateMese, p.lblUsciteMese, p.lblTotaleMese, p.lblEntrateAnno,
                           p.lblUsciteAnno, p.lblTotaleAnno, m.lblSaldoIni, m.lblSaldoFin,
                           m.lblSaldo})
             l->clear();
-        const QDate primo(AnnoCorrente, MeseCorrente, 1);
-        m.lblDtaSaldoIni->setText(AlData(primo.addDays(-1)));
-        m.lblDtaSaldoFin->setText(
-            AlData(QDate(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente))));
     } catch (...) {
     }
 }

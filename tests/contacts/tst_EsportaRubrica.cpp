@@ -94,6 +94,28 @@ private slots:
         QCOMPARE(Leggi(file), "\"Rossi\"" + vuoti + "\r\n");
     }
 
+    // The file it replaces keeps its mode when it is the user's own; a coded
+    // archive's entries, in clear in the file, are for the user alone.
+    void modoDelFile() {
+        Rubrica r;
+        r.Voce("Rossi");
+        frmStrRubrica& f = r.Apri();
+        zoqtest::Copione c;
+        const QString file = zoqtest::NuovoPercorso(".txt");
+        QFile vecchio(file);
+        QVERIFY(vecchio.open(QIODevice::WriteOnly));
+        vecchio.close();
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup));
+        Esporta(f, c, file);
+        QCOMPARE(int(QFile::permissions(file) & 0x7777), 0x6640);
+        r.db().NewPassword(QString(), "ABC");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Esporta(f, c, file);
+        QCOMPARE(int(QFile::permissions(file) & 0x7777), 0x6600);
+    }
+
     // A value a spreadsheet program would take for a formula (a name "=...",
     // a number "+39 ...", a note "@...") is written with a leading
     // apostrophe inside its quotes; other values as they are.

@@ -78,9 +78,11 @@ Chiave ChiaveDi(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 // (the cleaner leaves them alone without opening them), and the files made
 // by name for a library, held here until renamed or removed.
 struct RegistroPrivati {
+    // Never destroyed: a backup's thread left waiting on a disk that does
+    // not answer may still use it while the program ends.
     static RegistroPrivati& Uno() {
-        static RegistroPrivati r;
-        return r;
+        static RegistroPrivati* r = new RegistroPrivati;
+        return *r;
     }
     std::mutex m;
     std::set<Chiave> vivi;

@@ -26,6 +26,7 @@
 #include "startup/FileCartelle.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/altroutente.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
@@ -272,10 +273,7 @@ private slots:
         Copione c;
         const QString p = ArchivioCon();
         const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
-        QFile vecchia(zoz);
-        QVERIFY(vecchia.open(QIODevice::WriteOnly));
-        vecchia.write("vecchia");
-        vecchia.close();
+        QVERIFY(ScriviFile(zoz, "vecchia"));
         c.Rispondi("MsgBox", win::Pulsante::OK);
         CopiaSicurezza(p, true, QString());
         QCOMPARE(Testi(c), QStringList{operazione == "read"
@@ -297,10 +295,7 @@ private slots:
         const QString p = ArchivioCon();
         ManArcConfig().db_DirCopie = disco.Cartella();
         const QString zoz = disco.Cartella() + "Casa.zoz";
-        QFile vecchia(zoz);
-        QVERIFY(vecchia.open(QIODevice::WriteOnly));
-        vecchia.write("vecchia");
-        vecchia.close();
+        QVERIFY(ScriviFile(zoz, "vecchia"));
         disco.Riempi(0);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         CopiaSicurezza(p, true, QString());
@@ -326,10 +321,7 @@ private slots:
         QVERIFY(QDir().mkpath(copie));
         ManArcConfig().db_DirCopie = copie;
         const QString zoz = copie + "Casa.zoz";
-        QFile vecchia(zoz);
-        QVERIFY(vecchia.open(QIODevice::WriteOnly));
-        vecchia.write("vecchia");
-        vecchia.close();
+        QVERIFY(ScriviFile(zoz, "vecchia"));
         c.Rispondi("MsgBox", win::Pulsante::OK);
         const QByteArray prima = Contenuto(p);
         CopiaSicurezza(p, true, QString());
@@ -419,10 +411,7 @@ private slots:
         const QString p = ArchivioCon();
         const QString copie = ManArcConfig().db_DirCopie;
         const QString zoz = copie + "Casa.zoz";
-        QFile vecchia(zoz);
-        QVERIFY(vecchia.open(QIODevice::WriteOnly));
-        vecchia.write("vecchia");
-        vecchia.close();
+        QVERIFY(ScriviFile(zoz, "vecchia"));
         bool fermata = false;
         QTimer attesa;
         QObject::connect(&attesa, &QTimer::timeout, [&] {

@@ -9,6 +9,7 @@
 
 #include "contacts/frmStrRubrica.h"
 #include "tests/contacts/Rubrica.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
@@ -102,9 +103,7 @@ private slots:
         frmStrRubrica& f = r.Apri();
         zoqtest::Copione c;
         const QString file = zoqtest::NuovoPercorso(".txt");
-        QFile vecchio(file);
-        QVERIFY(vecchio.open(QIODevice::WriteOnly));
-        vecchio.close();
+        QVERIFY(zoqtest::ScriviFile(file, "prima"));
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup));
         Esporta(f, c, file);

@@ -318,7 +318,8 @@ QString FileTemporaneoAccanto(const QString& percorso, const QString& uso = QStr
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);
 // Moves the finished copy temp to destinazione, which keeps its mode bits
-// when it was there, and syncs the folder (platform/FileSostitutivo.h);
+// when it was a file of the user's own (else 0600), and syncs the folder
+// (platform/FileSostitutivo.h);
 // the failure in words, naming destinazione or its folder (temp removed),
 // when it cannot.
 void SostituisciConCopia(const QString& temp, const QString& destinazione);

@@ -60,9 +60,7 @@ bool FormatoArchivio(const QByteArray& inizio, qint64 dimensione) {
     return valori >= kValoriMinimi;
 }
 
-mode_t ModoCopia(const QString& sorgente) {
-    return ModoSostituito(sorgente, 0600) | S_IWUSR;
-}
+mode_t ModoCopia(const QString& sorgente) { return ModoSostituito(sorgente, 0600) | S_IWUSR; }
 
 int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura,
                           const std::function<bool()>& fermato) {

@@ -203,9 +203,9 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
             try {
                 // What a killed backup (or another writer) left where this
                 // one writes goes first.
-                stato->codiciNonCambiati = PulisciCartelle(
-                    {QFileInfo(sorgente).absolutePath(), QFileInfo(destinazione).absolutePath(),
-                     temporanea});
+                stato->codiciNonCambiati =
+                    PulisciCartelle({QFileInfo(sorgente).absolutePath(),
+                                     QFileInfo(destinazione).absolutePath(), temporanea});
                 // The zip is made from a copy of the archive taken in one
                 // consistent state, a private file where there is room for
                 // it: beside the archive, else beside the zip, else in the

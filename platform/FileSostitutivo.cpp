@@ -346,8 +346,8 @@ void FileSostitutivo::Rimuovi() {
 int CreaNominato(const QString& percorso) {
     RegistroPrivati& r = RegistroPrivati::Uno();
     r.Riordina();
-    auto f = std::unique_ptr<FileSostitutivo>(
-        new FileSostitutivo(percorso, FileSostitutivo::Esatto{}));
+    auto f =
+        std::unique_ptr<FileSostitutivo>(new FileSostitutivo(percorso, FileSostitutivo::Esatto{}));
     if (f->fd() < 0) return -f->ErroreCreazione();
     const int fd = ::fcntl(f->fd(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return -errno;

@@ -190,8 +190,8 @@ QString FileTemporaneoAccanto(const QString& percorso, const QString& uso) {
     // waits under it.
     QString t;
     do {
-        t = inizio +
-            QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        t = inizio + QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                              QLatin1Char('0'));
     } while (QFileInfo::exists(t) || QFileInfo(t).isSymLink());
     return t;
 }

@@ -64,8 +64,8 @@ int CausaPdfIncompleto(const QString& percorso) {
 
 int StampaSuFile(QPrinter& p, const QString& percorso,
                  const std::function<int(QPrinter&)>& disegna) {
-    FileSostitutivo file(percorso, QLatin1Char('.') + QFileInfo(percorso).fileName() +
-                                       QLatin1Char('.'));
+    FileSostitutivo file(percorso,
+                         QLatin1Char('.') + QFileInfo(percorso).fileName() + QLatin1Char('.'));
     if (file.fd() < 0) SollevaErroreFile(file.ErroreCreazione(), percorso);
     // The writer opens its file by name: this very file, whatever is put
     // under its name meanwhile.

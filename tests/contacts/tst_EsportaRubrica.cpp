@@ -104,8 +104,8 @@ private slots:
         zoqtest::Copione c;
         const QString file = zoqtest::NuovoPercorso(".txt");
         QVERIFY(zoqtest::ScriviFile(file, "prima"));
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup));
+        QVERIFY(QFile::setPermissions(
+            file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         Esporta(f, c, file);
         QCOMPARE(int(QFile::permissions(file) & 0x7777), 0x6640);
         r.db().NewPassword(QString(), "ABC");

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <clocale>
-
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <clocale>
 
 #include "exchange/AperturaScambio.h"
 #include "exchange/EsportaMovimenti.h"
@@ -745,7 +744,8 @@ private slots:
         ::chmod(QFile::encodeName(programma).constData(), 0755);
         QVERIFY(QFile::link(programma, gruppo + "collegamento.htm"));
         const mode_t nuovo = mode_t(win::ModoFileNuovo());
-        for (const auto& [tipo, nome] : {std::pair{2, "suo.txt"}, std::pair{3, "collegamento.htm"}}) {
+        for (const auto& [tipo, nome] :
+             {std::pair{2, "suo.txt"}, std::pair{3, "collegamento.htm"}}) {
             const QString file = gruppo + nome;
             QVERIFY(e.Esporta(c, short(tipo), QVariant(), QVariant(), file));
             QVERIFY(!QFileInfo(file).isSymLink());

@@ -7,11 +7,11 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -34,8 +34,8 @@
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
-#include "tests/support/modali.h"
 #include "tests/support/guastiio.h"
+#include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

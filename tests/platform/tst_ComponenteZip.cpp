@@ -309,7 +309,11 @@ private slots:
         const QString cartella = NuovaCartella();
         const QString zipFile = NuovaCartella() + "x.zoz";
         FaiZip(zipFile, {{"Casa", "contenuto"}});
-        const auto descrittori = [] { return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+        const auto descrittori = [] {
+            return QDir("/proc/self/fd")
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .size();
+        };
         const qsizetype prima = descrittori();
         const Estrazione r = Estrai(zipFile, cartella);
         QCOMPARE(r.risultato, risultato);

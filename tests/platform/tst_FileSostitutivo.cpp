@@ -160,16 +160,12 @@ private slots:
             QVERIFY(altroVivo->Pronto());
             altrui = QStringList{".Suo.zoz.zoqtmpAl12Al", ".Suo.zoz.zoqtmpAl34Al"};
         }
-        const QStringList restano = QStringList{".Casa.zoqtmp",
-                                                ".Casa.zoz.zoqtmpIst123",
-                                                QFileInfo(vivo.Percorso()).fileName(),
-                                                ".bashrc.backup",
-                                                ".link.zoqtmpLk12Lk",
-                                                ".pipe.zoqtmpPp12Pp",
-                                                "Casa.zoz",
-                                                "appunti.zoqtmp.txt",
-                                                "bersaglio"} +
-                                    altrui;
+        const QStringList restano =
+            QStringList{
+                ".Casa.zoqtmp",   ".Casa.zoz.zoqtmpIst123", QFileInfo(vivo.Percorso()).fileName(),
+                ".bashrc.backup", ".link.zoqtmpLk12Lk",     ".pipe.zoqtmpPp12Pp",
+                "Casa.zoz",       "appunti.zoqtmp.txt",     "bersaglio"} +
+            altrui;
         const auto ordinati = [](QStringList l) {
             l.sort();
             return l;
@@ -177,10 +173,10 @@ private slots:
         QCOMPARE(ordinati(RimuoviFileAbbandonati(c)),
                  (QStringList{".Casa.zoq.codice.zoqtmp0123456789abcdef", ".Casa.zoz.zoqtmpAb12Cd",
                               ".zoq-copia-zoqtmpXy34Zw", ".zoq-esportazione-zoqtmpQq11Rr"}));
-        QCOMPARE(QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                       QDir::NoDotAndDotDot,
-                                   QDir::Name),
-                 ordinati(restano));
+        QCOMPARE(
+            QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                              QDir::Name),
+            ordinati(restano));
         QCOMPARE(Leggi(c + "bersaglio"), QByteArray("resta"));
         // Their writers gone, theirs go too; the other user's stay his.
         istanza.Uccidi();

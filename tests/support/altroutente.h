@@ -75,8 +75,7 @@ private:
 }  // namespace zoqtest
 
 // Skips the test when no second user could be made.
-#define ZOQ_RICHIEDI_UTENTE(utente)                                              \
-    do {                                                                         \
-        if (!(utente).Riuscito())                                                \
-            QSKIP("no second user can be made here (useradd needs root)");       \
+#define ZOQ_RICHIEDI_UTENTE(utente)                                                              \
+    do {                                                                                         \
+        if (!(utente).Riuscito()) QSKIP("no second user can be made here (useradd needs root)"); \
     } while (false)

@@ -76,8 +76,11 @@ FiglioNelGuasto::~FiglioNelGuasto() {
 }
 
 bool FiglioNelGuasto::Fermo(int millisecondi) {
-    return QTest::qWaitFor([this] { return QFileInfo::exists(fermo_) || figlio_->state() == QProcess::NotRunning; },
-                           millisecondi) &&
+    return QTest::qWaitFor(
+               [this] {
+                   return QFileInfo::exists(fermo_) || figlio_->state() == QProcess::NotRunning;
+               },
+               millisecondi) &&
            QFileInfo::exists(fermo_);
 }
 

@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "archives/CopieSicurezza.h"
+#include "archives/FileAbbandonati.h"
 #include "archives/FileArchivi.h"
 #include "archives/frmManArcCfg.h"
 #include "archives/frmManArcCopieSic.h"
@@ -249,6 +250,8 @@ void frmManarc::RicaricaFiles() {
     try {
         const TManArcConfig& c = ManArcConfig();
         panDir->setText(QLatin1Char(' ') + c.DirCorrente);
+        // What writers killed meanwhile left in the folder goes first.
+        DiCodiciNonCambiati(PulisciCartelle({Cartella()}));
         lstFile->clear();
         const QIcon immagine = imgList.isEmpty() ? QIcon() : imgList.first();
         for (const QString& nome : ElencoArchivi(Cartella(), c.db_Ext))

@@ -106,11 +106,6 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         privato = true;
     }
 
-    // A coded archive's rows are in clear in a database file: for its owner
-    // alone, as the archive is.
-    if (tipo == esportazione::Database && DatiArchivio().DbArchivio &&
-        DatiArchivio().DbArchivio->Cifrato())
-        privato = true;
     FileEsportazione uscita(destinazione, privato);
     if (!uscita.Crea()) return false;
 

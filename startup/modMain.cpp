@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "archives/FileAbbandonati.h"
 #include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
@@ -130,6 +131,9 @@ bool modMain::main(const QStringList& argomenti) {
         // Before the archive manager: its first-run notice reads the start count.
         LeggiImpostazioniAvvio();
         InizializzaManArc(FileImpostazioni(), QStringLiteral("ManArc"));
+        // What writers killed before left in the program's folders, a change
+        // of access code that did not complete told.
+        PulisciAllAvvio(percorso);
 
         // A backup copy is restored through the archive manager, never opened.
         TManArcConfig& cfg = ManArcConfig();

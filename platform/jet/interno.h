@@ -310,13 +310,16 @@ void NominaDanno(const QString& percorso, const QString& connect);
 // The Italian description of a numbered error.
 QString DescrizioneErrore(long numero);
 
-// A free hidden name beside the file that nobody can guess (".<name>.zoqtmp"
-// and 64 random bits); CopiaAttaccata makes the file under it.
-QString FileTemporaneoAccanto(const QString& percorso);
+// A free hidden name beside the file that nobody can guess (".<name>.", the
+// use when one is given and ".", "zoqtmp" and 64 random bits in 16 hex
+// digits), a private file's of the program (platform/FileSostitutivo.h);
+// CopiaAttaccata makes the file under it.
+QString FileTemporaneoAccanto(const QString& percorso, const QString& uso = QString());
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);
 // Moves the finished copy temp to destinazione, which keeps its mode bits
-// when it was there, and syncs the folder (platform/FileSostitutivo.h);
+// when it was a file of the user's own (else 0600), and syncs the folder
+// (platform/FileSostitutivo.h);
 // the failure in words, naming destinazione or its folder (temp removed),
 // when it cannot.
 void SostituisciConCopia(const QString& temp, const QString& destinazione);

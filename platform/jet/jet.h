@@ -473,6 +473,12 @@ void RiparaECompatta(const QString& nome, const QString& destinazione,
 // missing file is not in use.
 bool ArchivioInUso(const QString& nome);
 
+// The archive whose change of access code left the private copy `nome` in
+// `cartella` (a program killed before the copy took the archive's place,
+// which therefore still has its old code); empty when the file is no such
+// copy.
+QString ArchivioDelCodiceNonCambiato(const QString& cartella, const QString& nome);
+
 class DescrittoreFile;
 
 // While it lives, the archive's whole file stands still in one consistent

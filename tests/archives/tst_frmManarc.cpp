@@ -24,6 +24,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/modIni.h"
 #include "tests/archives/Prove.h"
+#include "tests/support/altroutente.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
@@ -88,6 +89,31 @@ private slots:
     void cleanup() {
         frmManarc::Scarica();
         win::ImpostaCartellaProgramma(CartellaProgramma());
+    }
+
+    // What a killed writer left in the folder is removed when the manager
+    // lists it (a change of code that did not complete, told); a private
+    // file that another instance still writes is not.
+    void fileAbbandonati() {
+        Copione c;
+        Finestre w;
+        const QString cartella = NuovaCartella();
+        QVERIFY(QFile::copy(CopiaMaster(), cartella + "Casa.zoq"));
+        const QString codice = cartella + ".Casa.zoq.codice.zoqtmp00112233445566ff";
+        const QString copia = cartella + ".zoq-copia-zoqtmpAbc123";
+        for (const QString& p : {codice, copia}) FileDiBytes(p, 4096);
+        ScrittorePrivatoVivo vivo(cartella + ".Casa.zoz.zoqtmpViv123");
+        QVERIFY(vivo.Pronto());
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        frmManarc& f = Manager(cartella);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Il codice d'accesso dell'archivio " + cartella +
+                     "Casa.zoq non è stato cambiato: il programma è stato interrotto mentre lo "
+                     "cambiava. L'archivio è rimasto com'era, con il codice d'accesso che aveva "
+                     "prima.");
+        QCOMPARE(Elenco(f), QStringList{"Casa.zoq"});
+        QCOMPARE(FileDi(cartella), (QStringList{".Casa.zoz.zoqtmpViv123", "Casa.zoq"}));
+        QCOMPARE(c.Conta("MsgBox"), 1);
     }
 
     void cartellaVuota() {
@@ -354,6 +380,23 @@ private slots:
         QCOMPARE(Modo(cartella + "Copia.zoq"), 0640);
         QCOMPARE(CfgDi(cartella + "Copia.zoq", "DB_VERSION", "nVal", "ABC").toInt(), 51);
         QVERIFY(!InChiaro(cartella + "Copia.zoq"));
+    }
+
+    // The duplicate of an archive another member of the family put in the
+    // shared folder, open to everyone: the user's alone.
+    void duplicaDiUnAltroUtente() {
+        AltroUtente altro;
+        ZOQ_RICHIEDI_UTENTE(altro);
+        Copione c;
+        const QString cartella = altro.CartellaDelGruppo();
+        QVERIFY(altro.CreaFile(cartella + "Suo.zoq", Contenuto(CopiaMaster()), 0666));
+        frmManarc& f = Manager(cartella);
+        f.SelezionaFile("Suo.zoq");
+        c.Rispondi("ChiediTesto", "Copia");
+        f.cmdDuplica->click();
+        QCOMPARE(Selezione(f), QString("Copia.zoq"));
+        QCOMPARE(Modo(cartella + "Copia.zoq"), 0600);
+        QVERIFY(!altro.PuoLeggere(cartella + "Copia.zoq"));
     }
 
     // A new or duplicated archive that the disk has no room for is refused

@@ -3,8 +3,7 @@
 // marker, escaping, 31 columns, the target left byte-unchanged by every
 // failure, the workbook without a name, and the toolbar's month export.
 #include <sys/stat.h>
-
-#include <clocale>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
@@ -15,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <clocale>
 
 #include "exchange/AperturaScambio.h"
 #include "exchange/EsportaMovimenti.h"
@@ -22,6 +22,7 @@
 #include "platform/ErroriSistema.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/LeggiFoglio.h"
+#include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
@@ -30,6 +31,8 @@
 #include "startup/FileCartelle.h"
 #include "startup/modUtil.h"
 #include "tests/exchange/Esportazione.h"
+#include "tests/support/altroutente.h"
+#include "tests/support/alveare.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
 #include "tests/support/guastiio.h"
@@ -713,10 +716,44 @@ private slots:
         QCOMPARE(CartellaModo::Di(file), mode_t(0640));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
 
+        // A coded archive's rows are in clear in every kind of export: each
+        // is for the archive's owner alone, whatever it replaces.
         e.archivio.db().NewPassword(QString(), "ABC");
-        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
-        QCOMPARE(CartellaModo::Di(file), mode_t(0600));
+        for (int tipo : {0, 1, 2, 3}) {
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+            QVERIFY(e.Esporta(c, short(tipo), QVariant(), QVariant(), file));
+            QCOMPARE(CartellaModo::Di(file), mode_t(0600));
+        }
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
+    }
+
+    // In a folder a family shares, a file another member put at the name
+    // (readable and writable by all), or a link to a program of the user's:
+    // the export replaces the name with a file of the user's own, with the
+    // mode a new file gets; the link's target stays as it was.
+    void fileAltruiOCollegamenti() {
+        AltroUtente altro;
+        ZOQ_RICHIEDI_UTENTE(altro);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString gruppo = altro.CartellaDelGruppo();
+        QVERIFY(altro.CreaFile(gruppo + "suo.txt", "di un altro", 0666));
+        const QString programma = e.cartella + "programma";
+        QVERIFY(ScriviFile(programma, "#!/bin/sh"));
+        ::chmod(QFile::encodeName(programma).constData(), 0755);
+        QVERIFY(QFile::link(programma, gruppo + "collegamento.htm"));
+        const mode_t nuovo = mode_t(win::ModoFileNuovo());
+        for (const auto& [tipo, nome] :
+             {std::pair{2, "suo.txt"}, std::pair{3, "collegamento.htm"}}) {
+            const QString file = gruppo + nome;
+            QVERIFY(e.Esporta(c, short(tipo), QVariant(), QVariant(), file));
+            QVERIFY(!QFileInfo(file).isSymLink());
+            QCOMPARE(CartellaModo::Di(file), nuovo);
+            QCOMPARE(QFileInfo(file).ownerId(), ::geteuid());
+        }
+        QCOMPARE(Contenuto(programma), QByteArray("#!/bin/sh"));
+        QCOMPARE(CartellaModo::Di(programma), mode_t(0755));
     }
 
     // No name: refused unless the workbook is opened afterwards, when it goes

@@ -7,11 +7,11 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -21,6 +21,7 @@
 #include "guide/AperturaGuida.h"
 #include "guide/DichiarazioneAggiornamento.h"
 #include "guide/frmZumboAutoUpdate.h"
+#include "platform/ErroriSistema.h"
 #include "platform/net/Scarica.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
@@ -33,6 +34,7 @@
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
@@ -544,6 +546,25 @@ private slots:
                  (QStringList{kOfferta,
                               "Disco pieno: non c'è spazio per scrivere il file " + a.dati +
                                   "update.ex_. Liberare spazio sul disco e riprovare.",
+                              kInterruzione}));
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
+    }
+
+    // The downloaded updater takes its name only once it is on the disk: a
+    // sync the disk refuses is told naming the file, and no updater is kept.
+    void sincroniaFallita() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_frmZumboAutoUpdate", "sincroniaFallita", "update.ex_",
+                                     "fsync");
+        Aggiornamento a;
+        a.Risposta("05.18.01");
+        a.Programma(a.programma);
+        a.Rispondi(win::Pulsante::Si);
+        a.Ok(2);
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi(),
+                 (QStringList{kOfferta,
+                              TestoGuasto(GuastoSistema::ScritturaFallita, a.dati + "update.ex_"),
                               kInterruzione}));
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
     }

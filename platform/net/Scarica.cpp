@@ -106,6 +106,7 @@ private:
         riga_.clear();
         righe_.clear();
         byteIntestazione_ = 0;
+        chiusaDurante_ = false;
         if (socket_) {
             socket_->disconnect(this);
             socket_->abort();
@@ -138,6 +139,10 @@ private:
     }
 
     void Leggi() {
+        // Once at a time: what a callback's event loop brings meanwhile is
+        // read by the loop below.
+        if (leggendo_) return;
+        leggendo_ = true;
         while (!finito_ && socket_->bytesAvailable() > 0) {
             const QByteArray parte = socket_->read(Scarica::kBufferLettura);
             if (parte.isEmpty()) break;
@@ -145,6 +150,11 @@ private:
             const QSslSocket* letto = socket_;
             while (!resto.isEmpty() && !finito_ && socket_ == letto)
                 resto = resto.sliced(Consuma(resto));
+        }
+        leggendo_ = false;
+        if (chiusaDurante_) {
+            chiusaDurante_ = false;
+            Chiusa();
         }
     }
 
@@ -359,6 +369,11 @@ private:
     // The connection's end: the body that runs up to it is whole.
     void Chiusa() {
         if (finito_) return;
+        if (leggendo_) {
+            // Seen once what came before it is read.
+            chiusaDurante_ = true;
+            return;
+        }
         const QSslSocket* chiusa = socket_;
         Leggi();
         if (finito_ || socket_ != chiusa) return;  // ended, or redirected elsewhere
@@ -431,6 +446,8 @@ private:
     QSslSocket* socket_ = nullptr;
     QUrl url_;
     bool finito_ = false;
+    bool leggendo_ = false;
+    bool chiusaDurante_ = false;
     int rinvii_ = 0;
     Passo passo_ = Passo::Intestazione;
     Modo modo_ = Modo::Chiusura;

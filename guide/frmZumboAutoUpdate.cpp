@@ -351,6 +351,11 @@ bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& f
         MessaggioSemplice(TestoErrore(ErroreScrittura(e.ErroreFile, fileLocale)));
         return false;
     }
+    // What the server sent broke a reply's bounds: told naming the server.
+    if (e.Numero == net::kRispostaNonValida) {
+        MessaggioSemplice(e.Descrizione);
+        return false;
+    }
     if (e.Numero != 0) {
         MessaggioSemplice(sErrDescription(e.Numero, e.Descrizione));
         return false;

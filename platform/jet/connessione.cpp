@@ -321,7 +321,10 @@ void Connessione::chiudi() {
         condivisa_ = false;
         inPausa_ = false;
     }
-    if (!db) return;
+    if (!db) {
+        CancellaCodice(codice);
+        return;
+    }
     const auto tutti = recordset;
     for (RecordsetImpl* r : tutti) r->chiudi();
     recordset.clear();
@@ -335,8 +338,7 @@ void Connessione::chiudi() {
     sqlite3_close_v2(db);
     db = nullptr;
     blocco.reset();
-    codice.fill('\0');
-    codice.clear();
+    CancellaCodice(codice);
     if (inScrittura) ScritturaFinita();
 }
 

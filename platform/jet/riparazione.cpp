@@ -223,14 +223,6 @@ bool IndiciConformi(Connessione& c) {
     return true;
 }
 
-// A journal that holds nothing to roll back: empty, or its header cleared.
-bool GiornaleVuoto(const QString& giornale) {
-    QFile f(giornale);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.read(1);
-    return b.isEmpty() || b.at(0) == '\0';
-}
-
 bool StrutturaIntegra(Connessione& c) {
     Istruzione s = c.prepara(QStringLiteral("PRAGMA quick_check"), false);
     return s.passo() && s.valore(0).toString() == QLatin1String("ok");
@@ -481,6 +473,41 @@ void RepairDatabase(const QString& nome, const QString& connect, const Avanzamen
                                    ? QString()
                                    : PerditaAccettata(perdite, conferma, c->percorso, true, temp);
     Sostituisci(fine, temp, c->percorso, conservato);
+}
+
+bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
+                              const SchemaArchivi& schema,
+                              const std::function<bool(const QString& conservato)>& conferma,
+                              const Avanzamento& avanzamento) {
+    // Opened without the check of its catalogue, which refuses it: the
+    // engine parses the catalogue on a defensive connection that trusts
+    // none of it, and nothing but the program's own tables is read.
+    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false, nullptr);
+    FineRiparazione fine(c);
+    EsameCatalogo esame;
+    const int rc = VerificaCatalogo(*c, schema, &esame);
+    if (rc == SQLITE_OK) return false;
+    if (rc != kCatalogoEstraneo) c->errore(rc, Operazione::Lettura);
+    if (!esame.ricostruibile)
+        throw ArchivioAltrui(ArchivioAltrui::Forma::Catalogo, nome, esame.estranee, false);
+    const QString conservato = NomeConservato(c->percorso, QStringLiteral(".originale"));
+    if (!conferma || !conferma(QFileInfo(conservato).fileName())) return false;
+    QSet<QString> tralasciate;
+    for (const VoceEstranea& v : esame.estranee) tralasciate << v.Tipo + QLatin1Char('\n') + v.Nome;
+    const QByteArray codice = c->cifrato ? c->codice : QByteArray();
+    const QString temp = FileTemporaneoAccanto(c->percorso);
+    RicostruisciDaTabelle(*c, temp, codice, avanzamento, tralasciate);
+    // The new file is one of the program's archives, whole.
+    {
+        Connessione nuovo;
+        if (ApriHandle(nuovo, temp, true, codice, false, &schema) != SQLITE_OK) {
+            nuovo.chiudi();
+            QFile::remove(temp);
+            Solleva(err::Danneggiato, nome);
+        }
+    }
+    Sostituisci(fine, temp, c->percorso, conservato);
+    return true;
 }
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,

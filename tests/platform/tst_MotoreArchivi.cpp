@@ -171,16 +171,7 @@ private slots:
         QVERIFY(!QFile::exists(p + "-journal"));
 
         // The tool killed in the middle of a write that no longer fits its cache.
-        QProcess tool;
-        tool.start("sqlcipher", {"-batch", p});
-        tool.write("PRAGMA key='ABC';\nPRAGMA cache_size=4;\nBEGIN;\n"
-                   "UPDATE T_Agenda SET Note = Note || '" +
-                   QByteArray(300, 'x') +
-                   "';\nDELETE FROM T_Agenda WHERE Data < 37000;\nSELECT 'scritto';\n");
-        QVERIFY(tool.waitForReadyRead());
-        QCOMPARE(tool.readAllStandardOutput().trimmed(), QByteArray("scritto"));
-        tool.kill();
-        QVERIFY(tool.waitForFinished());
+        zoqtest::StrumentoInterrotto(p, "ABC");
         QVERIFY(Contenuto(p + "-journal").size() > 4096);
         QCOMPARE(zoqtest::Integrita(p, "ABC"), QString("ok"));
         QCOMPARE(Uno(p, "ABC", "SELECT count(*) FROM T_Agenda WHERE Note LIKE 'nota %' AND "
@@ -215,7 +206,7 @@ private slots:
     // definition rewritten as CREATE TABLE ... AS SELECT): an error now,
     // plain or coded.
     void loSchemaCheRompevaIlMotore() {
-        for (const QString codice : {QString(), QStringLiteral("K")}) {
+        for (const QString& codice : {QString(), QStringLiteral("K")}) {
             const QString p = zoqtest::CopiaMaster();
             if (!codice.isEmpty()) OpenDatabase(p, true)->NewPassword("", codice);
             QCOMPARE(Strumento(p, codice,

@@ -60,9 +60,8 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                         finestra.emplace(QApplication::activeWindow());
                     return si;
                 };
-                const bool fatto = jet::RicostruisciDalleProprie(percorso, connect,
-                                                                 SchemaDelProgramma(),
-                                                                 ricostruisci, avanza);
+                const bool fatto = jet::RicostruisciDalleProprie(
+                    percorso, connect, SchemaDelProgramma(), ricostruisci, avanza);
                 altrui.reset();
                 if (!fatto) return;
                 continue;

@@ -3,6 +3,7 @@
 // words, and for the transactions their numbers and dates; and of a file
 // that is no archive of the program.
 #include <QHash>
+#include <algorithm>
 
 #include "archives/modManArc.h"
 #include "startup/modGenerale.h"
@@ -164,8 +165,17 @@ QString VoceInParole(const jet::VoceEstranea& v) {
 constexpr int kVociNominate = 5;
 
 // What a catalogue holds that the program does not make, in words.
-QString VociInParole(const QVector<jet::VoceEstranea>& voci) {
+// The program's own entries made otherwise come first; the indexes the
+// engine makes for a table's keys go unnamed, with their table.
+QString VociInParole(const QVector<jet::VoceEstranea>& tutte) {
+    QVector<jet::VoceEstranea> voci;
+    for (const jet::VoceEstranea& v : tutte)
+        if (!v.Nome.startsWith(QLatin1String("sqlite_autoindex_"), Qt::CaseInsensitive))
+            voci.push_back(v);
     if (voci.isEmpty()) return kNonCreati;
+    std::stable_partition(voci.begin(), voci.end(), [](const jet::VoceEstranea& v) {
+        return v.Perche != jet::VoceEstranea::Motivo::Sconosciuta;
+    });
     QStringList parole;
     for (int i = 0; i < voci.size() && i < kVociNominate; ++i) parole << VoceInParole(voci[i]);
     if (voci.size() > kVociNominate)
@@ -184,12 +194,14 @@ QString TestoAltrui(const jet::ArchivioAltrui& e) {
     switch (e.Come) {
         case Forma::Wal:
             return file +
-                   QStringLiteral(" è un archivio SQLite in modalità WAL (o ha accanto un file "
-                                  "-wal di quella modalità), che ") +
+                   QStringLiteral(
+                       " è un archivio SQLite in modalità WAL (o ha accanto un file "
+                       "-wal di quella modalità), che ") +
                    TitoloProgramma +
-                   QStringLiteral(" non usa: il file non viene aperto né modificato, e nemmeno "
-                                  "ciò che gli sta accanto. Il programma che l'ha scritto può "
-                                  "riportarlo alla modalità consueta (journal_mode=DELETE).");
+                   QStringLiteral(
+                       " non usa: il file non viene aperto né modificato, e nemmeno "
+                       "ciò che gli sta accanto. Il programma che l'ha scritto può "
+                       "riportarlo alla modalità consueta (journal_mode=DELETE).");
         case Forma::Utf16:
             return file + QStringLiteral(" è un archivio SQLite con i testi in UTF-16, che ") +
                    TitoloProgramma + QStringLiteral(" non usa.") + kNonModificato;
@@ -210,8 +222,8 @@ QString TestoArchivioEstraneo(const Errore& e) {
     QString testo = TestoAltrui(*altrui);
     if (altrui->Ricostruibile)
         testo += QStringLiteral(
-            " \"Ottimizza / Ripara\" della gestione archivi può ricostruirlo dalle sole tabelle "
-            "del programma, conservando accanto il file così com'è.");
+            " \"Ottimizza / Ripara\" della gestione archivi può tentare di ricostruirlo dalle "
+            "sole tabelle del programma, conservando accanto il file così com'è.");
     return testo;
 }
 

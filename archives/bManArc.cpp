@@ -218,8 +218,8 @@ bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattat
     LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numero);
     const qint32 aperture = compattato ? 1 : Intero32(numero) + 1;
     const bool dovuta =
-        !compattato && (!chiusuraPulita ||
-                        (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
+        !compattato &&
+        (!chiusuraPulita || (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
     if (dovuta && db.UtenteUnico()) return true;
     try {
         jet::Transazione t(db);
@@ -377,8 +377,8 @@ bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QStrin
         QCoreApplication::processEvents();
 
         QString descrizione, parole;
-        const long numero = ApriCattura(db, descrizione, parole,
-                                        [&] { return mdb::OpenDatabase(percorso, Connect(codice)); });
+        const long numero = ApriCattura(
+            db, descrizione, parole, [&] { return mdb::OpenDatabase(percorso, Connect(codice)); });
         switch (ErroreApertura(numero, parole, percorso, codice, codiciDigitati)) {
             case DopoErrore::Aperto:
                 break;

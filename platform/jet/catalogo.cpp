@@ -461,7 +461,8 @@ const QVector<VoceCatalogo>& Statistiche() {
                                 "CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)",
                                 "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"}) {
             const QString testo = QString::fromLatin1(sql);
-            const QString nome = testo.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0);
+            const QString nome =
+                testo.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0);
             v.push_back({QStringLiteral("table"), nome, nome, 1, testo, false});
         }
         return v;

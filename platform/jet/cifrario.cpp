@@ -80,8 +80,8 @@ bool Cifrario::Imposta(const char* codice, int n, const unsigned char* sale) {
     for (int i = 0; i < kSale; ++i) saleHmac[i] = sale_[i] ^ kMascheraSale;
     bool ok = (grezza || PKCS5_PBKDF2_HMAC(codice, n, sale_, kSale, kIterazioni, EVP_sha1(),
                                            kChiave, chiave) == 1) &&
-              PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(chiave), kChiave, saleHmac, kSale,
-                                2, EVP_sha1(), kChiave, chiaveHmac) == 1;
+              PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(chiave), kChiave, saleHmac, kSale, 2,
+                                EVP_sha1(), kChiave, chiaveHmac) == 1;
     if (ok) {
         if (!cifra_) cifra_ = EVP_CIPHER_CTX_new();
         if (!decifra_) decifra_ = EVP_CIPHER_CTX_new();

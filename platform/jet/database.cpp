@@ -2,11 +2,10 @@
 // queries, transactions, table and query definitions, and closing.
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <openssl/crypto.h>
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +87,7 @@ int ApriMotoreArchivio(sqlite3** db, const QByteArray& file, int flag, const QBy
 }
 
 int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-               bool crea, const SchemaArchivi* schema, EsameCatalogo* esame) {
+               bool crea, const SchemaArchivi* schema, EsameCatalogo* esame, bool tralascia) {
     const QByteArray p = QFile::encodeName(percorso);
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
@@ -106,12 +105,13 @@ int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const 
         const int rc = VerificaCatalogo(c, *schema, esame);
         if (rc != SQLITE_OK) return rc;
     }
+    if (tralascia) sqlite3_exec(c.db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
                                           const QString& connect, bool altriLettori,
-                                          const SchemaArchivi* schema) {
+                                          const SchemaArchivi* schema, bool tralascia) {
     if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
     const QFileInfo fi(nome);
     if (fi.isDir()) Solleva(err::NomeNonValido, nome);
@@ -158,7 +158,8 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     TogliGiornaleVuoto(c->percorso, c->blocco);
     if (JournalDaRipristinare(c->percorso)) RipristinaGiornale(c->percorso, codice, nome);
     EsameCatalogo esame;
-    const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false, schema, &esame);
+    const int rc =
+        ApriHandle(*c, c->percorso, solaLettura, codice, false, schema, &esame, tralascia);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
         const EsitoVfs vfs = EsitoDelFile(c->db);

@@ -138,7 +138,8 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
     const int base = rc & 0xff;
     // A read the disk failed, whatever the engine made of it (it gives the
     // system's EIO on a read as damage): the layer's VFS saw it.
-    if (EsitoDelFile(db).letturaFallita) SollevaGuasto(GuastoSistema::LetturaFallita, percorso, msg);
+    if (EsitoDelFile(db).letturaFallita)
+        SollevaGuasto(GuastoSistema::LetturaFallita, percorso, msg);
     // A failure of the disk or of the archive's folder is told in words that
     // name the archive or its folder (platform/ErroriSistema.h).
     QString nominato;
@@ -153,8 +154,10 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
             Solleva(op == Operazione::Eliminazione ? err::InUsoEliminazione : err::InUsoRiferimento,
                     dettaglio);
         case SQLITE_CONSTRAINT_CHECK:
-            if (msg.contains(QLatin1String("len_"))) Solleva(err::CampoTroppoPiccolo, msg.section(':', 1).trimmed().mid(4));
-            if (msg.contains(QLatin1String("rng_"))) Solleva(err::Overflow, msg.section(':', 1).trimmed().mid(4));
+            if (msg.contains(QLatin1String("len_")))
+                Solleva(err::CampoTroppoPiccolo, msg.section(':', 1).trimmed().mid(4));
+            if (msg.contains(QLatin1String("rng_")))
+                Solleva(err::Overflow, msg.section(':', 1).trimmed().mid(4));
             Solleva(3317, msg);
         case SQLITE_CONSTRAINT_NOTNULL:
             Solleva(3314, msg);
@@ -165,9 +168,9 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
         case SQLITE_CONSTRAINT:
             // A foreign key failing at the end of a statement reports the base code.
             if (msg.contains(QLatin1String("FOREIGN KEY")))
-                Solleva(op == Operazione::Eliminazione ? err::InUsoEliminazione
-                                                        : err::InUsoRiferimento,
-                        dettaglio);
+                Solleva(
+                    op == Operazione::Eliminazione ? err::InUsoEliminazione : err::InUsoRiferimento,
+                    dettaglio);
             if (msg.contains(QLatin1String("UNIQUE"))) Solleva(err::Duplicato, dettaglio);
             Solleva(3317, msg);
         case SQLITE_READONLY:

@@ -14,7 +14,7 @@ namespace {
 
 // The first bytes of every header of a journal.
 constexpr unsigned char kMagia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-constexpr int kIntestazione = 28;    // magic, records, checksum seed, pages, sector, page size
+constexpr int kIntestazione = 28;  // magic, records, checksum seed, pages, sector, page size
 constexpr quint32 kSenzaConto = 0xffffffff;  // records to the journal's end
 constexpr qint64 kBytePending = 0x40000000;  // the engine's lock byte: its page is never written
 constexpr char kFormato[16] = "SQLite format 3";
@@ -36,8 +36,8 @@ quint32 Somma(quint32 seme, const unsigned char* pagina, int n) {
 // What the engine would replay of a journal: the first page's image, when
 // it holds one, and the first other page it replays.
 struct Contenuto {
-    quint32 pagina = 0;       // page size
-    quint32 pagineInizio = 0;  // the archive's pages when the write began
+    quint32 pagina = 0;                // page size
+    quint32 pagineInizio = 0;          // the archive's pages when the write began
     std::vector<unsigned char> prima;  // the first page as it was
     std::vector<unsigned char> altra;  // another page as it was
     quint32 numeroAltra = 0;
@@ -59,8 +59,7 @@ Lettura LeggiGiornale(const Esame& e, Contenuto* c) {
     const quint32 pending = quint32(kBytePending / pagina) + 1;
     quint32 record = Be32(h + 8);
     quint32 seme = Be32(h + 12);
-    if (record == kSenzaConto)
-        record = quint32((e.dimensioneGiornale - settore) / (pagina + 8));
+    if (record == kSenzaConto) record = quint32((e.dimensioneGiornale - settore) / (pagina + 8));
     std::vector<unsigned char> p(size_t(pagina) + 8);
     qint64 da = settore;
     for (;;) {
@@ -110,8 +109,7 @@ Verdetto Giudica(const Esame& e) {
     if (LeggiGiornale(e, &c) != Lettura::Letta) return Verdetto::Estraneo;
     // The archive's first page, in clear.
     std::vector<unsigned char> file(size_t(e.cifrato ? cifra::kPagina : 100));
-    if (e.dimensioneArchivio < qint64(file.size()) ||
-        !e.archivio(0, file.data(), int(file.size())))
+    if (e.dimensioneArchivio < qint64(file.size()) || !e.archivio(0, file.data(), int(file.size())))
         return Verdetto::Estraneo;
     if (e.cifrato) {
         // Another salt is another archive, whatever the code.
@@ -143,7 +141,7 @@ Verdetto Giudica(const Esame& e) {
         return Verdetto::Estraneo;
     const bool contoValido = Be32(file.data() + 24) == Be32(file.data() + 92);
     return contoValido && Be32(file.data() + 28) == c.pagineInizio ? Verdetto::Appartiene
-                                                                    : Verdetto::Estraneo;
+                                                                   : Verdetto::Estraneo;
 }
 
 }  // namespace jet::giornale

@@ -2,10 +2,6 @@
 // Inside the database layer: the connection, prepared statements, table
 // descriptions and the recordset implementations' common base.
 
-#include "platform/jet/blocchi.h"
-#include "platform/jet/jet.h"
-#include "platform/jet/motore.h"
-
 #include <sqlite3.h>
 
 #include <QCollator>
@@ -13,6 +9,10 @@
 #include <QList>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/jet/blocchi.h"
+#include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 
 namespace jet {
 
@@ -25,20 +25,20 @@ struct Colonna {
     FieldInfo info;
     QString tabellaOrigine;  // table the value comes from, "" for expressions
     QString colonnaOrigine;
-    bool chiave = false;     // the origin is its table's Counter (rowid alias)
+    bool chiave = false;  // the origin is its table's Counter (rowid alias)
 };
 
 struct InfoIndice {
     QString nomeSqlite;
-    QStringList nomi;     // names it answers to ("00i", "1u")
+    QStringList nomi;  // names it answers to ("00i", "1u")
     QStringList colonne;
     bool unico = false;
 };
 
 struct InfoTabella {
-    QString nome;                 // as stored
+    QString nome;  // as stored
     QVector<Colonna> colonne;
-    int colonnaChiave = -1;       // the Counter (rowid alias), -1 when none
+    int colonnaChiave = -1;  // the Counter (rowid alias), -1 when none
     QVector<InfoIndice> indici;
     bool autoincremento = false;
 };
@@ -50,7 +50,8 @@ FieldInfo InfoDaTipoDichiarato(const QString& nome, const char* tipo);
 class Istruzione {
 public:
     Istruzione() = default;
-    Istruzione(class Connessione* c, sqlite3_stmt* s, bool daCache) : c_(c), s_(s), cache_(daCache) {}
+    Istruzione(class Connessione* c, sqlite3_stmt* s, bool daCache)
+        : c_(c), s_(s), cache_(daCache) {}
     Istruzione(Istruzione&& o) noexcept { *this = std::move(o); }
     Istruzione& operator=(Istruzione&& o) noexcept;
     ~Istruzione() { rilascia(); }
@@ -90,8 +91,9 @@ public:
     bool esclusivo = false;
     bool solaLettura = false;
     bool cifrato = false;
-    QByteArray codice;  // a writer's, kept only in memory, for re-opening (a change of code, a repair)
-    BloccoPtr blocco;  // our advisory lock on the file
+    QByteArray
+        codice;  // a writer's, kept only in memory, for re-opening (a change of code, a repair)
+    BloccoPtr blocco;         // our advisory lock on the file
     quint64 generazione = 1;  // moves at every write: cached rows go stale
     int livelloTransazione = 0;
     // Levels of the callers' transactions that the engine ended by itself
@@ -133,7 +135,7 @@ public:
 
     const InfoTabella* tabella(const QString& nome);  // nullptr when absent
     void schemaCambiato();
-    QString nomeTabellaReale(const QString& nome);   // "" when absent
+    QString nomeTabellaReale(const QString& nome);  // "" when absent
 
     // Finalizes every statement (recordsets rebuild theirs on next use).
     void liberaIstruzioni();
@@ -224,9 +226,12 @@ struct EsameCatalogo;
 // c (db, percorso, solaLettura, cifrato, and for a writer codice). The
 // engine's result code, or FormaIntestazione's; with schema,
 // kCatalogoEstraneo for a catalogue it does not admit (esame says what it
-// holds).
+// holds). With tralascia, catalogue entries the engine cannot parse are
+// passed over instead of failing every statement (the connection is
+// defensive: the pragma that allows it allows no write to the catalogue).
 int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-               bool crea, const SchemaArchivi* schema = nullptr, EsameCatalogo* esame = nullptr);
+               bool crea, const SchemaArchivi* schema = nullptr, EsameCatalogo* esame = nullptr,
+               bool tralascia = false);
 // The result of an opening whose catalogue holds a definition of no archive
 // of ours (a code the engine itself never returns).
 constexpr int kCatalogoEstraneo = SQLITE_FORMAT;
@@ -256,9 +261,11 @@ void RegistraFunzioni(Connessione& c);
 // first write then takes the whole lock.
 bool TieniEsclusivo(Connessione& c, bool altriLettori = false);
 // The opening of OpenDatabase, with the numbered errors of each failure.
+// tralascia as for ApriHandle.
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
                                           const QString& connect, bool altriLettori = false,
-                                          const SchemaArchivi* schema = nullptr);
+                                          const SchemaArchivi* schema = nullptr,
+                                          bool tralascia = false);
 
 // A new file attached to c under the schema name, keyed with codice ("" =
 // none), to copy into: made here with O_EXCL and O_NOFOLLOW, mode 0600 (3051
@@ -267,7 +274,8 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
 // it goes, unless concluded.
 class CopiaAttaccata {
 public:
-    CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice, const char* schema);
+    CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice,
+                   const char* schema);
     ~CopiaAttaccata();
     CopiaAttaccata(const CopiaAttaccata&) = delete;
     CopiaAttaccata& operator=(const CopiaAttaccata&) = delete;

@@ -140,7 +140,8 @@ QVector<IndiceSemplice> IndiciSempliciDi(Connessione& c, const QString& tabella)
             if (i.valore(1).toInt() < 0) semplice = false;
             const QString nome = i.valore(2).toString();
             indici[k].colonne << nome;
-            indici[k].ordine << Citato(nome) + QStringLiteral(" COLLATE ") + i.valore(4).toString() +
+            indici[k].ordine << Citato(nome) + QStringLiteral(" COLLATE ") +
+                                    i.valore(4).toString() +
                                     (i.valore(3).toInt() ? QStringLiteral(" DESC") : QString());
         }
         if (!semplice || indici[k].colonne.isEmpty()) indici.remove(k);
@@ -210,7 +211,8 @@ bool IndiciConformiDi(Connessione& c, const QString& tabella) {
         quint64 somma = 0;
         while (s.passo()) {
             for (int k = 0; k < rowid; ++k) valori[k] = ImprontaValore(s.get(), k);
-            somma += ImprontaVoce(valori.constData(), posizioni, sqlite3_column_int64(s.get(), rowid));
+            somma +=
+                ImprontaVoce(valori.constData(), posizioni, sqlite3_column_int64(s.get(), rowid));
         }
         if (somma != ix.sommaTabella) return false;
     }
@@ -240,9 +242,10 @@ namespace {
 // the cause named when it can be told, else 3049. A catalogue schema does
 // not admit is refused as it is (3170), the file not read any further.
 std::shared_ptr<Connessione> ApriDaRiparare(const QString& nome, const QString& connect,
-                                            bool altriLettori, const SchemaArchivi* schema) {
+                                            bool altriLettori, const SchemaArchivi* schema,
+                                            bool tralascia = false) {
     try {
-        return ApriArchivio(nome, true, false, connect, altriLettori, schema);
+        return ApriArchivio(nome, true, false, connect, altriLettori, schema, tralascia);
     } catch (const Errore& e) {
         if (e.Number == 3000 || e.Number == err::Danneggiato || e.Number == err::NonUnDatabase)
             NominaDanno(nome, connect);
@@ -481,8 +484,9 @@ bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
                               const Avanzamento& avanzamento) {
     // Opened without the check of its catalogue, which refuses it: the
     // engine parses the catalogue on a defensive connection that trusts
-    // none of it, and nothing but the program's own tables is read.
-    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false, nullptr);
+    // none of it and passes over the entries it cannot parse, and nothing
+    // but the program's own tables is read.
+    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false, nullptr, true);
     FineRiparazione fine(c);
     EsameCatalogo esame;
     const int rc = VerificaCatalogo(*c, schema, &esame);

@@ -34,28 +34,25 @@
 // decrypt is a read error (SQLITE_IOERR_DATA): the journal stays, and nothing
 // of it is written into the file under another code.
 
-#include "platform/jet/motore.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
-#include <algorithm>
-#include <cstring>
-#include <new>
-
 #include <errno.h>
 #include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/FileSostitutivo.h"
 #include "platform/jet/cifrario.h"
 #include "platform/jet/giornale.h"
 #include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 #include "platform/jet/vfsinoltro.h"
 
 namespace jet {
@@ -97,9 +94,9 @@ struct File {
     sqlite3_file* sotto;  // the file of the VFS below, allocated apart
     sqlite3_vfs* vfs;     // that VFS
     bool database;
-    Stato* stato;  // a database file given a code
+    Stato* stato;       // a database file given a code
     Vigilanza* vigila;  // a database file's
-    File* db;      // a journal's database file
+    File* db;           // a journal's database file
     // A journal's records as the engine goes through them: where the last
     // page number was written or read (-1: none just before), and the
     // checksum to correct next (where, and by how much).
@@ -111,7 +108,7 @@ struct File {
 };
 
 sqlite3_vfs* vfsIniziale = nullptr;  // the default one when ours was registered
-sqlite3_vfs* nostro = nullptr;        // ours, once registered
+sqlite3_vfs* nostro = nullptr;       // ours, once registered
 
 // The VFS below ours for a file opened now.
 sqlite3_vfs* Sotto() {
@@ -366,7 +363,8 @@ bool VersoWal(char** argomenti) {
 
 int Controllo(sqlite3_file* file, int op, void* a) {
     File* f = F(file);
-    if (op == kFcntlCodice) return f->database ? ImpostaChiave(f, static_cast<Codice*>(a)) : SQLITE_NOTFOUND;
+    if (op == kFcntlCodice)
+        return f->database ? ImpostaChiave(f, static_cast<Codice*>(a)) : SQLITE_NOTFOUND;
     if (op == kFcntlAccantona || op == kFcntlEsito) {
         if (!f->vigila) return SQLITE_NOTFOUND;
         if (op == kFcntlAccantona) {
@@ -378,8 +376,7 @@ int Controllo(sqlite3_file* file, int op, void* a) {
         return SQLITE_OK;
     }
     if (op == SQLITE_FCNTL_PRAGMA && f->database && VersoWal(static_cast<char**>(a))) {
-        static_cast<char**>(a)[0] =
-            sqlite3_mprintf("gli archivi non usano la modalit\u00e0 WAL");
+        static_cast<char**>(a)[0] = sqlite3_mprintf("gli archivi non usano la modalit\u00e0 WAL");
         return SQLITE_ERROR;
     }
     return Inoltro::Controllo(file, op, a);

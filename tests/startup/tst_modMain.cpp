@@ -511,10 +511,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!Avvia({p}));
         QCOMPARE(c.Conta("MsgBox"), 1);
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 "Il file " + p +
-                     " non è un archivio di Vobra Fintello 5: contiene tabelle, viste, indici o "
-                     "comandi che il programma non crea. Il file non viene aperto né modificato.");
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), RifiutoEstraneo(caso, p));
         QCOMPARE(g.Viste, 1);
         QVERIFY(!frmMain::Caricata());
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -49,8 +49,7 @@ void ArchivioInterrotto(const QString& percorso, const QString& codice) {
     QFile::remove(lavoro);
 }
 
-void StrumentoInterrotto(const QString& percorso, const QString& codice,
-                         const QString& scrittura) {
+void StrumentoInterrotto(const QString& percorso, const QString& codice, const QString& scrittura) {
     const QString sql = !scrittura.isEmpty()
                             ? scrittura
                             : QStringLiteral("UPDATE T_Agenda SET Note = Note || '") +

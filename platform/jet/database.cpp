@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ErroriSistema.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -135,7 +136,12 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     c->blocco = BloccaFile(c->percorso, esclusivo);
     QByteArray inizio;
     qint64 dimensione = 0;
-    if (!LeggiInizioFile(c->percorso, 100, &inizio, &dimensione)) Solleva(err::AccessoNegato, nome);
+    int erroreLettura = 0;
+    if (!LeggiInizioFile(c->percorso, 100, &inizio, &dimensione, &erroreLettura)) {
+        if (GuastoLettura(erroreLettura, nome, nullptr) == GuastoSistema::LetturaFallita)
+            SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+        Solleva(err::AccessoNegato, nome);
+    }
     const bool chiaro = IntestazioneSqlite(inizio.left(16));
     // A file in the write-ahead mode, or with a "-wal" beside it that the
     // engine would fold into it, is not opened: nothing of it changes.

@@ -110,6 +110,45 @@ private slots:
         QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
     }
 
+    // An SQLite file in the write-ahead mode, or with UTF-16 texts, made by
+    // a tool: chosen in the manager, told for what it is, nothing changed.
+    void formeCheIlProgrammaNonUsa_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("WAL") << "PRAGMA journal_mode=WAL;"
+                             << " è un archivio SQLite in modalità WAL (o ha accanto un file -wal "
+                                "di quella modalità), che Vobra Fintello 5 non usa: il file non "
+                                "viene aperto né modificato, e nemmeno ciò che gli sta accanto. Il "
+                                "programma che l'ha scritto può riportarlo alla modalità consueta "
+                                "(journal_mode=DELETE).";
+        QTest::newRow("UTF-16") << "PRAGMA encoding='UTF-16le'; CREATE TABLE x(y);"
+                                << " è un archivio SQLite con i testi in UTF-16, che Vobra "
+                                   "Fintello 5 non usa. Il file non viene aperto né modificato.";
+    }
+    void formeCheIlProgrammaNonUsa() {
+        QFETCH(QString, sql);
+        QFETCH(QString, testo);
+        const QString p = NuovaCartella() + "Ricevuto.zoq";
+        if (sql.contains("WAL")) QVERIFY(QFile::copy(CartellaProgramma() + "master.db", p));
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcess tool;
+        tool.start("sqlcipher", {p, sql});
+        QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+        const QByteArray prima = Contenuto(p);
+        Copione c;
+        GestioneArchivi g;
+        g.Apri(p);
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        jet::DatabasePtr db;
+        QString percorso, dato;
+        short versione = 0;
+        QVERIFY(!bManArc(1, db, percorso, versione, dato, false));
+        QCOMPARE(Messaggi(c), QStringList{"Il file " + p + testo});
+        QCOMPARE(Contenuto(p), prima);
+        QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
+    }
+
     // "Ottimizza / Ripara" (and the repair at the opening), and the recovery
     // window's repair: refused, or for a case that can be made anew asked
     // about and answered No; nothing written, nothing left beside it.
@@ -141,9 +180,9 @@ private slots:
             f.cmdRecupero->click();
             frmManArcRecupero::Scarica();
         }
-        QCOMPARE(Messaggi(c), (QStringList{Ricostruibile(caso) ? Domanda(caso, p)
-                                                                : RifiutoEstraneo(caso, p),
-                                            RifiutoEstraneo(caso, p)}));
+        QCOMPARE(Messaggi(c),
+                 (QStringList{Ricostruibile(caso) ? Domanda(caso, p) : RifiutoEstraneo(caso, p),
+                              RifiutoEstraneo(caso, p)}));
         QCOMPARE(Contenuto(p), prima);
         QCOMPARE(Inode(p), inode);
         QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
@@ -219,15 +258,21 @@ private slots:
         jet::DatabasePtr db =
             jet::OpenDatabase(p, false, true, Connect(codice), &SchemaDelProgramma());
         QCOMPARE(db->OpenRecordset("PRAGMA integrity_check", jet::dbOpenSnapshot)
-                     ->Fields(0).Value().toString(),
+                     ->Fields(0)
+                     .Value()
+                     .toString(),
                  QString("ok"));
         QCOMPARE(db->OpenRecordset("SELECT count(*) FROM T_Note WHERE nte = 'la mia nota'",
                                    jet::dbOpenSnapshot)
-                     ->Fields(0).Value().toInt(),
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
                  1);
         // The master's catalogue, nothing more.
         QCOMPARE(db->OpenRecordset("SELECT count(*) FROM sqlite_master", jet::dbOpenSnapshot)
-                     ->Fields(0).Value().toInt(),
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
                  ValoreDi(CartellaProgramma() + "master.db", "SELECT count(*) FROM sqlite_master")
                      .toInt());
     }

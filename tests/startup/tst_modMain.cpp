@@ -430,8 +430,9 @@ private slots:
         // program writes it, and the program's next read sees that.
         Copione c;
         const QString p = NuovoArchivio();
-        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
-                    "VALUES ('Banca',10,1,0,0)");
+        EseguiSu(p,
+                 "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                 "VALUES ('Banca',10,1,0,0)");
         const QString chiave = "Software\\Vobra\\Fintello5";
         QVERIFY(RegCreaChiave(HKEY_CURRENT_USER, "Software\\Vobra") &&
                 RegCreaChiave(HKEY_CURRENT_USER, chiave));

@@ -176,8 +176,15 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
                                  esame.ricostruibile);
         if (rc == kIntestazioneWal) throw ArchivioAltrui(ArchivioAltrui::Forma::Wal, nome);
         if (rc == kIntestazioneUtf16) throw ArchivioAltrui(ArchivioAltrui::Forma::Utf16, nome);
-        // A journal that came meanwhile, and that cannot be replayed.
-        if (!vfs.giornale.empty()) Solleva(err::FileBloccato, nome);
+        // A journal that cannot be replayed: under a code that does not
+        // read the file, the code is wrong; else it came meanwhile.
+        if (!vfs.giornale.empty())
+            Solleva(!vfs.giornaleEstraneo && !codice.isEmpty() ? err::CodiceErrato
+                                                                : err::FileBloccato,
+                    nome);
+        // A journal a read-only handle cannot replay: the opening above
+        // could not either, and someone may be at work on the file.
+        if (rc == SQLITE_READONLY_ROLLBACK) Solleva(err::FileBloccato, nome);
         if (base == SQLITE_NOTADB) Solleva(chiaro ? err::NonUnDatabase : err::CodiceErrato);
         if (base == SQLITE_BUSY || base == SQLITE_LOCKED) Solleva(err::FileBloccato);
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);

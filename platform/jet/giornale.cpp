@@ -117,7 +117,16 @@ Verdetto Giudica(const Esame& e) {
             (!c.prima.empty() && std::memcmp(c.prima.data(), file.data(), cifra::kSale) != 0))
             return Verdetto::Estraneo;
         if (!e.decifra) return Verdetto::AttendeCodice;
-        if (!Decifrata(e, file, 1, &file)) return Verdetto::AttendeCodice;
+        // The file's first page unreadable under this code: a wrong code,
+        // unless the journal's image of it reads (the same archive, its
+        // first page half written by the write that died).
+        std::vector<unsigned char> chiara;
+        if (!Decifrata(e, file, 1, &chiara)) {
+            std::vector<unsigned char> prima;
+            return !c.prima.empty() && Decifrata(e, c.prima, 1, &prima) ? Verdetto::Appartiene
+                                                                       : Verdetto::AttendeCodice;
+        }
+        file = std::move(chiara);
     } else {
         if (std::memcmp(file.data(), kFormato, sizeof kFormato) != 0) return Verdetto::Estraneo;
         quint32 pagina = quint32(file[16]) << 8 | file[17];

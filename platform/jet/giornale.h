@@ -21,7 +21,10 @@
 //   pages that the journal recorded, and, for a coded archive, the pages
 //   it holds decrypt under the archive's key.
 // A coded archive's first page needs its code: without it the journal can
-// only be told foreign (another salt), never to belong.
+// only be told foreign (another salt), never to belong. Under a code the
+// file's first page does not read with, it waits for the right code,
+// unless the journal's image of that page reads (the same archive, whose
+// first page the write that died left half written): it belongs.
 
 #include <QtGlobal>
 #include <functional>

@@ -196,8 +196,10 @@ void RipristinaJournal(const QString& percorso);
 // The same on a handle of its own with the code, for an opening: the
 // journal replayed when it belongs to the file as it now is; when it is
 // another file's, set aside beside it and GiornaleAccantonato raised
-// (nome, the name the caller gave, is the archive named). Other failures
-// are left to the opening that follows, which meets them again.
+// (nome, the name the caller gave, is the archive named); 3031 when it
+// waits for a code and the one given does not read the file; 3043 for a
+// read the disk failed. Other failures are left to the opening that
+// follows, which meets them again.
 void RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome);
 // A cleared journal beside the archive removed, when the lock blocco is
 // the archive's only user of ours and no write of anyone is in progress.

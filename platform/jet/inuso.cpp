@@ -92,6 +92,9 @@ void RipristinaGiornale(const QString& percorso, const QByteArray& codice, const
         throw GiornaleAccantonato(nome, QFile::decodeName(esito.giornale.c_str()),
                                   QFile::decodeName(esito.accantonato.c_str()));
     if (esito.letturaFallita) SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+    // Refused for a code the file does not read with: the code is wrong.
+    if (!esito.giornale.empty() && !esito.giornaleEstraneo && !codice.isEmpty())
+        Solleva(err::CodiceErrato);
 }
 
 void TogliGiornaleVuoto(const QString& percorso, const BloccoPtr& blocco) {

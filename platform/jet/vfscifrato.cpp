@@ -85,6 +85,7 @@ struct Stato {
 
 // What a database file's handle keeps of its journal and its reads.
 struct Vigilanza {
+    std::string giornale;  // its journal's name
     bool accantona = false;
     EsitoVfs esito;
 };
@@ -222,6 +223,16 @@ int ScriviDatabase(File* f, const void* p, int n, sqlite3_int64 da) {
     return SQLITE_OK;
 }
 
+// A journal beside the file whose header is not cleared.
+bool GiornaleDaRipristinare(const std::string& giornale) {
+    const int fd = ::open(giornale.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char primo = 0;
+    const bool caldo = ::pread(fd, &primo, 1, 0) == 1 && primo != 0;
+    ::close(fd);
+    return caldo;
+}
+
 int ImpostaChiave(File* f, Codice* c) {
     sqlite3_file* s = f->sotto;
     delete f->stato;
@@ -256,6 +267,10 @@ int ImpostaChiave(File* f, Codice* c) {
                st->cifrario.Autentica(st->pagina, pgno);
     };
     if (autentica(1)) return SQLITE_OK;
+    // A first page half written by a writer that died is put back by its
+    // journal, which is judged under this code before it is replayed (a
+    // wrong code is told then).
+    if (f->vigila && GiornaleDaRipristinare(f->vigila->giornale)) return SQLITE_OK;
     return autentica(2) ? SQLITE_CORRUPT : SQLITE_NOTADB;
 }
 
@@ -516,7 +531,10 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
     f->base.pMethods = &kMetodi;
     f->vfs = sotto;
     f->database = (flag & SQLITE_OPEN_MAIN_DB) != 0;
-    if (f->database) f->vigila = new (std::nothrow) Vigilanza;
+    if (f->database) {
+        f->vigila = new (std::nothrow) Vigilanza;
+        if (f->vigila && nome) f->vigila->giornale = std::string(nome) + "-journal";
+    }
     return rc;
 }
 

@@ -153,9 +153,12 @@ private slots:
         const QByteArray prima = BytesDi(p);
         QCOMPARE(ArchivioInUso(p), !codice.isEmpty());
         if (!codice.isEmpty()) {
-            // Without the code nothing is replayed, nor is the journal touched.
+            // Without the code, or with a wrong one, nothing is replayed,
+            // nor is the journal touched.
+            const QByteArray giornale = BytesDi(GiornaleDi(p));
+            QCOMPARE(zoqtest::Integrita(p, "XYZ").left(4), QString("3031"));
             QCOMPARE(BytesDi(p), prima);
-            QVERIFY(QFile::exists(GiornaleDi(p)));
+            QCOMPARE(BytesDi(GiornaleDi(p)), giornale);
         }
         QCOMPARE(NoteLette(p, codice), QString("3000 3000"));
         QVERIFY(!QFile::exists(GiornaleDi(p)));

@@ -166,6 +166,20 @@ private slots:
         QCOMPARE(zoqtest::Integrita(p, codice), QString("ok"));
     }
 
+    // The first page of a coded archive left half written by the writer
+    // that died: its journal, whose image of that page reads under the
+    // code, puts it back.
+    void primaPaginaMezzaScritta() {
+        const QString p = ArchivioDiNote("ABC");
+        zoqtest::StrumentoInterrotto(p, "ABC");
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(512));
+        QVERIFY(f.write(QByteArray(512, '\x5a')) == 512);
+        f.close();
+        QCOMPARE(NoteLette(p, "ABC"), QString("3000 3000"));
+        QCOMPARE(zoqtest::Integrita(p, "ABC"), QString("ok"));
+    }
+
     // Killed after the commit had written its pages, the first one
     // included (its change counter one more than the journal's), before the
     // journal went: the journal belongs. One commit more on the file, and

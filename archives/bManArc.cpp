@@ -31,6 +31,7 @@ constexpr long kInUso = 3045;
 constexpr long kBloccato = 3356;
 constexpr long kAccessoNegato = 3051;
 constexpr long kNomeNonValido = 3055;
+constexpr long kErroreDisco = 3043;    // a read or a write the device failed
 constexpr long kMotoreAssente = 3445;  // up to 3447: the engine's own components
 
 QString Connect(const QString& codice) {
@@ -108,6 +109,7 @@ long ApriCattura(Db& db, QString& descrizione, QString& parole, Apertura apri) {
     } catch (const Errore& e) {
         descrizione = TestoErrore(e);
         if (e.Number == jet::err::ArchivioEstraneo) parole = TestoArchivioEstraneo(e);
+        if (e.Number == kErroreDisco) parole = descrizione;
         db.reset();
         return e.Number;
     }
@@ -119,8 +121,9 @@ enum class DopoErrore { Aperto, Riprova, Altro };
 // The open errors users can cause, in both forms of the opening: the access
 // code asked (three typed codes at most, "Password errata!" before the
 // second and third), a file in use, no rights, a bad name, the engine
-// missing, a file the program does not open as it is, and a journal set
-// aside (told, and the same archive opened again). Altro for any other
+// missing, a file the program does not open as it is, the disk failing
+// to read or write it, and a journal set aside (told, and the same archive
+// opened again). Altro for any other
 // error, which the caller reports.
 DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso, QString& codice,
                           short& codiciDigitati) {
@@ -153,6 +156,13 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
             percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::ArchivioEstraneo:
+            win::Interfaccia::Corrente().MsgBox(parole, TitoloProgramma, win::Icona::Esclamazione,
+                                                win::Pulsanti::OK);
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case kErroreDisco:
+            // The disk failing under the archive: told with the file
+            // named; no repair mends it.
             win::Interfaccia::Corrente().MsgBox(parole, TitoloProgramma, win::Icona::Esclamazione,
                                                 win::Pulsanti::OK);
             percorso.clear();

@@ -18,6 +18,7 @@
 #include "tests/support/copione.h"
 #include "tests/support/finestre.h"
 #include "tests/support/gestione.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
 
@@ -310,6 +311,24 @@ private slots:
                  (QStringList{"Casa.zoq", "Casa.zoq-journal.estraneo"}));
         QVERIFY(Contenuto(p) != prima);  // the opening's upkeep rows, written as ever
         QCOMPARE(Integrita(p, codice), QString("ok"));
+    }
+
+    // The disk fails to read the archive: told as such with the file
+    // named, no recovery window (no repair mends a disk), the manager again.
+    void letturaFallita() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_bManArc", "letturaFallita", "Illeggibile.zoq", "read");
+        Copione c;
+        Finestre finestre;  // an unexpected recovery window fails the test
+        const QString p = ArchivioCon("Illeggibile.zoq");
+        GestioneArchivi g;
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
+        QVERIFY2(testo.contains("non è riuscito a leggere il file " + p), qPrintable(testo));
+        QCOMPARE(g.Viste, 1);
     }
 
     void fileDiSolaLettura() {

@@ -251,12 +251,9 @@ private slots:
     void discoGuasto_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("operazione");
-        QTest::newRow("write") << ".Casa.zoz."
-                               << "write";
-        QTest::newRow("fsync") << ".Casa.zoz."
-                               << "fsync";
-        QTest::newRow("read") << "/Casa.zoq"
-                              << "read";
+        QTest::newRow("write") << ".Casa.zoz." << "write";
+        QTest::newRow("fsync") << ".Casa.zoz." << "fsync";
+        QTest::newRow("read") << "/Casa.zoq" << "read";
     }
     void discoGuasto() {
         QFETCH(QString, file);
@@ -274,11 +271,10 @@ private slots:
         vecchia.close();
         c.Rispondi("MsgBox", win::Pulsante::OK);
         CopiaSicurezza(p, true, QString());
-        QCOMPARE(Testi(c),
-                 QStringList{operazione == "read"
-                                 ? TestoGuasto(GuastoSistema::LetturaFallita, p)
-                                 : "Errore ZIP: 6\r\n" +
-                                       TestoGuasto(GuastoSistema::ScritturaFallita, zoz)});
+        QCOMPARE(Testi(c), QStringList{operazione == "read"
+                                           ? TestoGuasto(GuastoSistema::LetturaFallita, p)
+                                           : "Errore ZIP: 6\r\n" +
+                                                 TestoGuasto(GuastoSistema::ScritturaFallita, zoz)});
         QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
         QCOMPARE(FileDi(ManArcConfig().db_DirCopie), QStringList{"Casa.zoz"});
         QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
@@ -298,10 +294,9 @@ private slots:
     void discoCheNonRisponde() {
         QFETCH(QString, modo);
         if (!NelGuasto())
-            return VerificaNelGuasto(
-                "tst_CopieSicurezza",
-                QByteArray("discoCheNonRisponde:" + modo.toLatin1()).constData(), ".Casa.zoz.",
-                "pausa");
+            return VerificaNelGuasto("tst_CopieSicurezza",
+                                     QByteArray("discoCheNonRisponde:" + modo.toLatin1()).constData(),
+                                     ".Casa.zoz.", "pausa");
         Copione c;
         const QString p = ArchivioCon();
         const QString copie = ManArcConfig().db_DirCopie;
@@ -396,7 +391,7 @@ private slots:
         QVERIFY(!QFile::exists(zoz));
         QVERIFY(QFile::exists(p + "-journal"));
         jet::OpenDatabase(p, false, false, ";pwd=ABC")->Close();  // rolled back
-        CopiaSicurezza(p, false, QString());                      // nothing asked, nothing said
+        CopiaSicurezza(p, false, QString());  // nothing asked, nothing said
         QCOMPARE(c.Chiamate().size(), 1);
         const QString voce = VoceComeArchivio(zoz);
         QCOMPARE(Integrita(voce, "ABC"), QString("ok"));

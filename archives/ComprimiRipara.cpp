@@ -5,6 +5,8 @@
 // every moment the archive's path holds either the old file or the new one,
 // and no other user of ours has the old one open. A copy that would lack
 // rows is asked about first, and the damaged file is then kept beside it.
+// An archive whose catalogue holds more than the program's own is made anew
+// from the program's own tables, once the user says so.
 #include <QApplication>
 #include <optional>
 
@@ -26,6 +28,8 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                     Errore* danno) {
     QString connect = connectDato;
     short codiciDigitati = 0;
+    std::optional<jet::ArchivioAltrui> altrui;  // to be made anew, once asked
+    bool ricostruzioneTentata = false;
     for (;;) {
         win::Clessidra clessidra;
         try {
@@ -45,9 +49,44 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 clessidra.Fine();
                 return ConfermaRighePerdute(perdite, conservato);
             };
+            if (altrui) {
+                // The archive made anew from the program's own, once the
+                // user says so; then repaired and compacted as any other.
+                auto ricostruisci = [&](const QString& conservato) {
+                    finestra.reset();
+                    clessidra.Fine();
+                    const bool si = ConfermaRicostruzione(*altrui, conservato);
+                    if (si && qobject_cast<QApplication*>(QCoreApplication::instance()))
+                        finestra.emplace(QApplication::activeWindow());
+                    return si;
+                };
+                const bool fatto = jet::RicostruisciDalleProprie(
+                    percorso, connect, SchemaDelProgramma(), ricostruisci, avanza);
+                altrui.reset();
+                if (!fatto) return;
+                continue;
+            }
             jet::RiparaECompatta(percorso, percorso, connect, avanza, conferma,
                                  &SchemaDelProgramma());
             break;
+        } catch (const jet::GiornaleAccantonato& e) {
+            // The archive is as it was: its repair goes on without that journal.
+            clessidra.Fine();
+            Avviso(TestoGiornaleAccantonato(e));
+            continue;
+        } catch (const jet::ArchivioAltrui& e) {
+            clessidra.Fine();
+            // Not an archive of ours as it is: nothing of it was read or
+            // written. One that holds only more than ours can be made anew.
+            if (e.Ricostruibile && !ricostruzioneTentata) {
+                ricostruzioneTentata = true;
+                altrui.emplace(e);
+                continue;
+            }
+            win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(e), TitoloProgramma,
+                                                win::Icona::Esclamazione, win::Pulsanti::OK);
+            if (danno) *danno = e;
+            return;
         } catch (const jet::ArchivioIrreparabile& e) {
             clessidra.Fine();
             // The user who answered No to the lost rows knows already that
@@ -62,14 +101,6 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             clessidra.Fine();
             if (danno && e.Number == jet::err::Danneggiato) {
                 *danno = e;
-                return;
-            }
-            // Not an archive of ours: nothing of it was read or written.
-            if (e.Number == jet::err::ArchivioEstraneo) {
-                win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(percorso),
-                                                    TitoloProgramma, win::Icona::Esclamazione,
-                                                    win::Pulsanti::OK);
-                if (danno) *danno = e;
                 return;
             }
             // Another user has the archive open: it is left as it is, for

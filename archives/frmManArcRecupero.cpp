@@ -97,8 +97,15 @@ bool frmManArcRecupero::event(QEvent* e) {
 void frmManArcRecupero::cmdRecupero_Click() {
     win::InizioAttesa();
     try {
-        jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
-                            &SchemaDelProgramma());
+        try {
+            jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                                &SchemaDelProgramma());
+        } catch (const jet::GiornaleAccantonato& e) {
+            // The archive as it was, without that journal: repaired as it is.
+            Messaggio(TestoGiornaleAccantonato(e), 0);
+            jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                                &SchemaDelProgramma());
+        }
         win::FineAttesa();
         Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
                   0);
@@ -111,7 +118,7 @@ void frmManArcRecupero::cmdRecupero_Click() {
     } catch (const Errore& e) {
         win::FineAttesa();
         if (e.Number == jet::err::ArchivioEstraneo)
-            Messaggio(TestoArchivioEstraneo(lblio->text()), 0);
+            Messaggio(TestoArchivioEstraneo(e), 0);
         else
             GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     } catch (...) {

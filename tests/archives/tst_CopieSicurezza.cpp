@@ -489,9 +489,18 @@ private slots:
         Copione c;
         const QString p = NuovaCartella() + "Casa.zoq";
         ArchivioInterrotto(p, "ABC");
+        // Whether the journal belongs to the file can only be told with the
+        // code: until the archive is opened nothing is copied.
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, false, QString());
+        QCOMPARE(Testi(c), QStringList{TestoArchivioInUso});
+        QVERIFY(!QFile::exists(zoz));
+        QVERIFY(QFile::exists(p + "-journal"));
+        jet::OpenDatabase(p, false, false, ";pwd=ABC")->Close();  // rolled back
         CopiaSicurezza(p, false, QString());  // nothing asked, nothing said
-        QCOMPARE(c.Chiamate().size(), 0);
-        const QString voce = VoceComeArchivio(ManArcConfig().db_DirCopie + "Casa.zoz");
+        QCOMPARE(c.Chiamate().size(), 1);
+        const QString voce = VoceComeArchivio(zoz);
         QCOMPARE(Integrita(voce, "ABC"), QString("ok"));
         QCOMPARE(ValoreDi(voce, "SELECT COUNT(*) FROM T_Agenda", "ABC").toInt(), 3000);
     }

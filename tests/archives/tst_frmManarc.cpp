@@ -524,17 +524,31 @@ private slots:
         QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT sum(Usc) FROM T_Mov").toInt(), 4000);
     }
 
+    // A plain archive's journal is rolled back by the copy; a coded one's
+    // waits for the opening with the code: the copy is refused until then.
+    void journalDiUnoScrittoreInterrotto_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("in chiaro") << QString();
+        QTest::newRow("con codice") << QString("ABC");
+    }
     void journalDiUnoScrittoreInterrotto() {
+        QFETCH(QString, codice);
         Copione c;
         const QString cartella = NuovaCartella();
-        ArchivioInterrotto(cartella + "Casa.zoq", "ABC");
+        ArchivioInterrotto(cartella + "Casa.zoq", codice);
         frmManarc& f = Manager(cartella);
         c.Rispondi("ChiediTesto", "Copia");
+        if (!codice.isEmpty()) {
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            f.cmdDuplica->click();
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioInUso);
+            QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Casa.zoq-journal"}));
+            return;
+        }
         f.cmdDuplica->click();
         QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Copia.zoq"}));
-        QCOMPARE(Integrita(cartella + "Copia.zoq", "ABC"), QString("ok"));
-        QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT COUNT(*) FROM T_Agenda", "ABC").toInt(),
-                 3000);
+        QCOMPARE(Integrita(cartella + "Copia.zoq"), QString("ok"));
+        QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT COUNT(*) FROM T_Agenda").toInt(), 3000);
         QCOMPARE(c.Chiamate("MsgBox").size(), 0);
     }
 };

@@ -481,8 +481,9 @@ private slots:
         // program writes it, and the program's next read sees that.
         Copione c;
         const QString p = NuovoArchivio();
-        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
-                    "VALUES ('Banca',10,1,0,0)");
+        EseguiSu(p,
+                 "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                 "VALUES ('Banca',10,1,0,0)");
         const QString chiave = "Software\\Vobra\\Fintello5";
         QVERIFY(RegCreaChiave(HKEY_CURRENT_USER, "Software\\Vobra") &&
                 RegCreaChiave(HKEY_CURRENT_USER, chiave));
@@ -562,10 +563,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!Avvia({p}));
         QCOMPARE(c.Conta("MsgBox"), 1);
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 "Il file " + p +
-                     " non è un archivio di Vobra Fintello 5: contiene tabelle, viste, indici o "
-                     "comandi che il programma non crea. Il file non viene aperto né modificato.");
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), RifiutoEstraneo(caso, p));
         QCOMPARE(g.Viste, 1);
         QVERIFY(!frmMain::Caricata());
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -187,9 +187,10 @@ private slots:
         QVERIFY(d->grd->LarghezzaColonna(1) != 4608);
     }
 
-    // One row per entry with the six telephone fields; a reference of blanks
-    // adds nothing; no lines under the entries. A second print with other
-    // choices leaves nothing of the first.
+    // One row per entry with its telephones, each number and its label on
+    // a line of their own; a reference of blanks adds nothing; no lines
+    // under the entries. A second print with other choices leaves nothing
+    // of the first.
     void minirubricaEDopo() {
         r->Voce("Pieno", kCompleta);
         r->Voce("Senza", {{"Rif", "   "}});
@@ -202,8 +203,7 @@ private slots:
         QCOMPARE(d->grd->UltimaRiga(), 3);
         QCOMPARE(d->grd->Foglio().ultimaRigaUsata(), 3);
         QCOMPARE(Colonna(1), QStringList({"Pieno Rif.: 00123", "Rif Rif.: x", "Senza"}));
-        QCOMPARE(Colonna(2),
-                 QStringList({"0212 casa   0234    333 cell", "         ", "         "}));
+        QCOMPARE(Colonna(2), QStringList({"0212 casa\n0234\n333 cell", "", ""}));
         QCOMPARE(LineeSotto(), QList<int>());
         QCOMPARE(Formato(1, 1).sopra.stile, short(1));
         QVERIFY(!Formato(1, 1).corsivo && Formato(1, 1).grassetto);

@@ -118,9 +118,10 @@ private slots:
         QCOMPARE(g, stampa_->grdMov);
         QCOMPARE(righe.size(), 16);
         QCOMPARE(righe[0], QString("Scadenza|Affitto|||||"));
-        QCOMPARE(righe[1], QString("Importo|100,00 EUR      Rif. R1|||Contr.||c"));
+        QCOMPARE(righe[1], QString("Importo|100,00 EUR|||Contr.||c"));
         QCOMPARE(righe[2], QString("Gruppo|Stipendio|||Sottogruppo||"));
         QCOMPARE(righe[3], QString("Risorsa|Banca|||Modalità||"));
+        QCOMPARE(righe[5], QString("Rif.|R1|||||"));
         QCOMPARE(righe[6], QString("Ricorrenza|Dal 10/01/2024 per 3 volte ogni 1 mesi il 10|||||"));
         QCOMPARE(righe[9], QString("Data|||Importo|S||"));
         QCOMPARE(righe[10], QString("Mercoledi|10/01/2024|EUR|100,00|||"));

@@ -289,8 +289,10 @@ private slots:
             g.TestoCella(r, 1, QString("Riga %1").arg(r));
             g.NumeroCella(r, 2, r);
         }
+        // A column of figures that no print narrows, wider than the page
+        // beside the others.
         g.LarghezzaColonnaTwip(3, 9000);
-        g.TestoCella(2, 3, "lontano");
+        g.NumeroCella(2, 3, 424242);
         std::vector<int> legate;
         for (int r = 2; r < 150; r += 3) legate.insert(legate.end(), {r, r + 1});  // threes
         g.DisposizioneStampa({.righeTitolo = {1}, .conLaSeguente = legate});
@@ -313,7 +315,7 @@ private slots:
         pagine = zoqtest::PagineStampate(g);
         QVERIFY(int(pagine.size()) > 1 && int(pagine.size()) < alte);
         for (const zoqtest::PaginaStampata& p : pagine) QVERIFY(p.Trova("Intestazione"));
-        QVERIFY(pagine[0].Trova("lontano"));  // one page wide
+        QVERIFY(pagine[0].Trova("424242"));  // one page wide
         QVERIFY(pagine.back().Trova("Riga 150"));
     }
 

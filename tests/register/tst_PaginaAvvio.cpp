@@ -472,7 +472,7 @@ private slots:
         const int piccola = p.m.Mov(p.banca, kOggi, 0.5, 0, false, 0, QString(), misto);
         p.m.Mov(p.banca, kOggi, 0, 0.5, false, 0, QString(), misto);
         db.Execute("UPDATE T_Mov SET SoggettoID=? WHERE MovID=?", {rossi, piccola});
-        // Every name at its longest: the text is cut at 255 characters.
+        // Every name at its longest: the text whole, past 255 characters.
         const QString trenta = QString("n").repeated(30);
         const int conto = p.m.Risorsa(QString("r").repeated(30));
         const int gruppo = nuovo("T_Gruppi", "GruppoID", QString("g").repeated(30), "tpo", 1);
@@ -493,7 +493,7 @@ private slots:
                                QString("x").repeated(80) + "\r\n" + QString("g").repeated(30) +
                                " / " + QString("s").repeated(30) + " / " +
                                QString("d").repeated(30) + " / " + QString("p").repeated(30);
-        QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso.left(255));
+        QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso);
         QVERIFY(atteso.size() > 255);
         Q_UNUSED(trenta);
     }

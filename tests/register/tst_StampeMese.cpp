@@ -307,6 +307,7 @@ private slots:
                     if (const QString a = g->TestoCella(r, NumColonna(k)); a != "0,00")
                         righe << QStringList{g->TestoCella(r, NumColonna("GIORNO")),
                                              g->TestoCella(r, NumColonna("GRUPPO")), a};
+            frmStampaGrid::Istanza().optVert->setChecked(true);
             frmStampaGrid::Istanza().PreparaStampa();
             pagine = PagineStampate(*g);
             frmStampaGrid::Istanza().cmdEsci_Click();

@@ -1,5 +1,6 @@
 // The transfer register: the grid of a month, moving between months, new
 // and edited transfers found again, deleting in one write, printing.
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -313,7 +314,9 @@ private slots:
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         g.copione.Stampante = &pdf;
-        const auto pagine = PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); });
+        const auto pagine =
+            PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); },
+                              [](frmStampaGrid& s) { s.optVert->setChecked(true); });
         QVERIFY(pagine.size() > 1);
         int descrizioni = 0;
         for (const PaginaStampata& p : pagine) {

@@ -85,10 +85,11 @@ bool vuota(const Foglio& f, int r, int c) {
 }
 
 // A text kept at the bottom of its cell stands at the row's top instead
-// when the row holds at least a line more of it (another cell of the row
-// goes on several lines): every text of a tall row starts on its first line.
-int VerticaleInRiga(int verticale, double libero, double riga) {
-    return verticale == 3 && libero >= riga - 0.5 ? 1 : verticale;
+// when the row is two lines tall or more (a cell of the row goes on several
+// lines): every text of a tall row starts on its first line, level with the
+// others.
+int VerticaleInRiga(int verticale, double altezza, double riga) {
+    return verticale == 3 && altezza >= 2 * riga - 0.5 ? 1 : verticale;
 }
 
 QString righeUnix(QString t) {
@@ -284,7 +285,7 @@ void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righ
                 const double giu = y1 - SpessoreBordo(fm.sotto) * k;
                 const double resto = std::max(0.0, (giu - su) - blocco);
                 const double bordo = std::min(resto, 15 * k) / 2;
-                const int verticale = VerticaleInRiga(fm.verticale, resto, riga);
+                const int verticale = VerticaleInRiga(fm.verticale, giu - su, riga);
                 double y = verticale == 1   ? su + bordo
                            : verticale == 2 ? su + resto / 2
                                             : giu - blocco - bordo;
@@ -301,13 +302,8 @@ void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righ
             if (fm.aCapo) flags |= Qt::TextWordWrap;
             const QString mostrato = righeUnix(t);
             {
-                const double riga = f.altezzaCarattere(fm) * k;
-                const int linee =
-                    fm.aCapo ? f.lineeACapo(fm, mostrato,
-                                            std::max(1.0, colonne[j].misura - 2 * MargineCella))
-                             : int(mostrato.count('\n')) + 1;
                 const int verticale =
-                    VerticaleInRiga(fm.verticale, cella.height() - riga * linee, riga);
+                    VerticaleInRiga(fm.verticale, cella.height(), f.altezzaCarattere(fm) * k);
                 flags |= verticale == 1   ? Qt::AlignTop
                          : verticale == 2 ? Qt::AlignVCenter
                                           : Qt::AlignBottom;

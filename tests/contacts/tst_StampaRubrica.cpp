@@ -214,6 +214,35 @@ private slots:
         QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
     }
 
+    // On paper the small address book gives each number a line with its
+    // label after it, under the entry's name's line, none split between
+    // two lines or two pages.
+    void minirubricaStampata() {
+        for (int i = 10; i < 40; ++i)
+            r->Voce(QString("Voce %1").arg(i),
+                    {{"tel1", QString("02123456%1").arg(i)},
+                     {"dsc1", "ufficio amministrazione"},
+                     {"tel2", QString("33312345%1").arg(i)},
+                     {"dsc2", "cellulare"},
+                     {"tel3", QString("06987654%1").arg(i)}});
+        Dialogo();
+        d->optMiniRub->setChecked(true);
+        zoqtest::Modali m;
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
+        QVERIFY(!pagine.empty());
+        QStringList righe;
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            righe << p.Testi();
+        }
+        for (int i = 10; i < 40; ++i) {
+            const QString voce = QString::number(i);
+            for (const QString& riga : {"02123456" + voce + " ufficio amministrazione",
+                                        "33312345" + voce + " cellulare", "06987654" + voce})
+                QVERIFY2(righe.contains(riga), qPrintable(riga + " in " + righe.join('|')));
+        }
+    }
+
     // Every layout prints a long name whole: 86 characters wrap at blanks in
     // the cell, 88 without a blank are broken at the cell's edge; the reduced
     // and the one-line layouts fit their widths within the page, and the

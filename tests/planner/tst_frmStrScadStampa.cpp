@@ -297,7 +297,14 @@ private slots:
         QCOMPARE(pagine[0].Attraversati(), QStringList());
         const QString testo = pagine[0].Testi().join(' ');
         QVERIFY2(testo.contains(nome), qPrintable(testo));
-        if (!giroconto) QVERIFY(pagine[0].Trova("RIF-MUTUO-0001"));
+        if (!giroconto) {
+            // The reference on a row of its own, beside its label.
+            const TestoStampato* rif = pagine[0].Trova("RIF-MUTUO-0001");
+            QVERIFY(rif);
+            QCOMPARE(rif->testo, QString("RIF-MUTUO-0001"));
+            QVERIFY2(pagine[0].Accanto(*rif).contains("Rif."),
+                     qPrintable(pagine[0].Accanto(*rif).join('|')));
+        }
         QVERIFY(testo.contains(giroconto ? "Conto corrente Banca Popolare" : "Banca Popolare"));
         if (giroconto) QVERIFY(testo.contains("Libretto di risparmio postale"));
         QVERIFY(!pagine[0].Testi().contains("Giorno"));

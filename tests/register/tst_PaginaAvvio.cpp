@@ -567,6 +567,46 @@ private slots:
             QVERIFY2(righe[i].top() - righe[i - 1].bottom() < 100, qPrintable(QString::number(i)));
     }
 
+    // On paper an alert is whole however long: an agenda note of 600
+    // characters ends with its last word, a movement's names at their
+    // longest (30 letters without a blank) print to their last letter.
+    void avvisiLunghiStampati() {
+        Pagina p;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        p.c.Stampante = &pdf;
+        const QString nota =
+            QString("Chiamare l'amministratore per la riunione di condominio ").repeated(11).left(590) +
+            " FINENOTA";
+        p.Agenda(kOggi, nota, -1);
+        auto& db = p.m.archivio.db();
+        const QString nome = "SupermercatoSenzaSpaziLunghiss";
+        QCOMPARE(nome.size(), 30);
+        db.Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {nome});
+        const int mov = p.m.Mov(p.m.Risorsa(QString("Conto").repeated(6)), kOggi, 0, 10, false, 0,
+                                QString("y").repeated(80), p.gruppoUscite);
+        db.Execute("UPDATE T_Mov SET SoggettoID=(SELECT max(SoggettoID) FROM T_Soggetti) "
+                   "WHERE MovID=?",
+                   {mov});
+        p.f.HPRefresh();
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*p.f.grdAvvisi);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        frmStampaGrid::Istanza().Mostra(p.f.grdAvvisi, "AvvisiGiorno", true);
+        QVERIFY(!pagine.empty());
+        QString testo;
+        for (const PaginaStampata& pagina : pagine) {
+            QCOMPARE(pagina.Tagliati(), QStringList());
+            testo += pagina.Testi().join(' ') + ' ';
+        }
+        QVERIFY2(testo.contains("FINENOTA"), qPrintable(testo));
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
+    }
+
     // F1 on the home page opens its page; on the register, the register's.
     void guidaDellaPagina() {
         Pagina p;

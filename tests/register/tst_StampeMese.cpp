@@ -3,6 +3,7 @@
 // column, the exchange differences of all accounts, the month back in the
 // grid afterwards with the user's active cell, the blank grid's rows and
 // widths, and the answers and unsaved rows that print nothing.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPrinter>
 #include <QRadioButton>
@@ -338,6 +339,50 @@ private slots:
         QVERIFY(totali >= 1);
     }
 
+    // Upright or turned, a row's currency, income and expense print on one
+    // band: every page with the income's heading has the expense's and the
+    // currency's.
+    void entrateEUsciteInsieme_data() {
+        QTest::addColumn<bool>("orizzontale");
+        QTest::newRow("verticale") << false;
+        QTest::newRow("orizzontale") << true;
+    }
+    void entrateEUsciteInsieme() {
+        QFETCH(bool, orizzontale);
+        Stampa s;
+        for (int i = 1; i <= 4; ++i)
+            s.m.Mov(s.banca, QDate(2005, 3, i * 5), i % 2 ? 1000 + i : 0, i % 2 ? 0 : 3000 + i,
+                    true, 0, QString("Descrizione lunga del movimento numero %1").arg(i));
+        RiorganizzaArchivio(false);
+        s.Vedi(s.banca);
+        F1Book* g = frmMain::Istanza().grd;
+        g->LarghezzaColonnaTwip(NumColonna("DESCRIZIONE"), 6000);
+        QStringList titoli;
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            for (const char* k : {"VALUTA", "ENTRATA", "USCITA"})
+                if (g->LarghezzaColonnaTwip(NumColonna(k)) > 0 && !g->ColonnaNascosta(NumColonna(k)))
+                    titoli << g->Foglio().colonna(NumColonna(k)).titolo;
+            (orizzontale ? frmStampaGrid::Istanza().optOrizz : frmStampaGrid::Istanza().optVert)
+                ->setChecked(true);
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*g);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        StampaMeseCorrente();
+        QVERIFY(titoli.size() >= 2);
+        int conTitoli = 0;
+        for (const PaginaStampata& p : pagine) {
+            QStringList qui;
+            for (const QString& t : titoli)
+                if (p.Testi().contains(t)) qui << t;
+            QVERIFY2(qui.isEmpty() || qui == titoli, qPrintable(qui.join('|')));
+            conTitoli += !qui.isEmpty();
+        }
+        QVERIFY(conTitoli >= 1);
+    }
+
     void grigliaVuota() {
         Stampa s;
         s.m.Mov(s.banca, QDate(2005, 3, 5), 200, 0, true);
@@ -396,20 +441,28 @@ private slots:
         s.Vedi(s.banca);
         s.c.Rispondi("ChiediTesto", "120");
         std::vector<PaginaStampata> pagine;
+        bool linee = false;
         Comparse comparse;
         comparse.Quando("frmStampaGrid", [&](QWidget*) {
             frmStampaGrid& f = frmStampaGrid::Istanza();
             (orizzontale ? f.optOrizz : f.optVert)->setChecked(true);
+            linee = f.chkLineeGriglia->isChecked() && !f.chkLineeGriglia->isEnabled();
             f.PreparaStampa();
             pagine = PagineStampate(*frmMain::Istanza().grd);
             f.cmdEsci_Click();
         });
         StampaGrigliaVuota();
+        // A sheet to write on: its lines print whatever the saved choice.
+        QVERIFY(linee);
         QVERIFY(pagine.size() > 1);
         for (const PaginaStampata& p : pagine) {
             QCOMPARE(p.Tagliati(), QStringList());
             QCOMPARE(p.Sovrapposti(), QStringList());
             QVERIFY2(p.Trova("Giorno"), qPrintable(p.Testi().join('|')));
+            const auto orizzontali = std::count_if(p.linee.begin(), p.linee.end(), [](const QLineF& l) {
+                return std::abs(l.dy()) < 1 && l.length() > 1000;
+            });
+            QVERIFY2(orizzontali > 20, qPrintable(QString::number(orizzontali)));
         }
     }
 

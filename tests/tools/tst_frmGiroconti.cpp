@@ -330,6 +330,40 @@ private slots:
         QCOMPARE(descrizioni, 3);
     }
 
+    // A withdrawal and its three deposits, the accounts' names long, print
+    // on one band: every page with the withdrawal's amount has each deposit.
+    void prelievoEVersamentiInsieme() {
+        Giroconti g;
+        for (const auto& [id, nome] : {std::pair{g.banca, "Conto corrente Banca Popolare"},
+                                       std::pair{g.cassa, "Libretto di risparmio postale"},
+                                       std::pair{g.contoUsa, "Conto in dollari Banca Estera"}})
+            g.archivio.db().Execute("UPDATE T_Risorse SET \"Desc\"=? WHERE RisorsaID=?",
+                                    {QString(nome), id});
+        g.Nuovo("10-03-2005", {g.banca, "1234567,89"},
+                {{g.cassa, "1234000"}, {g.contoUsa, "75"}, {g.contoX, "492,89"}},
+                "Trasferimento per le spese della casa al mare, con nota lunga");
+        frmGiroconti& f = Apri(QDate(2005, 3, 1));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        g.copione.Stampante = &pdf;
+        for (bool verticale : {true, false}) {
+            const auto pagine = PagineDellaStampa(
+                g.modali, *f.grd, [&] { f.cmdStampe->click(); },
+                [verticale](frmStampaGrid& s) {
+                    (verticale ? s.optVert : s.optOrizz)->setChecked(true);
+                });
+            int prelievi = 0;
+            for (const PaginaStampata& p : pagine) {
+                QCOMPARE(p.Tagliati(), QStringList());
+                if (!p.Trova("1.234.567,89")) continue;
+                ++prelievi;
+                for (const char* versato : {"1.234.000,00", "75,00", "492,89"})
+                    QVERIFY2(p.Trova(versato), qPrintable(p.Testi().join('|')));
+            }
+            QCOMPARE(prelievi, 1);
+        }
+    }
+
     // Printed as "Giroconti" without the ">"; the transfer marked before
     // the print is the one marked, and deleted, after it; the placement is
     // kept on every way out.

@@ -690,15 +690,15 @@ private slots:
         QVERIFY(testo.contains("Totale scheda SPESE"));
     }
 
-    // A description longer than the page wraps within it: every page holds
-    // the dates, descriptions and values side by side, no value on a band
-    // of its own.
+    // Descriptions at their longest (100 characters) wrap within the page:
+    // every page holds the dates, descriptions and values side by side, no
+    // value on a band of its own.
     void stampaDescrizioniLunghe() {
         Schede s;
         const qint32 id = s.Scheda("Casa", 2);
         const QString lunga = QString("Rata del mutuo per la casa di via Garibaldi ").repeated(14);
         for (int r = 1; r <= 3; ++r)
-            s.Riga(id, r, QDate(2026, r, 10), QString::number(r) + " " + lunga.left(600),
+            s.Riga(id, r, QDate(2026, r, 10), QString::number(r) + " " + lunga.left(98),
                    1000 * r + 0.25);
         frmStrSchedeLibere& f = s.Apri();
         Copione c;

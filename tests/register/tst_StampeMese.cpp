@@ -357,6 +357,14 @@ private slots:
         s.Vedi(s.banca);
         F1Book* g = frmMain::Istanza().grd;
         g->LarghezzaColonnaTwip(NumColonna("DESCRIZIONE"), 6000);
+        // The category as wide as puts the page's edge between the income
+        // and the expense (A4 upright, margins of 0,75 inches).
+        const int pagina = 11906 - 2 * 1080;
+        int finoAlleEntrate = 0;
+        for (int c = 1; c <= NumColonna("ENTRATA"); ++c)
+            if (!g->ColonnaNascosta(c)) finoAlleEntrate += g->LarghezzaColonnaTwip(c);
+        const int gruppo = NumColonna("GRUPPO");
+        g->LarghezzaColonnaTwip(gruppo, g->LarghezzaColonnaTwip(gruppo) + pagina - 300 - finoAlleEntrate);
         QStringList titoli;
         std::vector<PaginaStampata> pagine;
         Comparse comparse;
@@ -442,6 +450,7 @@ private slots:
         s.c.Rispondi("ChiediTesto", "120");
         std::vector<PaginaStampata> pagine;
         bool linee = false;
+        QImage immagine;
         Comparse comparse;
         comparse.Quando("frmStampaGrid", [&](QWidget*) {
             frmStampaGrid& f = frmStampaGrid::Istanza();
@@ -449,20 +458,23 @@ private slots:
             linee = f.chkLineeGriglia->isChecked() && !f.chkLineeGriglia->isEnabled();
             f.PreparaStampa();
             pagine = PagineStampate(*frmMain::Istanza().grd);
+            immagine = ImmaginePagina(*frmMain::Istanza().grd, 0, 50);
             f.cmdEsci_Click();
         });
         StampaGrigliaVuota();
-        // A sheet to write on: its lines print whatever the saved choice.
+        // A sheet to write on: its lines print whatever the saved choice, one
+        // under every row down the first page.
         QVERIFY(linee);
+        int righe = 0;
+        const int x = immagine.width() * 3 / 10;
+        for (int y = 1; y < immagine.height(); ++y)
+            righe += qGray(immagine.pixel(x, y)) < 230 && qGray(immagine.pixel(x, y - 1)) >= 230;
+        QVERIFY2(righe > 30, qPrintable(QString::number(righe)));
         QVERIFY(pagine.size() > 1);
         for (const PaginaStampata& p : pagine) {
             QCOMPARE(p.Tagliati(), QStringList());
             QCOMPARE(p.Sovrapposti(), QStringList());
             QVERIFY2(p.Trova("Giorno"), qPrintable(p.Testi().join('|')));
-            const auto orizzontali = std::count_if(p.linee.begin(), p.linee.end(), [](const QLineF& l) {
-                return std::abs(l.dy()) < 1 && l.length() > 1000;
-            });
-            QVERIFY2(orizzontali > 20, qPrintable(QString::number(orizzontali)));
         }
     }
 

@@ -350,21 +350,26 @@ private slots:
     void entrateEUsciteInsieme() {
         QFETCH(bool, orizzontale);
         Stampa s;
-        for (int i = 1; i <= 4; ++i)
-            s.m.Mov(s.banca, QDate(2005, 3, i * 5), i % 2 ? 1000 + i : 0, i % 2 ? 0 : 3000 + i,
-                    true, 0, QString("Descrizione lunga del movimento numero %1").arg(i));
+        // Names at their longest.
+        auto& db = s.m.archivio.db();
+        db.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)",
+                   {QString("Spese di manutenzione del tett")});
+        const int gruppo = s.m.archivio.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        db.Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES (?, ?)",
+                   {QString("Riparazione straordinaria del"), gruppo});
+        db.Execute("UPDATE T_Risorse SET \"Desc\"=? WHERE RisorsaID=?",
+                   {QString("Conto corrente cointestato Ba"), s.banca});
+        for (int i = 1; i <= 4; ++i) {
+            const int mov = s.m.Mov(s.banca, QDate(2005, 3, i * 5), i % 2 ? 1000 + i : 0,
+                                    i % 2 ? 0 : 3000 + i, true, 0,
+                                    QString("Descrizione lunga del movimento numero %1").arg(i), gruppo);
+            db.Execute("UPDATE T_Mov SET SottogruppoID=(SELECT max(SottogruppoID) FROM T_Sottogruppi) "
+                       "WHERE MovID=?", {mov});
+        }
         RiorganizzaArchivio(false);
         s.Vedi(s.banca);
         F1Book* g = frmMain::Istanza().grd;
         g->LarghezzaColonnaTwip(NumColonna("DESCRIZIONE"), 6000);
-        // The category as wide as puts the page's edge between the income
-        // and the expense (A4 upright, margins of 0,75 inches).
-        const int pagina = 11906 - 2 * 1080;
-        int finoAlleEntrate = 0;
-        for (int c = 1; c <= NumColonna("ENTRATA"); ++c)
-            if (!g->ColonnaNascosta(c)) finoAlleEntrate += g->LarghezzaColonnaTwip(c);
-        const int gruppo = NumColonna("GRUPPO");
-        g->LarghezzaColonnaTwip(gruppo, g->LarghezzaColonnaTwip(gruppo) + pagina - 300 - finoAlleEntrate);
         QStringList titoli;
         std::vector<PaginaStampata> pagine;
         Comparse comparse;

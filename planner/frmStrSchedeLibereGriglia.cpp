@@ -14,6 +14,7 @@
 #include "platform/win/Numeri.h"
 #include "startup/Griglie.h"
 #include "startup/Importi.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/Liste.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -261,8 +262,13 @@ void frmStrSchedeLibere::cmdStampa_Click() {
         grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, 0);
         grd->UltimaRiga(n + 1);
         // The totals' names widen no column: they wrap beside their figures.
+        // The description is as wide as its texts within the page, and
+        // wraps there: date, description and value side by side on paper,
+        // the date and the description naming each row on any band.
         AutoLarghezzaColonne(grd, {n, n + 1});
-        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Schede"), true);
+        AdattaColonneAllaPagina(grd, 2, 2, LarghezzaPagina, {n, n + 1});
+        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Schede"), true,
+                                        {.colonneTitolo = {1, 2}});
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdStampa"));
     }

@@ -155,7 +155,9 @@ public:
     int LettureMese() const { return letture_; }
     // The alerts grid: a heading row, an item row.
     void HPSeparatore(short riga, const QString& testo);
-    void HPAddNota(short riga, const QDate& data, const QString& testo);
+    // An alert from row riga on: its text whole, over more rows when it is
+    // long; the result is its last row.
+    short HPAddNota(short riga, const QDate& data, const QString& testo);
     void Aggiorna();
     void CambiaRisorsa();
     void MeseCorrenteBold();

@@ -292,9 +292,10 @@ void frmGiroconti::cmdCancella_Click() {
 
 void frmGiroconti::cmdStampe_Click() {
     grd->OggettoVisibile(IDPulsante, false);
-    // On paper the date names each transfer on every band of columns, and
-    // a transfer's two rows stay on one page.
-    grid::DisposizioneStampa disposizione{.colonneTitolo = {2}};
+    // On paper the date names each transfer on every band of columns, a
+    // transfer's two rows stay on one page, and its withdrawal and deposits
+    // on one band.
+    grid::DisposizioneStampa disposizione{.colonneTitolo = {2}, .colonneConLaSeguente = {3, 4, 5}};
     for (int r = 1; r < grd->UltimaRiga(); r += 2) disposizione.conLaSeguente.push_back(r);
     frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Giroconti"), true, disposizione);
     grd->OggettoVisibile(IDPulsante, true);

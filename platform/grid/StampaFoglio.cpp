@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 namespace grid {
 
@@ -37,6 +38,9 @@ PartiIntestazione EspandiIntestazione(const QString& testo, int pagina, int pagi
 }
 
 namespace {
+
+// The narrowest a column of texts is made to fill a band: 2 cm.
+constexpr double MinimoStretta = 1134;
 
 bool tra(const std::vector<int>& elenco, int x) {
     return std::find(elenco.begin(), elenco.end(), x) != elenco.end();
@@ -88,11 +92,12 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         const int c = colonne_[j];
         double w = std::max(double(foglio.larghezza(c)),
                             imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0);
-        bool piena = false;
+        bool piena = false, cifre = false;
         for (int r : righe_) {
             const Cella* x = foglio.cellaVista(r, c);
             piena = piena || (x && x->tipo != Cella::Vuota);
             if (!x || x->tipo != Cella::Numero) continue;
+            cifre = true;
             if (!primaCifre) primaCifre = j;
             const Formato& fm = foglio.formatoCella(r, c);
             w = std::max(w, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
@@ -101,6 +106,7 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         }
         larghezzeMinime_.push_back(std::ceil(w));
         colonnePiene_.push_back(piena);
+        colonneCifre_.push_back(cifre);
     }
     const std::vector<int>& chieste = imp.disposizione.colonneTitolo;
     // (A column that holds nothing names no row, but in a sheet that holds
@@ -136,8 +142,13 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         if (valori > 0) larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
     }
     for (int r : righe_) {
+        int livello = -1;
+        const auto& gruppi = imp.disposizione.righeGruppo;
+        for (size_t l = 0; l < gruppi.size() && livello < 0; ++l)
+            if (tra(gruppi[l], r)) livello = int(l);
         titoloRiga_.push_back(tra(imp.disposizione.righeTitolo, r));
-        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r));
+        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r) || livello >= 0);
+        livelloGruppo_.push_back(livello);
     }
 
     if (imp.intestazioniRighe) titoloRighe_ = 600;
@@ -180,10 +191,13 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
 // Consecutive runs of the sizes within the room a run starting at i has
 // (gia(i) of it is taken already), at least one size a run. A run does not
 // end on a size bound to the next one: the bound sizes go on with the next
-// run, when together they fit a run's room.
+// run, when together they fit a run's room. A size that does not fit the
+// room a run leaves, but that stringi(j, room) can narrow to it (a size of
+// its own, 0: it cannot), goes in narrowed, so that the run fills its room,
+// with the sizes after it that then fit; sizes bound to others keep theirs.
 std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
-    const std::vector<double>& misure, const std::vector<bool>& legate, double disponibile,
-    const std::function<double(int)>& gia) {
+    std::vector<double>& misure, const std::vector<bool>& legate, double disponibile,
+    const std::function<double(int)>& gia, const std::function<double(int, double)>& stringi) {
     std::vector<Banda> r;
     const int n = int(misure.size());
     for (int i = 0; i < n;) {
@@ -192,6 +206,19 @@ std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
         int j = i;
         while (j < n && (j == i || usato + misure[size_t(j)] <= disponibile + 1e-6))
             usato += misure[size_t(j++)];
+        if (stringi && j < n && j > i && !legate[size_t(j - 1)] && !legate[size_t(j)]) {
+            // Narrowed, it leaves room for the free sizes after it that fit.
+            const double libero = disponibile - usato;
+            int k = j + 1;
+            double dopo = 0;
+            while (k < n && !legate[size_t(k)] && stringi(j, libero - dopo - misure[size_t(k)]) > 0)
+                dopo += misure[size_t(k++)];
+            if (const double w = stringi(j, libero - dopo); w > 0) {
+                misure[size_t(j)] = w;
+                usato += w + dopo;
+                j = k;
+            }
+        }
         if (j < n && legate[size_t(j - 1)]) {
             int k = j - 1;
             while (k > i && legate[size_t(k - 1)]) --k;
@@ -242,25 +269,61 @@ void ImpaginazioneFoglio::calcola(double scala) {
             piene.push_back(colonnePiene_[j]);
         }
 
-    // A band of columns that holds nothing but empty cells is left out, but
-    // for a sheet that holds nothing at all (a blank grid to fill in).
-    std::vector<double> misure;
-    std::vector<bool> legate;
-    for (const Traccia& t : flusso_) {
-        misure.push_back(t.misura);
-        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, t.indice));
+    std::vector<double> misure, titoliMinimi;
+    std::vector<bool> legate, testi;
+    for (size_t j = 0; j < colonne_.size(); ++j) {
+        if (titolo[j]) continue;
+        misure.push_back(flusso_[misure.size()].misura);
+        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
+        testi.push_back(colonnePiene_[j] && !colonneCifre_[j]);
+        titoliMinimi.push_back(imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0);
     }
-    bandeColonne_.clear();
-    std::vector<Banda> vuote;
-    for (const Banda& b : taglia(misure, legate, resto, [](int) { return 0.0; })) {
-        bool piena = false;
-        for (int j = b.da; j <= b.a; ++j) piena = piena || piene[size_t(j)];
-        (piena ? bandeColonne_ : vuote).push_back(b);
+    // A page is filled before the next is begun: a column of texts that
+    // does not fit the room its band leaves may go in narrowed, its texts
+    // wrapping, when that room holds half of it, or a third, at least (and
+    // its heading): the way of the three that takes fewest pages.
+    const std::vector<double> intere = misure;
+    double parte = 0;
+    const auto stringi = [&](int j, double libero) {
+        const double w = intere[size_t(j)];
+        if (!testi[size_t(j)] ||
+            libero < std::max({w * parte, MinimoStretta, titoliMinimi[size_t(j)]}))
+            return 0.0;
+        return std::floor(libero);
+    };
+    const auto disponi = [&](double frazione) {
+        misure = intere;
+        parte = frazione;
+        const std::vector<Banda> tagliate =
+            taglia(misure, legate, resto, [](int) { return 0.0; },
+                   frazione > 0 ? stringi : std::function<double(int, double)>());
+        for (size_t j = 0; j < flusso_.size(); ++j) flusso_[j].misura = misure[j];
+        // A band of columns that holds nothing but empty cells is left out,
+        // but for a sheet that holds nothing at all (a blank grid to fill in).
+        bandeColonne_.clear();
+        std::vector<Banda> vuote;
+        for (const Banda& b : tagliate) {
+            bool piena = false;
+            for (int j = b.da; j <= b.a; ++j) piena = piena || piene[size_t(j)];
+            (piena ? bandeColonne_ : vuote).push_back(b);
+        }
+        if (bandeColonne_.empty()) bandeColonne_ = vuote;
+        if (bandeColonne_.empty()) bandeColonne_.push_back({0, -1});
+        altezze();
+        bandeDiRighe(dispH);
+    };
+    disponi(0);
+    if (bandeColonne_.size() == 1 || std::find(testi.begin(), testi.end(), true) == testi.end())
+        return;
+    auto migliore = std::make_tuple(flusso_, bandeColonne_, altezze_, bandeRighe_);
+    int fogli = pagine();
+    for (double frazione : {1.0 / 2, 1.0 / 3}) {
+        disponi(frazione);
+        if (pagine() >= fogli) continue;
+        fogli = pagine();
+        migliore = std::make_tuple(flusso_, bandeColonne_, altezze_, bandeRighe_);
     }
-    if (bandeColonne_.empty()) bandeColonne_ = vuote;
-    if (bandeColonne_.empty()) bandeColonne_.push_back({0, -1});
-    altezze();
-    bandeDiRighe(dispH);
+    std::tie(flusso_, bandeColonne_, altezze_, bandeRighe_) = migliore;
 }
 
 void ImpaginazioneFoglio::altezze() {
@@ -305,11 +368,31 @@ std::vector<Traccia> ImpaginazioneFoglio::colonneBanda(const Banda& b) const {
 }
 
 std::vector<Traccia> ImpaginazioneFoglio::righeBanda(const Banda& b) const {
-    // The heading rows above the band, as many as fit half the page.
+    // The heading rows above the band, then the headings of the groups the
+    // band goes on with, as many as fit half the page.
+    std::vector<int> sopra;
+    for (int i = 0; i < b.da; ++i)
+        if (titoloRiga_[size_t(i)]) sopra.push_back(i);
+    std::vector<int> gruppi;
+    for (int i = b.da - 1, piu = int(imp_.disposizione.righeGruppo.size()); i >= 0 && piu > 0;
+         --i) {
+        // Walking up from the band: the first heading of a level above any
+        // met so far heads the band's group at that level.
+        const int l = livelloGruppo_[size_t(i)];
+        if (l < 0 || l >= piu) continue;
+        if (!titoloRiga_[size_t(i)]) gruppi.insert(gruppi.begin(), i);
+        piu = l;
+    }
+    // A band that starts with a heading starts that group: the ones of its
+    // level and below are not carried over.
+    if (b.da <= b.a && livelloGruppo_[size_t(b.da)] >= 0)
+        std::erase_if(gruppi, [&](int i) {
+            return livelloGruppo_[size_t(i)] >= livelloGruppo_[size_t(b.da)];
+        });
+    sopra.insert(sopra.end(), gruppi.begin(), gruppi.end());
     std::vector<Traccia> r;
     double usato = 0;
-    for (int i = 0; i < b.da; ++i) {
-        if (!titoloRiga_[size_t(i)]) continue;
+    for (int i : sopra) {
         if (usato + altezze_[size_t(i)] > metaPagina_) break;
         usato += altezze_[size_t(i)];
         r.push_back({righe_[size_t(i)], altezze_[size_t(i)]});
@@ -337,11 +420,13 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
     const double dispH = pagina_.height() - sy - imp_.margineInferiore * 1440;
     double x = sx, y = sy;
     if (imp_.centraOrizzontalmente && w < dispW) x += (dispW - w) / 2;
-    if (imp_.centraVerticalmente && h < dispH) y += (dispH - h) / 2;
+    // A print of several pages tall fills each page from its top, the last
+    // one too: only one whose rows all fit one page is centred.
+    if (imp_.centraVerticalmente && bandeRighe_.size() == 1 && h < dispH) y += (dispH - h) / 2;
 
     OpzioniDisegno o;
     o.pxPerTwip = k;
-    o.lineeGriglia = imp_.lineeGriglia;
+    o.lineeGriglia = imp_.lineeGriglia || imp_.disposizione.lineeGriglia;
     o.biancoNero = imp_.biancoNero;
     o.sfondo = sfondo_;
     o.carta = true;
@@ -377,6 +462,16 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
     };
     scrivi(imp_.intestazione, imp_.margineIntestazione * 1440 * pxPerTwip);
     scrivi(imp_.piePagina, (pagina_.height() - imp_.marginePiePagina * 1440) * pxPerTwip - riga);
+}
+
+bool StaInLarghezzaGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
+                          long sfondo) {
+    imp.orizzontale = false;
+    if (ImpaginazioneFoglio(foglio, imp, paginaVerticale, sfondo).pagineLarghezza() <= 1)
+        return false;
+    imp.orizzontale = true;
+    return ImpaginazioneFoglio(foglio, imp, paginaVerticale.transposed(), sfondo)
+               .pagineLarghezza() == 1;
 }
 
 int StampaSuStampante(const Foglio& foglio, const ImpostazioniStampa& imp, long sfondo,

@@ -2,6 +2,7 @@
 // sub-categories, transfers and currencies, keys, messages, the percentage
 // columns, the date boxes and keys, the busy guard, print and export, and
 // the window's slot.
+#include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -541,7 +542,10 @@ private slots:
         pdf.setOutputFormat(QPrinter::PdfFormat);
         c.Stampante = &pdf;
         Modali m;
-        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
+        // Upright (turned it would fit the page's width, and be offered so).
+        const auto pagine = PagineDellaStampa(
+            m, *f.grd, [&] { f.cmdStampa->click(); },
+            [](frmStampaGrid& s) { s.optVert->setChecked(true); });
         QVERIFY(pagine.size() > 3);  // two bands of columns, two of rows
         for (const PaginaStampata& p : pagine) {
             QVERIFY(p.Trova("Manutenzione straordinaria") && p.Trova("Descrizione"));

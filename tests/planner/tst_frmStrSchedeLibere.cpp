@@ -690,6 +690,46 @@ private slots:
         QVERIFY(testo.contains("Totale scheda SPESE"));
     }
 
+    // Descriptions at their longest (100 characters) wrap within the page:
+    // every page holds the dates, descriptions and values side by side, no
+    // value on a band of its own.
+    void stampaDescrizioniLunghe() {
+        Schede s;
+        const qint32 id = s.Scheda("Casa", 2);
+        const QString lunga = QString("Rata del mutuo per la casa di via Garibaldi ").repeated(14);
+        for (int r = 1; r <= 3; ++r)
+            s.Riga(id, r, QDate(2026, r, 10), QString::number(r) + " " + lunga.left(98),
+                   1000 * r + 0.25);
+        frmStrSchedeLibere& f = s.Apri();
+        Copione c;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        std::vector<zoqtest::PaginaStampata> pagine;
+        QTimer::singleShot(0, [&] {
+            frmStampaGrid& g = frmStampaGrid::Istanza();
+            g.PreparaStampa();
+            pagine = zoqtest::PagineStampate(*f.grd);
+            g.cmdEsci_Click();
+        });
+        f.cmdStampa->click();
+        QVERIFY(!pagine.empty());
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QVERIFY2(p.Trova("Rata del mutuo"), qPrintable(p.Testi().join(' ')));
+        }
+        for (int r = 1; r <= 3; ++r) {
+            const QString valore = QString("%1.000,25").arg(r);
+            const zoqtest::PaginaStampata* su = nullptr;
+            for (const zoqtest::PaginaStampata& p : pagine)
+                if (p.Trova(valore)) su = &p;
+            QVERIFY2(su, qPrintable(valore));
+            const QString accanto = su->Accanto(*su->Trova(valore)).join(' ');
+            QVERIFY2(accanto.contains("Rata del mutuo") && accanto.contains(QString("%1/2026").arg(r, 2, 10, QChar('0'))),
+                     qPrintable(accanto));
+        }
+    }
+
     // Export, placement and help.
     void esportazionePosizioneGuida() {
         Schede s;

@@ -472,7 +472,7 @@ private slots:
         const int piccola = p.m.Mov(p.banca, kOggi, 0.5, 0, false, 0, QString(), misto);
         p.m.Mov(p.banca, kOggi, 0, 0.5, false, 0, QString(), misto);
         db.Execute("UPDATE T_Mov SET SoggettoID=? WHERE MovID=?", {rossi, piccola});
-        // Every name at its longest: the text is cut at 255 characters.
+        // Every name at its longest: the text whole, past 255 characters.
         const QString trenta = QString("n").repeated(30);
         const int conto = p.m.Risorsa(QString("r").repeated(30));
         const int gruppo = nuovo("T_Gruppi", "GruppoID", QString("g").repeated(30), "tpo", 1);
@@ -493,7 +493,7 @@ private slots:
                                QString("x").repeated(80) + "\r\n" + QString("g").repeated(30) +
                                " / " + QString("s").repeated(30) + " / " +
                                QString("d").repeated(30) + " / " + QString("p").repeated(30);
-        QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso.left(255));
+        QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso);
         QVERIFY(atteso.size() > 255);
         Q_UNUSED(trenta);
     }
@@ -565,6 +565,46 @@ private slots:
         QCOMPARE(int(righe.size()), 3 + 4 + 3);  // the long one on two lines
         for (size_t i = 1; i < righe.size(); ++i)
             QVERIFY2(righe[i].top() - righe[i - 1].bottom() < 100, qPrintable(QString::number(i)));
+    }
+
+    // On paper an alert is whole however long: an agenda note of 600
+    // characters ends with its last word, a movement's names at their
+    // longest (30 letters without a blank) print to their last letter.
+    void avvisiLunghiStampati() {
+        Pagina p;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        p.c.Stampante = &pdf;
+        const QString nota =
+            QString("Chiamare l'amministratore per la riunione di condominio ").repeated(11).left(590) +
+            " FINENOTA";
+        p.Agenda(kOggi, nota, -1);
+        auto& db = p.m.archivio.db();
+        const QString nome = "SupermercatoSenzaSpaziLunghiss";
+        QCOMPARE(nome.size(), 30);
+        db.Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {nome});
+        const int mov = p.m.Mov(p.m.Risorsa(QString("Conto").repeated(6)), kOggi, 0, 10, false, 0,
+                                QString("y").repeated(80), p.gruppoUscite);
+        db.Execute("UPDATE T_Mov SET SoggettoID=(SELECT max(SoggettoID) FROM T_Soggetti) "
+                   "WHERE MovID=?",
+                   {mov});
+        p.f.HPRefresh();
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*p.f.grdAvvisi);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        frmStampaGrid::Istanza().Mostra(p.f.grdAvvisi, "AvvisiGiorno", true);
+        QVERIFY(!pagine.empty());
+        QString testo;
+        for (const PaginaStampata& pagina : pagine) {
+            QCOMPARE(pagina.Tagliati(), QStringList());
+            testo += pagina.Testi().join(' ') + ' ';
+        }
+        QVERIFY2(testo.contains("FINENOTA"), qPrintable(testo));
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
     }
 
     // F1 on the home page opens its page; on the register, the register's.

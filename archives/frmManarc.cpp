@@ -35,6 +35,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
 #include "startup/SchemaArchivio.h"
@@ -108,7 +109,7 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     panDir->setObjectName(QStringLiteral("panDir"));
     panDir->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cmdDirectory = PulsanteEditor(this, "cmdDirectory", QString());
-    cmdDirectory->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdDirectory->setIcon(IconaStandard(QStyle::SP_DirOpenIcon));
 
     lstFile = new QListWidget(this);
     lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -228,7 +229,7 @@ void frmManarc::Form_Load() {
             if (immagine.load(win::CartellaProgramma() + QLatin1Char('/') + c.Icon))
                 imgList << QIcon(immagine);
         }
-        imgList << ImmagineArchivio();
+        imgList << IconaCondivisa(QStringLiteral("archivio"), ImmagineArchivio);
         RicaricaFiles();
         SelezionaFile(DividiPercorso(c.db_LastArc, 1));
     } catch (...) {

@@ -26,6 +26,7 @@
 #include "startup/CasellaData.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
@@ -111,10 +112,10 @@ frmStrSchedeLibere::frmStrSchedeLibere()
     CreaTotali();
     cmdStampa =
         PulsanteEditor(this, "cmdStampa", QStringLiteral("&Stampa"), QStringLiteral("Stampa"));
-    cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogContentsView));
     cmdToExcel = PulsanteEditor(this, "cmdToExcel", QStringLiteral("Excel"),
                                 QStringLiteral("Analizza su Microsoft Excel"));
-    cmdToExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    cmdToExcel->setIcon(IconaStandard(QStyle::SP_DialogSaveButton));
     AggiungiPulsante(cmdStampa);
     ComandoVoce(cmdStampa);
     AggiungiPulsante(cmdToExcel);

@@ -422,6 +422,7 @@ void frmManarc::cmdEseguiCopie_Click() {
 void frmManarc::cmdRecupero_Click() {
     const TManArcConfig& c = ManArcConfig();
     NomeRecuperato.clear();
+    nomeVoce_.clear();
     win::DialogoFile d;
     if (QFileInfo(c.db_DirCopie).isDir()) d.Cartella = c.db_DirCopie;
     d.Filtri = QStringLiteral("Tutti i file (*.*)|*.*|Archivi ") + kProgramma +
@@ -461,9 +462,14 @@ void frmManarc::cmdRecupero_Click() {
                                             win::Icona::Esclamazione, win::Pulsanti::OK);
     else if (vociRifiutate_ > 0)
         errore(ZIP_ER_INCONS, 0);
-    if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));
     RicaricaFiles();
     SelezionaFile(NomeRecuperato);
+    if (NomeRecuperato.isEmpty()) return;
+    // The restore made a new archive beside the others: the user is told
+    // which, and may open it at once instead of going on in another one.
+    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_), 2) != 1) return;
+    fileName_ = Cartella() + NomeRecuperato;
+    QDialog::done(QDialog::Accepted);
 }
 
 void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
@@ -489,6 +495,7 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
         if (base.isEmpty()) return;
     }
     const QString estratto = Cartella() + base;
+    nomeVoce_ = base + estensione;
     auto rinominaFallita = [&estratto](int e) {
         Avviso(QStringLiteral("Errore impreviso, impossibile rinominare ") + estratto +
                QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +

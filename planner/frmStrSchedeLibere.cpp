@@ -39,6 +39,11 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmStrSchedeLibere>;
 
+// A line's stored value for its cell: none stays an empty cell.
+QVariant ValoreRiga(const QVariant& valore) {
+    return valore.isNull() ? QVariant() : QVariant(NzNum(valore).toDouble());
+}
+
 QLabel* Etichetta(const char* nome, const QString& testo) {
     auto* l = new QLabel(testo);
     l->setObjectName(QString::fromLatin1(nome));
@@ -306,7 +311,7 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
                 blocco[r - 1] = {
                     d.isNull() ? QVariant()
                                : QVariant(jet::SerialeDaData(jet::ComeData(d).toDateTime())),
-                    NzStr(righe->Fields(2).Value()), NzNum(righe->Fields(3).Value()).toDouble()};
+                    NzStr(righe->Fields(2).Value()), ValoreRiga(righe->Fields(3).Value())};
             }
             righe->Close();
             if (!blocco.isEmpty()) {
@@ -386,8 +391,10 @@ void frmStrSchedeLibere::DopoMemorizzazione(jet::Recordset&, qint32 id) {
     for (int r = std::min(grd->UltimaRiga(), UltimaRigaScheda); r >= 1; --r) {
         const double data = grd->NumeroCella(r, 1);
         const QString desc = grd->TestoCella(r, 2);
-        const double valore = grd->NumeroCella(r, 3);
-        if (data == 0 && desc.isEmpty() && valore == 0) continue;
+        // A value never typed is kept as none, not as 0.
+        const QVariant valore =
+            grd->TestoCella(r, 3).isEmpty() ? QVariant() : QVariant(grd->NumeroCella(r, 3));
+        if (data == 0 && desc.isEmpty() && valore.isNull()) continue;
         righe->AddNew();
         righe->Fields("SchedaID") = id;
         righe->Fields("row") = r;

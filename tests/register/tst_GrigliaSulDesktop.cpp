@@ -6,9 +6,11 @@
 // from the first showing; the keys typed while it comes up all reach its
 // search.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -122,11 +124,18 @@ private slots:
         e.Vedi(3, 2005, e.banca);
         frmMain& f = frmMain::Istanza();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        // The first row's heading clicked through the X server.
+        // The first row's heading clicked through the X server, at a point
+        // of the window itself wherever the window manager has put it; not
+        // so soon after the previous row's click at the same point that the
+        // toolkit takes the two for a double click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         const QRect cella = e.grd->RettangoloCella(1, e.grd->PrimaColonnaVisibile());
-        const QPoint titolo = e.grd->mapToGlobal(QPoint(e.grd->viewport()->x() + 2, cella.center().y()));
-        QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(titolo.x()),
-                                                QString::number(titolo.y()), "click", "1"}),
+        const QPoint titolo =
+            e.grd->mapTo(&f, QPoint(e.grd->viewport()->x() + 2, cella.center().y()));
+        QCOMPARE(QProcess::execute("xdotool",
+                                   {"mousemove", "--window", QString::number(f.winId()),
+                                    QString::number(titolo.x()), QString::number(titolo.y()),
+                                    "click", "1"}),
                  0);
         QTRY_VERIFY(e.grd->LeggiStatoSelezione().area.righeIntere());
         QCOMPARE(e.grd->RigaAttiva(), 1);

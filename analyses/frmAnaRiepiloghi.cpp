@@ -22,6 +22,7 @@
 #include "register/Aperture.h"
 #include "register/StatoRegistro.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -57,10 +58,10 @@ frmAnaRiepiloghi::frmAnaRiepiloghi()
     cmdSimple = PulsanteEditor(this, "cmdSimple", QStringLiteral("Predefiniti"),
                                QStringLiteral("Riepiloghi predefiniti"));
     cmdStampa->setToolTip(QStringLiteral("Stampa"));
-    cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
     CostruisciImpostazioni();
 
     // cmdImpostazioni stands where cmdRicalcola does: one of them is shown.

@@ -127,3 +127,13 @@ QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& car
     }
     return QStringLiteral("Errore durante la lettura della copia di sicurezza!");
 }
+
+QString TestoCopiaRecuperata(const QString& cartella, const QString& nome,
+                             const QString& nomeCopia) {
+    QString t = QStringLiteral("Copia recuperata nel nuovo archivio ") + cartella + nome +
+                QLatin1Char('.');
+    if (!nomeCopia.isEmpty() && nomeCopia.compare(nome, Qt::CaseInsensitive) != 0)
+        t += QStringLiteral(" L'archivio ") + nomeCopia +
+             QStringLiteral(" c'era già e resta com'era: i due archivi sono distinti.");
+    return t + QStringLiteral("\r\n\r\nAprire ora l'archivio ") + nome + QStringLiteral("?");
+}

@@ -23,3 +23,8 @@ void RegistraDataCopia(const QString& percorso, const QString& codice);
 QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione,
                          const QString& sorgente);
 QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& cartella);
+// What a restore made: the new archive `nome` of the archives' folder
+// `cartella` (with its final "/"), beside the one of the copy's own name
+// `nomeCopia` when that was taken, and the question whether to open it.
+QString TestoCopiaRecuperata(const QString& cartella, const QString& nome,
+                             const QString& nomeCopia);

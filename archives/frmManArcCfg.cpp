@@ -19,6 +19,7 @@
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
@@ -86,7 +87,7 @@ frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     txtDirCopie = new QLineEdit(frmPos);
     txtDirCopie->setObjectName(QStringLiteral("txtDirCopie"));
     txtDirCopie->setReadOnly(true);
-    const QIcon cartella = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon cartella = IconaStandard(QStyle::SP_DirOpenIcon);
     cmdDirArc = new QPushButton(cartella, QString(), frmPos);
     cmdDirArc->setObjectName(QStringLiteral("cmdDirArc"));
     cmdDirCopie = new QPushButton(cartella, QString(), frmPos);

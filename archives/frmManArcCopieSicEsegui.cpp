@@ -27,6 +27,7 @@
 #include "platform/win/LavoroSeparato.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
 
@@ -73,7 +74,7 @@ frmManArcCopieSicEsegui::frmManArcCopieSicEsegui(QWidget* parent) : QDialog(pare
 
     auto* immagine = new QLabel(this);
     immagine->setObjectName(QStringLiteral("Image1"));
-    immagine->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    immagine->setPixmap(IconaStandard(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     auto* da = new QLabel(QStringLiteral("Copia dal file"), this);
     da->setObjectName(QStringLiteral("Label1"));
     lblSource = new QLabel(this);

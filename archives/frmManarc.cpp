@@ -36,6 +36,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
 #include "startup/SchemaArchivio.h"
@@ -109,7 +110,7 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     panDir->setObjectName(QStringLiteral("panDir"));
     panDir->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cmdDirectory = PulsanteEditor(this, "cmdDirectory", QString());
-    cmdDirectory->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdDirectory->setIcon(IconaStandard(QStyle::SP_DirOpenIcon));
 
     lstFile = new QListWidget(this);
     lstFile->setObjectName(QStringLiteral("lstFile"));
@@ -229,7 +230,7 @@ void frmManarc::Form_Load() {
             if (immagine.load(win::CartellaProgramma() + QLatin1Char('/') + c.Icon))
                 imgList << QIcon(immagine);
         }
-        imgList << ImmagineArchivio();
+        imgList << IconaCondivisa(QStringLiteral("archivio"), ImmagineArchivio);
         RicaricaFiles();
         SelezionaFile(DividiPercorso(c.db_LastArc, 1));
     } catch (...) {
@@ -424,6 +425,7 @@ void frmManarc::cmdEseguiCopie_Click() {
 void frmManarc::cmdRecupero_Click() {
     const TManArcConfig& c = ManArcConfig();
     NomeRecuperato.clear();
+    nomeVoce_.clear();
     win::DialogoFile d;
     if (QFileInfo(c.db_DirCopie).isDir()) d.Cartella = c.db_DirCopie;
     d.Filtri = QStringLiteral("Tutti i file (*.*)|*.*|Archivi ") + kProgramma +
@@ -463,9 +465,14 @@ void frmManarc::cmdRecupero_Click() {
                                             win::Icona::Esclamazione, win::Pulsanti::OK);
     else if (vociRifiutate_ > 0)
         errore(ZIP_ER_INCONS, 0);
-    if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));
     RicaricaFiles();
     SelezionaFile(NomeRecuperato);
+    if (NomeRecuperato.isEmpty()) return;
+    // The restore made a new archive beside the others: the user is told
+    // which, and may open it at once instead of going on in another one.
+    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_), 2) != 1) return;
+    fileName_ = Cartella() + NomeRecuperato;
+    QDialog::done(QDialog::Accepted);
 }
 
 void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
@@ -491,6 +498,7 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
         if (base.isEmpty()) return;
     }
     const QString estratto = Cartella() + base;
+    nomeVoce_ = base + estensione;
     auto rinominaFallita = [&estratto](int e) {
         Avviso(QStringLiteral("Errore impreviso, impossibile rinominare ") + estratto +
                QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +

@@ -89,4 +89,5 @@ private:
     QString fileName_;
     int vociRifiutate_ = 0;  // entries of the last restore that were no archive
     bool estranea_ = false;  // the last restore's archive was none of the program's
+    QString nomeVoce_;       // the archive's own name in the last restore's copy
 };

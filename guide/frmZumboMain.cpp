@@ -14,8 +14,8 @@
 #include "guide/frmZumboInsMov.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
-#include "startup/CaricaImmagine.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
 
@@ -72,8 +72,8 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
         b->setText(QString::fromUtf8(kVoci[i].didascalia));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(48, 48));
-        const QPixmap immagine = ImmagineProgramma(QStringLiteral("Zumbo_%1.png").arg(i));
-        if (!immagine.isNull()) b->setIcon(QIcon(immagine));
+        const QIcon immagine = IconaProgramma(QStringLiteral("Zumbo_%1.png").arg(i));
+        if (!immagine.isNull()) b->setIcon(immagine);
         b->setFixedSize(170, 100);
         b->setAutoRaise(false);
         b->installEventFilter(this);

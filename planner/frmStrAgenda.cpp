@@ -18,6 +18,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/GiorniMese.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Pulsanti.h"
 #include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"
@@ -88,11 +89,11 @@ frmStrAgenda::frmStrAgenda() : FinestraNote(QStringLiteral("frmStrAgenda"), QStr
                                   QStringLiteral("Cerca precedente"));
     cmdCercaSucc = PulsanteEditor(this, "cmdCercaSucc", QStringLiteral("C&erca"),
                                   QStringLiteral("Cerca successivo"));
-    cmdCercaPrec->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdCercaSucc->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    cmdCercaPrec->setIcon(IconaStandard(QStyle::SP_ArrowLeft));
+    cmdCercaSucc->setIcon(IconaStandard(QStyle::SP_ArrowRight));
     cmdCercaSucc->setLayoutDirection(Qt::RightToLeft);
-    cmdPrec->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdSucc->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    cmdPrec->setIcon(IconaStandard(QStyle::SP_ArrowLeft));
+    cmdSucc->setIcon(IconaStandard(QStyle::SP_ArrowRight));
     cmdSucc->setLayoutDirection(Qt::RightToLeft);
 
     txtNote = NuovaCasellaNote(nullptr);

@@ -112,14 +112,16 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool& Cancel) {
     } else if (colonna == 3) {
         const QString t = EditString.trimmed();
         double v = 0;
-        // A text that is no amount ("1,234,56", "nan", one beyond an amount's
-        // range: the sheet's total must stay a number) or "1.000" (1,000)
-        // where the sheet keeps two decimals: refused, never emptied nor
-        // shown rounded; the edit stays open on the text, selected.
+        // Read as the register reads an amount, with the sheet's decimals: a
+        // text that is no amount ("1,234,56", "nan", one beyond an amount's
+        // range: the sheet's total must stay a number) or "1,005" where the
+        // sheet keeps two decimals is refused with the register's message,
+        // never emptied nor stored rounded; the edit stays open on the text,
+        // selected. An empty cell stays empty, not 0.
         if (t.isEmpty()) {
             EditString.clear();
         } else if (!ImportoCellaDigitato(grd, t, &v, std::max(0, cboDec->currentIndex()))) {
-            Avviso(QStringLiteral("Valore non valido!"));
+            Avviso(QStringLiteral("Importo non valido!"));
             Cancel = true;
             return;
         } else {

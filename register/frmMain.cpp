@@ -35,6 +35,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/TotaliCorrenti.h"
@@ -115,7 +116,7 @@ QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, QStyle::Stand
                               const QString& suggerimento) {
     auto* b = new QToolButton(genitore);
     b->setObjectName(QString::fromLatin1(nome));
-    b->setIcon(genitore->style()->standardIcon(icona));
+    b->setIcon(IconaStandard(icona));
     b->setToolTip(suggerimento);
     b->setAutoRaise(true);
     return b;

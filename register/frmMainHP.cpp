@@ -25,6 +25,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -198,9 +199,9 @@ QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, const char* i
     b->setAutoRaise(true);
     b->setToolButtonStyle(testo[0] ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     // A missing picture leaves the button with its text.
-    const QPixmap icona = ImmagineProgramma(QString::fromLatin1(immagine));
+    const QIcon icona = IconaProgramma(QString::fromLatin1(immagine));
     if (!icona.isNull()) {
-        b->setIcon(QIcon(icona));
+        b->setIcon(icona);
         b->setIconSize(QSize(32, 32));
     }
     return b;

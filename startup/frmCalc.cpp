@@ -19,6 +19,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modUtil.h"
 
@@ -443,7 +444,7 @@ QPushButton* PulsanteCalcolatrice(QWidget* casella, const char* nome, QWidget* g
     auto* p = new QPushButton(genitore);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(QStringLiteral("Calcolatrice"));
-    p->setIcon(casella->style()->standardIcon(QStyle::SP_ComputerIcon));
+    p->setIcon(IconaStandard(QStyle::SP_ComputerIcon));
     QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalcolatrice(casella); });
     return p;
 }

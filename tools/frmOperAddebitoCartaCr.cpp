@@ -21,6 +21,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -49,7 +50,7 @@ CasellaMascherata* CasellaImporto(const char* nome, QWidget* genitore) {
 
 QPushButton* PulsanteCalcolatrice(const char* nome, QWidget* genitore) {
     QPushButton* p = PulsanteEditor(genitore, nome, QString(), QStringLiteral("Calcolatrice"));
-    p->setIcon(genitore->style()->standardIcon(QStyle::SP_ComputerIcon));
+    p->setIcon(IconaStandard(QStyle::SP_ComputerIcon));
     return p;
 }
 

@@ -188,8 +188,8 @@ private slots:
         QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
     }
 
-    // "Recupera copia": a plain archive is refused before "Copia
-    // recuperata!", nothing restored; a coded one, whose catalogue needs its
+    // "Recupera copia": a plain archive is refused before the restore is
+    // told, nothing restored; a coded one, whose catalogue needs its
     // code, is restored and refused when it is opened.
     void recuperoCopia_data() { Casi(); }
     void recuperoCopia() {
@@ -214,7 +214,9 @@ private slots:
             QCOMPARE(f.NomeRecuperato, QString());
             return;
         }
-        QCOMPARE(Messaggi(c), QStringList{"Copia recuperata!"});
+        QCOMPARE(Messaggi(c), QStringList{"Copia recuperata nel nuovo archivio " + cartella +
+                                          "Ricevuto.zoq.\r\n\r\nAprire ora l'archivio "
+                                          "Ricevuto.zoq?"});
         QCOMPARE(FileDi(cartella), QStringList{"Ricevuto.zoq"});
         frmManarc::Scarica();
         c.Azzera();

@@ -37,6 +37,7 @@
 #include "startup/Guida.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
+#include "startup/Pulsanti.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
@@ -214,10 +215,9 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
     gruppoMesi_->setExclusive(true);
     cmdMese[0] = nullptr;
     for (short i = 1; i <= 12; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(mesi[i - 1]), contenitore);
+        QPushButton* b = PulsanteStretto(contenitore, QString::fromLatin1(mesi[i - 1]));
         b->setObjectName(QStringLiteral("cmdMese_") + QString::number(i));
         b->setCheckable(true);
-        b->setMinimumWidth(34);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         gruppoMesi_->addButton(b, i);
         cmdMese[i] = b;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "startup/FinestraNelloSchermo.h"
 #include "startup/modIni.h"
 
 namespace {
@@ -30,10 +31,7 @@ double dpiY() {
     return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
 }
 
-QRect schermo() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
+QRect schermo() { return AreaSchermo(); }
 
 int larghezzaSchermo() { return TwipsDaPixelX(schermo().width()); }
 int altezzaSchermo() { return TwipsDaPixelY(schermo().height()); }
@@ -97,17 +95,9 @@ bool finestraDelProgramma(const QWidget* w) {
            qobject_cast<const QMainWindow*>(w);
 }
 
-// A form larger than the screen becomes as large as the screen (or as small
-// as its layout allows), so that it can be seen whole.
+// A form of the program is fitted to the screen (startup/FinestraNelloSchermo.h).
 void entroLoSchermo(QWidget* w) {
-    if (statoFinestra(w) != 0 || !finestraDelProgramma(w)) return;
-    const QRect s = schermo();
-    const QRect f = w->frameGeometry();
-    const int bordoX = f.width() - w->width();
-    const int bordoY = f.height() - w->height();
-    if (f.width() > s.width() || f.height() > s.height())
-        w->resize(std::min(w->width(), s.width() - bordoX),
-                  std::min(w->height(), s.height() - bordoY));
+    if (finestraDelProgramma(w)) AdattaAlloSchermo(w);
 }
 
 // The windows of the program and its dialogs; not pop-up menus, lists and
@@ -204,16 +194,15 @@ protected:
         if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (!finestraDaPosizionare(w)) return false;
-            const bool box = qobject_cast<QMessageBox*>(w);
-            // A message box takes its size in its own show handling: it is
-            // placed after it.
-            if (box) o->event(e);
-            box ? centraSullaFinestra(w) : allaComparsa(w);
+            // The window's own show handling comes first: what it fills in
+            // then (a message box's text, a window's load) gives its size.
+            o->event(e);
+            qobject_cast<QMessageBox*>(w) ? centraSullaFinestra(w) : allaComparsa(w);
             FuocoNellaFinestra(w);
             // A window that opens takes the keyboard, as it would on a click;
             // a window manager grants it once the window is on the screen.
             if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
-            return box;
+            return true;
         }
         return false;
     }
@@ -314,14 +303,17 @@ void SalvaPosizioneForm(QWidget* finestra, const QString& fileIni) {
 void TieniFormInSchermo(QWidget* finestra) {
     if (!finestra || statoFinestra(finestra) != 0) return;
     Cornice c = cornice(finestra);
-    const int larghezza = larghezzaSchermo();
-    const int altezza = altezzaSchermo();
-    if (c.Left < 0) c.Left = 0;
-    if (c.Top < 0) c.Top = 0;
+    // The screen less the desktop's panels.
+    const int sinistra = TwipsDaPixelX(schermo().x());
+    const int sopra = TwipsDaPixelY(schermo().y());
+    const int destra = sinistra + larghezzaSchermo();
+    const int sotto = sopra + altezzaSchermo();
+    if (c.Left < sinistra) c.Left = sinistra;
+    if (c.Top < sopra) c.Top = sopra;
     // In 64 bits: a placement edited by hand may lie near the 32-bit limit.
-    if (qint64(c.Left) + c.Width > larghezza) c.Left = larghezza - c.Width;
-    // A window may reach 450 twips below the screen's lower edge.
-    if (qint64(c.Top) + c.Height > qint64(altezza) + 450) c.Top = altezza + 450 - c.Height;
+    if (qint64(c.Left) + c.Width > destra) c.Left = destra - c.Width;
+    // Nor below the lower edge: the buttons at a window's foot stay in reach.
+    if (qint64(c.Top) + c.Height > sotto) c.Top = sotto - c.Height;
     poniCornice(finestra, c);
 }
 

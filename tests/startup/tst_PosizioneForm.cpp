@@ -84,10 +84,11 @@ private slots:
             << -500 << -300 << 4500 << 3000 << QRect(0, 0, 4500, 3000);
         QTest::newRow("oltre il bordo destro")
             << larghezza() - 1500 << 0 << 4500 << 3000 << QRect(larghezza() - 4500, 0, 4500, 3000);
-        QTest::newRow("450 twips sotto il bordo basso")
-            << 0 << altezza() - 2550 << 4500 << 3000 << QRect(0, altezza() - 2550, 4500, 3000);
+        // Its buttons within reach: nothing of it below the screen.
+        QTest::newRow("sotto il bordo basso")
+            << 0 << altezza() - 2550 << 4500 << 3000 << QRect(0, altezza() - 3000, 4500, 3000);
         QTest::newRow("troppo sotto")
-            << 0 << altezza() << 4500 << 3000 << QRect(0, altezza() + 450 - 3000, 4500, 3000);
+            << 0 << altezza() << 4500 << 3000 << QRect(0, altezza() - 3000, 4500, 3000);
     }
     void ripristinoNormale() {
         QFETCH(int, x);

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -19,6 +21,8 @@
 #include <QToolBar>
 #include <functional>
 
+#include "archives/frmManarc.h"
+#include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
@@ -75,10 +79,22 @@ private slots:
         frmMain& f = frmMain::Istanza();
         f.show();
 
+        // Two archives whose names begin alike, for the archive manager.
+        const QString archivi = NuovoPercorso("") + "/";
+        QVERIFY(QDir().mkpath(archivi));
+        for (const char* nome : {"Casa Bianchi.zoq", "Casa Rossi e figli.zoq"})
+            QVERIFY(QFile::copy(CartellaProgramma() + "master.db", archivi + nome));
+
         // Besides the windows of the program, the chart window, the print
-        // window and the main window on its home page.
+        // window, the archive manager and the main window on its home page.
         QList<DaAprire> finestre = OgniFinestra();
         finestre << DaAprire{"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }}
+                 << DaAprire{"frmManarc",
+                             [&] {
+                                 ManArcConfig().DirCorrente = archivi;
+                                 ManArcConfig().db_Ext = ".zoq";
+                                 frmManarc::Istanza().show();
+                             }}
                  << DaAprire{"frmStampaGrid",
                              [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
                  << DaAprire{"frmMain", [&] {
@@ -114,6 +130,7 @@ private slots:
                              .arg(w.Cornice.width())
                              .arg(w.Cornice.height());
         }
+        frmManarc::Scarica();
         // One line each: the test's own message is cut short.
         for (const QString& d : fuori) qInfo().noquote() << d;
         QVERIFY2(fuori.isEmpty(), qPrintable(QString("schermo %1x%2, carattere %3 punti: %4 difetti")

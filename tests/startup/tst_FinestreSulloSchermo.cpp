@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <functional>
 
+#include "archives/frmManArcCfg.h"
+#include "archives/frmManArcSceltaDir.h"
 #include "archives/frmManarc.h"
 #include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
@@ -86,7 +88,8 @@ private slots:
             QVERIFY(QFile::copy(CartellaProgramma() + "master.db", archivi + nome));
 
         // Besides the windows of the program, the chart window, the print
-        // window, the archive manager and the main window on its home page.
+        // window, the archive manager with its settings and folder picker,
+        // and the main window on its home page.
         QList<DaAprire> finestre = OgniFinestra();
         finestre << DaAprire{"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }}
                  << DaAprire{"frmManarc",
@@ -94,6 +97,12 @@ private slots:
                                  ManArcConfig().DirCorrente = archivi;
                                  ManArcConfig().db_Ext = ".zoq";
                                  frmManarc::Istanza().show();
+                             }}
+                 << DaAprire{"frmManArcCfg", [] { frmManArcCfg::Istanza().show(); }}
+                 << DaAprire{"frmManArcSceltaDir",
+                             [&] {
+                                 frmManArcSceltaDir::Istanza().setPath(archivi);
+                                 frmManArcSceltaDir::Istanza().show();
                              }}
                  << DaAprire{"frmStampaGrid",
                              [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
@@ -131,6 +140,8 @@ private slots:
                              .arg(w.Cornice.height());
         }
         frmManarc::Scarica();
+        frmManArcCfg::Scarica();
+        frmManArcSceltaDir::Scarica();
         // One line each: the test's own message is cut short.
         for (const QString& d : fuori) qInfo().noquote() << d;
         QVERIFY2(fuori.isEmpty(), qPrintable(QString("schermo %1x%2, carattere %3 punti: %4 difetti")

@@ -251,6 +251,7 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
     for (short i = 1; i <= 12; ++i)
         connect(cmdMese[i], &QPushButton::toggled, this,
                 [this, i](bool premuto) { cmdMese_Click(i, premuto); });
+    connect(gruppoMesi_, &QButtonGroup::buttonClicked, this, [this] { cmdMese_MouseUp(); });
     connect(cmdPrecMese, &QToolButton::clicked, this, [this] { cmdPrecMese_Click(); });
     connect(cmdProssMese, &QToolButton::clicked, this, [this] { cmdProssMese_Click(); });
     connect(cmdGridConfig, &QToolButton::clicked, this, [this] { cmdGridConfig_Click(); });

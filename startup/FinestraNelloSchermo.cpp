@@ -290,6 +290,23 @@ QRect AreaSchermo() {
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+namespace {
+
+// An X window manager frames a window only once it is on the screen: until
+// then the frame is reckoned as the style draws a title bar and a border.
+// Other platforms give the frame at once, or none.
+QMargins CorniceAbituale(const QWidget* finestra) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        (finestra->windowFlags() & Qt::FramelessWindowHint))
+        return {};
+    const QStyle* s = finestra->style();
+    const int bordo = s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, finestra);
+    const int titolo = s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra);
+    return QMargins(bordo, titolo + bordo, bordo, bordo);
+}
+
+}  // namespace
+
 QMargins CorniceFinestra(const QWidget* finestra) {
     const auto margini = [](const QWidget* w) {
         const QRect f = w->frameGeometry();
@@ -303,7 +320,7 @@ QMargins CorniceFinestra(const QWidget* finestra) {
             !(w->windowFlags() & Qt::FramelessWindowHint) &&
             (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
             return margini(w);
-    return {};
+    return CorniceAbituale(finestra);
 }
 
 bool AdattataAlloSchermo(const QWidget* finestra) {

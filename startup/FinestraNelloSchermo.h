@@ -18,7 +18,8 @@ QRect AreaSchermo();
 
 // The frame the window system puts round the window: its own once it has
 // one, before that the frame of another window of the program (the frames
-// of one desktop are alike), else none.
+// of one desktop are alike), else, before an X window manager has framed
+// the first window, a title bar and border as the style draws them.
 QMargins CorniceFinestra(const QWidget* finestra);
 
 // Fits the window to the area when its layout needs more than the area less

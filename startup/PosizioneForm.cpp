@@ -41,12 +41,27 @@ struct Cornice {
     int Left, Top, Width, Height;
 };
 
+// The frame's size: the window's with the border the window system puts
+// round it (startup/FinestraNelloSchermo.h: known, or that of the program's
+// other windows, or the desktop's usual one before the window is framed).
+QSize misuraCornice(const QWidget* w) { return w->size().grownBy(CorniceFinestra(w)); }
+
+// A window made but not yet framed is placed by its inside (an X window
+// manager frames it round the inside it finds): where its frame's corner is
+// asked, its inside goes as far in as the frame it will have.
+QPoint dentroDellaCornice(const QWidget* w) {
+    if (!w->testAttribute(Qt::WA_WState_Created) || w->frameGeometry() != w->geometry())
+        return {};
+    const QMargins m = CorniceFinestra(w);
+    return {m.left(), m.top()};
+}
+
 // The corner is read from pos(): a window moved while hidden keeps the corner
 // asked for as its frame's until it reaches the screen, which pos() knows and
 // x(), y() and frameGeometry() do not (they would take the border off again).
 Cornice cornice(const QWidget* w) {
-    const QRect f = w->frameGeometry();
-    const QPoint p = w->pos();
+    const QSize f = misuraCornice(w);
+    const QPoint p = w->pos() - dentroDellaCornice(w);
     return {TwipsDaPixelX(p.x()), TwipsDaPixelY(p.y()), TwipsDaPixelX(f.width()),
             TwipsDaPixelY(f.height())};
 }
@@ -55,17 +70,20 @@ Cornice cornice(const QWidget* w) {
 // adds around the client area. A size that stays is not set again: a window
 // resized by code no longer takes the size its layout asks for when it shows.
 void poniCornice(QWidget* w, const Cornice& c) {
-    const QRect f = w->frameGeometry();
-    const QRect g = w->geometry();
-    const int bordoX = f.width() - g.width();
-    const int bordoY = f.height() - g.height();
+    const QSize f = misuraCornice(w);
+    const int bordoX = f.width() - w->width();
+    const int bordoY = f.height() - w->height();
     if (c.Width != TwipsDaPixelX(f.width()) || c.Height != TwipsDaPixelY(f.height()))
         w->resize(std::max(0, PixelDaTwipsX(c.Width) - bordoX),
                   std::max(0, PixelDaTwipsY(c.Height) - bordoY));
-    w->move(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top));
+    w->move(QPoint(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top)) + dentroDellaCornice(w));
 }
 
 qint32 leggi(const QString& chiave) { return IniLeggiLong(chiave, 0); }
+
+void massimizza(QWidget* w) {
+    w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
 
 int statoFinestra(const QWidget* w) {
     if (w->windowState() & Qt::WindowMinimized) return 1;
@@ -265,10 +283,16 @@ void CaricaPosizioneForm(QWidget* finestra, const QString&, bool bSoloCentra) {
     CentraForm(finestra);
     if (daRimandare(finestra))
         rimanda(finestra, bSoloCentra ? Richiesta::CaricaSoloCentra : Richiesta::Carica);
-    if (bSoloCentra) return;
     IniSezione(finestra->objectName());
     if (leggi(QStringLiteral("Win_RePos")) == 0) return;
-    switch (leggi(QStringLiteral("Win_Stato"))) {
+    const qint32 stato = leggi(QStringLiteral("Win_Stato"));
+    // Only centred, a window closed maximised still comes back maximised:
+    // the state the user chose for it, at no saved place.
+    if (bSoloCentra) {
+        if (stato == 2) massimizza(finestra);
+        return;
+    }
+    switch (stato) {
         case 0:
             poniCornice(finestra,
                         {leggi(QStringLiteral("Win_X")), leggi(QStringLiteral("Win_Y")),
@@ -279,8 +303,7 @@ void CaricaPosizioneForm(QWidget* finestra, const QString&, bool bSoloCentra) {
         case 2:
             // The size it returns to when restored, then maximised.
             poniCornice(finestra, {300, 300, larghezzaSchermo() - 600, altezzaSchermo() - 900});
-            finestra->setWindowState((finestra->windowState() & ~Qt::WindowMinimized) |
-                                     Qt::WindowMaximized);
+            massimizza(finestra);
             break;
         default:
             break;

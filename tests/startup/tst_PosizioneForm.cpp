@@ -128,6 +128,30 @@ private slots:
         QVERIFY(qAbs(r.height() - (altezza() - 900)) <= 15);
     }
 
+    // Only centred, a window closed maximised still opens maximised, back
+    // to its centred size when restored; one closed reduced only centred.
+    void soloCentrataMaMassimizzata_data() {
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<bool>("massimizzata");
+        QTest::newRow("normale") << 0 << false;
+        QTest::newRow("ridotta") << 1 << false;
+        QTest::newRow("massimizzata") << 2 << true;
+    }
+    void soloCentrataMaMassimizzata() {
+        QFETCH(int, stato);
+        QFETCH(bool, massimizzata);
+        salvato("frmProva", stato, 100, 100, 3000, 3000);
+        QWidget w;
+        w.setObjectName("frmProva");
+        w.resize(PixelDaTwipsX(6000), PixelDaTwipsY(3000));
+        CaricaPosizioneForm(&w, "", true);
+        QCOMPARE(bool(w.windowState() & Qt::WindowMaximized), massimizzata);
+        QVERIFY(!(w.windowState() & Qt::WindowMinimized));
+        const QRect r = inTwips(w.geometry());
+        QVERIFY(qAbs(r.x() - (larghezza() - 6000) / 2) <= 15);
+        QVERIFY(qAbs(r.width() - 6000) <= 15);
+    }
+
     void nienteSalvato() {
         QWidget w;
         w.setObjectName("frmMai");

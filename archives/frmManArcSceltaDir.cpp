@@ -125,8 +125,8 @@ void frmManArcSceltaDir::setPath(const QString& percorso) {
 
 // The folders from the volume's root down to `assoluta`, root first.
 QStringList frmManArcSceltaDir::Risalita(const QString& assoluta) const {
-    const QString radice = cboDrive->currentIndex() >= 0 ? cboDrive->currentData().toString()
-                                                         : QDir::rootPath();
+    const QString radice =
+        cboDrive->currentIndex() >= 0 ? cboDrive->currentData().toString() : QDir::rootPath();
     QStringList catena;
     for (QDir d(assoluta);;) {
         catena.prepend(d.absolutePath());

@@ -32,11 +32,11 @@
 #include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/ScalaCarattere.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
-#include "platform/win/ScalaCarattere.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
 #include "startup/SchemaArchivio.h"
@@ -296,10 +296,9 @@ void frmManarc::AdattaGriglia() {
     int alto = 1;
     for (int i = 0; i < lstFile->count(); ++i)
         alto = std::max(alto, righe(lstFile->item(i)->text(), largo));
-    lstFile->setGridSize(
-        QSize(largo, std::max(int(kAltezzaCella * scala), lstFile->iconSize().height() +
-                                                               alto * fm.lineSpacing() +
-                                                               3 * kMargineCella)));
+    lstFile->setGridSize(QSize(largo, std::max(int(kAltezzaCella * scala),
+                                               lstFile->iconSize().height() +
+                                                   alto * fm.lineSpacing() + 3 * kMargineCella)));
 }
 
 void frmManarc::MostraInfoFile() {

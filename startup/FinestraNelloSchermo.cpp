@@ -239,7 +239,7 @@ void Ristruttura(QWidget* finestra) {
     nuova->addWidget(AreaScorrevole(finestra, contenuto), 1);
     if (!pulsanti.voci.isEmpty()) {
         auto* striscia = new QBoxLayout(pulsanti.verso == Qt::Vertical ? QBoxLayout::LeftToRight
-                                                                      : QBoxLayout::TopToBottom);
+                                                                       : QBoxLayout::TopToBottom);
         striscia->setContentsMargins(0, 0, 0, 0);
         nuova->addLayout(striscia);
         for (QLayoutItem* voce : pulsanti.voci) Aggiungi(striscia, voce, 0);
@@ -348,7 +348,8 @@ void AdattaAlloSchermo(QWidget* finestra) {
             if (QLayout* l = finestra->layout()) l->activate();
         }
     }
-    if (finestra->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (finestra->windowState() &
+        (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     Dimensiona(finestra, spazio, adattata);
 }

@@ -1,15 +1,14 @@
 #include "startup/PosizioneForm.h"
-#include "startup/PosizionamentoFinestre.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
@@ -17,6 +16,7 @@
 #include <cmath>
 
 #include "startup/FinestraNelloSchermo.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/modIni.h"
 
 namespace {
@@ -50,8 +50,7 @@ QSize misuraCornice(const QWidget* w) { return w->size().grownBy(CorniceFinestra
 // manager frames it round the inside it finds): where its frame's corner is
 // asked, its inside goes as far in as the frame it will have.
 QPoint dentroDellaCornice(const QWidget* w) {
-    if (!w->testAttribute(Qt::WA_WState_Created) || w->frameGeometry() != w->geometry())
-        return {};
+    if (!w->testAttribute(Qt::WA_WState_Created) || w->frameGeometry() != w->geometry()) return {};
     const QMargins m = CorniceFinestra(w);
     return {m.left(), m.top()};
 }

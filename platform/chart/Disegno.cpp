@@ -1,4 +1,3 @@
-#include "platform/win/ScalaCarattere.h"
 #include "platform/chart/Disegno.h"
 
 #include <QBarSeries>
@@ -17,6 +16,7 @@
 #include <numbers>
 
 #include "platform/chart/Testi.h"
+#include "platform/win/ScalaCarattere.h"
 
 namespace chart {
 

@@ -165,7 +165,8 @@ void Disegno::disegnaEtichetta(QPainter& p, qint32 serie, qint32 punto, const Et
     const auto dove = ancora(serie, punto, verso);
     if (!dove) return;
     const QStringList righe = testoEtichetta(dati, serie, punto, e);
-    const QFont font = FontInPunti(e.NomeCarattere, e.DimensioneCarattere, e.StileCarattere, scalaTesti_);
+    const QFont font =
+        FontInPunti(e.NomeCarattere, e.DimensioneCarattere, e.StileCarattere, scalaTesti_);
     const QSizeF m = MisuraTesto(font, righe.join(QLatin1Char('\n')));
     QRectF r(QPointF(0, 0), m + QSizeF(8, 4));
     r.moveCenter(*dove);

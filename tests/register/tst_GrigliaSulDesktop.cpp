@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "platform/grid/F1Book.h"
-#include "register/frmLST.h"
 #include "register/StatoRegistro.h"
+#include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "tests/register/Editore.h"
 #include "tests/support/comparse.h"

@@ -107,10 +107,10 @@ private slots:
                  << DaAprire{"frmStampaGrid",
                              [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
                  << DaAprire{"frmMain", [&] {
-                        f.hide();
-                        f.ModalitaMain(0);
-                        f.show();
-                    }};
+                                 f.hide();
+                                 f.ModalitaMain(0);
+                                 f.show();
+                             }};
         QStringList fuori;
         int numero = 0;
         for (const DaAprire& a : finestre) {
@@ -118,8 +118,8 @@ private slots:
             QStringList difetti;
             w.Azione = [&](QWidget* finestra) {
                 difetti = Difetti(finestra);
-                SalvaImmagine(finestra, QString("%1-%2").arg(nomeSchermo).arg(++numero, 2, 10,
-                                                                               QChar('0')));
+                SalvaImmagine(finestra,
+                              QString("%1-%2").arg(nomeSchermo).arg(++numero, 2, 10, QChar('0')));
             };
             a.apri();
             const bool vista = QTest::qWaitFor([&] { return w.Vista(); }, 5000);
@@ -144,11 +144,12 @@ private slots:
         frmManArcSceltaDir::Scarica();
         // One line each: the test's own message is cut short.
         for (const QString& d : fuori) qInfo().noquote() << d;
-        QVERIFY2(fuori.isEmpty(), qPrintable(QString("schermo %1x%2, carattere %3 punti: %4 difetti")
-                                                 .arg(schermo.width())
-                                                 .arg(schermo.height())
-                                                 .arg(QApplication::font().pointSize())
-                                                 .arg(fuori.size())));
+        QVERIFY2(fuori.isEmpty(),
+                 qPrintable(QString("schermo %1x%2, carattere %3 punti: %4 difetti")
+                                .arg(schermo.width())
+                                .arg(schermo.height())
+                                .arg(QApplication::font().pointSize())
+                                .arg(fuori.size())));
     }
 
     // An editor keeps its size between browsing and editing and whatever row

@@ -209,8 +209,8 @@ QStringList Difetti(QWidget* finestra) {
             o.decorationPosition = QStyleOptionViewItem::Top;
             o.decorationSize = v->iconSize();
             o.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
-            o.features = v->wordWrap() ? QStyleOptionViewItem::WrapText
-                                       : QStyleOptionViewItem::None;
+            o.features =
+                v->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
             o.rect = QRect(QPoint(), v->gridSize());
             const QSize serve = v->itemDelegate()->sizeHint(o, i);
             if (serve.height() > v->gridSize().height() || serve.width() > v->gridSize().width())

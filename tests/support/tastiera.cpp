@@ -52,8 +52,8 @@ void CliccaSulDesktop(QWidget* w) {
     // xdotool speaks the X server's pixels.
     const QPoint punto = w->mapToGlobal(w->rect().center()) * w->devicePixelRatioF();
     QProcess p;
-    p.start("xdotool", {"mousemove", QString::number(punto.x()), QString::number(punto.y()),
-                        "click", "1"});
+    p.start("xdotool",
+            {"mousemove", QString::number(punto.x()), QString::number(punto.y()), "click", "1"});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
     QTRY_VERIFY(rilascio.visto);

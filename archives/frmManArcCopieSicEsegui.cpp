@@ -26,6 +26,7 @@
 #include "platform/win/Interfaccia.h"
 #include "platform/win/LavoroSeparato.h"
 #include "platform/zip/ComponenteZip.h"
+#include "startup/EtichettaPercorso.h"
 #include "startup/FileCartelle.h"
 #include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
@@ -55,6 +56,9 @@ bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& dest
     frmManArcCopieSicEsegui& f = Istanza();
     f.sorgente_ = sorgente;
     f.destinazione_ = destinazione;
+    // Both paths before the window takes its size from them.
+    MostraPercorso(f.lblSource, sorgente);
+    MostraPercorso(f.lblDest, destinazione);
     f.riuscita_ = false;
     f.avvisato_ = false;
     f.fatto_ = false;
@@ -174,8 +178,6 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     if (fatto_ || inCorso_) return;
     inCorso_ = true;
     riuscita_ = false;
-    lblSource->setText(sorgente_);
-    lblDest->setText(destinazione_);
     // The hourglass, the input of every other window dropped; this one's
     // "Annulla", Esc and close box stop the copy.
     win::Clessidra clessidra(this);

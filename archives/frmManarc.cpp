@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -32,6 +33,7 @@
 #include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/ScalaCarattere.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
@@ -41,6 +43,18 @@
 #include "startup/Pulsanti.h"
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
+
+namespace {
+
+// The designed cell of an archive's icon and name; the room round the name
+// within it; the most lines a name takes under its icon before the cells
+// widen.
+constexpr int kLarghezzaCella = 120;
+constexpr int kAltezzaCella = 64;
+constexpr int kMargineCella = 4;
+constexpr int kRigheNome = 3;
+
+}  // namespace
 
 namespace {
 
@@ -116,7 +130,7 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     lstFile->setObjectName(QStringLiteral("lstFile"));
     lstFile->setViewMode(QListView::IconMode);
     lstFile->setIconSize(QSize(32, 32));
-    lstFile->setGridSize(QSize(120, 64));
+    lstFile->setGridSize(QSize(kLarghezzaCella, kAltezzaCella));
     lstFile->setResizeMode(QListView::Adjust);
     lstFile->setMovement(QListView::Static);
     lstFile->setWordWrap(true);
@@ -257,12 +271,38 @@ void frmManarc::RicaricaFiles() {
         const QIcon immagine = imgList.isEmpty() ? QIcon() : imgList.first();
         for (const QString& nome : ElencoArchivi(Cartella(), c.db_Ext))
             lstFile->addItem(new QListWidgetItem(immagine, nome));
+        AdattaGriglia();
         if (lstFile->count() > 0) lstFile->setCurrentRow(0);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmManarc!RicaricaFiles"));
     }
     MostraInfoFile();
     AbilitazionePulsanti();
+}
+
+void frmManarc::AdattaGriglia() {
+    // Every name whole under its icon, in the desktop's font: the cells as
+    // wide as the designed width grown with the text, or as a name needs to
+    // take at most three lines; as tall as the name that takes most lines.
+    const QFontMetrics fm(lstFile->font());
+    const double scala = win::ScalaCarattere(lstFile->font());
+    const auto righe = [&](const QString& nome, int largo) {
+        const QRect r = fm.boundingRect(QRect(0, 0, largo - 2 * kMargineCella, 100000),
+                                        Qt::TextWordWrap | Qt::TextWrapAnywhere, nome);
+        return (r.height() + fm.lineSpacing() / 2) / fm.lineSpacing();
+    };
+    int largo = int(kLarghezzaCella * scala);
+    for (int i = 0; i < lstFile->count(); ++i) {
+        const QString nome = lstFile->item(i)->text();
+        const int intero = fm.horizontalAdvance(nome) + 2 * kMargineCella;
+        while (largo < intero && righe(nome, largo) > kRigheNome) largo += fm.averageCharWidth();
+    }
+    int alto = 1;
+    for (int i = 0; i < lstFile->count(); ++i)
+        alto = std::max(alto, righe(lstFile->item(i)->text(), largo));
+    lstFile->setGridSize(QSize(largo, std::max(int(kAltezzaCella * scala),
+                                               lstFile->iconSize().height() +
+                                                   alto * fm.lineSpacing() + 3 * kMargineCella)));
 }
 
 void frmManarc::MostraInfoFile() {

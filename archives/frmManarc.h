@@ -85,6 +85,8 @@ private:
     QString Cartella() const;
     QString Selezionato() const;
     bool VuotaLista() const;
+    // The list's cells as large as its names need in the desktop's font.
+    void AdattaGriglia();
 
     QString fileName_;
     int vociRifiutate_ = 0;  // entries of the last restore that were no archive

@@ -69,13 +69,17 @@ frmStrAgenda::frmStrAgenda() : FinestraNote(QStringLiteral("frmStrAgenda"), QStr
     auto* giorni = new QGridLayout;
     giorni->setSpacing(1);
     CreaGiorniMese(this, giorni, Label1, cmdGiorno, this);
+    // Each day as large as its number in the desktop's font, not smaller
+    // than designed.
+    const QFontMetrics cifre(font());
+    const int largo = cifre.horizontalAdvance(QStringLiteral("88")) + 8;
     for (QLabel* l : Label1) {
         Colori(l, Qt::black, QColor(192, 192, 192));
-        l->setMinimumSize(30, 20);
+        l->setMinimumSize(std::max(30, largo), std::max(20, cifre.height() + 4));
     }
     for (QLabel* l : cmdGiorno) {
         Normale(l);
-        l->setMinimumSize(30, 24);
+        l->setMinimumSize(std::max(30, largo), std::max(24, cifre.height() + 8));
     }
 
     cmdOggi = PulsanteEditor(this, "cmdOggi", QString(), QStringLiteral("Oggi"));

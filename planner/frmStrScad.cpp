@@ -238,7 +238,11 @@ frmStrScad::frmStrScad(QWidget* parent)
 
     lblTotale = Nominato(new QLabel, "lblTotale");
     NonDisabilitare(lblTotale);
-    lblTotale->setMinimumHeight(2 * fontMetrics().height());
+    // Room for its two lines, as tall as the font draws them.
+    lblTotale->setMinimumHeight(
+        lblTotale->fontMetrics()
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, QStringLiteral("X\nX"))
+            .height());
     AggiungiCampo(nullptr, lblTotale);
     Progress = Nominato(new QProgressBar, "Progress");
     NonDisabilitare(Progress);

@@ -38,6 +38,7 @@
 #include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
+#include "startup/Pulsanti.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
@@ -215,10 +216,9 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
     gruppoMesi_->setExclusive(true);
     cmdMese[0] = nullptr;
     for (short i = 1; i <= 12; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(mesi[i - 1]), contenitore);
+        QPushButton* b = PulsanteStretto(contenitore, QString::fromLatin1(mesi[i - 1]));
         b->setObjectName(QStringLiteral("cmdMese_") + QString::number(i));
         b->setCheckable(true);
-        b->setMinimumWidth(34);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         gruppoMesi_->addButton(b, i);
         cmdMese[i] = b;
@@ -252,6 +252,7 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
     for (short i = 1; i <= 12; ++i)
         connect(cmdMese[i], &QPushButton::toggled, this,
                 [this, i](bool premuto) { cmdMese_Click(i, premuto); });
+    connect(gruppoMesi_, &QButtonGroup::buttonClicked, this, [this] { cmdMese_MouseUp(); });
     connect(cmdPrecMese, &QToolButton::clicked, this, [this] { cmdPrecMese_Click(); });
     connect(cmdProssMese, &QToolButton::clicked, this, [this] { cmdProssMese_Click(); });
     connect(cmdGridConfig, &QToolButton::clicked, this, [this] { cmdGridConfig_Click(); });

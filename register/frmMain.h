@@ -224,6 +224,9 @@ public:
     void cboAnno_Click();
     void cboRisorsa_Click();
     void cmdMese_Click(short indice, bool premuto);
+    // A month button clicked by the user, the shown month's too (which does
+    // not change state): the keyboard goes back to the register.
+    void cmdMese_MouseUp();
     void cmdPrecMese_Click();
     void cmdProssMese_Click();
     void cmdDisp_Click();

@@ -4,13 +4,16 @@
 // and the backup dialog's destinations.
 #include <unistd.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -33,6 +36,7 @@
 #include "tests/support/finestre.h"
 #include "tests/support/guastiio.h"
 #include "tests/support/interrotto.h"
+#include "tests/support/ognifinestra.h"
 #include "tests/support/registro.h"
 #include "tests/support/scritturaaltrui.h"
 
@@ -442,6 +446,50 @@ private slots:
         QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
         QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
         QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
+    }
+
+    // The window of a copy under way names both files whole, in a 14-point
+    // desktop font too: the archive in the user's archives folder, the copy
+    // in the backups folder.
+    void finestraConIPercorsiInteri() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_CopieSicurezza", "finestraConIPercorsiInteri",
+                                     ".Casa Bianchi.zoz.", "pausa");
+        const QFont prima = QApplication::font();
+        const auto ripristina = qScopeGuard([&] { QApplication::setFont(prima); });
+        QFont grande = prima;
+        grande.setPointSize(14);
+        QApplication::setFont(grande);
+        Copione c;
+        const QString documenti = NuovaCartella() + "Documents/Vobra Fintello/";
+        QVERIFY(QDir().mkpath(documenti + "Archivi"));
+        QVERIFY(QDir().mkpath(documenti + "Copie di sicurezza"));
+        const QString p = documenti + "Archivi/Casa Bianchi.zoq";
+        QVERIFY(QFile::copy(ArchivioCon(), p));
+        ManArcConfig().db_DirCopie = documenti + "Copie di sicurezza/";
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa Bianchi.zoz";
+        QStringList difetti;
+        QString origine, destinazione;
+        bool vista = false;
+        QTimer attesa;
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            if (vista || !ScritturaFerma() || !frmManArcCopieSicEsegui::Caricata()) return;
+            vista = true;
+            frmManArcCopieSicEsegui& f = frmManArcCopieSicEsegui::Istanza();
+            difetti = Difetti(&f);
+            origine = f.lblSource->text();
+            destinazione = f.lblDest->text();
+            f.cmdAnnulla->click();
+        });
+        attesa.start(5);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        LasciaScrivere();
+        QVERIFY(win::LavoroSeparato::AttendiAbbandonati(120000));
+        QVERIFY(vista);
+        QCOMPARE(origine, p);
+        QCOMPARE(destinazione, zoz);
+        QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join("; ")));
     }
 
     void copiaDuranteUnaScritturaAltrui_data() {

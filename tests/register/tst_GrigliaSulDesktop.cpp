@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "platform/grid/F1Book.h"
+#include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
@@ -188,6 +189,27 @@ private slots:
         // The keyboard back in the register's grid.
         QTRY_VERIFY(f.isActiveWindow());
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // A month button clicked with the mouse, another month or the one shown:
+    // the keyboard is the register's again, the next key moves its row.
+    void tastieraAllaGrigliaDopoIlMese() {
+        Editore e;
+        Copione c;
+        for (int giorno : {3, 8, 21}) e.Mov(e.banca, QDate(2005, 4, giorno), 0, 5, true, 0, "Pane");
+        e.Mov(e.banca, QDate(2005, 3, 3), 0, 5, true, 0, "Pane");
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (int mese : {4, 4}) {
+            CliccaSulDesktop(f.cmdMese[mese]);
+            QTRY_COMPARE(MeseCorrente, short(mese));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
+            const int riga = e.grd->RigaAttiva();
+            QProcess* tasti = DigitaSulDesktop(QString(), 20, {"Down"});
+            QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
+            QTRY_COMPARE(e.grd->RigaAttiva(), riga + 1);
+        }
     }
 
     void listaDellaCella() {

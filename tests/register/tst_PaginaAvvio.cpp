@@ -12,14 +12,15 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/grid/F1Book.h"
 #include "guide/frmZumboMain.h"
 #include "masterdata/AggiornamentoRegistro.h"
+#include "platform/grid/F1Book.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
@@ -324,6 +325,54 @@ private slots:
         QCOMPARE(Link(p.f).value(4), QString("disp"));
         p.f.lblHPLink_Click(5);
         QCOMPARE(mostrate, 1);
+    }
+
+    // The page follows the desktop's font as the rest of the window does:
+    // at 14 points its side panel and its texts grow from theirs at 9 as
+    // the font does,
+    // and the side panel's captions are whole.
+    void seguitoIlCarattereDelDesktop() {
+        const QFont prima = QApplication::font();
+        const auto ripristina = qScopeGuard([&] { QApplication::setFont(prima); });
+        struct Misure {
+            int lato;
+            double titolo;
+            QStringList tagliati;
+            double carattere;  // the points the desktop's font really has
+        };
+        const auto misura = [](int punti) {
+            QFont f = QApplication::font();
+            f.setPointSize(punti);
+            QApplication::setFont(f);
+            Misure m;
+            {
+                Pagina p;
+                p.f.HPRefresh();
+                p.f.show();
+                QCoreApplication::processEvents();
+                m = {p.f.panHPLaterale->width(),
+                     p.f.lblHPRiga1->font().pointSizeF(),
+                     {},
+                     QFontInfo(QApplication::font()).pointSizeF()};
+                for (QToolButton* b : {p.f.cmdHPToMov, p.f.cmdHPOpzioni, p.f.cmdHPSitoVobra})
+                    if (b->width() < b->sizeHint().width())
+                        m.tagliati << QString("%1 a %2 punti: %3 < %4")
+                                          .arg(b->text())
+                                          .arg(punti)
+                                          .arg(b->width())
+                                          .arg(b->sizeHint().width());
+            }
+            frmMain::Distruggi();
+            return m;
+        };
+        const Misure nove = misura(9);
+        const Misure quattordici = misura(14);
+        const double scala = quattordici.carattere / nove.carattere;
+        QVERIFY(scala > 1.5);
+        QVERIFY2(qAbs(quattordici.lato - nove.lato * scala) <= 2,
+                 qPrintable(QString("%1 da %2").arg(quattordici.lato).arg(nove.lato)));
+        QVERIFY(qAbs(quattordici.titolo - nove.titolo * scala) <= 0.2);
+        QCOMPARE(nove.tagliati + quattordici.tagliati, QStringList());
     }
 
     void comandiDellaPagina() {

@@ -94,8 +94,6 @@ QVariant DataDaTesto(const QString& testo, bool mesePrima) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-short Bool2Chk(bool b) { return b ? 1 : 0; }
-
 // Half up towards plus infinity, on the value's 15-digit decimal form, so
 // that 1.005 rounds to 1.01 as the amount the user typed would.
 double ArrotondaImporto(double importo, short decimali) {
@@ -155,12 +153,6 @@ QString DataSQL(const QDate& data) {
 }
 
 QString DataSQL(const QVariant& data) { return DataSQL(jet::ComeData(data).toDateTime().date()); }
-
-QString StrSQL(const QString& testo) {
-    QString t = testo;
-    t.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
 
 QString CondizioneID(const QString& campo, double id) {
     if (id == 0)

@@ -24,14 +24,12 @@ QVariant DataDaTesto(const QString& testo);  // a QDate, or Null, day first
 QVariant DataDaTesto(const QString& testo, bool mesePrima);
 // A valid date of the register's years (AnniRegistro.h).
 bool DataNegliAnni(const QDate& data);
-short Bool2Chk(bool b);
 double ArrotondaImporto(double importo, short decimali);
 QVariant ArrotondaValore(const QVariant& valore, short decimali);
 
 // SQL text.
 QString DataSQL(const QDate& data);
 QString DataSQL(const QVariant& data);
-QString StrSQL(const QString& testo);
 QString CondizioneID(const QString& campo, double id);
 
 // Dates.

@@ -152,15 +152,6 @@ int F1Book::righeVisibili() const {
     return std::max(1, n);
 }
 
-int F1Book::colonneVisibili() const {
-    const double w = viewport()->width() - titoloRighePx();
-    double x = 0;
-    int n = 0;
-    for (int c = primaColonna_; c <= foglio_.colonne() && x < w; ++c, ++n)
-        x += foglio_.larghezza(c) * k();
-    return std::max(1, n);
-}
-
 void F1Book::aggiornaBarre() {
     // The last position shows the last row (column) at the bottom (right).
     const double h = std::max(1.0, viewport()->height() - titoloColonnePx());

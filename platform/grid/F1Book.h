@@ -342,7 +342,6 @@ private:
     void riprendiEditor();
     void applicaFormato(const std::function<void(grid::Formato&)>& m);
     int righeVisibili() const;
-    int colonneVisibili() const;
     int larghezzaCifra() const;  // twips
     void focusCambiato(QWidget* prima, QWidget* dopo);
     // Cells of rows r1..r2 and columns c1..c2 changed: the formulas follow.

@@ -557,15 +557,4 @@ int Foglio::ultimaRigaUsata() const {
     return 0;
 }
 
-int Foglio::ultimaColonnaUsata() const {
-    int m = 0;
-    for (const auto& riga : celle_)
-        for (int c = int(riga.size()); c > m; --c)
-            if (riga[c - 1].tipo != Cella::Vuota) {
-                m = c;
-                break;
-            }
-    return m;
-}
-
 }  // namespace grid

@@ -171,9 +171,8 @@ public:
     // alone; the blanks at a break are dropped.
     QStringList righeACapo(const Formato& f, const QString& t, double larghezza) const;
 
-    // The last row and column holding a cell.
+    // The last row holding a cell.
     int ultimaRigaUsata() const;
-    int ultimaColonnaUsata() const;
 
     std::vector<std::vector<Cella>>& righeCelle() { return celle_; }
     const std::vector<std::vector<Cella>>& righeCelle() const { return celle_; }

@@ -111,11 +111,6 @@ void XmlZip::Salta() {
     }
 }
 
-void XmlZip::Finisci() {
-    while (Prossimo() != QXmlStreamReader::EndDocument) {
-    }
-}
-
 void ElementiXml(Zip& z, const QString& nome, const QSet<QString>& cercati,
                  const std::function<void(QStringView nome, const QXmlStreamAttributes&)>& trovato) {
     XmlZip x(z, nome);

@@ -72,8 +72,6 @@ public:
     QXmlStreamReader::TokenType Prossimo();
     // Past the end of the element just started.
     void Salta();
-    // The rest of the document read, for its form alone.
-    void Finisci();
 
     QXmlStreamReader x;
 

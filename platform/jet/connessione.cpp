@@ -179,7 +179,6 @@ void Connessione::esegui(const QString& sql, const QVariantList& valori, Operazi
     if (scrive && solaLettura) Solleva(err::SolaLettura);
     while (s.passo(op)) {
     }
-    righeModificate = sqlite3_changes(db);
     if (scrive) {
         scritto();
         const QString p = PrimaParola(sql);

@@ -316,8 +316,6 @@ void Database::Execute(const QString& sql, const QVariantList& valori) {
     conn_->esegui(sql, valori, OperazioneDi(sql));
 }
 
-long Database::RecordsAffected() const { return conn_->righeModificate; }
-
 // The level always follows the engine's own state: a failed statement,
 // commit or rollback that ended the engine's transaction (a full disk, an
 // I/O error) leaves level 0, and the callers' levels it ended are closed by

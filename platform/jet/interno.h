@@ -103,7 +103,6 @@ public:
     // closed: nothing of that transaction may go on in pieces.
     int livelliPersi = 0;
     Errore causaPersa{0, QString()};
-    long righeModificate = 0;
     QList<RecordsetImpl*> recordset;
     QCollator collatore;
 

@@ -313,7 +313,6 @@ public:
 
     // Runs SQL text, or a saved action query given by its name alone.
     void Execute(const QString& sql, const QVariantList& valori = {});
-    long RecordsAffected() const;
 
     // Nested transactions: the outermost is a real one, inner ones savepoints.
     // A failure that ends the engine's transaction (a full disk, an I/O
@@ -341,7 +340,6 @@ public:
 
     // Query definitions: saved select queries (views) and action queries.
     bool EsisteQuery(const QString& nome) const;
-    QStringList QueryNames() const;
     QueryDef QueryDefs(const QString& nome) const;  // 3265 when absent
     void CreateQueryDef(const QString& nome, const QString& sql);
     void DeleteQueryDef(const QString& nome);

@@ -264,20 +264,6 @@ bool Database::EsisteQuery(const QString& nome) const {
     }
 }
 
-QStringList Database::QueryNames() const {
-    QStringList out;
-    {
-        Istruzione s = conn_->prepara(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' ORDER BY name"), false);
-        while (s.passo()) out << s.valore(0).toString();
-    }
-    if (conn_->tabella(kAzioni)) {
-        Istruzione s = conn_->prepara(QStringLiteral("SELECT Nome FROM Z_QueryAzioni ORDER BY Nome"), false);
-        while (s.passo()) out << s.valore(0).toString();
-    }
-    return out;
-}
-
 QueryDef Database::QueryDefs(const QString& nomeRichiesto) const {
     conn_->verifica();
     QString nome = nomeRichiesto.trimmed();

@@ -45,24 +45,16 @@ private slots:
             c.Ora = QDateTime(QDate(2004, 2, 29), QTime(9, 0));
             QCOMPARE(DataDaTesto("29/2").toDate(), QDate(2004, 2, 29));
         }
-        QCOMPARE(Bool2Chk(true), short(1));
     }
 
     void testoSql() {
         QCOMPARE(DataSQL(QDate(2005, 3, 1)), "#03/01/2005#");
         QCOMPARE(DataSQL(QVariant(QDate(987, 12, 31))), "#12/31/0987#");
-        struct Caso {
-            const char* testo;
-            const char* atteso;
-        } casi[] = {{"l'auto", "'l''auto'"}, {"a''b", "'a''''b'"}, {"x'", "'x'''"}, {"", "''"}, {"Rossi", "'Rossi'"}};
-        for (const Caso& c : casi) QCOMPARE(StrSQL(c.testo), QString(c.atteso));
         QCOMPARE(CondizioneID("GruppoID", 0), " (GruppoID=0 or GruppoID is null)");
         QCOMPARE(CondizioneID("GruppoID", 5), " GruppoID=5 ");
 
-        // The pieces work in the archive: apostrophes, and 0 matching Null.
+        // The pieces work in the archive: 0 matching Null.
         zoqtest::ArchivioAperto a;
-        a.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES (" + StrSQL("D'Angelo '' x'") + ")");
-        QCOMPARE(a.Valore("SELECT Desc FROM T_Soggetti").toString(), "D'Angelo '' x'");
         a.db().Execute("INSERT INTO T_Risorse (Desc, Tipo, ValutaID) VALUES ('Cassa',0,1)");
         a.db().Execute("INSERT INTO T_Gruppi (Desc) VALUES ('Casa')");
         a.db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, GruppoID) VALUES (1, 1, NULL)");

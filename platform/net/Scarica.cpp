@@ -60,6 +60,83 @@ bool LunghezzaDecimale(QByteArrayView t, qint64& n) {
     return true;
 }
 
+// The Content-Length's values, each a list: one length however often it
+// is repeated, or false.
+bool LunghezzaAnnunciata(const QList<QByteArray>& valori, qint64& n) {
+    n = -1;
+    for (const QByteArray& v : valori)
+        for (const QByteArray& l : v.split(',')) {
+            qint64 m = 0;
+            if (!LunghezzaDecimale(l, m) || (n >= 0 && m != n)) return false;
+            n = m;
+        }
+    return true;
+}
+
+// The status of a line "HTTP/1.x nnn phrase"; 0 when the line is not one.
+int NumeroStato(const QByteArray& stato) {
+    const QList<QByteArray> parti = stato.split(' ');
+    const QByteArray versione = parti.value(0);
+    const QByteArray codice = parti.value(1);
+    if ((versione != "HTTP/1.1" && versione != "HTTP/1.0") || codice.size() != 3 ||
+        !std::all_of(codice.begin(), codice.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return codice.toInt();
+}
+
+// The status line as Esito keeps it: version, status and the printable
+// part of the phrase.
+QString TestoStato(const QByteArray& stato) {
+    const QList<QByteArray> parti = stato.split(' ');
+    const QByteArray versione = parti.value(0);
+    const QByteArray codice = parti.value(1);
+    QString t = QString::fromLatin1(versione) + u' ' + QString::fromLatin1(codice);
+    const QString frase = FraseStampabile(
+        QByteArrayView(stato).sliced(qMin(stato.size(), versione.size() + codice.size() + 1)));
+    if (!frase.isEmpty()) t += u' ' + frase;
+    return t;
+}
+
+bool Rinvio(int stato) {
+    return stato == 301 || stato == 302 || stato == 303 || stato == 307 || stato == 308;
+}
+
+// An address the download may use: https, with a host.
+bool IndirizzoSicuro(const QUrl& url) {
+    return url.isValid() &&
+           url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           !url.host().isEmpty();
+}
+
+// The request of the address: one GET, the connection closed after it.
+QByteArray Richiesta(const QUrl& url) {
+    QByteArray bersaglio = url.path(QUrl::FullyEncoded).toLatin1();
+    if (bersaglio.isEmpty()) bersaglio = "/";
+    if (url.hasQuery()) bersaglio += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::EncodeUnicode).toLatin1();
+    if (host.contains(':')) host = '[' + host + ']';
+    if (url.port() >= 0 && url.port() != 443) host += ':' + QByteArray::number(url.port());
+    return "GET " + bersaglio + " HTTP/1.1\r\nHost: " + host +
+           "\r\nUser-Agent: Mozilla/5.0\r\n"
+           // The bytes as sent: the length stays comparable with what is
+           // written.
+           "Accept-Encoding: identity\r\n"
+           "Connection: close\r\n\r\n";
+}
+
+// The local file could not be made or written.
+constexpr long kErroreFile = 75;
+
+void ErroreDiFile(Esito& e, const QFile& f) {
+    e.ErroreFile = errno ? errno : EIO;
+    e.Numero = kErroreFile;
+    e.Descrizione = f.errorString();
+}
+
+void Segnala(const Scarica& s, int stato) {
+    if (s.CambioStato) s.CambioStato(stato);
+}
+
 }  // namespace
 
 // One Esegui: the connection of each address, the request, the reply read
@@ -123,20 +200,7 @@ private:
         socket_->connectToHostEncrypted(url.host(QUrl::EncodeUnicode), quint16(url.port(443)));
     }
 
-    void Chiedi() {
-        QByteArray bersaglio = url_.path(QUrl::FullyEncoded).toLatin1();
-        if (bersaglio.isEmpty()) bersaglio = "/";
-        if (url_.hasQuery()) bersaglio += '?' + url_.query(QUrl::FullyEncoded).toLatin1();
-        QByteArray host = url_.host(QUrl::EncodeUnicode).toLatin1();
-        if (host.contains(':')) host = '[' + host + ']';
-        if (url_.port() >= 0 && url_.port() != 443) host += ':' + QByteArray::number(url_.port());
-        socket_->write("GET " + bersaglio + " HTTP/1.1\r\nHost: " + host +
-                       "\r\nUser-Agent: Mozilla/5.0\r\n"
-                       // The bytes as sent: the length stays comparable with
-                       // what is written.
-                       "Accept-Encoding: identity\r\n"
-                       "Connection: close\r\n\r\n");
-    }
+    void Chiedi() { socket_->write(Richiesta(url_)); }
 
     void Leggi() {
         // Once at a time: what a callback's event loop brings meanwhile is
@@ -168,28 +232,10 @@ private:
                 return Corpo(d);
             case Passo::DimensionePezzo:
                 return DimensionePezzo(d);
-            case Passo::DatiPezzo: {
-                const qsizetype n = qsizetype(qMin<qint64>(d.size(), restoPezzo_));
-                if (!Ricevuti(n) || !Scrivi(d.first(n))) return d.size();
-                restoPezzo_ -= n;
-                if (restoPezzo_ == 0) passo_ = Passo::FinePezzo;
-                return n;
-            }
-            case Passo::FinePezzo: {
-                // The CR LF (or LF) after a chunk's bytes.
-                if (!Ricevuti(1)) return d.size();
-                if (d[0] == '\r' && !crVisto_) {
-                    crVisto_ = true;
-                    return 1;
-                }
-                crVisto_ = false;
-                if (d[0] != '\n') {
-                    Rifiuta(QStringLiteral("ha inviato un corpo della risposta non valido"));
-                    return d.size();
-                }
-                passo_ = Passo::DimensionePezzo;
-                return 1;
-            }
+            case Passo::DatiPezzo:
+                return DatiPezzo(d);
+            case Passo::FinePezzo:
+                return FinePezzo(d);
             case Passo::Fine:
                 break;
         }
@@ -227,72 +273,75 @@ private:
     void FineIntestazione() {
         const QByteArray stato = righe_.takeFirst();
         CampiRisposta campi;
-        for (const QByteArray& r : std::as_const(righe_)) {
-            const qsizetype duepunti = r.indexOf(':');
-            if (r.startsWith(' ') || r.startsWith('\t')) {
-                // A value folded onto the next line.
-                if (campi.voci.isEmpty()) return NonValida();
-                campi.voci.last().second += ' ' + r.trimmed();
-            } else if (duepunti <= 0) {
-                return NonValida();
-            } else {
-                campi.voci.push_back({r.first(duepunti).trimmed().toLower(),
-                                      r.sliced(duepunti + 1).trimmed()});
-            }
-        }
+        if (!LeggiCampi(campi)) return NonValida();
         righe_.clear();
-        // "HTTP/1.x nnn phrase"
-        const QList<QByteArray> parti = stato.split(' ');
-        const QByteArray versione = parti.value(0);
-        const QByteArray codice = parti.value(1);
-        if ((versione != "HTTP/1.1" && versione != "HTTP/1.0") || codice.size() != 3 ||
-            !std::all_of(codice.begin(), codice.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return NonValida();
-        const int numero = codice.toInt();
+        const int numero = NumeroStato(stato);
         if (numero < 100) return NonValida();
         // An interim reply: the final one follows, its bytes counted with it.
         if (numero < 200 && numero != 101) return;
         tempoIntestazione_.stop();
         e_.Stato = numero;
-        e_.RigaStato = QString::fromLatin1(versione) + u' ' + QString::fromLatin1(codice);
-        const QString frase = FraseStampabile(QByteArrayView(stato).sliced(
-            qMin(stato.size(), versione.size() + codice.size() + 1)));
-        if (!frase.isEmpty()) e_.RigaStato += u' ' + frase;
+        e_.RigaStato = TestoStato(stato);
 
         const QList<QByteArray> dove = campi.Valori("location");
-        if ((numero == 301 || numero == 302 || numero == 303 || numero == 307 || numero == 308) &&
-            !dove.isEmpty())
-            return Rinvia(dove.first());
+        if (Rinvio(numero) && !dove.isEmpty()) return Rinvia(dove.first());
         // Any other status but 200 is the answer, and nothing of its body is
         // needed.
         if (numero != 200) return Termina();
+        if (!ImpostaCorpo(campi)) return;
+        Segnala(s_, kTrasferimento);
+        if (modo_ == Modo::Lunghezza && e_.Lunghezza == 0) Completa();
+    }
 
+    // The header's field lines after the status line; false when one is no
+    // field.
+    bool LeggiCampi(CampiRisposta& campi) const {
+        for (const QByteArray& r : righe_) {
+            const qsizetype duepunti = r.indexOf(':');
+            if (r.startsWith(' ') || r.startsWith('\t')) {
+                // A value folded onto the next line.
+                if (campi.voci.isEmpty()) return false;
+                campi.voci.last().second += ' ' + r.trimmed();
+            } else if (duepunti <= 0) {
+                return false;
+            } else {
+                campi.voci.push_back(
+                    {r.first(duepunti).trimmed().toLower(), r.sliced(duepunti + 1).trimmed()});
+            }
+        }
+        return true;
+    }
+
+    // How the body of a 200 reply is framed; false when it failed.
+    bool ImpostaCorpo(const CampiRisposta& campi) {
         const QList<QByteArray> codifiche = campi.Valori("transfer-encoding");
         if (!codifiche.isEmpty()) {
             // Chunks, and no other coding: the bytes go to the file as sent.
-            if (codifiche.size() != 1 || codifiche.first().trimmed().toLower() != "chunked")
-                return NonValida();
+            if (codifiche.size() != 1 || codifiche.first().trimmed().toLower() != "chunked") {
+                NonValida();
+                return false;
+            }
             modo_ = Modo::Pezzi;
             passo_ = Passo::DimensionePezzo;
         } else if (const QList<QByteArray> lunghezze = campi.Valori("content-length");
                    !lunghezze.isEmpty()) {
             qint64 n = -1;
-            for (const QByteArray& v : lunghezze)
-                for (const QByteArray& l : v.split(',')) {
-                    qint64 m = 0;
-                    if (!LunghezzaDecimale(l, m) || (n >= 0 && m != n)) return NonValida();
-                    n = m;
-                }
+            if (!LunghezzaAnnunciata(lunghezze, n)) {
+                NonValida();
+                return false;
+            }
             e_.Lunghezza = n;
-            if (n > s_.DimensioneMassima) return TroppoGrande();
+            if (n > s_.DimensioneMassima) {
+                TroppoGrande();
+                return false;
+            }
             modo_ = Modo::Lunghezza;
             passo_ = Passo::Corpo;
         } else {
             modo_ = Modo::Chiusura;
             passo_ = Passo::Corpo;
         }
-        if (s_.CambioStato) s_.CambioStato(kTrasferimento);
-        if (modo_ == Modo::Lunghezza && e_.Lunghezza == 0) Completa();
+        return true;
     }
 
     void Rinvia(const QByteArray& dove) {
@@ -300,9 +349,7 @@ private:
         if (++rinvii_ > kMassimoRinvii)
             return Rifiuta(QStringLiteral("ha rinviato la richiesta oltre %1 volte")
                                .arg(kMassimoRinvii));
-        if (!nuovo.isValid() || nuovo.scheme().compare(QLatin1String("https"),
-                                                       Qt::CaseInsensitive) != 0 ||
-            nuovo.host().isEmpty())
+        if (!IndirizzoSicuro(nuovo))
             return Rifiuta(QStringLiteral("ha rinviato la richiesta a un indirizzo non sicuro"));
         e_ = Esito();
         Connetti(nuovo);
@@ -317,6 +364,30 @@ private:
         }
         if (Ricevuti(d.size())) Scrivi(d);
         return d.size();
+    }
+
+    qsizetype DatiPezzo(QByteArrayView d) {
+        const qsizetype n = qsizetype(qMin<qint64>(d.size(), restoPezzo_));
+        if (!Ricevuti(n) || !Scrivi(d.first(n))) return d.size();
+        restoPezzo_ -= n;
+        if (restoPezzo_ == 0) passo_ = Passo::FinePezzo;
+        return n;
+    }
+
+    // The CR LF (or LF) after a chunk's bytes.
+    qsizetype FinePezzo(QByteArrayView d) {
+        if (!Ricevuti(1)) return d.size();
+        if (d[0] == '\r' && !crVisto_) {
+            crVisto_ = true;
+            return 1;
+        }
+        crVisto_ = false;
+        if (d[0] != '\n') {
+            Rifiuta(QStringLiteral("ha inviato un corpo della risposta non valido"));
+            return d.size();
+        }
+        passo_ = Passo::DimensionePezzo;
+        return 1;
     }
 
     qsizetype DimensionePezzo(QByteArrayView d) {
@@ -356,9 +427,7 @@ private:
     bool Scrivi(QByteArrayView d) {
         if (d.isEmpty()) return true;
         if (uscita_.write(d.constData(), d.size()) != d.size()) {
-            e_.ErroreFile = errno ? errno : EIO;
-            e_.Numero = 75;
-            e_.Descrizione = uscita_.errorString();
+            ErroreDiFile(e_, uscita_);
             Termina();
             return false;
         }
@@ -472,45 +541,37 @@ void Scarica::Annulla() {
 
 Esito Scarica::Esegui(const QString& indirizzo, const QString& file) {
     Esito e;
-    const auto stato = [this](int s) {
-        if (CambioStato) CambioStato(s);
-    };
     const QUrl url(indirizzo.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
-        url.host().isEmpty()) {
+    if (!IndirizzoSicuro(url)) {
         e.Numero = kUrlNonCorretto;
         e.Descrizione = QStringLiteral("URL non corretto");
-        stato(kErrore);
+        Segnala(*this, kErrore);
         return e;
     }
     // Unbuffered: a write the disk refuses fails at once, with its errno,
     // and nothing is left to fail unseen when the file closes.
     QFile uscita(file);
     if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        e.ErroreFile = errno ? errno : EIO;
-        e.Numero = 75;
-        e.Descrizione = uscita.errorString();
-        stato(kErrore);
+        ErroreDiFile(e, uscita);
+        Segnala(*this, kErrore);
         return e;
     }
-    stato(kConnessione);
-    bool completo = false;
-    {
-        Trasferimento t(*this, e, uscita);
-        corrente_ = &t;
-        t.Esegui(url);
-        corrente_ = nullptr;
-        completo = t.Completo();
-    }
+    Segnala(*this, kConnessione);
+    const bool completo = Trasferisci(url, e, uscita);
     if (e.Annullato) e.Numero = 0;
     uscita.close();
-    if (!e.Riuscito() || !completo) {
-        uscita.remove();
-        stato(kErrore);
-    } else {
-        stato(kCompletato);
-    }
+    const bool riuscito = e.Riuscito() && completo;
+    if (!riuscito) uscita.remove();
+    Segnala(*this, riuscito ? kCompletato : kErrore);
     return e;
+}
+
+bool Scarica::Trasferisci(const QUrl& url, Esito& e, QFile& uscita) {
+    Trasferimento t(*this, e, uscita);
+    corrente_ = &t;
+    t.Esegui(url);
+    corrente_ = nullptr;
+    return t.Completo();
 }
 
 }  // namespace net

@@ -20,6 +20,9 @@
 #include <QString>
 #include <functional>
 
+class QFile;
+class QUrl;
+
 namespace net {
 
 // Whether Qt has TLS at all on this machine.
@@ -95,6 +98,10 @@ public:
     static constexpr qint64 kBufferLettura = 256 * 1024;
 
 private:
+    // The transfer of a checked address into the open file; whether the
+    // body came whole.
+    bool Trasferisci(const QUrl& url, Esito& e, QFile& uscita);
+
     Trasferimento* corrente_ = nullptr;
 };
 

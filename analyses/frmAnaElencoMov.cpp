@@ -125,6 +125,31 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
     panImpostazioni->setObjectName(QStringLiteral("panImpostazioni"));
     QWidget* p = panImpostazioni;
 
+    PannelloRicerche(p);
+    // The two headings.
+    QFont grassetto = font();
+    grassetto.setBold(true);
+    Label4[0] = Etichetta(p, "Label4(0)", QStringLiteral("Intervallo date"));
+    Label4[1] = Etichetta(p, "Label4(1)", QStringLiteral("Filtro"));
+    for (QLabel* l : Label4) l->setFont(grassetto);
+    QHBoxLayout* date = RigaDate(p);
+    QHBoxLayout* cornici = CorniciTipo(p);
+    QGridLayout* filtri = GrigliaFiltri(p);
+
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(panSave);
+    l->addSpacing(6);
+    l->addLayout(date);
+    l->addLayout(cornici);
+    l->addSpacing(6);
+    l->addWidget(Label4[1]);
+    l->addLayout(filtri);
+    l->addStretch();
+}
+
+// The saved searches: their list, Salva with its menu, Elimina.
+void frmAnaElencoMov::PannelloRicerche(QWidget* p) {
     auto* save = new QFrame(p);
     save->setFrameShape(QFrame::StyledPanel);
     panSave = save;
@@ -144,12 +169,10 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
     ls->addWidget(cboRicerche, 1);
     ls->addWidget(cmdSalva);
     ls->addWidget(cmdElimina);
+}
 
-    QFont grassetto = font();
-    grassetto.setBold(true);
-    Label4[0] = Etichetta(p, "Label4(0)", QStringLiteral("Intervallo date"));
-    Label4[1] = Etichetta(p, "Label4(1)", QStringLiteral("Filtro"));
-    for (QLabel* l : Label4) l->setFont(grassetto);
+// The dates of the list and its kind.
+QHBoxLayout* frmAnaElencoMov::RigaDate(QWidget* p) {
     Label1[0] = Etichetta(p, "Label1(0)", QStringLiteral("&Dal"));
     txt_Da = new CasellaData(cmdElabora, p);
     txt_Da->setObjectName(QStringLiteral("txt_Da"));
@@ -177,6 +200,24 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
     lt->addWidget(optSintetico);
     lt->addWidget(optEsteso);
 
+    auto* date = new QHBoxLayout;
+    date->addWidget(Label4[0]);
+    date->addSpacing(12);
+    date->addWidget(Label1[0]);
+    date->addWidget(txt_Da);
+    date->addWidget(Command3D1);
+    date->addSpacing(8);
+    date->addWidget(Label1[1]);
+    date->addWidget(txt_A);
+    date->addWidget(SSCommand4);
+    date->addStretch();
+    date->addWidget(Label3);
+    date->addWidget(tipoElenco);
+    return date;
+}
+
+// The settled state and the kind of the transactions.
+QHBoxLayout* frmAnaElencoMov::CorniciTipo(QWidget* p) {
     Frame4 = new QGroupBox(QStringLiteral(" Tipo mov. "), p);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     optSal1 = Opzione(Frame4, "optSal1", QStringLiteral("Saldati"));
@@ -195,6 +236,29 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
             if (auto* w = qobject_cast<QRadioButton*>(o)) l->addWidget(w);
     }
 
+    auto* cornici = new QHBoxLayout;
+    cornici->addWidget(Frame4);
+    cornici->addWidget(Frame3);
+    cornici->addStretch();
+    return cornici;
+}
+
+// The texts a transaction's description, reference and check mark hold.
+void frmAnaElencoMov::CampiTesto(QWidget* p) {
+    lblDescrizione = Etichetta(p, "lblDescrizione", QStringLiteral("Descrizione"));
+    txtDescrizione = Testo(p, "txtDescrizione", 80);
+    lblRif = Etichetta(p, "lblRif", QStringLiteral("Riferimento"));
+    txtRif = Testo(p, "txtRif", 30);
+    lblCheck = Etichetta(p, "lblCheck", QStringLiteral("C (controllo)"));
+    txtCheck = Testo(p, "txtCheck", 1);
+    txtCheck->setFixedWidth(txtCheck->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 12);
+    lblDescrizione->setBuddy(txtDescrizione);
+    lblRif->setBuddy(txtRif);
+    lblCheck->setBuddy(txtCheck);
+}
+
+// The filters: a box and its list for each table, then the texts.
+QGridLayout* frmAnaElencoMov::GrigliaFiltri(QWidget* p) {
     chkRaggruppamento = Casella(p, "chkRaggruppamento", QStringLiteral("Raggrupp."));
     cboRaggruppamento = Elenco(p, "cboRaggruppamento");
     chkGruppo = Casella(p, "chkGruppo", QStringLiteral("Gruppo"));
@@ -214,35 +278,7 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
                          cboDestinazione, cboSoggetto})
         c->setEnabled(false);
 
-    lblDescrizione = Etichetta(p, "lblDescrizione", QStringLiteral("Descrizione"));
-    txtDescrizione = Testo(p, "txtDescrizione", 80);
-    lblRif = Etichetta(p, "lblRif", QStringLiteral("Riferimento"));
-    txtRif = Testo(p, "txtRif", 30);
-    lblCheck = Etichetta(p, "lblCheck", QStringLiteral("C (controllo)"));
-    txtCheck = Testo(p, "txtCheck", 1);
-    txtCheck->setFixedWidth(txtCheck->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 12);
-    lblDescrizione->setBuddy(txtDescrizione);
-    lblRif->setBuddy(txtRif);
-    lblCheck->setBuddy(txtCheck);
-
-    auto* date = new QHBoxLayout;
-    date->addWidget(Label4[0]);
-    date->addSpacing(12);
-    date->addWidget(Label1[0]);
-    date->addWidget(txt_Da);
-    date->addWidget(Command3D1);
-    date->addSpacing(8);
-    date->addWidget(Label1[1]);
-    date->addWidget(txt_A);
-    date->addWidget(SSCommand4);
-    date->addStretch();
-    date->addWidget(Label3);
-    date->addWidget(tipoElenco);
-
-    auto* cornici = new QHBoxLayout;
-    cornici->addWidget(Frame4);
-    cornici->addWidget(Frame3);
-    cornici->addStretch();
+    CampiTesto(p);
 
     auto* filtri = new QGridLayout;
     filtri->setColumnStretch(1, 1);
@@ -270,17 +306,7 @@ void frmAnaElencoMov::CostruisciImpostazioni() {
     controllo->addWidget(txtCheck);
     controllo->addStretch();
     filtri->addLayout(controllo, 5, 2, 1, 2);
-
-    auto* l = new QVBoxLayout(p);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panSave);
-    l->addSpacing(6);
-    l->addLayout(date);
-    l->addLayout(cornici);
-    l->addSpacing(6);
-    l->addWidget(Label4[1]);
-    l->addLayout(filtri);
-    l->addStretch();
+    return filtri;
 }
 
 void frmAnaElencoMov::Form_Load() {

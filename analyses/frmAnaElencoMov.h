@@ -26,7 +26,9 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -121,6 +123,11 @@ private:
     frmAnaElencoMov();
     void Form_Load();
     void CostruisciImpostazioni();
+    void PannelloRicerche(QWidget* p);
+    QHBoxLayout* RigaDate(QWidget* p);
+    QHBoxLayout* CorniciTipo(QWidget* p);
+    QGridLayout* GrigliaFiltri(QWidget* p);
+    void CampiTesto(QWidget* p);
     // The seven filters, check box and list, in their order.
     std::array<std::pair<QCheckBox*, QComboBox*>, 7> Filtri() const;
     // A filter list filled from its table with nothing selected.

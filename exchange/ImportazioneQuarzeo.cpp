@@ -87,7 +87,29 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
         frmPan[i]->setObjectName(Indice("frmPan", i));
     }
 
-    // 0: the archive.
+    PannelloArchivio();
+    PannelloPeriodo();
+    PannelloCandidati();
+    PannelloParametri();
+    PannelloAvvio();
+    Disponi();
+    OrdineTab();
+
+    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
+    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
+    connect(cmdRegistra, &QPushButton::clicked, this, [this] { cmdRegistra_Click(); });
+    connect(cmdSfoglia, &QPushButton::clicked, this, [this] { cmdSfoglia_Click(); });
+    connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
+    for (int i = 0; i < 2; ++i) {
+        connect(cmdSeleziona[i], &QPushButton::clicked, this, [this, i] { Seleziona(i == 0); });
+        connect(cboGrp[i], &QComboBox::currentIndexChanged, this, [this, i] { cboGrp_Click(i); });
+    }
+    AttivaAiutoF1(this);
+}
+
+// 0: the archive.
+void ImportazioneQuarzeo::PannelloArchivio() {
     QWidget* p = frmPan[0];
     txtFileName = new QLineEdit(p);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
@@ -111,9 +133,11 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     g0->addWidget(lblInfo, 5, 0, 1, 3);
     g0->setRowStretch(6, 1);
     g0->setColumnStretch(1, 1);
+}
 
-    // 1: the period.
-    p = frmPan[1];
+// 1: the period.
+void ImportazioneQuarzeo::PannelloPeriodo() {
+    QWidget* p = frmPan[1];
     txtDtaDa = new CasellaData(nullptr, p);
     txtDtaDa->setObjectName(QStringLiteral("txtDtaDa"));
     txtDtaA = new CasellaData(nullptr, p);
@@ -139,9 +163,11 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     g1->addWidget(chkOnlyNotImported, 3, 0, 1, 7);
     g1->setColumnStretch(6, 1);
     g1->setRowStretch(4, 1);
+}
 
-    // 2: the candidates, in the variant's area.
-    p = frmPan[2];
+// 2: the candidates, in the variant's area.
+void ImportazioneQuarzeo::PannelloCandidati() {
+    QWidget* p = frmPan[2];
     auto* g2 = new QVBoxLayout(p);
     AreaCandidati = new QVBoxLayout;
     AreaCandidati->setContentsMargins(0, 0, 0, 0);
@@ -149,9 +175,11 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     cmdSeleziona[0] = PulsanteEditor(p, "cmdSeleziona(0)", QStringLiteral("Seleziona tutti"));
     cmdSeleziona[1] = PulsanteEditor(p, "cmdSeleziona(1)", QStringLiteral("Rimuovi selezioni"));
     g2->addLayout(RigaPulsanti({cmdSeleziona[0], cmdSeleziona[1]}, {}));
+}
 
-    // 3: the parameters, income in column 0 and expense in column 1.
-    p = frmPan[3];
+// 3: the parameters, income in column 0 and expense in column 1.
+void ImportazioneQuarzeo::PannelloParametri() {
+    QWidget* p = frmPan[3];
     auto* g3 = new QGridLayout(p);
     g3->addWidget(Intestazione(p, QStringLiteral("Impostazione parametri")), 0, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
@@ -172,9 +200,11 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     }
     g3->addWidget(Testo(p, "lblParametri", v_.TestoParametri), 2, 0, 1, 2);
     g3->setRowStretch(3, 1);
+}
 
-    // 4: the check character and the result.
-    p = frmPan[4];
+// 4: the check character and the result.
+void ImportazioneQuarzeo::PannelloAvvio() {
+    QWidget* p = frmPan[4];
     txtCheck = new QLineEdit(p);
     txtCheck->setObjectName(QStringLiteral("txtCheck"));
     txtCheck->setMaxLength(1);
@@ -196,7 +226,10 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     g4->addWidget(lblRisultati, 3, 0, 1, 3);
     g4->setColumnStretch(2, 1);
     g4->setRowStretch(4, 1);
+}
 
+// The buttons under the panels, and the window's layout.
+void ImportazioneQuarzeo::Disponi() {
     cmdPrec = PulsanteEditor(this, "cmdPrec", QStringLiteral("&Precedente"));
     cmdSucc = PulsantePredefinito(this, "cmdSucc", QStringLiteral("&Successivo"));
     cmdRegistra = PulsanteEditor(this, "cmdRegistra", QStringLiteral("Avvia importazione"));
@@ -221,25 +254,16 @@ ImportazioneQuarzeo::ImportazioneQuarzeo(const VarianteQuarzeo& variante, QWidge
     layout->addLayout(pannelli_, 1);
     layout->addLayout(piede);
     setMinimumSize(600, 340);
+}
 
+// Tab goes through the panels in order, then the buttons.
+void ImportazioneQuarzeo::OrdineTab() {
     QWidget* ordine[] = {txtFileName, cmdSfoglia, txtPwd,    txtDtaDa,    cmdDtaDa,
                          txtDtaA,     cmdDtaA,    chkOnlyNotImported, cmdSeleziona[0],
                          cmdSeleziona[1], cboGrp[0], cboSubGrp[0], cboRis[0], cboGrp[1],
                          cboSubGrp[1], cboRis[1], txtCheck, cmdPrec, cmdSucc, cmdRegistra,
                          cmdEsci, cmdAiuto};
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
-
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdRegistra, &QPushButton::clicked, this, [this] { cmdRegistra_Click(); });
-    connect(cmdSfoglia, &QPushButton::clicked, this, [this] { cmdSfoglia_Click(); });
-    connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
-    for (int i = 0; i < 2; ++i) {
-        connect(cmdSeleziona[i], &QPushButton::clicked, this, [this, i] { Seleziona(i == 0); });
-        connect(cboGrp[i], &QComboBox::currentIndexChanged, this, [this, i] { cboGrp_Click(i); });
-    }
-    AttivaAiutoF1(this);
 }
 
 ImportazioneQuarzeo::~ImportazioneQuarzeo() = default;

@@ -166,6 +166,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The five panels, one function each; the buttons and the layout.
+    void PannelloArchivio();
+    void PannelloPeriodo();
+    void PannelloCandidati();
+    void PannelloParametri();
+    void PannelloAvvio();
+    void Disponi();
+    void OrdineTab();
     void Form_Load();
     bool ApriOrigine();
     bool ControllaConfigurazione();

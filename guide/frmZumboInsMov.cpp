@@ -72,6 +72,19 @@ QLabel* Testo(QWidget* genitore, const QString& testo) {
     return l;
 }
 
+// Three rows of a page's grid from riga on: the question, the list with its
+// editor button, the note on the button. The question's label.
+QLabel* RigheElenco(QGridLayout* g, int riga, const QString& domanda, QComboBox* lista,
+                    QPushButton* editor, const QString& nota) {
+    QWidget* p = g->parentWidget();
+    QLabel* etichetta = Testo(p, domanda);
+    g->addWidget(etichetta, riga, 0, 1, 3);
+    g->addWidget(lista, riga + 1, 0);
+    g->addWidget(editor, riga + 1, 1);
+    g->addWidget(Testo(p, nota), riga + 2, 0, 1, 3);
+    return etichetta;
+}
+
 QComboBox* Combo(QWidget* genitore, const char* nome) {
     auto* c = new QComboBox(genitore);
     c->setObjectName(QString::fromLatin1(nome));
@@ -236,200 +249,27 @@ QFrame* frmZumboInsMov::Pagina(int indice) {
 }
 
 void frmZumboInsMov::CostruisciPagine() {
-    // 0: the kind of entry.
-    {
-        QFrame* p = Pagina(0);
-        optUsc = new QRadioButton(QStringLiteral("Inserimento di una uscita"), p);
-        optUsc->setObjectName(QStringLiteral("optUsc"));
-        optEnt = new QRadioButton(QStringLiteral("Inserimento di una entrata"), p);
-        optEnt->setObjectName(QStringLiteral("optEnt"));
-        optGcn = new QRadioButton(QStringLiteral("Inserimento di un giroconto"), p);
-        optGcn->setObjectName(QStringLiteral("optGcn"));
-        optUsc->setChecked(true);
-        auto* l = new QVBoxLayout(p);
-        l->addStretch();
-        for (QRadioButton* o : {optUsc, optEnt, optGcn}) {
-            QFont f = o->font();
-            f.setPointSizeF(f.pointSizeF() * 1.2);
-            o->setFont(f);
-            l->addWidget(o);
-            l->addSpacing(10);
-        }
-        l->addStretch();
-    }
-    // 1: date and settled state.
-    {
-        QFrame* p = Pagina(1);
-        txtData = new CasellaData(cmdSucc, p);
-        txtData->setObjectName(QStringLiteral("txtData"));
-        txtData->setMaxLength(10);
-        txtData->setFixedWidth(txtData->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-        Command3D1 = PulsanteCalendario(txtData, p);
-        cboSal = Combo(p, "cboSal");
-        auto* l = new QVBoxLayout(p);
-        l->addWidget(Testo(p, QStringLiteral("Inserire la data del movimento")));
-        auto* riga = new QHBoxLayout;
-        riga->addWidget(txtData);
-        riga->addWidget(Command3D1);
-        riga->addStretch();
-        l->addLayout(riga);
-        l->addSpacing(20);
-        l->addWidget(Testo(p, QStringLiteral("Si vuole che il movimento venga registrato "
-                                             "contabilmente (saldato *) o venga lasciato in "
-                                             "sospeso (non saldato)?")));
-        l->addWidget(cboSal, 0, Qt::AlignLeft);
-        l->addStretch();
-    }
-    // 2: account and amount.
-    {
-        QFrame* p = Pagina(2);
-        cboRis = Combo(p, "cboRis");
-        Command1 = Attrezzo(p, "Command1", QStringLiteral("Manutenzione tabella risorse"));
-        txtImp = Importo(p, "txtImp");
-        cmdSaldoIni = Attrezzo(p, "cmdSaldoIni", QStringLiteral("Calcolatrice"));
-        panDisp = new QLabel(p);
-        panDisp->setObjectName(QStringLiteral("panDisp"));
-        panDisp->setFrameShape(QFrame::Panel);
-        panDisp->setFrameShadow(QFrame::Sunken);
-        panDisp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        panDisp->setMinimumWidth(160);
-        lblValuta = new QLabel(QStringLiteral("Valuta"), p);
-        lblValuta->setObjectName(QStringLiteral("lblValuta"));
-        auto* g = new QGridLayout(p);
-        g->addWidget(Testo(p, QStringLiteral("Selezionare la risorsa ")), 0, 0, 1, 3);
-        g->addWidget(cboRis, 1, 0, 1, 2);
-        g->addWidget(Command1, 1, 2);
-        g->addWidget(Testo(p, QStringLiteral("Se le risorse attualmente presenti non "
-                                             "soddisfano le proprie esigenze, premere il "
-                                             "pulsante accanto per modificarle o inserirne di "
-                                             "nuove.")),
-                     2, 0, 1, 4);
-        g->addWidget(Testo(p, QStringLiteral("Disponibilità corrente")), 3, 0);
-        g->addWidget(panDisp, 3, 1);
-        g->addWidget(Testo(p, QStringLiteral("Digitare l'importo del movimento")), 4, 0, 1, 3);
-        g->addWidget(txtImp, 5, 0);
-        g->addWidget(lblValuta, 5, 1);
-        g->addWidget(cmdSaldoIni, 5, 2);
-        g->setColumnStretch(3, 1);
-        g->setRowStretch(6, 1);
-    }
-    // 3: category; 4: sub-category. The same page twice: the label that
-    // asks, the list with its editor button, the note on the button.
-    const auto elenco = [this](int indice, const char* nomeEtichetta, const QString& domanda,
-                               QComboBox*& lista, const char* nomeLista, QPushButton*& editor,
-                               const char* nomeEditor, const QString& suggerimento,
-                               const QString& nota) {
-        QFrame* p = Pagina(indice);
-        lista = Combo(p, nomeLista);
-        editor = Attrezzo(p, nomeEditor, suggerimento);
-        QLabel* etichetta = Testo(p, domanda);
-        etichetta->setObjectName(QString::fromLatin1(nomeEtichetta));
-        auto* g = new QGridLayout(p);
-        g->addWidget(etichetta, 0, 0, 1, 3);
-        g->addWidget(lista, 1, 0);
-        g->addWidget(editor, 1, 1);
-        g->addWidget(Testo(p, nota), 2, 0, 1, 3);
-        g->setColumnStretch(2, 1);
-        g->setRowStretch(3, 1);
-        return etichetta;
-    };
-    lblDscGrp = elenco(3, "lblDscGrp",
-                       QStringLiteral("Scegliere un gruppo di entrata / uscita al quale associare "
-                                      "il movimento"),
-                       cboGrp, "cboGrp", Command2, "Command2",
-                       QStringLiteral("Manutenzione tabella gruppi"),
-                       QStringLiteral("Se i gruppi attualmente presenti non soddisfano le proprie "
-                                      "esigenze, premere il pulsante accanto per modificarli o "
-                                      "inserirne di nuovi."));
-    lblDscSubGrp = elenco(4, "lblDscSubGrp",
-                          QStringLiteral("Scegliere un sottogruppo al quale associare il movimento"),
-                          cboSubGrp, "cboSubGrp", Command3, "Command3",
-                          QStringLiteral("Manutenz. tabella sottogruppi"),
-                          QStringLiteral("Se i sottogruppi attualmente presenti non soddisfano le "
-                                         "proprie esigenze, premere il pulsante accanto per "
-                                         "modificarli o inserirne di nuovi."));
-    // 5: payee, destination, description.
-    {
-        QFrame* p = Pagina(5);
-        cboSog = Combo(p, "cboSog");
-        Command4 = Attrezzo(p, "Command4", QStringLiteral("Manutenz. tabella soggetti"));
-        cboDes = Combo(p, "cboDes");
-        Command6 = Attrezzo(p, "Command6", QStringLiteral("Manutenz. tabella destinazioni"));
-        txtDsc = Descrizione(p, "txtDsc");
-        auto* g = new QGridLayout(p);
-        g->addWidget(Testo(p, QStringLiteral("Scegliere un soggetto al quale associare il "
-                                             "movimento")),
-                     0, 0, 1, 3);
-        g->addWidget(cboSog, 1, 0);
-        g->addWidget(Command4, 1, 1);
-        g->addWidget(Testo(p, QStringLiteral("Per modificare o inserire nuovi soggetti, "
-                                             "premere il pulsante accanto.")),
-                     2, 0, 1, 3);
-        g->addWidget(Testo(p, QStringLiteral("Scegliere una destinazione alla quale associare "
-                                             "il movimento")),
-                     3, 0, 1, 3);
-        g->addWidget(cboDes, 4, 0);
-        g->addWidget(Command6, 4, 1);
-        g->addWidget(Testo(p, QStringLiteral("Per modificare o inserire nuove destinaz., "
-                                             "premere il pulsante accanto.")),
-                     5, 0, 1, 3);
-        g->addWidget(Testo(p, QStringLiteral("Inserire una descrizione del movimento (massimo "
-                                             "80 caratteri)")),
-                     6, 0, 1, 3);
-        g->addWidget(txtDsc, 7, 0, 1, 3);
-        g->setColumnStretch(2, 1);
-        g->setRowStretch(8, 1);
-    }
-    // 6: transfer date and description.
-    {
-        QFrame* p = Pagina(6);
-        txtDataGcn = new CasellaData(cmdSucc, p);
-        txtDataGcn->setObjectName(QStringLiteral("txtDataGcn"));
-        txtDataGcn->setMaxLength(10);
-        txtDataGcn->setFixedWidth(txtDataGcn->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-        SSCommand1 = PulsanteCalendario(txtDataGcn, p);
-        SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-        txtDscGcn = Descrizione(p, "txtDscGcn");
-        auto* l = new QVBoxLayout(p);
-        l->addWidget(Testo(p, QStringLiteral("Inserire la data del giroconto")));
-        auto* riga = new QHBoxLayout;
-        riga->addWidget(txtDataGcn);
-        riga->addWidget(SSCommand1);
-        riga->addStretch();
-        l->addLayout(riga);
-        l->addSpacing(20);
-        l->addWidget(Testo(p, QStringLiteral("Inserire una descrizione del giroconto (massimo "
-                                             "80 caratteri)")));
-        l->addWidget(txtDscGcn);
-        l->addStretch();
-    }
-    // 7: transfer accounts and amount.
-    {
-        QFrame* p = Pagina(7);
-        cboDaRisGcn = Combo(p, "cboDaRisGcn");
-        cboARisGcn = Combo(p, "cboARisGcn");
-        Command5 = Attrezzo(p, "Command5", QStringLiteral("Manut. tabella risorse"));
-        txtImpGcn = Importo(p, "txtImpGcn");
-        SSCommand2 = Attrezzo(p, "SSCommand2", QStringLiteral("Calcolatrice"));
-        lblValutaGcn = new QLabel(QStringLiteral("Valuta"), p);
-        lblValutaGcn->setObjectName(QStringLiteral("lblValutaGcn"));
-        auto* g = new QGridLayout(p);
-        g->addWidget(Testo(p, QStringLiteral("Prelievo dalla risorsa ")), 0, 0, 1, 3);
-        g->addWidget(cboDaRisGcn, 1, 0, 1, 2);
-        g->addWidget(Command5, 1, 2);
-        g->addWidget(Testo(p, QStringLiteral("Versamento nella risorsa ")), 2, 0, 1, 2);
-        g->addWidget(cboARisGcn, 3, 0, 1, 2);
-        g->addWidget(Testo(p, QStringLiteral("Se le risorse presenti non soddisfano le proprie "
-                                             "esigenze, premere il pulsante accanto per "
-                                             "modificarne o inserirne di nuove.")),
-                     4, 0, 1, 4);
-        g->addWidget(Testo(p, QStringLiteral("Digitare l'importo da trasferire")), 5, 0, 1, 3);
-        g->addWidget(txtImpGcn, 6, 0);
-        g->addWidget(lblValutaGcn, 6, 1);
-        g->addWidget(SSCommand2, 6, 2);
-        g->setColumnStretch(3, 1);
-        g->setRowStretch(7, 1);
-    }
+    PaginaTipo();
+    PaginaData();
+    PaginaRisorsa();
+    lblDscGrp = PaginaElenco(
+        3, "lblDscGrp",
+        QStringLiteral("Scegliere un gruppo di entrata / uscita al quale associare "
+                       "il movimento"),
+        cboGrp, "cboGrp", Command2, "Command2", QStringLiteral("Manutenzione tabella gruppi"),
+        QStringLiteral("Se i gruppi attualmente presenti non soddisfano le proprie "
+                       "esigenze, premere il pulsante accanto per modificarli o "
+                       "inserirne di nuovi."));
+    lblDscSubGrp = PaginaElenco(
+        4, "lblDscSubGrp",
+        QStringLiteral("Scegliere un sottogruppo al quale associare il movimento"), cboSubGrp,
+        "cboSubGrp", Command3, "Command3", QStringLiteral("Manutenz. tabella sottogruppi"),
+        QStringLiteral("Se i sottogruppi attualmente presenti non soddisfano le "
+                       "proprie esigenze, premere il pulsante accanto per "
+                       "modificarli o inserirne di nuovi."));
+    PaginaSoggetto();
+    PaginaDataGiroconto();
+    PaginaRisorseGiroconto();
 
     connect(Command1, &QPushButton::clicked, this, [this] { cmdEditor_Click(1); });
     connect(Command2, &QPushButton::clicked, this, [this] { cmdEditor_Click(2); });
@@ -443,6 +283,183 @@ void frmZumboInsMov::CostruisciPagine() {
     connect(cboDaRisGcn, &QComboBox::currentIndexChanged, this, [this] { cboDaRisGcn_Click(); });
 
     AbilitaEditori();
+}
+
+// 0: the kind of entry.
+void frmZumboInsMov::PaginaTipo() {
+    QFrame* p = Pagina(0);
+    optUsc = new QRadioButton(QStringLiteral("Inserimento di una uscita"), p);
+    optUsc->setObjectName(QStringLiteral("optUsc"));
+    optEnt = new QRadioButton(QStringLiteral("Inserimento di una entrata"), p);
+    optEnt->setObjectName(QStringLiteral("optEnt"));
+    optGcn = new QRadioButton(QStringLiteral("Inserimento di un giroconto"), p);
+    optGcn->setObjectName(QStringLiteral("optGcn"));
+    optUsc->setChecked(true);
+    auto* l = new QVBoxLayout(p);
+    l->addStretch();
+    for (QRadioButton* o : {optUsc, optEnt, optGcn}) {
+        QFont f = o->font();
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        o->setFont(f);
+        l->addWidget(o);
+        l->addSpacing(10);
+    }
+    l->addStretch();
+}
+
+// 1: date and settled state.
+void frmZumboInsMov::PaginaData() {
+    QFrame* p = Pagina(1);
+    txtData = new CasellaData(cmdSucc, p);
+    txtData->setObjectName(QStringLiteral("txtData"));
+    txtData->setMaxLength(10);
+    txtData->setFixedWidth(txtData->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) +
+                           12);
+    Command3D1 = PulsanteCalendario(txtData, p);
+    cboSal = Combo(p, "cboSal");
+    auto* l = new QVBoxLayout(p);
+    l->addWidget(Testo(p, QStringLiteral("Inserire la data del movimento")));
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(txtData);
+    riga->addWidget(Command3D1);
+    riga->addStretch();
+    l->addLayout(riga);
+    l->addSpacing(20);
+    l->addWidget(Testo(p, QStringLiteral("Si vuole che il movimento venga registrato "
+                                         "contabilmente (saldato *) o venga lasciato in "
+                                         "sospeso (non saldato)?")));
+    l->addWidget(cboSal, 0, Qt::AlignLeft);
+    l->addStretch();
+}
+
+// 2: account and amount.
+void frmZumboInsMov::PaginaRisorsa() {
+    QFrame* p = Pagina(2);
+    cboRis = Combo(p, "cboRis");
+    Command1 = Attrezzo(p, "Command1", QStringLiteral("Manutenzione tabella risorse"));
+    txtImp = Importo(p, "txtImp");
+    cmdSaldoIni = Attrezzo(p, "cmdSaldoIni", QStringLiteral("Calcolatrice"));
+    panDisp = new QLabel(p);
+    panDisp->setObjectName(QStringLiteral("panDisp"));
+    panDisp->setFrameShape(QFrame::Panel);
+    panDisp->setFrameShadow(QFrame::Sunken);
+    panDisp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    panDisp->setMinimumWidth(160);
+    lblValuta = new QLabel(QStringLiteral("Valuta"), p);
+    lblValuta->setObjectName(QStringLiteral("lblValuta"));
+    auto* g = new QGridLayout(p);
+    g->addWidget(Testo(p, QStringLiteral("Selezionare la risorsa ")), 0, 0, 1, 3);
+    g->addWidget(cboRis, 1, 0, 1, 2);
+    g->addWidget(Command1, 1, 2);
+    g->addWidget(Testo(p, QStringLiteral("Se le risorse attualmente presenti non "
+                                         "soddisfano le proprie esigenze, premere il "
+                                         "pulsante accanto per modificarle o inserirne di "
+                                         "nuove.")),
+                 2, 0, 1, 4);
+    g->addWidget(Testo(p, QStringLiteral("Disponibilità corrente")), 3, 0);
+    g->addWidget(panDisp, 3, 1);
+    g->addWidget(Testo(p, QStringLiteral("Digitare l'importo del movimento")), 4, 0, 1, 3);
+    g->addWidget(txtImp, 5, 0);
+    g->addWidget(lblValuta, 5, 1);
+    g->addWidget(cmdSaldoIni, 5, 2);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(6, 1);
+}
+
+// 3: category; 4: sub-category. The same page twice: the label that asks,
+// the list with its editor button, the note on the button.
+QLabel* frmZumboInsMov::PaginaElenco(int indice, const char* nomeEtichetta, const QString& domanda,
+                                     QComboBox*& lista, const char* nomeLista, QPushButton*& editor,
+                                     const char* nomeEditor, const QString& suggerimento,
+                                     const QString& nota) {
+    QFrame* p = Pagina(indice);
+    lista = Combo(p, nomeLista);
+    editor = Attrezzo(p, nomeEditor, suggerimento);
+    auto* g = new QGridLayout(p);
+    QLabel* etichetta = RigheElenco(g, 0, domanda, lista, editor, nota);
+    etichetta->setObjectName(QString::fromLatin1(nomeEtichetta));
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(3, 1);
+    return etichetta;
+}
+
+// 5: payee, destination, description.
+void frmZumboInsMov::PaginaSoggetto() {
+    QFrame* p = Pagina(5);
+    cboSog = Combo(p, "cboSog");
+    Command4 = Attrezzo(p, "Command4", QStringLiteral("Manutenz. tabella soggetti"));
+    cboDes = Combo(p, "cboDes");
+    Command6 = Attrezzo(p, "Command6", QStringLiteral("Manutenz. tabella destinazioni"));
+    txtDsc = Descrizione(p, "txtDsc");
+    auto* g = new QGridLayout(p);
+    RigheElenco(g, 0, QStringLiteral("Scegliere un soggetto al quale associare il movimento"),
+                cboSog, Command4,
+                QStringLiteral("Per modificare o inserire nuovi soggetti, premere il pulsante "
+                               "accanto."));
+    RigheElenco(g, 3,
+                QStringLiteral("Scegliere una destinazione alla quale associare il movimento"),
+                cboDes, Command6,
+                QStringLiteral("Per modificare o inserire nuove destinaz., premere il pulsante "
+                               "accanto."));
+    g->addWidget(Testo(p, QStringLiteral("Inserire una descrizione del movimento (massimo "
+                                         "80 caratteri)")),
+                 6, 0, 1, 3);
+    g->addWidget(txtDsc, 7, 0, 1, 3);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(8, 1);
+}
+
+// 6: transfer date and description.
+void frmZumboInsMov::PaginaDataGiroconto() {
+    QFrame* p = Pagina(6);
+    txtDataGcn = new CasellaData(cmdSucc, p);
+    txtDataGcn->setObjectName(QStringLiteral("txtDataGcn"));
+    txtDataGcn->setMaxLength(10);
+    txtDataGcn->setFixedWidth(
+        txtDataGcn->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    SSCommand1 = PulsanteCalendario(txtDataGcn, p);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    txtDscGcn = Descrizione(p, "txtDscGcn");
+    auto* l = new QVBoxLayout(p);
+    l->addWidget(Testo(p, QStringLiteral("Inserire la data del giroconto")));
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(txtDataGcn);
+    riga->addWidget(SSCommand1);
+    riga->addStretch();
+    l->addLayout(riga);
+    l->addSpacing(20);
+    l->addWidget(Testo(p, QStringLiteral("Inserire una descrizione del giroconto (massimo "
+                                         "80 caratteri)")));
+    l->addWidget(txtDscGcn);
+    l->addStretch();
+}
+
+// 7: transfer accounts and amount.
+void frmZumboInsMov::PaginaRisorseGiroconto() {
+    QFrame* p = Pagina(7);
+    cboDaRisGcn = Combo(p, "cboDaRisGcn");
+    cboARisGcn = Combo(p, "cboARisGcn");
+    Command5 = Attrezzo(p, "Command5", QStringLiteral("Manut. tabella risorse"));
+    txtImpGcn = Importo(p, "txtImpGcn");
+    SSCommand2 = Attrezzo(p, "SSCommand2", QStringLiteral("Calcolatrice"));
+    lblValutaGcn = new QLabel(QStringLiteral("Valuta"), p);
+    lblValutaGcn->setObjectName(QStringLiteral("lblValutaGcn"));
+    auto* g = new QGridLayout(p);
+    g->addWidget(Testo(p, QStringLiteral("Prelievo dalla risorsa ")), 0, 0, 1, 3);
+    g->addWidget(cboDaRisGcn, 1, 0, 1, 2);
+    g->addWidget(Command5, 1, 2);
+    g->addWidget(Testo(p, QStringLiteral("Versamento nella risorsa ")), 2, 0, 1, 2);
+    g->addWidget(cboARisGcn, 3, 0, 1, 2);
+    g->addWidget(Testo(p, QStringLiteral("Se le risorse presenti non soddisfano le proprie "
+                                         "esigenze, premere il pulsante accanto per "
+                                         "modificarne o inserirne di nuove.")),
+                 4, 0, 1, 4);
+    g->addWidget(Testo(p, QStringLiteral("Digitare l'importo da trasferire")), 5, 0, 1, 3);
+    g->addWidget(txtImpGcn, 6, 0);
+    g->addWidget(lblValutaGcn, 6, 1);
+    g->addWidget(SSCommand2, 6, 2);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(7, 1);
 }
 
 void frmZumboInsMov::AbilitaEditori() {

@@ -113,6 +113,16 @@ private:
 
     void CostruisciPagine();
     QFrame* Pagina(int indice);
+    // The pages, one function each.
+    void PaginaTipo();
+    void PaginaData();
+    void PaginaRisorsa();
+    QLabel* PaginaElenco(int indice, const char* nomeEtichetta, const QString& domanda,
+                         QComboBox*& lista, const char* nomeLista, QPushButton*& editor,
+                         const char* nomeEditor, const QString& suggerimento, const QString& nota);
+    void PaginaSoggetto();
+    void PaginaDataGiroconto();
+    void PaginaRisorseGiroconto();
     void CaricaGruppi();
     void CaricaSottogruppi();
     void CaricaRisorse(QComboBox* lista, bool primo);

@@ -96,6 +96,24 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
 
     auto* pagine = new QGridLayout;
+    const std::array<QVBoxLayout*, 6> corpo = Pagine(pagine);
+    PaginaBenvenuto(corpo[0]);
+    PaginaTipo(corpo[1]);
+    PaginaConto(corpo[2]);
+    PaginaCarta(corpo[3]);
+    PaginaCassa(corpo[4]);
+    PaginaFine(corpo[5]);
+    for (QVBoxLayout* c : corpo) c->addStretch();
+
+    BarraPulsanti();
+    Disponi(pagine);
+
+    AttivaAiutoF1(this);
+}
+
+// The six pages, one over the other in pagine, each with its title; their
+// bodies, to be filled.
+std::array<QVBoxLayout*, 6> frmZumboImpostazioni::Pagine(QGridLayout* pagine) {
     const QString titoli[6] = {
         QStringLiteral("Benvenuto!"),     QStringLiteral("Tipo di utilizzo"),
         QStringLiteral("Conti correnti"), QStringLiteral("Carta di credito"),
@@ -116,17 +134,22 @@ frmZumboImpostazioni::frmZumboImpostazioni()
         pagine->addWidget(p, 0, 0);
         pic[i] = p;
     }
+    return corpo;
+}
 
-    // 0
-    corpo[0]->addWidget(
+// 0: welcome.
+void frmZumboImpostazioni::PaginaBenvenuto(QVBoxLayout* corpo) {
+    corpo->addWidget(
         Testo(QStringLiteral("Questa breve procedura guidata ti aiuterà ad impostare il nuovo "
                              "archivio secondo le tue principali esigenze. In seguito, usando le "
                              "funzioni del programma potrai comunque variare a piacere tutte le "
                              "impostazioni."),
               pic[0]));
+}
 
-    // 1
-    corpo[1]->addWidget(
+// 1: the kind of use, with the sector of a business.
+void frmZumboImpostazioni::PaginaTipo(QVBoxLayout* corpo) {
+    corpo->addWidget(
         Testo(QStringLiteral("Che tipo di utilizzo vuoi fare di questo archivio?"), pic[1]));
     optTipoA = Opzione("optTipoA", QStringLiteral("Gestione dell'attività"), pic[1]);
     optTipoF = Opzione("optTipoF", QStringLiteral("Gestione del bilancio familiare"), pic[1]);
@@ -145,16 +168,18 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     auto* rigaSettore = new QHBoxLayout;
     rigaSettore->addSpacing(20);
     rigaSettore->addWidget(cboTipo, 1);
-    corpo[1]->addWidget(optTipoA);
-    corpo[1]->addLayout(rigaSettore);
-    corpo[1]->addWidget(optTipoF);
-    corpo[1]->addWidget(optTipoP);
+    corpo->addWidget(optTipoA);
+    corpo->addLayout(rigaSettore);
+    corpo->addWidget(optTipoF);
+    corpo->addWidget(optTipoP);
     connect(optTipoA, &QRadioButton::clicked, this, [this] { cboTipo->setVisible(true); });
     connect(optTipoF, &QRadioButton::clicked, this, [this] { cboTipo->setVisible(false); });
     connect(optTipoP, &QRadioButton::clicked, this, [this] { cboTipo->setVisible(false); });
+}
 
-    // 2
-    corpo[2]->addWidget(Testo(
+// 2: a current account.
+void frmZumboImpostazioni::PaginaConto(QVBoxLayout* corpo) {
+    corpo->addWidget(Testo(
         QStringLiteral("Ora puoi inserire una risorsa di conto corrente. Se hai qualche dubbio "
                        "oppure se non ricordi il saldo attuale, potrai farlo in seguito "
                        "direttamente nella tabella delle RISORSE. Per non inserire alcun conto "
@@ -182,17 +207,19 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     campiConto->addWidget(new QLabel(QStringLiteral("Saldo attuale:"), pic[2]), 3, 0);
     campiConto->addWidget(txtSaldoCC, 3, 1);
     campiConto->addWidget(new QLabel(QStringLiteral("Euro"), pic[2]), 3, 2);
-    corpo[2]->addLayout(campiConto);
-    corpo[2]->addWidget(cmdNewCC, 0, Qt::AlignLeft);
+    corpo->addLayout(campiConto);
+    corpo->addWidget(cmdNewCC, 0, Qt::AlignLeft);
     connect(cmdNewCC, &QPushButton::clicked, this, [this] { cmdNewCC_Click(); });
+}
 
-    // 3
-    corpo[3]->addWidget(Testo(
+// 3: the credit card of an account.
+void frmZumboImpostazioni::PaginaCarta(QVBoxLayout* corpo) {
+    corpo->addWidget(Testo(
         QStringLiteral("La carta di credito è una risorsa. Attenzione a non confonderla con il "
                        "bancomat (che non è una carta di credito ma una modalità di pagamento "
                        "del conto corrente!)."),
         pic[3]));
-    corpo[3]->addWidget(new QLabel(QStringLiteral("Hai una carta di credito associata "), pic[3]));
+    corpo->addWidget(new QLabel(QStringLiteral("Hai una carta di credito associata "), pic[3]));
     auto* rigaCC = new QHBoxLayout;
     rigaCC->addWidget(new QLabel(QStringLiteral("al conto corrente"), pic[3]));
     lblCC = new QLabel(pic[3]);
@@ -201,7 +228,7 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     grassetto.setBold(true);
     lblCC->setFont(grassetto);
     rigaCC->addWidget(lblCC, 1);
-    corpo[3]->addLayout(rigaCC);
+    corpo->addLayout(rigaCC);
     optSi = Opzione("optSi", QStringLiteral("Si"), pic[3]);
     optNo = Opzione("optNo", QStringLiteral("No"), pic[3]);
     optNo->setChecked(true);
@@ -212,7 +239,7 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     rigaSiNo->addWidget(optSi);
     rigaSiNo->addWidget(optNo);
     rigaSiNo->addStretch();
-    corpo[3]->addLayout(rigaSiNo);
+    corpo->addLayout(rigaSiNo);
     frmCarta = new QFrame(pic[3]);
     frmCarta->setObjectName(QStringLiteral("frmCarta"));
     frmCarta->setFrameShape(QFrame::StyledPanel);
@@ -224,7 +251,7 @@ frmZumboImpostazioni::frmZumboImpostazioni()
         new QLabel(QStringLiteral("Es.: VISA, Mastercard, American Express, ..."), frmCarta));
     TieniPostoDaNascosti({frmCarta});
     frmCarta->setVisible(false);
-    corpo[3]->addWidget(frmCarta);
+    corpo->addWidget(frmCarta);
     connect(optSi, &QRadioButton::clicked, this, [this] {
         frmCarta->setVisible(true);
         txtCarta->setFocus();
@@ -233,9 +260,11 @@ frmZumboImpostazioni::frmZumboImpostazioni()
         txtCarta->clear();
         frmCarta->setVisible(false);
     });
+}
 
-    // 4
-    corpo[4]->addWidget(Testo(
+// 4: the cash.
+void frmZumboImpostazioni::PaginaCassa(QVBoxLayout* corpo) {
+    corpo->addWidget(Testo(
         QStringLiteral("La cassa è la risorsa che contiene il denaro contante. La cassa esprime "
                        "perciò quello che comunemente si tiene nel portafogli oppure in tasca!"),
         pic[4]));
@@ -246,18 +275,20 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     rigaCassa->addWidget(new QLabel(QStringLiteral("Saldo attuale della cassa:"), pic[4]));
     rigaCassa->addWidget(txtCassa);
     rigaCassa->addWidget(new QLabel(QStringLiteral("Euro"), pic[4]));
-    corpo[4]->addLayout(rigaCassa);
+    corpo->addLayout(rigaCassa);
+}
 
-    // 5
-    corpo[5]->addWidget(Testo(
+// 5: the end.
+void frmZumboImpostazioni::PaginaFine(QVBoxLayout* corpo) {
+    corpo->addWidget(Testo(
         QStringLiteral("Ora il nuovo archivio è pronto! Ricordati che le configurazioni appena "
                        "impostate sono modificabili in qualsiasi momento tramite il menu delle "
                        "TABELLE. Ora potrai inserire, gestire ed analizzare tutti i tuoi "
                        "movimenti finanziari. "),
         pic[5]));
+}
 
-    for (QVBoxLayout* c : corpo) c->addStretch();
-
+void frmZumboImpostazioni::BarraPulsanti() {
     picBottom = new QFrame(this);
     picBottom->setObjectName(QStringLiteral("picBottom"));
     picBottom->setFrameShape(QFrame::StyledPanel);
@@ -268,7 +299,10 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     barra->addStretch();
     barra->addWidget(cmdContinua);
     connect(cmdContinua, &QPushButton::clicked, this, [this] { cmdContinua_Click(); });
+}
 
+// The border picture on the left, the logo over the pages, the bar below.
+void frmZumboImpostazioni::Disponi(QGridLayout* pagine) {
     auto* destra = new QVBoxLayout;
     destra->addWidget(imgLogo, 0, Qt::AlignRight);
     destra->addLayout(pagine, 1);
@@ -280,8 +314,6 @@ frmZumboImpostazioni::frmZumboImpostazioni()
     tutto->addWidget(picBottom);
     tutto->setSizeConstraint(QLayout::SetFixedSize);
     for (QWidget* p : pic) p->setMinimumWidth(380);
-
-    AttivaAiutoF1(this);
 }
 
 void frmZumboImpostazioni::Form_Load() {

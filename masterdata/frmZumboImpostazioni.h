@@ -19,10 +19,12 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 class frmZumboImpostazioni : public QDialog {
 public:
@@ -72,6 +74,15 @@ public:
 private:
     friend class win::IstanzaUnica<frmZumboImpostazioni>;
     frmZumboImpostazioni();
+    std::array<QVBoxLayout*, 6> Pagine(QGridLayout* pagine);
+    void PaginaBenvenuto(QVBoxLayout* corpo);
+    void PaginaTipo(QVBoxLayout* corpo);
+    void PaginaConto(QVBoxLayout* corpo);
+    void PaginaCarta(QVBoxLayout* corpo);
+    void PaginaCassa(QVBoxLayout* corpo);
+    void PaginaFine(QVBoxLayout* corpo);
+    void BarraPulsanti();
+    void Disponi(QGridLayout* pagine);
     void Form_Load();
     void MostraPagina(int pagina);
     void ContinuaConti();

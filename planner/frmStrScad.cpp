@@ -105,14 +105,42 @@ frmStrScad::frmStrScad(QWidget* parent)
     // Narrow enough for a screen 1024 pixels wide.
     lstLst->setFixedWidth(220);
 
-    // The kind of rule.
+    CampoTipo();
+    PannelloMovimento();
+    PannelloGiroconto();
+    PannelliDettaglio();
+    RigaInizio();
+    RigaPeriodo();
+    RigaFine();
+    CampiTotale();
+    PulsanteStampa();
+    CaricaListe();
+
+    connect(optMov, &QRadioButton::clicked, this, [this] { ImpostaTipoScadenza(); });
+    connect(optGir, &QRadioButton::clicked, this, [this] { ImpostaTipoScadenza(); });
+    connect(optTpoSca1, &QRadioButton::clicked, this, [this] { ImpostaFineScadenza(); });
+    connect(optTpoSca2, &QRadioButton::clicked, this, [this] { ImpostaFineScadenza(); });
+    connect(cboTpoPer, &QComboBox::currentIndexChanged, this, [this] { cboTpoPer_Click(); });
+    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { cboPer_Click(); });
+    connect(cboGruppo, &QComboBox::currentIndexChanged, this, [this] { cboGruppo_Click(); });
+    connect(cboRisorsa, &QComboBox::currentIndexChanged, this, [this] { cboRisorsa_Click(); });
+    connect(cmdGiroconto, &QPushButton::clicked, this, [this] { cmdGiroconto_Click(); });
+    connect(cmdImporto, &QPushButton::clicked, this, [this] { ApriCalcolatrice(txtImporto); });
+    connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
+    IllustraGiroconto();
+}
+
+// The kind of rule: a transaction or a transfer.
+void frmStrScad::CampoTipo() {
     optMov = Nominato(new QRadioButton(QStringLiteral("Movimento")), "optMov");
     optGir = Nominato(new QRadioButton(QStringLiteral("Giroconto")), "optGir");
     optMov->setChecked(true);
     AggiungiCampo(new QLabel(QStringLiteral("Tipo scadenza:")),
                   Riga("panModificheTipo", {optMov, optGir}));
+}
 
-    // The transaction panel.
+// The transaction panel.
+void frmStrScad::PannelloMovimento() {
     panModificheMov = Nominato(new QWidget, "panModificheMov");
     NonDisabilitare(panModificheMov);
     cboGruppo = Combo("cboGruppo");
@@ -156,30 +184,34 @@ frmStrScad::frmStrScad(QWidget* parent)
                      3, 3);
         g->setRowStretch(4, 1);
     }
+}
 
-    // The transfer panel, in the same place.
+// A box of the transfer panel: its title over the label that shows a leg.
+QFrame* frmStrScad::Riquadro(const char* nome, const char* nomeEtichetta, const QString& titolo,
+                             QLabel*& etichetta) {
+    auto* p = Nominato(new QFrame(panModificheGir), nome);
+    p->setFrameShape(QFrame::StyledPanel);
+    NonDisabilitare(p);
+    etichetta = Nominato(new QLabel, nomeEtichetta);
+    NonDisabilitare(etichetta);
+    etichetta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    etichetta->setMinimumSize(230, 100);
+    auto* l = new QVBoxLayout(p);
+    auto* t = new QLabel(QStringLiteral("<b>%1</b>").arg(titolo.toHtmlEscaped()));
+    t->setTextFormat(Qt::RichText);
+    NonDisabilitare(t);
+    l->addWidget(t);
+    l->addWidget(etichetta, 1);
+    return p;
+}
+
+// The transfer panel, in the same place.
+void frmStrScad::PannelloGiroconto() {
     panModificheGir = Nominato(new QWidget, "panModificheGir");
     NonDisabilitare(panModificheGir);
-    const auto riquadro = [this](const char* nome, const char* nomeEtichetta, const QString& titolo,
-                                 QLabel*& etichetta) {
-        auto* p = Nominato(new QFrame(panModificheGir), nome);
-        p->setFrameShape(QFrame::StyledPanel);
-        NonDisabilitare(p);
-        etichetta = Nominato(new QLabel, nomeEtichetta);
-        NonDisabilitare(etichetta);
-        etichetta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        etichetta->setMinimumSize(230, 100);
-        auto* l = new QVBoxLayout(p);
-        auto* t = new QLabel(QStringLiteral("<b>%1</b>").arg(titolo.toHtmlEscaped()));
-        t->setTextFormat(Qt::RichText);
-        NonDisabilitare(t);
-        l->addWidget(t);
-        l->addWidget(etichetta, 1);
-        return p;
-    };
-    panPrelievo = riquadro("panPrelievo", "lblPrelievo", QStringLiteral("Prelievo"), lblPrelievo);
+    panPrelievo = Riquadro("panPrelievo", "lblPrelievo", QStringLiteral("Prelievo"), lblPrelievo);
     panVersamento =
-        riquadro("panVersamento", "lblVersamento", QStringLiteral("Versamento"), lblVersamento);
+        Riquadro("panVersamento", "lblVersamento", QStringLiteral("Versamento"), lblVersamento);
     cmdGiroconto = PulsanteEditor(panModificheGir, "cmdGiroconto",
                                   QStringLiteral("Modifica giroconto ..."));
     {
@@ -189,14 +221,19 @@ frmStrScad::frmStrScad(QWidget* parent)
         g->addWidget(panVersamento, 0, 1);
         g->addWidget(cmdGiroconto, 1, 1, Qt::AlignRight);
     }
+}
+
+void frmStrScad::PannelliDettaglio() {
     // Unnamed: the switch leaves the holder of both panels alone.
     auto* dettaglio = new QWidget;
     dettaglio_ = new QStackedLayout(dettaglio);
     dettaglio_->addWidget(panModificheMov);
     dettaglio_->addWidget(panModificheGir);
     AggiungiCampo(nullptr, dettaglio);
+}
 
-    // The schedule.
+// The schedule: its first date and its period.
+void frmStrScad::RigaInizio() {
     // Enter in a date box is Conferma's, as in every field of the panel.
     txtDtaDa = Nominato(new CasellaData, "txtDtaDa");
     txtDtaDa->RiscriviData = true;
@@ -209,7 +246,10 @@ frmStrScad::frmStrScad(QWidget* parent)
     AggiungiCampo(new QLabel(QStringLiteral("Dalla data")),
                   Riga("panModificheDal", {txtDtaDa, cmdDtaDa, new QLabel(QStringLiteral("ogni n.")),
                                            txtOgniN, cboTpoPer}));
+}
 
+// The day of a period of weeks or months.
+void frmStrScad::RigaPeriodo() {
     lblPeriodi = Nominato(new QLabel(QStringLiteral("il")), "lblPeriodi");
     cboPer = Nominato(new QComboBox, "cboPer");
     cboPer->setMaxVisibleItems(20);
@@ -223,7 +263,10 @@ frmStrScad::frmStrScad(QWidget* parent)
     // kind of period moves nothing under the pointer.
     TieniPostoDaNascosti({lblPeriodi, cboPer, cboGio, lblMese});
     for (QWidget* w : std::initializer_list<QWidget*>{lblPeriodi, cboPer, cboGio, lblMese}) w->hide();
+}
 
+// How the schedule ends: after n times or on a date.
+void frmStrScad::RigaFine() {
     optTpoSca1 = Nominato(new QRadioButton(QStringLiteral("per n.")), "optTpoSca1");
     optTpoSca1->setChecked(true);
     txtPerN = CasellaIntera("txtPerN");
@@ -235,7 +278,10 @@ frmStrScad::frmStrScad(QWidget* parent)
     AggiungiCampo(nullptr, Riga("panModificheFine", {optTpoSca1, txtPerN,
                                                      new QLabel(QStringLiteral("volte")),
                                                      optTpoSca2, txtDtaA, cmdDtaA}));
+}
 
+// The total of the rule, and the bar of a long count.
+void frmStrScad::CampiTotale() {
     lblTotale = Nominato(new QLabel, "lblTotale");
     NonDisabilitare(lblTotale);
     // Room for its two lines, as tall as the font draws them.
@@ -249,34 +295,25 @@ frmStrScad::frmStrScad(QWidget* parent)
     Progress->setTextVisible(false);
     AggiungiCampo(nullptr, Progress);
     Progress->hide();
+}
 
+void frmStrScad::PulsanteStampa() {
     cmdStampa = PulsanteEditor(nullptr, "cmdStampa", QStringLiteral("&Stampa"),
                                QStringLiteral("Stampa"));
     cmdStampa->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
                                         IconaStandard(QStyle::SP_FileDialogListView)));
     AggiungiPulsante(cmdStampa);
     ComandoVoce(cmdStampa);
+}
 
-    // The lists of the window's lifetime.
+// The lists of the window's lifetime.
+void frmStrScad::CaricaListe() {
     CaricaCTR(QStringLiteral("T_GRUPPI"), cboGruppo, QString(), QString());
     CaricaCTR(QStringLiteral("T_RISORSE"), cboRisorsa, QString(), QString());
     CaricaCTR(QStringLiteral("T_SOGGETTI"), cboSoggetto, QStringLiteral(" "), QString());
     CaricaCTR(QStringLiteral("T_DESTINAZIONI"), cboDestinazione, QStringLiteral(" "), QString());
     for (QComboBox* c : {cboGruppo, cboRisorsa, cboSoggetto, cboDestinazione}) Imposta(c, -1);
     txtImporto->ImpostaFormato(DatiArchivio().FormatoNumeri);
-
-    connect(optMov, &QRadioButton::clicked, this, [this] { ImpostaTipoScadenza(); });
-    connect(optGir, &QRadioButton::clicked, this, [this] { ImpostaTipoScadenza(); });
-    connect(optTpoSca1, &QRadioButton::clicked, this, [this] { ImpostaFineScadenza(); });
-    connect(optTpoSca2, &QRadioButton::clicked, this, [this] { ImpostaFineScadenza(); });
-    connect(cboTpoPer, &QComboBox::currentIndexChanged, this, [this] { cboTpoPer_Click(); });
-    connect(cboPer, &QComboBox::currentIndexChanged, this, [this] { cboPer_Click(); });
-    connect(cboGruppo, &QComboBox::currentIndexChanged, this, [this] { cboGruppo_Click(); });
-    connect(cboRisorsa, &QComboBox::currentIndexChanged, this, [this] { cboRisorsa_Click(); });
-    connect(cmdGiroconto, &QPushButton::clicked, this, [this] { cmdGiroconto_Click(); });
-    connect(cmdImporto, &QPushButton::clicked, this, [this] { ApriCalcolatrice(txtImporto); });
-    connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
-    IllustraGiroconto();
 }
 
 // Showing a rule.

@@ -15,6 +15,7 @@
 class CasellaData;
 class CasellaMascherata;
 class QComboBox;
+class QFrame;
 class QProgressBar;
 class QRadioButton;
 class QStackedLayout;
@@ -81,6 +82,20 @@ protected:
     void AggiornaRegistro() override {}
 
 private:
+    // The groups of fields, in the order of the panel.
+    void CampoTipo();
+    void PannelloMovimento();
+    void PannelloGiroconto();
+    QFrame* Riquadro(const char* nome, const char* nomeEtichetta, const QString& titolo,
+                     QLabel*& etichetta);
+    // The two panels in one place: the kind of rule chooses which shows.
+    void PannelliDettaglio();
+    void RigaInizio();
+    void RigaPeriodo();
+    void RigaFine();
+    void CampiTotale();
+    void PulsanteStampa();
+    void CaricaListe();
     // Empties the fields: "" every one, "G" the planned transfer, "M" the
     // transaction panel.
     void PulisciCampi(const QString& parte);

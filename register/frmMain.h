@@ -27,6 +27,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -35,6 +36,7 @@ class SSScroll;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 class frmMain : public QMainWindow {
 public:
@@ -274,6 +276,12 @@ private:
     void CreaMenu();
     void CreaStop();
     void CreaPaginaAvvio(QWidget* contenitore);
+    void CreaTestataHP(QWidget* pagina, QObject* filtro);
+    void CreaModelliHP(QWidget* pagina, QObject* filtro);
+    void CreaImmaginiHP(QWidget* pagina);
+    void CreaAvvisiHP(QWidget* pagina);
+    QVBoxLayout* CreaLateraleHP(QHBoxLayout* riga);
+    void CreaSuggerimentiHP(QVBoxLayout* lato);
     void HPCaricaAvvisi();
     void Form_Load();
     void Form_Activate();

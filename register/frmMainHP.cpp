@@ -244,6 +244,23 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     scrStart->viewport()->setMouseTracking(true);
     scrStart->viewport()->installEventFilter(filtro);
 
+    CreaTestataHP(pagina, filtro);
+    CreaModelliHP(pagina, filtro);
+    CreaImmaginiHP(pagina);
+    CreaAvvisiHP(pagina);
+    QVBoxLayout* lato = CreaLateraleHP(riga);
+    CreaSuggerimentiHP(lato);
+
+    connect(cmdHPToMov, &QToolButton::clicked, this, [this] { cmdHPToMov_Click(); });
+    connect(cmdHPOpzioni, &QToolButton::clicked, this, [this] { cmdHPOpzioni_Click(); });
+    connect(cmdHPSitoVobra, &QToolButton::clicked, this, [this] { cmdHPSitoVobra_Click(); });
+    connect(cmdHPSuggPrec, &QToolButton::clicked, this, [this] { cmdHPSuggPrec_Click(); });
+    connect(cmdHPSuggSucc, &QToolButton::clicked, this, [this] { cmdHPSuggSucc_Click(); });
+    DisponibilitaPulsanti(*this);
+}
+
+// The background picture, the welcome lines and the archive's name.
+void frmMain::CreaTestataHP(QWidget* pagina, QObject* filtro) {
     imgHPSfondo = new QLabel(pagina);
     imgHPSfondo->setObjectName(QStringLiteral("imgHPSfondo"));
     imgHPSfondo->setScaledContents(true);
@@ -265,8 +282,10 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     // Right of its caption, however wide the font draws it.
     PosizionaTwips(lblHPArchivio, qMax(1935, 270 + TwipsPaginaX(archivio->width()) + 60), 900);
     for (QLabel* l : {lblHPRiga1, lblHPRiga2, archivio, lblHPArchivio}) l->show();
+}
 
-    // The templates of the control arrays.
+// The templates of the control arrays: text, the three section bands, link.
+void frmMain::CreaModelliHP(QWidget* pagina, QObject* filtro) {
     const auto modello = [&](int tipo, const QFont& f, const char* ruolo) {
         QLabel* l = Etichetta(pagina, QLatin1String(kNomiFamiglie[tipo]) + "_0", f);
         l->setProperty("TipoHP", QString::fromLatin1(ruolo));
@@ -295,7 +314,10 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     link->setCursor(Qt::PointingHandCursor);
     link->setMouseTracking(true);
     link->installEventFilter(filtro);
+}
 
+// The section icons, hidden until a section shows them.
+void frmMain::CreaImmaginiHP(QWidget* pagina) {
     for (int i = 0; i < 8; ++i) {
         imgHP[i] = new QLabel(pagina);
         imgHP[i]->setObjectName(QStringLiteral("imgHP_") + QString::number(i));
@@ -304,8 +326,10 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
         CaricaImmagine(imgHP[i], QStringLiteral("imgHP_") + QString::number(i) + ".png");
         imgHP[i]->hide();
     }
+}
 
-    // The alerts' date controls and grid.
+// The alerts' date controls and grid.
+void frmMain::CreaAvvisiHP(QWidget* pagina) {
     UpDown2 = FrecceSuGiu(pagina, QStringLiteral("UpDown2"), QStringLiteral("Giorno successivo"),
                           QStringLiteral("Giorno precedente"), [this] { UpDown2_UpClick(); },
                           [this] { UpDown2_DownClick(); });
@@ -336,8 +360,10 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     for (QWidget* w : {UpDown2, static_cast<QWidget*>(panHPData), static_cast<QWidget*>(cmdHPData),
                        static_cast<QWidget*>(grdAvvisi)})
         w->hide();
+}
 
-    // The side panel.
+// The side panel: the buttons to the register, the settings and the site.
+QVBoxLayout* frmMain::CreaLateraleHP(QHBoxLayout* riga) {
     panHPLaterale = new QWidget(panStart);
     panHPLaterale->setObjectName(QStringLiteral("panHPLaterale"));
     Sfondo(panHPLaterale, QColor(235, 154, 106));
@@ -357,7 +383,11 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
         lato->addWidget(b);
     }
     lato->addStretch();
+    return lato;
+}
 
+// The tips' box at the foot of the side panel, with its two arrows.
+void frmMain::CreaSuggerimentiHP(QVBoxLayout* lato) {
     picHPSugg = new QFrame(panHPLaterale);
     picHPSugg->setObjectName(QStringLiteral("picHPSugg"));
     Sfondo(picHPSugg, QColor(255, 202, 154));
@@ -393,13 +423,6 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     passi->addWidget(cmdHPSuggSucc);
     passi->addStretch();
     sugg->addLayout(passi);
-
-    connect(cmdHPToMov, &QToolButton::clicked, this, [this] { cmdHPToMov_Click(); });
-    connect(cmdHPOpzioni, &QToolButton::clicked, this, [this] { cmdHPOpzioni_Click(); });
-    connect(cmdHPSitoVobra, &QToolButton::clicked, this, [this] { cmdHPSitoVobra_Click(); });
-    connect(cmdHPSuggPrec, &QToolButton::clicked, this, [this] { cmdHPSuggPrec_Click(); });
-    connect(cmdHPSuggSucc, &QToolButton::clicked, this, [this] { cmdHPSuggSucc_Click(); });
-    DisponibilitaPulsanti(*this);
 }
 
 QLabel* frmMain::lblHPTesto(short i) const { return hpElementi_[kTesto].value(i, nullptr); }

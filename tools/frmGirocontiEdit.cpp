@@ -59,7 +59,32 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
     cmdAnnulla = PulsanteEditor(this, "cmdAnnulla", QStringLiteral("Annulla"));
     cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
 
-    // Date, description, check mark, settled.
+    QHBoxLayout* testa = Testata();
+    CreaGambe();
+    DisponiGambe();
+    QHBoxLayout* piede = Piede();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(testa);
+    layout->addWidget(fraPrelievo);
+    layout->addWidget(fraVersamento);
+    layout->addLayout(piede);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The date first, then the page as it reads.
+    QWidget* ordine[] = {txtDta,     Command3D1, txtDesc,    txtChk,     chkSal,     cboRis[0],
+                         txtImp[0],  cmdFill[0], cboMod,     txtRif,     cboRis[1],  txtImp[1],
+                         cmdFill[1], chkAbil[2], cboRis[2],  txtImp[2],  cmdFill[2], chkAbil[3],
+                         cboRis[3],  txtImp[3],  cmdFill[3], cmdConferma, cmdAnnulla, cmdAiuto};
+    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { cmdConferma_Click(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
+}
+
+// Date, description, check mark, settled: the line above the frames.
+QHBoxLayout* frmGirocontiEdit::Testata() {
     txtDta = new CasellaData(cmdConferma, this);
     txtDta->setObjectName(QStringLiteral("txtDta"));
     txtDta->setMaxLength(10);
@@ -88,13 +113,17 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
     testa->addWidget(txtChk);
     testa->addSpacing(8);
     testa->addWidget(chkSal);
+    return testa;
+}
 
+// The legs: account, amount, currency, fill; the deposits also their rate.
+// The withdrawal also its payment mode and reference.
+void frmGirocontiEdit::CreaGambe() {
     fraPrelievo = new QGroupBox(QStringLiteral(" Prelievo "), this);
     fraPrelievo->setObjectName(QStringLiteral("fraPrelievo"));
     fraVersamento = new QGroupBox(QStringLiteral(" Versamento "), this);
     fraVersamento->setObjectName(QStringLiteral("fraVersamento"));
 
-    // The legs: account, amount, currency, fill; the deposits also their rate.
     const auto filtro = [](int tasto) { return tasto == '-' ? 0 : FiltroNumeri(tasto); };
     for (int i = 0; i < 4; ++i) {
         QWidget* cornice = i == 0 ? static_cast<QWidget*>(fraPrelievo) : fraVersamento;
@@ -138,8 +167,10 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
     txtRif = new QLineEdit(fraPrelievo);
     txtRif->setObjectName(QStringLiteral("txtRif"));
     txtRif->setMaxLength(30);
+}
 
-    // One first column for both frames, so that the legs line up.
+// One first column for both frames, so that the legs line up.
+void frmGirocontiEdit::DisponiGambe() {
     QLabel* lblPrelievo = Etichetta(QStringLiteral("Prelevare dalla risorsa"), fraPrelievo);
     QLabel* lblModalita = Etichetta(QStringLiteral("Modalità"), fraPrelievo);
     QLabel* lblVersamento = Etichetta(QStringLiteral("Versare nella risorsa"), fraVersamento);
@@ -178,7 +209,10 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
         gv->addWidget(lblCambio[k], r, 5);
     }
     gv->setColumnStretch(5, 1);
+}
 
+// The imbalance beside the buttons.
+QHBoxLayout* frmGirocontiEdit::Piede() {
     lblDescSaldo = new QLabel(QStringLiteral("Sbilancio:"), this);
     lblDescSaldo->setObjectName(QStringLiteral("lblDescSaldo"));
     lblSaldo = new QLabel(this);
@@ -191,24 +225,7 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
     auto* piede = RigaPulsanti({}, {cmdConferma, cmdAnnulla, cmdAiuto});
     piede->insertWidget(0, lblDescSaldo);
     piede->insertWidget(1, lblSaldo);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(testa);
-    layout->addWidget(fraPrelievo);
-    layout->addWidget(fraVersamento);
-    layout->addLayout(piede);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // The date first, then the page as it reads.
-    QWidget* ordine[] = {txtDta,     Command3D1, txtDesc,    txtChk,     chkSal,     cboRis[0],
-                         txtImp[0],  cmdFill[0], cboMod,     txtRif,     cboRis[1],  txtImp[1],
-                         cmdFill[1], chkAbil[2], cboRis[2],  txtImp[2],  cmdFill[2], chkAbil[3],
-                         cboRis[3],  txtImp[3],  cmdFill[3], cmdConferma, cmdAnnulla, cmdAiuto};
-    for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
-
-    connect(cmdConferma, &QPushButton::clicked, this, [this] { cmdConferma_Click(); });
-    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { cmdAiuto_Click(); });
+    return piede;
 }
 
 // --- The members --------------------------------------------------------------

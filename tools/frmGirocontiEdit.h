@@ -22,6 +22,7 @@ class CasellaMascherata;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,6 +88,10 @@ public:
 private:
     friend class win::IstanzaUnica<frmGirocontiEdit>;
     explicit frmGirocontiEdit(QWidget* parent);
+    QHBoxLayout* Testata();
+    void CreaGambe();
+    void DisponiGambe();
+    QHBoxLayout* Piede();
 
     // The dialog made over the active window with its account lists loaded
     // and its fields cleared, in the given mode.

@@ -60,7 +60,35 @@ frmVarImpostazioni::frmVarImpostazioni(QWidget* parent) : QDialog(parent) {
     tab = new QTabWidget(this);
     tab->setObjectName(QStringLiteral("tab"));
 
-    // --- "Generale"
+    PaginaGenerale();
+    PaginaAvvio();
+    PaginaVarie();
+
+    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
+    cmdEsci = PulsantePredefinito(this, "cmdEsci", QStringLiteral("Esci"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tab);
+    layout->addLayout(RigaPulsanti({cmdAiuto}, {cmdEsci}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The design state; Form_Load puts the values in force over it.
+    for (int i = 0; i <= kMaxDecimali; ++i) cboDecimals->addItem(QString::number(i));
+    CaricaAnni(cboAnno);
+    CaricaMesi(cboMese);
+
+    connect(cboDecimals, &QComboBox::currentIndexChanged, this, [this] { cboDecimals_Click(); });
+    connect(optMeseCorrente, &QRadioButton::toggled, this, [this] { optMese_Click(); });
+    connect(cmdValutaPrincipale, &QPushButton::clicked, this,
+            [this] { cmdValutaPrincipale_Click(); });
+    connect(cmdImpostazioniArchivi, &QPushButton::clicked, this,
+            [this] { cmdImpostazioniArchivi_Click(); });
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
+    connect(cmdEsci, &QPushButton::clicked, this, [this] { accept(); });
+}
+
+// "Generale": the decimals, the settings of the views, the two editors.
+void frmVarImpostazioni::PaginaGenerale() {
     auto* generale = new QWidget(tab);
     cboDecimals = Elenco(generale, "cboDecimals", false);
     lblEsempio = new QLabel(generale);
@@ -79,26 +107,26 @@ frmVarImpostazioni::frmVarImpostazioni(QWidget* parent) : QDialog(parent) {
                                          QStringLiteral("Imposta valuta principale ..."));
     cmdImpostazioniArchivi = PulsanteEditor(generale, "cmdImpostazioniArchivi",
                                             QStringLiteral("Configura gestione archivi ..."));
-    {
-        auto* decimali = new QHBoxLayout;
-        decimali->addWidget(new QLabel(QStringLiteral("Cifre decimali su importi"), generale));
-        decimali->addWidget(cboDecimals);
-        decimali->addWidget(lblEsempio);
-        decimali->addStretch();
-        auto* pulsanti = new QHBoxLayout;
-        pulsanti->addWidget(cmdValutaPrincipale);
-        pulsanti->addWidget(cmdImpostazioniArchivi);
-        pulsanti->addStretch();
-        auto* l = new QVBoxLayout(generale);
-        l->addLayout(decimali);
-        for (QWidget* w : {chkSaldo, chkSfondoGraficiBianco, chkSfondoExcelDefault, chkWinRepos})
-            l->addWidget(w);
-        l->addStretch();
-        l->addLayout(pulsanti);
-    }
+    auto* decimali = new QHBoxLayout;
+    decimali->addWidget(new QLabel(QStringLiteral("Cifre decimali su importi"), generale));
+    decimali->addWidget(cboDecimals);
+    decimali->addWidget(lblEsempio);
+    decimali->addStretch();
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdValutaPrincipale);
+    pulsanti->addWidget(cmdImpostazioniArchivi);
+    pulsanti->addStretch();
+    auto* l = new QVBoxLayout(generale);
+    l->addLayout(decimali);
+    for (QWidget* w : {chkSaldo, chkSfondoGraficiBianco, chkSfondoExcelDefault, chkWinRepos})
+        l->addWidget(w);
+    l->addStretch();
+    l->addLayout(pulsanti);
     tab->addTab(generale, QStringLiteral("Generale"));
+}
 
-    // --- "Pagina d'avvio"
+// "Pagina d'avvio": what the archive opens on, the welcome lines, the sections.
+void frmVarImpostazioni::PaginaAvvio() {
     auto* avvio = new QWidget(tab);
     auto* apertura = new QGroupBox(
         QStringLiteral("All'apertura dell'archivio, visualizzare subito:"), avvio);
@@ -123,37 +151,37 @@ frmVarImpostazioni::frmVarImpostazioni(QWidget* parent) : QDialog(parent) {
     txtHPSecAvvisiGiornoNr->setFixedWidth(
         txtHPSecAvvisiGiornoNr->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     chkHPSecSituazione = Casella(sezioni, "chkHPSecSituazione", QStringLiteral("Situazione"));
-    {
-        auto* a = new QHBoxLayout(apertura);
-        a->addWidget(optStartHP);
-        a->addWidget(optStartMov);
-        a->addStretch();
-        auto* b = new QGridLayout(benvenuto);
-        b->addWidget(new QLabel(QStringLiteral("Riga 1"), benvenuto), 0, 0);
-        b->addWidget(txtRiga1, 0, 1);
-        b->addWidget(new QLabel(QStringLiteral("Riga 2"), benvenuto), 1, 0);
-        b->addWidget(txtRiga2, 1, 1);
-        auto* giorni = new QHBoxLayout;
-        giorni->addSpacing(20);
-        giorni->addWidget(
-            new QLabel(QStringLiteral("mostra movimenti non saldati negli ultimi "), sezioni));
-        giorni->addWidget(txtHPSecAvvisiGiornoNr);
-        giorni->addWidget(new QLabel(QStringLiteral("giorni"), sezioni));
-        giorni->addStretch();
-        auto* s = new QVBoxLayout(sezioni);
-        s->addWidget(chkHPSecPerIniziare);
-        s->addWidget(chkHPSecAvvisiGiorno);
-        s->addLayout(giorni);
-        s->addWidget(chkHPSecSituazione);
-        auto* l = new QVBoxLayout(avvio);
-        l->addWidget(apertura);
-        l->addWidget(benvenuto);
-        l->addWidget(sezioni);
-        l->addStretch();
-    }
+    auto* a = new QHBoxLayout(apertura);
+    a->addWidget(optStartHP);
+    a->addWidget(optStartMov);
+    a->addStretch();
+    auto* b = new QGridLayout(benvenuto);
+    b->addWidget(new QLabel(QStringLiteral("Riga 1"), benvenuto), 0, 0);
+    b->addWidget(txtRiga1, 0, 1);
+    b->addWidget(new QLabel(QStringLiteral("Riga 2"), benvenuto), 1, 0);
+    b->addWidget(txtRiga2, 1, 1);
+    auto* giorni = new QHBoxLayout;
+    giorni->addSpacing(20);
+    giorni->addWidget(
+        new QLabel(QStringLiteral("mostra movimenti non saldati negli ultimi "), sezioni));
+    giorni->addWidget(txtHPSecAvvisiGiornoNr);
+    giorni->addWidget(new QLabel(QStringLiteral("giorni"), sezioni));
+    giorni->addStretch();
+    auto* s = new QVBoxLayout(sezioni);
+    s->addWidget(chkHPSecPerIniziare);
+    s->addWidget(chkHPSecAvvisiGiorno);
+    s->addLayout(giorni);
+    s->addWidget(chkHPSecSituazione);
+    auto* l = new QVBoxLayout(avvio);
+    l->addWidget(apertura);
+    l->addWidget(benvenuto);
+    l->addWidget(sezioni);
+    l->addStretch();
     tab->addTab(avvio, QStringLiteral("Pagina d'avvio"));
+}
 
-    // --- "Varie"
+// "Varie": the backup on leaving and the month the archive opens on.
+void frmVarImpostazioni::PaginaVarie() {
     auto* varie = new QWidget(tab);
     auto* archivio = new QGroupBox(QStringLiteral(" Archivio "), varie);
     archivio->setObjectName(QStringLiteral("frmArchivio"));
@@ -164,44 +192,20 @@ frmVarImpostazioni::frmVarImpostazioni(QWidget* parent) : QDialog(parent) {
     optMeseFisso = Opzione(archivio, "optMeseFisso", QStringLiteral("All'apertura mostrare il mese:"));
     cboMese = Elenco(archivio, "cboMese", false);
     cboAnno = Elenco(archivio, "cboAnno", false);
-    {
-        auto* fisso = new QHBoxLayout;
-        fisso->addWidget(optMeseFisso);
-        fisso->addWidget(cboMese);
-        fisso->addWidget(cboAnno);
-        fisso->addStretch();
-        auto* a = new QVBoxLayout(archivio);
-        a->addWidget(chkCopie);
-        a->addSpacing(8);
-        a->addWidget(optMeseCorrente);
-        a->addLayout(fisso);
-        auto* l = new QVBoxLayout(varie);
-        l->addWidget(archivio);
-        l->addStretch();
-    }
+    auto* fisso = new QHBoxLayout;
+    fisso->addWidget(optMeseFisso);
+    fisso->addWidget(cboMese);
+    fisso->addWidget(cboAnno);
+    fisso->addStretch();
+    auto* a = new QVBoxLayout(archivio);
+    a->addWidget(chkCopie);
+    a->addSpacing(8);
+    a->addWidget(optMeseCorrente);
+    a->addLayout(fisso);
+    auto* l = new QVBoxLayout(varie);
+    l->addWidget(archivio);
+    l->addStretch();
     tab->addTab(varie, QStringLiteral("Varie"));
-
-    cmdAiuto = PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
-    cmdEsci = PulsantePredefinito(this, "cmdEsci", QStringLiteral("Esci"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tab);
-    layout->addLayout(RigaPulsanti({cmdAiuto}, {cmdEsci}));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // The design state; Form_Load puts the values in force over it.
-    for (int i = 0; i <= kMaxDecimali; ++i) cboDecimals->addItem(QString::number(i));
-    CaricaAnni(cboAnno);
-    CaricaMesi(cboMese);
-
-    connect(cboDecimals, &QComboBox::currentIndexChanged, this, [this] { cboDecimals_Click(); });
-    connect(optMeseCorrente, &QRadioButton::toggled, this, [this] { optMese_Click(); });
-    connect(cmdValutaPrincipale, &QPushButton::clicked, this,
-            [this] { cmdValutaPrincipale_Click(); });
-    connect(cmdImpostazioniArchivi, &QPushButton::clicked, this,
-            [this] { cmdImpostazioniArchivi_Click(); });
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
-    connect(cmdEsci, &QPushButton::clicked, this, [this] { accept(); });
 }
 
 // --- Opening --------------------------------------------------------------------

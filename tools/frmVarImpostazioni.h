@@ -71,6 +71,10 @@ public:
 private:
     friend class win::IstanzaUnica<frmVarImpostazioni>;
     explicit frmVarImpostazioni(QWidget* parent);
+    // The three tabs, one function each.
+    void PaginaGenerale();
+    void PaginaAvvio();
+    void PaginaVarie();
 
     // What the window shows, into the archive, DatiArchivio/ImpostazioniHP
     // and the installation settings.

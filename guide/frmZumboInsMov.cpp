@@ -72,6 +72,27 @@ QLabel* Testo(QWidget* genitore, const QString& testo) {
     return l;
 }
 
+// A page's date box, ten characters wide, that hands Enter to invio.
+CasellaData* DataPagina(QWidget* genitore, const char* nome, QPushButton* invio) {
+    auto* c = new CasellaData(invio, genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMaxLength(10);
+    c->setFixedWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    return c;
+}
+
+// The question of a date page over its box and calendar button.
+void DomandaData(QVBoxLayout* l, const QString& domanda, CasellaData* data,
+                 QPushButton* calendario) {
+    l->addWidget(Testo(l->parentWidget(), domanda));
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(data);
+    riga->addWidget(calendario);
+    riga->addStretch();
+    l->addLayout(riga);
+    l->addSpacing(20);
+}
+
 // Three rows of a page's grid from riga on: the question, the list with its
 // editor button, the note on the button. The question's label.
 QLabel* RigheElenco(QGridLayout* g, int riga, const QString& domanda, QComboBox* lista,
@@ -310,21 +331,11 @@ void frmZumboInsMov::PaginaTipo() {
 // 1: date and settled state.
 void frmZumboInsMov::PaginaData() {
     QFrame* p = Pagina(1);
-    txtData = new CasellaData(cmdSucc, p);
-    txtData->setObjectName(QStringLiteral("txtData"));
-    txtData->setMaxLength(10);
-    txtData->setFixedWidth(txtData->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) +
-                           12);
+    txtData = DataPagina(p, "txtData", cmdSucc);
     Command3D1 = PulsanteCalendario(txtData, p);
     cboSal = Combo(p, "cboSal");
     auto* l = new QVBoxLayout(p);
-    l->addWidget(Testo(p, QStringLiteral("Inserire la data del movimento")));
-    auto* riga = new QHBoxLayout;
-    riga->addWidget(txtData);
-    riga->addWidget(Command3D1);
-    riga->addStretch();
-    l->addLayout(riga);
-    l->addSpacing(20);
+    DomandaData(l, QStringLiteral("Inserire la data del movimento"), txtData, Command3D1);
     l->addWidget(Testo(p, QStringLiteral("Si vuole che il movimento venga registrato "
                                          "contabilmente (saldato *) o venga lasciato in "
                                          "sospeso (non saldato)?")));
@@ -412,22 +423,12 @@ void frmZumboInsMov::PaginaSoggetto() {
 // 6: transfer date and description.
 void frmZumboInsMov::PaginaDataGiroconto() {
     QFrame* p = Pagina(6);
-    txtDataGcn = new CasellaData(cmdSucc, p);
-    txtDataGcn->setObjectName(QStringLiteral("txtDataGcn"));
-    txtDataGcn->setMaxLength(10);
-    txtDataGcn->setFixedWidth(
-        txtDataGcn->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    txtDataGcn = DataPagina(p, "txtDataGcn", cmdSucc);
     SSCommand1 = PulsanteCalendario(txtDataGcn, p);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     txtDscGcn = Descrizione(p, "txtDscGcn");
     auto* l = new QVBoxLayout(p);
-    l->addWidget(Testo(p, QStringLiteral("Inserire la data del giroconto")));
-    auto* riga = new QHBoxLayout;
-    riga->addWidget(txtDataGcn);
-    riga->addWidget(SSCommand1);
-    riga->addStretch();
-    l->addLayout(riga);
-    l->addSpacing(20);
+    DomandaData(l, QStringLiteral("Inserire la data del giroconto"), txtDataGcn, SSCommand1);
     l->addWidget(Testo(p, QStringLiteral("Inserire una descrizione del giroconto (massimo "
                                          "80 caratteri)")));
     l->addWidget(txtDscGcn);

@@ -48,6 +48,19 @@ QLineEdit* Testo(QWidget* genitore, const char* nome, int lunghezza) {
     return t;
 }
 
+// A date of the interval after its label: the box, shown as "dd-mm-yyyy",
+// hands Enter to invio.
+CasellaData* DataIntervallo(QWidget* p, QLabel*& etichetta, const char* nomeEtichetta,
+                            const QString& testo, const char* nome, QPushButton* invio) {
+    etichetta = Etichetta(p, nomeEtichetta, testo);
+    auto* c = new CasellaData(invio, p);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->RiscriviData = true;
+    DimensionaData(c);
+    etichetta->setBuddy(c);
+    return c;
+}
+
 }  // namespace
 
 frmAnaElencoMov& frmAnaElencoMov::Istanza() { return Unica::IstanzaCaricata(); }
@@ -173,22 +186,15 @@ void frmAnaElencoMov::PannelloRicerche(QWidget* p) {
 
 // The dates of the list and its kind.
 QHBoxLayout* frmAnaElencoMov::RigaDate(QWidget* p) {
-    Label1[0] = Etichetta(p, "Label1(0)", QStringLiteral("&Dal"));
-    txt_Da = new CasellaData(cmdElabora, p);
-    txt_Da->setObjectName(QStringLiteral("txt_Da"));
-    Command3D1 = PulsanteCalendario(static_cast<CasellaData*>(txt_Da), p);
-    Label1[1] = Etichetta(p, "Label1(1)", QStringLiteral("al"));
-    txt_A = new CasellaData(cmdElabora, p);
-    txt_A->setObjectName(QStringLiteral("txt_A"));
-    SSCommand4 = PulsanteCalendario(static_cast<CasellaData*>(txt_A), p);
+    CasellaData* da =
+        DataIntervallo(p, Label1[0], "Label1(0)", QStringLiteral("&Dal"), "txt_Da", cmdElabora);
+    txt_Da = da;
+    Command3D1 = PulsanteCalendario(da, p);
+    CasellaData* a =
+        DataIntervallo(p, Label1[1], "Label1(1)", QStringLiteral("al"), "txt_A", cmdElabora);
+    txt_A = a;
+    SSCommand4 = PulsanteCalendario(a, p);
     SSCommand4->setObjectName(QStringLiteral("SSCommand4"));
-    Label1[0]->setBuddy(txt_Da);
-    Label1[1]->setBuddy(txt_A);
-    for (QLineEdit* t : {txt_Da, txt_A}) {
-        static_cast<CasellaData*>(t)->RiscriviData = true;  // shown as "dd-mm-yyyy"
-        t->setMaxLength(10);
-        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    }
 
     Label3 = Etichetta(p, "Label3", QStringLiteral("Tipo elenco"));
     auto* tipoElenco = new QWidget(p);  // its own group of options

@@ -146,10 +146,7 @@ void ImportazioneQuarzeo::PannelloPeriodo() {
     cmdDtaDa->setObjectName(QStringLiteral("cmdDtaDa"));
     cmdDtaA = PulsanteCalendario(txtDtaA, p);
     cmdDtaA->setObjectName(QStringLiteral("cmdDtaA"));
-    for (CasellaData* c : {txtDtaDa, txtDtaA}) {
-        c->setMaxLength(10);
-        c->setFixedWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    }
+    for (CasellaData* c : {txtDtaDa, txtDtaA}) DimensionaData(c);
     chkOnlyNotImported = Casella(p, "chkOnlyNotImported", v_.TestoSoloNuovi);
     auto* g1 = new QGridLayout(p);
     g1->addWidget(Intestazione(p, QStringLiteral("Filtro di importazione")), 0, 0, 1, 7);

@@ -76,8 +76,7 @@ QLabel* Testo(QWidget* genitore, const QString& testo) {
 CasellaData* DataPagina(QWidget* genitore, const char* nome, QPushButton* invio) {
     auto* c = new CasellaData(invio, genitore);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setMaxLength(10);
-    c->setFixedWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    DimensionaData(c);
     return c;
 }
 

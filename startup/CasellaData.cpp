@@ -53,6 +53,12 @@ void CasellaData::Controlla() {
     }
 }
 
+void DimensionaData(QLineEdit* casella) {
+    casella->setMaxLength(10);
+    casella->setFixedWidth(casella->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) +
+                           12);
+}
+
 QPushButton* PulsanteCalendario(CasellaData* casella, QWidget* genitore) {
     auto* p = new QPushButton(QStringLiteral("..."), genitore);
     p->setObjectName(QStringLiteral("Command3D1"));

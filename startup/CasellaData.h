@@ -42,6 +42,10 @@ private:
     QPointer<QPushButton> conferma_;
 };
 
+// A date box's size: ten characters at most, as wide as a date of them
+// with room to spare.
+void DimensionaData(QLineEdit* casella);
+
 // The calendar button of a date box: "Command3D1", tooltip "Calendario",
 // opening the calendar on the box (ApriCalendario).
 QPushButton* PulsanteCalendario(CasellaData* casella, QWidget* genitore = nullptr);

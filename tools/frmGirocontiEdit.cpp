@@ -87,8 +87,7 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
 QHBoxLayout* frmGirocontiEdit::Testata() {
     txtDta = new CasellaData(cmdConferma, this);
     txtDta->setObjectName(QStringLiteral("txtDta"));
-    txtDta->setMaxLength(10);
-    txtDta->setFixedWidth(txtDta->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    DimensionaData(txtDta);
     Command3D1 = PulsanteCalendario(txtDta, this);
     txtDesc = new QLineEdit(this);
     txtDesc->setObjectName(QStringLiteral("txtDesc"));

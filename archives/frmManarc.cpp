@@ -345,7 +345,7 @@ void frmManarc::cmdDuplica_Click() {
         SelezionaFile(nome);
     } catch (const Errore& e) {
         if (e.Number == jet::err::FileBloccato)
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
         else
             GestioneErrore(QStringLiteral("frmManarc!cmdDuplicare"));
     } catch (...) {
@@ -378,7 +378,7 @@ void frmManarc::cmdEliminare_Click() {
         if (!bArchivioLibero(percorso)) return;
         if (Messaggio(QStringLiteral("Sei veramente sicuro di volere eliminare l'archivio ") +
                           voce + QStringLiteral(" con tutti i dati in esso contenuti?"),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
         EliminaArchivio(percorso);
         RicaricaFiles();
@@ -433,8 +433,7 @@ void frmManarc::cmdRecupero_Click() {
     if (scelto.trimmed().isEmpty()) return;
     // A FIFO or a device would hold the extraction in its opening for ever.
     if (const QString motivo = MotivoNonRegolare(scelto); !motivo.isEmpty()) {
-        win::Interfaccia::Corrente().MsgBox(motivo, TitoloProgramma, win::Icona::Nessuna,
-                                            win::Pulsanti::OK);
+        MessaggioSemplice(motivo);
         return;
     }
 
@@ -447,10 +446,9 @@ void frmManarc::cmdRecupero_Click() {
     const int risultato = zip->EstraiZip();
     win::FineAttesa();
     const auto errore = [&c](int numero, int erroreSistema) {
-        win::Interfaccia::Corrente().MsgBox(
-            QStringLiteral("Errore ") + QString::number(numero) + QStringLiteral("\r\n") +
-                TestoErroreRecupero(numero, erroreSistema, c.DirCorrente),
-            TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+        MessaggioSemplice(QStringLiteral("Errore ") + QString::number(numero) +
+                          QStringLiteral("\r\n") +
+                          TestoErroreRecupero(numero, erroreSistema, c.DirCorrente));
     };
     if (risultato != 0) {
         errore(risultato, zip->ErroreSistema());
@@ -459,8 +457,7 @@ void frmManarc::cmdRecupero_Click() {
     // An archive of another program's making, or one whose catalogue cannot
     // be read, is not restored.
     if (estranea_)
-        win::Interfaccia::Corrente().MsgBox(TestoCopiaEstranea(scelto), TitoloProgramma,
-                                            win::Icona::Esclamazione, win::Pulsanti::OK);
+        MostraMessaggio(TestoCopiaEstranea(scelto), {.icona = win::Icona::Esclamazione});
     else if (vociRifiutate_ > 0)
         errore(ZIP_ER_INCONS, 0);
     if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));

@@ -81,7 +81,8 @@ struct FormaMessaggio {
 };
 
 // The one way the program tells the user something: every box goes through
-// here, and through the seam (win::Interfaccia) to the screen. Before it
+// here, and through the seam (win::Interfaccia) to the screen, the help box
+// (the program's own window) excepted. Before it
 // shows, the hourglass goes, whoever set it. A box that only reports (OK
 // alone, or the help box) waits, as the error report does, while a write
 // transaction is open (jet::DopoLeScritture): it comes up right after the

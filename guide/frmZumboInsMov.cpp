@@ -859,7 +859,7 @@ void frmZumboInsMov::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    if (!bChiusuraLibera_ && Messaggio(kUscire, 2) != 1) {
+    if (!bChiusuraLibera_ && Messaggio(kUscire, TipoMessaggio::Domanda) != RispostaMessaggio::Si) {
         e->ignore();
         return;
     }

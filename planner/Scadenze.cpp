@@ -232,13 +232,13 @@ bool Ricalcola(qint32 scadenzaID, const CaselleRicorrenza& caselle, QProgressBar
         const Ricorrenza r = RicorrenzaDaCaselle(caselle);
         if (r.N > 300 &&
             Messaggio(QStringLiteral("Stai creando molte scadenze, (%1), sei sicuro?").arg(r.N),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return false;
         if (r.Dal.isValid() && r.Al.isValid() && r.Dal.daysTo(r.Al) > 1500 &&
             Messaggio(QStringLiteral("L'intervallo di date (dal ") + r.TestoDal +
                           QStringLiteral(" al ") + r.Al.toString(QStringLiteral("dd-MM-yy")) +
                           QStringLiteral(") è elevato, vuoi continuare?"),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return false;
 
         const QVector<QDate> date = DateRicorrenza(r);

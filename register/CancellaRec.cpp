@@ -41,7 +41,7 @@ void CancellaRec() {
             if (trovato) scrittura.Commit();
         }
         if (!trovato) {
-            Messaggio(QStringLiteral("Errore durante la cancellazione!"), 0);
+            Avviso(QStringLiteral("Errore durante la cancellazione!"));
             return;
         }
         RimuoviRigaMese(riga);

@@ -341,8 +341,7 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
     for (const auto& t : Tipi)
         if (chiave == QLatin1String(t.chiave)) trovato = &t;
     if (!trovato) {
-        win::Interfaccia::Corrente().MsgBox(tipo + ": tipo stampa sconosciuto!", TitoloProgramma,
-                                            win::Icona::Nessuna, win::Pulsanti::OK);
+        MessaggioSemplice(tipo + ": tipo stampa sconosciuto!");
         close();
         return;
     }

@@ -259,7 +259,8 @@ void frmGiroconti::cmdModifica_Click() {
 void frmGiroconti::cmdCancella_Click() {
     const qint32 n = NumeroSelezionato();
     if (n == 0) return;
-    if (Messaggio(QStringLiteral("Vuoi cancellare il giroconto correntemente selezionato?"), 2) != 1)
+    if (Messaggio(QStringLiteral("Vuoi cancellare il giroconto correntemente selezionato?"),
+                  TipoMessaggio::Domanda) != RispostaMessaggio::Si)
         return;
     try {
         // Every leg in one write: after an error the archive and the grid

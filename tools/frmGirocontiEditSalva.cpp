@@ -52,9 +52,9 @@ bool frmGirocontiEdit::CaricaGiroconto() {
         rs->Close();
     }
     if (prelievi > 1 || gambe.size() - prelievi > 3) {
-        Messaggio(QStringLiteral("Impossibile modificare il giroconto: ha più di un prelievo o più "
-                                 "di tre versamenti!"),
-                  0);
+        Avviso(
+            QStringLiteral("Impossibile modificare il giroconto: ha più di un prelievo o più "
+                           "di tre versamenti!"));
         return false;
     }
 

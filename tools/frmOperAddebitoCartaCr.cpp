@@ -180,9 +180,9 @@ bool frmOperAddebitoCartaCr::Riempi() {
               QStringLiteral("InUso=-1 and [Tipo]=") + QString::number(60));
     bCambioLista = false;
     if (cboRisorsa->count() == 0) {
-        Messaggio(QStringLiteral("Non esiste alcuna risorsa di tipo 'Carta di credito' nella "
-                                 "tabella delle risorse!"),
-                  0);
+        Avviso(
+            QStringLiteral("Non esiste alcuna risorsa di tipo 'Carta di credito' nella "
+                           "tabella delle risorse!"));
         return false;
     }
     qint32 carta = 0;
@@ -276,7 +276,9 @@ void frmOperAddebitoCartaCr::cmdConferma_Click() {
 // --- Conferma -------------------------------------------------------------------
 
 bool frmOperAddebitoCartaCr::Controlla() {
-    const auto chiedi = [](const QString& testo) { return Messaggio(testo, 2) == 1; };
+    const auto chiedi = [](const QString& testo) {
+        return Messaggio(testo, TipoMessaggio::Domanda) == RispostaMessaggio::Si;
+    };
     TDatiArchivio& d = DatiArchivio();
 
     carta_ = LeggiID(cboRisorsa);

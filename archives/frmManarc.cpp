@@ -507,7 +507,9 @@ void frmManarc::cmdRecupero_Click() {
     if (NomeRecuperato.isEmpty()) return;
     // The restore made a new archive beside the others: the user is told
     // which, and may open it at once instead of going on in another one.
-    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_), 2) != 1) return;
+    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_),
+                  TipoMessaggio::Domanda) != RispostaMessaggio::Si)
+        return;
     fileName_ = Cartella() + NomeRecuperato;
     QDialog::done(QDialog::Accepted);
 }

@@ -58,27 +58,26 @@ double larghezzaTitolo(const Foglio& f, int c) {
     return titolo.trimmed().isEmpty() ? 0 : f.larghezzaTesto(Formato(), titolo) + 2 * MargineCella;
 }
 
-// The widths w narrowed alike to a share t (0 to 1) of each, none below
-// its least of m.
-std::vector<double> Ristrette(const std::vector<double>& w, const std::vector<double>& m,
-                              double t) {
-    std::vector<double> r;
-    for (size_t i = 0; i < w.size(); ++i)
-        r.push_back(std::max(std::min(m[i], w[i]), std::floor(w[i] * t)));
-    return r;
-}
-
-// The largest share t (0 to 1) at which va(t) holds, where it holds at 0
-// (va holding from some share down to 0).
-std::optional<double> QuotaMassima(const std::function<bool(double)>& va) {
-    if (va(1)) return 1.0;
-    if (!va(0)) return std::nullopt;
+// The widths w narrowed alike to the largest share of each (a share taken
+// off all alike, none below its least of m) of which va holds, where va
+// holds of them at their least: as little as that takes.
+std::optional<std::vector<double>> StretteQuanto(
+    const std::vector<double>& w, const std::vector<double>& m,
+    const std::function<bool(const std::vector<double>&)>& va) {
+    const auto strette = [&](double t) {
+        std::vector<double> r;
+        for (size_t i = 0; i < w.size(); ++i)
+            r.push_back(std::max(std::min(m[i], w[i]), std::floor(w[i] * t)));
+        return r;
+    };
+    if (va(w)) return w;
+    if (!va(strette(0))) return std::nullopt;
     double si = 0, no = 1;
     for (int i = 0; i < 30; ++i) {
         const double t = (si + no) / 2;
-        (va(t) ? si : no) = t;
+        (va(strette(t)) ? si : no) = t;
     }
-    return si;
+    return strette(si);
 }
 
 }  // namespace
@@ -308,10 +307,11 @@ void ImpaginazioneFoglio::calcola(double scala) {
     };
 
     // The bands of columns beside title columns tw wide, of the others fw
-    // wide (no wider than the room left them): a column of texts that does
-    // not fit the room its band leaves may go in narrowed to fill it, down
-    // to a share parte of its width (0: none). fw gets the widths on paper.
-    const auto bande = [&](const std::vector<double>& tw, std::vector<double>& fw, double parte) {
+    // wide (no wider than the room left them), and the widths of these on
+    // paper: a column of texts that does not fit the room its band leaves
+    // may go in narrowed to fill it, down to a share parte of its width
+    // (0: none).
+    const auto bande = [&](const std::vector<double>& tw, std::vector<double> fw, double parte) {
         const double resto = std::max(1.0, dispW - larghe(tw));
         for (double& w : fw) w = std::min(w, resto);
         const std::vector<double> intere = fw;
@@ -334,10 +334,11 @@ void ImpaginazioneFoglio::calcola(double scala) {
         }
         if (r.empty()) r = vuote;
         if (r.empty()) r.push_back({0, -1});
-        return r;
+        return std::make_pair(r, fw);
     };
-    const auto disponi = [&](const std::vector<double>& tw, std::vector<double> fw, double parte) {
-        bandeColonne_ = bande(tw, fw, parte);
+    const auto disponi = [&](const std::vector<double>& tw, double parte) {
+        std::vector<double> fw;
+        std::tie(bandeColonne_, fw) = bande(tw, flussoW, parte);
         titoli_.clear();
         flusso_.clear();
         for (size_t k = 0; k < posTitoli.size(); ++k)
@@ -365,13 +366,13 @@ void ImpaginazioneFoglio::calcola(double scala) {
         for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(flussoW[k], resto));
         for (double parte : {1.0 / 2, 1.0 / 3}) {
             if (larghe(w) <= dispW + 1e-6) break;
-            const std::vector<double> m = minime(pos, w, parte);
-            const std::optional<double> quota =
-                QuotaMassima([&](double t) { return larghe(Ristrette(w, m, t)) <= dispW + 1e-6; });
-            if (!quota) continue;
-            const std::vector<double> r = Ristrette(w, m, *quota);
-            std::copy(r.begin(), r.begin() + std::ptrdiff_t(titoliW.size()), titoliW.begin());
-            std::copy(r.begin() + std::ptrdiff_t(titoliW.size()), r.end(), flussoW.begin());
+            const std::optional<std::vector<double>> r = StretteQuanto(
+                w, minime(pos, w, parte),
+                [&](const std::vector<double>& x) { return larghe(x) <= dispW + 1e-6; });
+            if (!r) continue;
+            const auto meta = r->begin() + std::ptrdiff_t(titoliW.size());
+            std::copy(r->begin(), meta, titoliW.begin());
+            std::copy(meta, r->end(), flussoW.begin());
             break;
         }
     }
@@ -381,31 +382,29 @@ void ImpaginazioneFoglio::calcola(double scala) {
     // bands do (as little as that takes), when that takes fewer pages: of
     // the ways, down to half their width or to a third, the one of fewest
     // pages.
-    disponi(titoliW, flussoW, 0);
+    disponi(titoliW, 0);
     bool conTesti = false;
     for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || testi(j);
     if (bandeColonne_.size() == 1 || !conTesti) return;
     auto migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
     int fogli = pagine();
     const auto prova = [&](const std::vector<double>& tw, double parte) {
-        disponi(tw, flussoW, parte);
+        disponi(tw, parte);
         if (pagine() >= fogli) return;
         fogli = pagine();
         migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
     };
     for (double parte : {1.0 / 2, 1.0 / 3}) {
         prova(titoliW, parte);
-        std::vector<double> fw = flussoW;
-        const size_t n = bande(titoliW, fw, parte).size();
+        const size_t n = bandeColonne_.size();
         const std::vector<double> m = minime(posTitoli, titoliW, parte);
-        fw = flussoW;
-        const size_t meno = bande(m, fw, parte).size();
+        const size_t meno = bande(m, flussoW, parte).first.size();
         if (meno >= n) continue;
-        const std::optional<double> quota = QuotaMassima([&](double t) {
-            std::vector<double> f = flussoW;
-            return bande(Ristrette(titoliW, m, t), f, parte).size() <= meno;
-        });
-        if (quota) prova(Ristrette(titoliW, m, *quota), parte);
+        const std::optional<std::vector<double>> strette =
+            StretteQuanto(titoliW, m, [&](const std::vector<double>& tw) {
+                return bande(tw, flussoW, parte).first.size() <= meno;
+            });
+        if (strette) prova(*strette, parte);
     }
     std::tie(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_) = migliore;
 }

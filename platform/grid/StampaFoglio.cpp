@@ -58,9 +58,9 @@ double larghezzaTitolo(const Foglio& f, int c) {
     return titolo.trimmed().isEmpty() ? 0 : f.larghezzaTesto(Formato(), titolo) + 2 * MargineCella;
 }
 
-// The widths w narrowed alike to the largest share of each (a share taken
-// off all alike, none below its least of m) of which va holds, where va
-// holds of them at their least: as little as that takes.
+// The widths w narrowed alike (each to one share of itself, none below its
+// least of m) as little as makes va hold of them; none where va does not
+// hold even at their least.
 std::optional<std::vector<double>> StretteQuanto(
     const std::vector<double>& w, const std::vector<double>& m,
     const std::function<bool(const std::vector<double>&)>& va) {

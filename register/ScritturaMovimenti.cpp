@@ -48,6 +48,7 @@ void LasciaRigaInScrittura(jet::Recordset& mov) {
 }  // namespace
 
 ScritturaMovimenti::ScritturaMovimenti(ModoScrittura modo) : modo_(modo), prima_(TotaliCorrenti()) {
+    Q_ASSERT(!(modo_.totaliRaccolti && modo_.limiti));
     if (modo_.totaliRaccolti) raccolti_ = std::make_unique<TotaliRaccolti>();
     jet::Database& db = *DatiArchivio().DbArchivio;
     db.BeginTrans();

@@ -50,7 +50,8 @@ struct ModoScrittura {
     bool limiti = true;
     // The totals rows and balances gathered over the whole write and stored
     // once, at Commit (TotaliRaccolti, register/TotaliADD.h): for a write of
-    // many rows that reads neither T_Totali nor the balances meanwhile.
+    // many rows that reads neither T_Totali nor the balances meanwhile, so
+    // never with limiti, whose check reads the balance.
     bool totaliRaccolti = false;
 };
 

@@ -803,15 +803,8 @@ bool frmZumboInsMov::RegistraGiroconto() {
     const QString desc = txtDscGcn->text().trimmed();
     try {
         ScritturaMovimenti scrittura;
-        const auto gamba = [&](qint32 risorsa, double ent, double usc) -> CompilaMov {
-            return [&, risorsa, ent, usc](jet::Recordset& mov) {
-                mov["dtA"] = data;
-                mov["Desc"] = desc;
-                mov["Ent"] = ent;
-                mov["Usc"] = usc;
-                mov["sal"] = QStringLiteral("*");
-                mov["RisorsaID"] = risorsa;
-            };
+        const auto gamba = [&](qint32 risorsa, double ent, double usc) {
+            return CampiMovimento(data, desc, risorsa, ent, usc, QStringLiteral("*"));
         };
         scrittura.AggiungiGiroconto({gamba(prelievo, 0.0, importo),
                                      gamba(versamento, importo * (cambioDa / cambioA), 0.0)});

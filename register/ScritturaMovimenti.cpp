@@ -47,6 +47,18 @@ void LasciaRigaInScrittura(jet::Recordset& mov) {
 
 }  // namespace
 
+CompilaMov CampiMovimento(const QVariant& data, const QString& desc, qint32 risorsa, double ent,
+                          double usc, const QString& sal) {
+    return [=](jet::Recordset& mov) {
+        mov["dtA"] = data;
+        mov["Desc"] = desc;
+        mov["Ent"] = ent;
+        mov["Usc"] = usc;
+        mov["sal"] = sal;
+        mov["RisorsaID"] = risorsa;
+    };
+}
+
 ScritturaMovimenti::ScritturaMovimenti(ModoScrittura modo) : modo_(modo), prima_(TotaliCorrenti()) {
     Q_ASSERT(!(modo_.totaliRaccolti && modo_.limiti));
     if (modo_.totaliRaccolti) raccolti_ = std::make_unique<TotaliRaccolti>();

@@ -59,6 +59,12 @@ struct ModoScrittura {
 // record being added or edited.
 using CompilaMov = std::function<void(jet::Recordset& mov)>;
 
+// The fields a row of a transfer or a settlement has in any case: its day,
+// description, account, income, expense and settled mark; a writer adds
+// its others after them.
+CompilaMov CampiMovimento(const QVariant& data, const QString& desc, qint32 risorsa, double ent,
+                          double usc, const QString& sal);
+
 class ScritturaMovimenti {
 public:
     explicit ScritturaMovimenti(ModoScrittura modo = {});

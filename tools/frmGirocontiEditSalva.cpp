@@ -159,19 +159,18 @@ bool frmGirocontiEdit::Salva() {
         // The old legs go and the new ones come in one write: after an error
         // the archive, the totals and the dialog are as they were.
         ScritturaMovimenti scrittura;
+        const QVariant modalita = NullSeVuoto(LeggiID(cboMod));
         QVector<CompilaMov> gambe;
         for (int i = 0; i < 4; ++i) {
             if (!chkAbil[i]->isChecked()) continue;
-            gambe << [&, i](jet::Recordset& mov) {
-                mov["dtA"] = data;
-                mov["Desc"] = desc;
-                mov["Ent"] = i == 0 ? 0.0 : Valore(i);
-                mov["Usc"] = i == 0 ? Valore(0) : 0.0;
-                mov["sal"] = sal;
+            const CompilaMov campi =
+                CampiMovimento(data, desc, LeggiID(cboRis[i]), i == 0 ? 0.0 : Valore(i),
+                               i == 0 ? Valore(0) : 0.0, sal);
+            gambe << [=](jet::Recordset& mov) {
+                campi(mov);
                 mov["check"] = check;
                 mov["Rif"] = rif;
-                mov["RisorsaID"] = LeggiID(cboRis[i]);
-                if (i == 0) mov["ModalitaID"] = NullSeVuoto(LeggiID(cboMod));
+                if (i == 0) mov["ModalitaID"] = modalita;
             };
         }
         if (numero != 0)

@@ -341,27 +341,22 @@ bool frmOperAddebitoCartaCr::Salva() {
         // Both legs and the fee row in one write: after an error nothing of
         // the settlement is in the archive or the totals.
         ScritturaMovimenti scrittura;
-        const auto riga = [&](qint32 risorsa, const QString& desc, double ent, double usc,
-                              bool spesa) -> CompilaMov {
-            return [=, this](jet::Recordset& mov) {
-                mov["dtA"] = data_;
-                mov["Desc"] = desc;
-                mov["Ent"] = ent;
-                mov["Usc"] = usc;
-                mov["sal"] = QStringLiteral("*");
-                mov["RisorsaID"] = risorsa;
-                if (spesa) {
-                    mov["GruppoID"] = gruppo;
-                    if (sottogruppo != 0) mov["SottogruppoID"] = sottogruppo;
-                }
-            };
+        const auto riga = [this](qint32 risorsa, const QString& desc, double ent, double usc) {
+            return CampiMovimento(data_, desc, risorsa, ent, usc, QStringLiteral("*"));
         };
         scrittura.AggiungiGiroconto(
-            {riga(banca_, saldoCarta, 0, importo_ * tassoCarta / tassoBanca, false),
-             riga(carta_, saldoCarta, importo_, 0, false)});
-        if (spese_ != 0)
-            scrittura.Aggiungi(riga(banca_, QStringLiteral("Spese di gestione carta di credito"), 0,
-                                    spese_ * tassoCarta / tassoBanca, true));
+            {riga(banca_, saldoCarta, 0, importo_ * tassoCarta / tassoBanca),
+             riga(carta_, saldoCarta, importo_, 0)});
+        if (spese_ != 0) {
+            const CompilaMov spesa =
+                riga(banca_, QStringLiteral("Spese di gestione carta di credito"), 0,
+                     spese_ * tassoCarta / tassoBanca);
+            scrittura.Aggiungi([&](jet::Recordset& mov) {
+                spesa(mov);
+                mov["GruppoID"] = gruppo;
+                if (sottogruppo != 0) mov["SottogruppoID"] = sottogruppo;
+            });
+        }
         scrittura.Commit();
     } catch (...) {
         SegnalaErroreMovimenti(QStringLiteral("frmOperAddebitoCartaCr!cmdConferma_Click"));

@@ -57,7 +57,7 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
                 continue;
             }
             grd->SelezionaArea(riga, -1, riga, -1);
-            if (EliminaMov(IDRiga(grd, riga))) {
+            if (scrittura.Elimina(IDRiga(grd, riga))) {
                 RimuoviRigaMese(riga);
             } else {
                 AvvisoDopoCommit(QStringLiteral("Errore durante la cancellazione!"));

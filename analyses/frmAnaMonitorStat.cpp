@@ -232,7 +232,7 @@ bool frmAnaMonitorStat::Ricalcola() {
                 ColonnePercentuali();
             }
         }
-        if (vuota) Messaggio(QStringLiteral("Nessun movimento per i criteri di ricerca impostati!"), 0);
+        if (vuota) Avviso(QStringLiteral("Nessun movimento per i criteri di ricerca impostati!"));
     } catch (...) {
         Progress->setVisible(false);
         statistiche::SvuotaGriglia(grd);

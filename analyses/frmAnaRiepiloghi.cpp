@@ -293,13 +293,11 @@ void frmAnaRiepiloghi::Ricalcola() {
         }
         // Each capacity message once, after the read.
         if (t.troppeVoci)
-            Messaggio(QStringLiteral("Troppe voci trovate: vengono supportate al massimo %1 voci!")
-                          .arg(riepilogo::MaxVoci),
-                      0);
+            Avviso(QStringLiteral("Troppe voci trovate: vengono supportate al massimo %1 voci!")
+                       .arg(riepilogo::MaxVoci));
         if (t.troppeSottovoci)
-            Messaggio(QStringLiteral("Troppe sottovoci: vengono supportato al massimo %1 voci.")
-                          .arg(riepilogo::MaxSottovoci),
-                      0);
+            Avviso(QStringLiteral("Troppe sottovoci: vengono supportato al massimo %1 voci.")
+                       .arg(riepilogo::MaxSottovoci));
         trovato_ = !t.voci.empty();
         ImpostaAbilitato(cmdStampa, trovato_);
         ImpostaAbilitato(cmdGrafici, trovato_ && aperture::frmAnaRiepiloghiGrafici.Disponibile());

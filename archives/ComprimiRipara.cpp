@@ -13,7 +13,6 @@
 #include "archives/frmComprimiRiparaShow.h"
 #include "archives/modManArc.h"
 #include "platform/win/Clessidra.h"
-#include "platform/win/Interfaccia.h"
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
@@ -83,8 +82,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 altrui.emplace(e);
                 continue;
             }
-            win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(e), TitoloProgramma,
-                                                win::Icona::Esclamazione, win::Pulsanti::OK);
+            AvvisoArchivio(TestoArchivioEstraneo(e));
             if (danno) *danno = e;
             return;
         } catch (const jet::ArchivioIrreparabile& e) {
@@ -106,7 +104,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
             // Another user has the archive open: it is left as it is, for
             // the opening to try again at a later time it has it alone.
             if (e.Number == jet::err::FileBloccato) {
-                if (bDaGestione) Messaggio(TestoArchivioInUso, 0);
+                if (bDaGestione) Avviso(TestoArchivioInUso);
                 return;
             }
             if (e.Number == kCodiceMancante || e.Number == kCodiceErrato) {

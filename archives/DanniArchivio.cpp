@@ -227,6 +227,10 @@ QString TestoArchivioEstraneo(const Errore& e) {
     return testo;
 }
 
+void AvvisoArchivio(const QString& parole) {
+    MostraMessaggio(parole, {.icona = win::Icona::Esclamazione});
+}
+
 bool ConfermaRicostruzione(const jet::ArchivioAltrui& e, const QString& conservato) {
     return Messaggio(TestoAltrui(e).replace(kNonModificato, QString()) +
                          QStringLiteral("\r\n\r\nRicostruire l'archivio dalle sole tabelle del "
@@ -234,7 +238,7 @@ bool ConfermaRicostruzione(const jet::ArchivioAltrui& e, const QString& conserva
                                         "copiato; l'archivio così com'è sarà conservato accanto a "
                                         "quello ricostruito, con il nome ") +
                          conservato + QStringLiteral(". Rispondendo No il file resta com'era."),
-                     2) == 1;
+                     TipoMessaggio::Domanda) == RispostaMessaggio::Si;
 }
 
 QString TestoGiornaleAccantonato(const jet::GiornaleAccantonato& e) {
@@ -295,5 +299,5 @@ bool ConfermaRighePerdute(const QVector<jet::RighePerdute>& perdite, const QStri
                                         "L'archivio danneggiato sarà conservato così com'è "
                                         "accanto a quello riparato, con il nome ") +
                          conservato + QStringLiteral(". Rispondendo No l'archivio resta com'era."),
-                     2) == 1;
+                     TipoMessaggio::Domanda) == RispostaMessaggio::Si;
 }

@@ -98,8 +98,7 @@ void SpostamentoIniziale(const QString& documenti, const QString& sezione) {
                 "questa nuova impostazione e di non fare più riferimento alla vecchia "
                 "cartella in '") +
             programma + QStringLiteral("/archivi'.");
-        win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Informazione,
-                                            win::Pulsanti::OK);
+        MostraMessaggio(testo, {.icona = win::Icona::Informazione});
     }
 }
 

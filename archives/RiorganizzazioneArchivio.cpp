@@ -122,7 +122,8 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
         for (; !m->Eof(); m->MoveNext()) {
             const EffettoTotali e =
                 RegolaTotali(m->Fields(0).Value(), m->Fields(1).Value(), m->Fields(2).Value(),
-                             m->Fields(3).Value(), m->Fields(4).Value(), m->Fields(5).Value(), 0);
+                             m->Fields(3).Value(), m->Fields(4).Value(), m->Fields(5).Value(),
+                             VersoTotali::Aggiungi);
             if (e.Conta && !jet::IsNull(e.RisorsaID)) {
                 const qint64 risorsa = e.RisorsaID.toLongLong();
                 Aggiungi(totali, risorsa, e.DataMese, e.Giroconto, e.E, e.U);

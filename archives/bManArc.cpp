@@ -14,10 +14,8 @@
 #include "archives/modManArc.h"
 #include "platform/FileRegolare.h"
 #include "platform/mdb/mdb.h"
-#include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/SchemaArchivio.h"
-#include "startup/frmMsgBoxHelp.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -135,51 +133,45 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
                 codiciDigitati = 0;
                 percorso.clear();
             } else {
-                if (codiciDigitati > 0) Messaggio(QStringLiteral("Password errata!"), 0);
+                if (codiciDigitati > 0) Avviso(QStringLiteral("Password errata!"));
                 codice = RichiediPWD(percorso);
                 ++codiciDigitati;
             }
             return DopoErrore::Riprova;
         case kInUso:
         case kBloccato:
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
             percorso.clear();
             return DopoErrore::Riprova;
         case kAccessoNegato:
-            frmMsgBoxHelp::Carica(QStringLiteral("Errore 3051"),
-                                  QStringLiteral("Errore 3051: impossibile accedere "
-                                                 "all'archivio in modalità 'scrittura'."),
-                                  1116);
+            MostraMessaggio(QStringLiteral("Errore 3051: impossibile accedere all'archivio in "
+                                           "modalità 'scrittura'."),
+                            {.titolo = QStringLiteral("Errore 3051"), .aiuto = 1116});
             percorso.clear();
             return DopoErrore::Riprova;
         case kNomeNonValido:
             percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::ArchivioEstraneo:
-            win::Interfaccia::Corrente().MsgBox(parole, TitoloProgramma, win::Icona::Esclamazione,
-                                                win::Pulsanti::OK);
+            AvvisoArchivio(parole);
             percorso.clear();
             return DopoErrore::Riprova;
         case kErroreDisco:
             // The disk failing under the archive: told with the file
             // named; no repair mends it.
-            win::Interfaccia::Corrente().MsgBox(parole, TitoloProgramma, win::Icona::Esclamazione,
-                                                win::Pulsanti::OK);
+            AvvisoArchivio(parole);
             percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::GiornaleEstraneo:
-            win::Interfaccia::Corrente().MsgBox(parole, TitoloProgramma, win::Icona::Esclamazione,
-                                                win::Pulsanti::OK);
+            AvvisoArchivio(parole);
             return DopoErrore::Riprova;
         case kMotoreAssente:
         case kMotoreAssente + 1:
         case kMotoreAssente + 2: {
             const QString n = QString::number(numero);
-            frmMsgBoxHelp::Carica(QStringLiteral("Errore ") + n,
-                                  QStringLiteral("Errore ") + n +
-                                      QStringLiteral(": problemi nel modulo JET di accesso ai "
-                                                     "dati."),
-                                  1117);
+            MostraMessaggio(QStringLiteral("Errore ") + n +
+                                QStringLiteral(": problemi nel modulo JET di accesso ai dati."),
+                            {.titolo = QStringLiteral("Errore ") + n, .aiuto = 1117});
             percorso.clear();
             return DopoErrore::Riprova;
         }
@@ -192,18 +184,17 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
 // which names the cause.
 bool Compatibile(const QString& percorso, short versione, const QString& marcatore) {
     if (versione <= kVersioneProgramma && marcatore == kApplicazione) return true;
-    win::Interfaccia::Corrente().MsgBox(
+    MessaggioSemplice(
         QStringLiteral("Archivio ") + percorso +
-            QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
-            (marcatore == kApplicazione
-                 ? QStringLiteral("E' necessario utilizzare una revisione più recente del "
-                                  "programma per poter accedere all'archivio.\r\n\r\n")
-                 : QStringLiteral("L'archivio è stato creato da un altro programma e non può "
-                                  "essere aperto.\r\n\r\n")) +
-            QStringLiteral("Database Vers.") + QString::number(versione) + '/' + marcatore +
-            QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
-            QString::number(kVersioneProgramma) + '/' + kApplicazione,
-        TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+        QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
+        (marcatore == kApplicazione
+             ? QStringLiteral("E' necessario utilizzare una revisione più recente del "
+                              "programma per poter accedere all'archivio.\r\n\r\n")
+             : QStringLiteral("L'archivio è stato creato da un altro programma e non può "
+                              "essere aperto.\r\n\r\n")) +
+        QStringLiteral("Database Vers.") + QString::number(versione) + '/' + marcatore +
+        QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
+        QString::number(kVersioneProgramma) + '/' + kApplicazione);
     return false;
 }
 

@@ -16,7 +16,6 @@
 #include "archives/frmManArcSceltaDir.h"
 #include "archives/modManArc.h"
 #include "platform/win/Cartelle.h"
-#include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/Icone.h"
@@ -180,9 +179,7 @@ void frmManArcCfg::cmdDirCopie_Click() {
 
 void frmManArcCfg::cmdConferma_Click() {
     if (optApri->isChecked() && cboArc->currentIndex() < 0) {
-        win::Interfaccia::Corrente().MsgBox(QStringLiteral("Selezionare l'archivio da aprire!"),
-                                            TitoloProgramma, win::Icona::Nessuna,
-                                            win::Pulsanti::OK);
+        MessaggioSemplice(QStringLiteral("Selezionare l'archivio da aprire!"));
         cboArc->setFocus();
         return;
     }

@@ -23,7 +23,6 @@
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
-#include "platform/win/Interfaccia.h"
 #include "platform/win/LavoroSeparato.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/EtichettaPercorso.h"
@@ -280,10 +279,8 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
             }
         } else {
             normale();
-            win::Interfaccia::Corrente().MsgBox(
-                TestoErroreCopia(stato->risultato, stato->zip.ErroreSistema, destinazione_,
-                                 sorgente_),
-                TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+            MessaggioSemplice(TestoErroreCopia(stato->risultato, stato->zip.ErroreSistema,
+                                               destinazione_, sorgente_));
         }
     } catch (const Errore& e) {
         riuscita_ = false;
@@ -291,7 +288,7 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         // Held exclusively by another user, or no state of it to copy within
         // the wait of a save.
         if (e.Number == jet::err::FileBloccato)
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
         else
             GestioneErrore(e, QStringLiteral("frmManArcCopieSicEsegui!EseguiCopia"));
     } catch (...) {

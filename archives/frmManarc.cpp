@@ -386,7 +386,7 @@ void frmManarc::cmdDuplica_Click() {
         SelezionaFile(nome);
     } catch (const Errore& e) {
         if (e.Number == jet::err::FileBloccato)
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
         else
             GestioneErrore(QStringLiteral("frmManarc!cmdDuplicare"));
     } catch (...) {
@@ -419,7 +419,7 @@ void frmManarc::cmdEliminare_Click() {
         if (!bArchivioLibero(percorso)) return;
         if (Messaggio(QStringLiteral("Sei veramente sicuro di volere eliminare l'archivio ") +
                           voce + QStringLiteral(" con tutti i dati in esso contenuti?"),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
         EliminaArchivio(percorso);
         RicaricaFiles();
@@ -475,8 +475,7 @@ void frmManarc::cmdRecupero_Click() {
     if (scelto.trimmed().isEmpty()) return;
     // A FIFO or a device would hold the extraction in its opening for ever.
     if (const QString motivo = MotivoNonRegolare(scelto); !motivo.isEmpty()) {
-        win::Interfaccia::Corrente().MsgBox(motivo, TitoloProgramma, win::Icona::Nessuna,
-                                            win::Pulsanti::OK);
+        MessaggioSemplice(motivo);
         return;
     }
 
@@ -489,10 +488,9 @@ void frmManarc::cmdRecupero_Click() {
     const int risultato = zip->EstraiZip();
     win::FineAttesa();
     const auto errore = [&c](int numero, int erroreSistema) {
-        win::Interfaccia::Corrente().MsgBox(
-            QStringLiteral("Errore ") + QString::number(numero) + QStringLiteral("\r\n") +
-                TestoErroreRecupero(numero, erroreSistema, c.DirCorrente),
-            TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+        MessaggioSemplice(QStringLiteral("Errore ") + QString::number(numero) +
+                          QStringLiteral("\r\n") +
+                          TestoErroreRecupero(numero, erroreSistema, c.DirCorrente));
     };
     if (risultato != 0) {
         errore(risultato, zip->ErroreSistema());
@@ -501,8 +499,7 @@ void frmManarc::cmdRecupero_Click() {
     // An archive of another program's making, or one whose catalogue cannot
     // be read, is not restored.
     if (estranea_)
-        win::Interfaccia::Corrente().MsgBox(TestoCopiaEstranea(scelto), TitoloProgramma,
-                                            win::Icona::Esclamazione, win::Pulsanti::OK);
+        MostraMessaggio(TestoCopiaEstranea(scelto), {.icona = win::Icona::Esclamazione});
     else if (vociRifiutate_ > 0)
         errore(ZIP_ER_INCONS, 0);
     RicaricaFiles();
@@ -510,7 +507,9 @@ void frmManarc::cmdRecupero_Click() {
     if (NomeRecuperato.isEmpty()) return;
     // The restore made a new archive beside the others: the user is told
     // which, and may open it at once instead of going on in another one.
-    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_), 2) != 1) return;
+    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_),
+                  TipoMessaggio::Domanda) != RispostaMessaggio::Si)
+        return;
     fileName_ = Cartella() + NomeRecuperato;
     QDialog::done(QDialog::Accepted);
 }

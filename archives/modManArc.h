@@ -111,6 +111,10 @@ QString TestoArchivioIrreparabile(const jet::ArchivioIrreparabile& e);
 // or restored; and, when its catalogue only holds more than the program's
 // own, that "Ottimizza / Ripara" can make it anew from the program's own.
 QString TestoArchivioEstraneo(const Errore& e);
+// The box of such a file, and of the others an opening tells in words (a
+// disk that fails under the archive, a journal of another archive): the
+// words, the exclamation, the program's title.
+void AvvisoArchivio(const QString& parole);
 // Asks whether such an archive (Ricostruibile) is made anew from the
 // program's own tables alone, the file kept as it is under the name
 // conservato; true for Yes.

@@ -168,9 +168,8 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         return false;
     }
 
-    win::Interfaccia::Corrente().MsgBox(QString::number(n) + QStringLiteral(" movimenti esportati!"),
-                                        TitoloProgramma, win::Icona::Informazione,
-                                        win::Pulsanti::OK);
+    MostraMessaggio(QString::number(n) + QStringLiteral(" movimenti esportati!"),
+                    {.icona = win::Icona::Informazione});
     // A file that does not open has its own message; the export is done.
     if (apri) ApriDocumento(destinazione);
     return true;

@@ -409,10 +409,10 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
         return;
     }
     if (*piuNuova <= 0) {
-        win::Interfaccia::Corrente().MsgBox(
+        MostraMessaggio(
             QStringLiteral("Non è necessario effettuare l'aggiornamento: la versione attualmente "
                            "installata è l'ultima disponibile."),
-            TitoloProgramma, win::Icona::Informazione, win::Pulsanti::OK);
+            {.icona = win::Icona::Informazione});
     } else if (*ammessaDa < 0) {
         MessaggioSemplice(TroppoVecchia());
     } else if (DomandaSemplice(QStringLiteral("E' disponibile la nuova versione ") +

@@ -390,9 +390,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
         else
             grd_KeyDown(KeyCode, Shift);
     }
-    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4))
-        win::Interfaccia::Corrente().MsgBox(QStringLiteral("F5"), TitoloProgramma,
-                                            win::Icona::Nessuna, win::Pulsanti::OK);
+    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4)) MessaggioSemplice(QStringLiteral("F5"));
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {

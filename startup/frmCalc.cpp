@@ -21,6 +21,7 @@
 #include "platform/win/Numeri.h"
 #include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -42,8 +43,8 @@ double Numero(const QString& testo) {
 }
 
 void MessaggioErrore(const char* testo) {
-    win::Interfaccia::Corrente().MsgBox(QString::fromUtf8(testo), QStringLiteral("Calcolatrice"),
-                                        win::Icona::Esclamazione, win::Pulsanti::OK);
+    MostraMessaggio(QString::fromUtf8(testo),
+                    {.icona = win::Icona::Esclamazione, .titolo = QStringLiteral("Calcolatrice")});
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ void frmStampaGrid::OffriOrizzontale() {
     imp.area = {1, 1, grid_->UltimaRiga(), grid_->UltimaColonna()};
     const QSizeF carta = stampante->pageLayout().pageSize().size(QPageSize::Inch) * 1440;
     const long sfondo = sfondoBianco_ ? 16777215 : grid_->ColoreSfondoFoglio();
-    if (grid::StaInLarghezzaGirato(grid_->Foglio(), imp, carta, sfondo)) optOrizz->setChecked(true);
+    if (grid::MeglioGirato(grid_->Foglio(), imp, carta, sfondo)) optOrizz->setChecked(true);
 }
 
 void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
@@ -341,8 +341,7 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
     for (const auto& t : Tipi)
         if (chiave == QLatin1String(t.chiave)) trovato = &t;
     if (!trovato) {
-        win::Interfaccia::Corrente().MsgBox(tipo + ": tipo stampa sconosciuto!", TitoloProgramma,
-                                            win::Icona::Nessuna, win::Pulsanti::OK);
+        MessaggioSemplice(tipo + ": tipo stampa sconosciuto!");
         close();
         return;
     }
@@ -364,7 +363,8 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
     if (disposizione_.lineeGriglia) chkLineeGriglia->setChecked(true);
     chkLineeGriglia->setEnabled(!disposizione_.lineeGriglia);
     // Where the user has chosen no orientation for this print, a sheet
-    // wider than the page upright that fits it turned is offered turned.
+    // wider than the page upright that fits it turned, or that turned leaves
+    // no column alone on a page of its own, is offered turned.
     // (A sheet that cannot be laid out fails its preview and print, which
     // say so: the offer alone says nothing.)
     try {

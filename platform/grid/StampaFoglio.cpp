@@ -58,6 +58,28 @@ double larghezzaTitolo(const Foglio& f, int c) {
     return titolo.trimmed().isEmpty() ? 0 : f.larghezzaTesto(Formato(), titolo) + 2 * MargineCella;
 }
 
+// The widths w narrowed alike (each to one share of itself, none below its
+// least of m) as little as makes va hold of them; none where va does not
+// hold even at their least.
+std::optional<std::vector<double>> StretteQuanto(
+    const std::vector<double>& w, const std::vector<double>& m,
+    const std::function<bool(const std::vector<double>&)>& va) {
+    const auto strette = [&](double t) {
+        std::vector<double> r;
+        for (size_t i = 0; i < w.size(); ++i)
+            r.push_back(std::max(std::min(m[i], w[i]), std::floor(w[i] * t)));
+        return r;
+    };
+    if (va(w)) return w;
+    if (!va(strette(0))) return std::nullopt;
+    double si = 0, no = 1;
+    for (int i = 0; i < 30; ++i) {
+        const double t = (si + no) / 2;
+        (va(strette(t)) ? si : no) = t;
+    }
+    return strette(si);
+}
+
 }  // namespace
 
 ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const ImpostazioniStampa& imp,
@@ -257,73 +279,134 @@ void ImpaginazioneFoglio::calcola(double scala) {
             titolo[j] = true;
         }
     }
-    titoli_.clear();
-    flusso_.clear();
-    std::vector<bool> piene;
-    for (size_t j = 0; j < colonne_.size(); ++j)
-        if (titolo[j]) titoli_.push_back({colonne_[j], larghezze[j]});
-    const double resto = std::max(1.0, dispW - somma(titoli_));
-    for (size_t j = 0; j < colonne_.size(); ++j)
-        if (!titolo[j]) {
-            flusso_.push_back({colonne_[j], std::min(larghezze[j], resto)});
-            piene.push_back(colonnePiene_[j]);
-        }
-
-    std::vector<double> misure, titoliMinimi;
-    std::vector<bool> legate, testi;
-    for (size_t j = 0; j < colonne_.size(); ++j) {
-        if (titolo[j]) continue;
-        misure.push_back(flusso_[misure.size()].misura);
+    // The title columns and the columns in bands (positions in colonne_),
+    // with their widths as set.
+    std::vector<size_t> posTitoli, posFlusso;
+    for (size_t j = 0; j < colonne_.size(); ++j) (titolo[j] ? posTitoli : posFlusso).push_back(j);
+    std::vector<double> titoliW, flussoW;
+    std::vector<bool> legate;
+    for (size_t j : posTitoli) titoliW.push_back(larghezze[j]);
+    for (size_t j : posFlusso) {
+        flussoW.push_back(larghezze[j]);
         legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
-        testi.push_back(colonnePiene_[j] && !colonneCifre_[j]);
-        titoliMinimi.push_back(imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0);
     }
-    // A page is filled before the next is begun: a column of texts that
-    // does not fit the room its band leaves may go in narrowed, its texts
-    // wrapping, when that room holds half of it, or a third, at least (and
-    // its heading): the way of the three that takes fewest pages.
-    const std::vector<double> intere = misure;
-    double parte = 0;
-    const auto stringi = [&](int j, double libero) {
-        const double w = intere[size_t(j)];
-        if (!testi[size_t(j)] ||
-            libero < std::max({w * parte, MinimoStretta, titoliMinimi[size_t(j)]}))
-            return 0.0;
-        return std::floor(libero);
+    // A column of texts (no figure) may go narrower, its texts wrapping:
+    // never below a share of its width (half, or a third), its heading or
+    // 2 cm. minime: the least widths of the columns at pos, w wide.
+    const auto testi = [this](size_t j) { return colonnePiene_[j] && !colonneCifre_[j]; };
+    const auto minimo = [&](size_t j, double w, double parte) {
+        if (!testi(j)) return w;
+        const double titoloW = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0;
+        return std::min(w, std::max({w * parte, MinimoStretta, titoloW}));
     };
-    const auto disponi = [&](double frazione) {
-        misure = intere;
-        parte = frazione;
-        const std::vector<Banda> tagliate =
-            taglia(misure, legate, resto, [](int) { return 0.0; },
-                   frazione > 0 ? stringi : std::function<double(int, double)>());
-        for (size_t j = 0; j < flusso_.size(); ++j) flusso_[j].misura = misure[j];
+    const auto minime = [&](const std::vector<size_t>& pos, const std::vector<double>& w,
+                            double parte) {
+        std::vector<double> r;
+        for (size_t k = 0; k < pos.size(); ++k) r.push_back(minimo(pos[k], w[k], parte));
+        return r;
+    };
+
+    // The bands of columns beside title columns tw wide, of the others fw
+    // wide (no wider than the room left them), and the widths of these on
+    // paper: a column of texts that does not fit the room its band leaves
+    // may go in narrowed to fill it, down to a share parte of its width
+    // (0: none).
+    const auto bande = [&](const std::vector<double>& tw, std::vector<double> fw, double parte) {
+        const double resto = std::max(1.0, dispW - larghe(tw));
+        for (double& w : fw) w = std::min(w, resto);
+        const std::vector<double> intere = fw;
+        const auto stringi = [&](int k, double libero) {
+            if (libero < minimo(posFlusso[size_t(k)], intere[size_t(k)], parte) ||
+                !testi(posFlusso[size_t(k)]))
+                return 0.0;
+            return std::floor(libero);
+        };
+        const std::vector<Banda> tagliate = taglia(
+            fw, legate, resto, [](int) { return 0.0; },
+            parte > 0 ? stringi : std::function<double(int, double)>());
         // A band of columns that holds nothing but empty cells is left out,
         // but for a sheet that holds nothing at all (a blank grid to fill in).
-        bandeColonne_.clear();
-        std::vector<Banda> vuote;
+        std::vector<Banda> r, vuote;
         for (const Banda& b : tagliate) {
             bool piena = false;
-            for (int j = b.da; j <= b.a; ++j) piena = piena || piene[size_t(j)];
-            (piena ? bandeColonne_ : vuote).push_back(b);
+            for (int k = b.da; k <= b.a; ++k) piena = piena || colonnePiene_[posFlusso[size_t(k)]];
+            (piena ? r : vuote).push_back(b);
         }
-        if (bandeColonne_.empty()) bandeColonne_ = vuote;
-        if (bandeColonne_.empty()) bandeColonne_.push_back({0, -1});
+        if (r.empty()) r = vuote;
+        if (r.empty()) r.push_back({0, -1});
+        return std::make_pair(r, fw);
+    };
+    const auto disponi = [&](const std::vector<double>& tw, double parte) {
+        std::vector<double> fw;
+        std::tie(bandeColonne_, fw) = bande(tw, flussoW, parte);
+        titoli_.clear();
+        flusso_.clear();
+        for (size_t k = 0; k < posTitoli.size(); ++k)
+            titoli_.push_back({colonne_[posTitoli[k]], tw[k]});
+        for (size_t k = 0; k < posFlusso.size(); ++k)
+            flusso_.push_back({colonne_[posFlusso[k]], fw[k]});
         altezze();
         bandeDiRighe(dispH);
     };
-    disponi(0);
-    if (bandeColonne_.size() == 1 || std::find(testi.begin(), testi.end(), true) == testi.end())
-        return;
-    auto migliore = std::make_tuple(flusso_, bandeColonne_, altezze_, bandeRighe_);
-    int fogli = pagine();
-    for (double frazione : {1.0 / 2, 1.0 / 3}) {
-        disponi(frazione);
-        if (pagine() >= fogli) continue;
-        fogli = pagine();
-        migliore = std::make_tuple(flusso_, bandeColonne_, altezze_, bandeRighe_);
+
+    // The first band of columns carries figures: where the columns before
+    // the first figure (the ones that name the rows, most often), with the
+    // figure and the columns bound to it, do not fit one band, their
+    // columns of texts and the title columns' narrow alike until they do,
+    // down to half their width or else a third.
+    const auto cifra = std::find_if(posFlusso.begin(), posFlusso.end(),
+                                    [this](size_t j) { return colonneCifre_[j]; });
+    if (cifra != posFlusso.begin() && cifra != posFlusso.end()) {
+        size_t fine = size_t(cifra - posFlusso.begin());
+        while (fine + 1 < posFlusso.size() && legate[fine]) ++fine;
+        std::vector<size_t> pos = posTitoli;
+        pos.insert(pos.end(), posFlusso.begin(), posFlusso.begin() + std::ptrdiff_t(fine) + 1);
+        std::vector<double> w = titoliW;
+        const double resto = std::max(1.0, dispW - larghe(titoliW));
+        for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(flussoW[k], resto));
+        for (double parte : {1.0 / 2, 1.0 / 3}) {
+            if (larghe(w) <= dispW + 1e-6) break;
+            const std::optional<std::vector<double>> r = StretteQuanto(
+                w, minime(pos, w, parte),
+                [&](const std::vector<double>& x) { return larghe(x) <= dispW + 1e-6; });
+            if (!r) continue;
+            const auto meta = r->begin() + std::ptrdiff_t(titoliW.size());
+            std::copy(r->begin(), meta, titoliW.begin());
+            std::copy(meta, r->end(), flussoW.begin());
+            break;
+        }
     }
-    std::tie(flusso_, bandeColonne_, altezze_, bandeRighe_) = migliore;
+
+    // A page is filled before the next is begun: the columns of texts in
+    // bands narrow to fill their bands, the title columns' to let fewer
+    // bands do (as little as that takes), when that takes fewer pages: of
+    // the ways, down to half their width or to a third, the one of fewest
+    // pages.
+    disponi(titoliW, 0);
+    bool conTesti = false;
+    for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || testi(j);
+    if (bandeColonne_.size() == 1 || !conTesti) return;
+    auto migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
+    int fogli = pagine();
+    const auto prova = [&](const std::vector<double>& tw, double parte) {
+        disponi(tw, parte);
+        if (pagine() >= fogli) return;
+        fogli = pagine();
+        migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
+    };
+    for (double parte : {1.0 / 2, 1.0 / 3}) {
+        prova(titoliW, parte);
+        const size_t n = bandeColonne_.size();
+        const std::vector<double> m = minime(posTitoli, titoliW, parte);
+        const size_t meno = bande(m, flussoW, parte).first.size();
+        if (meno >= n) continue;
+        const std::optional<std::vector<double>> strette =
+            StretteQuanto(titoliW, m, [&](const std::vector<double>& tw) {
+                return bande(tw, flussoW, parte).first.size() <= meno;
+            });
+        if (strette) prova(*strette, parte);
+    }
+    std::tie(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_) = migliore;
 }
 
 void ImpaginazioneFoglio::altezze() {
@@ -464,14 +547,16 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
     scrivi(imp_.piePagina, (pagina_.height() - imp_.marginePiePagina * 1440) * pxPerTwip - riga);
 }
 
-bool StaInLarghezzaGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
-                          long sfondo) {
+bool MeglioGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
+                  long sfondo) {
     imp.orizzontale = false;
-    if (ImpaginazioneFoglio(foglio, imp, paginaVerticale, sfondo).pagineLarghezza() <= 1)
-        return false;
+    const ImpaginazioneFoglio dritto(foglio, imp, paginaVerticale, sfondo);
+    if (dritto.pagineLarghezza() <= 1) return false;
     imp.orizzontale = true;
-    return ImpaginazioneFoglio(foglio, imp, paginaVerticale.transposed(), sfondo)
-               .pagineLarghezza() == 1;
+    const ImpaginazioneFoglio girato(foglio, imp, paginaVerticale.transposed(), sfondo);
+    return girato.pagineLarghezza() == 1 ||
+           (dritto.ultimaColonnaSola() && !girato.ultimaColonnaSola() &&
+            girato.pagineLarghezza() < dritto.pagineLarghezza());
 }
 
 int StampaSuStampante(const Foglio& foglio, const ImpostazioniStampa& imp, long sfondo,

@@ -87,6 +87,10 @@ public:
     // that the rows take.
     int pagineLarghezza() const { return int(bandeColonne_.size()); }
     int pagineAltezza() const { return int(bandeRighe_.size()); }
+    // Whether the last of several bands of columns holds one column alone.
+    bool ultimaColonnaSola() const {
+        return bandeColonne_.size() > 1 && bandeColonne_.back().da == bandeColonne_.back().a;
+    }
     double scala() const { return scala_; }
     // The sheet's columns and rows of a page (0-based), in their order on
     // paper with their printed sizes in twips.
@@ -132,11 +136,12 @@ private:
     std::vector<Banda> bandeColonne_, bandeRighe_;
 };
 
-// Whether a sheet that takes more than one page's width upright takes one
+// Whether a sheet that takes more than one page's width upright is better
 // turned (paginaVerticale: the sheet of paper upright, in twips), with the
-// settings imp but for their orientation.
-bool StaInLarghezzaGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
-                          long sfondo);
+// settings imp but for their orientation: turned it takes one page's width,
+// or fewer pages' without the column alone that upright leaves on its last.
+bool MeglioGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
+                  long sfondo);
 
 // Prints every page on a printer (or a PDF writer set up as one); the result
 // is the number of pages.

@@ -264,6 +264,56 @@ private slots:
         QCOMPARE(importi, 5 + 1);
     }
 
+    // Upright, with names at their longest, the first band of columns
+    // carries the amounts: the date, category and sub-category never take
+    // pages of their own without a figure, and every amount stands beside
+    // its date, category, sub-category and account.
+    void primaBandaConImporti() {
+        Archivio x;
+        x.a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)",
+                         {QString("Manutenzione straordinaria tet")});
+        const int gruppo = x.a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        x.a.db().Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES (?, ?)",
+                         {QString("Riparazione straordinaria del"), gruppo});
+        const int conto =
+            x.Risorsa("Conto corrente cointestato Ban", DatiArchivio().IDValutaPrincipale);
+        for (int g = 1; g <= 10; ++g) {
+            x.Mov(conto, {2024, 3, g}, 0, 1000 * g + 0.5, QVariant(), 0,
+                  "Rata del mutuo per la casa al mare con gli interessi del trimestre");
+            x.a.db().Execute(
+                "UPDATE T_Mov SET GruppoID=?, SottogruppoID=(SELECT "
+                "max(SottogruppoID) FROM T_Sottogruppi) WHERE MovID=(SELECT "
+                "max(MovID) FROM T_Mov)",
+                {gruppo});
+        }
+        Copione c;
+        Modali modali;
+        frmStrScadenzeMese& f = Apri(3, 2024);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        // (turned, as it is offered, it fits the page's width)
+        const auto pagine = PagineDellaStampa(
+            modali, *f.grd, [&] { f.cmdStampa->click(); },
+            [](frmStampaGrid& s) { s.optVert->setChecked(true); });
+        QVERIFY(!pagine.empty() && pagine[0].Trova("Importo") && pagine[0].Trova("Sottogruppo"));
+        int importi = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            for (const TestoStampato& t : p.testi) {
+                if (!t.testo.startsWith('-')) continue;
+                ++importi;
+                const QString accanto = p.Accanto(t).join(' ');
+                if (accanto.contains("Totale")) continue;
+                QVERIFY2(accanto.contains("/03/") && accanto.contains("Manutenzione") &&
+                             accanto.contains("Riparazione") && accanto.contains("Conto corrente"),
+                         qPrintable(t.testo + ": " + accanto));
+            }
+        }
+        QCOMPARE(importi, 10 + 1);
+    }
+
     // "Scadenze" to a PDF, the spreadsheet file opened through the desktop,
     // the placement kept after Escape, F1 on page 85.
     void stampaEsportazioneUscita() {

@@ -131,8 +131,10 @@ private slots:
         // toolkit takes the two for a double click.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         const QRect cella = e.grd->RettangoloCella(1, e.grd->PrimaColonnaVisibile());
+        // xdotool speaks the X server's pixels, the window's scaled ones.
         const QPoint titolo =
-            e.grd->mapTo(&f, QPoint(e.grd->viewport()->x() + 2, cella.center().y()));
+            e.grd->mapTo(&f, QPoint(e.grd->viewport()->x() + 2, cella.center().y())) *
+            f.devicePixelRatioF();
         QCOMPARE(QProcess::execute("xdotool",
                                    {"mousemove", "--window", QString::number(f.winId()),
                                     QString::number(titolo.x()), QString::number(titolo.y()),

@@ -341,7 +341,9 @@ private slots:
 
     // Upright or turned, a row's currency, income and expense print on one
     // band: every page with the income's heading has the expense's and the
-    // currency's.
+    // currency's. The first band, with the day, category and sub-category,
+    // carries them too: the names of the rows never take a band of their
+    // own, without a figure.
     void entrateEUsciteInsieme_data() {
         QTest::addColumn<bool>("orizzontale");
         QTest::newRow("verticale") << false;
@@ -385,6 +387,10 @@ private slots:
         });
         StampaMeseCorrente();
         QVERIFY(titoli.size() >= 2);
+        QVERIFY(!pagine.empty());
+        const QStringList prima = pagine[0].Testi();
+        for (const QString& t : titoli + QStringList{"Sottogruppo", "Riparazione", "1.001,00"})
+            QVERIFY2(prima.join('|').contains(t), qPrintable(t + ": " + prima.join('|')));
         int conTitoli = 0;
         for (const PaginaStampata& p : pagine) {
             QStringList qui;

@@ -237,7 +237,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         attesa.start();
-        Messaggio(testo, 2);
+        Messaggio(testo, TipoMessaggio::Domanda);
         QVERIFY(!box.isEmpty());
         QVERIFY2(schermo.contains(box), qPrintable(QString("%1,%2 %3x%4").arg(box.x()).arg(box.y())
                                                        .arg(box.width()).arg(box.height())));

@@ -146,16 +146,21 @@ private slots:
     }
 
     // A table wider than the page upright that fits it turned is offered
-    // turned where no orientation is saved for its print; a saved one
-    // holds, and a table that fits upright stays upright.
+    // turned where no orientation is saved for its print, and so is one
+    // that upright leaves a column alone on its last page's width and turned
+    // does not; a saved orientation holds, and a table that fits upright
+    // stays upright.
     void offertaGirata() {
+        const auto tabella = [](F1Book& t, int colonne, int larghezza) {
+            t.UltimaColonna(colonne);
+            t.UltimaRiga(5);
+            for (int c = 1; c <= colonne; ++c) {
+                t.LarghezzaColonnaTwip(c, larghezza);
+                for (int r = 1; r <= 5; ++r) t.NumeroCella(r, c, r * 1000 + c);
+            }
+        };
         F1Book largo;
-        largo.UltimaColonna(3);
-        largo.UltimaRiga(5);
-        for (int c = 1; c <= 3; ++c) {
-            largo.LarghezzaColonnaTwip(c, 4000);
-            for (int r = 1; r <= 5; ++r) largo.NumeroCella(r, c, r * 1000 + c);
-        }
+        tabella(largo, 3, 4000);
         conDialogo(&largo, "Riepiloghi", true, [](frmStampaGrid& f) {
             QVERIFY(f.optOrizz->isChecked());
             f.optVert->setChecked(true);
@@ -164,6 +169,23 @@ private slots:
         conDialogo(&largo, "Riepiloghi", true,
                    [](frmStampaGrid& f) { QVERIFY(f.optVert->isChecked()); });
         conDialogo(g, "Saldi", true, [](frmStampaGrid& f) { QVERIFY(f.optVert->isChecked()); });
+
+        // Nine columns of figures: upright four, four and one alone; turned
+        // seven and two.
+        F1Book nove;
+        tabella(nove, 9, 2000);
+        std::vector<zoqtest::PaginaStampata> dritte, girate;
+        conDialogo(&nove, "Disponibile", true, [&](frmStampaGrid& f) {
+            QVERIFY(f.optOrizz->isChecked());
+            f.PreparaStampa();
+            girate = zoqtest::PagineStampate(nove);
+            f.optVert->setChecked(true);
+            f.PreparaStampa();
+            dritte = zoqtest::PagineStampate(nove);
+        });
+        QCOMPARE(int(dritte.size()), 3);
+        QCOMPARE(int(girate.size()), 2);
+        QVERIFY(girate[1].Trova("5009") && girate[1].Trova("5008"));
     }
 
     void salva() {

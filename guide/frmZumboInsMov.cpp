@@ -104,6 +104,25 @@ QLabel* RigheElenco(QGridLayout* g, int riga, const QString& domanda, QComboBox*
     return etichetta;
 }
 
+// Two rows of a page's grid from riga on: the question, the account's list
+// with its editor button.
+void RigheRisorsa(QGridLayout* g, int riga, const QString& domanda, QComboBox* lista,
+                  QPushButton* editor) {
+    g->addWidget(Testo(g->parentWidget(), domanda), riga, 0, 1, 3);
+    g->addWidget(lista, riga + 1, 0, 1, 2);
+    g->addWidget(editor, riga + 1, 2);
+}
+
+// Two rows of a page's grid from riga on: the question, the amount with its
+// currency and calculator button.
+void RigheImporto(QGridLayout* g, int riga, const QString& domanda, QWidget* importo,
+                  QLabel* valuta, QPushButton* calcolatrice) {
+    g->addWidget(Testo(g->parentWidget(), domanda), riga, 0, 1, 3);
+    g->addWidget(importo, riga + 1, 0);
+    g->addWidget(valuta, riga + 1, 1);
+    g->addWidget(calcolatrice, riga + 1, 2);
+}
+
 QComboBox* Combo(QWidget* genitore, const char* nome) {
     auto* c = new QComboBox(genitore);
     c->setObjectName(QString::fromLatin1(nome));
@@ -357,9 +376,7 @@ void frmZumboInsMov::PaginaRisorsa() {
     lblValuta = new QLabel(QStringLiteral("Valuta"), p);
     lblValuta->setObjectName(QStringLiteral("lblValuta"));
     auto* g = new QGridLayout(p);
-    g->addWidget(Testo(p, QStringLiteral("Selezionare la risorsa ")), 0, 0, 1, 3);
-    g->addWidget(cboRis, 1, 0, 1, 2);
-    g->addWidget(Command1, 1, 2);
+    RigheRisorsa(g, 0, QStringLiteral("Selezionare la risorsa "), cboRis, Command1);
     g->addWidget(Testo(p, QStringLiteral("Se le risorse attualmente presenti non "
                                          "soddisfano le proprie esigenze, premere il "
                                          "pulsante accanto per modificarle o inserirne di "
@@ -367,10 +384,8 @@ void frmZumboInsMov::PaginaRisorsa() {
                  2, 0, 1, 4);
     g->addWidget(Testo(p, QStringLiteral("Disponibilità corrente")), 3, 0);
     g->addWidget(panDisp, 3, 1);
-    g->addWidget(Testo(p, QStringLiteral("Digitare l'importo del movimento")), 4, 0, 1, 3);
-    g->addWidget(txtImp, 5, 0);
-    g->addWidget(lblValuta, 5, 1);
-    g->addWidget(cmdSaldoIni, 5, 2);
+    RigheImporto(g, 4, QStringLiteral("Digitare l'importo del movimento"), txtImp, lblValuta,
+                 cmdSaldoIni);
     g->setColumnStretch(3, 1);
     g->setRowStretch(6, 1);
 }
@@ -444,19 +459,15 @@ void frmZumboInsMov::PaginaRisorseGiroconto() {
     lblValutaGcn = new QLabel(QStringLiteral("Valuta"), p);
     lblValutaGcn->setObjectName(QStringLiteral("lblValutaGcn"));
     auto* g = new QGridLayout(p);
-    g->addWidget(Testo(p, QStringLiteral("Prelievo dalla risorsa ")), 0, 0, 1, 3);
-    g->addWidget(cboDaRisGcn, 1, 0, 1, 2);
-    g->addWidget(Command5, 1, 2);
+    RigheRisorsa(g, 0, QStringLiteral("Prelievo dalla risorsa "), cboDaRisGcn, Command5);
     g->addWidget(Testo(p, QStringLiteral("Versamento nella risorsa ")), 2, 0, 1, 2);
     g->addWidget(cboARisGcn, 3, 0, 1, 2);
     g->addWidget(Testo(p, QStringLiteral("Se le risorse presenti non soddisfano le proprie "
                                          "esigenze, premere il pulsante accanto per "
                                          "modificarne o inserirne di nuove.")),
                  4, 0, 1, 4);
-    g->addWidget(Testo(p, QStringLiteral("Digitare l'importo da trasferire")), 5, 0, 1, 3);
-    g->addWidget(txtImpGcn, 6, 0);
-    g->addWidget(lblValutaGcn, 6, 1);
-    g->addWidget(SSCommand2, 6, 2);
+    RigheImporto(g, 5, QStringLiteral("Digitare l'importo da trasferire"), txtImpGcn, lblValutaGcn,
+                 SSCommand2);
     g->setColumnStretch(3, 1);
     g->setRowStretch(7, 1);
 }

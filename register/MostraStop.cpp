@@ -1,38 +1,14 @@
-// The stop bubble over the register's active cell.
-#include <QLabel>
-#include <QTimer>
-#include <cmath>
-
-#include "platform/grid/F1Book.h"
+// The stop bubble over the register's active cell, placed by the main window.
+#include "register/MostraStop.h"
 #include "register/frmMain.h"
-#include "startup/TotaliCorrenti.h"
 
 void MostraStop(bool mostra, const QString& testo) {
     try {
         frmMain& f = frmMain::Istanza();
-        if (mostra) {
-            F1Book* g = f.grd;
-            const int r = g->RigaAttiva(), c = g->ColonnaAttiva();
-            long x = 0, y = 0, larghezza = 0, altezza = 0;
-            bool visibile = false;
-            g->RettangoloSchermo(c - 1, r - 1, c, r, x, y, larghezza, altezza, visibile);
-            const double pixelPerTwip = (g->logicalDpiX() > 0 ? g->logicalDpiX() : 96) / 1440.0;
-            const QPoint angolo = g->mapTo(
-                &f, QPoint(int(std::lround(x * pixelPerTwip)), int(std::lround(y * pixelPerTwip))));
-            f.picStop->move(angolo);
-            f.lblStop->setText(testo);
-            f.picStop->adjustSize();
-            f.picStop->raise();
-            f.picStop->show();
-            f.Tempo->stop();
-            f.Tempo->setInterval(3000);
-            f.Tempo->start();
-        } else {
-            if (!f.picStop->isHidden()) f.picStop->hide();
-            f.Tempo->stop();
-            f.Tempo->setInterval(60000);
-            f.Tempo->start();
-        }
+        if (mostra)
+            f.MostraBollaStop(testo);
+        else
+            f.NascondiBollaStop();
     } catch (...) {
     }
 }

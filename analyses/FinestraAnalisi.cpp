@@ -15,6 +15,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "startup/DatiArchivio.h"
+#include "startup/EsportaGriglia.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
 #include "startup/PosizionamentoFinestre.h"

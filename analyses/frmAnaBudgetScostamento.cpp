@@ -11,9 +11,11 @@
 #include <QVector>
 
 #include "platform/grid/F1Book.h"
+#include "startup/CaricaMesi.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
+#include "startup/Progresso.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <array>
 
-#include "startup/Controlli.h"
 #include "platform/grid/F1Book.h"
+#include "register/LettoriSaldi.h"
 #include "register/StatoRegistro.h"
-#include "register/modMov.h"
+#include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"

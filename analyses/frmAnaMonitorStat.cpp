@@ -22,6 +22,7 @@
 #include "startup/Griglie.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"
+#include "startup/Progresso.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "startup/Controlli.h"
+#include "register/LettoriSaldi.h"
 #include "register/StatoRegistro.h"
-#include "register/modMov.h"
+#include "startup/Controlli.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"

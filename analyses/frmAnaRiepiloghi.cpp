@@ -16,14 +16,16 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "startup/Controlli.h"
 #include "analyses/frmAnaRiepiloghiSimple.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/StatoRegistro.h"
+#include "startup/CaricaMesi.h"
+#include "startup/Controlli.h"
 #include "startup/Griglie.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"
+#include "startup/Progresso.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modGenerale.h"

@@ -11,10 +11,10 @@
 #include <QToolButton>
 
 #include "platform/win/Cartelle.h"
+#include "register/AggiornaTotali.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
 

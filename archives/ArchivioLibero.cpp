@@ -1,4 +1,4 @@
-#include "archives/modManArc.h"
+#include "archives/ArchivioLibero.h"
 #include "platform/jet/jet.h"
 #include "startup/modGenerale.h"
 

@@ -1,6 +1,6 @@
 // The file name of a new archive: letters, digits and a few signs, the
 // extension added, no existing file.
-#include "archives/modManArc.h"
+#include "archives/ChiediNomeArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"

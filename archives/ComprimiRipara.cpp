@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <optional>
 
+#include "archives/ArchivioLibero.h"
+#include "archives/ComprimiRipara.h"
+#include "archives/DanniArchivio.h"
+#include "archives/bManArc.h"
 #include "archives/frmComprimiRiparaShow.h"
-#include "archives/modManArc.h"
 #include "platform/win/Clessidra.h"
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"

@@ -1,6 +1,5 @@
 #include "archives/ConfManArc.h"
 
-#include "archives/modManArc.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 
 #include "archives/ConfManArc.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcCopieSicEsegui.h"
-#include "archives/modManArc.h"
 #include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <algorithm>
 
-#include "archives/modManArc.h"
+#include "archives/DanniArchivio.h"
 #include "startup/modGenerale.h"
 
 namespace {

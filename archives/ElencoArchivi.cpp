@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "archives/modManArc.h"
+#include "archives/ElencoArchivi.h"
 
 QStringList ElencoArchivi(const QString& cartella, const QString& estensione) {
     QStringList r;

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/FileSostitutivo.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"

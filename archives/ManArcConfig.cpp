@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"

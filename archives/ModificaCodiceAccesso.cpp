@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "archives/ModificaCodiceAccesso.h"
 #include "archives/frmManArcAskPwd.h"
-#include "archives/modManArc.h"
 #include "startup/FileCartelle.h"
 #include "startup/modGenerale.h"
 

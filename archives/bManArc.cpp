@@ -7,11 +7,15 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "archives/ArchivioLibero.h"
+#include "archives/ComprimiRipara.h"
 #include "archives/ConfManArc.h"
+#include "archives/DanniArchivio.h"
+#include "archives/ManArcConfig.h"
+#include "archives/bManArc.h"
 #include "archives/frmManArcAskPwd.h"
 #include "archives/frmManArcRecupero.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "platform/FileRegolare.h"
 #include "platform/mdb/mdb.h"
 #include "startup/FileCartelle.h"

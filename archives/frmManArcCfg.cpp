@@ -13,8 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "archives/ElencoArchivi.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcSceltaDir.h"
-#include "archives/modManArc.h"
 #include "platform/win/Cartelle.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"

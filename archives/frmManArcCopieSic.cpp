@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "archives/CopieSicurezza.h"
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"

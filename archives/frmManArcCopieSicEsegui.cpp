@@ -17,10 +17,10 @@
 #include <exception>
 #include <memory>
 
+#include "archives/ArchivioLibero.h"
 #include "archives/CopieSicurezza.h"
 #include "archives/FileAbbandonati.h"
 #include "archives/FileArchivi.h"
-#include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/LavoroSeparato.h"

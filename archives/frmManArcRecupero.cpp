@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "archives/modManArc.h"
+#include "archives/DanniArchivio.h"
 #include "platform/jet/jet.h"
 #include "startup/Guida.h"
 #include "startup/SchemaArchivio.h"

@@ -22,13 +22,18 @@
 #include <cerrno>
 #include <limits>
 
+#include "archives/ArchivioLibero.h"
+#include "archives/ChiediNomeArchivio.h"
+#include "archives/ComprimiRipara.h"
 #include "archives/CopieSicurezza.h"
+#include "archives/DanniArchivio.h"
+#include "archives/ElencoArchivi.h"
 #include "archives/FileAbbandonati.h"
 #include "archives/FileArchivi.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcCfg.h"
 #include "archives/frmManArcCopieSic.h"
 #include "archives/frmManArcSceltaDir.h"
-#include "archives/modManArc.h"
 #include "platform/FileRegolare.h"
 #include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"

@@ -11,13 +11,15 @@
 #include <malloc.h>
 #include <algorithm>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "bench/GeneraArchivio.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/StiliRegistro.h"
 #include "register/frmMain.h"
 #include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"

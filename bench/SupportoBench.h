@@ -3,6 +3,7 @@
 // interface that lets no box wait for a person.
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 
 namespace benchmark {
 class State;

@@ -10,13 +10,15 @@
 #include <QFile>
 #include <QPushButton>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "bench/SupportoBench.h"
 #include "exchange/frmImportaKTV.h"
 #include "platform/mdb/mdb.h"
 #include "register/frmMain.h"
 #include "startup/AvviaRiorganizzazione.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/fixtures/ArchivioKTV.h"
 

@@ -14,15 +14,16 @@
 #include <QTemporaryDir>
 
 #include "archives/CopieSicurezza.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmFileStat.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "platform/win/FormatiItaliani.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 

@@ -9,13 +9,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 
 namespace {

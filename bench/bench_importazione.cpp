@@ -29,13 +29,15 @@
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
-#include "archives/modManArc.h"
 #include "exchange/frmImportExcel.h"
 #include "platform/grid/LeggiFoglio.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
+#include "register/RiempiAperture.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 
 namespace {

@@ -29,14 +29,16 @@
 
 #include <sys/resource.h>
 
-#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modGenerale.h"
 #include "startup/modMain.h"
 

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "archives/ComprimiRipara.h"
 #include "archives/RiorganizzazioneArchivio.h"
-#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"

@@ -19,11 +19,11 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "register/ColonneGriglia.h"
+#include "register/RicalcolaTotali.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

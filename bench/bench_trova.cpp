@@ -14,7 +14,9 @@
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "register/ColonneGriglia.h"
+#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
+#include "register/OrdinamentoColonna.h"
 #include "startup/DatiArchivio.h"
 #include "tools/RicercaMovimenti.h"
 

@@ -2,6 +2,7 @@
 
 #include "calculator/FCalcolatrice.h"
 #include "calculator/Istanza.h"
+#include "calculator/Servizi.h"
 
 TAvvio::TAvvio() = default;
 TAvvio::~TAvvio() {

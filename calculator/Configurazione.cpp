@@ -1,4 +1,5 @@
 #include "calculator/Configurazione.h"
+#include "calculator/Servizi.h"
 
 #include <QFile>
 #include <QLocale>

@@ -6,6 +6,7 @@
 #include "calculator/AnteprimaTasti.h"
 #include "calculator/Disposizione.h"
 #include "calculator/FCalcolatrice.h"
+#include "calculator/Servizi.h"
 
 TDialogo_Calcolatrice::TDialogo_Calcolatrice(TfrmCalcolatrice* finestra, const char* nome)
     : QDialog(finestra), principale(finestra) {

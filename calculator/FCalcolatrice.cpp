@@ -17,6 +17,7 @@
 #include "calculator/FCalcolatriceNastro.h"
 #include "calculator/HighlightLabel.h"
 #include "calculator/Immagine.h"
+#include "calculator/Servizi.h"
 
 // Design sizes of the parts of the window.
 namespace {

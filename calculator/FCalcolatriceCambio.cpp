@@ -16,6 +16,7 @@
 #include "calculator/Disposizione.h"
 #include "calculator/FCalcolatrice.h"
 #include "calculator/HighlightLabel.h"
+#include "calculator/Servizi.h"
 
 namespace {
 constexpr int LARGHEZZA = 516, ALTEZZA = 288;

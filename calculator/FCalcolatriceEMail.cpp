@@ -8,6 +8,8 @@
 #include "calculator/FCalcolatrice.h"
 #include "calculator/HighlightLabel.h"
 #include "calculator/Immagine.h"
+#include "calculator/Mail.h"
+#include "calculator/Servizi.h"
 
 namespace {
 constexpr int LARGHEZZA_EMAIL = 376, ALTEZZA_EMAIL = 161;

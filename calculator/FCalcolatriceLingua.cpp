@@ -3,6 +3,7 @@
 
 #include "calculator/FCalcolatrice.h"
 #include "calculator/Immagine.h"
+#include "calculator/Servizi.h"
 
 namespace {
 

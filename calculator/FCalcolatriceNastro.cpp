@@ -11,6 +11,7 @@
 #include "calculator/A_DBStringGrid.h"
 #include "calculator/Disposizione.h"
 #include "calculator/FCalcolatrice.h"
+#include "calculator/Servizi.h"
 
 namespace {
 constexpr int LARGHEZZA_NASTRO = 251, ALTEZZA_NASTRO = 251;

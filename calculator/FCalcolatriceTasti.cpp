@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "calculator/FCalcolatrice.h"
+#include "calculator/Servizi.h"
 
 void TfrmCalcolatrice::Invia(QChar carattere, quint16 tasto_virtuale) {
     Motore.Elabora_Tasto(carattere, tasto_virtuale);

@@ -5,6 +5,8 @@
 #include <QUrlQuery>
 
 #include "calculator/Global.h"
+#include "calculator/Mail.h"
+#include "calculator/Servizi.h"
 
 EMapiError::EMapiError(const QString& messaggio)
     : Messaggio(messaggio), testo(messaggio.toUtf8()) {}

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "calculator/Global.h"
+#include "calculator/Servizi.h"
 
 namespace {
 

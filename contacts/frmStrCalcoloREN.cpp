@@ -17,6 +17,7 @@
 #include "startup/Pulsanti.h"
 #include "startup/frmCalc.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "startup/frmCalc.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -14,15 +14,16 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Numeri.h"
 #include "register/Aperture.h"
+#include "register/RicalcolaTotali.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
 #include "startup/Icone.h"
 #include "startup/Pulsanti.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "masterdata/ModalitaPredefinite.h"
 #include "platform/win/Numeri.h"
 #include "startup/Griglie.h"
+#include "startup/Progresso.h"
 #include "startup/ServiziDatabase.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

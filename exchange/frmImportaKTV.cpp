@@ -12,10 +12,14 @@
 #include <QVBoxLayout>
 #include <cerrno>
 
+#include "archives/ChiediNomeArchivio.h"
 #include "archives/FileArchivi.h"
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
+#include "archives/bManArc.h"
 #include "platform/FileSostitutivo.h"
 #include "platform/win/Interfaccia.h"
+#include "startup/AggiornamentoArchivio.h"
+#include "startup/CartellaKTV.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"

@@ -35,6 +35,7 @@
 #include "startup/frmCalc.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // upgrade to the current schema. Written to a temporary name, then renamed.
 
 #include "master/ScriptMaster.h"
+#include "startup/AggiornamentoArchivio.h"
 #include "startup/DatiArchivio.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 #include <QComboBox>
 
 #include "masterdata/EditorTabella.h"
+#include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/Liste.h"
-#include "startup/TotaliCorrenti.h"
 
 void AggiornaRegistroRisorse(bool bImportiConvertiti) {
     frmLST::Istanza().Carica(2, 0);

@@ -8,6 +8,7 @@
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Progresso.h"
 #include "startup/modUtil.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "masterdata/ListeCategorie.h"
 #include "startup/DatiArchivio.h"
 #include "startup/NomiUguali.h"
 

@@ -20,13 +20,6 @@ struct CategoriaPredefinita {
     const char* Sottocategorie;
 };
 
-// The household list (use "F" or "P").
-std::span<const CategoriaPredefinita> ListaFamiglia();
-// The business list every sector starts with (use "A").
-std::span<const CategoriaPredefinita> ListaAttivita();
-// The list of a business sector, 0 "Industria / Artigianato" to 6 "Altro";
-// empty outside them.
-std::span<const CategoriaPredefinita> ListaSettore(int settore);
 constexpr int NumeroSettori = 7;
 
 // CreaGruppi for every row of a list, in order.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/win/RiprendiCasella.h"
+#include "register/AggiornaColonnaDesc.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
@@ -19,6 +20,7 @@
 #include "startup/NomiUguali.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"

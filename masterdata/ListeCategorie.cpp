@@ -3,6 +3,7 @@
 // business list: a name in both is one category, keeping the business
 // list's kind, with the sector's sub-categories after the common ones.
 #include "masterdata/CreaGruppi.h"
+#include "masterdata/ListeCategorie.h"
 
 // clang-format off
 namespace {

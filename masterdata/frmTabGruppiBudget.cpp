@@ -22,6 +22,7 @@
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -28,9 +28,11 @@
 #include "startup/Liste.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "startup/frmCalc.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

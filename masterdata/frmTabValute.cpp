@@ -15,8 +15,10 @@
 #include "startup/Liste.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "planner/FrecceSuGiu.h"
+#include "startup/CaricaMesi.h"
 #include "startup/Liste.h"
 
 SceltaMese::SceltaMese(QWidget* genitore, std::function<void()> cambio)

@@ -23,9 +23,11 @@
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "startup/frmCalc.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 #include "tools/frmGirocontiEdit.h"
 

@@ -12,6 +12,8 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "startup/ControllaData.h"
+#include "startup/EsportaGriglia.h"
 #include "startup/Griglie.h"
 #include "startup/Importi.h"
 #include "startup/LarghezzaStampa.h"
@@ -19,6 +21,7 @@
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 namespace {
 

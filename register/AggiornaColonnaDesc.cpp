@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "register/AggiornaColonnaDesc.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"

@@ -163,9 +163,5 @@ extern Apertura<void(short stile)> frmGuidaVideo;
 
 }  // namespace aperture
 
-// Fills the slots of every window the program has, at start-up before the main
-// window is loaded. Each subsystem adds the call that fills its own slots.
-void RiempiAperture();
-
 // Shows a window of a slot modal with the owner as its parent window.
 void MostraModale(QDialog* finestra, QWidget* proprietario);

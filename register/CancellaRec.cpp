@@ -1,10 +1,10 @@
 // Deleting the transaction of the register's active row.
 #include "platform/grid/F1Book.h"
+#include "register/CancellaRec.h"
 #include "register/CelleRegistro.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

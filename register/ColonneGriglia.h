@@ -36,14 +36,6 @@ extern short UltimaColonnaVisibile;
 // nothing of the loaded layout changes. Entries above NrColonne keep what
 // they held.
 void CaricaConfigGriglia();
-// Writes Caption, Column, visible and width of the configurable descriptors
-// (userconfig, index 1 on) back to their T_GRID rows, in one transaction.
-// No handler of its own.
-void SalvaConfigGriglia();
-// Gives the register grid the descriptors' headings, hidden columns and
-// column count, and rebuilds the sort menu: one element per visible column,
-// at its grid number, its Tag the descriptor index. No handler of its own.
-void ApplicaConfigGriglia();
 
 // The grid column of the descriptor with that key (case ignored, first
 // match), -1 when none.
@@ -54,16 +46,3 @@ short IndiceColonna(const QString& chiave);
 short IndiceDaNumColonna(short colonna);
 // The key of the descriptor in that grid column; Errore 9 when none.
 QString NomeColonna(short colonna);
-
-// The ORDER BY terms that sort the month by the descriptor with that index.
-// Day, category and amounts have fixed terms; any other key sorts by its
-// Field, which must be a column of Q_Mov (quoted as an identifier): another
-// value raises Errore 3061 and nothing reaches SQL. Errore 9 for an index
-// outside the layout.
-QString OrdinamentoColonna(short indice);
-
-// Makes active the first register row, from row 1 (dallInizio) or from the
-// active row to the last, whose cell in that grid column equals the value:
-// as text for a text value, as a number otherwise. Nothing changes when no
-// row matches.
-void TrovaValoreColonna(const QVariant& valore, short colonna, bool dallInizio);

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "register/Aperture.h"
-#include "register/ComandiMenu.h"
+#include "register/Appunti.h"
+#include "register/ComandiFile.h"
+#include "register/ComandiFinestre.h"
+#include "register/ComandiModifica.h"
+#include "register/ComandiVarie.h"
 #include "register/frmMain.h"
 
 namespace comandi {

@@ -5,12 +5,14 @@
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
-#include "register/ComandiMenu.h"
+#include "register/ComandiFinestre.h"
+#include "register/ComandiModifica.h"
 #include "register/GrigliaMese.h"
+#include "register/SalvaRec.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
+#include "register/StiliRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/modGenerale.h"
 
 void mnuElimina_Click() {

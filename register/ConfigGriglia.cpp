@@ -4,6 +4,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 

@@ -6,8 +6,11 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
+#include "register/OrdinamentoColonna.h"
 #include "register/StatoRegistro.h"
+#include "register/StiliRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"

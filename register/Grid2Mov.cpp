@@ -1,13 +1,12 @@
 // From a register row to its T_Mov record, and finding the record again.
 #include <QDate>
-#include <cmath>
 
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
 #include "register/ColonneGriglia.h"
+#include "register/Grid2Mov.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modUtil.h"
@@ -53,20 +52,6 @@ QVariant TestoDaCella(const QString& cella, const QVariant& memorizzato) {
 }
 
 }  // namespace
-
-double NumeroColonna(F1Book* grd, int riga, const QString& chiave) {
-    const short c = NumColonna(chiave);
-    return c < 1 ? 0.0 : grd->NumeroCella(riga, c);
-}
-
-qint32 IDRiga(F1Book* grd, int riga) {
-    return qint32(std::llround(NumeroColonna(grd, riga, QStringLiteral("ID"))));
-}
-
-int GiornoDaNumero(double numero) {
-    if (!std::isfinite(numero) || std::fabs(numero) > 1e6) return 0;
-    return int(std::nearbyint(numero));
-}
 
 void Grid2Mov(short riga) {
     F1Book* grd = frmMain::Istanza().grd;

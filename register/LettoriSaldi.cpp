@@ -3,8 +3,8 @@
 // settled from unsettled ones.
 #include <QHash>
 
+#include "register/LettoriSaldi.h"
 #include "register/TassoRisorsa.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

@@ -3,6 +3,7 @@
 // reaches SQL, and quoted.
 #include "platform/errore.h"
 #include "register/ColonneGriglia.h"
+#include "register/OrdinamentoColonna.h"
 #include "startup/DatiArchivio.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "planner/AperturaScadenzario.h"
 #include "planner/AperturaSchede.h"
 #include "register/Aperture.h"
+#include "register/RiempiAperture.h"
 #include "register/StampeMese.h"
 #include "startup/FileCartelle.h"
 #include "tools/AperturaStrumenti.h"

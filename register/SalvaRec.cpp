@@ -1,13 +1,15 @@
 // Committing the register row being edited.
 #include "platform/grid/F1Book.h"
+#include "register/CancellaRec.h"
 #include "register/CelleRegistro.h"
 #include "register/ColonneGriglia.h"
+#include "register/Grid2Mov.h"
+#include "register/MostraStop.h"
+#include "register/SalvaRec.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 

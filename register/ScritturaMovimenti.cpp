@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "register/AggiornaTotali.h"
 #include "register/ControllaLimitiSaldo.h"
+#include "register/Grid2Mov.h"
 #include "register/TotaliADD.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"

@@ -35,7 +35,7 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
-#include "startup/TotaliCorrenti.h"
+#include "register/TotaliCorrenti.h"
 
 class TotaliRaccolti;
 

@@ -4,6 +4,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StatoRegistro.h"
+#include "register/StiliRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"

@@ -6,12 +6,13 @@
 #include <QVector>
 #include <utility>
 
+#include "register/AggiornaTotali.h"
 #include "register/RegolaTotali.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/TassoRisorsa.h"
+#include "register/TotaliCorrenti.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"

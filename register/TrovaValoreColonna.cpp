@@ -1,6 +1,7 @@
 // Finding a register row by the value of one of its cells.
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/TrovaValoreColonna.h"
 #include "register/frmMain.h"
 
 void TrovaValoreColonna(const QVariant& valore, short colonna, bool dallInizio) {

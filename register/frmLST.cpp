@@ -19,12 +19,12 @@
 #include "platform/grid/TastiVB.h"
 #include "register/Aperture.h"
 #include "register/CelleRegistro.h"
+#include "register/MostraStop.h"
 #include "register/frmMain.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/SupportoEditor.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/grid/F1Book.h"
 #include "platform/grid/TastiVB.h"
@@ -27,10 +28,11 @@
 #include "platform/win/Interfaccia.h"
 #include "platform/win/TastoRipetuto.h"
 #include "register/Aperture.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
-#include "register/modMov.h"
 #include "register/modWheelMouse.h"
 #include "startup/CaricaImmagine.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
@@ -39,7 +41,6 @@
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
 #include "startup/modMain.h"
@@ -337,7 +338,32 @@ void frmMain::CreaStop() {
 
 void frmMain::Tempo_Timer() {
     // Only the stop bubble's own interval ends it.
-    if (Tempo->interval() == 3000) MostraStop(false, QString());
+    if (Tempo->interval() == 3000) NascondiBollaStop();
+}
+
+void frmMain::MostraBollaStop(const QString& testo) {
+    const int r = grd->RigaAttiva(), c = grd->ColonnaAttiva();
+    long x = 0, y = 0, larghezza = 0, altezza = 0;
+    bool visibile = false;
+    grd->RettangoloSchermo(c - 1, r - 1, c, r, x, y, larghezza, altezza, visibile);
+    const double pixelPerTwip = (grd->logicalDpiX() > 0 ? grd->logicalDpiX() : 96) / 1440.0;
+    const QPoint angolo = grd->mapTo(
+        this, QPoint(int(std::lround(x * pixelPerTwip)), int(std::lround(y * pixelPerTwip))));
+    picStop->move(angolo);
+    lblStop->setText(testo);
+    picStop->adjustSize();
+    picStop->raise();
+    picStop->show();
+    Tempo->stop();
+    Tempo->setInterval(3000);
+    Tempo->start();
+}
+
+void frmMain::NascondiBollaStop() {
+    if (!picStop->isHidden()) picStop->hide();
+    Tempo->stop();
+    Tempo->setInterval(60000);
+    Tempo->start();
 }
 
 void frmMain::Form_Load() {

@@ -122,6 +122,10 @@ public:
     QLabel* lblStop;
     QTimer* Tempo;
     void Tempo_Timer();
+    // The bubble placed over the grid's active cell with testo and shown for
+    // about three seconds; hidden, with the timer back to its minute.
+    void MostraBollaStop(const QString& testo);
+    void NascondiBollaStop();
 
     // Menus: "&Modifica" with the sort submenu and the column set-up, "&Varie"
     // with the zoom submenu.

@@ -6,14 +6,18 @@
 #include <QMenu>
 
 #include "platform/grid/F1Book.h"
+#include "register/AggiornaTotali.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
+#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
+#include "register/RicalcolaTotali.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
+#include "register/StiliRegistro.h"
 #include "register/frmGridConfig.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 
 namespace {

@@ -13,19 +13,21 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "planner/FrecceSuGiu.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
-#include "planner/FrecceSuGiu.h"
 #include "register/Comandi.h"
+#include "register/LettoriSaldi.h"
 #include "register/SSScroll.h"
 #include "register/VistaAggiornata.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/CaricaImmagine.h"
+#include "startup/CartellaKTV.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
 #include "startup/Icone.h"
+#include "startup/LeggiSuggerimento.h"
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"

@@ -9,10 +9,10 @@
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
+#include "register/RicalcolaTotali.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modUtil.h"
 
 void frmMain::ModalitaMain(short modo, bool meseCaricato) {

@@ -9,9 +9,9 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/TestoSemplice.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"

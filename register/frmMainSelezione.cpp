@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "register/CancellaRec.h"
 #include "register/CelleRegistro.h"
+#include "register/SalvaRec.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/modGenerale.h"
 
 bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& riga2) {

@@ -10,13 +10,15 @@
 #include "register/CelleRiga.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/StiliRegistro.h"
+#include "register/TrovaValoreColonna.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/PosizioneForm.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {
@@ -40,7 +42,7 @@ void frmMain::grd_KeyDown(int& KeyCode, int Shift) {
         const ColonnaGriglia* descrittore = indice >= 0 ? &ColonneGriglia[indice] : nullptr;
         const QString chiave = ChiaveColonna(colonna);
 
-        if (picStop->isVisible()) MostraStop(false, QString());
+        if (picStop->isVisible()) NascondiBollaStop();
         if (!grd->ModificaInCella()) {
             KeyCode = 0;
             return;

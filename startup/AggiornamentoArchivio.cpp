@@ -1,6 +1,7 @@
 // The upgrade of an archive of the previous layout to schema version 51: the
 // table of imported invoicing archives and the import origin of transactions.
 
+#include "startup/AggiornamentoArchivio.h"
 #include "startup/DatiArchivio.h"
 
 const QStringList& IstruzioniAggiornamento51() {

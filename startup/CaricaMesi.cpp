@@ -1,3 +1,4 @@
+#include "startup/CaricaMesi.h"
 #include "startup/Liste.h"
 #include "startup/modUtil.h"
 

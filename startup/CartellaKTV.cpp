@@ -1,3 +1,4 @@
+#include "startup/CartellaKTV.h"
 #include "startup/basRegistry.h"
 #include "startup/modUtilKTV.h"
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "startup/AnniRegistro.h"
+#include "startup/ControllaData.h"
 #include "startup/frmCalendario.h"
 #include "startup/modUtil.h"
 

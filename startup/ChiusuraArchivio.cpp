@@ -3,8 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "archives/ConfManArc.h"
 #include "archives/CopieSicurezza.h"
-#include "archives/modManArc.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modMain.h"
 #include "startup/modUtilKTV.h"

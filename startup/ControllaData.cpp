@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/win/Interfaccia.h"
+#include "startup/ControllaData.h"
 #include "startup/TestiUtili.h"
 #include "startup/modUtil.h"
 

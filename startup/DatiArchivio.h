@@ -53,9 +53,3 @@ TImpostazioniHP& ImpostazioniHP();
 // Opens the 18 table recordsets of DatiArchivio on DbArchivio, each on index
 // "00i", in the order the archive opening uses.
 void ApriTabelleArchivio();
-
-// The upgrade of an archive of the previous layout to schema version 51;
-// false when the archive already has it. All or nothing.
-bool AggiornaArchivio51(jet::Database& db);
-// Its statements, in the order it runs them.
-const QStringList& IstruzioniAggiornamento51();

@@ -8,7 +8,9 @@
 #include "platform/grid/F1Book.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "startup/DatiArchivio.h"
+#include "startup/EsportaGriglia.h"
 #include "startup/Griglie.h"
 #include "startup/modGenerale.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 #include <algorithm>
 #include <set>

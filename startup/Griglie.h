@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the windows with spreadsheet grids and progress bars: formatted
 // cells, long texts over several rows, fitting and widening columns, amounts
-// in labels and boxes, progress bars, and sending a grid to the spreadsheet
-// program.
+// in labels and boxes. Progress bars are startup/Progresso.h, a grid sent to
+// the spreadsheet program startup/EsportaGriglia.h.
 
 #include "platform/jet/jet.h"
 
@@ -54,13 +54,3 @@ private:
     bool esterno_;
 };
 void InizializzaGriglia(F1Book* grd);
-
-// Progress bars.
-void ImpostaProgresso(QProgressBar* bar, const jet::RecordsetPtr& rs);
-// For righe rows (0 leaves the bar as it was).
-void ImpostaProgresso(QProgressBar* bar, long righe);
-void AvanzaProgresso(QProgressBar* bar);
-
-// The spreadsheet program.
-void EsportaGrigliaExcel(F1Book* grd);
-void ApriInExcel(const QString& percorso, bool sfondoBianco);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/jet/jet.h"
+#include "startup/LeggiSuggerimento.h"
 #include "startup/modUtilKTV.h"
 
 QString LeggiSuggerimento(const QString& file, const QString& gruppo, short direzione) {

@@ -57,7 +57,6 @@ void SelezionaPrimo(Lista l);
 // letter case included; its Click handler runs.
 void SelezionaTesto(Lista l, const QString& testo);
 void CaricaAnni(Lista l);                 // the register's years (AnniRegistro.h)
-void CaricaMesi(Lista l);                 // "Gennaio" to "Dicembre", appended
 void SelezionaAnno(Lista l, short anno);  // outside those years: selection kept
 void SpostaSelezione(Lista l, short passo, bool circolare);
 void RimuoviSelezionato(Lista l);

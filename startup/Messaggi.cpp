@@ -9,6 +9,7 @@
 #include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/RiprendiCasella.h"
+#include "startup/Messaggi.h"
 #include "startup/frmAsk.h"
 #include "startup/frmMsgBoxHelp.h"
 #include "startup/modGenerale.h"

@@ -1,5 +1,6 @@
 // Progress bars of the long jobs: one step per record.
 #include "startup/Griglie.h"
+#include "startup/Progresso.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

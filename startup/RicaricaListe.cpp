@@ -1,4 +1,5 @@
 #include "register/frmLST.h"
+#include "startup/RicaricaListe.h"
 #include "startup/modMain.h"
 
 void RicaricaListe() {

@@ -9,7 +9,8 @@
 
 #include <QRegularExpression>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
+#include "startup/AggiornamentoArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 

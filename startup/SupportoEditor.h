@@ -1,7 +1,7 @@
 #pragma once
 // What the master-data editors share: filling a list from a master table,
-// deleting the selected row after confirmation, switching between browsing
-// and editing, and the main window's Edit-menu entries.
+// switching between browsing and editing, and the main window's Edit-menu
+// entries (the delete of the selected row is startup/TABCancella.h).
 //
 // Editor layout: the controls that edit the current row lie directly in a
 // panel whose object name begins with "panModifiche"; cmdConferma and
@@ -27,17 +27,6 @@ class QWidget;
 // names past it as keys are typed (RicercaDopoIlSegno).
 void CaricaCTR(const QString& tabella, Lista lista, const QString& primaVoce,
                const QString& condizione);
-// What a refused delete does to the work of TABCancella's insieme.
-enum class LavoroSeInUso { Annullato, Tenuto };
-// Deletes the row selected in the list after asking; a row still named by
-// other rows gives the message (or the standard one) and stays. insieme, when
-// given, is work on other rows done with the row's ID before the delete, in
-// the same transaction: a refused delete undoes it too, unless seInUso is
-// Tenuto; then insieme may also raise the in-use error itself, at its end,
-// and what it did is committed with the row left in place.
-void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messaggio = QString(),
-                 const std::function<void(qint32 id)>& insieme = {},
-                 LavoroSeInUso seInUso = LavoroSeInUso::Annullato);
 // Escape over the whole window runs azione; while a drop-down list or menu
 // is open over the window, Escape only closes it.
 QShortcut* EscFinestra(QWidget* finestra, const std::function<void()>& azione);

@@ -2,6 +2,7 @@
 
 #include "startup/DatiArchivio.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
 

@@ -1,15 +1,21 @@
 // Opening an archive as the open archive.
 #include <QCoreApplication>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
+#include "archives/bManArc.h"
 #include "masterdata/frmZumboImpostazioni.h"
 #include "platform/win/Interfaccia.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/StiliRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
+#include "startup/AggiornamentoArchivio.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
+#include "startup/RicaricaListe.h"
+#include "startup/bApriDB.h"
 #include "startup/frmAbout.h"
 #include "startup/modGenerale.h"
 #include "startup/modMain.h"

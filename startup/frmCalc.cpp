@@ -23,6 +23,7 @@
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 namespace {
 

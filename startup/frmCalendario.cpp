@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/win/Interfaccia.h"
+#include "startup/CaricaMesi.h"
 #include "startup/GiorniMese.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"

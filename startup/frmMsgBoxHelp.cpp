@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "startup/Guida.h"
 
 namespace {

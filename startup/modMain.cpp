@@ -8,21 +8,24 @@
 #include <limits>
 
 #include "archives/FileAbbandonati.h"
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/PrevInstance.h"
 #include "register/Aperture.h"
+#include "register/RiempiAperture.h"
 #include "register/frmMain.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/bApriDB.h"
 #include "startup/basRegistry.h"
 #include "startup/frmAbout.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 namespace {
 

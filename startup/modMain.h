@@ -1,6 +1,6 @@
 #pragma once
-// Start-up and the open archive: the start-up sequence, opening an archive
-// into DatiArchivio and the main window, and closing it cleanly.
+// Start-up: the start-up sequence. Opening an archive is startup/bApriDB.h,
+// closing it startup/ChiusuraArchivio.h.
 
 #include <QString>
 #include <QStringList>
@@ -31,22 +31,3 @@ QString RigaDiComando(const QStringList& argomenti);
 // The start-up settings: the start count, WINREPOS and the video lessons'
 // CD flag of the machine's hive.
 void LeggiImpostazioniAvvio();
-
-// Opens an archive (modo 0 the automatic choice, 1 the archive manager, 2
-// the given path), brings it to version 51, fills DatiArchivio and
-// ImpostazioniHP and shows it in the main window (loaded, not shown). False
-// when no archive was opened or the opening failed (already reported); a
-// database opened on the way is closed again.
-bool bApriDB(short modo, const QString& percorso);
-// The settings rows of the open archive into DatiArchivio and ImpostazioniHP,
-// each absent row as its default; also the repair delay and the opening
-// month (0: today's) that only the opening uses.
-void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura);
-
-// Closes the open archive: the side windows that are visible, the clean-close
-// mark, the database. copiaAutomatica: the caller allows the automatic backup
-// copy. No handler of its own: errors reach the caller's.
-void ChiusuraArchivio(bool copiaAutomatica);
-
-// Refills the register's pick lists.
-void RicaricaListe();

@@ -1,7 +1,7 @@
 #pragma once
 // Pure helpers: Null and values, pieces of SQL text, rounding, dates, month
-// and day names, keystroke filters of number boxes, tax codes. None of them
-// touches the archive.
+// and day names. None of them touches the archive. What is typed into boxes
+// is startup/modUtilControlli.h and startup/ControllaData.h.
 
 #include <QChar>
 #include <QDate>
@@ -46,22 +46,3 @@ QDate FineMese(const QDate& data);
 QString NomeGiorno(const QDate& data);
 QString NomeMese(short mese);
 short NumeroMese(const QString& testo);
-// A typed date as the date boxes read it: "/", "\" and "." become "-", a
-// year of one to four digits gets four, and digits alone are ddmmyyyy (8)
-// or ddmmyy (6): "16122026" is "16-12-2026". Empty when it is no date.
-QString DataDigitata(const QString& testo);
-// A date box's text made DataDigitata's when it is a date; otherwise a beep,
-// and the box keeps the focus.
-void ControllaData(QLineEdit* casella);
-
-// Number format of the user: the decimal separator, read once at start-up.
-extern QChar SeparatoreDecimale;
-void LeggiSeparatoreDecimale();
-
-// Keystroke filters of number boxes: the key to pass on, 0 to drop it.
-int FiltroInteri(int tasto);
-int FiltroNumeri(int tasto);
-
-// Texts.
-QString RimuoviRitorniACapo(const QString& testo);
-bool ControllaCodiceFiscale(QString& codice);

@@ -2,6 +2,7 @@
 #include <QLocale>
 
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 
 QChar SeparatoreDecimale = QLatin1Char(',');
 

@@ -50,12 +50,3 @@ QString DescValutaRisorsa(qint32 risorsaID);
 QString CambioRisorsa(qint32 risorsaID);
 qint32 ValutaPrincipale();
 short TipoGruppo(qint32 gruppoID);
-// Installation folder of the earlier product, "" when unknown.
-QString CartellaKTV();
-
-// The tips database (a plain database file of the program folder): the tip of
-// the group before (-1), at (0) or after (+1) the one shown last, with wrap
-// at both ends; it becomes the one marked as shown last. "" when the group
-// has none; no error ever leaves it, and a file that cannot be written gives
-// the tip without moving the mark.
-QString LeggiSuggerimento(const QString& file, const QString& gruppo, short direzione);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"

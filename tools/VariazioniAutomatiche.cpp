@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "register/RicalcolaTotali.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 

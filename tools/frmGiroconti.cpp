@@ -10,6 +10,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/AnniRegistro.h"
+#include "startup/CaricaMesi.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"

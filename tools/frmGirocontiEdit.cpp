@@ -27,6 +27,7 @@
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -17,15 +17,17 @@
 #include "platform/win/Interfaccia.h"
 #include "register/CelleRegistro.h"
 #include "register/ColonneGriglia.h"
+#include "register/OrdinamentoColonna.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "tools/RicercaMovimenti.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "startup/CaricaMesi.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
@@ -29,6 +30,7 @@
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/chart/Testi.h"
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 
 namespace chart {
 

@@ -1,4 +1,5 @@
 #include "platform/chart/Testi.h"
+#include "platform/win/InterfacciaQt.h"
 
 #include <QFontMetricsF>
 #include <QStringList>

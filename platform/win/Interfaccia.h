@@ -2,7 +2,7 @@
 // The one way out to the user and the desktop: every message box, input box,
 // file dialog, "open with the associated program", "open address", the clock,
 // the beep and the clipboard text go through the current Interfaccia. The
-// program runs on InterfacciaQt; tests install a script (tests/support/
+// program runs on InterfacciaQt (InterfacciaQt.h); tests install a script (tests/support/
 // copione.h) that answers from a queue and records every call, so no modal box
 // ever waits for a person during a test run.
 //
@@ -103,32 +103,5 @@ public:
     virtual void AnteprimaStampa(QPrinter& stampante,
                                  const std::function<void(QPrinter*)>& disegna) = 0;
 };
-
-// The real interface: Qt boxes and dialogs, the desktop, the system clock.
-class InterfacciaQt : public Interfaccia {
-public:
-    Pulsante MsgBox(const QString& testo, const QString& titolo, Icona icona,
-                    Pulsanti pulsanti) override;
-    QString ChiediTesto(const QString& domanda, const QString& proposta, int lunghezza,
-                        const std::function<QString()>& finestra) override;
-    QString ApriFile(const DialogoFile& dialogo) override;
-    QString SalvaFile(const DialogoFile& dialogo) override;
-    int ApriDocumento(const QString& percorso) override;
-    EsitoIndirizzo ApriIndirizzo(const QUrl& indirizzo) override;
-    QDateTime Adesso() override;
-    void Beep() override;
-    QString TestoAppunti() override;
-    void ImpostaTestoAppunti(const QString& testo) override;
-    QPrinter* StampanteCorrente(QString& motivo) override;
-    bool ImpostaStampante(const QString& titolo) override;
-    void AnteprimaStampa(QPrinter& stampante,
-                         const std::function<void(QPrinter*)>& disegna) override;
-};
-
-// Text as a box shows it: CR LF and lone CR become line breaks.
-QString ACapo(const QString& testo);
-
-// "Desc|*.a;*.b|Tutti|*.*" as Qt's filter list ("Desc (*.a *.b)").
-QStringList FiltriQt(const QString& filtri);
 
 }  // namespace win

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 
 namespace win {
 

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "platform/win/StampaDocumento.h"
 
 namespace win {

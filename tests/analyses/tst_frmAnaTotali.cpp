@@ -13,11 +13,12 @@
 
 #include "analyses/frmAnaTotali.h"
 #include "platform/win/Cartelle.h"
+#include "register/AggiornaTotali.h"
 #include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
 #include "startup/FileCartelle.h"
 #include "startup/PosizioneForm.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modIni.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"

@@ -13,8 +13,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "archives/ManArcConfig.h"
 #include "archives/RiorganizzazioneArchivio.h"
-#include "archives/modManArc.h"
 #include "platform/jet/cifrario.h"
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"

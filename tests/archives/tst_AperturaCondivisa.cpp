@@ -16,11 +16,15 @@
 #include <QTest>
 #include <cstdio>
 
+#include "archives/ArchivioLibero.h"
+#include "archives/ManArcConfig.h"
+#include "archives/bManArc.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"

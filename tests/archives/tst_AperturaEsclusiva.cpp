@@ -14,11 +14,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "register/Comandi.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"

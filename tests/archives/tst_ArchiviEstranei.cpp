@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "archives/ComprimiRipara.h"
+#include "archives/ManArcConfig.h"
+#include "archives/bManArc.h"
 #include "archives/frmManArcRecupero.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "master/ScriptMaster.h"
 #include "platform/jet/jet.h"
 #include "startup/SchemaArchivio.h"

@@ -14,8 +14,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "archives/ArchivioLibero.h"
+#include "archives/ComprimiRipara.h"
+#include "archives/ElencoArchivi.h"
 #include "archives/frmManArcRecupero.h"
-#include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
 #include "tests/archives/Prove.h"

@@ -18,10 +18,11 @@
 #include <QTimer>
 #include <cerrno>
 
+#include "archives/ArchivioLibero.h"
 #include "archives/CopieSicurezza.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcCopieSic.h"
 #include "archives/frmManArcCopieSicEsegui.h"
-#include "archives/modManArc.h"
 #include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
 #include "platform/win/LavoroSeparato.h"

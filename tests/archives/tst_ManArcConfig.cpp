@@ -9,7 +9,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "archives/modManArc.h"
+#include "archives/ChiediNomeArchivio.h"
+#include "archives/ManArcConfig.h"
 #include "platform/win/Cartelle.h"
 #include "startup/modIni.h"
 #include "tests/archives/Prove.h"

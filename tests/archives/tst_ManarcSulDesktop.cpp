@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "archives/ManArcConfig.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"

@@ -6,7 +6,8 @@
 #include <QTest>
 #include <functional>
 
-#include "archives/modManArc.h"
+#include "archives/ModificaCodiceAccesso.h"
+#include "archives/bManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"

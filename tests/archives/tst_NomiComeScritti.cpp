@@ -16,9 +16,11 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include "archives/ManArcConfig.h"
+#include "archives/ModificaCodiceAccesso.h"
+#include "archives/bManArc.h"
 #include "archives/frmManArcCopieSicEsegui.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "register/frmMain.h"
 #include "tests/archives/Prove.h"

@@ -15,12 +15,14 @@
 #include <QTest>
 
 #include "archives/CopieSicurezza.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "register/Comandi.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"

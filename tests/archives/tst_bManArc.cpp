@@ -9,8 +9,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "archives/ConfManArc.h"
+#include "archives/ManArcConfig.h"
+#include "archives/bManArc.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/jet/jet.h"
 #include "tests/archives/Prove.h"

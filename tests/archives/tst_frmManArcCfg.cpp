@@ -13,14 +13,14 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcCfg.h"
 #include "archives/frmManArcSceltaDir.h"
-#include "archives/modManArc.h"
 #include "startup/modIni.h"
-#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/finestre.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;

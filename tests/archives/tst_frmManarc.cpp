@@ -17,8 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "archives/ArchivioLibero.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "startup/FileCartelle.h"

@@ -1,3 +1,4 @@
+#include "calculator/Servizi.h"
 #include "tests/calculator/Messaggi.h"
 
 #include <QPrinter>

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "calculator/Global.h"
+#include "calculator/Servizi.h"
 
 namespace calctest {
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "calculator/Configurazione.h"
+#include "calculator/Servizi.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"
 

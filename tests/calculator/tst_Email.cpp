@@ -10,6 +10,7 @@
 
 #include "calculator/FCalcolatriceEMail.h"
 #include "calculator/HighlightLabel.h"
+#include "calculator/Mail.h"
 #include "tests/calculator/Calcolatrice.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"

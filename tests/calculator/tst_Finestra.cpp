@@ -15,6 +15,7 @@
 #include "calculator/A_DBStringGrid.h"
 #include "calculator/HighlightLabel.h"
 #include "calculator/Immagine.h"
+#include "calculator/Servizi.h"
 #include "tests/calculator/Calcolatrice.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"

@@ -14,6 +14,7 @@
 
 #include "calculator/A_DBStringGrid.h"
 #include "calculator/FCalcolatriceNastro.h"
+#include "calculator/Servizi.h"
 #include "tests/calculator/Calcolatrice.h"
 #include "tests/calculator/Messaggi.h"
 #include "tests/calculator/Prova.h"

@@ -17,6 +17,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
 #include "startup/CasellaData.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/Liste.h"
 #include "startup/modMain.h"
 #include "tests/contacts/Rubrica.h"

@@ -27,6 +27,7 @@
 #include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/FileCartelle.h"

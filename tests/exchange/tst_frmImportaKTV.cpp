@@ -15,11 +15,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "exchange/frmImportaKTV.h"
 #include "register/frmMain.h"
 #include "startup/AvviaRiorganizzazione.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/fixtures/ArchivioKTV.h"
 #include "tests/fixtures/ScrittoreJet.h"

@@ -16,7 +16,7 @@
 #include "masterdata/AperturaEditori.h"
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
-#include "register/ComandiMenu.h"
+#include "register/ComandiFinestre.h"
 #include "register/frmMain.h"
 #include "tests/guide/Guida.h"
 #include "tests/support/registro.h"

@@ -13,7 +13,7 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Volumi.h"
 #include "register/Aperture.h"
-#include "register/ComandiMenu.h"
+#include "register/ComandiVarie.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modIni.h"
 #include "tests/support/ambiente.h"

@@ -26,7 +26,7 @@
 #include "platform/net/Scarica.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
-#include "register/ComandiMenu.h"
+#include "register/ComandiVarie.h"
 #include "register/frmMain.h"
 #include "startup/FileCartelle.h"
 #include "startup/modIni.h"

@@ -19,11 +19,11 @@
 #include "guide/frmZumboMain.h"
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
-#include "register/ComandiMenu.h"
+#include "register/ComandiFinestre.h"
 #include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
 #include "startup/CasellaData.h"
-#include "startup/TotaliCorrenti.h"
 #include "tests/guide/Guida.h"
 #include "tests/support/registro.h"
 

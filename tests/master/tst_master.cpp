@@ -1,6 +1,7 @@
 // The empty master archive and the upgrade of the previous layout.
 
 #include "master/ScriptMaster.h"
+#include "startup/AggiornamentoArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"

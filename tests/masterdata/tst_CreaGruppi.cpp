@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "masterdata/CreaGruppi.h"
+#include "masterdata/ListeCategorie.h"
 #include "tests/support/archivio.h"
 #include "tests/support/registro.h"
 

@@ -13,11 +13,13 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "masterdata/frmZumboImpostazioni.h"
 #include "platform/help/cHtmlHelp.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"

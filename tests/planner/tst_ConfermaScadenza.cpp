@@ -9,6 +9,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "tests/planner/Scadenzario.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"

@@ -23,6 +23,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
 #include "startup/CasellaData.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modIni.h"
 #include "startup/modMain.h"

@@ -21,6 +21,7 @@
 
 #include "masterdata/frmTabDestinazioni.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "startup/modGenerale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"

@@ -21,6 +21,7 @@
 #include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "platform/win/StampaDocumento.h"
 #include "tests/support/altroutente.h"
 #include "tests/support/alveare.h"

@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "platform/win/StampaDocumento.h"
 #include "platform/win/TraduzioniQt.h"
 #include "tests/support/copione.h"

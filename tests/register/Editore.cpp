@@ -12,6 +12,7 @@
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/RicaricaListe.h"
 #include "startup/modMain.h"
 
 namespace zoqtest {

@@ -8,12 +8,13 @@
 #include <QLabel>
 #include <QTest>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/ErroriSistema.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/interno.h"
 #include "register/ColonneGriglia.h"
 #include "register/Comandi.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"

@@ -10,9 +10,14 @@
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
+#include "register/AggiornaColonnaDesc.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
+#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
+#include "register/Mov2Grid.h"
 #include "register/StatoRegistro.h"
+#include "register/TrovaValoreColonna.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "archives/RiorganizzazioneArchivio.h"
-#include "register/modMov.h"
+#include "register/LettoriSaldi.h"
 #include "startup/modGenerale.h"
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"

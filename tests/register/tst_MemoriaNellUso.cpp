@@ -10,6 +10,7 @@
 
 #include "register/Aperture.h"
 #include "register/Comandi.h"
+#include "register/RiempiAperture.h"
 #include "register/frmMain.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"

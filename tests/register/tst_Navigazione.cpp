@@ -12,14 +12,16 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Cartelle.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/register/Editore.h"
 #include "tests/support/ambiente.h"

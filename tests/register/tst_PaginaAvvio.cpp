@@ -28,6 +28,7 @@
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/LeggiSuggerimento.h"
 #include "startup/frmCalendario.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modUtilKTV.h"

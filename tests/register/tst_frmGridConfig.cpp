@@ -9,6 +9,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
 #include "register/StatoRegistro.h"
 #include "register/frmGridConfig.h"
 #include "register/frmMain.h"

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <atomic>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "tests/support/ambiente.h"

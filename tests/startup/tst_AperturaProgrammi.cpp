@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "startup/AperturaProgrammi.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"

@@ -10,9 +10,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "register/frmMain.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/startup/Apertura.h"
 #include "tests/support/ambiente.h"

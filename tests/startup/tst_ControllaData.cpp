@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "startup/ControllaData.h"
 #include "startup/modUtil.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"

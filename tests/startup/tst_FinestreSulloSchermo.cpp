@@ -21,12 +21,14 @@
 #include <QToolBar>
 #include <functional>
 
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcCfg.h"
 #include "archives/frmManArcSceltaDir.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 #include "register/Aperture.h"
+#include "register/RiempiAperture.h"
 #include "register/frmMain.h"
 #include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "register/Aperture.h"
+#include "register/RiempiAperture.h"
 #include "register/frmMain.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"

@@ -2,6 +2,7 @@
 // column, progress steps.
 #include "platform/grid/F1Book.h"
 #include "startup/Griglie.h"
+#include "startup/Progresso.h"
 #include "tests/support/registro.h"
 
 #include <QProgressBar>

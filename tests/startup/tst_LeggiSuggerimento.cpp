@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/jet/jet.h"
+#include "startup/LeggiSuggerimento.h"
 #include "startup/modUtilKTV.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"

@@ -7,6 +7,7 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
+#include "register/SalvaRec.h"
 #include "startup/AperturaProgrammi.h"
 #include "startup/frmAsk.h"
 #include "startup/modGenerale.h"

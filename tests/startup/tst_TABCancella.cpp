@@ -4,6 +4,7 @@
 
 #include "startup/DatiArchivio.h"
 #include "startup/SupportoEditor.h"
+#include "startup/TABCancella.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"

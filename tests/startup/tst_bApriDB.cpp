@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QTest>
 
-#include "archives/modManArc.h"
+#include "archives/ManArcConfig.h"
 #include "master/ScriptMaster.h"
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
+#include "startup/AggiornamentoArchivio.h"
+#include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
+#include "startup/bApriDB.h"
 #include "startup/modMain.h"
 #include "tests/startup/Apertura.h"
 #include "tests/support/ambiente.h"

@@ -13,6 +13,7 @@
 #include "platform/win/Interfaccia.h"
 #include "platform/win/LetturaImpostazioni.h"
 #include "platform/win/Registro.h"
+#include "startup/CartellaKTV.h"
 #include "startup/basRegistry.h"
 #include "startup/modIni.h"
 #include "startup/modUtilKTV.h"

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "archives/CopieSicurezza.h"
+#include "archives/bManArc.h"
 #include "archives/frmManarc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
@@ -30,6 +31,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/bApriDB.h"
 #include "startup/basRegistry.h"
 #include "startup/frmAbout.h"
 #include "startup/modIni.h"

@@ -4,6 +4,7 @@
 
 #include "platform/win/CasellaMascherata.h"
 #include "startup/modUtil.h"
+#include "startup/modUtilControlli.h"
 #include "tests/support/registro.h"
 
 class tst_modUtilControlli : public QObject {

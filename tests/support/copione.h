@@ -44,6 +44,7 @@
 #include <type_traits>
 
 #include "platform/win/Interfaccia.h"
+#include "platform/win/InterfacciaQt.h"
 
 namespace zoqtest {
 

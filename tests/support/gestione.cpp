@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "archives/ManArcConfig.h"
 #include "archives/frmManarc.h"
-#include "archives/modManArc.h"
 #include "startup/FileCartelle.h"
 
 namespace zoqtest {

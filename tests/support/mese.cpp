@@ -2,8 +2,10 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/ConfigGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StatoRegistro.h"
+#include "register/StiliRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 

@@ -19,8 +19,8 @@
 #include <QToolButton>
 
 #include "analyses/frmAnaTotali.h"
+#include "archives/ManArcConfig.h"
 #include "archives/frmManArcCopieSic.h"
-#include "archives/modManArc.h"
 #include "guide/frmZumboInsMov.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"

@@ -6,12 +6,14 @@
 
 #include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
+#include "register/CancellaRec.h"
 #include "register/ColonneGriglia.h"
+#include "register/RicalcolaTotali.h"
+#include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 
 namespace zoqtest {
 

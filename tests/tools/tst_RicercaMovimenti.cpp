@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "register/ColonneGriglia.h"
+#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
-#include "register/modMov.h"
+#include "register/LettoriSaldi.h"
+#include "register/OrdinamentoColonna.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
 #include "tests/support/mese.h"

@@ -11,9 +11,10 @@
 #include <cmath>
 
 #include "platform/win/CasellaMascherata.h"
+#include "register/RicalcolaTotali.h"
+#include "register/TotaliCorrenti.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/registro.h"
 #include "tests/support/vfsguasto.h"

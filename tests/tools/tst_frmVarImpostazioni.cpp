@@ -20,6 +20,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/bApriDB.h"
 #include "startup/modIni.h"
 #include "startup/modMain.h"
 #include "startup/modUtilKTV.h"

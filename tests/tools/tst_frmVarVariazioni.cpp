@@ -11,10 +11,11 @@
 #include <cmath>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
-#include "startup/TotaliCorrenti.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"

@@ -1,8 +1,9 @@
 #pragma once
-// The Click handlers of the main window's menu items, run through the command
-// table (register/Comandi.h), and the steps they share. The handlers that
-// belong to the window itself (cmdPosNuovoMov_Click, mnuAnaTotaliMese_Click,
-// mnuConfigColonne_Click, the zoom items) are frmMain's members.
+// The menu commands that open a window of another subsystem, and the main
+// window's reload rule after such a window; run through the command table
+// (register/Comandi.h). The handlers that belong to the window itself
+// (cmdPosNuovoMov_Click, mnuAnaTotaliMese_Click, mnuConfigColonne_Click, the
+// zoom items) are frmMain's members.
 
 // Commits the register row being edited (SalvaRec); true when no row is left
 // in editing afterwards.
@@ -17,39 +18,21 @@ void RicaricaT();
 void RicaricaM();
 void RicaricaA();
 void RicaricaV();
-
 // File.
 void mnuSimple_click();
-void mnuFileApri_Click();
-void mnuFileCopieSicurezza_Click();
-void mnuFileCodiceAccesso_Click();
-void mnuFileStat_Click();
 void mnuFileStampaMeseCorrente_Click();
 void mnuFileStampaGrigliaVuota_Click();
 void mnuFileEsporta_Click();
 void mnuImportaQZ09_Click();
 void mnuImportaQZ06_Click();
 void mnuImportQZ02_Click();
-void mnuImportaKTV4_Click();
 void mnuImportExcel_Click();
-void mnuEsci_Click();
-
-// Edit.
-void mnuModificaTaglia_Click();
-void mnuModificaCopia_Click();
-void mnuModificaIncolla_Click();
-void mnuDupMov_Click();
-void mnuElimina_Click();
-void mnuRiordina_Click();
-void mnuInvSaldo_Click();
 void mnuSpostaMov_Click();
 void mnuTrova_Click();
-
 // Operations.
 void mnuOperazioniGestGiroc_Click();
 void mnuOperazioniInsGiroc_Click();
 void mnuOperazioniCartaCr_Click();
-
 // Tables.
 void mnuTabelleGruppi_Click();
 void mnuTabelleRisorse_Click();
@@ -58,7 +41,6 @@ void mnuTabelleDescrizioni_Click();
 void mnuTabelleSoggetti_Click();
 void mnuTabelleValute_Click();
 void mnuTabelleRaggruppamenti_Click();
-
 // Analyses.
 void mnuAnaDisp_Click();
 void mnuAnaAndamentoDisp_Click();
@@ -70,29 +52,15 @@ void mnuAnaMonitorStat_Click();
 void mnuAnaImpostaBudget_Click();
 void mnuAnaProspettoBudget_Click();
 void mnuAnaScostamentiBudget_Click();
-
 // Tools.
 void mnuScadenzario_Click();
-void mnuCalc_Click();
 void mnuStrConnessioneTel_Click();
 void mnuRubrica_Click();
-void mnuAgenda_Click();
 void mnuSchLib_Click();
 void mnuStrConversioneValute_Click();
 void mnuStrCalcoliFinanziari_Click();
 void mnuNote_Click();
 void mnuScadMese_Click();
-
-// Various.
-void mnuRicTotali_Click();
 void mnuVariazioni_Click();
 void mnuElencoGruppi_Click();
-void mnuCancelMov_Click();
 void mnuConfigurazione_Click();
-void mnuVarieAutoUpdate_Click();
-
-// Help.
-void mnuGuidaMultimediale_Click();
-void mnuSommario_Click();
-void mnuHelpVobraWeb_Click();
-void mnuAbout_Click();

@@ -7,12 +7,14 @@
 
 #include "analyses/frmAnaTotali.h"
 #include "platform/win/Interfaccia.h"
+#include "register/AggiornaTotali.h"
+#include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/VistaAggiornata.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
-#include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 

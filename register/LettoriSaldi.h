@@ -1,30 +1,9 @@
 #pragma once
-// The transaction store: every change of a transaction reaches the archive
-// through the operations of its write (ScritturaMovimenti.h: adding,
-// changing and deleting a transaction or a transfer's legs), which keep
-// T_Totali, each account's Saldo and the shown totals exact; the register's
-// save and deletion, which use them; and the readers of balances and
-// totals, which never add up transactions one by one.
-//
-// A save or a deletion is one database transaction (ScritturaMovimenti.h):
-// after an error nothing of it is left in the archive, and the row being
-// edited stays in editing.
+// The readers of balances and totals, which never add up transactions one
+// by one.
 
 #include <QDate>
-
-#include "platform/jet/jet.h"
-
-// Commits the register row RigaInModifica of frmMain.grd to T_Mov.
-void SalvaRec();
-// Deletes the transaction of the grid's active row and removes the row.
-void CancellaRec();
-// Removes the register row of a deleted transaction: the rows below move up.
-void RimuoviRigaMese(int riga);
-// Writes the cells of a register row into the current record of
-// DatiArchivio().rsMov, which must be in add or edit state.
-void Grid2Mov(short riga);
-// Positions DatiArchivio().rsMov on the transaction; false when there is none.
-bool TrovaMov(qint32 movID);
+#include <QtGlobal>
 
 // Readers. risorsaID 0 means all accounts, every amount converted into the
 // main currency at its currency's current rate.

@@ -1,7 +1,9 @@
 // The figures of the shown period, from the totals table and the balances.
+#include "register/AggiornaTotali.h"
+#include "register/LettoriSaldi.h"
+#include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
-#include "register/modMov.h"
-#include "startup/TotaliCorrenti.h"
+#include "register/TotaliCorrenti.h"
 #include "startup/modUtilKTV.h"
 
 void RicalcolaTotali() {

@@ -1,4 +1,4 @@
-#include "startup/TotaliCorrenti.h"
+#include "register/TotaliCorrenti.h"
 
 TTotaliCorrenti& TotaliCorrenti() {
     static TTotaliCorrenti t;

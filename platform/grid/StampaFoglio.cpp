@@ -254,155 +254,185 @@ std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
     return r;
 }
 
+// The columns at one scale: the room beside and under the headings, the
+// title columns and the columns in bands (positions in colonne_) with their
+// widths as set, and which of the latter stay with the next.
+struct ImpaginazioneFoglio::PianoColonne {
+    double dispW = 0, dispH = 0;  // twips, unscaled
+    std::vector<size_t> posTitoli, posFlusso;
+    std::vector<double> titoliW, flussoW;
+    std::vector<bool> legate;  // by position in posFlusso
+};
+
+namespace {
+
+double sommaMisure(const std::vector<double>& misure) {
+    return std::accumulate(misure.begin(), misure.end(), 0.0);
+}
+
+}  // namespace
+
 void ImpaginazioneFoglio::calcola(double scala) {
     scala_ = scala;
-    const double dispW = std::max(
-        1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) / scala -
-                 titoloRighe_);
-    const double dispH = std::max(
-        1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) / scala -
-                 titoloColonne_);
-    // A sheet wider than its page has its title columns no wider than their
-    // values, and, when it is wider still, beside every band, as many as fit
-    // half of it.
-    const auto larghe = [](const std::vector<double>& misure) {
-        return std::accumulate(misure.begin(), misure.end(), 0.0);
-    };
-    const std::vector<double>& larghezze =
-        larghe(larghezzeMinime_) > dispW + 1e-6 ? larghezzeStrette_ : larghezzeMinime_;
-    std::vector<bool> titolo(colonne_.size(), false);
-    if (larghe(larghezze) > dispW + 1e-6) {
-        double w = 0;
-        for (size_t j : candidati_) {
-            if (w + larghezze[j] > dispW / 2) break;
-            w += larghezze[j];
-            titolo[j] = true;
-        }
-    }
-    // The title columns and the columns in bands (positions in colonne_),
-    // with their widths as set.
-    std::vector<size_t> posTitoli, posFlusso;
-    for (size_t j = 0; j < colonne_.size(); ++j) (titolo[j] ? posTitoli : posFlusso).push_back(j);
-    std::vector<double> titoliW, flussoW;
-    std::vector<bool> legate;
-    for (size_t j : posTitoli) titoliW.push_back(larghezze[j]);
-    for (size_t j : posFlusso) {
-        flussoW.push_back(larghezze[j]);
-        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
-    }
-    // A column of texts (no figure) may go narrower, its texts wrapping:
-    // never below a share of its width (half, or a third), its heading or
-    // 2 cm. minime: the least widths of the columns at pos, w wide.
-    const auto testi = [this](size_t j) { return colonnePiene_[j] && !colonneCifre_[j]; };
-    const auto minimo = [&](size_t j, double w, double parte) {
-        if (!testi(j)) return w;
-        const double titoloW = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0;
-        return std::min(w, std::max({w * parte, MinimoStretta, titoloW}));
-    };
-    const auto minime = [&](const std::vector<size_t>& pos, const std::vector<double>& w,
-                            double parte) {
-        std::vector<double> r;
-        for (size_t k = 0; k < pos.size(); ++k) r.push_back(minimo(pos[k], w[k], parte));
-        return r;
-    };
-
-    // The bands of columns beside title columns tw wide, of the others fw
-    // wide (no wider than the room left them), and the widths of these on
-    // paper: a column of texts that does not fit the room its band leaves
-    // may go in narrowed to fill it, down to a share parte of its width
-    // (0: none).
-    const auto bande = [&](const std::vector<double>& tw, std::vector<double> fw, double parte) {
-        const double resto = std::max(1.0, dispW - larghe(tw));
-        for (double& w : fw) w = std::min(w, resto);
-        const std::vector<double> intere = fw;
-        const auto stringi = [&](int k, double libero) {
-            if (libero < minimo(posFlusso[size_t(k)], intere[size_t(k)], parte) ||
-                !testi(posFlusso[size_t(k)]))
-                return 0.0;
-            return std::floor(libero);
-        };
-        const std::vector<Banda> tagliate = taglia(
-            fw, legate, resto, [](int) { return 0.0; },
-            parte > 0 ? stringi : std::function<double(int, double)>());
-        // A band of columns that holds nothing but empty cells is left out,
-        // but for a sheet that holds nothing at all (a blank grid to fill in).
-        std::vector<Banda> r, vuote;
-        for (const Banda& b : tagliate) {
-            bool piena = false;
-            for (int k = b.da; k <= b.a; ++k) piena = piena || colonnePiene_[posFlusso[size_t(k)]];
-            (piena ? r : vuote).push_back(b);
-        }
-        if (r.empty()) r = vuote;
-        if (r.empty()) r.push_back({0, -1});
-        return std::make_pair(r, fw);
-    };
-    const auto disponi = [&](const std::vector<double>& tw, double parte) {
-        std::vector<double> fw;
-        std::tie(bandeColonne_, fw) = bande(tw, flussoW, parte);
-        titoli_.clear();
-        flusso_.clear();
-        for (size_t k = 0; k < posTitoli.size(); ++k)
-            titoli_.push_back({colonne_[posTitoli[k]], tw[k]});
-        for (size_t k = 0; k < posFlusso.size(); ++k)
-            flusso_.push_back({colonne_[posFlusso[k]], fw[k]});
-        altezze();
-        bandeDiRighe(dispH);
-    };
-
-    // The first band of columns carries figures: where the columns before
-    // the first figure (the ones that name the rows, most often), with the
-    // figure and the columns bound to it, do not fit one band, their
-    // columns of texts and the title columns' narrow alike until they do,
-    // down to half their width or else a third.
-    const auto cifra = std::find_if(posFlusso.begin(), posFlusso.end(),
-                                    [this](size_t j) { return colonneCifre_[j]; });
-    if (cifra != posFlusso.begin() && cifra != posFlusso.end()) {
-        size_t fine = size_t(cifra - posFlusso.begin());
-        while (fine + 1 < posFlusso.size() && legate[fine]) ++fine;
-        std::vector<size_t> pos = posTitoli;
-        pos.insert(pos.end(), posFlusso.begin(), posFlusso.begin() + std::ptrdiff_t(fine) + 1);
-        std::vector<double> w = titoliW;
-        const double resto = std::max(1.0, dispW - larghe(titoliW));
-        for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(flussoW[k], resto));
-        for (double parte : {1.0 / 2, 1.0 / 3}) {
-            if (larghe(w) <= dispW + 1e-6) break;
-            const std::optional<std::vector<double>> r = StretteQuanto(
-                w, minime(pos, w, parte),
-                [&](const std::vector<double>& x) { return larghe(x) <= dispW + 1e-6; });
-            if (!r) continue;
-            const auto meta = r->begin() + std::ptrdiff_t(titoliW.size());
-            std::copy(r->begin(), meta, titoliW.begin());
-            std::copy(meta, r->end(), flussoW.begin());
-            break;
-        }
-    }
-
+    PianoColonne c = pianoColonne(scala);
+    primaBandaConCifre(c);
     // A page is filled before the next is begun: the columns of texts in
     // bands narrow to fill their bands, the title columns' to let fewer
     // bands do (as little as that takes), when that takes fewer pages: of
     // the ways, down to half their width or to a third, the one of fewest
     // pages.
-    disponi(titoliW, 0);
+    disponi(c, c.titoliW, 0);
+    menoPagine(c);
+}
+
+ImpaginazioneFoglio::PianoColonne ImpaginazioneFoglio::pianoColonne(double scala) const {
+    PianoColonne c;
+    c.dispW = std::max(
+        1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) / scala -
+                 titoloRighe_);
+    c.dispH = std::max(
+        1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) / scala -
+                 titoloColonne_);
+    // A sheet wider than its page has its title columns no wider than their
+    // values, and, when it is wider still, beside every band, as many as fit
+    // half of it.
+    const std::vector<double>& larghezze =
+        sommaMisure(larghezzeMinime_) > c.dispW + 1e-6 ? larghezzeStrette_ : larghezzeMinime_;
+    std::vector<bool> titolo(colonne_.size(), false);
+    if (sommaMisure(larghezze) > c.dispW + 1e-6) {
+        double w = 0;
+        for (size_t j : candidati_) {
+            if (w + larghezze[j] > c.dispW / 2) break;
+            w += larghezze[j];
+            titolo[j] = true;
+        }
+    }
+    for (size_t j = 0; j < colonne_.size(); ++j)
+        (titolo[j] ? c.posTitoli : c.posFlusso).push_back(j);
+    for (size_t j : c.posTitoli) c.titoliW.push_back(larghezze[j]);
+    for (size_t j : c.posFlusso) {
+        c.flussoW.push_back(larghezze[j]);
+        c.legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
+    }
+    return c;
+}
+
+// A column of texts (no figure) may go narrower, its texts wrapping:
+// never below a share of its width (half, or a third), its heading or
+// 2 cm.
+bool ImpaginazioneFoglio::diTesti(size_t j) const { return colonnePiene_[j] && !colonneCifre_[j]; }
+
+double ImpaginazioneFoglio::minimo(size_t j, double w, double parte) const {
+    if (!diTesti(j)) return w;
+    const double titoloW = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0;
+    return std::min(w, std::max({w * parte, MinimoStretta, titoloW}));
+}
+
+// The least widths of the columns at pos, w wide.
+std::vector<double> ImpaginazioneFoglio::minime(const std::vector<size_t>& pos,
+                                                const std::vector<double>& w, double parte) const {
+    std::vector<double> r;
+    for (size_t k = 0; k < pos.size(); ++k) r.push_back(minimo(pos[k], w[k], parte));
+    return r;
+}
+
+// The bands of columns beside title columns tw wide, of the others (no
+// wider than the room left them), and the widths of these on paper: a
+// column of texts that does not fit the room its band leaves may go in
+// narrowed to fill it, down to a share parte of its width (0: none).
+std::pair<std::vector<ImpaginazioneFoglio::Banda>, std::vector<double>> ImpaginazioneFoglio::bande(
+    const PianoColonne& c, const std::vector<double>& tw, double parte) const {
+    std::vector<double> fw = c.flussoW;
+    const double resto = std::max(1.0, c.dispW - sommaMisure(tw));
+    for (double& w : fw) w = std::min(w, resto);
+    const std::vector<double> intere = fw;
+    const auto stringi = [&](int k, double libero) {
+        if (libero < minimo(c.posFlusso[size_t(k)], intere[size_t(k)], parte) ||
+            !diTesti(c.posFlusso[size_t(k)]))
+            return 0.0;
+        return std::floor(libero);
+    };
+    const std::vector<Banda> tagliate = taglia(
+        fw, c.legate, resto, [](int) { return 0.0; },
+        parte > 0 ? stringi : std::function<double(int, double)>());
+    // A band of columns that holds nothing but empty cells is left out,
+    // but for a sheet that holds nothing at all (a blank grid to fill in).
+    std::vector<Banda> r, vuote;
+    for (const Banda& b : tagliate) {
+        bool piena = false;
+        for (int k = b.da; k <= b.a; ++k) piena = piena || colonnePiene_[c.posFlusso[size_t(k)]];
+        (piena ? r : vuote).push_back(b);
+    }
+    if (r.empty()) r = vuote;
+    if (r.empty()) r.push_back({0, -1});
+    return std::make_pair(r, fw);
+}
+
+void ImpaginazioneFoglio::disponi(const PianoColonne& c, const std::vector<double>& tw,
+                                  double parte) {
+    std::vector<double> fw;
+    std::tie(bandeColonne_, fw) = bande(c, tw, parte);
+    titoli_.clear();
+    flusso_.clear();
+    for (size_t k = 0; k < c.posTitoli.size(); ++k)
+        titoli_.push_back({colonne_[c.posTitoli[k]], tw[k]});
+    for (size_t k = 0; k < c.posFlusso.size(); ++k)
+        flusso_.push_back({colonne_[c.posFlusso[k]], fw[k]});
+    altezze();
+    bandeDiRighe(c.dispH);
+}
+
+// The first band of columns carries figures: where the columns before the
+// first figure (the ones that name the rows, most often), with the figure
+// and the columns bound to it, do not fit one band, their columns of texts
+// and the title columns' narrow alike until they do, down to half their
+// width or else a third.
+void ImpaginazioneFoglio::primaBandaConCifre(PianoColonne& c) const {
+    const auto cifra = std::find_if(c.posFlusso.begin(), c.posFlusso.end(),
+                                    [this](size_t j) { return colonneCifre_[j]; });
+    if (cifra == c.posFlusso.begin() || cifra == c.posFlusso.end()) return;
+    size_t fine = size_t(cifra - c.posFlusso.begin());
+    while (fine + 1 < c.posFlusso.size() && c.legate[fine]) ++fine;
+    std::vector<size_t> pos = c.posTitoli;
+    pos.insert(pos.end(), c.posFlusso.begin(), c.posFlusso.begin() + std::ptrdiff_t(fine) + 1);
+    std::vector<double> w = c.titoliW;
+    const double resto = std::max(1.0, c.dispW - sommaMisure(c.titoliW));
+    for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(c.flussoW[k], resto));
+    for (double parte : {1.0 / 2, 1.0 / 3}) {
+        if (sommaMisure(w) <= c.dispW + 1e-6) break;
+        const std::optional<std::vector<double>> r = StretteQuanto(
+            w, minime(pos, w, parte),
+            [&](const std::vector<double>& x) { return sommaMisure(x) <= c.dispW + 1e-6; });
+        if (!r) continue;
+        const auto meta = r->begin() + std::ptrdiff_t(c.titoliW.size());
+        std::copy(r->begin(), meta, c.titoliW.begin());
+        std::copy(meta, r->end(), c.flussoW.begin());
+        break;
+    }
+}
+
+// Of the layout made and the narrower ways, the one of fewest pages.
+void ImpaginazioneFoglio::menoPagine(const PianoColonne& c) {
     bool conTesti = false;
-    for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || testi(j);
+    for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || diTesti(j);
     if (bandeColonne_.size() == 1 || !conTesti) return;
     auto migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
     int fogli = pagine();
     const auto prova = [&](const std::vector<double>& tw, double parte) {
-        disponi(tw, parte);
+        disponi(c, tw, parte);
         if (pagine() >= fogli) return;
         fogli = pagine();
         migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
     };
     for (double parte : {1.0 / 2, 1.0 / 3}) {
-        prova(titoliW, parte);
+        prova(c.titoliW, parte);
         const size_t n = bandeColonne_.size();
-        const std::vector<double> m = minime(posTitoli, titoliW, parte);
-        const size_t meno = bande(m, flussoW, parte).first.size();
+        const std::vector<double> m = minime(c.posTitoli, c.titoliW, parte);
+        const size_t meno = bande(c, m, parte).first.size();
         if (meno >= n) continue;
         const std::optional<std::vector<double>> strette =
-            StretteQuanto(titoliW, m, [&](const std::vector<double>& tw) {
-                return bande(tw, flussoW, parte).first.size() <= meno;
+            StretteQuanto(c.titoliW, m, [&](const std::vector<double>& tw) {
+                return bande(c, tw, parte).first.size() <= meno;
             });
         if (strette) prova(*strette, parte);
     }

@@ -85,44 +85,56 @@ std::optional<std::vector<double>> StretteQuanto(
 ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const ImpostazioniStampa& imp,
                                          QSizeF paginaTwips, long sfondo)
     : foglio_(foglio), imp_(imp), pagina_(paginaTwips), sfondo_(sfondo) {
-    int r1 = 1, c1 = 1, r2 = foglio.righe(), c2 = foglio.colonne();
-    if (imp.areaImpostata) {
-        foglio.risolvi(imp.area, r1, c1, r2, c2);
-        r2 = std::min(r2, foglio.righe());
-        c2 = std::min(c2, foglio.colonne());
+    righeEColonne();
+    larghezzeColonne();
+    colonneDiTitolo();
+    ruoliRighe();
+    misureTitoli();
+    if (!imp.adatta) {
+        calcola(std::clamp(imp.scala, 10, 400) / 100.0);
+        return;
+    }
+    adattaAPagine();
+}
+
+void ImpaginazioneFoglio::righeEColonne() {
+    int r1 = 1, c1 = 1, r2 = foglio_.righe(), c2 = foglio_.colonne();
+    if (imp_.areaImpostata) {
+        foglio_.risolvi(imp_.area, r1, c1, r2, c2);
+        r2 = std::min(r2, foglio_.righe());
+        c2 = std::min(c2, foglio_.colonne());
     }
     for (int c = c1; c <= c2; ++c)
-        if (foglio.larghezza(c) > 0) colonne_.push_back(c);
+        if (foglio_.larghezza(c) > 0) colonne_.push_back(c);
     for (int r = r1; r <= r2; ++r)
-        if (foglio.altezza(r) > 0) righe_.push_back(r);
+        if (foglio_.altezza(r) > 0) righe_.push_back(r);
     // Empty rows at the foot print no page of their own, but in a sheet that
     // holds nothing (a blank grid to fill in).
     const auto vuota = [&](int r) {
         for (int c : colonne_)
-            if (const Cella* x = foglio.cellaVista(r, c); x && x->tipo != Cella::Vuota)
+            if (const Cella* x = foglio_.cellaVista(r, c); x && x->tipo != Cella::Vuota)
                 return false;
         return true;
     };
     size_t fine = righe_.size();
     while (fine > 0 && vuota(righe_[fine - 1])) --fine;
     if (fine > 0) righe_.resize(fine);
+}
 
-    // A figure never wraps: its column is at least as wide as it is, and as
-    // its heading when the headings print.
-    std::optional<size_t> primaCifre;
-    for (size_t j = 0; j < colonne_.size(); ++j) {
-        const int c = colonne_[j];
-        double w = std::max(double(foglio.larghezza(c)),
-                            imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0);
+// A figure never wraps: its column is at least as wide as it is, and as its
+// heading when the headings print.
+void ImpaginazioneFoglio::larghezzeColonne() {
+    for (int c : colonne_) {
+        double w = std::max(double(foglio_.larghezza(c)),
+                            imp_.intestazioniColonne ? larghezzaTitolo(foglio_, c) : 0.0);
         bool piena = false, cifre = false;
         for (int r : righe_) {
-            const Cella* x = foglio.cellaVista(r, c);
+            const Cella* x = foglio_.cellaVista(r, c);
             piena = piena || (x && x->tipo != Cella::Vuota);
             if (!x || x->tipo != Cella::Numero) continue;
             cifre = true;
-            if (!primaCifre) primaCifre = j;
-            const Formato& fm = foglio.formatoCella(r, c);
-            w = std::max(w, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
+            const Formato& fm = foglio_.formatoCella(r, c);
+            w = std::max(w, foglio_.larghezzaTesto(fm, foglio_.testoMostrato(r, c)) +
                                 2 * MargineCella + SpessoreBordo(fm.sinistro) +
                                 SpessoreBordo(fm.destro));
         }
@@ -130,7 +142,16 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         colonnePiene_.push_back(piena);
         colonneCifre_.push_back(cifre);
     }
-    const std::vector<int>& chieste = imp.disposizione.colonneTitolo;
+}
+
+// The title columns asked (by default those before the first figure), and
+// the narrowest each may go.
+void ImpaginazioneFoglio::colonneDiTitolo() {
+    const auto cifre = std::find(colonneCifre_.begin(), colonneCifre_.end(), true);
+    const std::optional<size_t> primaCifre =
+        cifre == colonneCifre_.end() ? std::nullopt
+                                     : std::optional<size_t>(size_t(cifre - colonneCifre_.begin()));
+    const std::vector<int>& chieste = imp_.disposizione.colonneTitolo;
     // (A column that holds nothing names no row, but in a sheet that holds
     // nothing: a blank grid's declared columns start every band, headed.)
     const bool niente = std::none_of(colonnePiene_.begin(), colonnePiene_.end(),
@@ -146,58 +167,63 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
     std::vector<int> celleRiga(righe_.size(), 0);
     for (size_t i = 0; i < righe_.size(); ++i)
         for (int c : colonne_)
-            if (const Cella* x = foglio.cellaVista(righe_[i], c); x && x->tipo != Cella::Vuota)
+            if (const Cella* x = foglio_.cellaVista(righe_[i], c); x && x->tipo != Cella::Vuota)
                 ++celleRiga[i];
     for (size_t j : candidati_) {
         const int c = colonne_[j];
-        double valori = imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0;
+        double valori = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, c) : 0.0;
         for (size_t i = 0; i < righe_.size(); ++i) {
             const int r = righe_[i];
-            const Cella* x = foglio.cellaVista(r, c);
+            const Cella* x = foglio_.cellaVista(r, c);
             if (!x || x->tipo == Cella::Vuota || (x->tipo == Cella::Testo && celleRiga[i] == 1))
                 continue;
-            const Formato& fm = foglio.formatoCella(r, c);
-            valori = std::max(valori, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
+            const Formato& fm = foglio_.formatoCella(r, c);
+            valori = std::max(valori, foglio_.larghezzaTesto(fm, foglio_.testoMostrato(r, c)) +
                                           2 * MargineCella + SpessoreBordo(fm.sinistro) +
                                           SpessoreBordo(fm.destro));
         }
         if (valori > 0) larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
     }
+}
+
+// Which rows repeat as headings, stay with the next one, or head a group.
+void ImpaginazioneFoglio::ruoliRighe() {
     for (int r : righe_) {
         int livello = -1;
-        const auto& gruppi = imp.disposizione.righeGruppo;
+        const auto& gruppi = imp_.disposizione.righeGruppo;
         for (size_t l = 0; l < gruppi.size() && livello < 0; ++l)
             if (tra(gruppi[l], r)) livello = int(l);
-        titoloRiga_.push_back(tra(imp.disposizione.righeTitolo, r));
-        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r) || livello >= 0);
+        titoloRiga_.push_back(tra(imp_.disposizione.righeTitolo, r));
+        unitaAllaSeguente_.push_back(tra(imp_.disposizione.conLaSeguente, r) || livello >= 0);
         livelloGruppo_.push_back(livello);
     }
+}
 
-    if (imp.intestazioniRighe) titoloRighe_ = 600;
-    if (imp.intestazioniColonne) {
-        titoloColonne_ = imp.altezzaTitoli > 0 ? imp.altezzaTitoli : foglio.altezzaStandard();
-        int linee = 1;
-        for (int c : colonne_) {
-            const QString& t = foglio.colonna(c).titolo;
-            linee = std::max(
-                linee, 1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n"))));
-        }
-        titoloColonne_ =
-            std::max(titoloColonne_, std::ceil(linee * foglio.altezzaCarattere(Formato())) + 30);
+// The heading column's width and the heading row's height, as tall as its
+// most lines.
+void ImpaginazioneFoglio::misureTitoli() {
+    if (imp_.intestazioniRighe) titoloRighe_ = 600;
+    if (!imp_.intestazioniColonne) return;
+    titoloColonne_ = imp_.altezzaTitoli > 0 ? imp_.altezzaTitoli : foglio_.altezzaStandard();
+    int linee = 1;
+    for (int c : colonne_) {
+        const QString& t = foglio_.colonna(c).titolo;
+        linee = std::max(linee,
+                         1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n"))));
     }
+    titoloColonne_ =
+        std::max(titoloColonne_, std::ceil(linee * foglio_.altezzaCarattere(Formato())) + 30);
+}
 
-    if (!imp.adatta) {
-        calcola(std::clamp(imp.scala, 10, 400) / 100.0);
-        return;
-    }
-    // Fit to pages: shrink only, until the pages are no more than asked;
-    // without pages tall, as many as the rows need at the width asked.
-    const int alt = std::max(0, imp.pagineAltezza), larg = std::max(1, imp.pagineLarghezza);
+// Fit to pages: shrink only, until the pages are no more than asked;
+// without pages tall, as many as the rows need at the width asked.
+void ImpaginazioneFoglio::adattaAPagine() {
+    const int alt = std::max(0, imp_.pagineAltezza), larg = std::max(1, imp_.pagineLarghezza);
     double totW = titoloRighe_, totH = titoloColonne_;
     for (double w : larghezzeStrette_) totW += w;  // the title columns at their narrowest
-    for (int r : righe_) totH += foglio.altezza(r);
-    const double dispW = pagina_.width() - (imp.margineSinistro + imp.margineDestro) * 1440;
-    const double dispH = pagina_.height() - (imp.margineSuperiore + imp.margineInferiore) * 1440;
+    for (int r : righe_) totH += foglio_.altezza(r);
+    const double dispW = pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440;
+    const double dispH = pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440;
     double s = 1;
     if (totW > 0) s = std::min(s, dispW * larg / totW);
     if (totH > 0 && alt > 0) s = std::min(s, dispH * alt / totH);

@@ -108,6 +108,15 @@ private:
     static std::vector<Banda> taglia(std::vector<double>& misure, const std::vector<bool>& legate,
                                      double disponibile, const std::function<double(int)>& gia,
                                      const std::function<double(int, double)>& stringi = {});
+    // The steps of the constructor: the print area's shown rows and
+    // columns, the columns' widths, the title columns, the rows' roles, the
+    // headings' sizes, and the scale that fits the pages asked.
+    void righeEColonne();
+    void larghezzeColonne();
+    void colonneDiTitolo();
+    void ruoliRighe();
+    void misureTitoli();
+    void adattaAPagine();
     void calcola(double scala);
     // The steps of calcola: the columns at a scale, the first band narrowed
     // to carry figures, the bands laid out with the title columns tw wide,

@@ -111,8 +111,24 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
+    SSTab1->addTab(PaginaOpzioni(), "Opzioni di stampa");
+    SSTab1->addTab(PaginaFormato(), "Formato");
+    SSTab1->addTab(PaginaTestata(), "Intestazione e pie' di pagina");
+    lblPrinter = new QLabel;
+    lblPrinter->setObjectName("lblPrinter");
+    QHBoxLayout* bottoni = RigaPulsanti();
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(SSTab1);
+    l->addWidget(lblPrinter);
+    l->addLayout(bottoni);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // "Opzioni di stampa".
+    optPropImposta->setChecked(true);
+    optVert->setChecked(true);
+    CollegaComandi();
+}
+
+QWidget* frmStampaGrid::PaginaOpzioni() {
     auto* opzioni = new QWidget;
     chkCentraVert = new QCheckBox("Centra verticale");
     chkCentraVert->setObjectName("chkCentraVert");
@@ -124,6 +140,19 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     chkBiancoNero->setObjectName("chkBiancoNero");
     chkNumeriLettere = new QCheckBox("Numeri di riga e lettere di colonna");
     chkNumeriLettere->setObjectName("chkNumeriLettere");
+    QGroupBox* proporzioni = GruppoProporzioni();
+    auto* lo = new QGridLayout(opzioni);
+    lo->addWidget(chkCentraVert, 0, 0);
+    lo->addWidget(chkCentraOrizz, 0, 1);
+    lo->addWidget(chkLineeGriglia, 1, 0);
+    lo->addWidget(chkBiancoNero, 1, 1);
+    lo->addWidget(chkNumeriLettere, 2, 0, 1, 2);
+    lo->addWidget(proporzioni, 3, 0, 1, 2);
+    return opzioni;
+}
+
+// The scale, or the pages to fit, each number with its arrows.
+QGroupBox* frmStampaGrid::GruppoProporzioni() {
     auto* proporzioni = new QGroupBox(" Proporzioni ");
     optPropImposta = new QRadioButton("Imposta al");
     optPropImposta->setObjectName("optPropImposta");
@@ -169,16 +198,11 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     riga2->addStretch();
     gp->addLayout(riga1, 0, 0);
     gp->addLayout(riga2, 1, 0);
-    auto* lo = new QGridLayout(opzioni);
-    lo->addWidget(chkCentraVert, 0, 0);
-    lo->addWidget(chkCentraOrizz, 0, 1);
-    lo->addWidget(chkLineeGriglia, 1, 0);
-    lo->addWidget(chkBiancoNero, 1, 1);
-    lo->addWidget(chkNumeriLettere, 2, 0, 1, 2);
-    lo->addWidget(proporzioni, 3, 0, 1, 2);
-    SSTab1->addTab(opzioni, "Opzioni di stampa");
+    return proporzioni;
+}
 
-    // "Formato".
+// The margins and the orientation.
+QWidget* frmStampaGrid::PaginaFormato() {
     auto* formato = new QWidget;
     auto* margini = new QGroupBox(" Margini ");
     txtSuperiore = casella("txtSuperiore");
@@ -205,9 +229,11 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     auto* lf = new QHBoxLayout(formato);
     lf->addWidget(margini);
     lf->addWidget(orientamento);
-    SSTab1->addTab(formato, "Formato");
+    return formato;
+}
 
-    // "Intestazione e pie' di pagina".
+// The header and footer texts and their distances from the paper's edges.
+QWidget* frmStampaGrid::PaginaTestata() {
     auto* testata = new QWidget;
     txtIntestazione = casella("txtIntestazione");
     txtPie = casella("txtPie");
@@ -222,10 +248,10 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     lt->addWidget(txtMargineIntestazione, 4, 1);
     lt->addWidget(new QLabel("Distanza bordo inferiore cm."), 5, 0);
     lt->addWidget(txtMarginePie, 5, 1);
-    SSTab1->addTab(testata, "Intestazione e pie' di pagina");
+    return testata;
+}
 
-    lblPrinter = new QLabel;
-    lblPrinter->setObjectName("lblPrinter");
+QHBoxLayout* frmStampaGrid::RigaPulsanti() {
     auto pulsante = [](const char* nome, const char* testo, const char* tip) {
         auto* b = new QPushButton(QString::fromUtf8(testo));
         b->setObjectName(nome);
@@ -242,14 +268,10 @@ frmStampaGrid::frmStampaGrid(QWidget* parent) : QDialog(parent) {
     auto* bottoni = new QHBoxLayout;
     for (QPushButton* b : {cmdStampante, cmdAnteprima, cmdStampa, cmdSalva, cmdEsci, cmdAiuto})
         bottoni->addWidget(b);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(SSTab1);
-    l->addWidget(lblPrinter);
-    l->addLayout(bottoni);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return bottoni;
+}
 
-    optPropImposta->setChecked(true);
-    optVert->setChecked(true);
+void frmStampaGrid::CollegaComandi() {
     connect(cmdAnteprima, &QPushButton::clicked, this, &frmStampaGrid::cmdAnteprima_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmStampaGrid::cmdStampa_Click);
     connect(cmdStampante, &QPushButton::clicked, this, &frmStampaGrid::cmdStampante_Click);

@@ -11,6 +11,8 @@
 
 class F1Book;
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +62,14 @@ protected:
 private:
     friend class win::IstanzaUnica<frmStampaGrid>;
     explicit frmStampaGrid(QWidget* parent = nullptr);
+    // The tabs' pages, the row of buttons and the handlers, in the order
+    // that makes the tab order.
+    QWidget* PaginaOpzioni();
+    QGroupBox* GruppoProporzioni();
+    QWidget* PaginaFormato();
+    QWidget* PaginaTestata();
+    QHBoxLayout* RigaPulsanti();
+    void CollegaComandi();
     void carica();
     void OffriOrizzontale();
     // The dialog's margins, texts, switches, scale and the caller's layout

@@ -153,201 +153,270 @@ void DisegnaCelle(QPainter& p, const Foglio& f, int r1, int c1, int r2, int c2, 
     DisegnaCelle(p, f, righe, colonne, origine, o, limiteColonna);
 }
 
+namespace {
+
+// Where the rows and columns drawn lie on the device: the edges of each,
+// left to right and top to bottom, shared by every step of the drawing.
+struct GeometriaCelle {
+    const std::vector<Traccia>& righe;
+    const std::vector<Traccia>& colonne;
+    double k;  // device pixels per twip
+    std::vector<double> xs, ys;
+    QRectF tutto;
+
+    GeometriaCelle(const std::vector<Traccia>& r, const std::vector<Traccia>& c, QPointF origine,
+                   double pxPerTwip)
+        : righe(r), colonne(c), k(pxPerTwip), xs(c.size() + 1), ys(r.size() + 1) {
+        xs[0] = origine.x();
+        for (size_t j = 0; j < c.size(); ++j) xs[j + 1] = xs[j] + c[j].misura * k;
+        ys[0] = origine.y();
+        for (size_t i = 0; i < r.size(); ++i) ys[i + 1] = ys[i] + r[i].misura * k;
+        tutto = QRectF(xs.front(), ys.front(), xs.back() - xs.front(), ys.back() - ys.front());
+    }
+    QRectF cella(size_t i, size_t j) const {
+        return QRectF(xs[j], ys[i], xs[j + 1] - xs[j], ys[i + 1] - ys[i]);
+    }
+    // A row or a column 0 high or wide is not drawn.
+    bool mostrata(size_t i, size_t j) const { return righe[i].misura > 0 && colonne[j].misura > 0; }
+    size_t posto(size_t i, size_t j) const { return i * colonne.size() + j; }
+};
+
+// How each cell's text lies on paper; on screen and paper, where the text
+// of each left-aligned cell ends when it runs over the empty cells to its
+// right (0: it stays in its cell). By posto.
+struct TestiDisposti {
+    std::vector<TestoDisposto> disposti;  // paper only
+    std::vector<double> corsa;
+};
+
+void DisegnaRiempimenti(QPainter& p, const Foglio& f, const GeometriaCelle& g,
+                        const OpzioniDisegno& o) {
+    p.fillRect(g.tutto, ColoreDa(o.sfondo, o.biancoNero));
+    for (size_t i = 0; i < g.righe.size(); ++i)
+        for (size_t j = 0; j < g.colonne.size(); ++j) {
+            if (!g.mostrata(i, j)) continue;
+            const Formato& fm = f.formatoCella(g.righe[i].indice, g.colonne[j].indice);
+            if (fm.motivo <= 0) continue;
+            p.fillRect(g.cella(i, j), ColoreDa(fm.coloreMotivo, o.biancoNero));
+        }
+}
+
+// On paper, to the end of the last cell the text reaches into.
+double CorsaSuCarta(const GeometriaCelle& g, size_t j, const TestoDisposto& d) {
+    if (d.oltre <= 0) return 0;
+    size_t fine = j + 1;
+    while (fine < g.colonne.size() && g.xs[fine] < g.xs[j + 1] + d.oltre * g.k - 0.01) ++fine;
+    return g.xs[fine];
+}
+
+// On screen, over the empty cells listed after it as far as its widest line
+// needs, then over the sheet's up to column limiteColonna.
+double CorsaSulloSchermo(QPainter& p, const Foglio& f, const GeometriaCelle& g, size_t i, size_t j,
+                         int limiteColonna) {
+    const int r = g.righe[i].indice, c = g.colonne[j].indice;
+    if (!correOltre(f, r, c)) return 0;
+    const QString t = righeUnix(f.testoMostrato(r, c, nullptr));
+    p.setFont(fontDi(f.formatoCella(r, c), p, g.k));
+    double serve = 0;  // the widest of its lines
+    for (QStringView linea : QStringView(t).split('\n'))
+        serve = std::max(serve, double(p.fontMetrics().horizontalAdvance(linea.toString())));
+    serve += 2 * (MargineCella * g.k);
+    const double sinistra = g.xs[j];
+    double destra = g.xs[j + 1];
+    if (destra - sinistra >= serve) return 0;
+    const size_t nColonne = g.colonne.size();
+    size_t d = j + 1;
+    for (; d < nColonne && destra - sinistra < serve; ++d) {
+        if (!vuota(f, r, g.colonne[d].indice)) break;
+        destra += g.colonne[d].misura * g.k;
+    }
+    if (d == nColonne)
+        for (int s = g.colonne.back().indice + 1; s <= limiteColonna && destra - sinistra < serve;
+             ++s) {
+            if (!vuota(f, r, s)) break;
+            destra += f.larghezza(s) * g.k;
+        }
+    return destra;
+}
+
+TestiDisposti DisponiTesti(QPainter& p, const Foglio& f, const GeometriaCelle& g,
+                           const OpzioniDisegno& o, int limiteColonna) {
+    const size_t celle = g.righe.size() * g.colonne.size();
+    TestiDisposti t{std::vector<TestoDisposto>(o.carta ? celle : 0),
+                    std::vector<double>(celle, 0)};
+    for (size_t i = 0; i < g.righe.size(); ++i)
+        for (size_t j = 0; j < g.colonne.size(); ++j) {
+            if (!g.mostrata(i, j)) continue;
+            const size_t x = g.posto(i, j);
+            if (!o.carta) {
+                t.corsa[x] = CorsaSulloSchermo(p, f, g, i, j, limiteColonna);
+                continue;
+            }
+            const int r = g.righe[i].indice;
+            t.disposti[x] = DisponiTesto(f, r, g.colonne[j].indice, g.colonne[j].misura,
+                                         LiberoDopo(f, r, g.colonne, j));
+            t.corsa[x] = CorsaSuCarta(g, j, t.disposti[x]);
+        }
+    return t;
+}
+
+// The lines between rows, then those between columns, row by row, leaving
+// out the text that runs over them.
+void DisegnaLineeGriglia(QPainter& p, const GeometriaCelle& g, const std::vector<double>& corsa,
+                         const OpzioniDisegno& o) {
+    QPen pen(ColoreDa(o.coloreLinee, o.biancoNero));
+    pen.setWidth(0);
+    p.setPen(pen);
+    for (double y : g.ys) p.drawLine(QPointF(g.tutto.left(), y), QPointF(g.tutto.right(), y));
+    const size_t nColonne = g.colonne.size();
+    for (size_t i = 0; i < g.righe.size(); ++i) {
+        const double y0 = g.ys[i], y1 = g.ys[i + 1];
+        if (y1 <= y0) continue;
+        double coperto = 0;
+        for (size_t j = 0; j < g.xs.size(); ++j) {
+            if (coperto <= g.xs[j] + 0.5) p.drawLine(QPointF(g.xs[j], y0), QPointF(g.xs[j], y1));
+            if (j < nColonne) coperto = std::max(coperto, corsa[g.posto(i, j)]);
+        }
+    }
+}
+
+// One cell's text as it is about to be drawn, the painter's clip already on
+// the part of the device where it may show.
+struct TestoInCella {
+    int r, c;
+    const Formato& fm;
+    QString testo;
+    QRectF cella, clip;  // clip: the cell, widened over the cells it runs over
+    double y0, y1;       // the row's top and bottom edges
+    int orizzontale;     // 2 left, 3 centred, 4 right
+    int flags;           // the horizontal alignment's
+};
+
+// On paper: its lines one under the other, the block where the cell's
+// alignment puts it.
+void TestoSuCarta(QPainter& p, const Foglio& f, const TestoInCella& t, const TestoDisposto& d,
+                  double k) {
+    const Formato& fm = t.fm;
+    const double margine = MargineCella * k;
+    const double riga = f.altezzaCarattere(fm) * k;
+    const double blocco = riga * double(d.linee.size());
+    const double su = t.y0 + SpessoreBordo(fm.sopra) * k;
+    const double giu = t.y1 - SpessoreBordo(fm.sotto) * k;
+    const double resto = std::max(0.0, (giu - su) - blocco);
+    const double bordo = std::min(resto, 15 * k) / 2;
+    const int verticale = VerticaleInRiga(fm.verticale, giu - su, riga);
+    double y = verticale == 1   ? su + bordo
+               : verticale == 2 ? su + resto / 2
+                                : giu - blocco - bordo;
+    const QRectF dentro = t.clip.adjusted(margine + SpessoreBordo(fm.sinistro) * k, 0,
+                                          -margine - SpessoreBordo(fm.destro) * k, 0);
+    for (const QString& linea : d.linee) {
+        p.drawText(QRectF(dentro.left(), y, dentro.width(), riga), t.flags | Qt::AlignVCenter,
+                   linea);
+        y += riga;
+    }
+}
+
+// On screen: in the cell (a left-aligned text over the cells it runs over),
+// beside the cell's button if it has one, narrowed when only the whole cell
+// would hold it.
+void TestoSulloSchermo(QPainter& p, const Foglio& f, const TestoInCella& t,
+                       const OpzioniDisegno& o) {
+    const Formato& fm = t.fm;
+    const double k = o.pxPerTwip;
+    const double margine = MargineCella * k;
+    int flags = t.flags;
+    if (fm.aCapo) flags |= Qt::TextWordWrap;
+    const QString mostrato = righeUnix(t.testo);
+    {
+        const int verticale =
+            VerticaleInRiga(fm.verticale, t.cella.height(), f.altezzaCarattere(fm) * k);
+        flags |= verticale == 1   ? Qt::AlignTop
+                 : verticale == 2 ? Qt::AlignVCenter
+                                  : Qt::AlignBottom;
+    }
+    QRectF dentro = (t.orizzontale == 2 ? t.clip : t.cella).adjusted(margine, 0, -margine, 0);
+    double stretta = 1;  // horizontal scale of the text
+    if (const PulsanteInCella* b = pulsanteDi(o, t.r, t.c)) {
+        const QRectF lato = latoLibero(t.cella, *b);
+        p.setClipRect(lato.intersected(t.clip), Qt::IntersectClip);
+        dentro = lato.adjusted(margine, 0, -margine, 0);
+        if (!fm.aCapo && dentro.width() > 0) {
+            double serve = 0;
+            for (const QString& riga : mostrato.split('\n'))
+                serve = std::max(serve, double(p.fontMetrics().horizontalAdvance(riga)));
+            const double cellaPiena = t.cella.width() - 2 * margine;
+            if (serve > dentro.width()) stretta = dentro.width() / std::min(serve, cellaPiena);
+        }
+    }
+    if (stretta < 1) {
+        p.translate(dentro.left(), 0);
+        p.scale(stretta, 1);
+        dentro = QRectF(0, dentro.top(), dentro.width() / stretta, dentro.height());
+    }
+    p.drawText(dentro, flags, mostrato);
+}
+
+void DisegnaTesti(QPainter& p, const Foglio& f, const GeometriaCelle& g, const TestiDisposti& t,
+                  const OpzioniDisegno& o) {
+    const QRectF pagina(g.tutto.left(), g.tutto.top(), 1e9, g.tutto.height());
+    for (size_t i = 0; i < g.righe.size(); ++i)
+        for (size_t j = 0; j < g.colonne.size(); ++j) {
+            const int r = g.righe[i].indice, c = g.colonne[j].indice;
+            const Cella* x = f.cellaVista(r, c);
+            if (!x || x->tipo == Cella::Vuota || !g.mostrata(i, j)) continue;
+            const Formato& fm = f.formatoCella(r, c);
+            long coloreNumero = -1;
+            TestoInCella testo{r, c, fm, f.testoMostrato(r, c, &coloreNumero), g.cella(i, j),
+                               g.cella(i, j), g.ys[i], g.ys[i + 1], fm.orizzontale, 0};
+            if (testo.orizzontale == 1) testo.orizzontale = x->tipo == Cella::Numero ? 4 : 2;
+            p.setFont(fontDi(fm, p, g.k));
+            if (const double destra = t.corsa[g.posto(i, j)]; destra > 0)
+                testo.clip.setRight(destra);  // run over the empty cells to the right
+            testo.flags = testo.orizzontale == 3   ? Qt::AlignHCenter
+                          : testo.orizzontale == 4 ? Qt::AlignRight
+                                                   : Qt::AlignLeft;
+            const long colore = coloreNumero >= 0 ? coloreNumero : fm.colore;
+            p.setPen(ColoreDa(colore, o.biancoNero));
+            p.save();
+            p.setClipRect(testo.clip.intersected(pagina));
+            if (o.carta)
+                TestoSuCarta(p, f, testo, t.disposti[g.posto(i, j)], g.k);
+            else
+                TestoSulloSchermo(p, f, testo, o);
+            p.restore();
+        }
+}
+
+// Borders, drawn last so that fills and texts do not cover them.
+void DisegnaBordi(QPainter& p, const Foglio& f, const GeometriaCelle& g, const OpzioniDisegno& o) {
+    const double k = g.k;
+    for (size_t i = 0; i < g.righe.size(); ++i)
+        for (size_t j = 0; j < g.colonne.size(); ++j) {
+            if (!g.mostrata(i, j)) continue;
+            const Formato& fm = f.formatoCella(g.righe[i].indice, g.colonne[j].indice);
+            if (!fm.sinistro.stile && !fm.destro.stile && !fm.sopra.stile && !fm.sotto.stile)
+                continue;
+            const double a = g.xs[j], b = g.xs[j + 1], t = g.ys[i], z = g.ys[i + 1];
+            lineaBordo(p, fm.sopra, {a, t}, {b, t}, k, o.biancoNero);
+            lineaBordo(p, fm.sotto, {a, z}, {b, z}, k, o.biancoNero);
+            lineaBordo(p, fm.sinistro, {a, t}, {a, z}, k, o.biancoNero);
+            lineaBordo(p, fm.destro, {b, t}, {b, z}, k, o.biancoNero);
+        }
+}
+
+}  // namespace
+
 void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righe,
                   const std::vector<Traccia>& colonne, QPointF origine, const OpzioniDisegno& o,
                   int limiteColonna) {
     if (righe.empty() || colonne.empty()) return;
-    const double k = o.pxPerTwip;
-    const size_t nRighe = righe.size(), nColonne = colonne.size();
-    std::vector<double> xs(nColonne + 1), ys(nRighe + 1);
-    xs[0] = origine.x();
-    for (size_t j = 0; j < nColonne; ++j) xs[j + 1] = xs[j] + colonne[j].misura * k;
-    ys[0] = origine.y();
-    for (size_t i = 0; i < nRighe; ++i) ys[i + 1] = ys[i] + righe[i].misura * k;
-    const QRectF tutto(xs.front(), ys.front(), xs.back() - xs.front(), ys.back() - ys.front());
-    p.fillRect(tutto, ColoreDa(o.sfondo, o.biancoNero));
-    const auto cellaDi = [&](size_t i, size_t j) {
-        return QRectF(xs[j], ys[i], xs[j + 1] - xs[j], ys[i + 1] - ys[i]);
-    };
-
-    // Fills.
-    for (size_t i = 0; i < nRighe; ++i) {
-        if (righe[i].misura <= 0) continue;
-        for (size_t j = 0; j < nColonne; ++j) {
-            if (colonne[j].misura <= 0) continue;
-            const Formato& fm = f.formatoCella(righe[i].indice, colonne[j].indice);
-            if (fm.motivo <= 0) continue;
-            p.fillRect(cellaDi(i, j), ColoreDa(fm.coloreMotivo, o.biancoNero));
-        }
-    }
-    // How each cell's text lies on paper; on screen, where the text of each
-    // left-aligned cell ends when it runs over the empty cells to its right
-    // (0: it stays in its cell).
-    const double margine = MargineCella * k;
-    std::vector<TestoDisposto> disposti(o.carta ? nRighe * nColonne : 0);
-    std::vector<double> corsa(nRighe * nColonne, 0);
-    for (size_t i = 0; i < nRighe; ++i) {
-        const int r = righe[i].indice;
-        if (righe[i].misura <= 0) continue;
-        for (size_t j = 0; j < nColonne; ++j) {
-            const int c = colonne[j].indice;
-            if (colonne[j].misura <= 0) continue;
-            if (o.carta) {
-                TestoDisposto& d = disposti[i * nColonne + j];
-                d = DisponiTesto(f, r, c, colonne[j].misura, LiberoDopo(f, r, colonne, j));
-                // To the end of the last cell it reaches into.
-                size_t fine = j + 1;
-                while (d.oltre > 0 && fine < nColonne && xs[fine] < xs[j + 1] + d.oltre * k - 0.01)
-                    ++fine;
-                if (d.oltre > 0) corsa[i * nColonne + j] = xs[fine];
-                continue;
-            }
-            if (!correOltre(f, r, c)) continue;
-            const QString t = righeUnix(f.testoMostrato(r, c, nullptr));
-            p.setFont(fontDi(f.formatoCella(r, c), p, k));
-            double serve = 0;  // the widest of its lines
-            for (QStringView linea : QStringView(t).split('\n'))
-                serve =
-                    std::max(serve, double(p.fontMetrics().horizontalAdvance(linea.toString())));
-            serve += 2 * margine;
-            const double sinistra = xs[j];
-            double destra = xs[j + 1];
-            if (destra - sinistra >= serve) continue;
-            // Over the empty cells listed after it, then over the sheet's.
-            size_t d = j + 1;
-            for (; d < nColonne && destra - sinistra < serve; ++d) {
-                if (!vuota(f, r, colonne[d].indice)) break;
-                destra += colonne[d].misura * k;
-            }
-            if (d == nColonne)
-                for (int s = colonne.back().indice + 1;
-                     s <= limiteColonna && destra - sinistra < serve; ++s) {
-                    if (!vuota(f, r, s)) break;
-                    destra += f.larghezza(s) * k;
-                }
-            corsa[i * nColonne + j] = destra;
-        }
-    }
-
-    if (o.lineeGriglia) {
-        QPen pen(ColoreDa(o.coloreLinee, o.biancoNero));
-        pen.setWidth(0);
-        p.setPen(pen);
-        for (double y : ys) p.drawLine(QPointF(tutto.left(), y), QPointF(tutto.right(), y));
-        // The lines between columns, row by row, leave out the text that
-        // runs over them.
-        for (size_t i = 0; i < nRighe; ++i) {
-            const double y0 = ys[i], y1 = ys[i + 1];
-            if (y1 <= y0) continue;
-            double coperto = 0;
-            for (size_t j = 0; j < xs.size(); ++j) {
-                if (coperto <= xs[j] + 0.5) p.drawLine(QPointF(xs[j], y0), QPointF(xs[j], y1));
-                if (j < nColonne) coperto = std::max(coperto, corsa[i * nColonne + j]);
-            }
-        }
-    }
-
-    // Texts.
-    const QRectF pagina(tutto.left(), tutto.top(), 1e9, tutto.height());
-    for (size_t i = 0; i < nRighe; ++i) {
-        const int r = righe[i].indice;
-        if (righe[i].misura <= 0) continue;
-        const double y0 = ys[i], y1 = ys[i + 1];
-        for (size_t j = 0; j < nColonne; ++j) {
-            const int c = colonne[j].indice;
-            const Cella* x = f.cellaVista(r, c);
-            if (!x || x->tipo == Cella::Vuota || colonne[j].misura <= 0) continue;
-            const Formato& fm = f.formatoCella(r, c);
-            long coloreNumero = -1;
-            const QString t = f.testoMostrato(r, c, &coloreNumero);
-            const bool numero = x->tipo == Cella::Numero;
-            int h = fm.orizzontale;
-            if (h == 1) h = numero ? 4 : 2;
-            const QRectF cella = cellaDi(i, j);
-            QRectF clip = cella;
-            const QFont font = fontDi(fm, p, k);
-            p.setFont(font);
-            if (const double destra = corsa[i * nColonne + j]; destra > 0)
-                clip.setRight(destra);  // run over the empty cells to the right
-            int flags = 0;
-            flags |= h == 3 ? Qt::AlignHCenter : (h == 4 ? Qt::AlignRight : Qt::AlignLeft);
-            const long colore = coloreNumero >= 0 ? coloreNumero : fm.colore;
-            p.setPen(ColoreDa(colore, o.biancoNero));
-            p.save();
-            p.setClipRect(clip.intersected(pagina));
-            if (o.carta) {
-                // Its lines one under the other, the block where the cell's
-                // alignment puts it.
-                const TestoDisposto& d = disposti[i * nColonne + j];
-                const double riga = f.altezzaCarattere(fm) * k;
-                const double blocco = riga * double(d.linee.size());
-                const double su = y0 + SpessoreBordo(fm.sopra) * k;
-                const double giu = y1 - SpessoreBordo(fm.sotto) * k;
-                const double resto = std::max(0.0, (giu - su) - blocco);
-                const double bordo = std::min(resto, 15 * k) / 2;
-                const int verticale = VerticaleInRiga(fm.verticale, giu - su, riga);
-                double y = verticale == 1   ? su + bordo
-                           : verticale == 2 ? su + resto / 2
-                                            : giu - blocco - bordo;
-                const QRectF dentro = clip.adjusted(margine + SpessoreBordo(fm.sinistro) * k, 0,
-                                                    -margine - SpessoreBordo(fm.destro) * k, 0);
-                for (const QString& linea : d.linee) {
-                    p.drawText(QRectF(dentro.left(), y, dentro.width(), riga),
-                               flags | Qt::AlignVCenter, linea);
-                    y += riga;
-                }
-                p.restore();
-                continue;
-            }
-            if (fm.aCapo) flags |= Qt::TextWordWrap;
-            const QString mostrato = righeUnix(t);
-            {
-                const int verticale =
-                    VerticaleInRiga(fm.verticale, cella.height(), f.altezzaCarattere(fm) * k);
-                flags |= verticale == 1   ? Qt::AlignTop
-                         : verticale == 2 ? Qt::AlignVCenter
-                                          : Qt::AlignBottom;
-            }
-            QRectF dentro = (h == 2 ? clip : cella).adjusted(margine, 0, -margine, 0);
-            double stretta = 1;  // horizontal scale of the text
-            if (const PulsanteInCella* b = pulsanteDi(o, r, c)) {
-                const QRectF lato = latoLibero(cella, *b);
-                p.setClipRect(lato.intersected(clip), Qt::IntersectClip);
-                dentro = lato.adjusted(margine, 0, -margine, 0);
-                if (!fm.aCapo && dentro.width() > 0) {
-                    double serve = 0;
-                    for (const QString& riga : mostrato.split('\n'))
-                        serve = std::max(serve, double(p.fontMetrics().horizontalAdvance(riga)));
-                    const double cellaPiena = cella.width() - 2 * margine;
-                    if (serve > dentro.width())
-                        stretta = dentro.width() / std::min(serve, cellaPiena);
-                }
-            }
-            if (stretta < 1) {
-                p.translate(dentro.left(), 0);
-                p.scale(stretta, 1);
-                dentro = QRectF(0, dentro.top(), dentro.width() / stretta, dentro.height());
-            }
-            p.drawText(dentro, flags, mostrato);
-            p.restore();
-        }
-    }
-
-    // Borders, drawn last so that fills and texts do not cover them.
-    for (size_t i = 0; i < nRighe; ++i) {
-        if (righe[i].misura <= 0) continue;
-        for (size_t j = 0; j < nColonne; ++j) {
-            if (colonne[j].misura <= 0) continue;
-            const Formato& fm = f.formatoCella(righe[i].indice, colonne[j].indice);
-            if (!fm.sinistro.stile && !fm.destro.stile && !fm.sopra.stile && !fm.sotto.stile)
-                continue;
-            const double a = xs[j], b = xs[j + 1], t = ys[i], g = ys[i + 1];
-            lineaBordo(p, fm.sopra, {a, t}, {b, t}, k, o.biancoNero);
-            lineaBordo(p, fm.sotto, {a, g}, {b, g}, k, o.biancoNero);
-            lineaBordo(p, fm.sinistro, {a, t}, {a, g}, k, o.biancoNero);
-            lineaBordo(p, fm.destro, {b, t}, {b, g}, k, o.biancoNero);
-        }
-    }
+    const GeometriaCelle g(righe, colonne, origine, o.pxPerTwip);
+    DisegnaRiempimenti(p, f, g, o);
+    const TestiDisposti testi = DisponiTesti(p, f, g, o, limiteColonna);
+    if (o.lineeGriglia) DisegnaLineeGriglia(p, g, testi.corsa, o);
+    DisegnaTesti(p, f, g, testi, o);
+    DisegnaBordi(p, f, g, o);
 }
 
 void DisegnaTitoliColonne(QPainter& p, const Foglio& f, int c1, int c2, QPointF origine,

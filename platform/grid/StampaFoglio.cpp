@@ -85,44 +85,56 @@ std::optional<std::vector<double>> StretteQuanto(
 ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const ImpostazioniStampa& imp,
                                          QSizeF paginaTwips, long sfondo)
     : foglio_(foglio), imp_(imp), pagina_(paginaTwips), sfondo_(sfondo) {
-    int r1 = 1, c1 = 1, r2 = foglio.righe(), c2 = foglio.colonne();
-    if (imp.areaImpostata) {
-        foglio.risolvi(imp.area, r1, c1, r2, c2);
-        r2 = std::min(r2, foglio.righe());
-        c2 = std::min(c2, foglio.colonne());
+    righeEColonne();
+    larghezzeColonne();
+    colonneDiTitolo();
+    ruoliRighe();
+    misureTitoli();
+    if (!imp.adatta) {
+        calcola(std::clamp(imp.scala, 10, 400) / 100.0);
+        return;
+    }
+    adattaAPagine();
+}
+
+void ImpaginazioneFoglio::righeEColonne() {
+    int r1 = 1, c1 = 1, r2 = foglio_.righe(), c2 = foglio_.colonne();
+    if (imp_.areaImpostata) {
+        foglio_.risolvi(imp_.area, r1, c1, r2, c2);
+        r2 = std::min(r2, foglio_.righe());
+        c2 = std::min(c2, foglio_.colonne());
     }
     for (int c = c1; c <= c2; ++c)
-        if (foglio.larghezza(c) > 0) colonne_.push_back(c);
+        if (foglio_.larghezza(c) > 0) colonne_.push_back(c);
     for (int r = r1; r <= r2; ++r)
-        if (foglio.altezza(r) > 0) righe_.push_back(r);
+        if (foglio_.altezza(r) > 0) righe_.push_back(r);
     // Empty rows at the foot print no page of their own, but in a sheet that
     // holds nothing (a blank grid to fill in).
     const auto vuota = [&](int r) {
         for (int c : colonne_)
-            if (const Cella* x = foglio.cellaVista(r, c); x && x->tipo != Cella::Vuota)
+            if (const Cella* x = foglio_.cellaVista(r, c); x && x->tipo != Cella::Vuota)
                 return false;
         return true;
     };
     size_t fine = righe_.size();
     while (fine > 0 && vuota(righe_[fine - 1])) --fine;
     if (fine > 0) righe_.resize(fine);
+}
 
-    // A figure never wraps: its column is at least as wide as it is, and as
-    // its heading when the headings print.
-    std::optional<size_t> primaCifre;
-    for (size_t j = 0; j < colonne_.size(); ++j) {
-        const int c = colonne_[j];
-        double w = std::max(double(foglio.larghezza(c)),
-                            imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0);
+// A figure never wraps: its column is at least as wide as it is, and as its
+// heading when the headings print.
+void ImpaginazioneFoglio::larghezzeColonne() {
+    for (int c : colonne_) {
+        double w = std::max(double(foglio_.larghezza(c)),
+                            imp_.intestazioniColonne ? larghezzaTitolo(foglio_, c) : 0.0);
         bool piena = false, cifre = false;
         for (int r : righe_) {
-            const Cella* x = foglio.cellaVista(r, c);
+            const Cella* x = foglio_.cellaVista(r, c);
             piena = piena || (x && x->tipo != Cella::Vuota);
             if (!x || x->tipo != Cella::Numero) continue;
             cifre = true;
-            if (!primaCifre) primaCifre = j;
-            const Formato& fm = foglio.formatoCella(r, c);
-            w = std::max(w, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
+            const Formato& fm = foglio_.formatoCella(r, c);
+            w = std::max(w, foglio_.larghezzaTesto(fm, foglio_.testoMostrato(r, c)) +
                                 2 * MargineCella + SpessoreBordo(fm.sinistro) +
                                 SpessoreBordo(fm.destro));
         }
@@ -130,7 +142,16 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         colonnePiene_.push_back(piena);
         colonneCifre_.push_back(cifre);
     }
-    const std::vector<int>& chieste = imp.disposizione.colonneTitolo;
+}
+
+// The title columns asked (by default those before the first figure), and
+// the narrowest each may go.
+void ImpaginazioneFoglio::colonneDiTitolo() {
+    const auto cifre = std::find(colonneCifre_.begin(), colonneCifre_.end(), true);
+    const std::optional<size_t> primaCifre =
+        cifre == colonneCifre_.end() ? std::nullopt
+                                     : std::optional<size_t>(size_t(cifre - colonneCifre_.begin()));
+    const std::vector<int>& chieste = imp_.disposizione.colonneTitolo;
     // (A column that holds nothing names no row, but in a sheet that holds
     // nothing: a blank grid's declared columns start every band, headed.)
     const bool niente = std::none_of(colonnePiene_.begin(), colonnePiene_.end(),
@@ -146,58 +167,63 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
     std::vector<int> celleRiga(righe_.size(), 0);
     for (size_t i = 0; i < righe_.size(); ++i)
         for (int c : colonne_)
-            if (const Cella* x = foglio.cellaVista(righe_[i], c); x && x->tipo != Cella::Vuota)
+            if (const Cella* x = foglio_.cellaVista(righe_[i], c); x && x->tipo != Cella::Vuota)
                 ++celleRiga[i];
     for (size_t j : candidati_) {
         const int c = colonne_[j];
-        double valori = imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0;
+        double valori = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, c) : 0.0;
         for (size_t i = 0; i < righe_.size(); ++i) {
             const int r = righe_[i];
-            const Cella* x = foglio.cellaVista(r, c);
+            const Cella* x = foglio_.cellaVista(r, c);
             if (!x || x->tipo == Cella::Vuota || (x->tipo == Cella::Testo && celleRiga[i] == 1))
                 continue;
-            const Formato& fm = foglio.formatoCella(r, c);
-            valori = std::max(valori, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
+            const Formato& fm = foglio_.formatoCella(r, c);
+            valori = std::max(valori, foglio_.larghezzaTesto(fm, foglio_.testoMostrato(r, c)) +
                                           2 * MargineCella + SpessoreBordo(fm.sinistro) +
                                           SpessoreBordo(fm.destro));
         }
         if (valori > 0) larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
     }
+}
+
+// Which rows repeat as headings, stay with the next one, or head a group.
+void ImpaginazioneFoglio::ruoliRighe() {
     for (int r : righe_) {
         int livello = -1;
-        const auto& gruppi = imp.disposizione.righeGruppo;
+        const auto& gruppi = imp_.disposizione.righeGruppo;
         for (size_t l = 0; l < gruppi.size() && livello < 0; ++l)
             if (tra(gruppi[l], r)) livello = int(l);
-        titoloRiga_.push_back(tra(imp.disposizione.righeTitolo, r));
-        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r) || livello >= 0);
+        titoloRiga_.push_back(tra(imp_.disposizione.righeTitolo, r));
+        unitaAllaSeguente_.push_back(tra(imp_.disposizione.conLaSeguente, r) || livello >= 0);
         livelloGruppo_.push_back(livello);
     }
+}
 
-    if (imp.intestazioniRighe) titoloRighe_ = 600;
-    if (imp.intestazioniColonne) {
-        titoloColonne_ = imp.altezzaTitoli > 0 ? imp.altezzaTitoli : foglio.altezzaStandard();
-        int linee = 1;
-        for (int c : colonne_) {
-            const QString& t = foglio.colonna(c).titolo;
-            linee = std::max(
-                linee, 1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n"))));
-        }
-        titoloColonne_ =
-            std::max(titoloColonne_, std::ceil(linee * foglio.altezzaCarattere(Formato())) + 30);
+// The heading column's width and the heading row's height, as tall as its
+// most lines.
+void ImpaginazioneFoglio::misureTitoli() {
+    if (imp_.intestazioniRighe) titoloRighe_ = 600;
+    if (!imp_.intestazioniColonne) return;
+    titoloColonne_ = imp_.altezzaTitoli > 0 ? imp_.altezzaTitoli : foglio_.altezzaStandard();
+    int linee = 1;
+    for (int c : colonne_) {
+        const QString& t = foglio_.colonna(c).titolo;
+        linee = std::max(linee,
+                         1 + int(t.count('\n') + t.count('\r') - t.count(QLatin1String("\r\n"))));
     }
+    titoloColonne_ =
+        std::max(titoloColonne_, std::ceil(linee * foglio_.altezzaCarattere(Formato())) + 30);
+}
 
-    if (!imp.adatta) {
-        calcola(std::clamp(imp.scala, 10, 400) / 100.0);
-        return;
-    }
-    // Fit to pages: shrink only, until the pages are no more than asked;
-    // without pages tall, as many as the rows need at the width asked.
-    const int alt = std::max(0, imp.pagineAltezza), larg = std::max(1, imp.pagineLarghezza);
+// Fit to pages: shrink only, until the pages are no more than asked;
+// without pages tall, as many as the rows need at the width asked.
+void ImpaginazioneFoglio::adattaAPagine() {
+    const int alt = std::max(0, imp_.pagineAltezza), larg = std::max(1, imp_.pagineLarghezza);
     double totW = titoloRighe_, totH = titoloColonne_;
     for (double w : larghezzeStrette_) totW += w;  // the title columns at their narrowest
-    for (int r : righe_) totH += foglio.altezza(r);
-    const double dispW = pagina_.width() - (imp.margineSinistro + imp.margineDestro) * 1440;
-    const double dispH = pagina_.height() - (imp.margineSuperiore + imp.margineInferiore) * 1440;
+    for (int r : righe_) totH += foglio_.altezza(r);
+    const double dispW = pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440;
+    const double dispH = pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440;
     double s = 1;
     if (totW > 0) s = std::min(s, dispW * larg / totW);
     if (totH > 0 && alt > 0) s = std::min(s, dispH * alt / totH);
@@ -254,155 +280,185 @@ std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
     return r;
 }
 
+// The columns at one scale: the room beside and under the headings, the
+// title columns and the columns in bands (positions in colonne_) with their
+// widths as set, and which of the latter stay with the next.
+struct ImpaginazioneFoglio::PianoColonne {
+    double dispW = 0, dispH = 0;  // twips, unscaled
+    std::vector<size_t> posTitoli, posFlusso;
+    std::vector<double> titoliW, flussoW;
+    std::vector<bool> legate;  // by position in posFlusso
+};
+
+namespace {
+
+double sommaMisure(const std::vector<double>& misure) {
+    return std::accumulate(misure.begin(), misure.end(), 0.0);
+}
+
+}  // namespace
+
 void ImpaginazioneFoglio::calcola(double scala) {
     scala_ = scala;
-    const double dispW = std::max(
-        1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) / scala -
-                 titoloRighe_);
-    const double dispH = std::max(
-        1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) / scala -
-                 titoloColonne_);
-    // A sheet wider than its page has its title columns no wider than their
-    // values, and, when it is wider still, beside every band, as many as fit
-    // half of it.
-    const auto larghe = [](const std::vector<double>& misure) {
-        return std::accumulate(misure.begin(), misure.end(), 0.0);
-    };
-    const std::vector<double>& larghezze =
-        larghe(larghezzeMinime_) > dispW + 1e-6 ? larghezzeStrette_ : larghezzeMinime_;
-    std::vector<bool> titolo(colonne_.size(), false);
-    if (larghe(larghezze) > dispW + 1e-6) {
-        double w = 0;
-        for (size_t j : candidati_) {
-            if (w + larghezze[j] > dispW / 2) break;
-            w += larghezze[j];
-            titolo[j] = true;
-        }
-    }
-    // The title columns and the columns in bands (positions in colonne_),
-    // with their widths as set.
-    std::vector<size_t> posTitoli, posFlusso;
-    for (size_t j = 0; j < colonne_.size(); ++j) (titolo[j] ? posTitoli : posFlusso).push_back(j);
-    std::vector<double> titoliW, flussoW;
-    std::vector<bool> legate;
-    for (size_t j : posTitoli) titoliW.push_back(larghezze[j]);
-    for (size_t j : posFlusso) {
-        flussoW.push_back(larghezze[j]);
-        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
-    }
-    // A column of texts (no figure) may go narrower, its texts wrapping:
-    // never below a share of its width (half, or a third), its heading or
-    // 2 cm. minime: the least widths of the columns at pos, w wide.
-    const auto testi = [this](size_t j) { return colonnePiene_[j] && !colonneCifre_[j]; };
-    const auto minimo = [&](size_t j, double w, double parte) {
-        if (!testi(j)) return w;
-        const double titoloW = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0;
-        return std::min(w, std::max({w * parte, MinimoStretta, titoloW}));
-    };
-    const auto minime = [&](const std::vector<size_t>& pos, const std::vector<double>& w,
-                            double parte) {
-        std::vector<double> r;
-        for (size_t k = 0; k < pos.size(); ++k) r.push_back(minimo(pos[k], w[k], parte));
-        return r;
-    };
-
-    // The bands of columns beside title columns tw wide, of the others fw
-    // wide (no wider than the room left them), and the widths of these on
-    // paper: a column of texts that does not fit the room its band leaves
-    // may go in narrowed to fill it, down to a share parte of its width
-    // (0: none).
-    const auto bande = [&](const std::vector<double>& tw, std::vector<double> fw, double parte) {
-        const double resto = std::max(1.0, dispW - larghe(tw));
-        for (double& w : fw) w = std::min(w, resto);
-        const std::vector<double> intere = fw;
-        const auto stringi = [&](int k, double libero) {
-            if (libero < minimo(posFlusso[size_t(k)], intere[size_t(k)], parte) ||
-                !testi(posFlusso[size_t(k)]))
-                return 0.0;
-            return std::floor(libero);
-        };
-        const std::vector<Banda> tagliate = taglia(
-            fw, legate, resto, [](int) { return 0.0; },
-            parte > 0 ? stringi : std::function<double(int, double)>());
-        // A band of columns that holds nothing but empty cells is left out,
-        // but for a sheet that holds nothing at all (a blank grid to fill in).
-        std::vector<Banda> r, vuote;
-        for (const Banda& b : tagliate) {
-            bool piena = false;
-            for (int k = b.da; k <= b.a; ++k) piena = piena || colonnePiene_[posFlusso[size_t(k)]];
-            (piena ? r : vuote).push_back(b);
-        }
-        if (r.empty()) r = vuote;
-        if (r.empty()) r.push_back({0, -1});
-        return std::make_pair(r, fw);
-    };
-    const auto disponi = [&](const std::vector<double>& tw, double parte) {
-        std::vector<double> fw;
-        std::tie(bandeColonne_, fw) = bande(tw, flussoW, parte);
-        titoli_.clear();
-        flusso_.clear();
-        for (size_t k = 0; k < posTitoli.size(); ++k)
-            titoli_.push_back({colonne_[posTitoli[k]], tw[k]});
-        for (size_t k = 0; k < posFlusso.size(); ++k)
-            flusso_.push_back({colonne_[posFlusso[k]], fw[k]});
-        altezze();
-        bandeDiRighe(dispH);
-    };
-
-    // The first band of columns carries figures: where the columns before
-    // the first figure (the ones that name the rows, most often), with the
-    // figure and the columns bound to it, do not fit one band, their
-    // columns of texts and the title columns' narrow alike until they do,
-    // down to half their width or else a third.
-    const auto cifra = std::find_if(posFlusso.begin(), posFlusso.end(),
-                                    [this](size_t j) { return colonneCifre_[j]; });
-    if (cifra != posFlusso.begin() && cifra != posFlusso.end()) {
-        size_t fine = size_t(cifra - posFlusso.begin());
-        while (fine + 1 < posFlusso.size() && legate[fine]) ++fine;
-        std::vector<size_t> pos = posTitoli;
-        pos.insert(pos.end(), posFlusso.begin(), posFlusso.begin() + std::ptrdiff_t(fine) + 1);
-        std::vector<double> w = titoliW;
-        const double resto = std::max(1.0, dispW - larghe(titoliW));
-        for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(flussoW[k], resto));
-        for (double parte : {1.0 / 2, 1.0 / 3}) {
-            if (larghe(w) <= dispW + 1e-6) break;
-            const std::optional<std::vector<double>> r = StretteQuanto(
-                w, minime(pos, w, parte),
-                [&](const std::vector<double>& x) { return larghe(x) <= dispW + 1e-6; });
-            if (!r) continue;
-            const auto meta = r->begin() + std::ptrdiff_t(titoliW.size());
-            std::copy(r->begin(), meta, titoliW.begin());
-            std::copy(meta, r->end(), flussoW.begin());
-            break;
-        }
-    }
-
+    PianoColonne c = pianoColonne(scala);
+    primaBandaConCifre(c);
     // A page is filled before the next is begun: the columns of texts in
     // bands narrow to fill their bands, the title columns' to let fewer
     // bands do (as little as that takes), when that takes fewer pages: of
     // the ways, down to half their width or to a third, the one of fewest
     // pages.
-    disponi(titoliW, 0);
+    disponi(c, c.titoliW, 0);
+    menoPagine(c);
+}
+
+ImpaginazioneFoglio::PianoColonne ImpaginazioneFoglio::pianoColonne(double scala) const {
+    PianoColonne c;
+    c.dispW = std::max(
+        1.0, (pagina_.width() - (imp_.margineSinistro + imp_.margineDestro) * 1440) / scala -
+                 titoloRighe_);
+    c.dispH = std::max(
+        1.0, (pagina_.height() - (imp_.margineSuperiore + imp_.margineInferiore) * 1440) / scala -
+                 titoloColonne_);
+    // A sheet wider than its page has its title columns no wider than their
+    // values, and, when it is wider still, beside every band, as many as fit
+    // half of it.
+    const std::vector<double>& larghezze =
+        sommaMisure(larghezzeMinime_) > c.dispW + 1e-6 ? larghezzeStrette_ : larghezzeMinime_;
+    std::vector<bool> titolo(colonne_.size(), false);
+    if (sommaMisure(larghezze) > c.dispW + 1e-6) {
+        double w = 0;
+        for (size_t j : candidati_) {
+            if (w + larghezze[j] > c.dispW / 2) break;
+            w += larghezze[j];
+            titolo[j] = true;
+        }
+    }
+    for (size_t j = 0; j < colonne_.size(); ++j)
+        (titolo[j] ? c.posTitoli : c.posFlusso).push_back(j);
+    for (size_t j : c.posTitoli) c.titoliW.push_back(larghezze[j]);
+    for (size_t j : c.posFlusso) {
+        c.flussoW.push_back(larghezze[j]);
+        c.legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
+    }
+    return c;
+}
+
+// A column of texts (no figure) may go narrower, its texts wrapping:
+// never below a share of its width (half, or a third), its heading or
+// 2 cm.
+bool ImpaginazioneFoglio::diTesti(size_t j) const { return colonnePiene_[j] && !colonneCifre_[j]; }
+
+double ImpaginazioneFoglio::minimo(size_t j, double w, double parte) const {
+    if (!diTesti(j)) return w;
+    const double titoloW = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0;
+    return std::min(w, std::max({w * parte, MinimoStretta, titoloW}));
+}
+
+// The least widths of the columns at pos, w wide.
+std::vector<double> ImpaginazioneFoglio::minime(const std::vector<size_t>& pos,
+                                                const std::vector<double>& w, double parte) const {
+    std::vector<double> r;
+    for (size_t k = 0; k < pos.size(); ++k) r.push_back(minimo(pos[k], w[k], parte));
+    return r;
+}
+
+// The bands of columns beside title columns tw wide, of the others (no
+// wider than the room left them), and the widths of these on paper: a
+// column of texts that does not fit the room its band leaves may go in
+// narrowed to fill it, down to a share parte of its width (0: none).
+std::pair<std::vector<ImpaginazioneFoglio::Banda>, std::vector<double>> ImpaginazioneFoglio::bande(
+    const PianoColonne& c, const std::vector<double>& tw, double parte) const {
+    std::vector<double> fw = c.flussoW;
+    const double resto = std::max(1.0, c.dispW - sommaMisure(tw));
+    for (double& w : fw) w = std::min(w, resto);
+    const std::vector<double> intere = fw;
+    const auto stringi = [&](int k, double libero) {
+        if (libero < minimo(c.posFlusso[size_t(k)], intere[size_t(k)], parte) ||
+            !diTesti(c.posFlusso[size_t(k)]))
+            return 0.0;
+        return std::floor(libero);
+    };
+    const std::vector<Banda> tagliate = taglia(
+        fw, c.legate, resto, [](int) { return 0.0; },
+        parte > 0 ? stringi : std::function<double(int, double)>());
+    // A band of columns that holds nothing but empty cells is left out,
+    // but for a sheet that holds nothing at all (a blank grid to fill in).
+    std::vector<Banda> r, vuote;
+    for (const Banda& b : tagliate) {
+        bool piena = false;
+        for (int k = b.da; k <= b.a; ++k) piena = piena || colonnePiene_[c.posFlusso[size_t(k)]];
+        (piena ? r : vuote).push_back(b);
+    }
+    if (r.empty()) r = vuote;
+    if (r.empty()) r.push_back({0, -1});
+    return std::make_pair(r, fw);
+}
+
+void ImpaginazioneFoglio::disponi(const PianoColonne& c, const std::vector<double>& tw,
+                                  double parte) {
+    std::vector<double> fw;
+    std::tie(bandeColonne_, fw) = bande(c, tw, parte);
+    titoli_.clear();
+    flusso_.clear();
+    for (size_t k = 0; k < c.posTitoli.size(); ++k)
+        titoli_.push_back({colonne_[c.posTitoli[k]], tw[k]});
+    for (size_t k = 0; k < c.posFlusso.size(); ++k)
+        flusso_.push_back({colonne_[c.posFlusso[k]], fw[k]});
+    altezze();
+    bandeDiRighe(c.dispH);
+}
+
+// The first band of columns carries figures: where the columns before the
+// first figure (the ones that name the rows, most often), with the figure
+// and the columns bound to it, do not fit one band, their columns of texts
+// and the title columns' narrow alike until they do, down to half their
+// width or else a third.
+void ImpaginazioneFoglio::primaBandaConCifre(PianoColonne& c) const {
+    const auto cifra = std::find_if(c.posFlusso.begin(), c.posFlusso.end(),
+                                    [this](size_t j) { return colonneCifre_[j]; });
+    if (cifra == c.posFlusso.begin() || cifra == c.posFlusso.end()) return;
+    size_t fine = size_t(cifra - c.posFlusso.begin());
+    while (fine + 1 < c.posFlusso.size() && c.legate[fine]) ++fine;
+    std::vector<size_t> pos = c.posTitoli;
+    pos.insert(pos.end(), c.posFlusso.begin(), c.posFlusso.begin() + std::ptrdiff_t(fine) + 1);
+    std::vector<double> w = c.titoliW;
+    const double resto = std::max(1.0, c.dispW - sommaMisure(c.titoliW));
+    for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(c.flussoW[k], resto));
+    for (double parte : {1.0 / 2, 1.0 / 3}) {
+        if (sommaMisure(w) <= c.dispW + 1e-6) break;
+        const std::optional<std::vector<double>> r = StretteQuanto(
+            w, minime(pos, w, parte),
+            [&](const std::vector<double>& x) { return sommaMisure(x) <= c.dispW + 1e-6; });
+        if (!r) continue;
+        const auto meta = r->begin() + std::ptrdiff_t(c.titoliW.size());
+        std::copy(r->begin(), meta, c.titoliW.begin());
+        std::copy(meta, r->end(), c.flussoW.begin());
+        break;
+    }
+}
+
+// Of the layout made and the narrower ways, the one of fewest pages.
+void ImpaginazioneFoglio::menoPagine(const PianoColonne& c) {
     bool conTesti = false;
-    for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || testi(j);
+    for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || diTesti(j);
     if (bandeColonne_.size() == 1 || !conTesti) return;
     auto migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
     int fogli = pagine();
     const auto prova = [&](const std::vector<double>& tw, double parte) {
-        disponi(tw, parte);
+        disponi(c, tw, parte);
         if (pagine() >= fogli) return;
         fogli = pagine();
         migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
     };
     for (double parte : {1.0 / 2, 1.0 / 3}) {
-        prova(titoliW, parte);
+        prova(c.titoliW, parte);
         const size_t n = bandeColonne_.size();
-        const std::vector<double> m = minime(posTitoli, titoliW, parte);
-        const size_t meno = bande(m, flussoW, parte).first.size();
+        const std::vector<double> m = minime(c.posTitoli, c.titoliW, parte);
+        const size_t meno = bande(c, m, parte).first.size();
         if (meno >= n) continue;
         const std::optional<std::vector<double>> strette =
-            StretteQuanto(titoliW, m, [&](const std::vector<double>& tw) {
-                return bande(tw, flussoW, parte).first.size() <= meno;
+            StretteQuanto(c.titoliW, m, [&](const std::vector<double>& tw) {
+                return bande(c, tw, parte).first.size() <= meno;
             });
         if (strette) prova(*strette, parte);
     }

@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -107,7 +108,31 @@ private:
     static std::vector<Banda> taglia(std::vector<double>& misure, const std::vector<bool>& legate,
                                      double disponibile, const std::function<double(int)>& gia,
                                      const std::function<double(int, double)>& stringi = {});
+    // The steps of the constructor: the print area's shown rows and
+    // columns, the columns' widths, the title columns, the rows' roles, the
+    // headings' sizes, and the scale that fits the pages asked.
+    void righeEColonne();
+    void larghezzeColonne();
+    void colonneDiTitolo();
+    void ruoliRighe();
+    void misureTitoli();
+    void adattaAPagine();
     void calcola(double scala);
+    // The steps of calcola: the columns at a scale, the first band narrowed
+    // to carry figures, the bands laid out with the title columns tw wide,
+    // and the narrower ways tried for fewer pages.
+    struct PianoColonne;
+    PianoColonne pianoColonne(double scala) const;
+    void primaBandaConCifre(PianoColonne& c) const;
+    void disponi(const PianoColonne& c, const std::vector<double>& tw, double parte);
+    void menoPagine(const PianoColonne& c);
+    bool diTesti(size_t j) const;
+    double minimo(size_t j, double w, double parte) const;
+    std::vector<double> minime(const std::vector<size_t>& pos, const std::vector<double>& w,
+                               double parte) const;
+    std::pair<std::vector<Banda>, std::vector<double>> bande(const PianoColonne& c,
+                                                             const std::vector<double>& tw,
+                                                             double parte) const;
     void altezze();
     void bandeDiRighe(double disponibile);
     std::vector<Traccia> colonneBanda(const Banda& b) const;

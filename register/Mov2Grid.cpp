@@ -2,6 +2,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -23,7 +24,7 @@ void Rec2Grid(jet::Recordset& rs, int riga) {
         else
             g->TestoCella(riga, c.Column, TestoFormulaSicuro(NzStr(v)));
     }
-    ColoraRigaSaldata(NzStr(rs["sal"].Value()) == QLatin1String("*"), riga);
+    ColoraRigaSaldata(MovimentoSaldato(rs["sal"].Value()), riga);
     CorsivoGiroconto(NzNum(rs["Giroconto"].Value()).toDouble() != 0, riga);
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
@@ -159,7 +160,7 @@ CondizioneSql Condizione(const CriterioRicerca& c) {
             r.valori << c.numero << c.numero;
             break;
         case RicercaNonSaldati:
-            r.dove = QStringLiteral("(T_Mov.sal IS NULL OR T_Mov.sal='')");
+            r.dove = SqlMovimentoNonSaldato(QStringLiteral("T_Mov"));
             break;
         default:
             if (c.testo.contains(QLatin1Char('\\'))) {

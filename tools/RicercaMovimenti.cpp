@@ -67,7 +67,7 @@ public:
                 return NzNum(rs_.Fields(ent_).Value()).toDouble() == c_.numero ||
                        NzNum(rs_.Fields(usc_).Value()).toDouble() == c_.numero;
             case RicercaNonSaldati:
-                return NzStr(rs_.Fields(sal_).Value()).isEmpty();
+                return !MovimentoSaldato(rs_.Fields(sal_).Value());
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "analyses/FinestraAnalisi.h"
 #include "masterdata/CondizioneRaggruppamento.h"
 #include "platform/grid/F1Book.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modGenerale.h"
@@ -111,7 +112,8 @@ int Criteri::PeriodiUsati() const {
 Istruzione IstruzionePeriodo(const Criteri& c, const Periodo& p) {
     Istruzione i;
     // The last day whole: a row whose date carries a time of day is in it.
-    i.sql = QStringLiteral("SELECT * FROM Q_Mov WHERE sal = '*' AND dtA >= ? AND dtA < ?");
+    i.sql = QStringLiteral("SELECT * FROM Q_Mov WHERE ") + SqlMovimentoSaldato() +
+            QStringLiteral(" AND dtA >= ? AND dtA < ?");
     i.valori << p.dal << p.al.addDays(1);
     if (c.raggruppamento) {
         const CondizioneLegata g = CondizioneRaggruppamentoLegata(c.raggruppamento);

@@ -11,6 +11,7 @@
 #include "platform/errore.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modUtil.h"
@@ -191,8 +192,9 @@ Istruzione IstruzioneStatistiche(const Criteri& c) {
         if (t && QLatin1String(t->colonna) != QLatin1String("RisorsaID"))
             i.sql += QStringLiteral(", ") + QLatin1String(t->colonna);
     // The last day whole: a row whose date carries a time of day is in it.
-    i.sql += lungo ? QStringLiteral(" FROM T_Mov WHERE +dtA >= ? AND +dtA < ? AND sal = '*'")
-                   : QStringLiteral(" FROM T_Mov WHERE dtA >= ? AND dtA < ? AND sal = '*'");
+    i.sql += lungo ? QStringLiteral(" FROM T_Mov WHERE +dtA >= ? AND +dtA < ? AND ")
+                   : QStringLiteral(" FROM T_Mov WHERE dtA >= ? AND dtA < ? AND ");
+    i.sql += SqlMovimentoSaldato();
     i.valori << c.dal << c.al.addDays(1);
     if (c.risorsa) {
         i.sql += QStringLiteral(" AND RisorsaID = ?");

@@ -9,6 +9,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/LettoriSaldi.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
@@ -82,8 +83,8 @@ void frmAnaDispGiornaliera::Ricalcola() {
 
     // Each day's settled movements.
     std::array<double, 32> giorno{};
-    QString sql = QStringLiteral(
-        "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE sal='*' AND dtA >= ? AND dtA < ?");
+    QString sql = QStringLiteral("SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE ") +
+                  SqlMovimentoSaldato() + QStringLiteral(" AND dtA >= ? AND dtA < ?");
     QVariantList valori{d1, d1.addMonths(1)};
     if (risorsa != 0) {
         sql += QStringLiteral(" AND RisorsaID=?");

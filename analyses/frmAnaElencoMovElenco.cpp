@@ -16,6 +16,7 @@
 #include "masterdata/CondizioneRaggruppamento.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Numeri.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
@@ -79,7 +80,7 @@ struct Movimento {
         desc, check, rif;
     double ent = 0, usc = 0, cambio = 0;
     bool giroconto = false;
-    bool saldato() const { return sal == QLatin1String("*"); }
+    bool saldato() const { return MovimentoSaldato(sal); }
 };
 
 // The transactions of the list's condition, counted on T_Mov up to massimo + 1:
@@ -329,8 +330,8 @@ void frmAnaElencoMov::PreparaSQL(QString& condizione, QVariantList& valori, qint
     valori << DataDaTesto(txt_Da->text()) << (a.isNull() ? a : QVariant(a.toDate().addDays(1)));
     if (optEnt->isChecked()) condizione += QStringLiteral(" AND Ent > 0");
     if (optUsc->isChecked()) condizione += QStringLiteral(" AND Usc > 0");
-    if (optSal1->isChecked()) condizione += QStringLiteral(" AND sal = '*'");
-    if (optSal2->isChecked()) condizione += QStringLiteral(" AND (sal IS NULL OR sal = '')");
+    if (optSal1->isChecked()) condizione += QStringLiteral(" AND ") + SqlMovimentoSaldato();
+    if (optSal2->isChecked()) condizione += QStringLiteral(" AND ") + SqlMovimentoNonSaldato();
     if (chkRaggruppamento->isChecked()) {
         const CondizioneLegata c = CondizioneRaggruppamentoLegata(LeggiID(cboRaggruppamento));
         condizione += QStringLiteral(" AND ") + c.testo;

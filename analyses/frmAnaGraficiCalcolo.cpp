@@ -17,6 +17,7 @@
 #include "platform/chart/VtChart.h"
 #include "platform/grid/F1Book.h"
 #include "register/LettoriSaldi.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Grafici.h"
 #include "startup/Griglie.h"
@@ -101,8 +102,8 @@ QVector<Fetta> SommePerVoce(const DomandaRipartizione& d,
     const QString valore = QStringLiteral("(ifnull(Ent,0)-ifnull(Usc,0))");
     QString sql = QStringLiteral(
                       "SELECT SOMMEPER(%1, %2, RisorsaID, (%1 > 0) - (%1 < 0)) FROM T_Mov "
-                      "WHERE sal = '*' AND ")
-                      .arg(valore, QLatin1String(d.rip.chiave));
+                      "WHERE %3 AND ")
+                      .arg(valore, QLatin1String(d.rip.chiave), SqlMovimentoSaldato());
     QVariantList valori;
     if (d.risorsa != 0) {
         sql += piu + QStringLiteral("RisorsaID = ?");
@@ -408,7 +409,7 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
     const QDate da = DataDaTesto(txt_Da->text()).toDate(), a = DataDaTesto(txt_A->text()).toDate();
     const QDate inizioMese(da.year(), da.month(), 1);
 
-    QString condizione = QStringLiteral("sal = '*'");
+    QString condizione = SqlMovimentoSaldato();
     QVariantList valori;
     if (!tutte) {
         condizione += QStringLiteral(" AND RisorsaID = ?");

@@ -11,6 +11,7 @@
 
 #include "analyses/frmAnaGrafici.h"
 #include "platform/win/Interfaccia.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/AnniRegistro.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -114,7 +115,8 @@ void frmAnaGraficiSimple::cmdScelta_Click(int indice) {
     if (p[indice].opzione) p[indice].opzione->setChecked(true);
     if (indice == 2) {
         jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT min(dtA) AS primo, max(dtA) AS ultimo FROM T_Mov WHERE sal = '*'"),
+            QStringLiteral("SELECT min(dtA) AS primo, max(dtA) AS ultimo FROM T_Mov WHERE ") +
+                SqlMovimentoSaldato(),
             jet::dbOpenSnapshot);
         const QVariant primo = jet::ComeData(rs->Fields(0).Value()),
                        ultimo = jet::ComeData(rs->Fields(1).Value());

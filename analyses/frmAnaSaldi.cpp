@@ -13,6 +13,7 @@
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
 #include "register/LettoriSaldi.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/CaricaMesi.h"
 #include "startup/Controlli.h"
@@ -54,16 +55,16 @@ std::vector<std::pair<double, double>> NonSaldatiPerMese(const QDate& s, const Q
     if (risorsa != 0) {
         sql += QStringLiteral(
             "sum(ifnull(M.Ent,0)), sum(ifnull(M.Usc,0)) FROM T_Mov AS M "
-            "WHERE (M.sal<>'*' OR M.sal IS NULL) AND +M.dtA >= ? AND +M.dtA < ? "
-            "AND +M.RisorsaID = ?");
+            "WHERE %1 AND +M.dtA >= ? AND +M.dtA < ? "
+            "AND +M.RisorsaID = ?").arg(SqlMovimentoNonSaldato(QStringLiteral("M")));
         valori << risorsa;
     } else {
         sql += QStringLiteral(
             "sum(ifnull(M.Ent,0)*ifnull(V.cambio,0)), sum(ifnull(M.Usc,0)*ifnull(V.cambio,0)) "
             "FROM T_Mov AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID=M.RisorsaID "
             "LEFT JOIN T_Valute AS V ON V.ValutaID=R.ValutaID "
-            "WHERE (M.sal<>'*' OR M.sal IS NULL) AND +M.dtA >= ? AND +M.dtA < ? "
-            "AND ifnull(+M.Giroconto,0)=0");
+            "WHERE %1 AND +M.dtA >= ? AND +M.dtA < ? "
+            "AND ifnull(+M.Giroconto,0)=0").arg(SqlMovimentoNonSaldato(QStringLiteral("M")));
     }
     sql += QStringLiteral(" GROUP BY m");
     jet::RecordsetPtr rs =

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "register/MovimentoSaldato.h"
 #include "register/RegolaTotali.h"
 #include "startup/DatiArchivio.h"
 #include "startup/ServiziDatabase.h"
@@ -42,8 +43,12 @@ void RiorganizzaArchivio(bool fin2Ini, const AvanzamentoRiorganizzazione& avanza
     // every account's, so that one without settled rows keeps its balance too.
     if (fin2Ini) {
         QHash<qint64, Somme> movimenti;
-        auto q = db.OpenRecordset(QStringLiteral("Q_RiorganizzazioneTotMovPerRisorsa"),
-                                  jet::dbOpenSnapshot);
+        // The settled sums per account as the rebuild below counts them.
+        auto q = db.OpenRecordset(
+            QStringLiteral("SELECT RisorsaID, sum(Ent) AS totEnt, sum(Usc) AS totUsc FROM T_Mov "
+                           "WHERE ") +
+                SqlMovimentoSaldato() + QStringLiteral(" GROUP BY RisorsaID"),
+            jet::dbOpenSnapshot);
         for (; !q->Eof(); q->MoveNext())
             movimenti.insert(NzNum(q->Fields("RisorsaID").Value()).toLongLong(),
                              Somme{NzNum(q->Fields("totEnt").Value()).toDouble(),

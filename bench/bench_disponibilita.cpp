@@ -23,6 +23,7 @@
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
@@ -112,8 +113,8 @@ std::vector<double> StessaDomandaAndamento(bool proiezione) {
         "(SELECT V.cambio FROM T_Risorse AS R JOIN T_Valute AS V ON "
         "V.ValutaID = R.ValutaID WHERE R.RisorsaID = M.RisorsaID)";
     const QString ordinaria = "ifnull(M.Giroconto, 0) = 0";
-    const QString conta =
-        proiezione ? "(M.sal = '*' OR " + ordinaria + ")" : QString("M.sal = '*'");
+    const QString saldata = SqlMovimentoSaldato("M"), nonSaldata = SqlMovimentoNonSaldato("M");
+    const QString conta = proiezione ? "(" + saldata + " OR " + ordinaria + ")" : saldata;
     jet::RecordsetPtr rs = db.OpenRecordset(
         "SELECT (SELECT sum(R.SaldoIni * V.cambio) FROM T_Risorse AS R JOIN T_Valute AS V ON "
         "V.ValutaID = R.ValutaID) + (SELECT sum((ifnull(M.Ent,0) - ifnull(M.Usc,0)) * " +
@@ -125,19 +126,19 @@ std::vector<double> StessaDomandaAndamento(bool proiezione) {
     rs = db.OpenRecordset(
         "SELECT Year(M.dtA) * 12 + Month(M.dtA) AS m, "
         "sum(CASE WHEN " +
-            ordinaria + " AND M.sal = '*' THEN ifnull(M.Ent,0) * " + cambio +
+            ordinaria + " AND " + saldata + " THEN ifnull(M.Ent,0) * " + cambio +
             " END), "
             "sum(CASE WHEN " +
-            ordinaria + " AND M.sal = '*' THEN ifnull(M.Usc,0) * " + cambio +
+            ordinaria + " AND " + saldata + " THEN ifnull(M.Usc,0) * " + cambio +
             " END), "
             "sum(CASE WHEN NOT " +
-            ordinaria + " AND M.sal = '*' THEN (ifnull(M.Ent,0) - ifnull(M.Usc,0)) * " + cambio +
+            ordinaria + " AND " + saldata + " THEN (ifnull(M.Ent,0) - ifnull(M.Usc,0)) * " + cambio +
             " END), "
             "sum(CASE WHEN " +
-            ordinaria + " AND (M.sal <> '*' OR M.sal IS NULL) THEN ifnull(M.Ent,0) * " + cambio +
+            ordinaria + " AND " + nonSaldata + " THEN ifnull(M.Ent,0) * " + cambio +
             " END), "
             "sum(CASE WHEN " +
-            ordinaria + " AND (M.sal <> '*' OR M.sal IS NULL) THEN ifnull(M.Usc,0) * " + cambio +
+            ordinaria + " AND " + nonSaldata + " THEN ifnull(M.Usc,0) * " + cambio +
             " END) "
             "FROM T_Mov AS M WHERE M.dtA >= ? AND M.dtA < ? GROUP BY m",
         jet::dbOpenSnapshot, {QDate(2005, 1, 1), QDate(2025, 1, 1)});
@@ -221,7 +222,7 @@ void NonSaldatiGrezzo(benchmark::State& st) {
                 "SELECT count(*), sum(Ent * cambio), sum(Usc * cambio) FROM Q_Mov WHERE "
                 "dtA BETWEEN " +
                     Seriale(QDate(2005, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
-                    " AND (sal<>'*' OR sal IS NULL) AND IFNULL(Giroconto, 0) = 0");
+                    " AND " + SqlMovimentoNonSaldato().toUtf8() + " AND IFNULL(Giroconto, 0) = 0");
 }
 
 // What the trend in projection reads at the least: every unsettled
@@ -233,7 +234,7 @@ void AndamentoGrezzo(benchmark::State& st) {
                 "sum(ifnull(M.Usc,0) * ifnull(V.cambio,0)) FROM T_Mov AS M "
                 "LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
                 "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID "
-                "WHERE (M.sal <> '*' OR M.sal IS NULL) AND +M.dtA BETWEEN " +
+                "WHERE " + SqlMovimentoNonSaldato("M").toUtf8() + " AND +M.dtA BETWEEN " +
                     Seriale(QDate(1980, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
                     " AND ifnull(+M.Giroconto, 0) = 0");
 }
@@ -241,7 +242,8 @@ void AndamentoGrezzo(benchmark::State& st) {
 // One aggregate over every row of T_Mov: what a pass over the table costs.
 void TuttoGrezzo(benchmark::State& st) {
     SommaGrezza(st,
-                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE sal = '*'");
+                "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE " +
+                    SqlMovimentoSaldato().toUtf8());
 }
 
 // The month's rows over all accounts straight from SQLite, as the daily
@@ -257,7 +259,8 @@ void MeseGrezzo(benchmark::State& st) {
             ? "SELECT sal, Ent, Usc, cambio FROM Q_Mov WHERE ((Giroconto=0 AND dtA BETWEEN " + da +
                   " AND " + al + ") OR (Giroconto IS NULL AND dtA BETWEEN " + da + " AND " + al +
                   "))"
-            : "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE sal='*' AND dtA BETWEEN " + da +
+            : "SELECT dtA, Ent, Usc, cambio FROM Q_Mov WHERE " + SqlMovimentoSaldato().toUtf8() +
+                  " AND dtA BETWEEN " + da +
                   " AND " + al;
     double somma = 0;
     const int righe = bench::InterrogazioneGrezza(

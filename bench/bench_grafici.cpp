@@ -23,6 +23,7 @@
 #include "bench/SupportoBench.h"
 #include "platform/chart/VtChart.h"
 #include "platform/jet/jet.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Liste.h"
 
@@ -183,14 +184,14 @@ void GruppiGrezzo(benchmark::State& st) {
 
 // One aggregate over every row of T_Mov: what a pass over the table costs.
 void TuttoGrezzo(benchmark::State& st) {
-    Grezzo(st, "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE sal = '*'");
+    Grezzo(st, "SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE " +
+                   SqlMovimentoSaldato().toUtf8());
 }
 
 void DisponibilitaGrezzo(benchmark::State& st) {
     Grezzo(st,
-           "SELECT count(*), sum((ifnull(Ent,0) - ifnull(Usc,0)) * cambio) FROM Q_Mov "
-           "WHERE sal = '*' AND dtA " +
-               Anno());
+           "SELECT count(*), sum((ifnull(Ent,0) - ifnull(Usc,0)) * cambio) FROM Q_Mov WHERE " +
+               SqlMovimentoSaldato().toUtf8() + " AND dtA " + Anno());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -79,7 +80,7 @@ void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente, 
         "sum(CASE WHEN v < 0 THEN v END) FROM (SELECT " + chiave + " AS k, " + valore +
         " AS v FROM Q_Mov WHERE dtA BETWEEN " +
         QByteArray::number(jet::SerialeDaData(dal)) + " AND " +
-        QByteArray::number(jet::SerialeDaData(al)) + " AND sal = '*' AND " +
+        QByteArray::number(jet::SerialeDaData(al)) + " AND " + SqlMovimentoSaldato().toUtf8() + " AND " +
         filtro + ") GROUP BY k";
     double somma = 0;
     const int gruppi = bench::InterrogazioneGrezza(st, a.percorso, sql, [&](const auto& colonna) {

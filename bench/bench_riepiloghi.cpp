@@ -14,6 +14,7 @@
 #include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 
@@ -64,8 +65,8 @@ void Quadrimestri(benchmark::State& st) { Riepilogo(st, false); }
 void Grezzo(benchmark::State& st, const QByteArray& voci, const QByteArray& periodo) {
     const QString p = bench::Archivio(1000000).percorso;
     const QByteArray sql = "SELECT " + voci + ", " + periodo +
-                           " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE sal = '*' AND dtA "
-                           "BETWEEN " +
+                           " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE " +
+                           SqlMovimentoSaldato().toUtf8() + " AND dtA BETWEEN " +
                            QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
                            QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
                            " AND IFNULL(Giroconto, 0) = 0 GROUP BY " + voci + ", p";

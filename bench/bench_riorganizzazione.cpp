@@ -15,6 +15,7 @@
 #include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
 #include "platform/win/FormatiItaliani.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
 
@@ -54,13 +55,12 @@ void SommaGrezza(benchmark::State& st) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
+    const QByteArray sql = "SELECT RisorsaID, SUM(Ent), SUM(Usc) FROM T_Mov WHERE " +
+                           SqlMovimentoSaldato().toUtf8() + " GROUP BY RisorsaID";
     double somma = 0;
     for (auto _ : st) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT RisorsaID, SUM(Ent), SUM(Usc) FROM T_Mov WHERE sal='*' GROUP BY "
-                           "RisorsaID",
-                           -1, &s, nullptr);
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) somma += sqlite3_column_double(s, 1);
         sqlite3_finalize(s);
     }

@@ -19,6 +19,7 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "register/ColonneGriglia.h"
+#include "register/MovimentoSaldato.h"
 #include "register/RicalcolaTotali.h"
 #include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
@@ -77,9 +78,9 @@ void SalvaMovimentoModificato(benchmark::State& st) {
         DatiArchivio()
             .DbArchivio
             ->OpenRecordset(QStringLiteral("SELECT MovID FROM T_Mov WHERE "
-                                           "RisorsaID=? AND dtA BETWEEN ? AND ? "
-                                           "AND sal='*' AND Giroconto=0 AND Usc>0 "
-                                           "LIMIT 1"),
+                                           "RisorsaID=? AND dtA BETWEEN ? AND ? AND ") +
+                                SqlMovimentoSaldato() +
+                                QStringLiteral(" AND Giroconto=0 AND Usc>0 LIMIT 1"),
                             jet::dbOpenSnapshot,
                             {generato.risorsaMese, generato.inizioMese, generato.fineMese})
             ->Fields(0)

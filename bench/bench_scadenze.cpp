@@ -17,6 +17,7 @@
 #include "planner/Scadenze.h"
 #include "planner/frmStrScad.h"
 #include "planner/frmStrScadStampa.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
@@ -176,7 +177,8 @@ void Rigenera(benchmark::State& st) {
         // The kept transfers stay whole; every other row goes and comes back.
         const int tenute = Valore(QStringLiteral("SELECT count(*) FROM T_Mov WHERE Giroconto IN "
                                                  "(SELECT Giroconto FROM T_Mov WHERE "
-                                                 "ScadenzaID=? AND sal='*')"),
+                                                 "ScadenzaID=? AND ") +
+                                      SqlMovimentoSaldato() + QStringLiteral(")"),
                                   {id})
                                .toInt();
         toccate = 2 * (Righe(id) - tenute);

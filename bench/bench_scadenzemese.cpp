@@ -16,6 +16,7 @@
 #include "planner/frmStrScadenzeMese.h"
 #include "platform/grid/F1Book.h"
 #include "platform/jet/jet.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 
@@ -56,8 +57,8 @@ void UnaRigaMilioneSuDiecimila(benchmark::State& st) {
     MeseCorrente = short(generati[0].inizioMese.month());
     AnnoCorrente = short(generati[0].inizioMese.year());
     const QByteArray sql =
-        "SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA BETWEEN ? AND ? "
-        "ORDER BY dtA, MovID";
+        "SELECT * FROM Q_Mov WHERE " + SqlMovimentoNonSaldato().toUtf8() +
+        " AND dtA BETWEEN ? AND ? ORDER BY dtA, MovID";
     struct Lato {
         std::unique_ptr<bench::LetturaGrezza> grezza;
         QList<double> mese;

@@ -16,6 +16,7 @@
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
 #include "tools/SoggettiInDestinazioni.h"
@@ -55,8 +56,8 @@ void TotaliComeSql(benchmark::State& st) {
     // The sums in one streamed pass over the rows: a GROUP BY's sort would
     // leave its memory to the next benchmark's peak.
     auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Mov WHERE "
-                       "trim(sal)='*' AND RisorsaID IS NOT NULL"),
+        QStringLiteral("SELECT RisorsaID, dtA, Giroconto, Ent, Usc FROM T_Mov WHERE ") +
+            SqlMovimentoSaldato() + QStringLiteral(" AND RisorsaID IS NOT NULL"),
         jet::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const QDate d = jet::ComeData(rs->Fields(1).Value()).toDateTime().date();
@@ -86,8 +87,8 @@ void TotaliComeSql(benchmark::State& st) {
     }
     rs = db.OpenRecordset(
         QStringLiteral("SELECT R.Saldo, ifnull(R.SaldoIni, 0) + ifnull((SELECT sum(Ent) - "
-                       "sum(Usc) FROM T_Mov WHERE RisorsaID=R.RisorsaID AND trim(sal)='*'), 0) "
-                       "FROM T_Risorse AS R"),
+                       "sum(Usc) FROM T_Mov WHERE RisorsaID=R.RisorsaID AND ") +
+            SqlMovimentoSaldato() + QStringLiteral("), 0) FROM T_Risorse AS R"),
         jet::dbOpenSnapshot);
     for (; uguali && !rs->Eof(); rs->MoveNext())
         uguali =

@@ -1,4 +1,5 @@
 #include "planner/Scadenze.h"
+#include "register/MovimentoSaldato.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -180,7 +181,7 @@ void EliminaNonSaldati() {
             jet::dbOpenSnapshot, {id});
         for (; !rs->Eof(); rs->MoveNext()) {
             const Riga r{rs->Fields(0).Value().toInt(), NzNum(rs->Fields(1).Value()).toInt(),
-                         NzStr(rs->Fields(2).Value()) == QLatin1String("*")};
+                         MovimentoSaldato(rs->Fields(2).Value())};
             if (r.saldata && r.giroconto != 0) girocontiSaldati.insert(r.giroconto);
             righe << r;
         }

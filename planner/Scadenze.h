@@ -24,7 +24,7 @@ class QProgressBar;
 // "frmStrScad!Ricalcola").
 bool Ricalcola(qint32 scadenzaID, const CaselleRicorrenza& caselle, QProgressBar* bar);
 
-// Deletes the unsettled T_Mov rows (sal other than "*") of the rule on which
+// Deletes the unsettled T_Mov rows (MovimentoSaldato) of the rule on which
 // DatiArchivio().rsScadenze stands, of every date. The legs of a transfer
 // of which one leg is settled all stay. Runs inside its caller's write;
 // errors reach the caller.

@@ -6,6 +6,7 @@
 #include "planner/frmStrScad.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Clessidra.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/LarghezzaStampa.h"
@@ -224,7 +225,7 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
         Cella(grd, sal, r, 5, kSinistra);
         const double convertito =
             cambio != 0 ? a * NzNum(m["cambio"].Value()).toDouble() / cambio : a;
-        (sal == QLatin1String("*") ? saldati : nonSaldati) += convertito;
+        (MovimentoSaldato(sal) ? saldati : nonSaldati) += convertito;
     }
     righe->Close();
     grd->SelezionaArea(r, 1, r, 4);

@@ -8,6 +8,7 @@
 
 #include "planner/SceltaMese.h"
 #include "platform/grid/F1Book.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -71,8 +72,8 @@ void frmStrScadenzeMese::CaricaScadenze() {
         // The month ends before the next one's 1st: its last day whole.
         const QDate primo(a, m, 1);
         jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND dtA>=? "
-                           "AND dtA<? ORDER BY dtA, MovID"),
+            QStringLiteral("SELECT * FROM Q_Mov WHERE ") + SqlMovimentoNonSaldato() +
+                QStringLiteral(" AND dtA>=? AND dtA<? ORDER BY dtA, MovID"),
             jet::dbOpenSnapshot, {primo, primo.addMonths(1)});
         // The total in ten-thousandths, rounded at every row.
         qint64 totale = 0;

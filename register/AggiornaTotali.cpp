@@ -8,6 +8,7 @@
 #include "analyses/frmAnaTotali.h"
 #include "platform/win/Interfaccia.h"
 #include "register/AggiornaTotali.h"
+#include "register/MovimentoSaldato.h"
 #include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
 #include "register/TotaliCorrenti.h"
@@ -31,7 +32,7 @@ QString DataLunga(const QDate& d) { return QLocale().toString(d, QLocale::LongFo
 // one probe (an ORDER BY dtA DESC LIMIT 1 over all accounts would sort the
 // whole table).
 QDate DataSaldo() {
-    QString sql = QStringLiteral("SELECT max(dtA) FROM T_Mov WHERE sal='*'");
+    QString sql = QStringLiteral("SELECT max(dtA) FROM T_Mov WHERE ") + SqlMovimentoSaldato();
     QVariantList valori;
     if (RisorsaCorrente != 0) {
         sql += QStringLiteral(" AND RisorsaID=?");

@@ -8,6 +8,7 @@
 #include "register/ComandiFinestre.h"
 #include "register/ComandiModifica.h"
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "register/SalvaRec.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
@@ -51,7 +52,8 @@ void mnuInvSaldo_Click() {
             ScritturaMovimenti scrittura;
             for (qint32 riga = riga1; riga <= riga2; ++riga) {
                 if (NumeroColonna(f.grd, riga, QStringLiteral("GIROCONTO")) != 0) continue;
-                const bool saldato = TestoColonna(f.grd, riga, QStringLiteral("SALDO")).isEmpty();
+                const bool saldato =
+                    !MovimentoSaldato(TestoColonna(f.grd, riga, QStringLiteral("SALDO")));
                 ScriviTestoColonna(f.grd, riga, QStringLiteral("SALDO"),
                                    saldato ? QStringLiteral("*") : QString());
                 ColoraRigaSaldata(saldato, riga);

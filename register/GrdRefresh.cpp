@@ -8,6 +8,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "register/OrdinamentoColonna.h"
 #include "register/StatoRegistro.h"
 #include "register/StiliRegistro.h"
@@ -74,7 +75,7 @@ void MatriceInGriglia() {
     const short giroconto = NumColonna(QStringLiteral("GIROCONTO"));
     for (int r = 1; r <= NrRigheMese; ++r) {
         const QVector<QVariant>& riga = MatriceMese[r];
-        if (saldo >= 1 && riga[saldo].toString() != QLatin1String("*")) ColoraRigaSaldata(false, r);
+        if (saldo >= 1 && !MovimentoSaldato(riga[saldo])) ColoraRigaSaldata(false, r);
         if (giroconto >= 1 && riga[giroconto].toDouble() != 0) CorsivoGiroconto(true, r);
     }
 

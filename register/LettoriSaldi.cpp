@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "register/LettoriSaldi.h"
+#include "register/MovimentoSaldato.h"
 #include "register/TassoRisorsa.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
@@ -132,8 +133,7 @@ void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
             const double k = risorsaID != 0 ? 1.0 : NzNum(rs->Fields(3).Value()).toDouble();
             const double ent = NzNum(rs->Fields(1).Value()).toDouble() * k;
             const double usc = NzNum(rs->Fields(2).Value()).toDouble() * k;
-            // Exactly "*": no blanks trimmed here.
-            if (NzStr(rs->Fields(0).Value()) == QLatin1String("*")) {
+            if (MovimentoSaldato(rs->Fields(0).Value())) {
                 entrateSaldate += ent;
                 usciteSaldate += usc;
             } else {
@@ -166,7 +166,7 @@ void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, doubl
         valori << dal << dopo << risorsaID;
         sql = QStringLiteral(
                   "SELECT sum(ifnull(Ent,0)), sum(ifnull(Usc,0)) FROM T_Mov "
-                  "WHERE (sal<>'*' OR sal IS NULL) AND ") + sql;
+                  "WHERE ") + SqlMovimentoNonSaldato() + QStringLiteral(" AND ") + sql;
     } else {
         // Every account but transfer legs, each amount at its currency's rate.
         if (lungo) {
@@ -183,7 +183,8 @@ void TotaliNonSaldati(const QDate& dal, const QDate& al, qint32 risorsaID, doubl
                   "sum(ifnull(M.Usc,0)*ifnull(V.cambio,0)) FROM T_Mov AS M "
                   "LEFT JOIN T_Risorse AS R ON R.RisorsaID=M.RisorsaID "
                   "LEFT JOIN T_Valute AS V ON V.ValutaID=R.ValutaID "
-                  "WHERE (M.sal<>'*' OR M.sal IS NULL) AND ") + sql;
+                  "WHERE ") + SqlMovimentoNonSaldato(QStringLiteral("M")) +
+              QStringLiteral(" AND ") + sql;
     }
     jet::RecordsetPtr rs = Db().OpenRecordset(sql, jet::dbOpenSnapshot, valori);
     if (!rs->Eof()) {

@@ -16,8 +16,8 @@ double SaldiRead(const QDate& d, qint32 risorsaID);
 // without transfers, true the transfer totals only.
 void TotaliRead(QDate d, qint32 risorsaID, bool anno, bool giroconti, double& entrate,
                 double& uscite);
-// Adds the settled and unsettled income and expense of d's month (a sal of
-// exactly "*" is settled) to the four amounts; all accounts leave transfers out.
+// Adds the settled and unsettled income and expense of d's month (settled as
+// MovimentoSaldato reads it) to the four amounts; all accounts leave transfers out.
 void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
                        double& usciteSaldate, double& entrateNonSaldate, double& usciteNonSaldate);
 // Unsettled income and expense from dal to al, both days included whole (a

@@ -3,6 +3,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/Mov2Grid.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "register/StiliRegistro.h"
 #include "register/frmMain.h"
@@ -25,7 +26,7 @@ void Rec2Grid(jet::Recordset& rs, int riga) {
         else
             g->TestoCella(riga, c.Column, TestoFormulaSicuro(NzStr(v)));
     }
-    ColoraRigaSaldata(NzStr(rs["sal"].Value()) == QLatin1String("*"), riga);
+    ColoraRigaSaldata(MovimentoSaldato(rs["sal"].Value()), riga);
     CorsivoGiroconto(NzNum(rs["Giroconto"].Value()).toDouble() != 0, riga);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -20,7 +21,7 @@ EffettoTotali RegolaTotali(const QVariant& sal, const QVariant& ent, const QVari
                            const QVariant& risorsaID, const QVariant& dtA,
                            const QVariant& giroconto, VersoTotali verso) {
     EffettoTotali r;
-    if (NzStr(sal).trimmed() != QLatin1String("*")) return r;
+    if (!MovimentoSaldato(sal)) return r;
     if (jet::IsNull(ent) || jet::IsNull(usc)) UsoNonValidoDiNull();
     const QVariant data = jet::ComeData(dtA);
     if (jet::IsNull(data)) UsoNonValidoDiNull();

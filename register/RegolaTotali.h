@@ -26,8 +26,7 @@ struct EffettoTotali {
 
 // The effect of a T_Mov row given its sal, Ent, Usc, RisorsaID, dtA and
 // Giroconto, taken out or added as verso says.
-// A settled row (trimmed sal, Null read as "", is "*") with a Null amount or
-// date raises Errore 94.
+// A settled row (MovimentoSaldato) with a Null amount or date raises Errore 94.
 EffettoTotali RegolaTotali(const QVariant& sal, const QVariant& ent, const QVariant& usc,
                            const QVariant& risorsaID, const QVariant& dtA,
                            const QVariant& giroconto, VersoTotali verso);

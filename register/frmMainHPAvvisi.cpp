@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "register/MovimentoSaldato.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -149,8 +150,8 @@ void frmMain::HPCaricaAvvisi() {
         const auto passo = [&](const QString& condizione, const QVariantList& valori,
                                const QString& titolo) {
             jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-                QStringLiteral("SELECT * FROM Q_Mov WHERE (sal IS NULL OR sal<>'*') AND ") +
-                    condizione,
+                QStringLiteral("SELECT * FROM Q_Mov WHERE ") + SqlMovimentoNonSaldato() +
+                    QStringLiteral(" AND ") + condizione,
                 jet::dbOpenSnapshot, valori);
             if (!rs->Eof()) HPSeparatore(++r, titolo);
             for (; !rs->Eof(); rs->MoveNext())

@@ -14,6 +14,7 @@
 #include "register/CelleRiga.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "register/StiliRegistro.h"
 #include "register/frmLST.h"
@@ -117,7 +118,7 @@ void frmMain::TastoF2() {
         }
     } else if (chiave == QLatin1String("SALDO")) {
         CambiaRiga(short(riga));
-        const bool saldato = grd->TestoCella(riga, colonna).isEmpty();
+        const bool saldato = !MovimentoSaldato(grd->TestoCella(riga, colonna));
         grd->TestoCella(riga, colonna, saldato ? QStringLiteral("*") : QString());
         ColoraRigaSaldata(saldato, riga);
     }

@@ -7,6 +7,7 @@
 
 #include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
@@ -67,7 +68,7 @@ public:
                 return NzNum(rs_.Fields(ent_).Value()).toDouble() == c_.numero ||
                        NzNum(rs_.Fields(usc_).Value()).toDouble() == c_.numero;
             case RicercaNonSaldati:
-                return NzStr(rs_.Fields(sal_).Value()).isEmpty();
+                return !MovimentoSaldato(rs_.Fields(sal_).Value());
         }
         return false;
     }
@@ -160,7 +161,7 @@ CondizioneSql Condizione(const CriterioRicerca& c) {
             r.valori << c.numero << c.numero;
             break;
         case RicercaNonSaldati:
-            r.dove = QStringLiteral("(T_Mov.sal IS NULL OR T_Mov.sal='')");
+            r.dove = SqlMovimentoNonSaldato(QStringLiteral("T_Mov"));
             break;
         default:
             if (c.testo.contains(QLatin1Char('\\'))) {

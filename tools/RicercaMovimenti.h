@@ -18,7 +18,7 @@ enum ModoRicerca : short {
     RicercaTuttiICampi = 0,  // the text inside the row text (RigaRicerca)
     RicercaDescrizioni = 1,  // the text inside the upper-cased description
     RicercaImporti = 2,      // income or expense equal to the number
-    RicercaNonSaldati = 3,   // sal Null or empty
+    RicercaNonSaldati = 3,   // not settled (MovimentoSaldato)
 };
 
 // Directions, as the buttons number them.

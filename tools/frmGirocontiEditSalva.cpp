@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "platform/win/CasellaMascherata.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -68,7 +69,7 @@ bool frmGirocontiEdit::CaricaGiroconto() {
             SelezionaID(cboRis[0], NzNum(g.risorsa).toInt());
             CaricaModalita();
             if (!g.modalita.isNull()) SelezionaID(cboMod, NzNum(g.modalita).toInt());
-            chkSal->setChecked(!NzStr(g.sal).isEmpty());
+            chkSal->setChecked(MovimentoSaldato(g.sal));
         } else {
             ++k;
             caricamento_ = true;

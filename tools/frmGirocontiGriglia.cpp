@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/grid/F1Book.h"
+#include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modGenerale.h"
@@ -75,7 +76,7 @@ void frmGiroconti::TB2Grd(qint32 numero, int posizione) {
         jet::dbOpenSnapshot, {numero});
     int versamenti = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const bool saldato = !NzStr(rs->Fields("sal").Value()).isEmpty();
+        const bool saldato = MovimentoSaldato(rs->Fields("sal").Value());
         GrdColor(saldato, r);
         if (!saldato) grd->TestoCella(r + 1, 2, QStringLiteral("non saldato"));
         const QString valuta = NzStr(rs->Fields("Valuta").Value()) + ' ';

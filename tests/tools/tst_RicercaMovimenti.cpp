@@ -10,6 +10,7 @@
 #include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
 #include "register/LettoriSaldi.h"
+#include "register/MovimentoSaldato.h"
 #include "register/OrdinamentoColonna.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
@@ -32,7 +33,7 @@ bool CorrispondeRigaVecchia(jet::Recordset& rs, const CriterioRicerca& c) {
             return NzNum(rs.Fields("Ent").Value()).toDouble() == c.numero ||
                    NzNum(rs.Fields("Usc").Value()).toDouble() == c.numero;
         default:
-            return NzStr(rs.Fields("sal").Value()).isEmpty();
+            return !MovimentoSaldato(rs.Fields("sal").Value());
     }
 }
 
@@ -264,8 +265,9 @@ struct ArchivioRicerca {
         // A row dated past the last midnight of its month: its month shows
         // it.
         db.Execute("UPDATE T_Mov SET dtA=dtA+0.5 WHERE Desc='ultimo giorno'");
-        // Unsettled as an empty mark too.
+        // Unsettled as an empty mark too, and as a mark of another letter.
         db.Execute("UPDATE T_Mov SET sal='' WHERE Desc='grande'");
+        db.Execute("UPDATE T_Mov SET sal='x' WHERE Desc='Iİıi'");
         transazione.Commit();
     }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "archives/RiorganizzazioneArchivio.h"
 #include "platform/win/CasellaMascherata.h"
 #include "register/RicalcolaTotali.h"
 #include "register/TotaliCorrenti.h"
@@ -300,6 +301,24 @@ private slots:
                                                 QString("%1|5|0||2|null||||null").arg(g.banca)}));
         QCOMPARE(g.Totali(), totali);
         QCOMPARE(g.Campo("Saldo", g.cassa), 90.0);
+        ComeRiorganizzato(g);
+    }
+
+    // A mark other than "*" reads unsettled: the editor shows the transfer
+    // so, and saving it unchanged settles nothing.
+    void marcaNonSaldata() {
+        Giroconti g;
+        const int n = g.Nuovo("15-03-2005", {g.banca, "100"}, {{g.cassa, "100"}}, "Affitto");
+        QVERIFY(n > 0);
+        g.archivio.db().Execute("UPDATE T_Mov SET sal='x' WHERE Giroconto=?", {n});
+        RiorganizzaArchivio(false);
+        const QStringList totali = g.Totali();
+        g.Editor([&](frmGirocontiEdit& f) {
+            QVERIFY(!f.chkSal->isChecked());
+            f.cmdConferma->click();
+        });
+        frmGirocontiEdit::ModificaGiroconto(n);
+        QCOMPARE(g.Totali(), totali);
         ComeRiorganizzato(g);
     }
 

@@ -269,16 +269,16 @@ void MeseGrezzo(benchmark::State& st) {
 }  // namespace
 
 // The raw reads first: the analyses open the archive exclusively.
-BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(AndamentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(AndamentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 BENCHMARK(MeseGrezzo)
     ->Args({10000, 0})
     ->Args({1000000, 0})
     ->Args({10000, 1})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
 
 void Mesi(benchmark::internal::Benchmark* b) {
@@ -287,18 +287,18 @@ void Mesi(benchmark::internal::Benchmark* b) {
         ->Args({10000, 0})
         ->Args({1000000, 0})
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(bench::Giri(5))
         ->DisplayAggregatesOnly(true);
 }
 BENCHMARK(DispGiornaliera)->Apply(Mesi);
 BENCHMARK(Proiezione)->Apply(Mesi);
-BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(Andamento20Anni)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -117,11 +117,11 @@ void RifiutoArchivioIntero(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Sintetico)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Esteso)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(AggregatoMovGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(RifiutoArchivioIntero)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(Sintetico)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Esteso)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(AggregatoMovGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(RifiutoArchivioIntero)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -62,13 +62,38 @@ void DisponibilitaAnno(benchmark::State& st) {
     st.counters["punti"] = f.grf->NumRigheGrafico();
 }
 
+// The availability over every settled row beside one raw pass over them (a
+// count and the sum of their amounts, on a copy: the window holds the
+// archive), with the peak memory of the chart over the year 2005 and over
+// every row, each from the window alone.
 void DisponibilitaTutta(benchmark::State& st) {
-    frmAnaGrafici& f = Finestra(frmAnaGrafici::Disponibilita, "01-01-1980", "31-12-2030");
+    const QString copia = bench::CopiaPerLetturaGrezza(bench::Archivio(1000000));
+    frmAnaGrafici& f = Finestra(frmAnaGrafici::Disponibilita, "01-01-2005", "31-12-2005");
     malloc_trim(0);
     bench::AzzeraPicco();
-    for (auto _ : st) f.Ricalcola();
+    f.Ricalcola();
+    const double memoriaAnno = bench::PiccoMB();
+    f.txt_Da->setText("01-01-1980");
+    f.txt_A->setText("31-12-2030");
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    f.Ricalcola();
+    const double memoriaTutta = bench::PiccoMB();
+    bench::LetturaGrezza grezza(st, copia);
+    double righe = 0;
+    bench::ProgrammaAccantoGrezzo(
+        st, [&] { f.Ricalcola(); },
+        [&] {
+            grezza.Leggi("SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE "
+                         "sal = '*'",
+                         {}, [&](const auto& colonna) { righe = colonna(0); });
+        });
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    st.counters["righe"] = righe;
     st.counters["punti"] = f.grf->NumRigheGrafico();
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    st.counters["memoria_anno_MB"] = memoriaAnno;
+    st.counters["memoria_MB"] = memoriaTutta;
+    st.counters["memoria_oltre_anno_MB"] = memoriaTutta - memoriaAnno;
 }
 
 // The chart's slices: label and value.
@@ -196,14 +221,17 @@ void DisponibilitaGrezzo(benchmark::State& st) {
 }  // namespace
 
 // The raw aggregates first: the chart window keeps the archive open exclusively.
-BENCHMARK(GruppiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(DisponibilitaGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DisponibilitaTutta)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(GruppiTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SoggettiContoTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GruppiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(DisponibilitaGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(DisponibilitaTutta)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
+BENCHMARK(GruppiTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(SoggettiContoTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -62,7 +62,7 @@ BENCHMARK(FiltraLettura)
     ->Args({1000000, 1})
     ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
 
 int main(int argc, char** argv) {

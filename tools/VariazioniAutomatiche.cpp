@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "platform/jet/cachepagine.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/TotaliCorrenti.h"
@@ -53,6 +54,11 @@ private:
 // MovIDs of one statement of a run: the rows are changed a stretch at a time,
 // so that the bar moves.
 constexpr qint64 kTrattoVariazione = 100000;
+// The archive's pages a run keeps in memory (16 MB otherwise): its rows lie
+// all over the file, and with the smaller cache the engine wrote and read
+// back most pages many times over (a deletion of 181,808 of 1 million rows:
+// 12 s against 7 s).
+constexpr int kCacheVariazioneMB = 64;
 
 // The accounts of the rows that meet the condition, added to elenco.
 void RisorseDi(jet::Database& db, const QString& sql, const QVariantList& valori,
@@ -101,6 +107,7 @@ bool EseguiVariazione(const Variazione& v) {
         // the engine deletes many rows faster so.
         std::optional<jet::SenzaRelazioni> senzaRelazioni;
         if (!v.bersagli.isEmpty()) senzaRelazioni.emplace(db);
+        jet::CachePagine cache(db, kCacheVariazioneMB);
         jet::Transazione transazione(db);
         BarraVariazione barra;
         // The share of the bar the statement takes when a rebuild follows.
@@ -159,7 +166,13 @@ bool EseguiVariazione(const Variazione& v) {
                                 double(ultimo - primo + 1));
                 }
             } else {
-                db.Execute(v.istruzione + QStringLiteral(" WHERE ") + v.dove, v.valori);
+                // The rows in MovID order, as the table holds them: found
+                // through an index they came in its order, scattered over
+                // the file (a quarter slower).
+                db.Execute(v.istruzione +
+                               QStringLiteral(" WHERE MovID IN (SELECT MovID FROM T_Mov WHERE ") +
+                               v.dove + QLatin1Char(')'),
+                           v.valori);
             }
         } catch (...) {
             errore = ErroreCorrente();

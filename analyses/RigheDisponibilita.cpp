@@ -6,6 +6,7 @@
 #include "platform/jet/jet.h"
 #include "platform/jet/raccolta.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 
 namespace {
 
@@ -68,36 +69,72 @@ RigheDisponibilita::RigheDisponibilita(qint32 risorsa, const QDate& da, const QD
 }
 
 // The period's settled rows in the table's own order, a stretch of MovIDs at
-// a time (the unary + keeps the indexes out): their MovIDs, transfers and
-// charted amounts, each stretch's by MovID.
+// a time (the unary + keeps the indexes out): their MovIDs and charted
+// amounts, each stretch's by MovID; the transfers from their own index.
 void RigheDisponibilita::RaccogliTabella() {
+    const IntervalloMovID intervallo = IntervalloMovimenti(Archivio());
+    primo_ = intervallo.primo;
+    const qint64 ultimo = intervallo.ultimo;
+    // A period that holds every date of the table needs no test of the date
+    // at each row: the date index's walk leaves out the rows without one.
     jet::RecordsetPtr rs = Archivio().OpenRecordset(
-        QStringLiteral("SELECT min(MovID), max(MovID) FROM T_Mov"), jet::dbOpenSnapshot);
-    primo_ = rs->Fields(0).Value().toLongLong();
-    const qint64 ultimo = rs->Fields(1).Value().toLongLong();
+        QStringLiteral("SELECT (SELECT min(dtA) FROM T_Mov) >= ? AND (SELECT max(dtA) FROM T_Mov) "
+                       "< ?"),
+        jet::dbOpenSnapshot, {da_, a_.addDays(1)});
+    const bool tutte = rs->Fields(0).Value().toInt() == 1;
     rs->Close();
+    const jet::Raccolta g = Raccogli(QStringLiteral("SELECT RACCOLTA(MovID, Giroconto) FROM T_Mov "
+                                                    "WHERE Giroconto > 0 OR Giroconto < 0"),
+                                     {});
+    giroconti_.reserve(size_t(g.Righe()));
+    for (qsizetype i = 0; i < g.Righe(); ++i)
+        giroconti_.emplace_back(qint32(g.Valore(i, 0)), qint32(g.Valore(i, 1)));
+    std::sort(giroconti_.begin(), giroconti_.end());
+
     tratti_.resize(size_t((ultimo - primo_) / kTrattoTabella + 1));
     passi_ = long(tratti_.size()) + (a_.year() - da_.year() + 1);
     QString sql = QStringLiteral(
-        "SELECT RACCOLTA(MovID, ifnull(Ent, 0) - ifnull(Usc, 0), RisorsaID, ifnull(Giroconto, "
-        "0)) FROM T_Mov WHERE MovID >= ? AND MovID < ? AND sal = '*' AND +dtA >= ? AND +dtA < ?");
-    QVariantList valori{0, 0, da_, a_.addDays(1)};
+        "SELECT RACCOLTA(MovID, ifnull(Ent, 0) - ifnull(Usc, 0), RisorsaID) FROM T_Mov WHERE "
+        "MovID >= ? AND MovID < ? AND sal = '*'");
+    QVariantList valori{0, 0};
+    if (!tutte) {
+        sql += QStringLiteral(" AND +dtA >= ? AND +dtA < ?");
+        valori << da_ << a_.addDays(1);
+    }
     if (risorsa_ != 0) {
         sql += QStringLiteral(" AND +RisorsaID = ?");
         valori << risorsa_;
     }
     for (size_t t = 0; t < tratti_.size(); ++t) {
-        valori[0] = primo_ + qint64(t) * kTrattoTabella;
-        valori[1] = primo_ + qint64(t + 1) * kTrattoTabella;
+        const qint64 inizio = primo_ + qint64(t) * kTrattoTabella;
+        valori[0] = inizio;
+        valori[1] = inizio + kTrattoTabella;
         const jet::Raccolta r = Raccogli(sql, valori);
-        std::vector<RigaTabella>& tratto = tratti_[t];
-        tratto.reserve(size_t(r.Righe()));
-        for (qsizetype i = 0; i < r.Righe(); ++i)
-            tratto.push_back({qint32(r.Valore(i, 0)), qint32(r.Valore(i, 3)),
-                              r.Valore(i, 1) * Cambio(r.Valore(i, 2))});
-        std::sort(tratto.begin(), tratto.end(),
-                  [](const RigaTabella& x, const RigaTabella& y) { return x.id < y.id; });
-        numero_ += long(tratto.size());
+        Tratto& tratto = tratti_[t];
+        // Most MovIDs of the stretch among the rows: kept by their place in
+        // it (8 bytes a MovID); else the rows alone, by MovID (16 a row).
+        tratto.denso = r.Righe() * 4 > kTrattoTabella * 3;
+        if (tratto.denso) {
+            tratto.importi.assign(size_t(kTrattoTabella), std::nan(""));
+            for (qsizetype i = 0; i < r.Righe(); ++i)
+                tratto.importi[size_t(qint64(r.Valore(i, 0)) - inizio)] =
+                    r.Valore(i, 1) * Cambio(r.Valore(i, 2));
+            tratto.giroconti.assign(size_t(kTrattoTabella), false);
+            for (auto k = std::lower_bound(giroconti_.begin(), giroconti_.end(),
+                                           std::pair<qint32, qint32>(qint32(inizio), 0));
+                 k != giroconti_.end() && k->first < inizio + kTrattoTabella; ++k)
+                tratto.giroconti[size_t(k->first - inizio)] = true;
+        } else {
+            tratto.righe.reserve(size_t(r.Righe()));
+            for (qsizetype i = 0; i < r.Righe(); ++i) {
+                const qint32 id = qint32(r.Valore(i, 0));
+                tratto.righe.push_back(
+                    {id, Giroconto(id), r.Valore(i, 1) * Cambio(r.Valore(i, 2))});
+            }
+            std::sort(tratto.righe.begin(), tratto.righe.end(),
+                      [](const RigaTabella& x, const RigaTabella& y) { return x.id < y.id; });
+        }
+        numero_ += long(r.Righe());
         if (avanza_) avanza_(++fatti_, passi_);
     }
 }
@@ -107,14 +144,57 @@ double RigheDisponibilita::Cambio(double risorsa) const {
     return std::isnan(risorsa) ? 0.0 : cambi_.value(qint64(risorsa), 0.0);
 }
 
-const RigheDisponibilita::RigaTabella* RigheDisponibilita::Trova(qint64 id) const {
+qint32 RigheDisponibilita::Giroconto(qint32 id) const {
+    const auto k = std::lower_bound(giroconti_.begin(), giroconti_.end(),
+                                    std::pair<qint32, qint32>(id, 0),
+                                    [](const auto& x, const auto& y) { return x.first < y.first; });
+    return k != giroconti_.end() && k->first == id ? k->second : 0;
+}
+
+const double* RigheDisponibilita::Importo(qint64 id) const {
     if (id < primo_) return nullptr;
     const size_t t = size_t((id - primo_) / kTrattoTabella);
-    if (t >= tratti_.size()) return nullptr;
-    const std::vector<RigaTabella>& tratto = tratti_[t];
-    const auto k = std::lower_bound(tratto.begin(), tratto.end(), id,
+    if (t >= tratti_.size() || !tratti_[t].denso) return nullptr;
+    return &tratti_[t].importi[size_t(id - primo_ - qint64(t) * kTrattoTabella)];
+}
+
+bool RigheDisponibilita::Trova(qint64 id, RigaTabella& riga) const {
+    if (id < primo_) return false;
+    const size_t t = size_t((id - primo_) / kTrattoTabella);
+    if (t >= tratti_.size()) return false;
+    const Tratto& tratto = tratti_[t];
+    if (tratto.denso) {
+        const size_t i = size_t(id - primo_ - qint64(t) * kTrattoTabella);
+        if (std::isnan(tratto.importi[i])) return false;
+        riga = {qint32(id), tratto.giroconti[i] ? Giroconto(qint32(id)) : 0, tratto.importi[i]};
+        return true;
+    }
+    const auto k = std::lower_bound(tratto.righe.begin(), tratto.righe.end(), id,
                                     [](const RigaTabella& r, qint64 v) { return r.id < v; });
-    return k != tratto.end() && k->id == id ? &*k : nullptr;
+    if (k == tratto.righe.end() || k->id != id) return false;
+    riga = *k;
+    return true;
+}
+
+// A long period's year comes from an index by date, then MovID: only the
+// rows of a date with a transfer among them need sorting, unless the engine
+// gave them otherwise.
+void RigheDisponibilita::OrdinaAnno() {
+    if (!std::is_sorted(righe_.begin(), righe_.end(),
+                        [](const RigaDisponibilita& x, const RigaDisponibilita& y) {
+                            return x.dta != y.dta ? x.dta < y.dta : x.movID < y.movID;
+                        })) {
+        std::sort(righe_.begin(), righe_.end(), PrimaNelGrafico);
+        return;
+    }
+    for (auto inizio = righe_.begin(); inizio != righe_.end();) {
+        bool giroconto = inizio->giroconto != 0;
+        auto fine = inizio + 1;
+        for (; fine != righe_.end() && fine->dta == inizio->dta; ++fine)
+            giroconto = giroconto || fine->giroconto != 0;
+        if (giroconto) std::sort(inizio, fine, PrimaNelGrafico);
+        inizio = fine;
+    }
 }
 
 bool RigheDisponibilita::LeggiAnno() {
@@ -126,30 +206,43 @@ bool RigheDisponibilita::LeggiAnno() {
     righe_.clear();
     prossima_ = 0;
     if (lungo_) {
-        // The year's rows by the date index alone (it holds dtA and MovID),
-        // each found among the period's.
-        const jet::Raccolta r = Raccogli(
-            QStringLiteral("SELECT RACCOLTA(dtA, MovID) FROM T_Mov WHERE dtA >= ? AND dtA < ?"),
-            {da, a});
-        for (qsizetype i = 0; i < r.Righe(); ++i)
-            if (const RigaTabella* t = Trova(qint64(r.Valore(i, 1))))
-                righe_.push_back({r.Valore(i, 0), t->importo, t->giroconto, t->id});
-        if (avanza_) avanza_(++fatti_, passi_);
-    } else {
-        QString sql = QStringLiteral(
-            "SELECT RACCOLTA(dtA, ifnull(Ent, 0) - ifnull(Usc, 0), RisorsaID, ifnull(Giroconto, "
-            "0), MovID) FROM T_Mov WHERE sal = '*' AND dtA >= ? AND dtA < ?");
+        // The year's rows by an index alone (it holds dtA and MovID), each
+        // found among the period's; the row a few steps on asked for early,
+        // for the rows lie all over the memory.
+        QString sql =
+            QStringLiteral("SELECT RACCOLTA(dtA, MovID) FROM T_Mov WHERE dtA >= ? AND dtA < ?");
         QVariantList valori{da, a};
         if (risorsa_ != 0) {
             sql += QStringLiteral(" AND RisorsaID = ?");
             valori << risorsa_;
         }
         const jet::Raccolta r = Raccogli(sql, valori);
-        righe_.reserve(size_t(r.Righe()));
-        for (qsizetype i = 0; i < r.Righe(); ++i)
-            righe_.push_back({r.Valore(i, 0), r.Valore(i, 1) * Cambio(r.Valore(i, 2)),
-                              qint32(r.Valore(i, 3)), qint32(r.Valore(i, 4))});
+        constexpr qsizetype kAvanti = 16;
+        RigaTabella t;
+        for (qsizetype i = 0; i < r.Righe(); ++i) {
+            if (i + kAvanti < r.Righe())
+                if (const double* p = Importo(qint64(r.Valore(i + kAvanti, 1))))
+                    __builtin_prefetch(p);
+            if (Trova(qint64(r.Valore(i, 1)), t))
+                righe_.push_back({r.Valore(i, 0), t.importo, t.giroconto, t.id});
+        }
+        OrdinaAnno();
+        if (avanza_) avanza_(++fatti_, passi_);
+        return true;
     }
+    QString sql = QStringLiteral(
+        "SELECT RACCOLTA(dtA, ifnull(Ent, 0) - ifnull(Usc, 0), RisorsaID, ifnull(Giroconto, "
+        "0), MovID) FROM T_Mov WHERE sal = '*' AND dtA >= ? AND dtA < ?");
+    QVariantList valori{da, a};
+    if (risorsa_ != 0) {
+        sql += QStringLiteral(" AND RisorsaID = ?");
+        valori << risorsa_;
+    }
+    const jet::Raccolta r = Raccogli(sql, valori);
+    righe_.reserve(size_t(r.Righe()));
+    for (qsizetype i = 0; i < r.Righe(); ++i)
+        righe_.push_back({r.Valore(i, 0), r.Valore(i, 1) * Cambio(r.Valore(i, 2)),
+                          qint32(r.Valore(i, 3)), qint32(r.Valore(i, 4))});
     std::sort(righe_.begin(), righe_.end(), PrimaNelGrafico);
     return true;
 }

@@ -28,7 +28,8 @@ public:
     // has gone, now and then.
     RigheDisponibilita(qint32 risorsa, const QDate& da, const QDate& a,
                        std::function<void(long fatto, long totale)> avanza = {});
-    // The rows of the period.
+    // The rows of the period (over the whole table, the rows without a date
+    // too, which are never read).
     long Numero() const { return numero_; }
     // The next row; false after the last.
     bool Leggi(RigaDisponibilita& r);
@@ -41,8 +42,20 @@ private:
     };
     bool LeggiAnno();
     void RaccogliTabella();
+    void OrdinaAnno();
+    // The rows of a stretch of MovIDs: by their place in it (an amount of
+    // NaN where there is no row, a bit for each transfer), or listed by
+    // MovID.
+    struct Tratto {
+        bool denso = false;
+        std::vector<double> importi;
+        std::vector<bool> giroconti;
+        std::vector<RigaTabella> righe;
+    };
     double Cambio(double risorsa) const;  // the charted amount's factor
-    const RigaTabella* Trova(qint64 id) const;
+    bool Trova(qint64 id, RigaTabella& riga) const;
+    qint32 Giroconto(qint32 id) const;  // 0 for an ordinary row
+    const double* Importo(qint64 id) const;  // in a dense stretch, else null
 
     qint32 risorsa_;
     QDate da_, a_;
@@ -54,9 +67,11 @@ private:
     int anno_;
     std::vector<RigaDisponibilita> righe_;  // the current year's, sorted
     size_t prossima_ = 0;
-    // A long period's rows by stretches of MovIDs from primo_, each by MovID.
+    // A long period's rows by stretches of MovIDs from primo_, each by
+    // MovID; the transfers' numbers by MovID.
     qint64 primo_ = 0;
-    std::vector<std::vector<RigaTabella>> tratti_;
+    std::vector<Tratto> tratti_;
+    std::vector<std::pair<qint32, qint32>> giroconti_;
 };
 
 // The category names of these transactions (Null as ""), by MovID.

@@ -21,6 +21,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/Grafici.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
@@ -142,11 +143,7 @@ QVector<Fetta> SommePerVoce(const DomandaRipartizione& d,
     if (!lungo) {
         aggiungi(valori);
     } else {
-        jet::RecordsetPtr rs = db.OpenRecordset(
-            QStringLiteral("SELECT min(MovID), max(MovID) FROM T_Mov"), jet::dbOpenSnapshot);
-        const qint64 primo = rs->Fields(0).Value().toLongLong(),
-                     ultimo = rs->Fields(1).Value().toLongLong();
-        rs->Close();
+        const auto [primo, ultimo] = IntervalloMovimenti(db);
         constexpr qint64 passo = 50000;
         const int parti = int((ultimo - primo) / passo + 1);
         sql += QStringLiteral(" AND MovID >= ? AND MovID < ?");

@@ -12,6 +12,7 @@
 #include "platform/jet/raccolta.h"
 #include "register/RegolaTotali.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/ServiziDatabase.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -111,13 +112,11 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
 
     long numero = 0, tabella = 0;
     {
-        auto n = db.OpenRecordset(
-            QStringLiteral("SELECT count(*), (SELECT max(MovID) - min(MovID) + 1 FROM T_Mov) "
-                           "FROM T_Mov") +
-                dove,
-            jet::dbOpenSnapshot);
+        auto n = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov") + dove,
+                                  jet::dbOpenSnapshot);
         numero = n->Fields(0).Value().toLongLong();
-        tabella = n->Fields(1).Value().toLongLong();
+        const IntervalloMovID intervallo = IntervalloMovimenti(db);
+        tabella = intervallo.ultimo - intervallo.primo + 1;
     }
     if (avanzamento.Inizio) avanzamento.Inizio(numero + 1);
 
@@ -165,11 +164,7 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
                  Righe(db, leggi + QStringLiteral(" WHERE RisorsaID = ?"), {r}))
                 somma(riga);
     } else {
-        auto m = db.OpenRecordset(QStringLiteral("SELECT min(MovID), max(MovID) FROM T_Mov"),
-                                  jet::dbOpenSnapshot);
-        const qint64 primo = m->Fields(0).Value().toLongLong();
-        const qint64 ultimo = m->Fields(1).Value().toLongLong();
-        m->Close();
+        const auto [primo, ultimo] = IntervalloMovimenti(db);
         const QString sql = leggi + QStringLiteral(" WHERE MovID >= ? AND MovID < ?") +
                             (elenco.isEmpty() ? QString()
                                               : QStringLiteral(" AND +RisorsaID IN ") + elenco);

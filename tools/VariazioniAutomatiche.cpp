@@ -11,6 +11,7 @@
 #include "platform/jet/cachepagine.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -145,18 +146,7 @@ bool EseguiVariazione(const Variazione& v) {
                 // moves through its seconds: the same rows as at once. A
                 // change runs at once: in stretches the engine took twice as
                 // long over it.
-                const qint64 primo =
-                    db.OpenRecordset(QStringLiteral("SELECT min(MovID) FROM T_Mov"),
-                                     jet::dbOpenSnapshot)
-                        ->Fields(0)
-                        .Value()
-                        .toLongLong();
-                const qint64 ultimo =
-                    db.OpenRecordset(QStringLiteral("SELECT max(MovID) FROM T_Mov"),
-                                     jet::dbOpenSnapshot)
-                        ->Fields(0)
-                        .Value()
-                        .toLongLong();
+                const auto [primo, ultimo] = IntervalloMovimenti(db);
                 const QString sql = v.istruzione +
                                     QStringLiteral(" WHERE MovID BETWEEN ? AND ? AND (") + v.dove +
                                     QLatin1Char(')');

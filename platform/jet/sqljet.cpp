@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -452,33 +453,36 @@ void SommaPerFine(sqlite3_context* ctx) {
     sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// RACCOLTA's values while it runs: the count per row first, then each row's.
+// RACCOLTA's values while it runs: the count per row first, then each row's,
+// in a buffer of the engine's own allocator that becomes the result as it is.
 constexpr int kMaxValoriRaccolta = 8;
+struct Valori {
+    double* v = nullptr;
+    sqlite3_uint64 n = 0, spazio = 0;
+};
 
 void RaccoltaPasso(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto** p = static_cast<std::vector<double>**>(
-        sqlite3_aggregate_context(ctx, sizeof(std::vector<double>*)));
+    auto* p = static_cast<Valori*>(sqlite3_aggregate_context(ctx, sizeof(Valori)));
     if (!p) return sqlite3_result_error_nomem(ctx);
-    try {
-        if (!*p) {
-            *p = new std::vector<double>;
-            (*p)->push_back(argc);
-        }
-        for (int i = 0; i < argc; ++i)
-            (*p)->push_back(sqlite3_value_type(argv[i]) == SQLITE_NULL
-                                ? std::numeric_limits<double>::quiet_NaN()
-                                : sqlite3_value_double(argv[i]));
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(ctx);
+    if (p->n + sqlite3_uint64(argc) + 1 > p->spazio) {
+        const sqlite3_uint64 spazio = std::max<sqlite3_uint64>(4096, p->spazio * 2);
+        auto* v = static_cast<double*>(sqlite3_realloc64(p->v, spazio * sizeof(double)));
+        if (!v) return sqlite3_result_error_nomem(ctx);
+        p->v = v;
+        p->spazio = spazio;
+        if (p->n == 0) p->v[p->n++] = argc;
     }
+    for (int i = 0; i < argc; ++i)
+        p->v[p->n++] = sqlite3_value_type(argv[i]) == SQLITE_NULL
+                           ? std::numeric_limits<double>::quiet_NaN()
+                           : sqlite3_value_double(argv[i]);
 }
 
 void RaccoltaFine(sqlite3_context* ctx) {
-    auto** p = static_cast<std::vector<double>**>(sqlite3_aggregate_context(ctx, 0));
-    if (!p || !*p) return sqlite3_result_null(ctx);
-    std::unique_ptr<std::vector<double>> v(*p);
-    *p = nullptr;
-    sqlite3_result_blob64(ctx, v->data(), v->size() * sizeof(double), SQLITE_TRANSIENT);
+    auto* p = static_cast<Valori*>(sqlite3_aggregate_context(ctx, 0));
+    if (!p || !p->v) return sqlite3_result_null(ctx);
+    sqlite3_result_blob64(ctx, p->v, p->n * sizeof(double), sqlite3_free);
+    p->v = nullptr;
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
 }
 
 void ScritturaGrezza(benchmark::State& st, const QString& percorso,
-                     const QList<QByteArray>& istruzioni) {
+                     const QList<QByteArray>& istruzioni, int cacheMB) {
     sqlite3* db = nullptr;
     const auto esegui = [&](const char* sql) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -279,7 +279,8 @@ void ScritturaGrezza(benchmark::State& st, const QString& percorso,
     if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READWRITE,
                         nullptr) != SQLITE_OK) {
         st.SkipWithError(sqlite3_errmsg(db));
-    } else if (esegui("PRAGMA cache_size=-16000") && esegui("PRAGMA synchronous=FULL") &&
+    } else if (esegui(("PRAGMA cache_size=-" + QByteArray::number(cacheMB * 1000)).constData()) &&
+               esegui("PRAGMA synchronous=FULL") &&
                esegui("BEGIN")) {
         bool riuscite = true;
         for (const QByteArray& sql : istruzioni) riuscite = riuscite && esegui(sql.constData());

@@ -115,11 +115,12 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
                             const std::function<void()>& grezzo,
                             const std::function<void()>& prepara = {});
 
-// A statement run straight through SQLite on the file at `percorso`, in one
-// transaction committed to disk, with the program's page cache: the raw
-// side of a change. A failure ends the benchmark with the engine's message.
+// Statements run straight through SQLite on the file at `percorso`, in one
+// transaction committed to disk, with a page cache of cacheMB (the
+// program's usual one by default): the raw side of a change. A failure ends
+// the benchmark with the engine's message.
 void ScritturaGrezza(benchmark::State& st, const QString& percorso,
-                     const QList<QByteArray>& istruzioni);
+                     const QList<QByteArray>& istruzioni, int cacheMB = 16);
 
 // The median of the values (0 for none).
 double Mediana(std::vector<double> valori);

@@ -5,7 +5,8 @@
 // transfers, and the conversion of payees into destinations, each with peak
 // memory, and each beside the raw SQLite statements that make the same
 // change of the rows on a copy of the same file, in the same run (the
-// engine's own pace, with the program's usual page cache). After each run
+// engine's own pace, with the page cache the program takes for a bulk
+// change). After each run
 // the totals and balances are checked against the sums of the settled rows.
 // The reorganisation alone is timed once, for scale.
 
@@ -158,7 +159,8 @@ void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qi
         },
         [&] {
             bench::ScritturaGrezza(st, copia,
-                                   {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)});
+                                   {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)},
+                                   kCacheVariazioneMB);
         },
         [&] { avanti = !avanti; });
     QFile::remove(copia);
@@ -241,7 +243,8 @@ void EliminaRisorsa(benchmark::State& st) {
                                    {"DELETE FROM T_Mov WHERE Giroconto IN (SELECT Giroconto FROM "
                                     "T_Mov WHERE RisorsaID=" +
                                         r + " AND Giroconto<>0)",
-                                    "DELETE FROM T_Mov WHERE RisorsaID=" + r});
+                                    "DELETE FROM T_Mov WHERE RisorsaID=" + r},
+                                   kCacheVariazioneMB);
         });
     QFile::remove(copia);
     if (!fatta || interfaccia.Messaggi) {
@@ -277,7 +280,8 @@ void SoggettiInDestinazioni(benchmark::State& st) {
                  "SoggettoID), SoggettoID = NULL WHERE SoggettoID IS NOT NULL",
                  "UPDATE T_Mov SET DestinazioneID = SoggettoID + (SELECT min(d - s) FROM "
                  "temp.d), SoggettoID = NULL WHERE +SoggettoID IS NOT NULL",
-                 "DELETE FROM T_Soggetti"});
+                 "DELETE FROM T_Soggetti"},
+                kCacheVariazioneMB);
         });
     QFile::remove(copia);
     if (interfaccia.Messaggi) st.SkipWithError("trasformazione non riuscita");

@@ -55,11 +55,6 @@ private:
 // MovIDs of one statement of a run: the rows are changed a stretch at a time,
 // so that the bar moves.
 constexpr qint64 kTrattoVariazione = 100000;
-// The archive's pages a run keeps in memory (16 MB otherwise): its rows lie
-// all over the file, and with the smaller cache the engine wrote and read
-// back most pages many times over (a deletion of 181,808 of 1 million rows:
-// 12 s against 7 s).
-constexpr int kCacheVariazioneMB = 64;
 
 // The accounts of the rows that meet the condition, added to elenco.
 void RisorseDi(jet::Database& db, const QString& sql, const QVariantList& valori,

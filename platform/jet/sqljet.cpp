@@ -465,7 +465,14 @@ void RaccoltaPasso(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* p = static_cast<Valori*>(sqlite3_aggregate_context(ctx, sizeof(Valori)));
     if (!p) return sqlite3_result_error_nomem(ctx);
     if (p->n + sqlite3_uint64(argc) + 1 > p->spazio) {
-        const sqlite3_uint64 spazio = std::max<sqlite3_uint64>(4096, p->spazio * 2);
+        // No larger than a value the connection takes: past it, an error
+        // at once rather than memory spent on a result it would refuse.
+        const sqlite3_uint64 massimo =
+            sqlite3_uint64(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)) /
+            sizeof(double);
+        if (p->n + sqlite3_uint64(argc) + 1 > massimo) return sqlite3_result_error_toobig(ctx);
+        const sqlite3_uint64 spazio =
+            std::min(massimo, std::max<sqlite3_uint64>(4096, p->spazio * 2));
         auto* v = static_cast<double*>(sqlite3_realloc64(p->v, spazio * sizeof(double)));
         if (!v) return sqlite3_result_error_nomem(ctx);
         p->v = v;

@@ -299,6 +299,16 @@ void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
     st.counters[std::string(nome) + "_1M_su_10k"] = d > 0 ? m / d : 0;
 }
 
+void RiportaProgrammaEGrezzo(benchmark::State& st, const std::vector<double> programma[2],
+                             const std::vector<double> grezzo[2]) {
+    RiportaMilioneSuDiecimila(st, "calcolo", programma[0], programma[1]);
+    RiportaMilioneSuDiecimila(st, "grezzo", grezzo[0], grezzo[1]);
+    for (int i = 0; i < 2; ++i) {
+        const double g = Mediana(grezzo[i]);
+        st.counters[i ? "rapporto_1M" : "rapporto_10k"] = g > 0 ? Mediana(programma[i]) / g : 0;
+    }
+}
+
 void MisuraATurni(benchmark::State& st, const std::function<double(int)>& misura,
                   const std::function<void()>& azzera) {
     misura(0);

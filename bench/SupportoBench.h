@@ -129,6 +129,11 @@ double Mediana(std::vector<double> valori);
 void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
                                const std::vector<double>& diecimila,
                                const std::vector<double>& milione);
+// Beside RiportaMilioneSuDiecimila's "calcolo" counters, the same for the
+// raw statement's microseconds (grezzo_...) and, on each side, the program's
+// median over the raw one's (rapporto_10k, rapporto_1M).
+void RiportaProgrammaEGrezzo(benchmark::State& st, const std::vector<double> programma[2],
+                             const std::vector<double> grezzo[2]);
 // The rounds of a side-by-side measure of the 10k (0) and the 1M side (1):
 // each side once to warm its caches, then azzera() drops what they recorded;
 // then in turns, the side going first alternating every round. misura gives

@@ -131,15 +131,37 @@ QString StessaDomanda(const Tutto& t) {
     return QString::fromLatin1(sql + " GROUP BY 1 ORDER BY 1");
 }
 
+// The same sums at the engine's pace: one pass over the rows of the period
+// (the account's through its index), their amounts converted and added up
+// by category or payee ID, the names left out.
+QString StessaDomandaGrezza(const Tutto& t) {
+    const QByteArray voce = t.tipo == frmAnaGrafici::Soggetti ? "SoggettoID" : "GruppoID";
+    const QByteArray importo = t.risorsa ? "(ifnull(M.Ent, 0) - ifnull(M.Usc, 0))"
+                                         : "(ifnull(M.Ent, 0) - ifnull(M.Usc, 0)) * V.cambio";
+    QByteArray sql = "SELECT +M." + voce + ", sum(" + importo + "), count(*) FROM T_Mov AS M " +
+                     (t.risorsa ? QByteArray()
+                                : QByteArray("LEFT JOIN T_Risorse AS R ON R.RisorsaID = "
+                                             "M.RisorsaID LEFT JOIN T_Valute AS V ON V.ValutaID "
+                                             "= R.ValutaID ")) +
+                     "WHERE M.sal = '*' AND " +
+                     (t.risorsa ? "M.RisorsaID = " + QByteArray::number(t.risorsa) + " AND M.dtA"
+                                : QByteArray("ifnull(M.Giroconto, 0) = 0 AND +M.dtA")) +
+                     " BETWEEN " + QByteArray::number(jet::SerialeDaData(QDate(1990, 1, 1))) +
+                     " AND " + QByteArray::number(jet::SerialeDaData(QDate(2025, 12, 31)));
+    if (t.segno) sql += " AND " + importo + (t.segno > 0 ? " > 0" : " < 0");
+    return QString::fromLatin1(sql + " GROUP BY 1");
+}
+
 // The breakdown over 1990-2025 computed by the window on both archives in
-// turns; then each side's slices against the same question's rows.
+// turns, each time beside the same sums at the engine's pace on the same
+// side; then each side's slices against the same question's rows.
 void TuttoSuDiecimila(benchmark::State& st, const Tutto& t) {
     const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
     frmAnaGrafici& f = Finestra(t.tipo, "01-01-1990", "31-12-2025");
     SelezionaID(f.cboRisorsa, t.risorsa);
     (t.segno > 0 ? f.optEnt : t.segno < 0 ? f.optUsc : f.optEntUsc)->setChecked(true);
     bench::ArchivioAccanto diecimila(generati[0].percorso);
-    std::vector<double> tempi[2];
+    std::vector<double> tempi[2], grezzi[2];
     Fette fette[2];
     bench::MisuraATurni(
         st,
@@ -151,11 +173,20 @@ void TuttoSuDiecimila(benchmark::State& st, const Tutto& t) {
             const double us = orologio.nsecsElapsed() / 1e3;
             tempi[i].push_back(us);
             fette[i] = FetteDi(f.grf);
+            // The same sums at the engine's pace, on the same side.
+            orologio.restart();
+            jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+                StessaDomandaGrezza(t), jet::dbOpenSnapshot);
+            for (; !rs->Eof(); rs->MoveNext()) benchmark::DoNotOptimize(rs->Fields(1).Value());
+            rs->Close();
+            grezzi[i].push_back(orologio.nsecsElapsed() / 1e3);
             return us;
         },
-        [&] { tempi[0].clear(), tempi[1].clear(); });
+        [&] {
+            for (int i = 0; i < 2; ++i) tempi[i].clear(), grezzi[i].clear();
+        });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
-    bench::RiportaMilioneSuDiecimila(st, "calcolo", tempi[0], tempi[1]);
+    bench::RiportaProgrammaEGrezzo(st, tempi, grezzi);
     for (int i = 0; i < 2; ++i) {
         diecimila.Usa(i == 0);
         Fette attese;

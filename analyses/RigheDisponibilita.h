@@ -5,8 +5,10 @@
 // currency for one account, in the main currency (at the account's rate,
 // 0 without one) over all accounts. Read a year at a time, each year's rows
 // sorted here; a period longer than a year reads the table once in its own
-// order and takes the order from the date index alone, where walking the
-// date index to every row would visit the file's pages many times over.
+// order, the transfers from their index, and takes each year's order from
+// the date index (one account: its account and date index) alone, where
+// walking an index to every row would visit the file's pages many times
+// over.
 
 #include <QDate>
 #include <QHash>

@@ -12,6 +12,8 @@ namespace {
 
 // MovIDs of one read of the table in a long period: the bar moves after each.
 constexpr qint64 kTrattoTabella = 50000;
+// The highest account ID whose rate a table holds (beyond it, a hash).
+constexpr qint64 kMassimoIDTabella = 100000;
 // Transactions named in one statement (each a bound value).
 constexpr int kMovimentiPerLettura = 500;
 
@@ -49,6 +51,17 @@ RigheDisponibilita::RigheDisponibilita(qint32 risorsa, const QDate& da, const QD
         for (; !rs->Eof(); rs->MoveNext())
             cambi_.insert(rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value().toDouble());
         rs->Close();
+        bool tabella = true;
+        qint64 massimo = 0;
+        for (auto k = cambi_.cbegin(); k != cambi_.cend(); ++k) {
+            tabella = tabella && k.key() >= 0 && k.key() <= kMassimoIDTabella;
+            massimo = std::max(massimo, k.key());
+        }
+        if (tabella) {
+            cambiPerID_.assign(size_t(massimo + 1), 0.0);
+            for (auto k = cambi_.cbegin(); k != cambi_.cend(); ++k)
+                cambiPerID_[size_t(k.key())] = k.value();
+        }
     }
     if (lungo_) {
         RaccogliTabella();
@@ -141,7 +154,11 @@ void RigheDisponibilita::RaccogliTabella() {
 
 double RigheDisponibilita::Cambio(double risorsa) const {
     if (risorsa_ != 0) return 1.0;
-    return std::isnan(risorsa) ? 0.0 : cambi_.value(qint64(risorsa), 0.0);
+    if (std::isnan(risorsa)) return 0.0;
+    if (!cambiPerID_.empty())
+        return risorsa >= 0 && risorsa < double(cambiPerID_.size()) ? cambiPerID_[size_t(risorsa)]
+                                                                    : 0.0;
+    return cambi_.value(qint64(risorsa), 0.0);
 }
 
 qint32 RigheDisponibilita::Giroconto(qint32 id) const {
@@ -176,9 +193,10 @@ bool RigheDisponibilita::Trova(qint64 id, RigaTabella& riga) const {
     return true;
 }
 
-// A long period's year comes from an index by date, then MovID: only the
-// rows of a date with a transfer among them need sorting, unless the engine
-// gave them otherwise.
+// A long period's year comes from an index by date, then MovID: within a
+// date only its transfers need moving, after its ordinary rows (which keep
+// their MovID order) and by number; unless the engine gave the rows
+// otherwise, then all are sorted.
 void RigheDisponibilita::OrdinaAnno() {
     if (!std::is_sorted(righe_.begin(), righe_.end(),
                         [](const RigaDisponibilita& x, const RigaDisponibilita& y) {
@@ -187,12 +205,21 @@ void RigheDisponibilita::OrdinaAnno() {
         std::sort(righe_.begin(), righe_.end(), PrimaNelGrafico);
         return;
     }
+    std::vector<RigaDisponibilita> giroconti;
     for (auto inizio = righe_.begin(); inizio != righe_.end();) {
-        bool giroconto = inizio->giroconto != 0;
-        auto fine = inizio + 1;
-        for (; fine != righe_.end() && fine->dta == inizio->dta; ++fine)
-            giroconto = giroconto || fine->giroconto != 0;
-        if (giroconto) std::sort(inizio, fine, PrimaNelGrafico);
+        auto fine = inizio;
+        auto ordinarie = inizio;
+        giroconti.clear();
+        for (; fine != righe_.end() && fine->dta == inizio->dta; ++fine) {
+            if (fine->giroconto != 0)
+                giroconti.push_back(*fine);
+            else
+                *ordinarie++ = *fine;
+        }
+        if (!giroconti.empty()) {
+            std::sort(giroconti.begin(), giroconti.end(), PrimaNelGrafico);
+            std::copy(giroconti.begin(), giroconti.end(), ordinarie);
+        }
         inizio = fine;
     }
 }

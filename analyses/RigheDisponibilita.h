@@ -63,7 +63,10 @@ private:
     QDate da_, a_;
     std::function<void(long, long)> avanza_;
     bool lungo_;
-    QHash<qint64, double> cambi_;  // account -> its rate, over all accounts
+    // Over all accounts each account's rate: by ID where the IDs are few
+    // enough for a table, else by hash.
+    std::vector<double> cambiPerID_;
+    QHash<qint64, double> cambi_;
     long numero_ = 0;
     long passi_ = 0, fatti_ = 0;  // steps of the bar
     int anno_;

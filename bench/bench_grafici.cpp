@@ -62,10 +62,12 @@ void DisponibilitaAnno(benchmark::State& st) {
     st.counters["punti"] = f.grf->NumRigheGrafico();
 }
 
-// The availability over every settled row beside one raw pass over them (a
-// count and the sum of their amounts, on a copy: the window holds the
-// archive), with the peak memory of the chart over the year 2005 and over
-// every row, each from the window alone.
+// The availability over every settled row beside one raw pass that reads
+// what the chart reads of them, each row's amount converted at its
+// account's rate (a count and the sum, on a copy: the window holds the
+// archive; the chart's date order is not in it), with the peak memory of
+// the chart over the year 2005 and over every row, each from the window
+// alone.
 void DisponibilitaTutta(benchmark::State& st) {
     const QString copia = bench::CopiaPerLetturaGrezza(bench::Archivio(1000000));
     frmAnaGrafici& f = Finestra(frmAnaGrafici::Disponibilita, "01-01-2005", "31-12-2005");
@@ -84,8 +86,9 @@ void DisponibilitaTutta(benchmark::State& st) {
     bench::ProgrammaAccantoGrezzo(
         st, [&] { f.Ricalcola(); },
         [&] {
-            grezza.Leggi("SELECT count(*), sum(ifnull(Ent,0) - ifnull(Usc,0)) FROM T_Mov WHERE "
-                         "sal = '*'",
+            grezza.Leggi("SELECT count(*), sum((ifnull(M.Ent, 0) - ifnull(M.Usc, 0)) * V.cambio) "
+                         "FROM T_Mov AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
+                         "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID WHERE M.sal = '*'",
                          {}, [&](const auto& colonna) { righe = colonna(0); });
         });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");

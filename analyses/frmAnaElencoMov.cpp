@@ -24,6 +24,7 @@
 #include "register/StatoRegistro.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -85,9 +86,9 @@ frmAnaElencoMov::frmAnaElencoMov()
     pulsanti->insertWidget(0, cmdElabora);
     cmdStampa->setText(QStringLiteral("&Stampa  "));
     cmdEsci->setText(QStringLiteral("Esci   "));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
+    cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
     ImpostaFacce(panImpostazioni, {cmdElabora}, {cmdFiltra, cmdStampa, cmdToExcel});
     resize(760, 480);

@@ -415,10 +415,9 @@ bool frmAnaElencoMov::ElaboraElenco() {
             if (!entrano || movimenti.empty()) grd->UltimaRiga(1);
         }
         if (!entrano || movimenti.empty()) {
-            Messaggio(entrano ? QStringLiteral("Nessun movimento trovato!")
-                              : QStringLiteral(
-                                    "Troppi movimenti trovati: restringere i criteri di ricerca!"),
-                      0);
+            Avviso(entrano ? QStringLiteral("Nessun movimento trovato!")
+                           : QStringLiteral(
+                                 "Troppi movimenti trovati: restringere i criteri di ricerca!"));
             return false;
         }
         ScriviElenco(grd, Progress, movimenti, col, esteso, colModalita_, risorsaID);

@@ -140,7 +140,7 @@ void frmAnaElencoMov::mnuSalvaNuova_Click() {
             },
             [](const QString& risposta) {
                 if (CercaIDDesc(QStringLiteral("T_Ricerche"), risposta) == 0) return true;
-                Messaggio(QStringLiteral("Ricerca già esistente!"), 0);
+                Avviso(QStringLiteral("Ricerca già esistente!"));
                 return false;
             });
         if (nome.isEmpty()) return;

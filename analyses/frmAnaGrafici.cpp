@@ -25,6 +25,7 @@
 #include "startup/CasellaData.h"
 #include "startup/Grafici.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -67,8 +68,8 @@ frmAnaGrafici::frmAnaGrafici()
 
     cmdStampa->setText(QStringLiteral("&Stampa  "));
     cmdEsci->setText(QStringLiteral("Esci   "));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
     // The view buttons stand first in the chart face's row.
     cmd2D = PulsanteEditor(this, "cmd2D", QStringLiteral("2D"));
@@ -218,10 +219,10 @@ void frmAnaGrafici::CostruisciGrafico() {
     cmdDown = PulsanteEditor(pan3D, "cmdDown", QString(), QStringLiteral("Elevazione -"));
     cmdLeft = PulsanteEditor(pan3D, "cmdLeft", QString(), QStringLiteral("Rotazione -"));
     cmdRight = PulsanteEditor(pan3D, "cmdRight", QString(), QStringLiteral("Rotazione +"));
-    cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    cmdDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    cmdLeft->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdRight->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    cmdUp->setIcon(IconaStandard(QStyle::SP_ArrowUp));
+    cmdDown->setIcon(IconaStandard(QStyle::SP_ArrowDown));
+    cmdLeft->setIcon(IconaStandard(QStyle::SP_ArrowLeft));
+    cmdRight->setIcon(IconaStandard(QStyle::SP_ArrowRight));
     auto* l3 = new QGridLayout(pan3D);
     l3->setContentsMargins(0, 0, 0, 0);
     l3->addWidget(cmdUp, 0, 1);

@@ -20,6 +20,7 @@
 #include "startup/CasellaData.h"
 #include "startup/Controlli.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -62,10 +63,10 @@ frmAnaMonitorStat::frmAnaMonitorStat()
     // panCmd at the bottom left, the progress bar beside it, help and exit
     // at the bottom right.
     cmdStampa->setText(QStringLiteral("&Stampa  "));
-    cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
     cmdEsci->setText(QStringLiteral("Esci   "));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
     chkPerc = Casella(this, "chkPerc", QStringLiteral("Mostra % "));
     panCmd = new QWidget(this);
@@ -231,7 +232,7 @@ bool frmAnaMonitorStat::Ricalcola() {
                 ColonnePercentuali();
             }
         }
-        if (vuota) Messaggio(QStringLiteral("Nessun movimento per i criteri di ricerca impostati!"), 0);
+        if (vuota) Avviso(QStringLiteral("Nessun movimento per i criteri di ricerca impostati!"));
     } catch (...) {
         Progress->setVisible(false);
         statistiche::SvuotaGriglia(grd);

@@ -22,6 +22,7 @@
 #include "register/Aperture.h"
 #include "register/StatoRegistro.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -57,10 +58,10 @@ frmAnaRiepiloghi::frmAnaRiepiloghi()
     cmdSimple = PulsanteEditor(this, "cmdSimple", QStringLiteral("Predefiniti"),
                                QStringLiteral("Riepiloghi predefiniti"));
     cmdStampa->setToolTip(QStringLiteral("Stampa"));
-    cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdAiuto->setText(QString());
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
     CostruisciImpostazioni();
 
     // cmdImpostazioni stands where cmdRicalcola does: one of them is shown.
@@ -292,13 +293,11 @@ void frmAnaRiepiloghi::Ricalcola() {
         }
         // Each capacity message once, after the read.
         if (t.troppeVoci)
-            Messaggio(QStringLiteral("Troppe voci trovate: vengono supportate al massimo %1 voci!")
-                          .arg(riepilogo::MaxVoci),
-                      0);
+            Avviso(QStringLiteral("Troppe voci trovate: vengono supportate al massimo %1 voci!")
+                       .arg(riepilogo::MaxVoci));
         if (t.troppeSottovoci)
-            Messaggio(QStringLiteral("Troppe sottovoci: vengono supportato al massimo %1 voci.")
-                          .arg(riepilogo::MaxSottovoci),
-                      0);
+            Avviso(QStringLiteral("Troppe sottovoci: vengono supportato al massimo %1 voci.")
+                       .arg(riepilogo::MaxSottovoci));
         trovato_ = !t.voci.empty();
         ImpostaAbilitato(cmdStampa, trovato_);
         ImpostaAbilitato(cmdGrafici, trovato_ && aperture::frmAnaRiepiloghiGrafici.Disponibile());

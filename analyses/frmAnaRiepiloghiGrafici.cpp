@@ -127,5 +127,5 @@ void frmAnaRiepiloghiGrafici::lst_Click() {
         }
         grf->RidisegnoGrafico(true);
     }
-    if (grf->NumColonneGrafico() == 0) Messaggio(QStringLiteral("Nessun dato trovato!"), 0);
+    if (grf->NumColonneGrafico() == 0) Avviso(QStringLiteral("Nessun dato trovato!"));
 }

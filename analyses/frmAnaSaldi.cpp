@@ -163,9 +163,8 @@ void frmAnaSaldi::Ricalcola() {
     const QDate s(cboAnno[0]->currentText().toInt(), cboMese[0]->currentIndex() + 1, 1);
     const QDate e(cboAnno[1]->currentText().toInt(), cboMese[1]->currentIndex() + 1, 1);
     if (!(e > s)) {
-        Messaggio(QStringLiteral(
-                      "La Data di inizio elaborazione deve essere inferiore alla data finale!"),
-                  0);
+        Avviso(QStringLiteral(
+            "La Data di inizio elaborazione deve essere inferiore alla data finale!"));
         return;
     }
     Clessidra clessidra;

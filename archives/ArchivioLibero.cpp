@@ -4,6 +4,6 @@
 
 bool bArchivioLibero(const QString& percorso) {
     if (!jet::ArchivioInUso(percorso)) return true;
-    Messaggio(TestoArchivioInUso, 0);
+    Avviso(TestoArchivioInUso);
     return false;
 }

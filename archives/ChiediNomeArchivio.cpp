@@ -30,15 +30,14 @@ QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
             if (!estensione.isEmpty() && nome.endsWith(estensione, Qt::CaseSensitive))
                 nome.chop(estensione.size());
             if (!NomeArchivioValido(nome)) {
-                Messaggio(QStringLiteral("Nome dell'archivio non valido: può contenere solo "
-                                         "lettere e numeri. L'estensione '") +
-                              estensione + QStringLiteral("' viene aggiunta automaticamente."),
-                          0);
+                Avviso(QStringLiteral("Nome dell'archivio non valido: può contenere solo "
+                                      "lettere e numeri. L'estensione '") +
+                       estensione + QStringLiteral("' viene aggiunta automaticamente."));
                 return false;
             }
             nome += estensione;
             if (EsisteFile(PercorsoConBarra(cartella) + nome)) {
-                Messaggio(QStringLiteral("Nome archivio già esistente!"), 0);
+                Avviso(QStringLiteral("Nome archivio già esistente!"));
                 return false;
             }
             return true;

@@ -5,13 +5,14 @@
 // every moment the archive's path holds either the old file or the new one,
 // and no other user of ours has the old one open. A copy that would lack
 // rows is asked about first, and the damaged file is then kept beside it.
+// An archive whose catalogue holds more than the program's own is made anew
+// from the program's own tables, once the user says so.
 #include <QApplication>
 #include <optional>
 
 #include "archives/frmComprimiRiparaShow.h"
 #include "archives/modManArc.h"
 #include "platform/win/Clessidra.h"
-#include "platform/win/Interfaccia.h"
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
@@ -26,6 +27,8 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                     Errore* danno) {
     QString connect = connectDato;
     short codiciDigitati = 0;
+    std::optional<jet::ArchivioAltrui> altrui;  // to be made anew, once asked
+    bool ricostruzioneTentata = false;
     for (;;) {
         win::Clessidra clessidra;
         try {
@@ -45,9 +48,43 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 clessidra.Fine();
                 return ConfermaRighePerdute(perdite, conservato);
             };
+            if (altrui) {
+                // The archive made anew from the program's own, once the
+                // user says so; then repaired and compacted as any other.
+                auto ricostruisci = [&](const QString& conservato) {
+                    finestra.reset();
+                    clessidra.Fine();
+                    const bool si = ConfermaRicostruzione(*altrui, conservato);
+                    if (si && qobject_cast<QApplication*>(QCoreApplication::instance()))
+                        finestra.emplace(QApplication::activeWindow());
+                    return si;
+                };
+                const bool fatto = jet::RicostruisciDalleProprie(
+                    percorso, connect, SchemaDelProgramma(), ricostruisci, avanza);
+                altrui.reset();
+                if (!fatto) return;
+                continue;
+            }
             jet::RiparaECompatta(percorso, percorso, connect, avanza, conferma,
                                  &SchemaDelProgramma());
             break;
+        } catch (const jet::GiornaleAccantonato& e) {
+            // The archive is as it was: its repair goes on without that journal.
+            clessidra.Fine();
+            Avviso(TestoGiornaleAccantonato(e));
+            continue;
+        } catch (const jet::ArchivioAltrui& e) {
+            clessidra.Fine();
+            // Not an archive of ours as it is: nothing of it was read or
+            // written. One that holds only more than ours can be made anew.
+            if (e.Ricostruibile && !ricostruzioneTentata) {
+                ricostruzioneTentata = true;
+                altrui.emplace(e);
+                continue;
+            }
+            AvvisoArchivio(TestoArchivioEstraneo(e));
+            if (danno) *danno = e;
+            return;
         } catch (const jet::ArchivioIrreparabile& e) {
             clessidra.Fine();
             // The user who answered No to the lost rows knows already that
@@ -64,18 +101,10 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 *danno = e;
                 return;
             }
-            // Not an archive of ours: nothing of it was read or written.
-            if (e.Number == jet::err::ArchivioEstraneo) {
-                win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(percorso),
-                                                    TitoloProgramma, win::Icona::Esclamazione,
-                                                    win::Pulsanti::OK);
-                if (danno) *danno = e;
-                return;
-            }
             // Another user has the archive open: it is left as it is, for
             // the opening to try again at a later time it has it alone.
             if (e.Number == jet::err::FileBloccato) {
-                if (bDaGestione) Messaggio(TestoArchivioInUso, 0);
+                if (bDaGestione) Avviso(TestoArchivioInUso);
                 return;
             }
             if (e.Number == kCodiceMancante || e.Number == kCodiceErrato) {

@@ -14,6 +14,7 @@
 #include "archives/modManArc.h"
 #include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
+#include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/SchemaArchivio.h"
@@ -22,7 +23,7 @@
 void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice) {
     const TManArcConfig& c = ManArcConfig();
     const QString nome = DividiPercorso(DividiPercorso(percorso, 1), 4);
-    if (!QFileInfo(c.db_DirCopie).isDir()) QDir().mkdir(c.db_DirCopie);
+    if (!QFileInfo(c.db_DirCopie).isDir()) win::NuovaCartellaPrivata(c.db_DirCopie);
     CopiaArchivio(percorso, PercorsoConBarra(c.db_DirCopie) + nome + c.db_BackupExt, bChiedi,
                   codice);
 }
@@ -36,9 +37,10 @@ void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData,
         Avviso(QStringLiteral("Destinazione uguale all'originale!"));
         return;
     }
-    const bool riuscita = frmManArcCopieSicEsegui::Avvia(sorgente, destinazione);
+    bool avvisato = false;
+    const bool riuscita = frmManArcCopieSicEsegui::Avvia(sorgente, destinazione, &avvisato);
     if (!riuscita) return;
-    if (bChiedi) Avviso(QStringLiteral("Copia di sicurezza eseguita!"));
+    if (bChiedi && !avvisato) Avviso(QStringLiteral("Copia di sicurezza eseguita!"));
     frmManArcCopieSicEsegui::Scarica();
     RegistraDataCopia(sorgente, codice);
 }
@@ -74,32 +76,33 @@ QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destin
     if (risultato == ZIP_ER_READ &&
         GuastoLettura(erroreSistema, sorgente, nullptr) == GuastoSistema::LetturaFallita)
         return TestoGuasto(GuastoSistema::LetturaFallita, sorgente);
+    // The cause in words, naming the file; the component's number after it.
+    QString testo;
     QString nominato;
-    switch (GuastoZip(risultato, erroreSistema, destinazione, &nominato)) {
-        case GuastoSistema::ScritturaFallita:
-            return TestoGuasto(GuastoSistema::ScritturaFallita, nominato);
-        case GuastoSistema::DiscoPieno:
-            return QStringLiteral("Disco pieno!");
-        case GuastoSistema::CartellaNonScrivibile:
-        case GuastoSistema::FileNonScrivibile:
-            return QStringLiteral(
-                "Impossibile salvare il file: il disco potrebbe essere protetto da scrittura!");
-        case GuastoSistema::CartellaMancante:
-        case GuastoSistema::FileMancante:
-            return QStringLiteral("Disco o percorso di salvataggio non trovato!");
-        default:
-            break;
+    const GuastoSistema g = GuastoZip(risultato, erroreSistema, destinazione, &nominato);
+    if (g != GuastoSistema::Nessuno) {
+        testo = TestoGuasto(g, nominato);
+    } else {
+        switch (risultato) {
+            case ZIP_ER_WRITE:
+            case ZIP_ER_CLOSE:
+            case ZIP_ER_TMPOPEN:
+            case ZIP_ER_RENAME:
+            case ZIP_ER_REMOVE:
+                testo = QStringLiteral("Errore durante la scrittura della copia di sicurezza ") +
+                        destinazione +
+                        (erroreSistema ? QStringLiteral(": ") + DescrizioneErrno(erroreSistema)
+                                       : QString()) +
+                        QLatin1Char('.');
+                break;
+            default:
+                testo = QStringLiteral("Errore in creazione della copia di sicurezza ") +
+                        destinazione + QStringLiteral(" dell'archivio ") + sorgente +
+                        QLatin1Char('.');
+                break;
+        }
     }
-    switch (risultato) {
-        case ZIP_ER_WRITE:
-        case ZIP_ER_CLOSE:
-        case ZIP_ER_TMPOPEN:
-        case ZIP_ER_RENAME:
-        case ZIP_ER_REMOVE:
-            return QStringLiteral("Errore durante la scrittura del file!");
-        default:
-            return QStringLiteral("Errore in creazione copia di sicurezza!");
-    }
+    return testo + QStringLiteral("\r\n\r\nErrore ZIP: ") + QString::number(risultato);
 }
 
 QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& cartella) {
@@ -123,4 +126,14 @@ QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& car
         if (g != GuastoSistema::Nessuno) return TestoGuasto(g, cartella);
     }
     return QStringLiteral("Errore durante la lettura della copia di sicurezza!");
+}
+
+QString TestoCopiaRecuperata(const QString& cartella, const QString& nome,
+                             const QString& nomeCopia) {
+    QString t = QStringLiteral("Copia recuperata nel nuovo archivio ") + cartella + nome +
+                QLatin1Char('.');
+    if (!nomeCopia.isEmpty() && nomeCopia.compare(nome, Qt::CaseInsensitive) != 0)
+        t += QStringLiteral(" L'archivio ") + nomeCopia +
+             QStringLiteral(" c'era già e resta com'era: i due archivi sono distinti.");
+    return t + QStringLiteral("\r\n\r\nAprire ora l'archivio ") + nome + QStringLiteral("?");
 }

@@ -17,8 +17,14 @@ void RegistraDataCopia(const QString& percorso, const QString& codice);
 
 // The texts of the zip component's failures, from its result and the errno
 // behind it: writing the backup `destinazione` of the archive `sorgente`
-// (a device that fails is named with its file), extracting into the
-// archives' folder `cartella`.
+// (the cause in words naming its file, the component's number after it; a
+// device that fails reading the archive names the archive), extracting into
+// the archives' folder `cartella`.
 QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione,
                          const QString& sorgente);
 QString TestoErroreRecupero(int risultato, int erroreSistema, const QString& cartella);
+// What a restore made: the new archive `nome` of the archives' folder
+// `cartella` (with its final "/"), beside the one of the copy's own name
+// `nomeCopia` when that was taken, and the question whether to open it.
+QString TestoCopiaRecuperata(const QString& cartella, const QString& nome,
+                             const QString& nomeCopia);

@@ -3,6 +3,7 @@
 // words, and for the transactions their numbers and dates; and of a file
 // that is no archive of the program.
 #include <QHash>
+#include <algorithm>
 
 #include "archives/modManArc.h"
 #include "startup/modGenerale.h"
@@ -134,12 +135,121 @@ namespace {
 const QString kNonCreati =
     QStringLiteral("tabelle, viste, indici o comandi che il programma non crea.");
 
+// "la vista Mia", "la tabella T_Mov definita in un altro modo".
+QString VoceInParole(const jet::VoceEstranea& v) {
+    using Motivo = jet::VoceEstranea::Motivo;
+    static const QHash<QString, QString> tipi = {
+        {QStringLiteral("table"), QStringLiteral("la tabella ")},
+        {QStringLiteral("view"), QStringLiteral("la vista ")},
+        {QStringLiteral("index"), QStringLiteral("l'indice ")},
+        {QStringLiteral("trigger"), QStringLiteral("il comando automatico (trigger) ")},
+    };
+    QString testo = tipi.value(v.Tipo, QStringLiteral("la voce ")) + v.Nome;
+    switch (v.Perche) {
+        case Motivo::Sconosciuta:
+            break;
+        case Motivo::Diversa:
+            testo += QStringLiteral(" definita in un altro modo");
+            break;
+        case Motivo::Ripetuta:
+            testo += QStringLiteral(" ripetuta");
+            break;
+        case Motivo::Pagine:
+            testo += QStringLiteral(" con pagine che non sono le sue");
+            break;
+    }
+    return testo;
+}
+
+// The rows named one by one, up to this many.
+constexpr int kVociNominate = 5;
+
+// What a catalogue holds that the program does not make, in words.
+// The program's own entries made otherwise come first; the indexes the
+// engine makes for a table's keys go unnamed, with their table.
+QString VociInParole(const QVector<jet::VoceEstranea>& tutte) {
+    QVector<jet::VoceEstranea> voci;
+    for (const jet::VoceEstranea& v : tutte)
+        if (!v.Nome.startsWith(QLatin1String("sqlite_autoindex_"), Qt::CaseInsensitive))
+            voci.push_back(v);
+    if (voci.isEmpty()) return kNonCreati;
+    std::stable_partition(voci.begin(), voci.end(), [](const jet::VoceEstranea& v) {
+        return v.Perche != jet::VoceEstranea::Motivo::Sconosciuta;
+    });
+    QStringList parole;
+    for (int i = 0; i < voci.size() && i < kVociNominate; ++i) parole << VoceInParole(voci[i]);
+    if (voci.size() > kVociNominate)
+        parole << QStringLiteral("altre ") + QString::number(voci.size() - kVociNominate) +
+                      QStringLiteral(" voci");
+    return ElencoParole(parole) + QStringLiteral(", che il programma non crea.");
+}
+
+const QString kNonModificato = QStringLiteral(" Il file non viene aperto né modificato.");
+
+// The words of an archive the program does not open, without what a repair
+// can do with it.
+QString TestoAltrui(const jet::ArchivioAltrui& e) {
+    using Forma = jet::ArchivioAltrui::Forma;
+    const QString file = QStringLiteral("Il file ") + e.Percorso;
+    switch (e.Come) {
+        case Forma::Wal:
+            return file +
+                   QStringLiteral(
+                       " è un archivio SQLite in modalità WAL (o ha accanto un file "
+                       "-wal di quella modalità), che ") +
+                   TitoloProgramma +
+                   QStringLiteral(
+                       " non usa: il file non viene aperto né modificato, e nemmeno "
+                       "ciò che gli sta accanto. Il programma che l'ha scritto può "
+                       "riportarlo alla modalità consueta (journal_mode=DELETE).");
+        case Forma::Utf16:
+            return file + QStringLiteral(" è un archivio SQLite con i testi in UTF-16, che ") +
+                   TitoloProgramma + QStringLiteral(" non usa.") + kNonModificato;
+        case Forma::Catalogo:
+            break;
+    }
+    return file + QStringLiteral(" non è un archivio di ") + TitoloProgramma +
+           QStringLiteral(": contiene ") + VociInParole(e.Voci) + kNonModificato;
+}
+
 }  // namespace
 
-QString TestoArchivioEstraneo(const QString& percorso) {
-    return QStringLiteral("Il file ") + percorso + QStringLiteral(" non è un archivio di ") +
-           TitoloProgramma + QStringLiteral(": contiene ") + kNonCreati +
-           QStringLiteral(" Il file non viene aperto né modificato.");
+QString TestoArchivioEstraneo(const Errore& e) {
+    const auto* altrui = dynamic_cast<const jet::ArchivioAltrui*>(&e);
+    if (!altrui)
+        return QStringLiteral("Il file ") + e.Percorso + QStringLiteral(" non è un archivio di ") +
+               TitoloProgramma + QStringLiteral(": contiene ") + kNonCreati + kNonModificato;
+    QString testo = TestoAltrui(*altrui);
+    if (altrui->Ricostruibile)
+        testo += QStringLiteral(
+            " \"Ottimizza / Ripara\" della gestione archivi può tentare di ricostruirlo dalle "
+            "sole tabelle del programma, conservando accanto il file così com'è.");
+    return testo;
+}
+
+void AvvisoArchivio(const QString& parole) {
+    MostraMessaggio(parole, {.icona = win::Icona::Esclamazione});
+}
+
+bool ConfermaRicostruzione(const jet::ArchivioAltrui& e, const QString& conservato) {
+    return Messaggio(TestoAltrui(e).replace(kNonModificato, QString()) +
+                         QStringLiteral("\r\n\r\nRicostruire l'archivio dalle sole tabelle del "
+                                        "programma? Ciò che il programma non crea non sarà "
+                                        "copiato; l'archivio così com'è sarà conservato accanto a "
+                                        "quello ricostruito, con il nome ") +
+                         conservato + QStringLiteral(". Rispondendo No il file resta com'era."),
+                     TipoMessaggio::Domanda) == RispostaMessaggio::Si;
+}
+
+QString TestoGiornaleAccantonato(const jet::GiornaleAccantonato& e) {
+    return QStringLiteral("Accanto all'archivio ") + e.Percorso +
+           QStringLiteral(" c'era il giornale ") + e.Giornale +
+           QStringLiteral(
+               " di una scrittura interrotta che non appartiene all'archivio così com'è ora (per "
+               "esempio perché al suo posto è stata messa una copia dopo l'interruzione). Il "
+               "giornale non è stato applicato: l'archivio è rimasto com'era e il giornale è "
+               "stato conservato con il nome ") +
+           e.Accantonato + QLatin1Char('.');
 }
 
 QString TestoCopiaEstranea(const QString& copia) {
@@ -189,5 +299,5 @@ bool ConfermaRighePerdute(const QVector<jet::RighePerdute>& perdite, const QStri
                                         "L'archivio danneggiato sarà conservato così com'è "
                                         "accanto a quello riparato, con il nome ") +
                          conservato + QStringLiteral(". Rispondendo No l'archivio resta com'era."),
-                     2) == 1;
+                     TipoMessaggio::Domanda) == RispostaMessaggio::Si;
 }

@@ -15,7 +15,6 @@
 #include "platform/ErroriSistema.h"
 #include "platform/FileSostitutivo.h"
 #include "platform/jet/jet.h"
-#include "startup/FileCartelle.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ QString Cartella(const QString& percorso) { return QFileInfo(percorso).absoluteP
 
 // The copy's step: a stop asked for is seen within one.
 constexpr off_t kPassoCopia = off_t(64) << 20;
-
-int Chiudi(int& fd) {
-    if (fd < 0) return 0;
-    const int r = ::close(fd);
-    fd = -1;
-    return r;
-}
 
 }  // namespace
 
@@ -68,27 +60,7 @@ bool FormatoArchivio(const QByteArray& inizio, qint64 dimensione) {
     return valori >= kValoriMinimi;
 }
 
-mode_t ModoCopia(const QString& sorgente) {
-    struct stat st {};
-    if (::stat(Nativo(sorgente).constData(), &st) != 0) return 0600;
-    return (st.st_mode & 07777) | S_IWUSR;
-}
-
-FileProvvisorio::FileProvvisorio(const QString& cartella) {
-    QByteArray modello = Nativo(PercorsoConBarra(cartella) + QStringLiteral(".zoq-copia-XXXXXX"));
-    fd_ = ::mkostemp(modello.data(), O_CLOEXEC);
-    errore_ = fd_ < 0 ? errno : 0;
-    if (fd_ >= 0) percorso_ = modello;
-}
-
-FileProvvisorio::~FileProvvisorio() {
-    ::Chiudi(fd_);
-    if (!percorso_.isEmpty()) ::unlink(percorso_.constData());
-}
-
-QString FileProvvisorio::Percorso() const { return QFile::decodeName(percorso_); }
-
-int FileProvvisorio::Chiudi() { return ::Chiudi(fd_) == 0 ? 0 : errno; }
+mode_t ModoCopia(const QString& sorgente) { return ModoSostituito(sorgente, 0600) | S_IWUSR; }
 
 int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura,
                           const std::function<bool()>& fermato) {
@@ -169,7 +141,8 @@ CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cart
             pieno = true;
             continue;
         }
-        auto copia = std::make_unique<FileProvvisorio>(cartella);
+        auto copia = std::make_unique<FileSostitutivo>(FileSostitutivo::NellaCartella{cartella},
+                                                       QStringLiteral(".zoq-copia-"));
         if (copia->fd() < 0) {
             // A folder that takes no new file: the next one may.
             if (senzaSpazio(copia->ErroreCreazione()))
@@ -198,34 +171,35 @@ CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cart
     return esito;
 }
 
-void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
+std::unique_ptr<FileSostitutivo> CopiaPrivata(const QString& sorgente, const QString& destinazione,
+                                              mode_t modo) {
     // Checked before a byte is written: a full disk takes no half copy.
     const qint64 libero = SpazioLibero(Cartella(destinazione));
     if (libero >= 0 && libero < SpazioPerCopia(sorgente)) SollevaErroreFile(ENOSPC, destinazione);
-    FileSostitutivo copia(destinazione, QStringLiteral(".zoq-copia-"));
-    if (copia.fd() < 0) SollevaErroreFile(copia.ErroreCreazione(), destinazione);
+    auto copia = std::make_unique<FileSostitutivo>(
+        destinazione, QLatin1Char('.') + QFileInfo(destinazione).fileName() + QLatin1Char('.'));
+    if (copia->fd() < 0) SollevaErroreFile(copia->ErroreCreazione(), destinazione);
     bool lettura = false;
-    int errore = CopiaArchivioCoerente(sorgente, copia.fd(), &lettura);
+    int errore = CopiaArchivioCoerente(sorgente, copia->fd(), &lettura);
     if (errore && lettura) SollevaErroreLetturaFile(errore, sorgente);
-    if (!errore) errore = copia.Concludi(modo);
-    if (!errore) errore = copia.Collega();
+    if (!errore) errore = copia->Concludi(modo);
     if (errore) SollevaErroreFile(errore, destinazione);
+    return copia;
+}
+
+void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
+    if (const int e = CopiaPrivata(sorgente, destinazione, modo)->Collega())
+        SollevaErroreFile(e, destinazione);
 }
 
 void RinominaArchivio(const QString& da, const QString& a) {
-    const QByteArray vecchio = Nativo(da);
-    const QByteArray nuovo = Nativo(a);
-    if (::renameat2(AT_FDCWD, vecchio.constData(), AT_FDCWD, nuovo.constData(), RENAME_NOREPLACE) !=
-        0) {
-        const int e = errno;
-        if (e != EINVAL && e != ENOSYS) SollevaErroreFile(e, da);
-        if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) SollevaErroreFile(EEXIST, a);
-        if (::rename(vecchio.constData(), nuovo.constData()) != 0) SollevaErroreFile(errno, da);
-    }
-    // A journal left under the old name would belong to no archive. The
-    // file is whole under one of its names whatever the folder's sync gives.
-    ::unlink((vecchio + "-journal").constData());
-    SincronizzaCartella(Cartella(a));
+    bool rinominato = false;
+    const int e = RinominaNuovo(da, a, &rinominato);
+    // The file is whole under one of its names whatever the folder's sync
+    // gives.
+    if (e && !rinominato) SollevaErroreFile(e, da);
+    // A journal left under the old name would belong to no archive.
+    ::unlink((Nativo(da) + "-journal").constData());
 }
 
 void EliminaArchivio(const QString& percorso) {

@@ -13,33 +13,18 @@
 #include <memory>
 
 #include "platform/ErroriSistema.h"
+#include "platform/FileSostitutivo.h"
 
 // Copies the archive file to a new file (mode `modo`) as one consistent
 // state of it (CopiaArchivioCoerente; 3045 when that cannot be had); 58 when
 // the name is taken. A folder whose disk has no room for the copy is refused
 // before anything is written (61, the disk full naming the new file).
 void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo);
-
-// A new file of the folder for its owner alone (0600), under a hidden name
-// the manager does not list; removed when it goes, whatever happened.
-class FileProvvisorio {
-public:
-    explicit FileProvvisorio(const QString& cartella);
-    ~FileProvvisorio();
-    FileProvvisorio(const FileProvvisorio&) = delete;
-    FileProvvisorio& operator=(const FileProvvisorio&) = delete;
-    // -1 when it could not be made: ErroreCreazione() is the errno.
-    int fd() const { return fd_; }
-    int ErroreCreazione() const { return errore_; }
-    QString Percorso() const;
-    // Closes the file, which stays until this goes: 0 or the errno.
-    int Chiudi();
-
-private:
-    int fd_ = -1;
-    int errore_ = 0;
-    QByteArray percorso_;
-};
+// The same copy into a new private file for destinazione, complete and
+// synced, which takes the name only by its Collega (a conversion fills it
+// first); the errors as CopiaFileNuovo's.
+std::unique_ptr<FileSostitutivo> CopiaPrivata(const QString& sorgente, const QString& destinazione,
+                                              mode_t modo);
 
 // Copies the archive's file into the open file fd (from its start) as one
 // consistent state of it (jet::LetturaCoerente): another user's commit is
@@ -61,8 +46,9 @@ qint64 SpazioPerCopia(const QString& file);
 // copying (a folder that takes no new file, or fills up meanwhile, gives way
 // to the next). 3045 as CopiaArchivioCoerente raises it.
 struct CopiaDiLavoro {
-    // Complete and closed; null on failure.
-    std::unique_ptr<FileProvvisorio> File;
+    // Complete and closed (a private file of the folder, owner-only, removed
+    // when it goes); null on failure.
+    std::unique_ptr<FileSostitutivo> File;
     // The errno of the failure, ENOSPC when SenzaSpazio.
     int Errore = 0;
     // The failure was reading the archive.
@@ -75,7 +61,9 @@ struct CopiaDiLavoro {
 CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle,
                                 const std::function<bool()>& fermato = {});
 
-// The source's mode with the owner's write permission added.
+// The mode of a duplicate: the source's, with the owner's write permission
+// added, when the source is a regular file of the user's own; else a new
+// archive's (0600).
 mode_t ModoCopia(const QString& sorgente);
 // Gives the file a new name in its folder; 58 when the name is taken.
 void RinominaArchivio(const QString& da, const QString& a);

@@ -65,7 +65,8 @@ void SpostamentoIniziale(const QString& documenti, const QString& sezione) {
     const QString copie = base + '/' + kCopie + '/';
     QDir().mkpath(documenti);
     if (!QDir().mkdir(base)) return;
-    bool ok = QDir().mkdir(archivi) && QDir().mkdir(copie);
+    // Every archive's name is its user's alone.
+    bool ok = win::NuovaCartellaPrivata(archivi) && win::NuovaCartellaPrivata(copie);
     ok = ok && CopiaFile(programma + QStringLiteral("/archivi/"), archivi, QStringLiteral(".zoq"));
     ok = ok && CopiaFile(programma + QStringLiteral("/copie/"), copie, QStringLiteral(".zoz"));
     ok = ok && IniScrivi(QStringLiteral("db_DirArcDefault"), archivi);
@@ -97,8 +98,7 @@ void SpostamentoIniziale(const QString& documenti, const QString& sezione) {
                 "questa nuova impostazione e di non fare più riferimento alla vecchia "
                 "cartella in '") +
             programma + QStringLiteral("/archivi'.");
-        win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Informazione,
-                                            win::Pulsanti::OK);
+        MostraMessaggio(testo, {.icona = win::Icona::Informazione});
     }
 }
 

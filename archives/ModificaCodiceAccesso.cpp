@@ -32,7 +32,7 @@ void ModificaCodiceAccesso(jet::DatabasePtr& db, QString& percorso, QString& cod
                                       "l'archivio ") +
                        nome);
             if (attuale != codice) {
-                Messaggio(QStringLiteral("Codice d'accesso errato!"), 0);
+                Avviso(QStringLiteral("Codice d'accesso errato!"));
                 frmManArcAskPwd::Scarica();
                 return;
             }
@@ -45,7 +45,7 @@ void ModificaCodiceAccesso(jet::DatabasePtr& db, QString& percorso, QString& cod
                           QStringLiteral("ATTENZIONE: SE SI DIMENTICA IL CODICE D'ACCESSO IL "
                                          "CORRENTE ARCHIVIO DIVENTA INUTILIZZABILE! VUOI VERAMENTE "
                                          "MODIFICARLO?"),
-                      2) != 1) {
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si) {
             frmManArcAskPwd::Scarica();
             return;
         }
@@ -62,9 +62,9 @@ void ModificaCodiceAccesso(jet::DatabasePtr& db, QString& percorso, QString& cod
         if (!nuovo.isEmpty()) {
             const QString conferma = Chiedi(QStringLiteral("Ridigitare il codice per confermare"));
             if (conferma != nuovo) {
-                Messaggio(QStringLiteral("I due codici non coincidono: codice d'accesso non "
-                                         "modificato!"),
-                          0);
+                Avviso(
+                    QStringLiteral("I due codici non coincidono: codice d'accesso non "
+                                   "modificato!"));
                 frmManArcAskPwd::Scarica();
                 return;
             }

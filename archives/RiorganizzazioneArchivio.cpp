@@ -143,7 +143,7 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
         const EffettoTotali e = RegolaTotali(
             r.saldato == 1 ? QVariant(QStringLiteral("*")) : QVariant(), Numero(r.ent),
             Numero(r.usc), std::isnan(r.risorsa) ? QVariant() : QVariant(qint64(r.risorsa)),
-            Numero(r.dta), Numero(r.giroconto), 0);
+            Numero(r.dta), Numero(r.giroconto), VersoTotali::Aggiungi);
         if (e.Conta && !jet::IsNull(e.RisorsaID)) {
             const qint64 risorsa = e.RisorsaID.toLongLong();
             Aggiungi(totali, risorsa, e.DataMese, e.Giroconto, e.E, e.U);

@@ -14,10 +14,8 @@
 #include "archives/modManArc.h"
 #include "platform/FileRegolare.h"
 #include "platform/mdb/mdb.h"
-#include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/SchemaArchivio.h"
-#include "startup/frmMsgBoxHelp.h"
 #include "startup/modGenerale.h"
 
 namespace {
@@ -31,6 +29,7 @@ constexpr long kInUso = 3045;
 constexpr long kBloccato = 3356;
 constexpr long kAccessoNegato = 3051;
 constexpr long kNomeNonValido = 3055;
+constexpr long kErroreDisco = 3043;    // a read or a write the device failed
 constexpr long kMotoreAssente = 3445;  // up to 3447: the engine's own components
 
 QString Connect(const QString& codice) {
@@ -94,15 +93,21 @@ QString GestioneArchivi() {
 }
 
 // Runs the open step: 0 when it opened, else the error's number, with its
-// description.
+// description, and for a file the program does not open as it is, or a
+// journal the opening set aside, what the user is told of it.
 template <class Db, class Apertura>
-long ApriCattura(Db& db, QString& descrizione, Apertura apri) {
+long ApriCattura(Db& db, QString& descrizione, QString& parole, Apertura apri) {
     db.reset();
     try {
         db = apri();
         return 0;
+    } catch (const jet::GiornaleAccantonato& e) {
+        parole = TestoGiornaleAccantonato(e);
+        return e.Number;
     } catch (const Errore& e) {
         descrizione = TestoErrore(e);
+        if (e.Number == jet::err::ArchivioEstraneo) parole = TestoArchivioEstraneo(e);
+        if (e.Number == kErroreDisco) parole = descrizione;
         db.reset();
         return e.Number;
     }
@@ -114,8 +119,12 @@ enum class DopoErrore { Aperto, Riprova, Altro };
 // The open errors users can cause, in both forms of the opening: the access
 // code asked (three typed codes at most, "Password errata!" before the
 // second and third), a file in use, no rights, a bad name, the engine
-// missing. Altro for any other error, which the caller reports.
-DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short& codiciDigitati) {
+// missing, a file the program does not open as it is, the disk failing
+// to read or write it, and a journal set aside (told, and the same archive
+// opened again). Altro for any other
+// error, which the caller reports.
+DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso, QString& codice,
+                          short& codiciDigitati) {
     switch (numero) {
         case 0:
             return DopoErrore::Aperto;
@@ -124,40 +133,45 @@ DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short
                 codiciDigitati = 0;
                 percorso.clear();
             } else {
-                if (codiciDigitati > 0) Messaggio(QStringLiteral("Password errata!"), 0);
+                if (codiciDigitati > 0) Avviso(QStringLiteral("Password errata!"));
                 codice = RichiediPWD(percorso);
                 ++codiciDigitati;
             }
             return DopoErrore::Riprova;
         case kInUso:
         case kBloccato:
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
             percorso.clear();
             return DopoErrore::Riprova;
         case kAccessoNegato:
-            frmMsgBoxHelp::Carica(QStringLiteral("Errore 3051"),
-                                  QStringLiteral("Errore 3051: impossibile accedere "
-                                                 "all'archivio in modalità 'scrittura'."),
-                                  1116);
+            MostraMessaggio(QStringLiteral("Errore 3051: impossibile accedere all'archivio in "
+                                           "modalità 'scrittura'."),
+                            {.titolo = QStringLiteral("Errore 3051"), .aiuto = 1116});
             percorso.clear();
             return DopoErrore::Riprova;
         case kNomeNonValido:
             percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::ArchivioEstraneo:
-            win::Interfaccia::Corrente().MsgBox(TestoArchivioEstraneo(percorso), TitoloProgramma,
-                                                win::Icona::Esclamazione, win::Pulsanti::OK);
+            AvvisoArchivio(parole);
             percorso.clear();
+            return DopoErrore::Riprova;
+        case kErroreDisco:
+            // The disk failing under the archive: told with the file
+            // named; no repair mends it.
+            AvvisoArchivio(parole);
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case jet::err::GiornaleEstraneo:
+            AvvisoArchivio(parole);
             return DopoErrore::Riprova;
         case kMotoreAssente:
         case kMotoreAssente + 1:
         case kMotoreAssente + 2: {
             const QString n = QString::number(numero);
-            frmMsgBoxHelp::Carica(QStringLiteral("Errore ") + n,
-                                  QStringLiteral("Errore ") + n +
-                                      QStringLiteral(": problemi nel modulo JET di accesso ai "
-                                                     "dati."),
-                                  1117);
+            MostraMessaggio(QStringLiteral("Errore ") + n +
+                                QStringLiteral(": problemi nel modulo JET di accesso ai dati."),
+                            {.titolo = QStringLiteral("Errore ") + n, .aiuto = 1117});
             percorso.clear();
             return DopoErrore::Riprova;
         }
@@ -170,18 +184,17 @@ DopoErrore ErroreApertura(long numero, QString& percorso, QString& codice, short
 // which names the cause.
 bool Compatibile(const QString& percorso, short versione, const QString& marcatore) {
     if (versione <= kVersioneProgramma && marcatore == kApplicazione) return true;
-    win::Interfaccia::Corrente().MsgBox(
+    MessaggioSemplice(
         QStringLiteral("Archivio ") + percorso +
-            QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
-            (marcatore == kApplicazione
-                 ? QStringLiteral("E' necessario utilizzare una revisione più recente del "
-                                  "programma per poter accedere all'archivio.\r\n\r\n")
-                 : QStringLiteral("L'archivio è stato creato da un altro programma e non può "
-                                  "essere aperto.\r\n\r\n")) +
-            QStringLiteral("Database Vers.") + QString::number(versione) + '/' + marcatore +
-            QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
-            QString::number(kVersioneProgramma) + '/' + kApplicazione,
-        TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+        QStringLiteral(" non compatibile con la versione richiesta.\r\n") +
+        (marcatore == kApplicazione
+             ? QStringLiteral("E' necessario utilizzare una revisione più recente del "
+                              "programma per poter accedere all'archivio.\r\n\r\n")
+             : QStringLiteral("L'archivio è stato creato da un altro programma e non può "
+                              "essere aperto.\r\n\r\n")) +
+        QStringLiteral("Database Vers.") + QString::number(versione) + '/' + marcatore +
+        QStringLiteral(" - ") + QStringLiteral("Application Vers. ") +
+        QString::number(kVersioneProgramma) + '/' + kApplicazione);
     return false;
 }
 
@@ -206,8 +219,8 @@ bool Manutenzione(jet::Database& db, const jet::RecordsetPtr& rs, bool compattat
     LeggiConfManArc(rs, QStringLiteral("TimesDelayRepair"), testo, numero);
     const qint32 aperture = compattato ? 1 : Intero32(numero) + 1;
     const bool dovuta =
-        !compattato && (!chiusuraPulita ||
-                        (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
+        !compattato &&
+        (!chiusuraPulita || (cfg.db_TimesDelayRepair > 0 && aperture >= cfg.db_TimesDelayRepair));
     if (dovuta && db.UtenteUnico()) return true;
     try {
         jet::Transazione t(db);
@@ -279,10 +292,11 @@ bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& version
         QCoreApplication::processEvents();
         riuscito = true;
 
-        QString descrizione;
-        const long numero = ApriCattura(db, descrizione, [&] { return Apri(percorso, codice); });
+        QString descrizione, parole;
+        const long numero =
+            ApriCattura(db, descrizione, parole, [&] { return Apri(percorso, codice); });
 
-        switch (ErroreApertura(numero, percorso, codice, codiciDigitati)) {
+        switch (ErroreApertura(numero, parole, percorso, codice, codiciDigitati)) {
             case DopoErrore::Aperto:
                 break;
             case DopoErrore::Riprova:
@@ -363,10 +377,10 @@ bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QStrin
         if (percorso.isEmpty()) return false;
         QCoreApplication::processEvents();
 
-        QString descrizione;
+        QString descrizione, parole;
         const long numero = ApriCattura(
-            db, descrizione, [&] { return mdb::OpenDatabase(percorso, Connect(codice)); });
-        switch (ErroreApertura(numero, percorso, codice, codiciDigitati)) {
+            db, descrizione, parole, [&] { return mdb::OpenDatabase(percorso, Connect(codice)); });
+        switch (ErroreApertura(numero, parole, percorso, codice, codiciDigitati)) {
             case DopoErrore::Aperto:
                 break;
             case DopoErrore::Riprova:

@@ -16,9 +16,9 @@
 #include "archives/frmManArcSceltaDir.h"
 #include "archives/modManArc.h"
 #include "platform/win/Cartelle.h"
-#include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
@@ -86,7 +86,7 @@ frmManArcCfg::frmManArcCfg(QWidget* parent) : QDialog(parent) {
     txtDirCopie = new QLineEdit(frmPos);
     txtDirCopie->setObjectName(QStringLiteral("txtDirCopie"));
     txtDirCopie->setReadOnly(true);
-    const QIcon cartella = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon cartella = IconaStandard(QStyle::SP_DirOpenIcon);
     cmdDirArc = new QPushButton(cartella, QString(), frmPos);
     cmdDirArc->setObjectName(QStringLiteral("cmdDirArc"));
     cmdDirCopie = new QPushButton(cartella, QString(), frmPos);
@@ -179,9 +179,7 @@ void frmManArcCfg::cmdDirCopie_Click() {
 
 void frmManArcCfg::cmdConferma_Click() {
     if (optApri->isChecked() && cboArc->currentIndex() < 0) {
-        win::Interfaccia::Corrente().MsgBox(QStringLiteral("Selezionare l'archivio da aprire!"),
-                                            TitoloProgramma, win::Icona::Nessuna,
-                                            win::Pulsanti::OK);
+        MessaggioSemplice(QStringLiteral("Selezionare l'archivio da aprire!"));
         cboArc->setFocus();
         return;
     }

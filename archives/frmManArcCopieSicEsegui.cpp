@@ -18,14 +18,16 @@
 #include <memory>
 
 #include "archives/CopieSicurezza.h"
+#include "archives/FileAbbandonati.h"
 #include "archives/FileArchivi.h"
 #include "archives/modManArc.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
-#include "platform/win/Interfaccia.h"
 #include "platform/win/LavoroSeparato.h"
 #include "platform/zip/ComponenteZip.h"
+#include "startup/EtichettaPercorso.h"
 #include "startup/FileCartelle.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
 
@@ -48,15 +50,21 @@ bool frmManArcCopieSicEsegui::Caricata() { return Unica::Caricata(); }
 
 void frmManArcCopieSicEsegui::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
-bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& destinazione) {
+bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& destinazione,
+                                    bool* avvisato) {
     frmManArcCopieSicEsegui& f = Istanza();
     f.sorgente_ = sorgente;
     f.destinazione_ = destinazione;
+    // Both paths before the window takes its size from them.
+    MostraPercorso(f.lblSource, sorgente);
+    MostraPercorso(f.lblDest, destinazione);
     f.riuscita_ = false;
+    f.avvisato_ = false;
     f.fatto_ = false;
     f.exec();
     // The window unloads itself when it is done; the result outlives it.
     const bool riuscita = Caricata() && f.riuscita_;
+    if (avvisato) *avvisato = Caricata() && f.avvisato_;
     if (!riuscita) Scarica();
     return riuscita;
 }
@@ -69,7 +77,7 @@ frmManArcCopieSicEsegui::frmManArcCopieSicEsegui(QWidget* parent) : QDialog(pare
 
     auto* immagine = new QLabel(this);
     immagine->setObjectName(QStringLiteral("Image1"));
-    immagine->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    immagine->setPixmap(IconaStandard(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     auto* da = new QLabel(QStringLiteral("Copia dal file"), this);
     da->setObjectName(QStringLiteral("Label1"));
     lblSource = new QLabel(this);
@@ -145,8 +153,23 @@ struct LavoroCopia {
     int errore = 0;
     bool lettura = false;  // the failure was reading the archive
     int risultato = -1;  // the compression's, when it ran
+    // Archives whose change of code a killed program left undone, found on
+    // the way.
+    QStringList codiciNonCambiati;
     std::exception_ptr eccezione;
 };
+
+// The copy is in place, but the disk did not confirm its name in the folder.
+QString TestoNomeNonSincronizzato(const QString& destinazione, int e) {
+    return QStringLiteral("La copia di sicurezza ") + destinazione +
+           QStringLiteral(
+               " è stata scritta e ha preso il posto di quella precedente, ma il disco non ha "
+               "confermato di aver registrato il suo nome nella cartella (") +
+           DescrizioneErrno(e) +
+           QStringLiteral(
+               "): se il computer si spegnesse ora, al suo posto potrebbe ritrovarsi la copia "
+               "precedente. Ripetere la copia per esserne certi.");
+}
 
 }  // namespace
 
@@ -154,8 +177,6 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     if (fatto_ || inCorso_) return;
     inCorso_ = true;
     riuscita_ = false;
-    lblSource->setText(sorgente_);
-    lblDest->setText(destinazione_);
     // The hourglass, the input of every other window dropped; this one's
     // "Annulla", Esc and close box stop the copy.
     win::Clessidra clessidra(this);
@@ -182,6 +203,11 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         const QString temporanea = win::CartellaTemporanea();
         lavoro_ = std::make_unique<win::LavoroSeparato>([=] {
             try {
+                // What a killed backup (or another writer) left where this
+                // one writes goes first.
+                stato->codiciNonCambiati =
+                    PulisciCartelle({QFileInfo(sorgente).absolutePath(),
+                                     QFileInfo(destinazione).absolutePath(), temporanea});
                 // The zip is made from a copy of the archive taken in one
                 // consistent state, a private file where there is room for
                 // it: beside the archive, else beside the zip, else in the
@@ -218,6 +244,7 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     lavoro_.reset();
     annullaLavoro_ = nullptr;
     try {
+        if (finito) DiCodiciNonCambiati(stato->codiciNonCambiati);
         if (!finito) {
             normale();
             Avviso(annullabile_
@@ -245,14 +272,15 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
             nonRicopiato(stato->errore);
         } else if (stato->risultato == 0) {
             riuscita_ = true;
+            if (stato->zip.SincroniaCartella) {
+                normale();
+                Avviso(TestoNomeNonSincronizzato(destinazione_, stato->zip.SincroniaCartella));
+                avvisato_ = true;
+            }
         } else {
             normale();
-            win::Interfaccia::Corrente().MsgBox(
-                QStringLiteral("Errore ZIP: ") + QString::number(stato->risultato) +
-                    QStringLiteral("\r\n") +
-                    TestoErroreCopia(stato->risultato, stato->zip.ErroreSistema, destinazione_,
-                                     sorgente_),
-                TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+            MessaggioSemplice(TestoErroreCopia(stato->risultato, stato->zip.ErroreSistema,
+                                               destinazione_, sorgente_));
         }
     } catch (const Errore& e) {
         riuscita_ = false;
@@ -260,7 +288,7 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         // Held exclusively by another user, or no state of it to copy within
         // the wait of a save.
         if (e.Number == jet::err::FileBloccato)
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
         else
             GestioneErrore(e, QStringLiteral("frmManArcCopieSicEsegui!EseguiCopia"));
     } catch (...) {

@@ -29,8 +29,10 @@ public:
     static void Scarica();
 
     // Writes the backup file of the archive sorgente at destinazione; True
-    // when it was written.
-    static bool Avvia(const QString& sorgente, const QString& destinazione);
+    // when it was written. *avvisato: the user was told already how it went
+    // (the copy is in place, its folder's sync failed).
+    static bool Avvia(const QString& sorgente, const QString& destinazione,
+                      bool* avvisato = nullptr);
 
     QLabel* lblSource;
     QLabel* lblDest;
@@ -57,6 +59,7 @@ private:
 
     QString sorgente_, destinazione_;
     bool riuscita_ = false;
+    bool avvisato_ = false;
     bool inCorso_ = false;
     bool fatto_ = false;
     std::unique_ptr<win::LavoroSeparato> lavoro_;

@@ -97,21 +97,27 @@ bool frmManArcRecupero::event(QEvent* e) {
 void frmManArcRecupero::cmdRecupero_Click() {
     win::InizioAttesa();
     try {
-        jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
-                            &SchemaDelProgramma());
+        try {
+            jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                                &SchemaDelProgramma());
+        } catch (const jet::GiornaleAccantonato& e) {
+            // The archive as it was, without that journal: repaired as it is.
+            Avviso(TestoGiornaleAccantonato(e));
+            jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                                &SchemaDelProgramma());
+        }
         win::FineAttesa();
-        Messaggio(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."),
-                  0);
+        Avviso(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."));
     } catch (const jet::ArchivioIrreparabile& e) {
         win::FineAttesa();
         // The user who answered No to the lost rows knows the archive was
         // left as it was.
         if (e.Perche != jet::ArchivioIrreparabile::Causa::RighePerdute)
-            Messaggio(TestoArchivioIrreparabile(e), 0);
+            Avviso(TestoArchivioIrreparabile(e));
     } catch (const Errore& e) {
         win::FineAttesa();
         if (e.Number == jet::err::ArchivioEstraneo)
-            Messaggio(TestoArchivioEstraneo(lblio->text()), 0);
+            Avviso(TestoArchivioEstraneo(e));
         else
             GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     } catch (...) {

@@ -10,15 +10,41 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 
 namespace {
 
 using Unica = win::IstanzaUnica<frmManArcSceltaDir>;
 
-const QString kSu = QStringLiteral("..");
+// Each item keeps the folder's whole path and its depth below the volume's root.
+constexpr int kRuoloPercorso = Qt::UserRole;
+constexpr int kRuoloLivello = Qt::UserRole + 1;
+
+// The list draws each folder indented by its depth, as a tree would.
+class RientroCartelle : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opzioni,
+               const QModelIndex& indice) const override {
+        QStyleOptionViewItem o(opzioni);
+        o.rect.setLeft(o.rect.left() + Rientro(o, indice));
+        QStyledItemDelegate::paint(p, o, indice);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override {
+        return QStyledItemDelegate::sizeHint(opzioni, indice) + QSize(Rientro(opzioni, indice), 0);
+    }
+
+private:
+    static int Rientro(const QStyleOptionViewItem& o, const QModelIndex& indice) {
+        return indice.data(kRuoloLivello).toInt() * o.fontMetrics.height();
+    }
+};
 
 // The mounted volume holding the path: the longest root that begins it.
 int VolumeDi(QComboBox* cbo, const QString& percorso) {
@@ -55,6 +81,9 @@ frmManArcSceltaDir::frmManArcSceltaDir(QWidget* parent) : QDialog(parent) {
     lstDir = new QListWidget(this);
     lstDir->setObjectName(QStringLiteral("lstDir"));
     lstDir->installEventFilter(this);
+    lstDir->setItemDelegate(new RientroCartelle(lstDir));
+    iconaAperta_ = IconaStandard(QStyle::SP_DirOpenIcon);
+    iconaChiusa_ = IconaStandard(QStyle::SP_DirIcon);
     lblDir = new QLabel(this);
     lblDir->setObjectName(QStringLiteral("lblDir"));
     lblDir->setWordWrap(true);
@@ -95,15 +124,41 @@ void frmManArcSceltaDir::setPath(const QString& percorso) {
     if (!percorso.isEmpty()) MostraCartella(percorso);
 }
 
+// The folders from the volume's root down to `assoluta`, root first.
+QStringList frmManArcSceltaDir::Risalita(const QString& assoluta) const {
+    const QString radice =
+        cboDrive->currentIndex() >= 0 ? cboDrive->currentData().toString() : QDir::rootPath();
+    QStringList catena;
+    for (QDir d(assoluta);;) {
+        catena.prepend(d.absolutePath());
+        if (d.isRoot() || QDir::cleanPath(d.absolutePath()) == QDir::cleanPath(radice)) break;
+        d.cdUp();
+    }
+    return catena;
+}
+
+void frmManArcSceltaDir::AggiungiVoce(const QString& percorso, int livello, bool aperta) {
+    const QString nome = QFileInfo(percorso).fileName();
+    auto* voce = new QListWidgetItem(nome.isEmpty() ? percorso : nome, lstDir);
+    voce->setData(kRuoloPercorso, percorso);
+    voce->setData(kRuoloLivello, livello);
+    voce->setIcon(aperta ? iconaAperta_ : iconaChiusa_);
+}
+
 bool frmManArcSceltaDir::MostraCartella(const QString& cartella) {
     const QFileInfo fi(cartella);
     if (cartella.isEmpty() || !fi.isDir() || !fi.isReadable()) return false;
     const QString assoluta = QDir::cleanPath(fi.absoluteFilePath());
     const QDir d(assoluta);
+    // Where the folder is, as an open branch, then the folders it holds.
     lstDir->clear();
-    if (!d.isRoot()) lstDir->addItem(kSu);
+    const QStringList catena = Risalita(assoluta);
+    for (int i = 0; i < catena.size(); ++i) AggiungiVoce(catena[i], i, true);
+    QListWidgetItem* questa = lstDir->item(lstDir->count() - 1);
     for (const QString& nome : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        lstDir->addItem(nome);
+        AggiungiVoce(d.filePath(nome), catena.size(), false);
+    lstDir->setCurrentItem(questa);
+    lstDir->scrollToItem(questa);
     cartella_ = assoluta;
     lblDir->setText(assoluta.endsWith('/') ? assoluta : assoluta + '/');
     return true;
@@ -116,9 +171,7 @@ void frmManArcSceltaDir::cboDrive_Click() {
 
 void frmManArcSceltaDir::lstDir_DblClick(QListWidgetItem* voce) {
     if (!voce || cartella_.isEmpty()) return;
-    const QString destinazione = voce->text() == kSu ? QFileInfo(cartella_).absolutePath()
-                                                     : QDir(cartella_).filePath(voce->text());
-    MostraCartella(destinazione);
+    MostraCartella(voce->data(kRuoloPercorso).toString());
 }
 
 bool frmManArcSceltaDir::eventFilter(QObject* o, QEvent* e) {

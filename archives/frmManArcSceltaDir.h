@@ -1,10 +1,12 @@
 #pragma once
-// The folder picker: mounted volumes in cboDrive, the folders of the shown
-// folder in lstDir (".." goes up, a double click or Enter goes in), the
-// chosen folder in lblDir. Confirm or cancel hide the window; the caller
+// The folder picker: mounted volumes in cboDrive; in lstDir the shown folder
+// as an open branch from its volume's root down (the folder itself current),
+// then the folders it holds; a double click or Enter on any of them goes
+// there. The chosen folder is in lblDir. Confirm or cancel hide the window; the caller
 // reads lblDir and unloads it.
 
 #include <QDialog>
+#include <QIcon>
 
 #include "platform/win/IstanzaUnica.h"
 
@@ -44,9 +46,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QStringList Risalita(const QString& assoluta) const;
+    void AggiungiVoce(const QString& percorso, int livello, bool aperta);
+
     friend class win::IstanzaUnica<frmManArcSceltaDir>;
     explicit frmManArcSceltaDir(QWidget* parent = nullptr);
     QString iniziale_;
     QString cartella_;
     bool caricamento_ = false;
+    QIcon iconaAperta_;
+    QIcon iconaChiusa_;
 };

@@ -18,10 +18,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
 #include "archives/CopieSicurezza.h"
+#include "archives/FileAbbandonati.h"
 #include "archives/FileArchivi.h"
 #include "archives/frmManArcCfg.h"
 #include "archives/frmManArcCopieSic.h"
@@ -31,14 +33,28 @@
 #include "platform/FileSostitutivo.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/ScalaCarattere.h"
 #include "platform/zip/ComponenteZip.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
+
+namespace {
+
+// The designed cell of an archive's icon and name; the room round the name
+// within it; the most lines a name takes under its icon before the cells
+// widen.
+constexpr int kLarghezzaCella = 120;
+constexpr int kAltezzaCella = 64;
+constexpr int kMargineCella = 4;
+constexpr int kRigheNome = 3;
+
+}  // namespace
 
 namespace {
 
@@ -108,13 +124,13 @@ frmManarc::frmManarc(QWidget* parent) : QDialog(parent) {
     panDir->setObjectName(QStringLiteral("panDir"));
     panDir->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cmdDirectory = PulsanteEditor(this, "cmdDirectory", QString());
-    cmdDirectory->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdDirectory->setIcon(IconaStandard(QStyle::SP_DirOpenIcon));
 
     lstFile = new QListWidget(this);
     lstFile->setObjectName(QStringLiteral("lstFile"));
     lstFile->setViewMode(QListView::IconMode);
     lstFile->setIconSize(QSize(32, 32));
-    lstFile->setGridSize(QSize(120, 64));
+    lstFile->setGridSize(QSize(kLarghezzaCella, kAltezzaCella));
     lstFile->setResizeMode(QListView::Adjust);
     lstFile->setMovement(QListView::Static);
     lstFile->setWordWrap(true);
@@ -228,7 +244,7 @@ void frmManarc::Form_Load() {
             if (immagine.load(win::CartellaProgramma() + QLatin1Char('/') + c.Icon))
                 imgList << QIcon(immagine);
         }
-        imgList << ImmagineArchivio();
+        imgList << IconaCondivisa(QStringLiteral("archivio"), ImmagineArchivio);
         RicaricaFiles();
         SelezionaFile(DividiPercorso(c.db_LastArc, 1));
     } catch (...) {
@@ -249,16 +265,44 @@ void frmManarc::RicaricaFiles() {
     try {
         const TManArcConfig& c = ManArcConfig();
         panDir->setText(QLatin1Char(' ') + c.DirCorrente);
+        // What writers killed meanwhile left in the folder goes first.
+        DiCodiciNonCambiati(PulisciCartelle({Cartella()}));
         lstFile->clear();
         const QIcon immagine = imgList.isEmpty() ? QIcon() : imgList.first();
         for (const QString& nome : ElencoArchivi(Cartella(), c.db_Ext))
             lstFile->addItem(new QListWidgetItem(immagine, nome));
+        AdattaGriglia();
         if (lstFile->count() > 0) lstFile->setCurrentRow(0);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmManarc!RicaricaFiles"));
     }
     MostraInfoFile();
     AbilitazionePulsanti();
+}
+
+void frmManarc::AdattaGriglia() {
+    // Every name whole under its icon, in the desktop's font: the cells as
+    // wide as the designed width grown with the text, or as a name needs to
+    // take at most three lines; as tall as the name that takes most lines.
+    const QFontMetrics fm(lstFile->font());
+    const double scala = win::ScalaCarattere(lstFile->font());
+    const auto righe = [&](const QString& nome, int largo) {
+        const QRect r = fm.boundingRect(QRect(0, 0, largo - 2 * kMargineCella, 100000),
+                                        Qt::TextWordWrap | Qt::TextWrapAnywhere, nome);
+        return (r.height() + fm.lineSpacing() / 2) / fm.lineSpacing();
+    };
+    int largo = int(kLarghezzaCella * scala);
+    for (int i = 0; i < lstFile->count(); ++i) {
+        const QString nome = lstFile->item(i)->text();
+        const int intero = fm.horizontalAdvance(nome) + 2 * kMargineCella;
+        while (largo < intero && righe(nome, largo) > kRigheNome) largo += fm.averageCharWidth();
+    }
+    int alto = 1;
+    for (int i = 0; i < lstFile->count(); ++i)
+        alto = std::max(alto, righe(lstFile->item(i)->text(), largo));
+    lstFile->setGridSize(QSize(largo, std::max(int(kAltezzaCella * scala),
+                                               lstFile->iconSize().height() +
+                                                   alto * fm.lineSpacing() + 3 * kMargineCella)));
 }
 
 void frmManarc::MostraInfoFile() {
@@ -342,7 +386,7 @@ void frmManarc::cmdDuplica_Click() {
         SelezionaFile(nome);
     } catch (const Errore& e) {
         if (e.Number == jet::err::FileBloccato)
-            Messaggio(TestoArchivioInUso, 0);
+            Avviso(TestoArchivioInUso);
         else
             GestioneErrore(QStringLiteral("frmManarc!cmdDuplicare"));
     } catch (...) {
@@ -375,7 +419,7 @@ void frmManarc::cmdEliminare_Click() {
         if (!bArchivioLibero(percorso)) return;
         if (Messaggio(QStringLiteral("Sei veramente sicuro di volere eliminare l'archivio ") +
                           voce + QStringLiteral(" con tutti i dati in esso contenuti?"),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
         EliminaArchivio(percorso);
         RicaricaFiles();
@@ -421,6 +465,7 @@ void frmManarc::cmdEseguiCopie_Click() {
 void frmManarc::cmdRecupero_Click() {
     const TManArcConfig& c = ManArcConfig();
     NomeRecuperato.clear();
+    nomeVoce_.clear();
     win::DialogoFile d;
     if (QFileInfo(c.db_DirCopie).isDir()) d.Cartella = c.db_DirCopie;
     d.Filtri = QStringLiteral("Tutti i file (*.*)|*.*|Archivi ") + kProgramma +
@@ -430,8 +475,7 @@ void frmManarc::cmdRecupero_Click() {
     if (scelto.trimmed().isEmpty()) return;
     // A FIFO or a device would hold the extraction in its opening for ever.
     if (const QString motivo = MotivoNonRegolare(scelto); !motivo.isEmpty()) {
-        win::Interfaccia::Corrente().MsgBox(motivo, TitoloProgramma, win::Icona::Nessuna,
-                                            win::Pulsanti::OK);
+        MessaggioSemplice(motivo);
         return;
     }
 
@@ -444,10 +488,9 @@ void frmManarc::cmdRecupero_Click() {
     const int risultato = zip->EstraiZip();
     win::FineAttesa();
     const auto errore = [&c](int numero, int erroreSistema) {
-        win::Interfaccia::Corrente().MsgBox(
-            QStringLiteral("Errore ") + QString::number(numero) + QStringLiteral("\r\n") +
-                TestoErroreRecupero(numero, erroreSistema, c.DirCorrente),
-            TitoloProgramma, win::Icona::Nessuna, win::Pulsanti::OK);
+        MessaggioSemplice(QStringLiteral("Errore ") + QString::number(numero) +
+                          QStringLiteral("\r\n") +
+                          TestoErroreRecupero(numero, erroreSistema, c.DirCorrente));
     };
     if (risultato != 0) {
         errore(risultato, zip->ErroreSistema());
@@ -456,13 +499,19 @@ void frmManarc::cmdRecupero_Click() {
     // An archive of another program's making, or one whose catalogue cannot
     // be read, is not restored.
     if (estranea_)
-        win::Interfaccia::Corrente().MsgBox(TestoCopiaEstranea(scelto), TitoloProgramma,
-                                            win::Icona::Esclamazione, win::Pulsanti::OK);
+        MostraMessaggio(TestoCopiaEstranea(scelto), {.icona = win::Icona::Esclamazione});
     else if (vociRifiutate_ > 0)
         errore(ZIP_ER_INCONS, 0);
-    if (!NomeRecuperato.isEmpty()) Avviso(QStringLiteral("Copia recuperata!"));
     RicaricaFiles();
     SelezionaFile(NomeRecuperato);
+    if (NomeRecuperato.isEmpty()) return;
+    // The restore made a new archive beside the others: the user is told
+    // which, and may open it at once instead of going on in another one.
+    if (Messaggio(TestoCopiaRecuperata(Cartella(), NomeRecuperato, nomeVoce_),
+                  TipoMessaggio::Domanda) != RispostaMessaggio::Si)
+        return;
+    fileName_ = Cartella() + NomeRecuperato;
+    QDialog::done(QDialog::Accepted);
 }
 
 void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
@@ -488,6 +537,7 @@ void frmManarc::zip_FileInfo(const QString& nome, const QString& fileEstratto) {
         if (base.isEmpty()) return;
     }
     const QString estratto = Cartella() + base;
+    nomeVoce_ = base + estensione;
     auto rinominaFallita = [&estratto](int e) {
         Avviso(QStringLiteral("Errore impreviso, impossibile rinominare ") + estratto +
                QStringLiteral("\r\n") + QString::number(e) + QStringLiteral(" - ") +

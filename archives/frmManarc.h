@@ -85,8 +85,11 @@ private:
     QString Cartella() const;
     QString Selezionato() const;
     bool VuotaLista() const;
+    // The list's cells as large as its names need in the desktop's font.
+    void AdattaGriglia();
 
     QString fileName_;
     int vociRifiutate_ = 0;  // entries of the last restore that were no archive
     bool estranea_ = false;  // the last restore's archive was none of the program's
+    QString nomeVoce_;       // the archive's own name in the last restore's copy
 };

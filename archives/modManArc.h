@@ -90,7 +90,12 @@ QString RichiediPWD(const QString& percorso);
 // was. With danno, an archive the repair finds damaged (3049) is not
 // reported here but handed back there, its description in words, for the
 // caller's recovery window (also when the user chose to leave it as it
-// was); danno is left as it was otherwise.
+// was); danno is left as it was otherwise. An archive whose catalogue holds,
+// besides the program's own, only more of other names (the opening refuses
+// it) is made anew from the program's own tables once the user says Yes
+// (ConfermaRicostruzione), the file kept beside it as it was. A journal the
+// opening sets aside on the way is told (TestoGiornaleAccantonato), and the
+// repair goes on.
 void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connect,
                     Errore* danno = nullptr);
 
@@ -98,11 +103,26 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
 // lost rows the user chose not to give up (jet::ArchivioIrreparabile): the
 // cause in words, and that the archive was left as it was.
 QString TestoArchivioIrreparabile(const jet::ArchivioIrreparabile& e);
-// What the user is told of a file whose catalogue holds what no archive of
-// the program holds (jet::err::ArchivioEstraneo): the file named, and that
-// it is no archive of the program. Nothing of it is opened, repaired or
-// restored.
-QString TestoArchivioEstraneo(const QString& percorso);
+// What the user is told of a file the program does not open as it is
+// (jet::err::ArchivioEstraneo, jet::ArchivioAltrui): the file named, and
+// what it is: an archive whose catalogue holds what no archive of the
+// program holds (what, up to five rows), or one in the engine's
+// write-ahead mode or with UTF-16 texts; nothing of it is opened, repaired
+// or restored; and, when its catalogue only holds more than the program's
+// own, that "Ottimizza / Ripara" can make it anew from the program's own.
+QString TestoArchivioEstraneo(const Errore& e);
+// The box of such a file, and of the others an opening tells in words (a
+// disk that fails under the archive, a journal of another archive): the
+// words, the exclamation, the program's title.
+void AvvisoArchivio(const QString& parole);
+// Asks whether such an archive (Ricostruibile) is made anew from the
+// program's own tables alone, the file kept as it is under the name
+// conservato; true for Yes.
+bool ConfermaRicostruzione(const jet::ArchivioAltrui& e, const QString& conservato);
+// What the user is told of a journal that an opening set aside
+// (jet::GiornaleAccantonato): both files named, and that the archive was
+// left as it was.
+QString TestoGiornaleAccantonato(const jet::GiornaleAccantonato& e);
 // The same of a backup copy whose archive is such a file: the copy named.
 QString TestoCopiaEstranea(const QString& copia);
 // Asks whether the repair goes on without the rows it cannot bring back

@@ -18,7 +18,6 @@
 #include "planner/frmStrScad.h"
 #include "planner/frmStrScadStampa.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtilKTV.h"
 
@@ -143,17 +142,9 @@ void SaldaUnoSuDieci(qint32 id) {
     for (int i = 0; !rs->Eof(); rs->MoveNext(), ++i)
         if (i % 10 == 0) ids << rs->Fields(0).Value().toInt();
     rs->Close();
-    ScritturaMovimenti s;
-    jet::Recordset& mov = *DatiArchivio().rsMov;
-    for (qint32 movID : ids) {
-        if (!TrovaMov(movID)) continue;
-        TotaliADD(mov, 1, false);
-        mov.Edit();
-        mov["sal"] = QStringLiteral("*");
-        mov.Update();
-        mov.setBookmark(mov.LastModified());
-        TotaliADD(mov, 0, false);
-    }
+    ScritturaMovimenti s({.totaliMostrati = false, .limiti = false});
+    for (qint32 movID : ids)
+        s.Modifica(movID, [](jet::Recordset& mov) { mov["sal"] = QStringLiteral("*"); });
     s.Commit();
 }
 
@@ -166,7 +157,7 @@ void Azzera(qint32 id) {
     for (; !rs->Eof(); rs->MoveNext()) ids << rs->Fields(0).Value().toInt();
     rs->Close();
     ScritturaMovimenti s;
-    for (qint32 movID : ids) EliminaMov(movID);
+    for (qint32 movID : ids) s.Elimina(movID);
     s.Commit();
 }
 

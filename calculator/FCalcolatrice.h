@@ -61,9 +61,7 @@ public:
     QString Indirizzo_Link;
     int Contatore_Logo = 0;
     int Contesto_Guida = 0;  // 1 Italian, 2 English
-    // Texts of the language: the question before Escape closes, and the VAT
-    // hints before and after the rate.
-    QString Domanda_Uscita;
+    // Texts of the language: the VAT hints before and after the rate.
     QString Aggiunge_Iva[2];
     QString Scorpora_Iva[2];
 

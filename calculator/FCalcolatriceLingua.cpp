@@ -46,8 +46,6 @@ bool TfrmCalcolatrice::Imposta_Lingua() {
     Aggiunge_Iva[1] = it ? QStringLiteral("% (PagSu)") : QStringLiteral("% (PgUp)");
     Scorpora_Iva[0] = it ? QStringLiteral("Scorpora l'IVA al ") : QStringLiteral("Remove tax TAX of ");
     Scorpora_Iva[1] = it ? QStringLiteral("% (PagGiu)") : QStringLiteral("% (PgDown)");
-    Domanda_Uscita =
-        it ? QStringLiteral("Si è sicuri di voler uscire?") : QStringLiteral("Do you really want to exit?");
     Contesto_Guida = it ? 1 : 2;
     const QString risorse = QStringLiteral(":/zoqcalc/");
     btnAggIVA->setIcon(QPixmap(risorse + (it ? "IVA_PIU" : "TAX_PIU")));

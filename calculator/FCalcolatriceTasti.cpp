@@ -78,7 +78,8 @@ void TfrmCalcolatrice::Tasto_Carattere(QChar c) {
             return;
         case 0x1B: {
             const bool chiedi = Impostazioni().Chiedi_conferma_esc == 1;
-            if (!chiedi || Chiedi_Conferma(Domanda_Uscita)) close();
+            // In Italian whatever the language, as the box's buttons are.
+            if (!chiedi || Chiedi_Conferma(QStringLiteral("Si è sicuri di voler uscire?"))) close();
             return;
         }
         case '<':

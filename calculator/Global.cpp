@@ -1,5 +1,7 @@
 #include "calculator/Global.h"
 
+#include "calculator/CartellaPrivata.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -251,7 +253,10 @@ bool Radice_Registro::Sincronizza() {
     if (fuori_limite) return false;
     const QString file = Percorso_File();
     const auto solo_utente = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The folder is the user's alone (0700), made so when missing; one that
+    // is a link (settings kept elsewhere) is used as it is.
+    const QString cartella = QFileInfo(file).absolutePath();
+    if (QDir().mkpath(QFileInfo(cartella).absolutePath())) Cartella_Privata(cartella);
     // Created owner-only before the first write, so its contents are never
     // readable by others; a rewrite keeps the file's permissions.
     if (!QFileInfo::exists(file)) QFile(file).open(QIODevice::WriteOnly, solo_utente);

@@ -1,5 +1,7 @@
 #include "calculator/Istanza.h"
 
+#include "calculator/CartellaPrivata.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -13,20 +15,6 @@ namespace {
 const QByteArray RICHIESTA = "MOSTRA\n";
 const QByteArray RISPOSTA = "OK\n";
 constexpr int ATTESA_MS = 2000;
-
-// A folder of the user's alone: created 0700, refused when it is a link, not
-// a folder or someone else's.
-bool Cartella_Privata(const QString& percorso) {
-    const QFileInfo prima(percorso);
-    if (!prima.exists() && !QDir().mkpath(percorso)) return false;
-    QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
-    const QFileInfo info(percorso);
-    return !info.isSymLink() && info.isDir() && info.ownerId() == ::getuid() &&
-           (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                  QFileDevice::WriteOther | QFileDevice::ExeOther)) == 0;
-}
 }  // namespace
 
 Istanza_Unica::Istanza_Unica(std::function<void()> mostra) : mostra(std::move(mostra)) {}
@@ -47,7 +35,7 @@ QString Istanza_Unica::Cartella() {
     // put a link there): a private folder of the user's own, the same for
     // every start.
     const QString propria = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (propria.isEmpty()) return QString();
+    if (propria.isEmpty() || !QDir().mkpath(propria)) return QString();
     const QString nostra = propria + QStringLiteral("/zoqcalc-temp");
     return Cartella_Privata(nostra) ? nostra : QString();
 }

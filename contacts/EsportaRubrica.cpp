@@ -5,7 +5,6 @@
 #include "platform/ErroriSistema.h"
 #include "platform/FileSostitutivo.h"
 #include "platform/grid/TestiSenzaFormule.h"
-#include "platform/win/Cartelle.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modUtil.h"
 
@@ -15,7 +14,8 @@ const char* const CampiEsportazioneRubrica[20] = {
 
 void EsportaRubrica(const QString& percorso) {
     // The lines go to a private file beside it, which takes the file's place
-    // (and mode) once it is synced (platform/FileSostitutivo.h).
+    // once it is synced, with the mode of an export (ModoFileUtente,
+    // platform/FileSostitutivo.h).
     FileSostitutivo file(percorso, QStringLiteral(".zoq-rubrica-"));
     if (file.fd() < 0) SollevaErroreFile(file.ErroreCreazione(), percorso);
     constexpr qsizetype kBlocco = 1 << 20;
@@ -47,7 +47,7 @@ void EsportaRubrica(const QString& percorso) {
     }
     rs->Close();
     scrivi();
-    int e = file.Concludi(ModoSostituito(percorso, win::ModoFileNuovo()));
+    int e = file.Concludi(ModoFileUtente(percorso));
     if (!e) e = file.Sostituisci();
     if (e) SollevaErroreFile(e, percorso);
 }

@@ -109,10 +109,15 @@ void Minirubrica(Stampa& f, const Voce& v, qint32& riga) {
     const QString rif = v("Rif").trimmed();
     if (!rif.isEmpty()) nome += QStringLiteral(" Rif.: ") + rif;
     f.Cella(++riga, 1, nome, true);
-    const QString tre = QStringLiteral("   ");
-    f.Testo(riga, 2,
-            v("tel1") + ' ' + v("dsc1") + tre + v("tel2") + ' ' + v("dsc2") + tre + v("tel3") +
-                ' ' + v("dsc3"));
+    // Each number with what it is, on a line of its own: a label is never
+    // read as the next number's.
+    QStringList telefoni;
+    for (const char* n : {"1", "2", "3"}) {
+        const QString tel = v((QByteArray("tel") + n).constData());
+        const QString dsc = v((QByteArray("dsc") + n).constData());
+        if (!tel.isEmpty() || !dsc.isEmpty()) telefoni << (tel + ' ' + dsc).trimmed();
+    }
+    f.Testo(riga, 2, telefoni.join('\n'));
 }
 
 jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
@@ -176,7 +181,12 @@ int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubric
     grd->ImpostaAllineamento(kSinistra, modello == ModelloRubrica::Completa, 1, 0);
     grd->AdattaRighe(-1, -1, -1, -1, true);
     // The other layouts fit their widths, within the page: a long name wraps
-    // in its cell, and every row's numbers stay beside its name.
-    if (modello != ModelloRubrica::Completa) AdattaColonneAllaPagina(grd, 1, 2);
+    // in its cell, and every row's numbers stay beside its name; the
+    // telephones' column keeps each number and its label on one line.
+    if (modello == ModelloRubrica::Ridotta) AdattaColonneAllaPagina(grd, 1, 2);
+    if (modello == ModelloRubrica::Minirubrica) {
+        grd->AdattaColonne(-1, 2, -1, 2, true);
+        AdattaColonneAllaPagina(grd, 1, 1);
+    }
     return riga;
 }

@@ -13,6 +13,7 @@
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Pulsanti.h"
 #include "startup/frmCalc.h"
 #include "startup/modUtil.h"
@@ -56,9 +57,9 @@ frmStrCalcoloREN::frmStrCalcoloREN(QWidget* parent) : QDialog(parent) {
     panTasso->setMinimumWidth(110);
     cmdCalcolo = PulsantePredefinito(nullptr, "cmdCalcolo", QStringLiteral("&Calcolo REN..."));
     cmdAiuto = PulsanteEditor(nullptr, "cmdAiuto", QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdEsci = PulsanteEditor(nullptr, "cmdEsci", QStringLiteral("Esci"));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
 
     const auto riga = [](std::initializer_list<QWidget*> w) {
         auto* l = new QHBoxLayout;

@@ -18,6 +18,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Pulsanti.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
@@ -70,9 +71,9 @@ frmStrConversioneValute::frmStrConversioneValute()
     cmdValute = PulsanteEditor(nullptr, "cmdValute", QStringLiteral("Valute ..."),
                                QStringLiteral("Tabella valute"));
     cmdAiuto = PulsanteEditor(nullptr, "cmdAiuto", QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdEsci = PulsanteEditor(nullptr, "cmdEsci", QStringLiteral("Esci"));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
 
     auto* decimali = new QHBoxLayout;
     decimali->addWidget(lblDec);

@@ -12,6 +12,7 @@
 #include "contacts/modTAPI.h"
 #include "platform/win/Telefonia.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
 
@@ -59,9 +60,9 @@ frmStrDial::frmStrDial(QWidget* parent) : QDialog(parent) {
     SSTab1->addTab(configurazione, QStringLiteral("Configurazione"));
 
     cmdAiuto = PulsanteEditor(nullptr, "cmdAiuto", QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdEsci = PulsanteEditor(nullptr, "cmdEsci", QStringLiteral("Esci"));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(SSTab1);
     tutto->addLayout(RigaPulsanti({}, {cmdAiuto, cmdEsci}));

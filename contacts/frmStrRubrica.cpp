@@ -18,6 +18,7 @@
 #include "masterdata/CasellaNote.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -228,17 +229,17 @@ void frmStrRubrica::CreaPulsanti() {
     cmdStampe =
         PulsanteEditor(nullptr, "cmdStampe", QStringLiteral("Stampa"), QStringLiteral("Stampa"));
     cmdStampe->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                        style()->standardIcon(QStyle::SP_FileDialogListView)));
+                                        IconaStandard(QStyle::SP_FileDialogListView)));
     cmdEsporta = PulsanteEditor(nullptr, "cmdEsporta", QStringLiteral("Esporta"),
                                 QStringLiteral("Esportazione rubrica"));
-    cmdEsporta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    cmdEsporta->setIcon(IconaStandard(QStyle::SP_DialogSaveButton));
     cmdCerca = PulsanteEditor(nullptr, "cmdCerca", QStringLiteral("Cerca"),
                               QStringLiteral("Inizia ricerca"));
     cmdCerca->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                       style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+                                       IconaStandard(QStyle::SP_FileDialogContentsView)));
     cmdSucc = PulsanteEditor(nullptr, "cmdSucc", QStringLiteral(">&Succ."),
                              QStringLiteral("Cerca successivo"));
-    cmdSucc->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    cmdSucc->setIcon(IconaStandard(QStyle::SP_ArrowForward));
     for (QPushButton* p : {cmdStampe, cmdEsporta, cmdCerca, cmdSucc}) AggiungiPulsante(p);
     connect(cmdStampe, &QPushButton::clicked, this, [this] { cmdStampe_Click(); });
     connect(cmdEsporta, &QPushButton::clicked, this, [this] { cmdEsporta_Click(); });

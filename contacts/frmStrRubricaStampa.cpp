@@ -15,6 +15,7 @@
 #include "platform/win/Clessidra.h"
 #include "startup/Controlli.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -64,11 +65,11 @@ frmStrRubricaStampa::frmStrRubricaStampa(QWidget* parent) : QDialog(parent) {
     cmdStampe = PulsantePredefinito(this, "cmdStampe", QStringLiteral("&Stampa  "));
     cmdStampe->setToolTip(QStringLiteral("Stampa"));
     cmdStampe->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                        style()->standardIcon(QStyle::SP_FileDialogListView)));
+                                        IconaStandard(QStyle::SP_FileDialogListView)));
     cmdAiuto = PulsanteEditor(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci   "));
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
 
     // The print grid: never shown, Arial 10 by default, without headings.
     // Column 1 holds the labels (18 digits), column 2 the values, wrapped in

@@ -106,11 +106,6 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         privato = true;
     }
 
-    // A coded archive's rows are in clear in a database file: for its owner
-    // alone, as the archive is.
-    if (tipo == esportazione::Database && DatiArchivio().DbArchivio &&
-        DatiArchivio().DbArchivio->Cifrato())
-        privato = true;
     FileEsportazione uscita(destinazione, privato);
     if (!uscita.Crea()) return false;
 
@@ -173,9 +168,8 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         return false;
     }
 
-    win::Interfaccia::Corrente().MsgBox(QString::number(n) + QStringLiteral(" movimenti esportati!"),
-                                        TitoloProgramma, win::Icona::Informazione,
-                                        win::Pulsanti::OK);
+    MostraMessaggio(QString::number(n) + QStringLiteral(" movimenti esportati!"),
+                    {.icona = win::Icona::Informazione});
     // A file that does not open has its own message; the export is done.
     if (apri) ApriDocumento(destinazione);
     return true;

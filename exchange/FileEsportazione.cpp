@@ -79,7 +79,7 @@ bool FileEsportazione::Crea() {
 
 void FileEsportazione::Sostituisci() {
     if (!file_) SollevaErroreFile(EBADF, destinazione_);
-    const mode_t modo = privato_ ? 0600 : ModoSostituito(destinazione_, win::ModoFileNuovo());
+    const mode_t modo = privato_ ? 0600 : ModoFileUtente(destinazione_);
     int errore = file_->Concludi(modo);
     // A writer that made its file anew in the temporary one's place (the
     // database engine) has it synced and given its mode by its name.

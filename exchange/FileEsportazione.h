@@ -13,7 +13,8 @@ class FileEsportazione {
 public:
     // privato: the target stays readable by the user alone, whatever the
     // mode of a file it replaces (a workbook in the program's private
-    // temporary folder, a coded archive's rows in clear).
+    // temporary folder); so does every export of a coded archive's rows,
+    // which are in clear there (DatiRiservati, platform/FileSostitutivo.h).
     explicit FileEsportazione(const QString& destinazione, bool privato = false);
     // Removes the temporary file unless it became the target.
     ~FileEsportazione();
@@ -27,10 +28,11 @@ public:
     QString Destinazione() const { return destinazione_; }
     QString Temporaneo() const { return temporaneo_; }
 
-    // Gives the complete temporary file the target's name, with the mode of
-    // the file it replaces (a new file: the user's default one), once it is
-    // synced and closed (platform/FileSostitutivo.h). Errore naming the
-    // target on failure, and then the target is as it was.
+    // Gives the complete temporary file the target's name, with its mode
+    // (ModoFileUtente: that of a file of the user's own it replaces, else
+    // the user's default one) once it is synced and closed
+    // (platform/FileSostitutivo.h). Errore naming the target on failure, and
+    // then the target is as it was.
     void Sostituisci();
 
 private:

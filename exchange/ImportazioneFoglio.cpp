@@ -15,7 +15,6 @@
 #include "exchange/frmImportExcel.h"
 #include "platform/grid/LeggiFoglio.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -251,10 +250,9 @@ void ImportazioneFoglio::Scrivi() {
     QElapsedTimer passo;
     passo.start();
     try {
-        ScritturaMovimenti scrittura;
+        // No limits are checked; the totals are gathered and stored once.
+        ScritturaMovimenti scrittura({.limiti = false, .totaliRaccolti = true});
         const AnagrafichePerNome::Ricordo ricordo(a);
-        TotaliRaccolti totali;
-        jet::Recordset& mov = *d.rsMov;
         QVector<qint32> numeri(giroconti_.size(), 0);
         for (RigaPronta& m : piano_) {
             if (m.riga == 0) continue;  // a leg of an incomplete transfer
@@ -275,24 +273,22 @@ void ImportazioneFoglio::Scrivi() {
             const QVariant soggetto = a.IDSoggetto(m.soggetto);
             const QVariant destinazione = a.IDDestinazione(m.destinazione);
 
-            mov.AddNew();
-            mov["dtA"] = m.data;
-            mov["Ent"] = m.entrata;
-            mov["Usc"] = m.uscita;
-            mov["sal"] = m.saldato ? QVariant(QStringLiteral("*")) : QVariant();
-            mov["Giroconto"] = giroconto;
-            mov["GruppoID"] = gruppo;
-            mov["SottogruppoID"] = sottogruppo;
-            mov["RisorsaID"] = risorsa;
-            mov["ModalitaID"] = modalita;
-            mov["Desc"] = NullSeVuoto(QVariant(m.desc));
-            mov["Rif"] = NullSeVuoto(QVariant(m.rif));
-            mov["check"] = NullSeVuoto(QVariant(m.check));
-            mov["SoggettoID"] = soggetto;
-            mov["DestinazioneID"] = destinazione;
-            mov.Update();
-            mov.setBookmark(mov.LastModified());
-            TotaliADD(mov, 0, true);
+            scrittura.Aggiungi([&](jet::Recordset& mov) {
+                mov["dtA"] = m.data;
+                mov["Ent"] = m.entrata;
+                mov["Usc"] = m.uscita;
+                mov["sal"] = m.saldato ? QVariant(QStringLiteral("*")) : QVariant();
+                mov["Giroconto"] = giroconto;
+                mov["GruppoID"] = gruppo;
+                mov["SottogruppoID"] = sottogruppo;
+                mov["RisorsaID"] = risorsa;
+                mov["ModalitaID"] = modalita;
+                mov["Desc"] = NullSeVuoto(QVariant(m.desc));
+                mov["Rif"] = NullSeVuoto(QVariant(m.rif));
+                mov["check"] = NullSeVuoto(QVariant(m.check));
+                mov["SoggettoID"] = soggetto;
+                mov["DestinazioneID"] = destinazione;
+            });
 
             // The count and the window's events at the first row, then about
             // twenty times a second: a yield per row cost more than the row.
@@ -304,7 +300,6 @@ void ImportazioneFoglio::Scrivi() {
             }
         }
         f_.MostraConteggio();
-        totali.Scrivi();
         scrittura.Commit();
     } catch (...) {
         f_.errore_ = TestoErrore(ErroreCorrente());

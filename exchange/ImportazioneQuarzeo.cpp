@@ -17,7 +17,6 @@
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/CasellaData.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
@@ -577,8 +576,8 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
     const QString controllo = txtCheck->text();
     int aggiunti = 0, senzaData = 0;
     try {
-        ScritturaMovimenti scrittura;
-        jet::Recordset& mov = *DatiArchivio().rsMov;
+        // The imports check no balance limits.
+        ScritturaMovimenti scrittura({.limiti = false});
         for (int n = 0; n < righe.size(); ++n) {
             const RigaQuarzeo& r = righe[n];
             if (!DataValida(r.Data)) {
@@ -586,22 +585,20 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
                 continue;
             }
             const int c = r.Importo > 0 ? 0 : 1;
-            mov.AddNew();
-            mov["dtA"] = r.Data.toDate();
-            mov["Desc"] = r.Desc.left(80);
-            mov["Ent"] = c == 0 ? r.Importo : 0.0;
-            mov["Usc"] = c == 0 || r.Importo == 0 ? 0.0 : -r.Importo;
-            mov["sal"] = r.Saldato ? QVariant(QStringLiteral("*")) : QVariant();
-            mov["GruppoID"] = gruppo[c];
-            mov["SottogruppoID"] = sottogruppo[c] != 0 ? QVariant(sottogruppo[c]) : QVariant();
-            mov["RisorsaID"] = risorsa[c];
-            mov["ImportQZ"] = r.Chiave;
-            mov["check"] = controllo;
-            mov["Giroconto"] = 0;
-            CompletaRiga(n, mov);
-            mov.Update();
-            mov.setBookmark(mov.LastModified());
-            TotaliADD(mov, 0, true);
+            scrittura.Aggiungi([&](jet::Recordset& mov) {
+                mov["dtA"] = r.Data.toDate();
+                mov["Desc"] = r.Desc.left(80);
+                mov["Ent"] = c == 0 ? r.Importo : 0.0;
+                mov["Usc"] = c == 0 || r.Importo == 0 ? 0.0 : -r.Importo;
+                mov["sal"] = r.Saldato ? QVariant(QStringLiteral("*")) : QVariant();
+                mov["GruppoID"] = gruppo[c];
+                mov["SottogruppoID"] = sottogruppo[c] != 0 ? QVariant(sottogruppo[c]) : QVariant();
+                mov["RisorsaID"] = risorsa[c];
+                mov["ImportQZ"] = r.Chiave;
+                mov["check"] = controllo;
+                mov["Giroconto"] = 0;
+                CompletaRiga(n, mov);
+            });
             ++aggiunti;
         }
         scrittura.Commit();

@@ -5,6 +5,7 @@
 // short-date format 14 (each program shows it in its user's own order, an
 // Italian one 01/03/2024), texts always as strings (never formulas), each
 // column as wide as its longest shown text.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -27,10 +28,57 @@
 
 namespace {
 
+// A write of the probe's size at the end of the workbook, undone at once.
+constexpr size_t kProvaScrittura = 64 * 1024;
+
+// Why the package could not be written into `percorso`. The library tells
+// the errno its last system call left, and after a failed write that is
+// the one of its cleanup (a full disk told as a missing file): unless it
+// is a write's own, the disk under the workbook is asked with a write of
+// the same kind, which a full disk or a quota refuses in its own words.
+int CausaScritturaPacchetto(const QString& percorso, int lasciato) {
+    switch (lasciato) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+        case EROFS:
+            return lasciato;
+        default:
+            break;
+    }
+    const int fd = ::open(QFile::encodeName(percorso).constData(),
+                          O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return lasciato;
+    int causa = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        static const char zeri[kProvaScrittura] = {};
+        ssize_t n;
+        do {
+            n = ::write(fd, zeri, sizeof zeri);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            causa = errno;
+        else if (size_t(n) < sizeof zeri)
+            causa = ENOSPC;  // what was left of the disk, and no more
+        if (::ftruncate(fd, st.st_size) != 0 && causa == 0) causa = errno;
+    }
+    ::close(fd);
+    if (causa != 0) return causa;
+    // The disk takes bytes again: the write failed for a cause no longer
+    // seen. A file that is there is not missing.
+    return lasciato == 0 || lasciato == ENOENT ? EIO : lasciato;
+}
+
 // The failure of the writer, with the errno behind it (the library leaves
-// it as its last system call set it); its scratch files are in `temporanei`.
-[[noreturn]] void ErroreFoglio(lxw_error e, int sistema, const QString& percorso,
+// it as its last system call set it; for the package's writes the disk is
+// asked, CausaScritturaPacchetto); its scratch files are in `temporanei`.
+[[noreturn]] void ErroreFoglio(lxw_error e, int lasciato, const QString& percorso,
                                const QString& temporanei) {
+    const bool pacchetto = e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_ZIP_FILE_ADD ||
+                           e == LXW_ERROR_ZIP_CLOSE;
+    const int sistema = pacchetto ? CausaScritturaPacchetto(percorso, lasciato) : lasciato;
     QString nominato;
     const QString file =
         e == LXW_ERROR_CREATING_TMPFILE && !temporanei.isEmpty() ? temporanei : percorso;
@@ -196,7 +244,8 @@ public:
 
 private:
     [[noreturn]] void Fallito(lxw_error e) const {
-        ErroreFoglio(e, errno, percorso_, QFile::decodeName(temporanei_));
+        const int sistema = errno;  // before anything else can change it
+        ErroreFoglio(e, sistema, percorso_, QFile::decodeName(temporanei_));
     }
     void Verifica(lxw_error e) const {
         if (e != LXW_NO_ERROR) Fallito(e);

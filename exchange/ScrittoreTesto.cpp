@@ -2,7 +2,7 @@
 // in plain ASCII. Both end every line with CR LF and write each value as
 // NzStr gives it; a text that a spreadsheet program would take for a formula
 // with a leading apostrophe (TestoSenzaFormula), amounts and dates as they
-// are.
+// are. In the lines every text is quoted.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,13 +74,22 @@ QString TestoValore(const QVariant& v) {
     return v.typeId() == QMetaType::QString ? TestoSenzaFormula(v.toString()) : NzStr(v);
 }
 
-// A TAB, CR or LF inside a value would start a new column or line: each
-// becomes one blank, before the text is kept from becoming a formula (a
-// text that starts with a blank is none).
+// A TAB, CR or LF inside a value becomes one blank, so that each value
+// keeps its line and column in any reader; then a text is kept from becoming
+// a formula and written between double quotes, its quotes doubled, so that
+// a spreadsheet program reads it as one text whatever quotes it holds (as
+// the address book's export writes its fields). Amounts and dates go as
+// they are, and an empty value as nothing.
 void AggiungiCampo(QByteArray& riga, QString testo, bool valoreTesto) {
     for (QChar& c : testo)
         if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-    riga += (valoreTesto ? TestoSenzaFormula(testo) : testo).toUtf8();
+    if (valoreTesto && !testo.isEmpty()) {
+        riga += '"';
+        riga += TestoSenzaFormula(testo).replace(u'"', QStringLiteral("\"\"")).toUtf8();
+        riga += '"';
+    } else {
+        riga += testo.toUtf8();
+    }
     riga += '\t';
 }
 

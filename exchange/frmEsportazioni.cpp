@@ -293,12 +293,12 @@ void frmEsportazioni::cmdAvvia_Click() {
             const QString attesa = QString::fromLatin1(TipoDi(tipo).estensione);
             const QString attuale = DividiPercorso(file, 3).toUpper();
             if (attuale != attesa) {
-                const win::Pulsante r = win::Interfaccia::Corrente().MsgBox(
+                const win::Pulsante r = MostraMessaggio(
                     QStringLiteral("ATTENZIONE: l'estensione ") + attuale +
                         QStringLiteral(" non è corretta per il tipo") +
                         QStringLiteral(" di file che si vuole creare: vuoi correggerla "
                                        "automaticamente?"),
-                    TitoloProgramma, win::Icona::Domanda, win::Pulsanti::SiNoAnnulla);
+                    {.icona = win::Icona::Domanda, .pulsanti = win::Pulsanti::SiNoAnnulla});
                 if (r == win::Pulsante::Annulla) {
                     txtFile->setFocus();
                     return;

@@ -30,11 +30,6 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmImportaKTV>;
 
-// The private file the conversion fills before it gets its name.
-QString FilePrivato(const QString& cartella, const QString& nome) {
-    return PercorsoConBarra(cartella) + QLatin1Char('.') + nome + QStringLiteral(".zoqtmp");
-}
-
 }  // namespace
 
 frmImportaKTV& frmImportaKTV::Istanza() { return Unica::Istanza(); }
@@ -208,19 +203,22 @@ void frmImportaKTV::cmdApri_Click() {
         return;
     }
     const QString nuovo = PercorsoConBarra(cfg.db_DirArcDefault) + nome;
-    const QString privato = FilePrivato(cfg.db_DirArcDefault, nome);
-    privato_ = privato;
     nuovo_ = nuovo;
+    privato_.clear();
+    // The private file the conversion fills before it gets its name (held
+    // as the program's own while the conversion runs).
+    std::unique_ptr<FileSostitutivo> file;
     try {
-        QFile::remove(privato);  // left by a run that died
         const QString master = PercorsoCompleto(cfg.db_master);
         // A new archive is its owner's, whatever the master archive's mode.
-        CopiaFileNuovo(master, privato, 0600);
+        file = CopiaPrivata(master, nuovo, 0600);
     } catch (...) {
         SegnalaErrore(QStringLiteral("Creazione nuovo DB"));
         ChiudiDatabase();
         return;
     }
+    const QString privato = file->Percorso();
+    privato_ = privato;
 
     ArchivioCreato.clear();
     panScelta->setVisible(false);
@@ -242,7 +240,7 @@ void frmImportaKTV::cmdApri_Click() {
         Avviso(QStringLiteral("Impossibile aprire l'archivio ") + nuovo);
         SegnalaErrore(QString());
         ChiudiDatabase();
-        QFile::remove(privato);
+        file.reset();
         inCorso_ = false;
         cmdOK->setEnabled(true);
         return;
@@ -251,7 +249,7 @@ void frmImportaKTV::cmdApri_Click() {
     riuscito = Converti4To5();
     ChiudiDatabase();
     if (riuscito) {
-        const int esito = CollegaNuovo(privato, nuovo);
+        const int esito = file->Collega();
         if (esito == EEXIST) {
             Avviso(QStringLiteral("Nome archivio già esistente!"));
             riuscito = false;
@@ -261,7 +259,7 @@ void frmImportaKTV::cmdApri_Click() {
             riuscito = false;
         }
     }
-    QFile::remove(privato);
+    file.reset();
     if (riuscito) {
         ArchivioCreato = nuovo;
         DatiArchivio().CodiceAccesso = codice;

@@ -105,7 +105,7 @@ void frmGuidaVideo::Mostra(short stile) {
     clessidra.reset();
     if (!f.CercaCartella(radice, cartella)) {
         const bool web =
-            win::Interfaccia::Corrente().MsgBox(
+            MostraMessaggio(
                 QStringLiteral("Il disco contenente i file AVI di animazione per la guida "
                                "multimediale non è stato trovato!") +
                     '\r' +
@@ -114,8 +114,9 @@ void frmGuidaVideo::Mostra(short stile) {
                                    "per il caricamento: riprova nuovamente ad avviare la guida "
                                    "multimadiale lasciando il cd-rom nel lettore.") +
                     "\r\r" + QStringLiteral("Vuoi scaricare i filmati direttamente da Internet?"),
-                QStringLiteral("Guida multimediale"), win::Icona::Domanda,
-                win::Pulsanti::SiNo) == win::Pulsante::Si;
+                {.icona = win::Icona::Domanda,
+                 .pulsanti = win::Pulsanti::SiNo,
+                 .titolo = QStringLiteral("Guida multimediale")}) == win::Pulsante::Si;
         if (!f.isVisible()) Unica::Scarica(win::Eliminazione::Subito);
         if (web) {
             IniSezione(QStringLiteral("Application"));

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "guide/DichiarazioneAggiornamento.h"
+#include "platform/FileSostitutivo.h"
 #include "platform/net/Firma.h"
 #include "platform/net/Scarica.h"
 #include "platform/win/FileIni.h"
@@ -57,6 +58,17 @@ QLabel* Immagine(QWidget* genitore, const char* nome, const QString& file) {
 }
 
 void Elimina(const QString& file) { QFile::remove(file); }
+
+// The downloaded updater takes its name only once it is on the disk (synced,
+// renamed, the folder synced: platform/FileSostitutivo.h); a failure is told
+// naming the file.
+bool Conserva(const QString& scaricato, const QString& definitivo) {
+    int e = SincronizzaFile(scaricato);
+    if (!e) e = RinominaSopra(scaricato, definitivo);
+    if (!e) return true;
+    MessaggioSemplice(TestoErrore(ErroreScrittura(e, scaricato)));
+    return false;
+}
 
 QString FirmaNonValida() {
     return QStringLiteral("La firma del programma di aggiornamento non è valida: "
@@ -339,6 +351,11 @@ bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& f
         MessaggioSemplice(TestoErrore(ErroreScrittura(e.ErroreFile, fileLocale)));
         return false;
     }
+    // What the server sent broke a reply's bounds: told naming the server.
+    if (e.Numero == net::kRispostaNonValida) {
+        MessaggioSemplice(e.Descrizione);
+        return false;
+    }
     if (e.Numero != 0) {
         MessaggioSemplice(sErrDescription(e.Numero, e.Descrizione));
         return false;
@@ -392,10 +409,10 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
         return;
     }
     if (*piuNuova <= 0) {
-        win::Interfaccia::Corrente().MsgBox(
+        MostraMessaggio(
             QStringLiteral("Non è necessario effettuare l'aggiornamento: la versione attualmente "
                            "installata è l'ultima disponibile."),
-            TitoloProgramma, win::Icona::Informazione, win::Pulsanti::OK);
+            {.icona = win::Icona::Informazione});
     } else if (*ammessaDa < 0) {
         MessaggioSemplice(TroppoVecchia());
     } else if (DomandaSemplice(QStringLiteral("E' disponibile la nuova versione ") +
@@ -462,7 +479,7 @@ void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QSt
         d = Dichiarazione(firma, indirizzo, chiave);
         if (!d) return;
         massimoDichiarato_ = d->Dimensione;
-        const bool scaricato = bGetFile(indirizzo, parziale) && QFile::rename(parziale, exe);
+        const bool scaricato = bGetFile(indirizzo, parziale) && Conserva(parziale, exe);
         massimoDichiarato_ = std::numeric_limits<qint64>::max();
         if (!scaricato) return interrotto();
     }

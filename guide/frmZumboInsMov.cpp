@@ -22,7 +22,6 @@
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
@@ -746,21 +745,17 @@ bool frmZumboInsMov::RegistraMovimento() {
     }
     try {
         ScritturaMovimenti scrittura;
-        jet::Recordset& mov = *DatiArchivio().rsMov;
-        mov.AddNew();
-        mov["dtA"] = txtData->Data();
-        mov["GruppoID"] = gruppo;
-        mov["SottogruppoID"] = NullSeVuoto(LeggiID(cboSubGrp));
-        mov["RisorsaID"] = risorsa;
-        mov[tipo_ == 1 ? "Usc" : "Ent"] = importo;
-        mov["SoggettoID"] = NullSeVuoto(LeggiID(cboSog));
-        mov["DestinazioneID"] = NullSeVuoto(LeggiID(cboDes));
-        mov["sal"] = cboSal->currentIndex() == 0 ? QStringLiteral("*") : QStringLiteral("");
-        mov["Desc"] = txtDsc->text();
-        mov.Update();
-        mov.setBookmark(mov.LastModified());
-        TotaliADD(mov, 0, true);
-        ControllaLimitiSaldo(risorsa);
+        scrittura.Aggiungi([&](jet::Recordset& mov) {
+            mov["dtA"] = txtData->Data();
+            mov["GruppoID"] = gruppo;
+            mov["SottogruppoID"] = NullSeVuoto(LeggiID(cboSubGrp));
+            mov["RisorsaID"] = risorsa;
+            mov[tipo_ == 1 ? "Usc" : "Ent"] = importo;
+            mov["SoggettoID"] = NullSeVuoto(LeggiID(cboSog));
+            mov["DestinazioneID"] = NullSeVuoto(LeggiID(cboDes));
+            mov["sal"] = cboSal->currentIndex() == 0 ? QStringLiteral("*") : QStringLiteral("");
+            mov["Desc"] = txtDsc->text();
+        });
         scrittura.Commit();
     } catch (...) {
         InRegistrazione(false);
@@ -806,42 +801,22 @@ bool frmZumboInsMov::RegistraGiroconto() {
     AttendiEventi();
     const QVariant data = txtDataGcn->Data();
     const QString desc = txtDscGcn->text().trimmed();
-    bool senzaContatore = false;
     try {
         ScritturaMovimenti scrittura;
-        jet::Recordset& mov = *DatiArchivio().rsMov;
-        const qint32 numero = NuovoID();
-        if (numero == 0) {
-            senzaContatore = true;
-            scrittura.Annulla();
-        } else {
-            const auto gamba = [&](qint32 risorsa, double ent, double usc) {
-                mov.AddNew();
-                mov["dtA"] = data;
-                mov["Desc"] = desc;
-                mov["Ent"] = ent;
-                mov["Usc"] = usc;
-                mov["sal"] = QStringLiteral("*");
-                mov["Giroconto"] = numero;
-                mov["RisorsaID"] = risorsa;
-                mov.Update();
-                mov.setBookmark(mov.LastModified());
-                TotaliADD(mov, 0, true);
-                ControllaLimitiSaldo(risorsa);
-            };
-            gamba(prelievo, 0.0, importo);
-            gamba(versamento, importo * (cambioDa / cambioA), 0.0);
-            scrittura.Commit();
-        }
-    } catch (...) {
-        InRegistrazione(false);
-        SegnalaErroreMovimenti(QStringLiteral("frmZumboInsMov!cmdRegistra"));
-        return false;
-    }
-    if (senzaContatore) {
+        const auto gamba = [&](qint32 risorsa, double ent, double usc) {
+            return CampiMovimento(data, desc, risorsa, ent, usc, QStringLiteral("*"));
+        };
+        scrittura.AggiungiGiroconto({gamba(prelievo, 0.0, importo),
+                                     gamba(versamento, importo * (cambioDa / cambioA), 0.0)});
+        scrittura.Commit();
+    } catch (const SenzaContatoreGiroconti&) {
         InRegistrazione(false);
         Avviso(QStringLiteral("Impossibile registrare il giroconto: manca il contatore dei "
                               "giroconti nell'archivio!"));
+        return false;
+    } catch (...) {
+        InRegistrazione(false);
+        SegnalaErroreMovimenti(QStringLiteral("frmZumboInsMov!cmdRegistra"));
         return false;
     }
     return true;
@@ -859,7 +834,7 @@ void frmZumboInsMov::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    if (!bChiusuraLibera_ && Messaggio(kUscire, 2) != 1) {
+    if (!bChiusuraLibera_ && Messaggio(kUscire, TipoMessaggio::Domanda) != RispostaMessaggio::Si) {
         e->ignore();
         return;
     }

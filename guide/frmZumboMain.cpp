@@ -8,14 +8,15 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analyses/frmAnaGrafici.h"
 #include "analyses/frmAnaRiepiloghi.h"
 #include "guide/frmZumboInsMov.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
-#include "startup/CaricaImmagine.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
 
@@ -72,9 +73,8 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
         b->setText(QString::fromUtf8(kVoci[i].didascalia));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(48, 48));
-        const QPixmap immagine = ImmagineProgramma(QStringLiteral("Zumbo_%1.png").arg(i));
-        if (!immagine.isNull()) b->setIcon(QIcon(immagine));
-        b->setFixedSize(170, 100);
+        const QIcon immagine = IconaProgramma(QStringLiteral("Zumbo_%1.png").arg(i));
+        if (!immagine.isNull()) b->setIcon(immagine);
         b->setAutoRaise(false);
         b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, i] { cmd_Click(i); });
@@ -85,6 +85,11 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
         else
             pulsanti->addWidget(b, 2, 0, 1, 2, Qt::AlignHCenter);
     }
+    // The five of one size, as large as the designed one or as the longest
+    // caption under its picture asks in the desktop's font.
+    QSize misura(170, 100);
+    for (QToolButton* b : cmd) misura = misura.expandedTo(b->sizeHint());
+    for (QToolButton* b : cmd) b->setFixedSize(misura);
     // Each analysis button only while its window is there.
     cmd[1]->setEnabled(aperture::frmAnaDisp.Disponibile());
     cmd[2]->setEnabled(aperture::frmAnaGrafici.Disponibile());
@@ -103,7 +108,7 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
     layout->addLayout(pulsanti);
     layout->addWidget(lbl);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Label1->setFixedWidth(360);
+    Label1->setFixedWidth(std::max(360, 2 * misura.width() + pulsanti->spacing()));
 }
 
 void frmZumboMain::Mostra() {

@@ -14,6 +14,7 @@
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/NomiUguali.h"
 #include "startup/Pulsanti.h"
@@ -51,17 +52,17 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
 
     cmdCrea =
         PulsanteEditor(this, "cmdCrea", d.testoCrea, QStringLiteral("Aggiungere una nuova voce"));
-    cmdCrea->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    cmdCrea->setIcon(IconaStandard(QStyle::SP_FileIcon));
     cmdVaria = PulsanteEditor(this, "cmdVaria", QStringLiteral("&Modifica"),
                               QStringLiteral("Modificare la voce selezionata"));
-    cmdVaria->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdVaria->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
     cmdCancella = PulsanteEditor(this, "cmdCancella", QStringLiteral("&Elimina"),
                                  QStringLiteral("Eliminare la voce selezionata"));
-    cmdCancella->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    cmdCancella->setIcon(IconaStandard(QStyle::SP_TrashIcon));
     cmdAiuto = PulsanteEditor(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"), QString());
-    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
 
     campi_ = new QGridLayout;
     campi_->addWidget(Label8, 0, 0);

@@ -19,6 +19,7 @@
 #include "masterdata/frmVarElencoGruppi.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -57,7 +58,7 @@ frmTabGruppi::frmTabGruppi()
     cmdAiuto2 = new QPushButton;
     cmdAiuto2->setObjectName(QStringLiteral("cmdAiuto2"));
     cmdAiuto2->setToolTip(QStringLiteral("Informazioni sulla modifica del tipo"));
-    cmdAiuto2->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    cmdAiuto2->setIcon(IconaStandard(QStyle::SP_MessageBoxInformation));
     lblImpMod = new QLabel(QStringLiteral("Aiuto"));
     lblImpMod->setObjectName(QStringLiteral("lblImpMod"));
     lblImpMod->setFrameShape(QFrame::StyledPanel);

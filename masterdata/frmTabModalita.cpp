@@ -14,6 +14,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -29,7 +30,7 @@ constexpr int kLunghezzaNome = 30;
 QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo,
                       const QString& suggerimento, QStyle::StandardPixmap icona) {
     QPushButton* p = PulsanteEditor(genitore, nome, testo, suggerimento);
-    p->setIcon(genitore->style()->standardIcon(icona));
+    p->setIcon(IconaStandard(icona));
     return p;
 }
 

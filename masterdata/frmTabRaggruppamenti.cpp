@@ -12,6 +12,7 @@
 #include "masterdata/CasellaNote.h"
 #include "masterdata/frmTabRaggruppamentiAdd.h"
 #include "register/frmMain.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -53,7 +54,7 @@ frmTabRaggruppamenti::frmTabRaggruppamenti()
     cmdAggiungi = new QPushButton(QStringLiteral("M&odifica"), panSottogruppi);
     cmdAggiungi->setObjectName(QStringLiteral("cmdAggiungi"));
     cmdAggiungi->setToolTip(QStringLiteral("Aggiungere o eliminare voci dal raggruppamento"));
-    cmdAggiungi->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdAggiungi->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
     auto* l = new QVBoxLayout(panSottogruppi);
     l->addWidget(lblRaggruppamento);
     l->addWidget(lstVoci, 1);

@@ -12,6 +12,7 @@
 #include "masterdata/ListaGruppi.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
@@ -59,7 +60,7 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     Label3->setObjectName(QStringLiteral("Label3"));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(32, 32));
+    Image1->setPixmap(IconaStandard(QStyle::SP_FileDialogListView).pixmap(32, 32));
     lstGrp = lista(this, "lstGrp");
     lstSub = lista(this, "lstSub");
     lstVoci = lista(this, "lstVoci");
@@ -72,7 +73,7 @@ frmTabRaggruppamentiAdd::frmTabRaggruppamentiAdd(qint32 raggruppamentoID, QWidge
     cmdElimina = PulsanteEditor(this, "cmdElimina", QStringLiteral("Elimina"),
                                 QStringLiteral("Eliminare una voce dal raggruppamento"));
     cmdAiuto = PulsanteEditor(this, "cmdAiuto", QString(), QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"), QString());
 
     auto* g = new QGridLayout(this);

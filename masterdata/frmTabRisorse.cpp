@@ -23,6 +23,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/PosizionamentoFinestre.h"
@@ -126,7 +127,7 @@ frmTabRisorse::frmTabRisorse()
 
     txtSaldoIni = casellaImporto("txtSaldoIni");
     cmdSaldoIni = pulsante("cmdSaldoIni", QString(), QStringLiteral("Calcolatrice"));
-    cmdSaldoIni->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    cmdSaldoIni->setIcon(IconaStandard(QStyle::SP_ComputerIcon));
     AggiungiCampo(etichetta(nullptr, QStringLiteral("Saldo iniziale")),
                   riga("panModificheSaldoIni", {txtSaldoIni, cmdSaldoIni}));
     panSaldo = etichetta("panSaldo", QString());
@@ -165,7 +166,7 @@ frmTabRisorse::frmTabRisorse()
     cboModalitaPredef->setObjectName(QStringLiteral("cboModalitaPredef"));
     cmdModalita = pulsante("cmdModalita", QString(),
                            QStringLiteral("Aggiungi, modifica, cancella voci in elenco"));
-    cmdModalita->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    cmdModalita->setIcon(IconaStandard(QStyle::SP_FileDialogListView));
     AggiungiCampo(lblModalita, riga("panModificheModalita", {cboModalitaPredef, cmdModalita}));
     txtNote->setMinimumSize(260, 70);
 

@@ -13,6 +13,7 @@
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -70,7 +71,7 @@ frmTabValutaSelPrincipale::frmTabValutaSelPrincipale(QWidget* parent) : QDialog(
     cmdEsci = pulsante(this, "cmdEsci", QStringLiteral("Esci"));
     cmdAiuto = pulsante(this, "cmdAiuto", QString());
     cmdAiuto->setToolTip(QStringLiteral("Guida in linea"));
-    cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdAiuto->setIcon(IconaStandard(QStyle::SP_DialogHelpButton));
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdImposta);

@@ -93,11 +93,13 @@ void frmVarElencoGruppi::Form_Load() {
                 tipoPrecedente = tipo;
                 ++riga;
                 ScriviCella(grd, Intestazione(tipo), riga, 1, 3, true, false, true, 0);
+                righeTipi_.push_back(riga);
                 grd->SelezionaArea(riga, -1, riga, -1);
                 grd->ImpostaRiempimento(1, GrigioChiaro, GrigioChiaro);
             }
             ++riga;
             ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), riga, 1, 2, true, false, true, 0);
+            righeGruppi_.push_back(riga);
             jet::RecordsetPtr sub =
                 db.OpenRecordset(QStringLiteral("SELECT Desc FROM T_Sottogruppi WHERE GruppoID = ? "
                                                 "ORDER BY Desc COLLATE ITALIANO"),
@@ -120,7 +122,8 @@ void frmVarElencoGruppi::Form_Load() {
 }
 
 void frmVarElencoGruppi::cmdStampa_Click() {
-    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Gruppi"), true);
+    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Gruppi"), true,
+                                    {.righeGruppo = {righeTipi_, righeGruppi_}});
 }
 
 void frmVarElencoGruppi::cmdEsci_Click() { close(); }

@@ -5,6 +5,7 @@
 // printed as "Gruppi". Shown modal; closing it deletes it.
 
 #include <QDialog>
+#include <vector>
 
 class F1Book;
 class QFrame;
@@ -26,4 +27,8 @@ public:
 
 private:
     void Form_Load();
+
+    // The rows of the types' headings and of the categories: on paper a
+    // page that goes on with a category repeats them.
+    std::vector<int> righeTipi_, righeGruppi_;
 };

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modGenerale.h"
@@ -67,17 +66,9 @@ QSet<qint64> GiorniOccupati(qint32 scadenzaID) {
     return giorni;
 }
 
-// Stores the row being added; a refused row leaves no buffer behind.
-void Memorizza(jet::Recordset& mov) {
-    try {
-        mov.Update();
-    } catch (...) {
-        if (mov.EditMode() != jet::dbEditNone) mov.CancelUpdate();
-        throw;
-    }
-    mov.setBookmark(mov.LastModified());
-    TotaliADD(mov, 0, false);
-}
+// The planner's writes: its rows are unsettled, so neither the shown totals
+// nor the balances' limits move.
+const ModoScrittura kScritturaScadenze{.totaliMostrati = false, .limiti = false};
 
 void Comuni(jet::Recordset& mov, const Regola& r, const QDate& d) {
     mov["dtA"] = d;
@@ -87,67 +78,59 @@ void Comuni(jet::Recordset& mov, const Regola& r, const QDate& d) {
     mov["ScadenzaID"] = r.ID;
 }
 
-void ScriviMovimento(jet::Recordset& mov, const Regola& r, const QDate& d) {
+void ScriviMovimento(ScritturaMovimenti& s, const Regola& r, const QDate& d) {
     // Without a category the amount's column cannot be chosen.
     if (jet::IsNull(r.GruppoID)) throw Errore(94, QStringLiteral("Uso non valido di Null"));
     const short tipo = TipoGruppo(r.GruppoID.toInt());
-    mov.AddNew();
-    Comuni(mov, r, d);
-    mov["RisorsaID"] = r.RisorsaID;
-    mov["ModalitaID"] = r.ModalitaID;
-    mov["GruppoID"] = r.GruppoID;
-    mov["SottogruppoID"] = r.SottogruppoID;
-    mov["SoggettoID"] = r.SoggettoID;
-    mov["DestinazioneID"] = r.DestinazioneID;
-    if (tipo == 0)
-        mov["Ent"] = std::fabs(r.Imp);
-    else if (tipo == 1)
-        mov["Usc"] = std::fabs(r.Imp);
-    else if (tipo == 2) {
-        if (r.Imp > 0)
-            mov["Ent"] = r.Imp;
-        else
+    s.Aggiungi([&](jet::Recordset& mov) {
+        Comuni(mov, r, d);
+        mov["RisorsaID"] = r.RisorsaID;
+        mov["ModalitaID"] = r.ModalitaID;
+        mov["GruppoID"] = r.GruppoID;
+        mov["SottogruppoID"] = r.SottogruppoID;
+        mov["SoggettoID"] = r.SoggettoID;
+        mov["DestinazioneID"] = r.DestinazioneID;
+        if (tipo == 0)
+            mov["Ent"] = std::fabs(r.Imp);
+        else if (tipo == 1)
             mov["Usc"] = std::fabs(r.Imp);
-    }
-    Memorizza(mov);
+        else if (tipo == 2) {
+            if (r.Imp > 0)
+                mov["Ent"] = r.Imp;
+            else
+                mov["Usc"] = std::fabs(r.Imp);
+        }
+    });
 }
 
-void ScriviGiroconto(jet::Recordset& mov, const Regola& r, const QDate& d) {
-    const qint32 numero = NuovoID();
-    // Without the counter row the legs would become ordinary rows.
-    if (numero == 0)
-        throw Errore(jet::err::NessunRecordCorrente,
-                     QStringLiteral("Contatore dei giroconti non trovato (T_Cont)."));
-    mov.AddNew();
-    Comuni(mov, r, d);
-    mov["RisorsaID"] = r.RisorsaID;
-    mov["ModalitaID"] = r.ModalitaID;
-    mov["Ent"] = 0.0;
-    mov["Usc"] = r.Imp;
-    mov["sal"] = QString();
-    mov["Giroconto"] = numero;
-    Memorizza(mov);
-    for (int k = 0; k < 3; ++k) {
-        if (NzNum(r.Risorse[k]).toDouble() == 0) continue;
-        mov.AddNew();
-        Comuni(mov, r, d);
-        mov["RisorsaID"] = r.Risorse[k];
-        mov["Ent"] = r.Importi[k];
-        mov["Usc"] = 0.0;
-        mov["sal"] = QString();
-        mov["Giroconto"] = numero;
-        Memorizza(mov);
-    }
+void ScriviGiroconto(ScritturaMovimenti& s, const Regola& r, const QDate& d) {
+    // The withdrawal with the rule's payment mode, then each deposit.
+    const auto gamba = [&](const QVariant& risorsa, const QVariant& modalita, double ent,
+                           double usc) -> CompilaMov {
+        return [&, risorsa, modalita, ent, usc](jet::Recordset& mov) {
+            Comuni(mov, r, d);
+            mov["RisorsaID"] = risorsa;
+            mov["ModalitaID"] = modalita;
+            mov["Ent"] = ent;
+            mov["Usc"] = usc;
+            mov["sal"] = QString();
+        };
+    };
+    QVector<CompilaMov> gambe{gamba(r.RisorsaID, r.ModalitaID, 0.0, r.Imp)};
+    for (int k = 0; k < 3; ++k)
+        if (NzNum(r.Risorse[k]).toDouble() != 0)
+            gambe << gamba(r.Risorse[k], QVariant(), r.Importi[k], 0.0);
+    s.AggiungiGiroconto(gambe);
 }
 
 // The rows of one occurrence on d, unless a row of the rule stands there.
-void ScriviMov(const Regola& r, const QDate& d, const QSet<qint64>& occupati) {
+void ScriviMov(ScritturaMovimenti& s, const Regola& r, const QDate& d,
+               const QSet<qint64>& occupati) {
     if (occupati.contains(d.toJulianDay())) return;
-    jet::Recordset& mov = *DatiArchivio().rsMov;
     if (r.Tipo == QLatin1String("M"))
-        ScriviMovimento(mov, r, d);
+        ScriviMovimento(s, r, d);
     else if (r.Tipo == QLatin1String("G"))
-        ScriviGiroconto(mov, r, d);
+        ScriviGiroconto(s, r, d);
 }
 
 // The run's surroundings: the bar shown from 0, the hourglass, the bar's
@@ -202,13 +185,12 @@ void EliminaNonSaldati() {
         }
         rs->Close();
     }
-    jet::Recordset& mov = *d.rsMov;
-    for (const Riga& r : righe) {
-        if (r.saldata || girocontiSaldati.contains(r.giroconto)) continue;
-        if (!TrovaMov(r.movID)) continue;
-        TotaliADD(mov, 1, false);
-        mov.Delete();
-    }
+    // A write of its own; inside the caller's (Ricalcola's, the deletion of
+    // the rule's) a part of that one.
+    ScritturaMovimenti scrittura(kScritturaScadenze);
+    for (const Riga& r : righe)
+        if (!r.saldata && !girocontiSaldati.contains(r.giroconto)) scrittura.Elimina(r.movID);
+    scrittura.Commit();
 }
 
 void EliminaScadenza(qint32 id) {
@@ -232,19 +214,19 @@ bool Ricalcola(qint32 scadenzaID, const CaselleRicorrenza& caselle, QProgressBar
         const Ricorrenza r = RicorrenzaDaCaselle(caselle);
         if (r.N > 300 &&
             Messaggio(QStringLiteral("Stai creando molte scadenze, (%1), sei sicuro?").arg(r.N),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return false;
         if (r.Dal.isValid() && r.Al.isValid() && r.Dal.daysTo(r.Al) > 1500 &&
             Messaggio(QStringLiteral("L'intervallo di date (dal ") + r.TestoDal +
                           QStringLiteral(" al ") + r.Al.toString(QStringLiteral("dd-MM-yy")) +
                           QStringLiteral(") è elevato, vuoi continuare?"),
-                      2) != 1)
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return false;
 
         const QVector<QDate> date = DateRicorrenza(r);
         InCorso inCorso(bar, int(date.size()));
         {
-            ScritturaMovimenti scrittura;
+            ScritturaMovimenti scrittura(kScritturaScadenze);
             // The questions may have let other work move the shared recordset.
             if (!TrovaID(d.rsScadenze, scadenzaID)) return false;
             const Regola regola = LeggiRegola(*d.rsScadenze);
@@ -253,7 +235,7 @@ bool Ricalcola(qint32 scadenzaID, const CaselleRicorrenza& caselle, QProgressBar
             for (const QDate& c : date) {
                 if (bar) AvanzaProgresso(bar);
                 procedura = kScriviMov;
-                ScriviMov(regola, c, occupati);
+                ScriviMov(scrittura, regola, c, occupati);
                 procedura = kRicalcola;
             }
             if (!TrovaID(d.rsScadenze, scadenzaID)) return false;

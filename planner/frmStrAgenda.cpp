@@ -18,6 +18,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/GiorniMese.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Pulsanti.h"
 #include "startup/TestiUtili.h"
 #include "startup/modGenerale.h"
@@ -68,13 +69,17 @@ frmStrAgenda::frmStrAgenda() : FinestraNote(QStringLiteral("frmStrAgenda"), QStr
     auto* giorni = new QGridLayout;
     giorni->setSpacing(1);
     CreaGiorniMese(this, giorni, Label1, cmdGiorno, this);
+    // Each day as large as its number in the desktop's font, not smaller
+    // than designed.
+    const QFontMetrics cifre(font());
+    const int largo = cifre.horizontalAdvance(QStringLiteral("88")) + 8;
     for (QLabel* l : Label1) {
         Colori(l, Qt::black, QColor(192, 192, 192));
-        l->setMinimumSize(30, 20);
+        l->setMinimumSize(std::max(30, largo), std::max(20, cifre.height() + 4));
     }
     for (QLabel* l : cmdGiorno) {
         Normale(l);
-        l->setMinimumSize(30, 24);
+        l->setMinimumSize(std::max(30, largo), std::max(24, cifre.height() + 8));
     }
 
     cmdOggi = PulsanteEditor(this, "cmdOggi", QString(), QStringLiteral("Oggi"));
@@ -88,11 +93,11 @@ frmStrAgenda::frmStrAgenda() : FinestraNote(QStringLiteral("frmStrAgenda"), QStr
                                   QStringLiteral("Cerca precedente"));
     cmdCercaSucc = PulsanteEditor(this, "cmdCercaSucc", QStringLiteral("C&erca"),
                                   QStringLiteral("Cerca successivo"));
-    cmdCercaPrec->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdCercaSucc->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    cmdCercaPrec->setIcon(IconaStandard(QStyle::SP_ArrowLeft));
+    cmdCercaSucc->setIcon(IconaStandard(QStyle::SP_ArrowRight));
     cmdCercaSucc->setLayoutDirection(Qt::RightToLeft);
-    cmdPrec->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdSucc->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    cmdPrec->setIcon(IconaStandard(QStyle::SP_ArrowLeft));
+    cmdSucc->setIcon(IconaStandard(QStyle::SP_ArrowRight));
     cmdSucc->setLayoutDirection(Qt::RightToLeft);
 
     txtNote = NuovaCasellaNote(nullptr);

@@ -18,6 +18,7 @@
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/Pulsanti.h"
@@ -129,7 +130,7 @@ frmStrScad::frmStrScad(QWidget* parent)
     txtImporto->FiltroTasti = FiltroNumeri;
     txtImporto->setAlignment(Qt::AlignRight);
     cmdImporto = PulsanteEditor(nullptr, "cmdImporto", QString(), QStringLiteral("Calcolatrice"));
-    cmdImporto->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    cmdImporto->setIcon(IconaStandard(QStyle::SP_ComputerIcon));
     txtRif = Nominato(new QLineEdit, "txtRif");
     txtRif->setMaxLength(30);
     txtCheck = Nominato(new QLineEdit, "txtCheck");
@@ -237,7 +238,11 @@ frmStrScad::frmStrScad(QWidget* parent)
 
     lblTotale = Nominato(new QLabel, "lblTotale");
     NonDisabilitare(lblTotale);
-    lblTotale->setMinimumHeight(2 * fontMetrics().height());
+    // Room for its two lines, as tall as the font draws them.
+    lblTotale->setMinimumHeight(
+        lblTotale->fontMetrics()
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, QStringLiteral("X\nX"))
+            .height());
     AggiungiCampo(nullptr, lblTotale);
     Progress = Nominato(new QProgressBar, "Progress");
     NonDisabilitare(Progress);
@@ -248,7 +253,7 @@ frmStrScad::frmStrScad(QWidget* parent)
     cmdStampa = PulsanteEditor(nullptr, "cmdStampa", QStringLiteral("&Stampa"),
                                QStringLiteral("Stampa"));
     cmdStampa->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                        style()->standardIcon(QStyle::SP_FileDialogListView)));
+                                        IconaStandard(QStyle::SP_FileDialogListView)));
     AggiungiPulsante(cmdStampa);
     ComandoVoce(cmdStampa);
 

@@ -187,10 +187,13 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
     }
     F1Book* grd = grdMov;
     grd->TestoCella(1, 2, NzStr(campo("Desc")));
-    QString importo = FormattaNumero(NzNum(campo("imp"))) + ' ' + valuta;
-    if (const QString rif = NzStr(campo("Rif")); !rif.isEmpty())
-        importo += QStringLiteral("      Rif. ") + rif;
-    grd->TestoCella(2, 2, importo);
+    grd->TestoCella(2, 2, FormattaNumero(NzNum(campo("imp"))) + ' ' + valuta);
+    // The reference on a row of its own, beside its name: it never wraps
+    // under the amount.
+    const QString rif = NzStr(campo("Rif"));
+    ScriviCella(grd, rif.isEmpty() ? QString() : QStringLiteral("Rif."), 6, 1, kSinistra, true,
+                false, false, 0);
+    grd->TestoCella(6, 2, rif);
     grd->TestoCella(2, 7, NzStr(campo("check")));
     const std::tuple<int, int, jet::RecordsetPtr TDatiArchivio::*, const char*> nomi[] = {
         {3, 2, &TDatiArchivio::rsGruppi, "GruppoID"},

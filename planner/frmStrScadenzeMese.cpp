@@ -57,6 +57,10 @@ void frmStrScadenzeMese::Carica() {
     cboMese->setFocus();
 }
 
+grid::DisposizioneStampa frmStrScadenzeMese::DisposizioneStampa() const {
+    return {.colonneConLaSeguente = {4, 5}};
+}
+
 void frmStrScadenzeMese::CaricaScadenze() {
     Clessidra clessidra;
     try {

@@ -29,6 +29,9 @@ public:
     void Carica();
     // Rebuilds the sheet from the lists' month and year.
     void CaricaScadenze();
+    // On paper the account and the currency stay with the amount: the
+    // total's name in the account's column stands beside its figure.
+    grid::DisposizioneStampa DisposizioneStampa() const override;
 
     std::unique_ptr<SceltaMese> mese;
     QComboBox* cboMese;

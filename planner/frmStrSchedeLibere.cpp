@@ -26,6 +26,7 @@
 #include "startup/CasellaData.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/Pulsanti.h"
@@ -37,6 +38,11 @@
 namespace {
 
 using Unica = win::IstanzaUnica<frmStrSchedeLibere>;
+
+// A line's stored value for its cell: none stays an empty cell.
+QVariant ValoreRiga(const QVariant& valore) {
+    return valore.isNull() ? QVariant() : QVariant(NzNum(valore).toDouble());
+}
 
 QLabel* Etichetta(const char* nome, const QString& testo) {
     auto* l = new QLabel(testo);
@@ -111,10 +117,10 @@ frmStrSchedeLibere::frmStrSchedeLibere()
     CreaTotali();
     cmdStampa =
         PulsanteEditor(this, "cmdStampa", QStringLiteral("&Stampa"), QStringLiteral("Stampa"));
-    cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogContentsView));
     cmdToExcel = PulsanteEditor(this, "cmdToExcel", QStringLiteral("Excel"),
                                 QStringLiteral("Analizza su Microsoft Excel"));
-    cmdToExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    cmdToExcel->setIcon(IconaStandard(QStyle::SP_DialogSaveButton));
     AggiungiPulsante(cmdStampa);
     ComandoVoce(cmdStampa);
     AggiungiPulsante(cmdToExcel);
@@ -305,7 +311,7 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
                 blocco[r - 1] = {
                     d.isNull() ? QVariant()
                                : QVariant(jet::SerialeDaData(jet::ComeData(d).toDateTime())),
-                    NzStr(righe->Fields(2).Value()), NzNum(righe->Fields(3).Value()).toDouble()};
+                    NzStr(righe->Fields(2).Value()), ValoreRiga(righe->Fields(3).Value())};
             }
             righe->Close();
             if (!blocco.isEmpty()) {
@@ -385,8 +391,10 @@ void frmStrSchedeLibere::DopoMemorizzazione(jet::Recordset&, qint32 id) {
     for (int r = std::min(grd->UltimaRiga(), UltimaRigaScheda); r >= 1; --r) {
         const double data = grd->NumeroCella(r, 1);
         const QString desc = grd->TestoCella(r, 2);
-        const double valore = grd->NumeroCella(r, 3);
-        if (data == 0 && desc.isEmpty() && valore == 0) continue;
+        // A value never typed is kept as none, not as 0.
+        const QVariant valore =
+            grd->TestoCella(r, 3).isEmpty() ? QVariant() : QVariant(grd->NumeroCella(r, 3));
+        if (data == 0 && desc.isEmpty() && valore.isNull()) continue;
         righe->AddNew();
         righe->Fields("SchedaID") = id;
         righe->Fields("row") = r;

@@ -14,6 +14,7 @@
 #include "platform/win/Numeri.h"
 #include "startup/Griglie.h"
 #include "startup/Importi.h"
+#include "startup/LarghezzaStampa.h"
 #include "startup/Liste.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -111,14 +112,16 @@ void frmStrSchedeLibere::grd_EndEdit(QString& EditString, bool& Cancel) {
     } else if (colonna == 3) {
         const QString t = EditString.trimmed();
         double v = 0;
-        // A text that is no amount ("1,234,56", "nan", one beyond an amount's
-        // range: the sheet's total must stay a number) or "1.000" (1,000)
-        // where the sheet keeps two decimals: refused, never emptied nor
-        // shown rounded; the edit stays open on the text, selected.
+        // Read as the register reads an amount, with the sheet's decimals: a
+        // text that is no amount ("1,234,56", "nan", one beyond an amount's
+        // range: the sheet's total must stay a number) or "1,005" where the
+        // sheet keeps two decimals is refused with the register's message,
+        // never emptied nor stored rounded; the edit stays open on the text,
+        // selected. An empty cell stays empty, not 0.
         if (t.isEmpty()) {
             EditString.clear();
         } else if (!ImportoCellaDigitato(grd, t, &v, std::max(0, cboDec->currentIndex()))) {
-            Avviso(QStringLiteral("Valore non valido!"));
+            Avviso(QStringLiteral("Importo non valido!"));
             Cancel = true;
             return;
         } else {
@@ -261,8 +264,13 @@ void frmStrSchedeLibere::cmdStampa_Click() {
         grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, 0);
         grd->UltimaRiga(n + 1);
         // The totals' names widen no column: they wrap beside their figures.
+        // The description is as wide as its texts within the page, and
+        // wraps there: date, description and value side by side on paper,
+        // the date and the description naming each row on any band.
         AutoLarghezzaColonne(grd, {n, n + 1});
-        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Schede"), true);
+        AdattaColonneAllaPagina(grd, 2, 2, LarghezzaPagina, {n, n + 1});
+        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Schede"), true,
+                                        {.colonneTitolo = {1, 2}});
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdStampa"));
     }

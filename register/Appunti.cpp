@@ -87,6 +87,50 @@ QVariant SeEsiste(const jet::RecordsetPtr& rs, const QVariant& id) {
     return TrovaID(rs, id) ? id : QVariant();
 }
 
+// The new record of a pasted row: the buffered row's fields, its account
+// (the shown one, when one is shown) and the IDs still in the archive, on
+// its day of the shown month.
+void CompilaDalBuffer(jet::Recordset& mov, jet::Recordset& buffer, const QVariant& risorsa,
+                      short ultimo) {
+    TDatiArchivio& d = DatiArchivio();
+    for (int i = 1; i < buffer.FieldCount(); ++i) {
+        const QString nome = buffer.Fields(i).Name().toUpper();
+        const QVariant v = buffer.Fields(i).Value();
+        QVariant valore = v;
+        if (nome == QLatin1String("RISORSAID")) {
+            valore = risorsa;
+        } else if (nome == QLatin1String("SOTTOGRUPPOID")) {
+            valore = SeEsiste(d.rsSottogruppi, v);
+        } else if (nome == QLatin1String("DESTINAZIONEID")) {
+            valore = SeEsiste(d.rsDestinazioni, v);
+        } else if (nome == QLatin1String("SOGGETTOID")) {
+            valore = SeEsiste(d.rsSoggetti, v);
+        } else if (nome == QLatin1String("MODALITAID")) {
+            // A payment mode belongs to one account: another account's is not kept.
+            valore = SeEsiste(d.rsModalita, v);
+            if (!valore.isNull() && NzNum(d.rsModalita->Fields("RisorsaID").Value()).toLongLong() !=
+                                        NzNum(risorsa).toLongLong())
+                valore = QVariant();
+        }
+        mov.Fields(i) = valore;
+    }
+    const QVariant dataBuffer = buffer.Fields("dtA").Value();
+    const QDate giorno = dataBuffer.toDateTime().date();
+    mov["dtA"] = QDate(AnnoCorrente, MeseCorrente,
+                       std::min<int>(giorno.isValid() ? giorno.day() : 1, ultimo));
+    // A copy of a planner-generated transaction whose source is still in the
+    // archive loses its due-date link.
+    const QVariant scadenza = buffer.Fields("ScadenzaID").Value();
+    if (NzNum(scadenza).toDouble() != 0) {
+        mov["ScadenzaID"] = 0;
+        jet::RecordsetPtr fonte = d.DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT 1 FROM T_Mov WHERE ScadenzaID=? AND dtA=? LIMIT 1"),
+            jet::dbOpenSnapshot, {scadenza, dataBuffer});
+        if (fonte->Eof()) mov["ScadenzaID"] = scadenza;
+        fonte->Close();
+    }
+}
+
 }  // namespace
 
 void frmMain::Mov2Buffer() {
@@ -163,51 +207,10 @@ void mnuModificaIncolla_Click() {
                 }
                 const QVariant risorsa =
                     RisorsaCorrente != 0 ? QVariant(RisorsaCorrente) : risorsaBuffer;
-                mov.AddNew();
-                for (int i = 1; i < buffer->FieldCount(); ++i) {
-                    const QString nome = buffer->Fields(i).Name().toUpper();
-                    const QVariant v = buffer->Fields(i).Value();
-                    QVariant valore = v;
-                    if (nome == QLatin1String("RISORSAID")) {
-                        valore = risorsa;
-                    } else if (nome == QLatin1String("SOTTOGRUPPOID")) {
-                        valore = SeEsiste(d.rsSottogruppi, v);
-                    } else if (nome == QLatin1String("DESTINAZIONEID")) {
-                        valore = SeEsiste(d.rsDestinazioni, v);
-                    } else if (nome == QLatin1String("SOGGETTOID")) {
-                        valore = SeEsiste(d.rsSoggetti, v);
-                    } else if (nome == QLatin1String("MODALITAID")) {
-                        // A payment mode belongs to one account: another
-                        // account's is not kept.
-                        valore = SeEsiste(d.rsModalita, v);
-                        if (!valore.isNull() &&
-                            NzNum(d.rsModalita->Fields("RisorsaID").Value()).toLongLong() !=
-                                NzNum(risorsa).toLongLong())
-                            valore = QVariant();
-                    }
-                    mov.Fields(i) = valore;
-                }
-                const QVariant dataBuffer = buffer->Fields("dtA").Value();
-                const QDate giorno = dataBuffer.toDateTime().date();
-                mov["dtA"] = QDate(AnnoCorrente, MeseCorrente,
-                                   std::min<int>(giorno.isValid() ? giorno.day() : 1, ultimo));
-                // A copy of a planner-generated transaction whose source is
-                // still in the archive loses its due-date link.
-                const QVariant scadenza = buffer->Fields("ScadenzaID").Value();
-                if (NzNum(scadenza).toDouble() != 0) {
-                    mov["ScadenzaID"] = 0;
-                    jet::RecordsetPtr fonte = d.DbArchivio->OpenRecordset(
-                        QStringLiteral("SELECT 1 FROM T_Mov WHERE ScadenzaID=? AND dtA=? LIMIT 1"),
-                        jet::dbOpenSnapshot, {scadenza, dataBuffer});
-                    if (fonte->Eof()) mov["ScadenzaID"] = scadenza;
-                    fonte->Close();
-                }
-                mov.Update();
-                mov.setBookmark(mov.LastModified());
-                TotaliADD(mov, 0, true);
+                const qint32 movID = scrittura.Aggiungi([&](jet::Recordset& nuovo) {
+                    CompilaDalBuffer(nuovo, *buffer, risorsa, ultimo);
+                });
                 const qint32 risorsaMov = NzNum(mov["RisorsaID"].Value()).toInt();
-                ControllaLimitiSaldo(risorsaMov);
-                const qint32 movID = NzNum(mov["MovID"].Value()).toInt();
                 ++incollati;
                 if (RisorsaCorrente == 0 || RisorsaCorrente == risorsaMov) {
                     short riga = short(NrRigheMese + 1);

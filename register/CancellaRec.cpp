@@ -9,16 +9,6 @@
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
-bool EliminaMov(qint32 movID) {
-    jet::Recordset& mov = *DatiArchivio().rsMov;
-    if (!TrovaMov(movID)) return false;
-    TotaliADD(mov, 1, true);
-    // The account's limits without this transaction.
-    ControllaLimitiSaldo(NzNum(mov["RisorsaID"].Value()).toInt());
-    mov.Delete();
-    return true;
-}
-
 void RimuoviRigaMese(int riga) {
     F1Book* grd = frmMain::Istanza().grd;
     grd->SelezionaArea(riga, -1, riga, -1);
@@ -37,11 +27,11 @@ void CancellaRec() {
         bool trovato = false;
         {
             ScritturaMovimenti scrittura;
-            trovato = EliminaMov(IDRiga(grd, riga));
+            trovato = scrittura.Elimina(IDRiga(grd, riga));
             if (trovato) scrittura.Commit();
         }
         if (!trovato) {
-            Messaggio(QStringLiteral("Errore durante la cancellazione!"), 0);
+            Avviso(QStringLiteral("Errore durante la cancellazione!"));
             return;
         }
         RimuoviRigaMese(riga);

@@ -76,7 +76,7 @@ void mnuCancelMov_Click() {
             QStringLiteral(
                 "I movimenti cancellati non saranno più recuperabili: vuoi proseguire "
                 "e cancellarli TUTTI?");
-        if (Messaggio(domanda, 2) != 1) return;
+        if (Messaggio(domanda, TipoMessaggio::Domanda) != RispostaMessaggio::Si) return;
 
         if (!d.CodiceAccesso.isEmpty()) {
             frmManArcAskPwd& p = frmManArcAskPwd::Istanza();
@@ -94,7 +94,8 @@ void mnuCancelMov_Click() {
             }
         }
 
-        if (Messaggio(QStringLiteral("Vuoi veramente cancellare tutti i movimenti?"), 2) != 1)
+        if (Messaggio(QStringLiteral("Vuoi veramente cancellare tutti i movimenti?"),
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
 
         win::InizioAttesa();

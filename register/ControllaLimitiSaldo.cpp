@@ -1,6 +1,7 @@
 // The balance limits of an account: one warning per excursion.
+#include "register/ControllaLimitiSaldo.h"
+
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modUtil.h"

@@ -18,14 +18,14 @@ double EffettoTotali::Saldo(double saldoPrecedente) const {
 
 EffettoTotali RegolaTotali(const QVariant& sal, const QVariant& ent, const QVariant& usc,
                            const QVariant& risorsaID, const QVariant& dtA,
-                           const QVariant& giroconto, short modo) {
+                           const QVariant& giroconto, VersoTotali verso) {
     EffettoTotali r;
     if (NzStr(sal).trimmed() != QLatin1String("*")) return r;
     if (jet::IsNull(ent) || jet::IsNull(usc)) UsoNonValidoDiNull();
     const QVariant data = jet::ComeData(dtA);
     if (jet::IsNull(data)) UsoNonValidoDiNull();
     const QDate d = data.toDateTime().date();
-    const double segno = modo == 1 ? -1.0 : 1.0;
+    const double segno = verso == VersoTotali::Togli ? -1.0 : 1.0;
     r.Conta = true;
     r.RisorsaID = risorsaID;
     r.DataMese = QDate(d.year(), d.month(), 1);

@@ -6,6 +6,10 @@
 #include <QDate>
 #include <QVariant>
 
+// Which way a transaction moves the totals: taken out before it is changed
+// or deleted, added once it is stored.
+enum class VersoTotali { Togli, Aggiungi };
+
 struct EffettoTotali {
     bool Conta = false;      // settled: it changes totals and balance
     QVariant RisorsaID;      // the account
@@ -21,9 +25,9 @@ struct EffettoTotali {
 };
 
 // The effect of a T_Mov row given its sal, Ent, Usc, RisorsaID, dtA and
-// Giroconto; modo 1 takes the transaction out, any other value adds it.
+// Giroconto, taken out or added as verso says.
 // A settled row (trimmed sal, Null read as "", is "*") with a Null amount or
 // date raises Errore 94.
 EffettoTotali RegolaTotali(const QVariant& sal, const QVariant& ent, const QVariant& usc,
                            const QVariant& risorsaID, const QVariant& dtA,
-                           const QVariant& giroconto, short modo);
+                           const QVariant& giroconto, VersoTotali verso);

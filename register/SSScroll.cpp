@@ -2,7 +2,14 @@
 
 #include <QScrollBar>
 
+#include "platform/win/ScalaCarattere.h"
 #include "startup/PosizioneForm.h"
+
+int PixelPaginaX(int twips) { return PixelDaTwipsX(qRound(twips * win::ScalaCarattere())); }
+int PixelPaginaY(int twips) { return PixelDaTwipsY(qRound(twips * win::ScalaCarattere())); }
+int TwipsPaginaX(int pixel) { return qRound(TwipsDaPixelX(pixel) / win::ScalaCarattere()); }
+int TwipsPaginaY(int pixel) { return qRound(TwipsDaPixelY(pixel) / win::ScalaCarattere()); }
+double PuntiPagina(double punti) { return punti * win::ScalaCarattere(); }
 
 SSScroll::SSScroll(QWidget* genitore) : QScrollArea(genitore) {
     setObjectName(QStringLiteral("scrStart"));
@@ -18,15 +25,15 @@ SSScroll::SSScroll(QWidget* genitore) : QScrollArea(genitore) {
 int SSScroll::Posizione() const {
     const int px = verticalScrollBar()->value();
     // Moved by the user since it was set: read it from the bar.
-    if (px != pixelPosizione_) return TwipsDaPixelY(px);
+    if (px != pixelPosizione_) return TwipsPaginaY(px);
     return posizione_;
 }
 
 void SSScroll::Posizione(int twips) {
     posizione_ = twips < 0 ? 0 : twips;
-    verticalScrollBar()->setValue(PixelDaTwipsY(posizione_));
+    verticalScrollBar()->setValue(PixelPaginaY(posizione_));
     pixelPosizione_ = verticalScrollBar()->value();
-    if (PixelDaTwipsY(posizione_) != pixelPosizione_) posizione_ = TwipsDaPixelY(pixelPosizione_);
+    if (PixelPaginaY(posizione_) != pixelPosizione_) posizione_ = TwipsPaginaY(pixelPosizione_);
 }
 
 void SSScroll::Intervallo(int twips) {
@@ -36,7 +43,7 @@ void SSScroll::Intervallo(int twips) {
 
 void SSScroll::Passo(int twips) {
     passo_ = twips;
-    verticalScrollBar()->setSingleStep(qMax(1, PixelDaTwipsY(twips)));
+    verticalScrollBar()->setSingleStep(qMax(1, PixelPaginaY(twips)));
 }
 
 void SSScroll::resizeEvent(QResizeEvent* e) {
@@ -45,7 +52,7 @@ void SSScroll::resizeEvent(QResizeEvent* e) {
 }
 
 void SSScroll::adattaPagina() {
-    widget()->resize(viewport()->width(), qMax(PixelDaTwipsY(intervallo_), viewport()->height()));
+    widget()->resize(viewport()->width(), qMax(PixelPaginaY(intervallo_), viewport()->height()));
 }
 
 void PosizionaTwips(QWidget* w, int sinistra, int sopra, int larghezza, int altezza) {
@@ -53,17 +60,17 @@ void PosizionaTwips(QWidget* w, int sinistra, int sopra, int larghezza, int alte
     w->setProperty("Top", sopra);
     if (larghezza >= 0) w->setProperty("Width", larghezza);
     if (altezza >= 0) w->setProperty("Height", altezza);
-    const int wpx = larghezza >= 0 ? PixelDaTwipsX(larghezza) : w->width();
-    const int hpx = altezza >= 0 ? PixelDaTwipsY(altezza) : w->height();
-    w->setGeometry(PixelDaTwipsX(sinistra), PixelDaTwipsY(sopra), wpx, hpx);
+    const int wpx = larghezza >= 0 ? PixelPaginaX(larghezza) : w->width();
+    const int hpx = altezza >= 0 ? PixelPaginaY(altezza) : w->height();
+    w->setGeometry(PixelPaginaX(sinistra), PixelPaginaY(sopra), wpx, hpx);
 }
 
 int TopTwips(const QWidget* w) {
     const QVariant v = w->property("Top");
-    return v.isValid() ? v.toInt() : TwipsDaPixelY(w->y());
+    return v.isValid() ? v.toInt() : TwipsPaginaY(w->y());
 }
 
 int HeightTwips(const QWidget* w) {
     const QVariant v = w->property("Height");
-    return v.isValid() ? v.toInt() : TwipsDaPixelY(w->height());
+    return v.isValid() ? v.toInt() : TwipsPaginaY(w->height());
 }

@@ -2,6 +2,8 @@
 // The home page's scroll area: a page of absolutely placed controls whose
 // scroll position, range (the page's height) and step are set and read in
 // twips, as the page builder counts them; Qt scrolls in pixels underneath.
+// The page's twips grow with the desktop's text (win::ScalaCarattere): its
+// fonts do, and so its places and sizes, so that what it says still fits.
 
 #include <QScrollArea>
 
@@ -30,6 +32,14 @@ private:
     int posizione_ = 0;  // as last set, while the bar stays where it was put
     int pixelPosizione_ = 0;
 };
+
+// Twips of the page to pixels and back, across and down.
+int PixelPaginaX(int twips);
+int PixelPaginaY(int twips);
+int TwipsPaginaX(int pixel);
+int TwipsPaginaY(int pixel);
+// A font size of the page's design in points, at the desktop's text size.
+double PuntiPagina(double punti);
 
 // Places a control of the page in twips and keeps the figures as its
 // properties "Left", "Top", "Width" and "Height", so they read back as set;

@@ -74,14 +74,6 @@ bool ControllaObbligatori(F1Book* grd, short riga) {
     return true;
 }
 
-void AbbandonaRecord() {
-    try {
-        const jet::RecordsetPtr& rs = DatiArchivio().rsMov;
-        if (rs && rs->IsOpen() && rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 void SalvaRec() {
@@ -111,37 +103,21 @@ void SalvaRec() {
         // The write transaction begins before the stored row is read, so
         // that nothing can change it between the take-out and the edit.
         bool trovato = true;
-        QVariant movID;
+        qint32 movID = 0;
         try {
             ScritturaMovimenti scrittura;
-            jet::Recordset& mov = *DatiArchivio().rsMov;
-            if (nuova) {
-                mov.AddNew();
-            } else if (TrovaMov(IDRiga(grd, riga))) {
-                TotaliADD(mov, 1, true);
-                mov.Edit();
-            } else {
-                trovato = false;
-            }
-            if (trovato) {
-                Grid2Mov(riga);
-                mov.Update();
-                mov.setBookmark(mov.LastModified());
-                TotaliADD(mov, 0, true);
-                ControllaLimitiSaldo(NzNum(mov["RisorsaID"].Value()).toInt());
-                movID = mov["MovID"].Value();
-                scrittura.Commit();
-            }
+            const auto dallaRiga = [riga](jet::Recordset&) { Grid2Mov(riga); };
+            if (nuova)
+                movID = scrittura.Aggiungi(dallaRiga);
+            else
+                trovato = scrittura.Modifica(IDRiga(grd, riga), dallaRiga);
+            if (trovato) scrittura.Commit();
         } catch (const Errore& e) {
-            AbbandonaRecord();
             // Refused while another user's write held the archive, or with
             // its file moved away: the row, as typed, is the active one
             // again, to be saved once more.
             if (e.Number == jet::err::BloccatoInScrittura || e.Number == jet::err::ArchivioSpostato)
                 grd->RigaAttiva(riga);
-            throw;
-        } catch (...) {
-            AbbandonaRecord();
             throw;
         }
         if (!trovato) {
@@ -152,7 +128,7 @@ void SalvaRec() {
         // The sheet follows the archive only once the row is stored.
         if (nuova) {
             const short colonnaID = NumColonna(QStringLiteral("ID"));
-            if (colonnaID >= 1) grd->NumeroCella(riga, colonnaID, movID.toDouble());
+            if (colonnaID >= 1) grd->NumeroCella(riga, colonnaID, double(movID));
             ++NrRigheMese;
         }
         RigaInModifica = 0;

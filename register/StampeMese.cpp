@@ -219,6 +219,17 @@ void StampaMeseCorrente() {
             if (c > 0) disposizione.colonneTitolo.push_back(c);
         for (int r = n + 3; r < ultima - 1; ++r)
             if (r != n + 6 && r != n + 7) disposizione.conLaSeguente.push_back(r);
+        // A row's currency, income, expense and settled mark stay on one
+        // band, where they stand side by side.
+        const auto seguente = [g](short c) {
+            for (int d = c + 1; d <= g->UltimaColonna(); ++d)
+                if (!g->ColonnaNascosta(d) && g->LarghezzaColonnaTwip(d) > 0) return d;
+            return 0;
+        };
+        const short insieme[] = {cValuta, cEntrata, cUscita, cSaldo};
+        for (size_t i = 0; i + 1 < std::size(insieme); ++i)
+            if (insieme[i] > 0 && insieme[i + 1] > 0 && seguente(insieme[i]) == insieme[i + 1])
+                disposizione.colonneConLaSeguente.push_back(insieme[i]);
         frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true, disposizione);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
@@ -272,8 +283,9 @@ void StampaGrigliaVuota() {
             g->OggettoVisibile(f.IDPulsante, false);
             QCoreApplication::processEvents();
             // On paper the day's column starts every band of columns, so
-            // the rows written by hand on each page match.
-            grid::DisposizioneStampa disposizione;
+            // the rows written by hand on each page match, and the grid's
+            // lines are there to write on.
+            grid::DisposizioneStampa disposizione{.lineeGriglia = true};
             if (const short cGiorno = NumColonna(QStringLiteral("GIORNO"));
                 cGiorno > 0 && !g->ColonnaNascosta(cGiorno))
                 disposizione.colonneTitolo.push_back(cGiorno);

@@ -1,5 +1,7 @@
 // Applying one transaction to the totals table, its account's balance and
 // the shown totals (kept here, shown after the write that stores it).
+#include "register/TotaliADD.h"
+
 #include <QHash>
 #include <QVector>
 #include <utility>
@@ -8,7 +10,6 @@
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/TassoRisorsa.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
@@ -136,11 +137,11 @@ void AbbandonaScrittura(const jet::RecordsetPtr& rs) {
 
 }  // namespace
 
-void TotaliADD(jet::Recordset& rs, short modo, bool totaliMostrati) {
+void TotaliADD(jet::Recordset& rs, VersoTotali verso, bool totaliMostrati) {
     try {
-        const EffettoTotali e =
-            RegolaTotali(rs["sal"].Value(), rs["Ent"].Value(), rs["Usc"].Value(),
-                         rs["RisorsaID"].Value(), rs["dtA"].Value(), rs["Giroconto"].Value(), modo);
+        const EffettoTotali e = RegolaTotali(rs["sal"].Value(), rs["Ent"].Value(),
+                                             rs["Usc"].Value(), rs["RisorsaID"].Value(),
+                                             rs["dtA"].Value(), rs["Giroconto"].Value(), verso);
         // A row without account counts in no total and no balance, as the
         // reorganisation rebuilds them.
         if (!e.Conta || jet::IsNull(e.RisorsaID)) return;

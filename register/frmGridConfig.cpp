@@ -11,6 +11,7 @@
 
 #include "register/ColonneGriglia.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 
 namespace {
@@ -52,7 +53,7 @@ frmGridConfig::frmGridConfig(QWidget* proprietario) : QDialog(proprietario) {
     const auto pulsante = [this](const char* nome, QStyle::StandardPixmap icona) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
-        b->setIcon(style()->standardIcon(icona));
+        b->setIcon(IconaStandard(icona));
         return b;
     };
     cmdToNonVis = pulsante("cmdToNonVis", QStyle::SP_ArrowRight);

@@ -20,6 +20,7 @@
 #include "register/Aperture.h"
 #include "register/CelleRegistro.h"
 #include "register/frmMain.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
 #include "startup/SupportoEditor.h"
@@ -73,11 +74,11 @@ frmLST::frmLST() : QWidget(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) 
     lblParola->setFrameShape(QFrame::StyledPanel);
     cmdTabelle = new QPushButton(pan);
     cmdTabelle->setObjectName(QStringLiteral("cmdTabelle"));
-    cmdTabelle->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdTabelle->setIcon(IconaStandard(QStyle::SP_FileDialogDetailedView));
     cmdTabelle->setToolTip(QStringLiteral("Aggiungi, modifica, cancella voci in elenco"));
     cmdAnnulla = new QPushButton(pan);
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cmdAnnulla->setIcon(IconaStandard(QStyle::SP_DialogCancelButton));
     cmdAnnulla->setToolTip(QStringLiteral("Esci"));
 
     auto* testa = new QHBoxLayout;

@@ -35,8 +35,10 @@
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
+#include "startup/Pulsanti.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
@@ -115,7 +117,7 @@ QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, QStyle::Stand
                               const QString& suggerimento) {
     auto* b = new QToolButton(genitore);
     b->setObjectName(QString::fromLatin1(nome));
-    b->setIcon(genitore->style()->standardIcon(icona));
+    b->setIcon(IconaStandard(icona));
     b->setToolTip(suggerimento);
     b->setAutoRaise(true);
     return b;
@@ -214,10 +216,9 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
     gruppoMesi_->setExclusive(true);
     cmdMese[0] = nullptr;
     for (short i = 1; i <= 12; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(mesi[i - 1]), contenitore);
+        QPushButton* b = PulsanteStretto(contenitore, QString::fromLatin1(mesi[i - 1]));
         b->setObjectName(QStringLiteral("cmdMese_") + QString::number(i));
         b->setCheckable(true);
-        b->setMinimumWidth(34);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         gruppoMesi_->addButton(b, i);
         cmdMese[i] = b;
@@ -251,6 +252,7 @@ void frmMain::CreaNavigazione(QWidget* contenitore) {
     for (short i = 1; i <= 12; ++i)
         connect(cmdMese[i], &QPushButton::toggled, this,
                 [this, i](bool premuto) { cmdMese_Click(i, premuto); });
+    connect(gruppoMesi_, &QButtonGroup::buttonClicked, this, [this] { cmdMese_MouseUp(); });
     connect(cmdPrecMese, &QToolButton::clicked, this, [this] { cmdPrecMese_Click(); });
     connect(cmdProssMese, &QToolButton::clicked, this, [this] { cmdProssMese_Click(); });
     connect(cmdGridConfig, &QToolButton::clicked, this, [this] { cmdGridConfig_Click(); });
@@ -388,9 +390,7 @@ void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
         else
             grd_KeyDown(KeyCode, Shift);
     }
-    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4))
-        win::Interfaccia::Corrente().MsgBox(QStringLiteral("F5"), TitoloProgramma,
-                                            win::Icona::Nessuna, win::Pulsanti::OK);
+    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4)) MessaggioSemplice(QStringLiteral("F5"));
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {

@@ -155,7 +155,9 @@ public:
     int LettureMese() const { return letture_; }
     // The alerts grid: a heading row, an item row.
     void HPSeparatore(short riga, const QString& testo);
-    void HPAddNota(short riga, const QDate& data, const QString& testo);
+    // An alert from row riga on: its text whole, over more rows when it is
+    // long; the result is its last row.
+    short HPAddNota(short riga, const QDate& data, const QString& testo);
     void Aggiorna();
     void CambiaRisorsa();
     void MeseCorrenteBold();
@@ -222,6 +224,9 @@ public:
     void cboAnno_Click();
     void cboRisorsa_Click();
     void cmdMese_Click(short indice, bool premuto);
+    // A month button clicked by the user, the shown month's too (which does
+    // not change state): the keyboard goes back to the register.
+    void cmdMese_MouseUp();
     void cmdPrecMese_Click();
     void cmdProssMese_Click();
     void cmdDisp_Click();

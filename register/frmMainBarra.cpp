@@ -18,6 +18,7 @@
 #include "register/frmMain.h"
 #include "register/modMov.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
@@ -66,7 +67,7 @@ void frmMain::CreaBarra(QWidget* contenitore) {
         auto* b = new QToolButton(barra);
         b->setObjectName(QString::fromLatin1(nome));
         b->setText(QString::fromUtf8(testo));
-        b->setIcon(style()->standardIcon(icona));
+        b->setIcon(IconaStandard(icona));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setCheckable(true);
         b->setAutoRaise(true);
@@ -91,7 +92,7 @@ void frmMain::CreaBarra(QWidget* contenitore) {
         auto* b = new QToolButton(barra);
         b->setObjectName(QStringLiteral("cmdTB_") + QString::number(p.indice));
         b->setToolTip(QString::fromUtf8(p.suggerimento));
-        b->setIcon(style()->standardIcon(p.icona));
+        b->setIcon(IconaStandard(p.icona));
         b->setAutoRaise(true);
         if (p.nonDisabilitare) b->setProperty("Tag", QStringLiteral("NODISABLE"));
         // A button is usable once its command exists.

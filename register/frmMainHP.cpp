@@ -25,6 +25,7 @@
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/Griglie.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modGenerale.h"
@@ -56,7 +57,7 @@ const char* const kNomiFamiglie[] = {"lblHPTesto", "lblHPSezione", "lblHPSezione
 QFont Carattere(bool grassetto, const QString& nome = QStringLiteral("MS Sans Serif"),
                 double punti = 9.75) {
     QFont f(nome);
-    f.setPointSizeF(punti);
+    f.setPointSizeF(PuntiPagina(punti));
     f.setBold(grassetto);
     return f;
 }
@@ -98,7 +99,7 @@ protected:
         if (!w) return false;
         if (e->type() == QEvent::Resize && w == f_->scrStart->Pagina()) {
             // The background grows in width with the page.
-            const int l = qMax(6450, TwipsDaPixelX(w->width()) - 225);
+            const int l = qMax(6450, TwipsPaginaX(w->width()) - 225);
             PosizionaTwips(f_->imgHPSfondo, 0, -15, l, 3870);
             return false;
         }
@@ -198,9 +199,9 @@ QToolButton* PulsanteImmagine(QWidget* genitore, const char* nome, const char* i
     b->setAutoRaise(true);
     b->setToolButtonStyle(testo[0] ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     // A missing picture leaves the button with its text.
-    const QPixmap icona = ImmagineProgramma(QString::fromLatin1(immagine));
+    const QIcon icona = IconaProgramma(QString::fromLatin1(immagine));
     if (!icona.isNull()) {
-        b->setIcon(QIcon(icona));
+        b->setIcon(icona);
         b->setIconSize(QSize(32, 32));
     }
     return b;
@@ -262,7 +263,7 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     PosizionaTwips(archivio, 270, 900);
     lblHPArchivio = Etichetta(pagina, QStringLiteral("lblHPArchivio"), Carattere(true));
     // Right of its caption, however wide the font draws it.
-    PosizionaTwips(lblHPArchivio, qMax(1935, 270 + TwipsDaPixelX(archivio->width()) + 60), 900);
+    PosizionaTwips(lblHPArchivio, qMax(1935, 270 + TwipsPaginaX(archivio->width()) + 60), 900);
     for (QLabel* l : {lblHPRiga1, lblHPRiga2, archivio, lblHPArchivio}) l->show();
 
     // The templates of the control arrays.
@@ -282,13 +283,13 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     Sfondo(sezione, QColor(235, 154, 106));
     ColoreTesto(sezione, Qt::white);
     sezione->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    sezione->setFixedSize(PixelDaTwipsX(3120), PixelDaTwipsY(240));
+    sezione->setFixedSize(PixelPaginaX(3120), PixelPaginaY(240));
     QLabel* banda = modello(kSezione2, Carattere(false), "sezione");
     Sfondo(banda, QColor(255, 202, 154));
-    banda->setFixedSize(PixelDaTwipsX(195), PixelDaTwipsY(240));
+    banda->setFixedSize(PixelPaginaX(195), PixelPaginaY(240));
     banda = modello(kSezione3, Carattere(false), "sezione");
     Sfondo(banda, QColor(255, 240, 208));
-    banda->setFixedSize(PixelDaTwipsX(195), PixelDaTwipsY(240));
+    banda->setFixedSize(PixelPaginaX(195), PixelPaginaY(240));
     QLabel* link = modello(kLink, Carattere(true), "link");
     ColoreTesto(link, kColoreLink);
     link->setCursor(Qt::PointingHandCursor);
@@ -340,11 +341,11 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     panHPLaterale = new QWidget(panStart);
     panHPLaterale->setObjectName(QStringLiteral("panHPLaterale"));
     Sfondo(panHPLaterale, QColor(235, 154, 106));
-    panHPLaterale->setFixedWidth(PixelDaTwipsX(2595));
+    panHPLaterale->setFixedWidth(PixelPaginaX(2595));
     riga->addWidget(panHPLaterale);
     auto* lato = new QVBoxLayout(panHPLaterale);
-    lato->setContentsMargins(PixelDaTwipsX(135), PixelDaTwipsY(135), PixelDaTwipsX(135),
-                             PixelDaTwipsY(105));
+    lato->setContentsMargins(PixelPaginaX(135), PixelPaginaY(135), PixelPaginaX(135),
+                             PixelPaginaY(105));
     cmdHPToMov = PulsanteImmagine(panHPLaterale, "cmdHPToMov", "HPToMov.png", "Movimenti",
                                   "Vai alla gestione dei movimenti");
     cmdHPOpzioni = PulsanteImmagine(panHPLaterale, "cmdHPOpzioni", "HPOpzioni.png", "Impostazioni",
@@ -360,7 +361,7 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     picHPSugg = new QFrame(panHPLaterale);
     picHPSugg->setObjectName(QStringLiteral("picHPSugg"));
     Sfondo(picHPSugg, QColor(255, 202, 154));
-    picHPSugg->setMinimumHeight(PixelDaTwipsY(2130));
+    picHPSugg->setMinimumHeight(PixelPaginaY(2130));
     picHPSugg->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     lato->addWidget(picHPSugg, 1);
     auto* sugg = new QVBoxLayout(picHPSugg);
@@ -414,14 +415,14 @@ qint32 frmMain::HPAddTesto(short indice, const QString& testo, qint32 sinistra, 
     QFont f = l->font();
     f.setBold(grassetto);
     l->setFont(f);
-    const int px = PixelDaTwipsX(larghezza);
+    const int px = PixelPaginaX(larghezza);
     int h = l->heightForWidth(px);
     if (h < 0) h = l->sizeHint().height();
     l->resize(px, h);
     PosizionaTwips(l, sinistra, sopra, larghezza);
     l->show();
     l->raise();
-    return sopra + TwipsDaPixelY(h) + 30;
+    return sopra + TwipsPaginaY(h) + 30;
 }
 
 qint32 frmMain::HPAddSezione(short indice, const QString& testo, qint32 sinistra, qint32 sopra) {
@@ -454,7 +455,7 @@ qint32 frmMain::HPAddLink(short indice, const QString& testo, qint32 sinistra, q
     PosizionaTwips(l, sinistra, sopra);
     l->show();
     l->raise();
-    return sopra + TwipsDaPixelY(l->height()) + 30;
+    return sopra + TwipsPaginaY(l->height()) + 30;
 }
 
 void AggiornaPaginaAvvio() {

@@ -69,6 +69,28 @@ void AdattaCarattere(QLabel* etichetta) {
     etichetta->setFont(f);
 }
 
+// An alert's text in pieces of at most kPezzoAvviso characters, each ended
+// at a line break or else at a blank where there is one: a long note goes
+// on as many rows, none taller than a screen or a page.
+constexpr qsizetype kPezzoAvviso = 1000;
+
+QStringList PezziAvviso(const QString& testo) {
+    QStringList pezzi;
+    QString resto = testo;
+    while (resto.size() > kPezzoAvviso) {
+        qsizetype fine = resto.lastIndexOf('\n', kPezzoAvviso - 1) + 1;
+        if (fine <= 0) fine = resto.lastIndexOf(' ', kPezzoAvviso - 1) + 1;
+        if (fine <= 0) fine = resto[kPezzoAvviso - 1].isHighSurrogate() ? kPezzoAvviso - 1
+                                                                        : kPezzoAvviso;
+        QString pezzo = resto.left(fine);
+        while (pezzo.endsWith('\n') || pezzo.endsWith('\r') || pezzo.endsWith(' ')) pezzo.chop(1);
+        if (!pezzo.isEmpty()) pezzi << pezzo;
+        resto = resto.mid(fine);
+    }
+    pezzi << resto;
+    return pezzi;
+}
+
 }  // namespace
 
 void frmMain::HPSeparatore(short riga, const QString& testo) {
@@ -77,17 +99,20 @@ void frmMain::HPSeparatore(short riga, const QString& testo) {
     grdAvvisi->ImpostaRiempimento(1, kGrigio, kGrigio);
 }
 
-void frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
+short frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
     F1Book* g = grdAvvisi;
+    const QStringList pezzi = PezziAvviso(testo);
+    const short ultima = short(riga + pezzi.size() - 1);
     g->TestoCella(riga, 1, data.toString(QStringLiteral("dd-MM-yy")));
-    g->TestoCella(riga, 2, testo.left(255));
-    g->SelezionaArea(riga, -1, riga, -1);
+    for (short r = riga; r <= ultima; ++r) g->TestoCella(r, 2, pezzi[r - riga]);
+    g->SelezionaArea(ultima, -1, ultima, -1);
     g->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, kGrigio);
-    g->SelezionaArea(riga, 1, riga, 2);
+    g->SelezionaArea(riga, 1, ultima, 2);
     g->ImpostaAllineamento(2, true, 1, 0);
-    g->AdattaRighe(riga, 1, riga, 2, false);
-    g->SelezionaArea(riga, 1, riga, 1);
+    g->AdattaRighe(riga, 1, ultima, 2, false);
+    g->SelezionaArea(riga, 1, ultima, 1);
     g->ImpostaRiempimento(1, kVerdeChiaro, kVerdeChiaro);
+    return ultima;
 }
 
 void frmMain::HPCaricaAvvisi() {
@@ -115,8 +140,9 @@ void frmMain::HPCaricaAvvisi() {
         agenda->Seek("=", d);
         if (!agenda->NoMatch() && agenda->Fields("Ricorda").Value().toBool()) {
             HPSeparatore(++r, QStringLiteral("Agenda oggi"));
-            HPAddNota(++r, jet::ComeData(agenda->Fields("Data").Value()).toDateTime().date(),
-                      NzStr(agenda->Fields("Note").Value()));
+            r = HPAddNota(r + 1,
+                          jet::ComeData(agenda->Fields("Data").Value()).toDateTime().date(),
+                          NzStr(agenda->Fields("Note").Value()));
         }
 
         // The unsettled transactions of the day, then of the n days before.
@@ -128,8 +154,9 @@ void frmMain::HPCaricaAvvisi() {
                 jet::dbOpenSnapshot, valori);
             if (!rs->Eof()) HPSeparatore(++r, titolo);
             for (; !rs->Eof(); rs->MoveNext())
-                HPAddNota(++r, jet::ComeData(rs->Fields("dtA").Value()).toDateTime().date(),
-                          TestoMovimento(*rs));
+                r = HPAddNota(r + 1,
+                              jet::ComeData(rs->Fields("dtA").Value()).toDateTime().date(),
+                              TestoMovimento(*rs));
             rs->Close();
         };
         // Whole days: a row whose date carries a time of day is in its day.
@@ -147,8 +174,9 @@ void frmMain::HPCaricaAvvisi() {
         if (!rs->Eof())
             HPSeparatore(++r, QStringLiteral("Voci scadenzario terminate negli ultimi 10 giorni"));
         for (; !rs->Eof(); rs->MoveNext())
-            HPAddNota(++r, jet::ComeData(rs->Fields("lastdate").Value()).toDateTime().date(),
-                      QStringLiteral("Ultima scadenza per: ") + NzStr(rs->Fields("Desc").Value()));
+            r = HPAddNota(
+                r + 1, jet::ComeData(rs->Fields("lastdate").Value()).toDateTime().date(),
+                QStringLiteral("Ultima scadenza per: ") + NzStr(rs->Fields("Desc").Value()));
         rs->Close();
 
         if (r == 0) HPSeparatore(++r, QStringLiteral("Oggi niente da segnalare!"));

@@ -140,6 +140,8 @@ void frmMain::cmdMese_Click(short indice, bool premuto) {
     FuocoAllaGriglia(*this);
 }
 
+void frmMain::cmdMese_MouseUp() { FuocoAllaGriglia(*this); }
+
 // One month back (passo -1) or forward (+1). Past January or December the
 // year changes with it; at the ends of the year list the month wraps round
 // within the same year.

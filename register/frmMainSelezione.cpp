@@ -35,7 +35,7 @@ bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& rig
         return false;
     }
     grd->SelezionaArea(riga1, -1, riga2, -1);
-    if (!domanda.isEmpty() && Messaggio(domanda, 2) != 1) {
+    if (!domanda.isEmpty() && Messaggio(domanda, TipoMessaggio::Domanda) != RispostaMessaggio::Si) {
         grd->ModoSelezione(2);
         return false;
     }
@@ -57,7 +57,7 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
                 continue;
             }
             grd->SelezionaArea(riga, -1, riga, -1);
-            if (EliminaMov(IDRiga(grd, riga))) {
+            if (scrittura.Elimina(IDRiga(grd, riga))) {
                 RimuoviRigaMese(riga);
             } else {
                 AvvisoDopoCommit(QStringLiteral("Errore durante la cancellazione!"));

@@ -1,6 +1,7 @@
 // The register grid's keys and characters: what every key does in every
 // column, the character filters, Enter, the letters that open a pick list,
 // the check-mark column, Delete, and the transfer rows.
+#include <QAction>
 #include <QFrame>
 
 #include "platform/grid/F1Book.h"
@@ -92,10 +93,18 @@ void frmMain::grd_KeyDown(int& KeyCode, int Shift) {
                 break;
             case kCanc:
                 if (Shift == 1 || bModificaInCorso) break;
+                KeyCode = 0;
+                // Whole rows selected (a row heading clicked): the rows are
+                // deleted after the question, as Shift+Delete does, never
+                // the row's first visible cell emptied.
+                if (grd->LeggiStatoSelezione().area.righeIntere()) {
+                    QAction* elimina = findChild<QAction*>(QStringLiteral("mnuElimina"));
+                    if (elimina && elimina->isEnabled()) elimina->trigger();
+                    break;
+                }
                 CancellaCella(riga, colonna);
                 CambiaRiga(short(riga));
                 AutoLarghezzaColonnaGrd(grd, short(colonna));
-                KeyCode = 0;
                 break;
             case kF2:
                 TastoF2();

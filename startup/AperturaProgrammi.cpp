@@ -42,8 +42,7 @@ QString testoApertura(int codice) {
 }
 
 void avvisoInternet(const QString& testo) {
-    win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Esclamazione,
-                                        win::Pulsanti::OK);
+    MostraMessaggio(testo, {.icona = win::Icona::Esclamazione});
 }
 
 }  // namespace

@@ -1,7 +1,23 @@
 #include "startup/DatiArchivio.h"
 
+#include "platform/FileSostitutivo.h"
+
+namespace {
+
+// What is written from a coded archive (exports, prints to file) holds its
+// rows in clear: for the archive's owner alone, as the archive is.
+TDatiArchivio NuovoDatiArchivio() {
+    ImpostaDatiRiservati([] {
+        const jet::DatabasePtr& db = DatiArchivio().DbArchivio;
+        return db && db->Cifrato();
+    });
+    return TDatiArchivio();
+}
+
+}  // namespace
+
 TDatiArchivio& DatiArchivio() {
-    static TDatiArchivio d;
+    static TDatiArchivio d = NuovoDatiArchivio();
     return d;
 }
 

@@ -15,8 +15,7 @@ QString CartellaSpeciale(qint32 numero) {
     try {
         return win::CartellaDiSistema(numero);
     } catch (const std::exception& e) {
-        win::Interfaccia::Corrente().MsgBox(QString::fromLocal8Bit(e.what()), TitoloProgramma,
-                                            win::Icona::Critica, win::Pulsanti::OK);
+        MostraMessaggio(QString::fromLocal8Bit(e.what()), {.icona = win::Icona::Critica});
         return QString();
     }
 }

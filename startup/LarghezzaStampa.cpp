@@ -22,7 +22,8 @@ int LarghezzaMostrata(const F1Book* grd, int c) {
 
 }  // namespace
 
-void AdattaColonneAllaPagina(F1Book* grd, int c1, int c2, int larghezza) {
+void AdattaColonneAllaPagina(F1Book* grd, int c1, int c2, int larghezza,
+                             const std::vector<int>& etichette) {
     const F1Book::StatoSelezione selezione = grd->LeggiStatoSelezione();
     std::vector<int> misure;
     int altre = 0;
@@ -31,7 +32,7 @@ void AdattaColonneAllaPagina(F1Book* grd, int c1, int c2, int larghezza) {
             altre += LarghezzaMostrata(grd, c);
             continue;
         }
-        grd->AdattaColonne(-1, c, -1, c, true);
+        grd->AdattaColonne(-1, c, -1, c, true, etichette);
         misure.push_back(LarghezzaMostrata(grd, c));
     }
     const int libero = larghezza - altre;

@@ -1,86 +1,85 @@
-// Messaggio, Avviso, MessaggioSemplice, DomandaSemplice, RifiutaValore and ChiediTesto: the
-// program's boxes, through the seam.
+// MostraMessaggio, the one way of the program's boxes, and its forms
+// (Messaggio, Avviso, MessaggioSemplice, DomandaSemplice, RifiutaValore);
+// ChiediTesto, the input box.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "platform/jet/jet.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/RiprendiCasella.h"
 #include "startup/frmAsk.h"
+#include "startup/frmMsgBoxHelp.h"
 #include "startup/modGenerale.h"
 
 namespace {
 
-void SenzaClessidra() {
-    if (qApp)
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
+const QString kTitoloAttenzione = QStringLiteral("Attenzione!");
 
-// A box with OK alone only reports: while a write transaction is open it
-// waits for the write's end, so that no box is up holding the archive's lock.
-void Rapporto(const QString& testo, const QString& titolo, win::Icona icona) {
-    jet::DopoLeScritture([testo, titolo, icona] {
-        SenzaClessidra();
-        win::Interfaccia::Corrente().MsgBox(testo, titolo, icona, win::Pulsanti::OK);
-    });
+win::Pulsante MostraOra(const QString& testo, const FormaMessaggio& forma) {
+    win::TogliClessidra();
+    if (forma.aiuto == 0)
+        return win::Interfaccia::Corrente().MsgBox(testo, forma.titolo, forma.icona,
+                                                   forma.pulsanti);
+    frmMsgBoxHelp::Carica(forma.titolo, testo, forma.aiuto);
+    return win::Pulsante::OK;
 }
 
 }  // namespace
 
-short Messaggio(const QString& testo, short tipo) {
-    win::Icona icona = win::Icona::Nessuna;
-    win::Pulsanti pulsanti = win::Pulsanti::OK;
+win::Pulsante MostraMessaggio(const QString& testo, const FormaMessaggio& forma) {
+    // A box that only reports waits for the write's end, so that no box is
+    // up holding the archive's lock.
+    if (forma.aiuto != 0 || forma.pulsanti == win::Pulsanti::OK) {
+        jet::DopoLeScritture([testo, forma] { MostraOra(testo, forma); });
+        return win::Pulsante::OK;
+    }
+    return MostraOra(testo, forma);
+}
+
+RispostaMessaggio Messaggio(const QString& testo, TipoMessaggio tipo) {
+    FormaMessaggio forma{.titolo = kTitoloAttenzione};
     switch (tipo) {
-        case 0:
-            icona = win::Icona::Esclamazione;
+        case TipoMessaggio::Avviso:
+            forma.icona = win::Icona::Esclamazione;
             break;
-        case 1:
-            icona = win::Icona::Domanda;
-            pulsanti = win::Pulsanti::SiNoAnnulla;
+        case TipoMessaggio::DomandaAnnullabile:
+            forma.icona = win::Icona::Domanda;
+            forma.pulsanti = win::Pulsanti::SiNoAnnulla;
             break;
-        case 2:
-            icona = win::Icona::Domanda;
-            pulsanti = win::Pulsanti::SiNo;
+        case TipoMessaggio::Domanda:
+            forma.icona = win::Icona::Domanda;
+            forma.pulsanti = win::Pulsanti::SiNo;
             break;
-        default:
+        case TipoMessaggio::SenzaIcona:
             break;
     }
-    if (pulsanti == win::Pulsanti::OK) {
-        Rapporto(testo, QStringLiteral("Attenzione!"), icona);
-        return -1;
-    }
-    SenzaClessidra();
-    switch (win::Interfaccia::Corrente().MsgBox(testo, QStringLiteral("Attenzione!"), icona,
-                                                pulsanti)) {
+    switch (MostraMessaggio(testo, forma)) {
         case win::Pulsante::Si:
-            return 1;
+            return RispostaMessaggio::Si;
         case win::Pulsante::No:
-            return 0;
+            return RispostaMessaggio::No;
         case win::Pulsante::Annulla:
-            return 2;
+            return RispostaMessaggio::Annulla;
         case win::Pulsante::OK:
             break;
     }
-    return -1;
+    return RispostaMessaggio::OK;
 }
 
-void Avviso(const QString& testo) { Messaggio(testo, 0); }
+void Avviso(const QString& testo) { Messaggio(testo, TipoMessaggio::Avviso); }
 
-void MessaggioSemplice(const QString& testo) {
-    Rapporto(testo, TitoloProgramma, win::Icona::Nessuna);
+void MessaggioSemplice(const QString& testo) { MostraMessaggio(testo); }
+
+bool DomandaSemplice(const QString& testo) {
+    return MostraMessaggio(testo, {.pulsanti = win::Pulsanti::SiNo}) == win::Pulsante::Si;
 }
 
 bool RifiutaValore(const QString& testo, QWidget* casella) {
     Avviso(testo);
     win::RiprendiCasella(casella);
     return false;
-}
-
-bool DomandaSemplice(const QString& testo) {
-    SenzaClessidra();
-    return win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
-                                               win::Pulsanti::SiNo) == win::Pulsante::Si;
 }
 
 QString ChiediTesto(const QString& domanda, const QString& proposta, short lunghezza) {

@@ -1,21 +1,22 @@
 #include "startup/PosizioneForm.h"
-#include "startup/PosizionamentoFinestre.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
+#include "startup/FinestraNelloSchermo.h"
+#include "startup/PosizionamentoFinestre.h"
 #include "startup/modIni.h"
 
 namespace {
@@ -30,10 +31,7 @@ double dpiY() {
     return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
 }
 
-QRect schermo() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
+QRect schermo() { return AreaSchermo(); }
 
 int larghezzaSchermo() { return TwipsDaPixelX(schermo().width()); }
 int altezzaSchermo() { return TwipsDaPixelY(schermo().height()); }
@@ -43,12 +41,26 @@ struct Cornice {
     int Left, Top, Width, Height;
 };
 
+// The frame's size: the window's with the border the window system puts
+// round it (startup/FinestraNelloSchermo.h: known, or that of the program's
+// other windows, or the desktop's usual one before the window is framed).
+QSize misuraCornice(const QWidget* w) { return w->size().grownBy(CorniceFinestra(w)); }
+
+// A window made but not yet framed is placed by its inside (an X window
+// manager frames it round the inside it finds): where its frame's corner is
+// asked, its inside goes as far in as the frame it will have.
+QPoint dentroDellaCornice(const QWidget* w) {
+    if (!w->testAttribute(Qt::WA_WState_Created) || w->frameGeometry() != w->geometry()) return {};
+    const QMargins m = CorniceFinestra(w);
+    return {m.left(), m.top()};
+}
+
 // The corner is read from pos(): a window moved while hidden keeps the corner
 // asked for as its frame's until it reaches the screen, which pos() knows and
 // x(), y() and frameGeometry() do not (they would take the border off again).
 Cornice cornice(const QWidget* w) {
-    const QRect f = w->frameGeometry();
-    const QPoint p = w->pos();
+    const QSize f = misuraCornice(w);
+    const QPoint p = w->pos() - dentroDellaCornice(w);
     return {TwipsDaPixelX(p.x()), TwipsDaPixelY(p.y()), TwipsDaPixelX(f.width()),
             TwipsDaPixelY(f.height())};
 }
@@ -57,17 +69,20 @@ Cornice cornice(const QWidget* w) {
 // adds around the client area. A size that stays is not set again: a window
 // resized by code no longer takes the size its layout asks for when it shows.
 void poniCornice(QWidget* w, const Cornice& c) {
-    const QRect f = w->frameGeometry();
-    const QRect g = w->geometry();
-    const int bordoX = f.width() - g.width();
-    const int bordoY = f.height() - g.height();
+    const QSize f = misuraCornice(w);
+    const int bordoX = f.width() - w->width();
+    const int bordoY = f.height() - w->height();
     if (c.Width != TwipsDaPixelX(f.width()) || c.Height != TwipsDaPixelY(f.height()))
         w->resize(std::max(0, PixelDaTwipsX(c.Width) - bordoX),
                   std::max(0, PixelDaTwipsY(c.Height) - bordoY));
-    w->move(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top));
+    w->move(QPoint(PixelDaTwipsX(c.Left), PixelDaTwipsY(c.Top)) + dentroDellaCornice(w));
 }
 
 qint32 leggi(const QString& chiave) { return IniLeggiLong(chiave, 0); }
+
+void massimizza(QWidget* w) {
+    w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
 
 int statoFinestra(const QWidget* w) {
     if (w->windowState() & Qt::WindowMinimized) return 1;
@@ -97,17 +112,9 @@ bool finestraDelProgramma(const QWidget* w) {
            qobject_cast<const QMainWindow*>(w);
 }
 
-// A form larger than the screen becomes as large as the screen (or as small
-// as its layout allows), so that it can be seen whole.
+// A form of the program is fitted to the screen (startup/FinestraNelloSchermo.h).
 void entroLoSchermo(QWidget* w) {
-    if (statoFinestra(w) != 0 || !finestraDelProgramma(w)) return;
-    const QRect s = schermo();
-    const QRect f = w->frameGeometry();
-    const int bordoX = f.width() - w->width();
-    const int bordoY = f.height() - w->height();
-    if (f.width() > s.width() || f.height() > s.height())
-        w->resize(std::min(w->width(), s.width() - bordoX),
-                  std::min(w->height(), s.height() - bordoY));
+    if (finestraDelProgramma(w)) AdattaAlloSchermo(w);
 }
 
 // The windows of the program and its dialogs; not pop-up menus, lists and
@@ -204,16 +211,15 @@ protected:
         if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (!finestraDaPosizionare(w)) return false;
-            const bool box = qobject_cast<QMessageBox*>(w);
-            // A message box takes its size in its own show handling: it is
-            // placed after it.
-            if (box) o->event(e);
-            box ? centraSullaFinestra(w) : allaComparsa(w);
+            // The window's own show handling comes first: what it fills in
+            // then (a message box's text, a window's load) gives its size.
+            o->event(e);
+            qobject_cast<QMessageBox*>(w) ? centraSullaFinestra(w) : allaComparsa(w);
             FuocoNellaFinestra(w);
             // A window that opens takes the keyboard, as it would on a click;
             // a window manager grants it once the window is on the screen.
             if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
-            return box;
+            return true;
         }
         return false;
     }
@@ -276,10 +282,16 @@ void CaricaPosizioneForm(QWidget* finestra, const QString&, bool bSoloCentra) {
     CentraForm(finestra);
     if (daRimandare(finestra))
         rimanda(finestra, bSoloCentra ? Richiesta::CaricaSoloCentra : Richiesta::Carica);
-    if (bSoloCentra) return;
     IniSezione(finestra->objectName());
     if (leggi(QStringLiteral("Win_RePos")) == 0) return;
-    switch (leggi(QStringLiteral("Win_Stato"))) {
+    const qint32 stato = leggi(QStringLiteral("Win_Stato"));
+    // Only centred, a window closed maximised still comes back maximised:
+    // the state the user chose for it, at no saved place.
+    if (bSoloCentra) {
+        if (stato == 2) massimizza(finestra);
+        return;
+    }
+    switch (stato) {
         case 0:
             poniCornice(finestra,
                         {leggi(QStringLiteral("Win_X")), leggi(QStringLiteral("Win_Y")),
@@ -290,8 +302,7 @@ void CaricaPosizioneForm(QWidget* finestra, const QString&, bool bSoloCentra) {
         case 2:
             // The size it returns to when restored, then maximised.
             poniCornice(finestra, {300, 300, larghezzaSchermo() - 600, altezzaSchermo() - 900});
-            finestra->setWindowState((finestra->windowState() & ~Qt::WindowMinimized) |
-                                     Qt::WindowMaximized);
+            massimizza(finestra);
             break;
         default:
             break;
@@ -314,14 +325,17 @@ void SalvaPosizioneForm(QWidget* finestra, const QString& fileIni) {
 void TieniFormInSchermo(QWidget* finestra) {
     if (!finestra || statoFinestra(finestra) != 0) return;
     Cornice c = cornice(finestra);
-    const int larghezza = larghezzaSchermo();
-    const int altezza = altezzaSchermo();
-    if (c.Left < 0) c.Left = 0;
-    if (c.Top < 0) c.Top = 0;
+    // The screen less the desktop's panels.
+    const int sinistra = TwipsDaPixelX(schermo().x());
+    const int sopra = TwipsDaPixelY(schermo().y());
+    const int destra = sinistra + larghezzaSchermo();
+    const int sotto = sopra + altezzaSchermo();
+    if (c.Left < sinistra) c.Left = sinistra;
+    if (c.Top < sopra) c.Top = sopra;
     // In 64 bits: a placement edited by hand may lie near the 32-bit limit.
-    if (qint64(c.Left) + c.Width > larghezza) c.Left = larghezza - c.Width;
-    // A window may reach 450 twips below the screen's lower edge.
-    if (qint64(c.Top) + c.Height > qint64(altezza) + 450) c.Top = altezza + 450 - c.Height;
+    if (qint64(c.Left) + c.Width > destra) c.Left = destra - c.Width;
+    // Nor below the lower edge: the buttons at a window's foot stay in reach.
+    if (qint64(c.Top) + c.Height > sotto) c.Top = sotto - c.Height;
     poniCornice(finestra, c);
 }
 

@@ -14,7 +14,8 @@
 class QWidget;
 
 // In Form_Load: centres the window and, unless bSoloCentra, gives it back its
-// saved placement. fileIni is not used.
+// saved placement. A window closed maximised comes back maximised either
+// way. fileIni is not used.
 void CaricaPosizioneForm(QWidget* finestra, const QString& fileIni, bool bSoloCentra);
 // In Form_Unload: writes the placement into the window's section of the store.
 void SalvaPosizioneForm(QWidget* finestra, const QString& fileIni);

@@ -2,6 +2,28 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+class Stretto : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override {
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        const int cornice = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, this);
+        const int margine = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        QString testo = text();
+        testo.remove(QLatin1Char('&'));
+        return {fontMetrics().horizontalAdvance(testo) + cornice + 2 * margine,
+                QPushButton::minimumSizeHint().height()};
+    }
+};
+
+}  // namespace
 
 QPushButton* PulsanteEditor(QWidget* genitore, const char* nome, const QString& testo,
                             const QString& suggerimento) {
@@ -16,6 +38,10 @@ QPushButton* PulsantePredefinito(QWidget* genitore, const char* nome, const QStr
     p->setObjectName(QString::fromLatin1(nome));
     p->setDefault(true);
     return p;
+}
+
+QPushButton* PulsanteStretto(QWidget* genitore, const QString& testo) {
+    return new Stretto(testo, genitore);
 }
 
 QHBoxLayout* RigaPulsanti(std::initializer_list<QPushButton*> sinistra,

@@ -20,7 +20,7 @@ void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messag
         if (id == 0 || !TrovaID(rs, id)) return;
         if (Messaggio(
                 QStringLiteral("Vuoi cancellare la voce ") + lista.Text() + QStringLiteral(" ?"),
-                2) != 1)
+                TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
         try {
             if (insieme) {
@@ -39,11 +39,10 @@ void TABCancella(const jet::RecordsetPtr& rs, Lista lista, const QString& messag
             }
         } catch (const Errore& e) {
             if (!RigaInUso(e)) throw;
-            Messaggio(messaggio.isEmpty() ? QStringLiteral("Impossibile cancellare una voce "
-                                                           "utilizzata nei movimenti o nello "
-                                                           "scadenzario!")
-                                          : messaggio,
-                      0);
+            Avviso(messaggio.isEmpty() ? QStringLiteral("Impossibile cancellare una voce "
+                                                        "utilizzata nei movimenti o nello "
+                                                        "scadenzario!")
+                                       : messaggio);
             return;
         }
         RimuoviSelezionato(lista);

@@ -19,7 +19,9 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "startup/Icone.h"
 #include "startup/PosizioneForm.h"
+#include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -41,8 +43,8 @@ double Numero(const QString& testo) {
 }
 
 void MessaggioErrore(const char* testo) {
-    win::Interfaccia::Corrente().MsgBox(QString::fromUtf8(testo), QStringLiteral("Calcolatrice"),
-                                        win::Icona::Esclamazione, win::Pulsanti::OK);
+    MostraMessaggio(QString::fromUtf8(testo),
+                    {.icona = win::Icona::Esclamazione, .titolo = QStringLiteral("Calcolatrice")});
 }
 
 }  // namespace
@@ -443,7 +445,7 @@ QPushButton* PulsanteCalcolatrice(QWidget* casella, const char* nome, QWidget* g
     auto* p = new QPushButton(genitore);
     p->setObjectName(QString::fromLatin1(nome));
     p->setToolTip(QStringLiteral("Calcolatrice"));
-    p->setIcon(casella->style()->standardIcon(QStyle::SP_ComputerIcon));
+    p->setIcon(IconaStandard(QStyle::SP_ComputerIcon));
     QObject::connect(p, &QPushButton::clicked, casella, [casella] { ApriCalcolatrice(casella); });
     return p;
 }

@@ -1,6 +1,5 @@
 #include "startup/frmMsgBoxHelp.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -22,8 +21,6 @@ QPointer<frmMsgBoxHelp>& corrente() {
 frmMsgBoxHelp* frmMsgBoxHelp::Corrente() { return corrente(); }
 
 void frmMsgBoxHelp::Carica(const QString& titolo, const QString& messaggio, short argomento) {
-    if (qApp)
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     QPointer<frmMsgBoxHelp> f = new frmMsgBoxHelp();
     corrente() = f;
     f->setWindowTitle(titolo);

@@ -1,5 +1,6 @@
 #pragma once
-// A message window with a button that opens a help topic.
+// A message window with a button that opens a help topic: the box of
+// MostraMessaggio (startup/modGenerale.h) given a help topic, which shows it.
 
 #include <QDialog>
 

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -309,7 +312,23 @@ void frmStampaGrid::carica() {
     double v = 0;
     if (ConfReadNum(prefisso_ + "COMPR", v))
         (v != 0 ? optPropAdatta : optPropImposta)->setChecked(true);
-    if (ConfReadNum(prefisso_ + "ORIVERT", v)) (v != 0 ? optVert : optOrizz)->setChecked(true);
+    orientamentoSalvato_ = ConfReadNum(prefisso_ + "ORIVERT", v);
+    if (orientamentoSalvato_) (v != 0 ? optVert : optOrizz)->setChecked(true);
+}
+
+void frmStampaGrid::OffriOrizzontale() {
+    QString motivo;
+    const QPrinter* stampante = win::Interfaccia::Corrente().StampanteCorrente(motivo);
+    if (!grid_ || !stampante) return;
+    // The print as the dialog's settings lay it out, over the whole sheet
+    // (the window is not shown yet: no event runs).
+    ApplicaImpostazioni(*grid_);
+    grid::ImpostazioniStampa imp = grid_->ImpostazioniStampa();
+    imp.areaImpostata = true;
+    imp.area = {1, 1, grid_->UltimaRiga(), grid_->UltimaColonna()};
+    const QSizeF carta = stampante->pageLayout().pageSize().size(QPageSize::Inch) * 1440;
+    const long sfondo = sfondoBianco_ ? 16777215 : grid_->ColoreSfondoFoglio();
+    if (grid::MeglioGirato(grid_->Foglio(), imp, carta, sfondo)) optOrizz->setChecked(true);
 }
 
 void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
@@ -322,8 +341,7 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
     for (const auto& t : Tipi)
         if (chiave == QLatin1String(t.chiave)) trovato = &t;
     if (!trovato) {
-        win::Interfaccia::Corrente().MsgBox(tipo + ": tipo stampa sconosciuto!", TitoloProgramma,
-                                            win::Icona::Nessuna, win::Pulsanti::OK);
+        MessaggioSemplice(tipo + ": tipo stampa sconosciuto!");
         close();
         return;
     }
@@ -340,6 +358,18 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
     if (!AggiornaStampante()) {
         close();
         return;
+    }
+    // A sheet to write on prints its lines whatever was saved.
+    if (disposizione_.lineeGriglia) chkLineeGriglia->setChecked(true);
+    chkLineeGriglia->setEnabled(!disposizione_.lineeGriglia);
+    // Where the user has chosen no orientation for this print, a sheet
+    // wider than the page upright that fits it turned, or that turned leaves
+    // no column alone on a page of its own, is offered turned.
+    // (A sheet that cannot be laid out fails its preview and print, which
+    // say so: the offer alone says nothing.)
+    try {
+        if (!orientamentoSalvato_) OffriOrizzontale();
+    } catch (...) {
     }
     exec();
 }
@@ -366,7 +396,12 @@ void frmStampaGrid::PreparaStampa() {
     g->SelezionaArea(1, 1, g->UltimaRiga(), g->UltimaColonna());
     g->AreaStampaDaSelezione();
     QCoreApplication::processEvents();
+    ApplicaImpostazioni(*g);
+    QCoreApplication::processEvents();
+}
 
+void frmStampaGrid::ApplicaImpostazioni(F1Book& griglia) {
+    F1Book* g = &griglia;
     auto margine = [](QLineEdit* t, auto imposta) {
         double cm;
         if (numeroDi(t, cm)) imposta(cm / 2.54);
@@ -403,7 +438,6 @@ void frmStampaGrid::PreparaStampa() {
         const int larg = std::max(1, interoDi(txtNrPagLar, 1));
         g->ScalaStampa(100, true, alt, larg);
     }
-    QCoreApplication::processEvents();
 }
 
 void frmStampaGrid::cmdAnteprima_Click() {

@@ -61,9 +61,14 @@ private:
     friend class win::IstanzaUnica<frmStampaGrid>;
     explicit frmStampaGrid(QWidget* parent = nullptr);
     void carica();
+    void OffriOrizzontale();
+    // The dialog's margins, texts, switches, scale and the caller's layout
+    // applied to the grid's print properties.
+    void ApplicaImpostazioni(F1Book& griglia);
 
     QPointer<F1Book> grid_;
     grid::DisposizioneStampa disposizione_;
     QString prefisso_;
     bool sfondoBianco_ = false;
+    bool orientamentoSalvato_ = false;  // a row of this print type holds it
 };

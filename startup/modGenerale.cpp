@@ -6,7 +6,6 @@
 
 #include "platform/ErroriSistema.h"
 #include "platform/jet/jet.h"
-#include "platform/win/Interfaccia.h"
 
 namespace {
 
@@ -31,19 +30,12 @@ void Segnala(const Errore& errore, const QString& procedura, const QString& paro
         std::fputs("\n", stderr);
         return;
     }
-    win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Critica,
-                                        win::Pulsanti::OK);
+    MostraMessaggio(testo, {.icona = win::Icona::Critica});
 }
 
 std::function<void()>& primaDelRapporto() {
     static std::function<void()> a;
     return a;
-}
-
-// The caller may have left the hourglass on.
-void SenzaClessidra() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 }  // namespace
@@ -99,8 +91,9 @@ void GestioneErrore(const Errore& errore, const QString& procedura) {
 }
 
 void GestioneErrore(const Errore& errore, const QString& procedura, const QString& parole) {
+    // The caller may have left the hourglass on.
     if (errore.Number == 0) {
-        SenzaClessidra();
+        win::TogliClessidra();
         return;
     }
     // Another user's write outlasted the wait: no fault of the program, and
@@ -118,7 +111,7 @@ void GestioneErrore(const Errore& errore, const QString& procedura, const QStrin
     // While a write transaction is open the report waits for its end (commit
     // or rollback): no box may stand while the write holds the archive.
     jet::DopoLeScritture([errore, procedura, parole] {
-        SenzaClessidra();
+        win::TogliClessidra();
         try {
             if (primaDelRapporto()) primaDelRapporto()();
         } catch (...) {

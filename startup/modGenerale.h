@@ -1,7 +1,8 @@
 #pragma once
 // General procedures every window and module uses: the error report, the
-// message boxes and the input box; the wait scope of long work with them
-// (platform/win/Clessidra.h), whose input rule the boxes keep.
+// message boxes (one way, MostraMessaggio) and the input box; the wait scope
+// of long work with them (platform/win/Clessidra.h), whose input rule the
+// boxes keep.
 
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/ErroriSistema.h"
 #include "platform/errore.h"
 #include "platform/win/Clessidra.h"
+#include "platform/win/Interfaccia.h"
 
 class QWidget;
 
@@ -43,7 +45,7 @@ QString TestoGestioneErrore(const Errore& errore, const QString& procedura);
 QString TestoRapporto(const QString& parole, long numero, const QString& procedura);
 
 // Who shows the report: by default the critical box "Vobra Fintello 5"
-// through the seam (standard error when the program has no windows). A
+// (MostraMessaggio; standard error when the program has no windows). A
 // segnalatore of one's own gets the error in words (TestoErrore) as its
 // description.
 using SegnalatoreErrori =
@@ -68,13 +70,39 @@ inline const QString TestoArchivioSpostato = QStringLiteral(
 // The program's title, on boxes without a title of their own.
 inline const QString TitoloProgramma = QStringLiteral("Vobra Fintello 5");
 
-// A box of one of the kinds 0 (exclamation, OK), 1 (question, Yes/No/Cancel),
-// 2 (question, Yes/No), any other (no icon, OK), titled "Attenzione!". The
-// answer: 1 Yes, 0 No, 2 Cancel, -1 OK. A box with OK alone (this one, Avviso
-// and MessaggioSemplice) waits, as the error report does, while a write
-// transaction is open; a question is asked at once.
-short Messaggio(const QString& testo, short tipo);
-// The plain warning: Messaggio of kind 0.
+// How a box looks: its icon, its buttons, its title and, with a help topic,
+// the program's own box with "Maggiori informazioni" beside its one button
+// (frmMsgBoxHelp, which shows no icon), opening that topic.
+struct FormaMessaggio {
+    win::Icona icona = win::Icona::Nessuna;
+    win::Pulsanti pulsanti = win::Pulsanti::OK;
+    QString titolo = TitoloProgramma;
+    short aiuto = 0;
+};
+
+// The one way the program tells the user something: every box goes through
+// here, and through the seam (win::Interfaccia) to the screen, the help box
+// (the program's own window) excepted. Before it
+// shows, the hourglass goes, whoever set it. A box that only reports (OK
+// alone, or the help box) waits, as the error report does, while a write
+// transaction is open (jet::DopoLeScritture): it comes up right after the
+// outermost write has ended, and the answer is OK at once. A question is
+// asked at once. The answer: the button pressed.
+win::Pulsante MostraMessaggio(const QString& testo, const FormaMessaggio& forma = {});
+
+// The kinds of Messaggio's box, all titled "Attenzione!".
+enum class TipoMessaggio : short {
+    Avviso = 0,              // exclamation, OK
+    DomandaAnnullabile = 1,  // question, Yes/No/Cancel
+    Domanda = 2,             // question, Yes/No
+    SenzaIcona = 3,          // no icon, OK
+};
+// Its answer.
+enum class RispostaMessaggio : short { OK = -1, No = 0, Si = 1, Annulla = 2 };
+
+// A box of one of the kinds, through MostraMessaggio.
+RispostaMessaggio Messaggio(const QString& testo, TipoMessaggio tipo);
+// The plain warning: Messaggio of kind Avviso.
 void Avviso(const QString& testo);
 // The plain box: OK only, no icon, the program's title.
 void MessaggioSemplice(const QString& testo);

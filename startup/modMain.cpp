@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "archives/FileAbbandonati.h"
 #include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
@@ -19,7 +20,6 @@
 #include "startup/FileCartelle.h"
 #include "startup/basRegistry.h"
 #include "startup/frmAbout.h"
-#include "startup/frmMsgBoxHelp.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
 #include "startup/modUtil.h"
@@ -61,19 +61,17 @@ bool AltraIstanzaAccettata() {
             "probabilmente si trova ridotto nel desktop o dietro ad altre "
             "finestre.") +
         QStringLiteral(" Vuoi procedere lo stesso?");
-    return win::Interfaccia::Corrente().MsgBox(testo, TitoloProgramma, win::Icona::Nessuna,
-                                               win::Pulsanti::SiNo) == win::Pulsante::Si;
+    return DomandaSemplice(testo);
 }
 
 bool DataDiSistemaValida() {
     const QDate oggi = win::Interfaccia::Corrente().Oggi();
     if (DataNegliAnni(oggi)) return true;
-    Messaggio(QStringLiteral("La data di oggi impostata nel computer è: ") +
-                  oggi.toString(QStringLiteral("dd/MM/yyyy")) +
-                  QStringLiteral(". Poichè KTV funziona solo se la data è compresa tra ") +
-                  TestoAnniRegistro() +
-                  QStringLiteral(" è necessario cambiare la data di sistema prima di continuare!"),
-              0);
+    Avviso(QStringLiteral("La data di oggi impostata nel computer è: ") +
+           oggi.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(". Poichè KTV funziona solo se la data è compresa tra ") +
+           TestoAnniRegistro() +
+           QStringLiteral(" è necessario cambiare la data di sistema prima di continuare!"));
     return false;
 }
 
@@ -130,16 +128,18 @@ bool modMain::main(const QStringList& argomenti) {
         // Before the archive manager: its first-run notice reads the start count.
         LeggiImpostazioniAvvio();
         InizializzaManArc(FileImpostazioni(), QStringLiteral("ManArc"));
+        // What writers killed before left in the program's folders, a change
+        // of access code that did not complete told.
+        PulisciAllAvvio(percorso);
 
         // A backup copy is restored through the archive manager, never opened.
         TManArcConfig& cfg = ManArcConfig();
         if (!percorso.isEmpty() &&
             DividiPercorso(percorso, 3).toUpper() == cfg.db_BackupExt.toUpper()) {
-            frmMsgBoxHelp::Carica(QStringLiteral("Vobra Fintello"),
-                                  QStringLiteral("Si sta cercando di aprire una copia di sicurezza "
-                                                 "in modo non corretto: usare la 'Gestione "
-                                                 "Archivi' per recuperare le copie di sicurezza!"),
-                                  55);
+            MostraMessaggio(QStringLiteral("Si sta cercando di aprire una copia di sicurezza in "
+                                           "modo non corretto: usare la 'Gestione Archivi' per "
+                                           "recuperare le copie di sicurezza!"),
+                            {.titolo = QStringLiteral("Vobra Fintello"), .aiuto = 55});
             cfg.db_OpenAuto = 0;
             percorso.clear();
         }

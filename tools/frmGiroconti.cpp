@@ -9,7 +9,6 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -259,18 +258,14 @@ void frmGiroconti::cmdModifica_Click() {
 void frmGiroconti::cmdCancella_Click() {
     const qint32 n = NumeroSelezionato();
     if (n == 0) return;
-    if (Messaggio(QStringLiteral("Vuoi cancellare il giroconto correntemente selezionato?"), 2) != 1)
+    if (Messaggio(QStringLiteral("Vuoi cancellare il giroconto correntemente selezionato?"),
+                  TipoMessaggio::Domanda) != RispostaMessaggio::Si)
         return;
     try {
         // Every leg in one write: after an error the archive and the grid
         // are as they were.
         ScritturaMovimenti scrittura;
-        QList<qint32> gambe;
-        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT MovID FROM T_Mov WHERE Giroconto=?"), jet::dbOpenSnapshot, {n});
-        for (; !rs->Eof(); rs->MoveNext()) gambe << rs->Fields(0).Value().toInt();
-        rs->Close();
-        for (qint32 id : gambe) EliminaMov(id);
+        scrittura.EliminaGiroconto(n);
         scrittura.Commit();
     } catch (...) {
         SegnalaErroreMovimenti(QStringLiteral("frmGiroconti!cmdCancella_Click"));
@@ -292,9 +287,10 @@ void frmGiroconti::cmdCancella_Click() {
 
 void frmGiroconti::cmdStampe_Click() {
     grd->OggettoVisibile(IDPulsante, false);
-    // On paper the date names each transfer on every band of columns, and
-    // a transfer's two rows stay on one page.
-    grid::DisposizioneStampa disposizione{.colonneTitolo = {2}};
+    // On paper the date names each transfer on every band of columns, a
+    // transfer's two rows stay on one page, and its withdrawal and deposits
+    // on one band.
+    grid::DisposizioneStampa disposizione{.colonneTitolo = {2}, .colonneConLaSeguente = {3, 4, 5}};
     for (int r = 1; r < grd->UltimaRiga(); r += 2) disposizione.conLaSeguente.push_back(r);
     frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Giroconti"), true, disposizione);
     grd->OggettoVisibile(IDPulsante, true);

@@ -17,6 +17,7 @@
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
+#include "platform/win/ScalaCarattere.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -110,7 +111,7 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
         txtImp[i]->setFixedWidth(120);
         lblValuta[i] = new QLabel(cornice);
         lblValuta[i]->setObjectName(Nome("lblValuta", i));
-        lblValuta[i]->setMinimumWidth(36);
+        lblValuta[i]->setMinimumWidth(qRound(36 * win::ScalaCarattere(font())));
         cmdFill[i] = new QToolButton(cornice);
         cmdFill[i]->setObjectName(Nome("cmdFill", i));
         cmdFill[i]->setArrowType(Qt::LeftArrow);
@@ -119,7 +120,7 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
         if (i > 0) {
             lblCambio[i] = new QLabel(cornice);
             lblCambio[i]->setObjectName(Nome("lblCambio", i));
-            lblCambio[i]->setMinimumWidth(150);
+            lblCambio[i]->setMinimumWidth(qRound(150 * win::ScalaCarattere(font())));
         }
         connect(cboRis[i], &QComboBox::currentIndexChanged, this, [this, i] { cboRis_Click(i); });
         connect(chkAbil[i], &QCheckBox::toggled, this, [this, i] { chkAbil_Click(i); });
@@ -182,7 +183,7 @@ frmGirocontiEdit::frmGirocontiEdit(QWidget* parent) : QDialog(parent) {
     lblDescSaldo->setObjectName(QStringLiteral("lblDescSaldo"));
     lblSaldo = new QLabel(this);
     lblSaldo->setObjectName(QStringLiteral("lblSaldo"));
-    lblSaldo->setMinimumWidth(110);
+    lblSaldo->setMinimumWidth(qRound(110 * win::ScalaCarattere(font())));
     lblSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSaldo->setFrameShape(QFrame::Panel);
     lblSaldo->setFrameShadow(QFrame::Sunken);

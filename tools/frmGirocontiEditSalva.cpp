@@ -7,7 +7,6 @@
 
 #include "platform/win/CasellaMascherata.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Importi.h"
@@ -52,9 +51,9 @@ bool frmGirocontiEdit::CaricaGiroconto() {
         rs->Close();
     }
     if (prelievi > 1 || gambe.size() - prelievi > 3) {
-        Messaggio(QStringLiteral("Impossibile modificare il giroconto: ha più di un prelievo o più "
-                                 "di tre versamenti!"),
-                  0);
+        Avviso(
+            QStringLiteral("Impossibile modificare il giroconto: ha più di un prelievo o più "
+                           "di tre versamenti!"));
         return false;
     }
 
@@ -160,44 +159,24 @@ bool frmGirocontiEdit::Salva() {
         // The old legs go and the new ones come in one write: after an error
         // the archive, the totals and the dialog are as they were.
         ScritturaMovimenti scrittura;
-        QVariant scadenza;
-        jet::Recordset& mov = *d.rsMov;
-        if (numero != 0) {
-            QVector<qint32> vecchie;
-            jet::RecordsetPtr rs = d.DbArchivio->OpenRecordset(
-                QStringLiteral("SELECT MovID FROM T_Mov WHERE Giroconto=?"), jet::dbOpenSnapshot,
-                {numero});
-            for (; !rs->Eof(); rs->MoveNext()) vecchie << rs->Fields(0).Value().toInt();
-            rs->Close();
-            for (qint32 id : vecchie) {
-                if (!TrovaMov(id)) continue;
-                scadenza = mov["ScadenzaID"].Value();
-                TotaliADD(mov, 1, true);
-                mov.Delete();
-            }
-        } else {
-            numero = NuovoNumeroGiroconto();
-        }
+        const QVariant modalita = NullSeVuoto(LeggiID(cboMod));
+        QVector<CompilaMov> gambe;
         for (int i = 0; i < 4; ++i) {
             if (!chkAbil[i]->isChecked()) continue;
-            const qint32 risorsa = LeggiID(cboRis[i]);
-            mov.AddNew();
-            mov["dtA"] = data;
-            mov["Desc"] = desc;
-            mov["Ent"] = i == 0 ? 0.0 : Valore(i);
-            mov["Usc"] = i == 0 ? Valore(0) : 0.0;
-            mov["sal"] = sal;
-            mov["check"] = check;
-            mov["Rif"] = rif;
-            mov["Giroconto"] = numero;
-            mov["RisorsaID"] = risorsa;
-            if (i == 0) mov["ModalitaID"] = NullSeVuoto(LeggiID(cboMod));
-            mov["ScadenzaID"] = scadenza;
-            mov.Update();
-            mov.setBookmark(mov.LastModified());
-            TotaliADD(mov, 0, true);
-            ControllaLimitiSaldo(risorsa);
+            const CompilaMov campi =
+                CampiMovimento(data, desc, LeggiID(cboRis[i]), i == 0 ? 0.0 : Valore(i),
+                               i == 0 ? Valore(0) : 0.0, sal);
+            gambe << [=](jet::Recordset& mov) {
+                campi(mov);
+                mov["check"] = check;
+                mov["Rif"] = rif;
+                if (i == 0) mov["ModalitaID"] = modalita;
+            };
         }
+        if (numero != 0)
+            scrittura.SostituisciGiroconto(numero, gambe);
+        else
+            numero = scrittura.AggiungiGiroconto(gambe);
         scrittura.Commit();
     } catch (...) {
         SegnalaErroreMovimenti(QStringLiteral("frmGirocontiEdit!cmdConferma_Click"));

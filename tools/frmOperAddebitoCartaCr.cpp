@@ -16,11 +16,11 @@
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/TassoRisorsa.h"
-#include "register/modMov.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
+#include "startup/Icone.h"
 #include "startup/Importi.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -49,7 +49,7 @@ CasellaMascherata* CasellaImporto(const char* nome, QWidget* genitore) {
 
 QPushButton* PulsanteCalcolatrice(const char* nome, QWidget* genitore) {
     QPushButton* p = PulsanteEditor(genitore, nome, QString(), QStringLiteral("Calcolatrice"));
-    p->setIcon(genitore->style()->standardIcon(QStyle::SP_ComputerIcon));
+    p->setIcon(IconaStandard(QStyle::SP_ComputerIcon));
     return p;
 }
 
@@ -179,9 +179,9 @@ bool frmOperAddebitoCartaCr::Riempi() {
               QStringLiteral("InUso=-1 and [Tipo]=") + QString::number(60));
     bCambioLista = false;
     if (cboRisorsa->count() == 0) {
-        Messaggio(QStringLiteral("Non esiste alcuna risorsa di tipo 'Carta di credito' nella "
-                                 "tabella delle risorse!"),
-                  0);
+        Avviso(
+            QStringLiteral("Non esiste alcuna risorsa di tipo 'Carta di credito' nella "
+                           "tabella delle risorse!"));
         return false;
     }
     qint32 carta = 0;
@@ -275,7 +275,9 @@ void frmOperAddebitoCartaCr::cmdConferma_Click() {
 // --- Conferma -------------------------------------------------------------------
 
 bool frmOperAddebitoCartaCr::Controlla() {
-    const auto chiedi = [](const QString& testo) { return Messaggio(testo, 2) == 1; };
+    const auto chiedi = [](const QString& testo) {
+        return Messaggio(testo, TipoMessaggio::Domanda) == RispostaMessaggio::Si;
+    };
     TDatiArchivio& d = DatiArchivio();
 
     carta_ = LeggiID(cboRisorsa);
@@ -342,32 +344,22 @@ bool frmOperAddebitoCartaCr::Salva() {
         // Both legs and the fee row in one write: after an error nothing of
         // the settlement is in the archive or the totals.
         ScritturaMovimenti scrittura;
-        const qint32 numero = NuovoNumeroGiroconto();
-        jet::Recordset& mov = *d.rsMov;
-        const auto riga = [&](qint32 risorsa, const QString& desc, double ent, double usc,
-                              qint32 giroconto, bool spesa) {
-            mov.AddNew();
-            mov["dtA"] = data_;
-            mov["Desc"] = desc;
-            mov["Ent"] = ent;
-            mov["Usc"] = usc;
-            mov["sal"] = QStringLiteral("*");
-            mov["Giroconto"] = giroconto;
-            mov["RisorsaID"] = risorsa;
-            if (spesa) {
+        const auto riga = [this](qint32 risorsa, const QString& desc, double ent, double usc) {
+            return CampiMovimento(data_, desc, risorsa, ent, usc, QStringLiteral("*"));
+        };
+        scrittura.AggiungiGiroconto(
+            {riga(banca_, saldoCarta, 0, importo_ * tassoCarta / tassoBanca),
+             riga(carta_, saldoCarta, importo_, 0)});
+        if (spese_ != 0) {
+            const CompilaMov spesa =
+                riga(banca_, QStringLiteral("Spese di gestione carta di credito"), 0,
+                     spese_ * tassoCarta / tassoBanca);
+            scrittura.Aggiungi([&](jet::Recordset& mov) {
+                spesa(mov);
                 mov["GruppoID"] = gruppo;
                 if (sottogruppo != 0) mov["SottogruppoID"] = sottogruppo;
-            }
-            mov.Update();
-            mov.setBookmark(mov.LastModified());
-            TotaliADD(mov, 0, true);
-            ControllaLimitiSaldo(risorsa);
-        };
-        riga(banca_, saldoCarta, 0, importo_ * tassoCarta / tassoBanca, numero, false);
-        riga(carta_, saldoCarta, importo_, 0, numero, false);
-        if (spese_ != 0)
-            riga(banca_, QStringLiteral("Spese di gestione carta di credito"), 0,
-                 spese_ * tassoCarta / tassoBanca, 0, true);
+            });
+        }
         scrittura.Commit();
     } catch (...) {
         SegnalaErroreMovimenti(QStringLiteral("frmOperAddebitoCartaCr!cmdConferma_Click"));

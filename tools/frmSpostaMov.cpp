@@ -11,10 +11,8 @@
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
-#include "register/modMov.h"
 #include "startup/AnniRegistro.h"
 #include "startup/CasellaData.h"
-#include "startup/DatiArchivio.h"
 #include "startup/Guida.h"
 #include "startup/Pulsanti.h"
 #include "startup/modGenerale.h"
@@ -108,20 +106,14 @@ void frmSpostaMov::cmdConferma_Click() {
 
 bool frmSpostaMov::Sposta(qint32 movID, const QDate& data) {
     try {
-        // The row is read inside the write: nobody changes it in between.
-        ScritturaMovimenti scrittura;
-        if (!TrovaMov(movID)) {
+        // The row is read inside the write: nobody changes it in between. A
+        // new date leaves the balance as it was: no limit to check.
+        ScritturaMovimenti scrittura({.limiti = false});
+        if (!scrittura.Modifica(movID, [&](jet::Recordset& mov) { mov["dtA"] = data; })) {
             scrittura.Annulla();
             Avviso(QStringLiteral("Errore: movimento da modificare non trovato!"));
             return true;
         }
-        jet::Recordset& mov = *DatiArchivio().rsMov;
-        TotaliADD(mov, 1, true);
-        mov.Edit();
-        mov["dtA"] = data;
-        mov.Update();
-        mov.setBookmark(mov.LastModified());
-        TotaliADD(mov, 0, true);
         scrittura.Commit();
     } catch (...) {
         // The window stays open with the date typed.

@@ -66,11 +66,12 @@ void frmVarSogg2Dest::cmdEsci_Click() { reject(); }
 void frmVarSogg2Dest::cmdAvvia_Click() {
     if (Messaggio(QStringLiteral("Vuoi veramente spostare le informazioni dei 'Soggetti' nelle "
                                  "'Destinazioni'?"),
-                  2) != 1)
+                  TipoMessaggio::Domanda) != RispostaMessaggio::Si)
         return;
-    if (Messaggio(QStringLiteral("Il processo sarà irreversibile e sarebbe consigliabile fare prima "
-                                 "una copia di sicurezza. Vuoi veramente continuare?"),
-                  2) != 1)
+    if (Messaggio(
+            QStringLiteral("Il processo sarà irreversibile e sarebbe consigliabile fare prima "
+                           "una copia di sicurezza. Vuoi veramente continuare?"),
+            TipoMessaggio::Domanda) != RispostaMessaggio::Si)
         return;
     win::InizioAttesa();
     QCoreApplication::processEvents();

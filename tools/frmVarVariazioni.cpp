@@ -308,7 +308,7 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
                                        "giroconti nei quali compare la risorsa \"") +
                             cboDaRisorsa->currentText() +
                             QStringLiteral("\". Vuoi veramente continuare?"),
-                        2) != 1)
+                        TipoMessaggio::Domanda) != RispostaMessaggio::Si)
                     return false;
                 v.risorsaGiroconti = da;
                 v.istruzione = QStringLiteral("DELETE FROM T_Mov");
@@ -350,7 +350,8 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
 
 void frmVarVariazioni::cmdAvvia_Click(int indice) {
     try {
-        if (Messaggio(QStringLiteral("Vuoi veramente applicare le modifiche impostate?"), 2) != 1)
+        if (Messaggio(QStringLiteral("Vuoi veramente applicare le modifiche impostate?"),
+                      TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
         Variazione v;
         if (!Istruzione(indice, v)) return;

@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "platform/chart/Testi.h"
+#include "platform/win/ScalaCarattere.h"
 
 namespace chart {
 
@@ -74,11 +75,10 @@ Disegno::Disegno(VtChart* controllo) : q_(controllo) {
     asseY_ = new QValueAxis;
     asseY_->setTickType(QValueAxis::TicksDynamic);
     asseY_->setTickAnchor(0);
-    asseY_->setLabelsFont(FontTesti());
     grafico_->addAxis(asseX_, Qt::AlignBottom);
     grafico_->addAxis(asseY_, Qt::AlignLeft);
     vista = new Vista(&scena_, this, controllo);
-    disponi(Dimensione());
+    disponi(Dimensione(), ScalaSchermo());
 }
 
 Disegno::~Disegno() {
@@ -95,18 +95,19 @@ void Disegno::Ricostruisci() {
     ++disegni;
     sospeso = sospesiDati = false;
     dimensione_ = QSizeF();  // lays out again, whatever the size
-    disponi(Dimensione());
+    disponi(Dimensione(), ScalaSchermo());
     costruisci();
 }
 
 void Disegno::Ridisponi() {
     sospeso = false;
-    disponi(Dimensione());
+    disponi(Dimensione(), ScalaSchermo());
 }
 
 void Disegno::Assesta() {
     if (vista->size() != q_->size()) vista->setGeometry(q_->rect());
-    if (ridisegno && dimensione_ != Dimensione()) disponi(Dimensione());
+    if (ridisegno && (dimensione_ != Dimensione() || scalaTesti_ != ScalaSchermo()))
+        disponi(Dimensione(), ScalaSchermo());
 }
 
 Disegno::Modo Disegno::modoPer(const QSizeF& area) const {
@@ -119,9 +120,15 @@ Disegno::Modo Disegno::modoPer(const QSizeF& area) const {
     }
 }
 
-void Disegno::disponi(const QSizeF& dimensione) {
-    const bool nuova = dimensione != dimensione_;
+double Disegno::ScalaSchermo() const { return win::ScalaCarattere(q_->font()); }
+
+void Disegno::disponi(const QSizeF& dimensione, double scalaTesti) {
+    const bool nuova = dimensione != dimensione_ || scalaTesti != scalaTesti_;
     dimensione_ = dimensione;
+    if (scalaTesti != scalaTesti_ || nuova) {
+        scalaTesti_ = scalaTesti;
+        asseY_->setLabelsFont(FontTesti(scalaTesti_));
+    }
     const QRectF tutto(QPointF(0, 0), dimensione);
     scena_.setSceneRect(tutto);
     fondale_->setRect(tutto);
@@ -137,17 +144,17 @@ void Disegno::disponi(const QSizeF& dimensione) {
     rTitolo_ = rNota_ = rLegenda_ = QRectF();
     rVoci_.clear();
     if (!titolo.isEmpty()) {
-        const QSizeF s = MisuraTesto(FontTitolo(), titolo);
+        const QSizeF s = MisuraTesto(FontTitolo(scalaTesti_), titolo);
         rTitolo_ = QRectF(Margine, alto, dimensione.width() - 2 * Margine, s.height());
         alto += s.height() + 4;
     }
     if (!nota.isEmpty()) {
-        const QSizeF s = MisuraTesto(FontTesti(), nota);
+        const QSizeF s = MisuraTesto(FontTesti(scalaTesti_), nota);
         rNota_ = QRectF(Margine, basso - s.height(), dimensione.width() - 2 * Margine, s.height());
         basso -= s.height() + 4;
     }
     if (legenda && dati.Colonne() > 0) {
-        const QFontMetricsF fm(FontTesti());
+        const QFontMetricsF fm(FontTesti(scalaTesti_));
         double largo = 0;
         for (qint32 c = 1; c <= dati.Colonne(); ++c)
             largo = std::max(largo, fm.horizontalAdvance(dati.EtichettaColonna(c)));
@@ -178,7 +185,7 @@ void Disegno::posiziona() {
         case Modo::Compatto: {
             // Room under the plot for the row labels, which the control draws.
             const bool righe = !torta() && !tracciato.Axis(0).AxisScale.Hide && dati.Righe() > 0;
-            const double sotto = righe ? QFontMetricsF(FontTesti()).height() + 8 : 4;
+            const double sotto = righe ? QFontMetricsF(FontTesti(scalaTesti_)).height() + 8 : 4;
             grafico_->setMargins(QMargins(4, 4, 8, int(std::ceil(sotto))));
             grafico_->setGeometry(rTracciato_);
             if (grafico_->layout()) grafico_->layout()->activate();
@@ -415,9 +422,10 @@ void Disegno::Premuto(const QPointF& dove, const std::function<void()>& passaAlG
 void Disegno::Rendi(QPainter& p, const QRectF& bersaglio, std::optional<QSizeF> dimensione) {
     Assesta();
     const QSizeF prima = dimensione_;
-    if (dimensione) disponi(*dimensione);
+    // Laid out for the page: at the design's text size.
+    if (dimensione) disponi(*dimensione, 1);
     scena_.render(&p, bersaglio, QRectF(QPointF(0, 0), dimensione_), Qt::IgnoreAspectRatio);
-    if (dimensione) disponi(prima);
+    if (dimensione) disponi(prima, ScalaSchermo());
 }
 
 }  // namespace chart

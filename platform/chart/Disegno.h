@@ -77,6 +77,8 @@ public:
     // Draws the scene, laid out at `dimensione` when given, into `bersaglio`.
     void Rendi(QPainter& p, const QRectF& bersaglio, std::optional<QSizeF> dimensione);
     QSizeF Dimensione() const;  // the on-screen size, or a designed one before any
+    // The texts' share of the desktop's text on the screen (the control's font).
+    double ScalaSchermo() const;
 
     // A press at a scene point (the view's mouse handler).
     void Premuto(const QPointF& dove, const std::function<void()>& passaAlGrafico);
@@ -85,7 +87,7 @@ private:
     enum class Modo { Qt, Compatto, Scatole, Torta3D };
     enum class Elemento { Nessuno, Titolo, Nota, Legenda, Tracciato };
 
-    void disponi(const QSizeF& dimensione);
+    void disponi(const QSizeF& dimensione, double scalaTesti);
     void posiziona();  // puts the parts in the rectangles of the layout
     void costruisci();
     void costruisciQt();
@@ -116,6 +118,7 @@ private:
 
     Modo modo_ = Modo::Qt;
     QSizeF dimensione_;
+    double scalaTesti_ = 0;  // the texts' size, as last laid out
     QRectF rTitolo_, rNota_, rLegenda_, rTracciato_;
     std::vector<QRectF> rVoci_;  // legend entries
     Scala scala_;

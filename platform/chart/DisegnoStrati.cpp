@@ -109,9 +109,9 @@ void Disegno::disegnaSotto(QPainter& p) {
         p.setBrush(f.colore);
         p.drawPolygon(f.poligono);
     }
-    p.setFont(FontTesti());
+    p.setFont(FontTesti(scalaTesti_));
     p.setPen(Qt::black);
-    const QFontMetricsF fm(FontTesti());
+    const QFontMetricsF fm(FontTesti(scalaTesti_));
     for (const Scritta& s : scena3d_.scritte) {
         const QSizeF m(fm.horizontalAdvance(s.testo) + 2, fm.height());
         QPointF o = s.dove;
@@ -131,7 +131,7 @@ void Disegno::disegnaRighe(QPainter& p) {
     if (!(spazio > 0)) return;
     // Every how many rows a label fits whole: the widest label, measured on
     // at most a few hundred rows, sets the stride.
-    const QFontMetricsF fm(FontTesti());
+    const QFontMetricsF fm(FontTesti(scalaTesti_));
     double largoMassimo = 0;
     const qint32 campione = std::max(qint32(1), righe / 500);
     for (qint32 r = 1; r <= righe; r += campione)
@@ -139,7 +139,7 @@ void Disegno::disegnaRighe(QPainter& p) {
     const double serve = std::max(60.0, largoMassimo + 12);
     const qint32 ogni =
         spazio >= serve ? 1 : qint32(std::min(double(righe), std::ceil(serve / spazio)));
-    p.setFont(FontTesti());
+    p.setFont(FontTesti(scalaTesti_));
     p.setPen(Qt::black);
     for (qint32 r = 1; r <= righe; r += ogni) {
         const double x = area.left() + (r - 0.5) * spazio, largo = spazio * ogni - 4;
@@ -165,7 +165,8 @@ void Disegno::disegnaEtichetta(QPainter& p, qint32 serie, qint32 punto, const Et
     const auto dove = ancora(serie, punto, verso);
     if (!dove) return;
     const QStringList righe = testoEtichetta(dati, serie, punto, e);
-    const QFont font = FontInPunti(e.NomeCarattere, e.DimensioneCarattere, e.StileCarattere);
+    const QFont font =
+        FontInPunti(e.NomeCarattere, e.DimensioneCarattere, e.StileCarattere, scalaTesti_);
     const QSizeF m = MisuraTesto(font, righe.join(QLatin1Char('\n')));
     QRectF r(QPointF(0, 0), m + QSizeF(8, 4));
     r.moveCenter(*dove);
@@ -195,16 +196,16 @@ void Disegno::disegnaEtichetta(QPainter& p, qint32 serie, qint32 punto, const Et
 void Disegno::disegnaSopra(QPainter& p) {
     p.setPen(Qt::black);
     if (!rTitolo_.isEmpty()) {
-        p.setFont(FontTitolo());
+        p.setFont(FontTitolo(scalaTesti_));
         scriviRighe(p, rTitolo_, titolo, Qt::AlignHCenter | Qt::AlignTop);
     }
     if (!rNota_.isEmpty()) {
-        p.setFont(FontTesti());
+        p.setFont(FontTesti(scalaTesti_));
         scriviRighe(p, rNota_, nota, Qt::AlignHCenter | Qt::AlignTop);
     }
     if (!rLegenda_.isEmpty()) {
-        p.setFont(FontTesti());
-        const QFontMetricsF fm(FontTesti());
+        p.setFont(FontTesti(scalaTesti_));
+        const QFontMetricsF fm(FontTesti(scalaTesti_));
         for (size_t i = 0; i < rVoci_.size(); ++i) {
             const QRectF& v = rVoci_[i];
             const QRectF quadro(v.left(), v.center().y() - 5, 10, 10);

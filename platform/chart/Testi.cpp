@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/win/Interfaccia.h"
@@ -12,23 +13,23 @@ QColor ColoreQt(long colore) {
     return QColor(int(colore & 255), int((colore >> 8) & 255), int((colore >> 16) & 255));
 }
 
-QFont FontTitolo() {
+QFont FontTitolo(double scala) {
     QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(15);
+    f.setPixelSize(std::max(1, int(std::lround(15 * scala))));
     f.setBold(true);
     return f;
 }
 
-QFont FontTesti() {
+QFont FontTesti(double scala) {
     QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
+    f.setPixelSize(std::max(1, int(std::lround(11 * scala))));
     return f;
 }
 
-QFont FontInPunti(const QString& nome, double punti, short stile) {
+QFont FontInPunti(const QString& nome, double punti, short stile, double scala) {
     QFont f(nome.isEmpty() ? QStringLiteral("Arial") : nome);
     // Scene units are pixels at 96 per inch.
-    f.setPixelSize(std::max(1, int(std::lround(punti * 96.0 / 72.0))));
+    f.setPixelSize(std::max(1, int(std::lround(punti * scala * 96.0 / 72.0))));
     f.setBold(stile & 1);
     f.setItalic(stile & 2);
     return f;

@@ -34,6 +34,11 @@ void VtChart::resizeEvent(QResizeEvent* e) {
     cambiati(false);
 }
 
+void VtChart::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) cambiati(false);
+}
+
 void VtChart::cambiati(bool dati) {
     if (!d_->ridisegno) {
         d_->sospeso = true;

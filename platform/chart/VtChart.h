@@ -167,6 +167,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // The desktop's text changed size: the texts follow.
+    void changeEvent(QEvent* e) override;
 
 private:
     friend class chart::Disegno;

@@ -84,6 +84,14 @@ bool vuota(const Foglio& f, int r, int c) {
     return !v || v->tipo == Cella::Vuota;
 }
 
+// A text kept at the bottom of its cell stands at the row's top instead
+// when the row is two lines tall or more (a cell of the row goes on several
+// lines): every text of a tall row starts on its first line, level with the
+// others.
+int VerticaleInRiga(int verticale, double altezza, double riga) {
+    return verticale == 3 && altezza >= 2 * riga - 0.5 ? 1 : verticale;
+}
+
 QString righeUnix(QString t) {
     return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
 }
@@ -277,10 +285,7 @@ void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righ
                 const double giu = y1 - SpessoreBordo(fm.sotto) * k;
                 const double resto = std::max(0.0, (giu - su) - blocco);
                 const double bordo = std::min(resto, 15 * k) / 2;
-                // A row taller on paper than in the sheet (a text of it
-                // wraps) has its texts at its top, beside the first line.
-                const bool cresciuta = righe[i].misura > f.altezza(r) + 0.5;
-                const int verticale = fm.verticale == 3 && cresciuta ? 1 : fm.verticale;
+                const int verticale = VerticaleInRiga(fm.verticale, giu - su, riga);
                 double y = verticale == 1   ? su + bordo
                            : verticale == 2 ? su + resto / 2
                                             : giu - blocco - bordo;
@@ -294,10 +299,15 @@ void DisegnaCelle(QPainter& p, const Foglio& f, const std::vector<Traccia>& righ
                 p.restore();
                 continue;
             }
-            flags |= fm.verticale == 1 ? Qt::AlignTop
-                                       : (fm.verticale == 2 ? Qt::AlignVCenter : Qt::AlignBottom);
             if (fm.aCapo) flags |= Qt::TextWordWrap;
             const QString mostrato = righeUnix(t);
+            {
+                const int verticale =
+                    VerticaleInRiga(fm.verticale, cella.height(), f.altezzaCarattere(fm) * k);
+                flags |= verticale == 1   ? Qt::AlignTop
+                         : verticale == 2 ? Qt::AlignVCenter
+                                          : Qt::AlignBottom;
+            }
             QRectF dentro = (h == 2 ? clip : cella).adjusted(margine, 0, -margine, 0);
             double stretta = 1;  // horizontal scale of the text
             if (const PulsanteInCella* b = pulsanteDi(o, r, c)) {

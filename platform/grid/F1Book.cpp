@@ -22,6 +22,7 @@
 #include "platform/grid/TastiVB.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/RiprendiCasella.h"
+#include "platform/win/ScalaCarattere.h"
 #include "platform/win/StampaDocumento.h"
 
 using grid::Area;
@@ -55,6 +56,7 @@ F1Book::F1Book(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     foglio_.impostaColonne(1);
+    scalaCarattere_ = win::ScalaCarattere(font());
     connect(qApp, &QApplication::focusChanged, this, &F1Book::focusCambiato);
     aggiornaBarre();
 }
@@ -101,9 +103,11 @@ void F1Book::Ridisegno(bool b) {
     }
 }
 
+double F1Book::ingrandimento() const { return zoom_ / 100.0 * scalaCarattere_; }
+
 double F1Book::k() const {
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    return zoom_ / 100.0 * dpi / 1440.0;
+    return ingrandimento() * dpi / 1440.0;
 }
 
 double F1Book::titoloRighePx() const { return titoliRighe_ ? 600 * k() : 0; }
@@ -249,7 +253,7 @@ void F1Book::paintEvent(QPaintEvent*) {
         b.text = ob.testo;
         b.state |= QStyle::State_Raised;
         QFont f = font();
-        f.setPointSizeF(std::max(1.0, 8 * zoom_ / 100.0));
+        f.setPointSizeF(std::max(1.0, 8 * ingrandimento()));
         p.setFont(f);
         style()->drawControl(QStyle::CE_PushButton, &b, &p, this);
     }
@@ -958,6 +962,15 @@ void F1Book::wheelEvent(QWheelEvent* e) { QAbstractScrollArea::wheelEvent(e); }
 // ---- keys ----------------------------------------------------------------
 
 bool F1Book::event(QEvent* e) {
+    // The desktop's text grew or shrank: so do the sheet's cells.
+    if (e->type() == QEvent::FontChange) {
+        const double scala = win::ScalaCarattere(font());
+        if (scala != scalaCarattere_) {
+            scalaCarattere_ = scala;
+            geometriaCambiata();
+            posizionaEditor();
+        }
+    }
     // Tab and Shift+Tab come to the key handlers before Qt moves the focus.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -1049,7 +1062,7 @@ bool F1Book::apriEditor(const QString& testo, bool frecceEscono) {
     frecceEscono_ = frecceEscono;
     const Formato& f = foglio_.formatoCella(rigaAttiva_, colonnaAttiva_);
     QFont font(f.carattere);
-    font.setPointSizeF(std::max(1.0, f.dimensione * zoom_ / 100.0));
+    font.setPointSizeF(std::max(1.0, f.dimensione * ingrandimento()));
     font.setBold(f.grassetto);
     font.setItalic(f.corsivo);
     editor_->setFont(font);

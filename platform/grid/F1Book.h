@@ -316,6 +316,8 @@ private:
     void cambiato();           // cells or formats changed: repaint
     void geometriaCambiata();  // sizes changed: scroll bars, then repaint
     void aggiornaBarre();
+    // The zoom times the desktop font's share (win::ScalaCarattere).
+    double ingrandimento() const;
     double k() const;          // pixels per twip on screen, zoom included
     double titoloRighePx() const;
     double titoloColonnePx() const;
@@ -360,6 +362,7 @@ private:
     bool ridisegno_ = true;
     bool geometriaInSospeso_ = false;
     int zoom_ = 100;
+    double scalaCarattere_ = 1;  // of the widget's font
     long sfondo_ = 16777215;
     int disegni_ = 0;
     long prossimoOggetto_ = 1;

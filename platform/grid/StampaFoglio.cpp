@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 namespace grid {
 
@@ -38,6 +39,9 @@ PartiIntestazione EspandiIntestazione(const QString& testo, int pagina, int pagi
 
 namespace {
 
+// The narrowest a column of texts is made to fill a band: 2 cm.
+constexpr double MinimoStretta = 1134;
+
 bool tra(const std::vector<int>& elenco, int x) {
     return std::find(elenco.begin(), elenco.end(), x) != elenco.end();
 }
@@ -52,6 +56,28 @@ double somma(const std::vector<Traccia>& tracce) {
 double larghezzaTitolo(const Foglio& f, int c) {
     const QString& titolo = f.colonna(c).titolo;
     return titolo.trimmed().isEmpty() ? 0 : f.larghezzaTesto(Formato(), titolo) + 2 * MargineCella;
+}
+
+// The widths w narrowed alike (each to one share of itself, none below its
+// least of m) as little as makes va hold of them; none where va does not
+// hold even at their least.
+std::optional<std::vector<double>> StretteQuanto(
+    const std::vector<double>& w, const std::vector<double>& m,
+    const std::function<bool(const std::vector<double>&)>& va) {
+    const auto strette = [&](double t) {
+        std::vector<double> r;
+        for (size_t i = 0; i < w.size(); ++i)
+            r.push_back(std::max(std::min(m[i], w[i]), std::floor(w[i] * t)));
+        return r;
+    };
+    if (va(w)) return w;
+    if (!va(strette(0))) return std::nullopt;
+    double si = 0, no = 1;
+    for (int i = 0; i < 30; ++i) {
+        const double t = (si + no) / 2;
+        (va(strette(t)) ? si : no) = t;
+    }
+    return strette(si);
 }
 
 }  // namespace
@@ -88,11 +114,12 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         const int c = colonne_[j];
         double w = std::max(double(foglio.larghezza(c)),
                             imp.intestazioniColonne ? larghezzaTitolo(foglio, c) : 0.0);
-        bool piena = false;
+        bool piena = false, cifre = false;
         for (int r : righe_) {
             const Cella* x = foglio.cellaVista(r, c);
             piena = piena || (x && x->tipo != Cella::Vuota);
             if (!x || x->tipo != Cella::Numero) continue;
+            cifre = true;
             if (!primaCifre) primaCifre = j;
             const Formato& fm = foglio.formatoCella(r, c);
             w = std::max(w, foglio.larghezzaTesto(fm, foglio.testoMostrato(r, c)) +
@@ -101,6 +128,7 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         }
         larghezzeMinime_.push_back(std::ceil(w));
         colonnePiene_.push_back(piena);
+        colonneCifre_.push_back(cifre);
     }
     const std::vector<int>& chieste = imp.disposizione.colonneTitolo;
     // (A column that holds nothing names no row, but in a sheet that holds
@@ -136,8 +164,13 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
         if (valori > 0) larghezzeStrette_[j] = std::min(larghezzeMinime_[j], std::ceil(valori));
     }
     for (int r : righe_) {
+        int livello = -1;
+        const auto& gruppi = imp.disposizione.righeGruppo;
+        for (size_t l = 0; l < gruppi.size() && livello < 0; ++l)
+            if (tra(gruppi[l], r)) livello = int(l);
         titoloRiga_.push_back(tra(imp.disposizione.righeTitolo, r));
-        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r));
+        unitaAllaSeguente_.push_back(tra(imp.disposizione.conLaSeguente, r) || livello >= 0);
+        livelloGruppo_.push_back(livello);
     }
 
     if (imp.intestazioniRighe) titoloRighe_ = 600;
@@ -180,10 +213,13 @@ ImpaginazioneFoglio::ImpaginazioneFoglio(const Foglio& foglio, const Impostazion
 // Consecutive runs of the sizes within the room a run starting at i has
 // (gia(i) of it is taken already), at least one size a run. A run does not
 // end on a size bound to the next one: the bound sizes go on with the next
-// run, when together they fit a run's room.
+// run, when together they fit a run's room. A size that does not fit the
+// room a run leaves, but that stringi(j, room) can narrow to it (a size of
+// its own, 0: it cannot), goes in narrowed, so that the run fills its room,
+// with the sizes after it that then fit; sizes bound to others keep theirs.
 std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
-    const std::vector<double>& misure, const std::vector<bool>& legate, double disponibile,
-    const std::function<double(int)>& gia) {
+    std::vector<double>& misure, const std::vector<bool>& legate, double disponibile,
+    const std::function<double(int)>& gia, const std::function<double(int, double)>& stringi) {
     std::vector<Banda> r;
     const int n = int(misure.size());
     for (int i = 0; i < n;) {
@@ -192,6 +228,19 @@ std::vector<ImpaginazioneFoglio::Banda> ImpaginazioneFoglio::taglia(
         int j = i;
         while (j < n && (j == i || usato + misure[size_t(j)] <= disponibile + 1e-6))
             usato += misure[size_t(j++)];
+        if (stringi && j < n && j > i && !legate[size_t(j - 1)] && !legate[size_t(j)]) {
+            // Narrowed, it leaves room for the free sizes after it that fit.
+            const double libero = disponibile - usato;
+            int k = j + 1;
+            double dopo = 0;
+            while (k < n && !legate[size_t(k)] && stringi(j, libero - dopo - misure[size_t(k)]) > 0)
+                dopo += misure[size_t(k++)];
+            if (const double w = stringi(j, libero - dopo); w > 0) {
+                misure[size_t(j)] = w;
+                usato += w + dopo;
+                j = k;
+            }
+        }
         if (j < n && legate[size_t(j - 1)]) {
             int k = j - 1;
             while (k > i && legate[size_t(k - 1)]) --k;
@@ -230,37 +279,134 @@ void ImpaginazioneFoglio::calcola(double scala) {
             titolo[j] = true;
         }
     }
-    titoli_.clear();
-    flusso_.clear();
-    std::vector<bool> piene;
-    for (size_t j = 0; j < colonne_.size(); ++j)
-        if (titolo[j]) titoli_.push_back({colonne_[j], larghezze[j]});
-    const double resto = std::max(1.0, dispW - somma(titoli_));
-    for (size_t j = 0; j < colonne_.size(); ++j)
-        if (!titolo[j]) {
-            flusso_.push_back({colonne_[j], std::min(larghezze[j], resto)});
-            piene.push_back(colonnePiene_[j]);
-        }
-
-    // A band of columns that holds nothing but empty cells is left out, but
-    // for a sheet that holds nothing at all (a blank grid to fill in).
-    std::vector<double> misure;
+    // The title columns and the columns in bands (positions in colonne_),
+    // with their widths as set.
+    std::vector<size_t> posTitoli, posFlusso;
+    for (size_t j = 0; j < colonne_.size(); ++j) (titolo[j] ? posTitoli : posFlusso).push_back(j);
+    std::vector<double> titoliW, flussoW;
     std::vector<bool> legate;
-    for (const Traccia& t : flusso_) {
-        misure.push_back(t.misura);
-        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, t.indice));
+    for (size_t j : posTitoli) titoliW.push_back(larghezze[j]);
+    for (size_t j : posFlusso) {
+        flussoW.push_back(larghezze[j]);
+        legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
     }
-    bandeColonne_.clear();
-    std::vector<Banda> vuote;
-    for (const Banda& b : taglia(misure, legate, resto, [](int) { return 0.0; })) {
-        bool piena = false;
-        for (int j = b.da; j <= b.a; ++j) piena = piena || piene[size_t(j)];
-        (piena ? bandeColonne_ : vuote).push_back(b);
+    // A column of texts (no figure) may go narrower, its texts wrapping:
+    // never below a share of its width (half, or a third), its heading or
+    // 2 cm. minime: the least widths of the columns at pos, w wide.
+    const auto testi = [this](size_t j) { return colonnePiene_[j] && !colonneCifre_[j]; };
+    const auto minimo = [&](size_t j, double w, double parte) {
+        if (!testi(j)) return w;
+        const double titoloW = imp_.intestazioniColonne ? larghezzaTitolo(foglio_, colonne_[j]) : 0;
+        return std::min(w, std::max({w * parte, MinimoStretta, titoloW}));
+    };
+    const auto minime = [&](const std::vector<size_t>& pos, const std::vector<double>& w,
+                            double parte) {
+        std::vector<double> r;
+        for (size_t k = 0; k < pos.size(); ++k) r.push_back(minimo(pos[k], w[k], parte));
+        return r;
+    };
+
+    // The bands of columns beside title columns tw wide, of the others fw
+    // wide (no wider than the room left them), and the widths of these on
+    // paper: a column of texts that does not fit the room its band leaves
+    // may go in narrowed to fill it, down to a share parte of its width
+    // (0: none).
+    const auto bande = [&](const std::vector<double>& tw, std::vector<double> fw, double parte) {
+        const double resto = std::max(1.0, dispW - larghe(tw));
+        for (double& w : fw) w = std::min(w, resto);
+        const std::vector<double> intere = fw;
+        const auto stringi = [&](int k, double libero) {
+            if (libero < minimo(posFlusso[size_t(k)], intere[size_t(k)], parte) ||
+                !testi(posFlusso[size_t(k)]))
+                return 0.0;
+            return std::floor(libero);
+        };
+        const std::vector<Banda> tagliate = taglia(
+            fw, legate, resto, [](int) { return 0.0; },
+            parte > 0 ? stringi : std::function<double(int, double)>());
+        // A band of columns that holds nothing but empty cells is left out,
+        // but for a sheet that holds nothing at all (a blank grid to fill in).
+        std::vector<Banda> r, vuote;
+        for (const Banda& b : tagliate) {
+            bool piena = false;
+            for (int k = b.da; k <= b.a; ++k) piena = piena || colonnePiene_[posFlusso[size_t(k)]];
+            (piena ? r : vuote).push_back(b);
+        }
+        if (r.empty()) r = vuote;
+        if (r.empty()) r.push_back({0, -1});
+        return std::make_pair(r, fw);
+    };
+    const auto disponi = [&](const std::vector<double>& tw, double parte) {
+        std::vector<double> fw;
+        std::tie(bandeColonne_, fw) = bande(tw, flussoW, parte);
+        titoli_.clear();
+        flusso_.clear();
+        for (size_t k = 0; k < posTitoli.size(); ++k)
+            titoli_.push_back({colonne_[posTitoli[k]], tw[k]});
+        for (size_t k = 0; k < posFlusso.size(); ++k)
+            flusso_.push_back({colonne_[posFlusso[k]], fw[k]});
+        altezze();
+        bandeDiRighe(dispH);
+    };
+
+    // The first band of columns carries figures: where the columns before
+    // the first figure (the ones that name the rows, most often), with the
+    // figure and the columns bound to it, do not fit one band, their
+    // columns of texts and the title columns' narrow alike until they do,
+    // down to half their width or else a third.
+    const auto cifra = std::find_if(posFlusso.begin(), posFlusso.end(),
+                                    [this](size_t j) { return colonneCifre_[j]; });
+    if (cifra != posFlusso.begin() && cifra != posFlusso.end()) {
+        size_t fine = size_t(cifra - posFlusso.begin());
+        while (fine + 1 < posFlusso.size() && legate[fine]) ++fine;
+        std::vector<size_t> pos = posTitoli;
+        pos.insert(pos.end(), posFlusso.begin(), posFlusso.begin() + std::ptrdiff_t(fine) + 1);
+        std::vector<double> w = titoliW;
+        const double resto = std::max(1.0, dispW - larghe(titoliW));
+        for (size_t k = 0; k <= fine; ++k) w.push_back(std::min(flussoW[k], resto));
+        for (double parte : {1.0 / 2, 1.0 / 3}) {
+            if (larghe(w) <= dispW + 1e-6) break;
+            const std::optional<std::vector<double>> r = StretteQuanto(
+                w, minime(pos, w, parte),
+                [&](const std::vector<double>& x) { return larghe(x) <= dispW + 1e-6; });
+            if (!r) continue;
+            const auto meta = r->begin() + std::ptrdiff_t(titoliW.size());
+            std::copy(r->begin(), meta, titoliW.begin());
+            std::copy(meta, r->end(), flussoW.begin());
+            break;
+        }
     }
-    if (bandeColonne_.empty()) bandeColonne_ = vuote;
-    if (bandeColonne_.empty()) bandeColonne_.push_back({0, -1});
-    altezze();
-    bandeDiRighe(dispH);
+
+    // A page is filled before the next is begun: the columns of texts in
+    // bands narrow to fill their bands, the title columns' to let fewer
+    // bands do (as little as that takes), when that takes fewer pages: of
+    // the ways, down to half their width or to a third, the one of fewest
+    // pages.
+    disponi(titoliW, 0);
+    bool conTesti = false;
+    for (size_t j = 0; j < colonne_.size(); ++j) conTesti = conTesti || testi(j);
+    if (bandeColonne_.size() == 1 || !conTesti) return;
+    auto migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
+    int fogli = pagine();
+    const auto prova = [&](const std::vector<double>& tw, double parte) {
+        disponi(tw, parte);
+        if (pagine() >= fogli) return;
+        fogli = pagine();
+        migliore = std::make_tuple(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_);
+    };
+    for (double parte : {1.0 / 2, 1.0 / 3}) {
+        prova(titoliW, parte);
+        const size_t n = bandeColonne_.size();
+        const std::vector<double> m = minime(posTitoli, titoliW, parte);
+        const size_t meno = bande(m, flussoW, parte).first.size();
+        if (meno >= n) continue;
+        const std::optional<std::vector<double>> strette =
+            StretteQuanto(titoliW, m, [&](const std::vector<double>& tw) {
+                return bande(tw, flussoW, parte).first.size() <= meno;
+            });
+        if (strette) prova(*strette, parte);
+    }
+    std::tie(titoli_, flusso_, bandeColonne_, altezze_, bandeRighe_) = migliore;
 }
 
 void ImpaginazioneFoglio::altezze() {
@@ -305,11 +451,31 @@ std::vector<Traccia> ImpaginazioneFoglio::colonneBanda(const Banda& b) const {
 }
 
 std::vector<Traccia> ImpaginazioneFoglio::righeBanda(const Banda& b) const {
-    // The heading rows above the band, as many as fit half the page.
+    // The heading rows above the band, then the headings of the groups the
+    // band goes on with, as many as fit half the page.
+    std::vector<int> sopra;
+    for (int i = 0; i < b.da; ++i)
+        if (titoloRiga_[size_t(i)]) sopra.push_back(i);
+    std::vector<int> gruppi;
+    for (int i = b.da - 1, piu = int(imp_.disposizione.righeGruppo.size()); i >= 0 && piu > 0;
+         --i) {
+        // Walking up from the band: the first heading of a level above any
+        // met so far heads the band's group at that level.
+        const int l = livelloGruppo_[size_t(i)];
+        if (l < 0 || l >= piu) continue;
+        if (!titoloRiga_[size_t(i)]) gruppi.insert(gruppi.begin(), i);
+        piu = l;
+    }
+    // A band that starts with a heading starts that group: the ones of its
+    // level and below are not carried over.
+    if (b.da <= b.a && livelloGruppo_[size_t(b.da)] >= 0)
+        std::erase_if(gruppi, [&](int i) {
+            return livelloGruppo_[size_t(i)] >= livelloGruppo_[size_t(b.da)];
+        });
+    sopra.insert(sopra.end(), gruppi.begin(), gruppi.end());
     std::vector<Traccia> r;
     double usato = 0;
-    for (int i = 0; i < b.da; ++i) {
-        if (!titoloRiga_[size_t(i)]) continue;
+    for (int i : sopra) {
         if (usato + altezze_[size_t(i)] > metaPagina_) break;
         usato += altezze_[size_t(i)];
         r.push_back({righe_[size_t(i)], altezze_[size_t(i)]});
@@ -337,11 +503,13 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
     const double dispH = pagina_.height() - sy - imp_.margineInferiore * 1440;
     double x = sx, y = sy;
     if (imp_.centraOrizzontalmente && w < dispW) x += (dispW - w) / 2;
-    if (imp_.centraVerticalmente && h < dispH) y += (dispH - h) / 2;
+    // A print of several pages tall fills each page from its top, the last
+    // one too: only one whose rows all fit one page is centred.
+    if (imp_.centraVerticalmente && bandeRighe_.size() == 1 && h < dispH) y += (dispH - h) / 2;
 
     OpzioniDisegno o;
     o.pxPerTwip = k;
-    o.lineeGriglia = imp_.lineeGriglia;
+    o.lineeGriglia = imp_.lineeGriglia || imp_.disposizione.lineeGriglia;
     o.biancoNero = imp_.biancoNero;
     o.sfondo = sfondo_;
     o.carta = true;
@@ -377,6 +545,18 @@ void ImpaginazioneFoglio::disegna(QPainter& p, int pagina, double pxPerTwip,
     };
     scrivi(imp_.intestazione, imp_.margineIntestazione * 1440 * pxPerTwip);
     scrivi(imp_.piePagina, (pagina_.height() - imp_.marginePiePagina * 1440) * pxPerTwip - riga);
+}
+
+bool MeglioGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
+                  long sfondo) {
+    imp.orizzontale = false;
+    const ImpaginazioneFoglio dritto(foglio, imp, paginaVerticale, sfondo);
+    if (dritto.pagineLarghezza() <= 1) return false;
+    imp.orizzontale = true;
+    const ImpaginazioneFoglio girato(foglio, imp, paginaVerticale.transposed(), sfondo);
+    return girato.pagineLarghezza() == 1 ||
+           (dritto.ultimaColonnaSola() && !girato.ultimaColonnaSola() &&
+            girato.pagineLarghezza() < dritto.pagineLarghezza());
 }
 
 int StampaSuStampante(const Foglio& foglio, const ImpostazioniStampa& imp, long sfondo,

@@ -31,6 +31,14 @@ struct DisposizioneStampa {
     // them (two columns under one heading).
     std::vector<int> conLaSeguente{};
     std::vector<int> colonneConLaSeguente{};
+    // Rows that head the rows after them, by level (a list's sections, then
+    // the groups within a section): a page that goes on with a group has its
+    // heading rows again at its top, under the sheet's own, and a heading
+    // row stays on the page of the row after it.
+    std::vector<std::vector<int>> righeGruppo{};
+    // A sheet to write on: its grid lines print whatever the print window
+    // says of them.
+    bool lineeGriglia = false;
 };
 
 struct ImpostazioniStampa {
@@ -75,6 +83,14 @@ public:
     ImpaginazioneFoglio(const Foglio& foglio, const ImpostazioniStampa& imp, QSizeF paginaTwips,
                         long sfondo);
     int pagine() const { return int(bandeColonne_.size() * bandeRighe_.size()); }
+    // The pages side by side that the columns take, and one above the other
+    // that the rows take.
+    int pagineLarghezza() const { return int(bandeColonne_.size()); }
+    int pagineAltezza() const { return int(bandeRighe_.size()); }
+    // Whether the last of several bands of columns holds one column alone.
+    bool ultimaColonnaSola() const {
+        return bandeColonne_.size() > 1 && bandeColonne_.back().da == bandeColonne_.back().a;
+    }
     double scala() const { return scala_; }
     // The sheet's columns and rows of a page (0-based), in their order on
     // paper with their printed sizes in twips.
@@ -88,9 +104,9 @@ private:
     struct Banda {
         int da, a;  // positions in the columns laid out in bands, or in the rows
     };
-    static std::vector<Banda> taglia(const std::vector<double>& misure,
-                                     const std::vector<bool>& legate, double disponibile,
-                                     const std::function<double(int)>& gia);
+    static std::vector<Banda> taglia(std::vector<double>& misure, const std::vector<bool>& legate,
+                                     double disponibile, const std::function<double(int)>& gia,
+                                     const std::function<double(int, double)>& stringi = {});
     void calcola(double scala);
     void altezze();
     void bandeDiRighe(double disponibile);
@@ -108,8 +124,10 @@ private:
     std::vector<int> colonne_, righe_;
     std::vector<double> larghezzeMinime_, larghezzeStrette_;
     std::vector<bool> colonnePiene_;  // holding a value in some row
+    std::vector<bool> colonneCifre_;  // holding a figure in some row
     std::vector<size_t> candidati_;   // positions in colonne_ of the title columns asked
     std::vector<bool> titoloRiga_, unitaAllaSeguente_;  // by position in righe_
+    std::vector<int> livelloGruppo_;                    // -1: no group's heading
     // The layout at the scale chosen: the title columns, the others in
     // bands, with their widths on paper; the rows' heights and bands.
     std::vector<Traccia> titoli_, flusso_;
@@ -117,6 +135,13 @@ private:
     double metaPagina_ = 0;  // twips of rows, unscaled
     std::vector<Banda> bandeColonne_, bandeRighe_;
 };
+
+// Whether a sheet that takes more than one page's width upright is better
+// turned (paginaVerticale: the sheet of paper upright, in twips), with the
+// settings imp but for their orientation: turned it takes one page's width,
+// or fewer pages' without the column alone that upright leaves on its last.
+bool MeglioGirato(const Foglio& foglio, ImpostazioniStampa imp, QSizeF paginaVerticale,
+                  long sfondo);
 
 // Prints every page on a printer (or a PDF writer set up as one); the result
 // is the number of pages.

@@ -2,14 +2,23 @@
 
 namespace {
 
-// Whether the text, after its leading apostrophes, starts with a character
-// that makes a spreadsheet cell a formula.
+// Characters a spreadsheet program passes over before it judges a cell (an
+// HTML table drops leading blanks and line breaks; a text reader may trim
+// them or take a quote as the start of a quoted text).
+bool Saltato(QChar c) { return c == u'\'' || c == u'"' || c.isSpace(); }
+
+// Whether a spreadsheet program could take the text for a formula: it
+// starts, after its leading apostrophes, with a TAB or CR, or its first
+// character after apostrophes, quotes, blanks, TABs and line breaks is one
+// that starts a formula.
 bool ComeFormula(QStringView testo) {
     qsizetype i = 0;
     while (i < testo.size() && testo[i] == u'\'') ++i;
+    if (i < testo.size() && (testo[i] == u'\t' || testo[i] == u'\r')) return true;
+    while (i < testo.size() && Saltato(testo[i])) ++i;
     if (i == testo.size()) return false;
     const QChar c = testo[i];
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "platform/jet/blocchi.h"
 
-#include "platform/jet/jet.h"
-
-#include <QFile>
-#include <QHash>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QHash>
+#include <cerrno>
 #include <mutex>
+
+#include "platform/jet/jet.h"
 
 namespace jet {
 
@@ -19,7 +20,9 @@ struct Chiave {
     ino_t ino;
     bool operator==(const Chiave& o) const { return dev == o.dev && ino == o.ino; }
 };
-size_t qHash(const Chiave& k, size_t seme = 0) { return ::qHash(quint64(k.ino) ^ (quint64(k.dev) << 32), seme); }
+size_t qHash(const Chiave& k, size_t seme = 0) {
+    return ::qHash(quint64(k.ino) ^ (quint64(k.dev) << 32), seme);
+}
 
 struct Voce {
     int fd = -1;
@@ -162,13 +165,18 @@ DescrittoreFile::~DescrittoreFile() {
     if (proprio_) ::close(fd_);
 }
 
-bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione) {
+bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione,
+                     int* erroreSistema) {
     const DescrittoreFile d(percorso);
-    if (d.fd() < 0) return false;
+    if (d.fd() < 0) {
+        if (erroreSistema) *erroreSistema = d.erroreApertura();
+        return false;
+    }
     struct stat st {};
     bool ok = ::fstat(d.fd(), &st) == 0;
     inizio->resize(n);
     const ssize_t letti = ok ? ::pread(d.fd(), inizio->data(), size_t(n), 0) : -1;
+    if (letti < 0 && erroreSistema) *erroreSistema = errno;
     ok = ok && letti >= 0;
     inizio->resize(ok ? int(letti) : 0);
     *dimensione = ok ? qint64(st.st_size) : 0;

@@ -34,8 +34,10 @@ bool BloccoUnico(const BloccoPtr& blocco);
 bool FileNelPercorso(const BloccoPtr& blocco, const QString& percorso);
 
 // The first n bytes of the file and its size, without closing a descriptor
-// that a connection of ours relies on. False when the file cannot be read.
-bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione);
+// that a connection of ours relies on. False when the file cannot be read
+// (with erroreSistema, the errno why).
+bool LeggiInizioFile(const QString& percorso, int n, QByteArray* inizio, qint64* dimensione,
+                     int* erroreSistema = nullptr);
 
 // Does someone hold the file exclusively through our lock?
 bool BloccatoEsclusivo(const QString& percorso);

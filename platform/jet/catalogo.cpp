@@ -20,6 +20,7 @@
 #include <QFile>
 #include <functional>
 
+#include "platform/jet/cifrario.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -34,6 +35,8 @@ enum class Lettura { Letta, NonInChiaro, Danneggiata, Estranea };
 // A catalogue of ours spans a few pages and rows of a few thousand bytes.
 constexpr int kPagineMassime = 4096;
 constexpr quint64 kRigaMassima = 1 << 20;
+// Rows read past those of the program, to be named.
+constexpr int kVociAggiunte = 64;
 
 quint64 Be(const unsigned char* p, int n) {
     quint64 v = 0;
@@ -77,7 +80,11 @@ public:
         // Ours are UTF-8 (1), or new and empty (0), and keep a rollback
         // journal: a file in WAL mode could show the engine other pages.
         if (Be(u + 56, 4) > 1 || u[18] != 1 || u[19] != 1) return Lettura::Estranea;
+        // The engine's own count, when its writer kept it, within the file.
         pagine_ = dimensione_ / pagina_;
+        const quint64 contate = Be(u + 28, 4);
+        if (contate > 0 && Be(u + 24, 4) == Be(u + 92, 4) && qint64(contate) < pagine_)
+            pagine_ = qint64(contate);
         QVector<quint64> daLeggere{1};
         while (!daLeggere.isEmpty()) {
             const quint64 n = daLeggere.takeLast();
@@ -88,6 +95,9 @@ public:
         }
         return Lettura::Letta;
     }
+
+    // The file's pages, once Leggi has read its header.
+    qint64 Pagine() const { return pagine_; }
 
 private:
     Lettura Pagina(quint64 n, QByteArray* p) {
@@ -246,7 +256,8 @@ void CatalogoDalMotore(sqlite3* db, int massimo, QVector<VoceCatalogo>* voci, in
 }
 
 // Read by a descriptor that never drops a lock of ours when it goes.
-Lettura LeggiDalFile(const QString& percorso, QVector<VoceCatalogo>* catalogo, int massimo) {
+Lettura LeggiDalFile(const QString& percorso, QVector<VoceCatalogo>* catalogo, int massimo,
+                     qint64* pagine = nullptr) {
     const DescrittoreFile d(percorso);
     const int fd = d.fd();
     if (fd < 0) return Lettura::Danneggiata;
@@ -257,7 +268,9 @@ Lettura LeggiDalFile(const QString& percorso, QVector<VoceCatalogo>* catalogo, i
             return ::pread(fd, dati, size_t(n), off_t(posizione)) == ssize_t(n);
         },
         qint64(st.st_size), massimo);
-    return l.Leggi(catalogo);
+    const Lettura esito = l.Leggi(catalogo);
+    if (pagine) *pagine = l.Pagine();
+    return esito;
 }
 
 }  // namespace
@@ -268,9 +281,11 @@ bool LeggiCatalogo(const QString& percorso, QVector<VoceCatalogo>* catalogo, int
 
 EsitoCatalogo VerificaCatalogoFile(const QString& percorso, const SchemaArchivi& schema) {
     QVector<VoceCatalogo> catalogo;
-    switch (LeggiDalFile(percorso, &catalogo, schema.Voci())) {
+    qint64 pagine = 0;
+    switch (LeggiDalFile(percorso, &catalogo, schema.Voci(), &pagine)) {
         case Lettura::Letta:
-            return schema.Ammette(catalogo) ? EsitoCatalogo::Ammesso : EsitoCatalogo::Estraneo;
+            return schema.Estranee(catalogo, pagine).isEmpty() ? EsitoCatalogo::Ammesso
+                                                               : EsitoCatalogo::Estraneo;
         case Lettura::Estranea:
             return EsitoCatalogo::Estraneo;
         case Lettura::NonInChiaro:
@@ -281,10 +296,10 @@ EsitoCatalogo VerificaCatalogoFile(const QString& percorso, const SchemaArchivi&
     return EsitoCatalogo::Danneggiato;
 }
 
-int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema) {
+int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema, EsameCatalogo* esame) {
     // The engine's shared lock for the whole reading: a journal left by a
-    // writer that died is rolled back first, and the code is checked on
-    // page 1. The statement parses nothing.
+    // writer that died is rolled back first (when it belongs to the file),
+    // and the code is checked on page 1. The statement parses nothing.
     int rc = sqlite3_exec(c.db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_file* f = nullptr;
     sqlite3_int64 dimensione = 0;
@@ -292,18 +307,24 @@ int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema) {
         (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
          !f->pMethods || f->pMethods->xFileSize(f, &dimensione) != SQLITE_OK))
         rc = SQLITE_CANTOPEN;
+    // Rows besides the program's are read as well, a few, to be named.
+    const int massimo = schema.Voci() + kVociAggiunte;
     QVector<VoceCatalogo> voci;
+    qint64 pagine = 0;
+    bool inForma = true;  // rows of a catalogue's form, within the bounds
     if (rc == SQLITE_OK) {
         LettoreCatalogo l(
             [f](qint64 posizione, char* dati, int n) {
                 return f->pMethods->xRead(f, dati, n, posizione) == SQLITE_OK;
             },
-            qint64(dimensione), schema.Voci());
+            qint64(dimensione), massimo);
         switch (l.Leggi(&voci)) {
             case Lettura::Letta:
+                pagine = l.Pagine();
                 break;
             case Lettura::Estranea:
                 rc = kCatalogoEstraneo;
+                inForma = false;
                 break;
             case Lettura::Danneggiata:
                 rc = SQLITE_CORRUPT;
@@ -311,14 +332,26 @@ int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema) {
             case Lettura::NonInChiaro:
                 // Decrypted above the file: the engine parses it, after the code.
                 voci.clear();
-                if (!c.cifrato)
+                if (!c.cifrato) {
                     rc = SQLITE_NOTADB;
-                else
-                    CatalogoDalMotore(c.db, schema.Voci(), &voci, &rc);
+                } else {
+                    CatalogoDalMotore(c.db, massimo, &voci, &rc);
+                    inForma = rc != kCatalogoEstraneo;
+                    pagine = dimensione / cifra::kPagina;
+                }
                 break;
         }
     }
-    if (rc == SQLITE_OK && !schema.Ammette(voci)) rc = kCatalogoEstraneo;
+    if (rc == SQLITE_OK || rc == kCatalogoEstraneo) {
+        QVector<VoceEstranea> estranee = schema.Estranee(voci, pagine);
+        if (!estranee.isEmpty()) rc = kCatalogoEstraneo;
+        if (esame) {
+            esame->ricostruibile = inForma && rc == kCatalogoEstraneo;
+            for (const VoceEstranea& v : estranee)
+                if (v.Perche != VoceEstranea::Motivo::Sconosciuta) esame->ricostruibile = false;
+            esame->estranee = std::move(estranee);
+        }
+    }
     if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
@@ -327,8 +360,28 @@ int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema) {
 
 namespace {
 
+// The characters of a word as the engine reads them: ASCII letters and
+// digits, "_", "$", and every character beyond ASCII.
 bool Parola(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    const char16_t u = c.unicode();
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+           (u >= '0' && u <= '9') || u == '_' || u == '$';
+}
+
+bool Cifra(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// The engine's blanks between words: no other character parts them.
+bool Spazio(QChar c) {
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\f' || u == '\r';
+}
+
+// The letters A to Z in lower case, every other character as it is: the
+// engine compares names and keywords so.
+QString MinuscoleAscii(QString s) {
+    for (QChar& c : s)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return s;
 }
 
 // A definition as it compares: its words one blank apart, comments dropped,
@@ -358,7 +411,7 @@ QString FormaConfrontabile(const QString& sql) {
     };
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) {
+        if (Spazio(c)) {
             ++i;
         } else if (segue(i, '-', '-')) {
             while (i < n && sql[i] != QLatin1Char('\n')) ++i;
@@ -371,12 +424,12 @@ QString FormaConfrontabile(const QString& sql) {
             i = f;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
             const qsizetype f = chiusa(c == QLatin1Char('[') ? QLatin1Char(']') : c);
-            parole << sql.mid(i, f - i).toLower();
+            parole << MinuscoleAscii(sql.mid(i, f - i));
             i = f;
         } else if (Parola(c)) {
             qsizetype f = i;
-            while (f < n && (Parola(sql[f]) || (c.isDigit() && sql[f] == QLatin1Char('.')))) ++f;
-            parole << sql.mid(i, f - i).toLower();
+            while (f < n && (Parola(sql[f]) || (Cifra(c) && sql[f] == QLatin1Char('.')))) ++f;
+            parole << MinuscoleAscii(sql.mid(i, f - i));
             i = f;
         } else {
             static const char* const kDoppi[] = {"<>", "<=", ">=", "==", "!=", "||", "<<", ">>"};
@@ -390,34 +443,87 @@ QString FormaConfrontabile(const QString& sql) {
     return parole.join(QLatin1Char(' '));
 }
 
-QString Chiave(const VoceCatalogo& v) { return v.Tipo + QLatin1Char('\n') + v.Nome.toLower(); }
+QString Chiave(const VoceCatalogo& v) {
+    return v.Tipo + QLatin1Char('\n') + MinuscoleAscii(v.Nome);
+}
 
 QString Forma(const VoceCatalogo& v) {
-    return v.Tabella.toLower() + QLatin1Char('\n') +
+    return MinuscoleAscii(v.Tabella) + QLatin1Char('\n') +
            (v.SenzaSQL ? QStringLiteral("\x01") : FormaConfrontabile(v.SQL));
+}
+
+// The statistics tables the engine's ANALYZE makes, as it defines them.
+const QVector<VoceCatalogo>& Statistiche() {
+    static const QVector<VoceCatalogo> voci = [] {
+        QVector<VoceCatalogo> v;
+        for (const char* sql : {"CREATE TABLE sqlite_stat1(tbl,idx,stat)",
+                                "CREATE TABLE sqlite_stat2(tbl,idx,sampleno,sample)",
+                                "CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)",
+                                "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"}) {
+            const QString testo = QString::fromLatin1(sql);
+            const QString nome =
+                testo.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0);
+            v.push_back({QStringLiteral("table"), nome, nome, 1, testo, false});
+        }
+        return v;
+    }();
+    return voci;
 }
 
 }  // namespace
 
 void SchemaArchivi::Aggiungi(const VoceCatalogo& voce) {
     definizioni_[Chiave(voce)].insert(Forma(voce));
+    nomi_.insert(MinuscoleAscii(voce.Nome));
 }
 
-bool SchemaArchivi::Ammette(const QVector<VoceCatalogo>& catalogo, QString* estranea) const {
+int SchemaArchivi::Voci() const { return int(definizioni_.size() + Statistiche().size()); }
+
+QVector<VoceEstranea> SchemaArchivi::Estranee(const QVector<VoceCatalogo>& catalogo,
+                                              qint64 pagine) const {
+    QVector<VoceEstranea> estranee;
     QSet<QString> visti;
+    QHash<qint64, int> radici;  // a first page, and how many tables and indexes have it
+    for (const VoceCatalogo& v : catalogo)
+        if (v.Radice > 0) ++radici[v.Radice];
     for (const VoceCatalogo& v : catalogo) {
+        using Motivo = VoceEstranea::Motivo;
         const QString chiave = Chiave(v);
         const auto it = definizioni_.constFind(chiave);
         // Tables and indexes have pages of their own, views and triggers none.
-        const bool pagine = v.Tipo == QLatin1String("table") || v.Tipo == QLatin1String("index");
-        if (it == definizioni_.constEnd() || !it->contains(Forma(v)) || visti.contains(chiave) ||
-            (pagine ? v.Radice < 1 : v.Radice != 0)) {
-            if (estranea) *estranea = v.Tipo + QLatin1Char(' ') + v.Nome;
-            return false;
-        }
+        const bool pagineProprie =
+            v.Tipo == QLatin1String("table") || v.Tipo == QLatin1String("index");
+        // A statistics table of the engine's, when it is none of the schema's.
+        bool nota = it != definizioni_.constEnd();
+        bool giusta = nota && it->contains(Forma(v));
+        for (const VoceCatalogo& s : Statistiche())
+            if (!nota && Chiave(s) == chiave) {
+                nota = true;
+                giusta = Forma(s) == Forma(v);
+            }
+        Motivo perche = Motivo::Sconosciuta;
+        bool estranea = true;
+        if (visti.contains(chiave))
+            perche = Motivo::Ripetuta;
+        else if (!giusta)
+            perche = nota || nomi_.contains(MinuscoleAscii(v.Nome)) ? Motivo::Diversa
+                                                                    : Motivo::Sconosciuta;
+        else if (pagineProprie ? v.Radice < 1 || radici.value(v.Radice) > 1 ||
+                                     (pagine > 0 && v.Radice > pagine)
+                               : v.Radice != 0)
+            perche = Motivo::Pagine;
+        else
+            estranea = false;
+        if (estranea) estranee.push_back({v.Tipo, v.Nome, perche});
         visti.insert(chiave);
     }
-    return true;
+    return estranee;
+}
+
+bool SchemaArchivi::Ammette(const QVector<VoceCatalogo>& catalogo, QString* estranea) const {
+    const QVector<VoceEstranea> e = Estranee(catalogo);
+    if (!e.isEmpty() && estranea) *estranea = e.first().Tipo + QLatin1Char(' ') + e.first().Nome;
+    return e.isEmpty();
 }
 
 }  // namespace jet

@@ -26,6 +26,42 @@ int Inizio(quint32 pgno) { return pgno == 1 ? kSale : 0; }
 
 bool NuovoSale(unsigned char* sale) { return RAND_bytes(sale, kSale) == 1; }
 
+namespace {
+
+constexpr int kChiave = 32;
+
+int Esadecimale(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The n bytes written as 2n hexadecimal digits at testo; false when they are not.
+bool DaEsadecimale(const char* testo, int n, unsigned char* uscita) {
+    for (int i = 0; i < n; ++i) {
+        const int alto = Esadecimale(testo[2 * i]), basso = Esadecimale(testo[2 * i + 1]);
+        if (alto < 0 || basso < 0) return false;
+        uscita[i] = static_cast<unsigned char>(alto << 4 | basso);
+    }
+    return true;
+}
+
+// A code written as the key itself: X'<64 hexadecimal digits>' (either
+// case), or the key and the salt, X'<64 + 32 digits>'.
+bool ChiaveGrezza(const char* codice, int n, unsigned char* chiave, unsigned char* sale,
+                  bool* conSale) {
+    const int soloChiave = 2 * kChiave + 3, conIlSale = 2 * (kChiave + kSale) + 3;
+    if ((n != soloChiave && n != conIlSale) || (codice[0] != 'x' && codice[0] != 'X') ||
+        codice[1] != '\'' || codice[n - 1] != '\'')
+        return false;
+    *conSale = n == conIlSale;
+    return DaEsadecimale(codice + 2, kChiave, chiave) &&
+           (!*conSale || DaEsadecimale(codice + 2 + 2 * kChiave, kSale, sale));
+}
+
+}  // namespace
+
 Cifrario::~Cifrario() {
     EVP_CIPHER_CTX_free(cifra_);
     EVP_CIPHER_CTX_free(decifra_);
@@ -35,11 +71,17 @@ Cifrario::~Cifrario() {
 bool Cifrario::Imposta(const char* codice, int n, const unsigned char* sale) {
     pronto_ = false;
     std::memcpy(sale_, sale, kSale);
-    unsigned char chiave[32], chiaveHmac[32], saleHmac[kSale];
-    for (int i = 0; i < kSale; ++i) saleHmac[i] = sale[i] ^ kMascheraSale;
-    bool ok = PKCS5_PBKDF2_HMAC(codice, n, sale_, kSale, kIterazioni, EVP_sha1(), 32, chiave) == 1 &&
-              PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(chiave), 32, saleHmac, kSale, 2,
-                                EVP_sha1(), 32, chiaveHmac) == 1;
+    unsigned char chiave[kChiave], chiaveHmac[kChiave], saleHmac[kSale], saleDato[kSale];
+    // The key as the code writes it is taken as it is, without the
+    // derivation; with its salt, that salt is the file's.
+    bool conSale = false;
+    const bool grezza = ChiaveGrezza(codice, n, chiave, saleDato, &conSale);
+    if (grezza && conSale) std::memcpy(sale_, saleDato, kSale);
+    for (int i = 0; i < kSale; ++i) saleHmac[i] = sale_[i] ^ kMascheraSale;
+    bool ok = (grezza || PKCS5_PBKDF2_HMAC(codice, n, sale_, kSale, kIterazioni, EVP_sha1(),
+                                           kChiave, chiave) == 1) &&
+              PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(chiave), kChiave, saleHmac, kSale, 2,
+                                EVP_sha1(), kChiave, chiaveHmac) == 1;
     if (ok) {
         if (!cifra_) cifra_ = EVP_CIPHER_CTX_new();
         if (!decifra_) decifra_ = EVP_CIPHER_CTX_new();
@@ -60,6 +102,7 @@ bool Cifrario::Imposta(const char* codice, int n, const unsigned char* sale) {
     }
     OPENSSL_cleanse(chiave, sizeof chiave);
     OPENSSL_cleanse(chiaveHmac, sizeof chiaveHmac);
+    OPENSSL_cleanse(saleDato, sizeof saleDato);
     pronto_ = ok;
     return ok;
 }

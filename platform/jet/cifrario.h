@@ -12,7 +12,10 @@
 //   to the reserved bytes) encrypted with AES-256-CBC, no padding, under the
 //   page's vector;
 // - the encryption key derived from the access code with PBKDF2-HMAC-SHA1,
-//   64,000 iterations over the salt, 32 bytes; the HMAC key from that key
+//   64,000 iterations over the salt, 32 bytes (a code written as the key
+//   itself, X'<64 hexadecimal digits>' in either case, is that key, not
+//   derived; X'<96 digits>' is the key and then the salt, which is the
+//   file's); the HMAC key from that key
 //   with PBKDF2-HMAC-SHA1, 2 iterations over the salt with every byte XORed
 //   with 0x3a, 32 bytes;
 // - the HMAC covering the encrypted data, the vector and the page number as
@@ -44,7 +47,8 @@ public:
     Cifrario(const Cifrario&) = delete;
     Cifrario& operator=(const Cifrario&) = delete;
 
-    // The keys of the access code (n bytes) over this salt; false when
+    // The keys of the access code (n bytes) over this salt (a code that
+    // gives its own salt: over that one, which Sale() then is); false when
     // OpenSSL refuses (no memory, no AES or HMAC).
     bool Imposta(const char* codice, int n, const unsigned char* sale);
     bool Pronto() const { return pronto_; }

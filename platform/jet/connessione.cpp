@@ -1,11 +1,12 @@
 // The connection to one archive file: prepared statements (kept in a cache),
 // running SQL, and the descriptions of its tables and indexes.
 
-#include "platform/jet/interno.h"
+#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QPointer>
-#include <unistd.h>
+
+#include "platform/jet/interno.h"
 
 namespace jet {
 
@@ -182,7 +183,8 @@ void Connessione::esegui(const QString& sql, const QVariantList& valori, Operazi
     if (scrive) {
         scritto();
         const QString p = PrimaParola(sql);
-        if (p == QLatin1String("CREATE") || p == QLatin1String("DROP") || p == QLatin1String("ALTER"))
+        if (p == QLatin1String("CREATE") || p == QLatin1String("DROP") ||
+            p == QLatin1String("ALTER"))
             schemaCambiato();
     }
 }
@@ -213,12 +215,13 @@ const InfoTabella* Connessione::tabella(const QString& nomeRichiesto) {
         s.lega(1, nome);
         if (!s.passo()) return nullptr;
         info->nome = s.valore(0).toString();
-        info->autoincremento = s.valore(1).toString().contains(QLatin1String("AUTOINCREMENT"),
-                                                              Qt::CaseInsensitive);
+        info->autoincremento =
+            s.valore(1).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     }
     int chiavi = 0, ultimaChiave = -1;
     {
-        Istruzione s = prepara(QStringLiteral("PRAGMA table_info(") + Citato(info->nome) + ")", false);
+        Istruzione s =
+            prepara(QStringLiteral("PRAGMA table_info(") + Citato(info->nome) + ")", false);
         while (s.passo()) {
             Colonna c;
             const QByteArray tipo = s.valore(2).toString().toUtf8();
@@ -240,7 +243,8 @@ const InfoTabella* Connessione::tabella(const QString& nomeRichiesto) {
         if (info->autoincremento) c.info.Attributes = dbAutoIncrField;
     }
     {
-        Istruzione s = prepara(QStringLiteral("PRAGMA index_list(") + Citato(info->nome) + ")", false);
+        Istruzione s =
+            prepara(QStringLiteral("PRAGMA index_list(") + Citato(info->nome) + ")", false);
         QVector<InfoIndice> indici;
         while (s.passo()) {
             InfoIndice ix;
@@ -252,8 +256,8 @@ const InfoTabella* Connessione::tabella(const QString& nomeRichiesto) {
             indici.push_back(ix);
         }
         for (auto& ix : indici) {
-            Istruzione c = prepara(QStringLiteral("PRAGMA index_info(") + Citato(ix.nomeSqlite) + ")",
-                                   false);
+            Istruzione c =
+                prepara(QStringLiteral("PRAGMA index_info(") + Citato(ix.nomeSqlite) + ")", false);
             while (c.passo()) ix.colonne.push_back(c.valore(2).toString());
         }
         info->indici = indici;
@@ -321,7 +325,10 @@ void Connessione::chiudi() {
         condivisa_ = false;
         inPausa_ = false;
     }
-    if (!db) return;
+    if (!db) {
+        CancellaCodice(codice);
+        return;
+    }
     const auto tutti = recordset;
     for (RecordsetImpl* r : tutti) r->chiudi();
     recordset.clear();
@@ -335,8 +342,7 @@ void Connessione::chiudi() {
     sqlite3_close_v2(db);
     db = nullptr;
     blocco.reset();
-    codice.fill('\0');
-    codice.clear();
+    CancellaCodice(codice);
     if (inScrittura) ScritturaFinita();
 }
 

@@ -2,6 +2,7 @@
 // queries, transactions, table and query definitions, and closing.
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 
+#include "platform/ErroriSistema.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -28,38 +31,88 @@ int Pragma(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// The handle closed, and the code it kept wiped.
 void ChiudiHandle(Connessione& c) {
     if (c.db) sqlite3_close_v2(c.db);
     c.db = nullptr;
     c.blocco.reset();
+    CancellaCodice(c.codice);
+}
+
+// The header of a plain archive (its first 100 bytes, as read before the
+// engine sees the file) in a form the program never uses.
+void VerificaChiaro(const QByteArray& intestazione, const QString& nome) {
+    if (intestazione.size() < 100) return;
+    const int rc =
+        FormaIntestazione(reinterpret_cast<const unsigned char*>(intestazione.constData()));
+    if (rc == kIntestazioneWal) throw ArchivioAltrui(ArchivioAltrui::Forma::Wal, nome);
+    if (rc == kIntestazioneUtf16) throw ArchivioAltrui(ArchivioAltrui::Forma::Utf16, nome);
 }
 
 }  // namespace
 
+void CancellaCodice(QByteArray& codice) {
+    // In place, whoever shares the bytes: fill() would wipe a copy of them.
+    if (!codice.isEmpty())
+        OPENSSL_cleanse(const_cast<char*>(codice.constData()), size_t(codice.size()));
+    codice.clear();
+}
+
+int FormaIntestazione(const unsigned char* h) {
+    if (std::memcmp(h, kIntestazione, sizeof kIntestazione) != 0) return SQLITE_OK;
+    if (h[18] == 2 || h[19] == 2) return kIntestazioneWal;
+    const quint32 testo = quint32(h[56]) << 24 | quint32(h[57]) << 16 | quint32(h[58]) << 8 | h[59];
+    if (testo == 2 || testo == 3) return kIntestazioneUtf16;
+    int pagina = h[16] << 8 | h[17];
+    if (pagina == 1) pagina = 65536;
+    if (pagina < 512 || (pagina & (pagina - 1)) != 0) return SQLITE_NOTADB;
+    return SQLITE_OK;
+}
+
+int ApriMotoreArchivio(sqlite3** db, const QByteArray& file, int flag, const QByteArray& codice,
+                       bool crea) {
+    int rc = ApriMotore(file, flag, db);
+    if (rc == SQLITE_OK && !codice.isEmpty()) rc = ImpostaCodice(*db, "main", codice);
+    if (rc != SQLITE_OK || crea) return rc;
+    // The header as the engine will read it (a coded file's decrypted):
+    // nothing of a file in a form the program never uses goes to the engine.
+    sqlite3_file* f = nullptr;
+    unsigned char h[100];
+    sqlite3_int64 dimensione = 0;
+    if (sqlite3_file_control(*db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        !f->pMethods || f->pMethods->xFileSize(f, &dimensione) != SQLITE_OK)
+        return SQLITE_CANTOPEN;
+    if (dimensione < qint64(sizeof h)) return SQLITE_OK;
+    rc = f->pMethods->xRead(f, h, sizeof h, 0);
+    return rc == SQLITE_OK ? FormaIntestazione(h) : rc;
+}
+
 int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-               bool crea, const SchemaArchivi* schema) {
+               bool crea, const SchemaArchivi* schema, EsameCatalogo* esame, bool tralascia) {
     const QByteArray p = QFile::encodeName(percorso);
     int flag = solaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (crea) flag |= SQLITE_OPEN_CREATE;
     flag |= SQLITE_OPEN_NOMUTEX;
-    int rc = ApriMotore(p, flag, &c.db);
-    if (rc == SQLITE_OK && !codice.isEmpty()) rc = ImpostaCodice(c.db, "main", codice);
+    const int rc = ApriMotoreArchivio(&c.db, p, flag, codice, crea);
     if (rc != SQLITE_OK) return rc;
     c.percorso = percorso;
     c.solaLettura = solaLettura;
     c.cifrato = !codice.isEmpty();
-    c.codice = codice;
+    // Kept, in a copy of its own, only where a writer opens the file again
+    // with it (a change of code, a repair); wiped when the connection closes.
+    if (!solaLettura && c.cifrato) c.codice = QByteArray(codice.constData(), codice.size());
     ImpostaAttesa(c.db);
     if (schema) {
-        const int rc = VerificaCatalogo(c, *schema);
+        const int rc = VerificaCatalogo(c, *schema, esame);
         if (rc != SQLITE_OK) return rc;
     }
+    if (tralascia) sqlite3_exec(c.db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
                                           const QString& connect, bool altriLettori,
-                                          const SchemaArchivi* schema) {
+                                          const SchemaArchivi* schema, bool tralascia) {
     if (nome.trimmed().isEmpty()) Solleva(err::NomeNonValido);
     const QFileInfo fi(nome);
     if (fi.isDir()) Solleva(err::NomeNonValido, nome);
@@ -83,32 +136,61 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     c->blocco = BloccaFile(c->percorso, esclusivo);
     QByteArray inizio;
     qint64 dimensione = 0;
-    if (!LeggiInizioFile(c->percorso, 16, &inizio, &dimensione)) Solleva(err::AccessoNegato, nome);
-    const bool chiaro = IntestazioneSqlite(inizio);
-    QByteArray codice = CodiceDaConnect(connect).toUtf8();
+    int erroreLettura = 0;
+    if (!LeggiInizioFile(c->percorso, 100, &inizio, &dimensione, &erroreLettura)) {
+        if (GuastoLettura(erroreLettura, nome, nullptr) == GuastoSistema::LetturaFallita)
+            SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+        Solleva(err::AccessoNegato, nome);
+    }
+    const bool chiaro = IntestazioneSqlite(inizio.left(16));
+    // A file in the write-ahead mode, or with a "-wal" beside it that the
+    // engine would fold into it, is not opened: nothing of it changes.
+    if (chiaro) VerificaChiaro(inizio, nome);
+    if (WalAccanto(c->percorso)) throw ArchivioAltrui(ArchivioAltrui::Forma::Wal, nome);
+    QByteArray codice = chiaro ? QByteArray() : CodiceDaConnect(connect).toUtf8();
+    // Wiped however this ends; a writer's connection keeps a copy of its own.
+    struct Cancella {
+        QByteArray& b;
+        ~Cancella() { CancellaCodice(b); }
+    } cancella{codice};
     if (!chiaro) {
         if (dimensione == 0 || dimensione % 1024 != 0) Solleva(err::NonUnDatabase, nome);
         if (codice.isEmpty()) Solleva(err::CodiceErrato);
-    } else {
-        codice.clear();  // an archive without code opens whatever code is given
     }
-    // A journal a dead writer left is rolled back as it lies, without the
-    // code, before the archive opens: a read-only opening could not, and a
-    // wrong code never reads it.
-    if (JournalDaRipristinare(c->percorso)) RipristinaJournal(c->percorso);
-    const int rc = ApriHandle(*c, c->percorso, solaLettura, codice, false, schema);
+    // What a writer left beside the file: a cleared journal, removed when
+    // nobody else uses the archive; a journal to replay, replayed first on
+    // a handle with the code (a read-only opening could not) when it
+    // belongs to the file as it now is, else set aside and told.
+    TogliGiornaleVuoto(c->percorso, c->blocco);
+    if (JournalDaRipristinare(c->percorso)) RipristinaGiornale(c->percorso, codice, nome);
+    EsameCatalogo esame;
+    const int rc =
+        ApriHandle(*c, c->percorso, solaLettura, codice, false, schema, &esame, tralascia);
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
+        const EsitoVfs vfs = EsitoDelFile(c->db);
         ChiudiHandle(*c);
-        codice.fill('\0');
-        if (rc == kCatalogoEstraneo) Solleva(err::ArchivioEstraneo, nome);
+        if (vfs.letturaFallita) SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+        if (rc == kCatalogoEstraneo)
+            throw ArchivioAltrui(ArchivioAltrui::Forma::Catalogo, nome, esame.estranee,
+                                 esame.ricostruibile);
+        if (rc == kIntestazioneWal) throw ArchivioAltrui(ArchivioAltrui::Forma::Wal, nome);
+        if (rc == kIntestazioneUtf16) throw ArchivioAltrui(ArchivioAltrui::Forma::Utf16, nome);
+        // A journal that cannot be replayed: under a code that does not
+        // read the file, the code is wrong; else it came meanwhile.
+        if (!vfs.giornale.empty())
+            Solleva(!vfs.giornaleEstraneo && !codice.isEmpty() ? err::CodiceErrato
+                                                                : err::FileBloccato,
+                    nome);
+        // A journal a read-only handle cannot replay: the opening above
+        // could not either, and someone may be at work on the file.
+        if (rc == SQLITE_READONLY_ROLLBACK) Solleva(err::FileBloccato, nome);
         if (base == SQLITE_NOTADB) Solleva(chiaro ? err::NonUnDatabase : err::CodiceErrato);
         if (base == SQLITE_BUSY || base == SQLITE_LOCKED) Solleva(err::FileBloccato);
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
         if (base == SQLITE_CANTOPEN) Solleva(err::AccessoNegato);
         Solleva(3000, QString::number(rc));
     }
-    codice.fill('\0');
     c->esclusivo = esclusivo;
     PreparaConnessione(*c);
     if (esclusivo && !solaLettura) {
@@ -161,7 +243,7 @@ DatabasePtr CreateDatabase(const QString& nome, const QString& connect) {
     auto c = std::make_shared<Connessione>();
     QByteArray codice = CodiceDaConnect(connect).toUtf8();
     const int rc = ApriHandle(*c, fi.absoluteFilePath(), false, codice, true);
-    codice.fill('\0');
+    CancellaCodice(codice);
     if (rc != SQLITE_OK) {
         ChiudiHandle(*c);
         QFile::remove(nome);

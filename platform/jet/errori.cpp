@@ -37,6 +37,9 @@ QString DescrizioneErrore(long n) {
         {3075, "Errore di sintassi nell'espressione della query."},
         {3078, "Impossibile trovare la tabella o la query di input."},
         {3085, "Funzione non definita nell'espressione."},
+        {3170,
+         "Impossibile aprire l'archivio: contiene definizioni o è in una forma che il programma "
+         "non crea."},
         {3163,
          "Il campo è troppo piccolo per accettare la quantità di dati che si è tentato "
          "di aggiungere."},
@@ -57,6 +60,9 @@ QString DescrizioneErrore(long n) {
         {3349, "Overflow del campo numerico."},
         {3420, "Oggetto non valido o non più impostato."},
         {3421, "Errore di conversione del tipo di dati."},
+        {3426,
+         "Accanto all'archivio c'era il giornale di una scrittura che non gli appartiene: è stato "
+         "messo da parte."},
         {3464, "Tipo di dati non corrispondente nell'espressione."},
         {3621, "Impossibile cambiare la password di un database aperto in modalità condivisa."},
         {3800, "Il nome non corrisponde a un indice di questa tabella."},
@@ -99,6 +105,25 @@ void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString&
     throw Errore(numero, DescrizioneErrore(numero), guasto, percorso);
 }
 
+ArchivioAltrui::ArchivioAltrui(Forma come, const QString& percorso, QVector<VoceEstranea> voci,
+                               bool ricostruibile)
+    : Errore(err::ArchivioEstraneo,
+             DescrizioneErrore(err::ArchivioEstraneo) + QStringLiteral(" (") + percorso +
+                 QLatin1Char(')'),
+             GuastoSistema::Nessuno, percorso),
+      Come(come),
+      Voci(std::move(voci)),
+      Ricostruibile(ricostruibile) {}
+
+GiornaleAccantonato::GiornaleAccantonato(const QString& percorso, const QString& giornale,
+                                         const QString& accantonato)
+    : Errore(err::GiornaleEstraneo,
+             DescrizioneErrore(err::GiornaleEstraneo) + QStringLiteral(" (") + accantonato +
+                 QLatin1Char(')'),
+             GuastoSistema::Nessuno, percorso),
+      Giornale(giornale),
+      Accantonato(accantonato) {}
+
 void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
     try {
         traduci(rc, op, dettaglio);
@@ -111,6 +136,10 @@ void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
 void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     const int base = rc & 0xff;
+    // A read the disk failed, whatever the engine made of it (it gives the
+    // system's EIO on a read as damage): the layer's VFS saw it.
+    if (EsitoDelFile(db).letturaFallita)
+        SollevaGuasto(GuastoSistema::LetturaFallita, percorso, msg);
     // A failure of the disk or of the archive's folder is told in words that
     // name the archive or its folder (platform/ErroriSistema.h).
     QString nominato;
@@ -125,8 +154,10 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
             Solleva(op == Operazione::Eliminazione ? err::InUsoEliminazione : err::InUsoRiferimento,
                     dettaglio);
         case SQLITE_CONSTRAINT_CHECK:
-            if (msg.contains(QLatin1String("len_"))) Solleva(err::CampoTroppoPiccolo, msg.section(':', 1).trimmed().mid(4));
-            if (msg.contains(QLatin1String("rng_"))) Solleva(err::Overflow, msg.section(':', 1).trimmed().mid(4));
+            if (msg.contains(QLatin1String("len_")))
+                Solleva(err::CampoTroppoPiccolo, msg.section(':', 1).trimmed().mid(4));
+            if (msg.contains(QLatin1String("rng_")))
+                Solleva(err::Overflow, msg.section(':', 1).trimmed().mid(4));
             Solleva(3317, msg);
         case SQLITE_CONSTRAINT_NOTNULL:
             Solleva(3314, msg);
@@ -137,9 +168,9 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
         case SQLITE_CONSTRAINT:
             // A foreign key failing at the end of a statement reports the base code.
             if (msg.contains(QLatin1String("FOREIGN KEY")))
-                Solleva(op == Operazione::Eliminazione ? err::InUsoEliminazione
-                                                        : err::InUsoRiferimento,
-                        dettaglio);
+                Solleva(
+                    op == Operazione::Eliminazione ? err::InUsoEliminazione : err::InUsoRiferimento,
+                    dettaglio);
             if (msg.contains(QLatin1String("UNIQUE"))) Solleva(err::Duplicato, dettaglio);
             Solleva(3317, msg);
         case SQLITE_READONLY:

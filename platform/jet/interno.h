@@ -2,10 +2,6 @@
 // Inside the database layer: the connection, prepared statements, table
 // descriptions and the recordset implementations' common base.
 
-#include "platform/jet/blocchi.h"
-#include "platform/jet/jet.h"
-#include "platform/jet/motore.h"
-
 #include <sqlite3.h>
 
 #include <QCollator>
@@ -13,6 +9,10 @@
 #include <QList>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/jet/blocchi.h"
+#include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 
 namespace jet {
 
@@ -25,20 +25,20 @@ struct Colonna {
     FieldInfo info;
     QString tabellaOrigine;  // table the value comes from, "" for expressions
     QString colonnaOrigine;
-    bool chiave = false;     // the origin is its table's Counter (rowid alias)
+    bool chiave = false;  // the origin is its table's Counter (rowid alias)
 };
 
 struct InfoIndice {
     QString nomeSqlite;
-    QStringList nomi;     // names it answers to ("00i", "1u")
+    QStringList nomi;  // names it answers to ("00i", "1u")
     QStringList colonne;
     bool unico = false;
 };
 
 struct InfoTabella {
-    QString nome;                 // as stored
+    QString nome;  // as stored
     QVector<Colonna> colonne;
-    int colonnaChiave = -1;       // the Counter (rowid alias), -1 when none
+    int colonnaChiave = -1;  // the Counter (rowid alias), -1 when none
     QVector<InfoIndice> indici;
     bool autoincremento = false;
 };
@@ -50,7 +50,8 @@ FieldInfo InfoDaTipoDichiarato(const QString& nome, const char* tipo);
 class Istruzione {
 public:
     Istruzione() = default;
-    Istruzione(class Connessione* c, sqlite3_stmt* s, bool daCache) : c_(c), s_(s), cache_(daCache) {}
+    Istruzione(class Connessione* c, sqlite3_stmt* s, bool daCache)
+        : c_(c), s_(s), cache_(daCache) {}
     Istruzione(Istruzione&& o) noexcept { *this = std::move(o); }
     Istruzione& operator=(Istruzione&& o) noexcept;
     ~Istruzione() { rilascia(); }
@@ -90,8 +91,9 @@ public:
     bool esclusivo = false;
     bool solaLettura = false;
     bool cifrato = false;
-    QByteArray codice;  // kept only in memory, for re-opening after a change of code
-    BloccoPtr blocco;  // our advisory lock on the file
+    QByteArray
+        codice;  // a writer's, kept only in memory, for re-opening (a change of code, a repair)
+    BloccoPtr blocco;         // our advisory lock on the file
     quint64 generazione = 1;  // moves at every write: cached rows go stale
     int livelloTransazione = 0;
     // Levels of the callers' transactions that the engine ended by itself
@@ -133,7 +135,7 @@ public:
 
     const InfoTabella* tabella(const QString& nome);  // nullptr when absent
     void schemaCambiato();
-    QString nomeTabellaReale(const QString& nome);   // "" when absent
+    QString nomeTabellaReale(const QString& nome);  // "" when absent
 
     // Finalizes every statement (recordsets rebuild theirs on next use).
     void liberaIstruzioni();
@@ -184,15 +186,54 @@ bool AttendiBlocco(int volte);
 // A journal whose header is still there beside the archive: a writer left
 // it half-written, unless that writer is still at work.
 bool JournalDaRipristinare(const QString& percorso);
+// A journal file that holds nothing to roll back: empty, or its header
+// cleared (as an exclusive connection leaves it after each commit).
+bool GiornaleVuoto(const QString& giornale);
 // Opens the archive without access code, which rolls back such a journal
-// when its writer is gone.
+// when its writer is gone and it belongs to the file (a coded archive's
+// waits for a handle with the code).
 void RipristinaJournal(const QString& percorso);
+// The same on a handle of its own with the code, for an opening: the
+// journal replayed when it belongs to the file as it now is; when it is
+// another file's, set aside beside it and GiornaleAccantonato raised
+// (nome, the name the caller gave, is the archive named); 3031 when it
+// waits for a code and the one given does not read the file; 3043 for a
+// read the disk failed. Other failures are left to the opening that
+// follows, which meets them again.
+void RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome);
+// A cleared journal beside the archive removed, when the lock blocco is
+// the archive's only user of ours and no write of anyone is in progress.
+void TogliGiornaleVuoto(const QString& percorso, const BloccoPtr& blocco);
+// Whether a "-wal" file lies beside the archive (a file in the engine's
+// write-ahead mode, whose pages the engine would fold into the archive).
+bool WalAccanto(const QString& percorso);
 
+// The code's bytes wiped where they lie (whoever shares them), and emptied.
+void CancellaCodice(QByteArray& codice);
+// A header (the first 100 bytes, in clear) in a form the program never uses
+// (codes no engine gives): the write-ahead mode, UTF-16 texts; SQLITE_NOTADB
+// for a page size no file can have; SQLITE_OK otherwise, and for bytes that
+// are no header at all (the engine tells those).
+constexpr int kIntestazioneWal = 0x7a6f0100;
+constexpr int kIntestazioneUtf16 = 0x7a6f0200;
+int FormaIntestazione(const unsigned char* intestazione);
+// ApriMotore, the code given (ImpostaCodice) and, for a file not new, its
+// header read as the engine will read it (FormaIntestazione), before any
+// statement. *db is to be closed whatever the result.
+int ApriMotoreArchivio(sqlite3** db, const QByteArray& file, int flag, const QByteArray& codice,
+                       bool crea);
+
+struct EsameCatalogo;
 // Opens a handle on the file and checks that it reads with the code; fills
-// c (db, percorso, solaLettura, cifrato, codice). The engine's result code;
-// with schema, kCatalogoEstraneo for a catalogue it does not admit.
+// c (db, percorso, solaLettura, cifrato, and for a writer codice). The
+// engine's result code, or FormaIntestazione's; with schema,
+// kCatalogoEstraneo for a catalogue it does not admit (esame says what it
+// holds). With tralascia, catalogue entries the engine cannot parse are
+// passed over instead of failing every statement (the connection is
+// defensive: the pragma that allows it allows no write to the catalogue).
 int ApriHandle(Connessione& c, const QString& percorso, bool solaLettura, const QByteArray& codice,
-               bool crea, const SchemaArchivi* schema = nullptr);
+               bool crea, const SchemaArchivi* schema = nullptr, EsameCatalogo* esame = nullptr,
+               bool tralascia = false);
 // The result of an opening whose catalogue holds a definition of no archive
 // of ours (a code the engine itself never returns).
 constexpr int kCatalogoEstraneo = SQLITE_FORMAT;
@@ -203,8 +244,15 @@ constexpr int kCatalogoEstraneo = SQLITE_FORMAT;
 // engine that decrypts above its files), through the engine. SQLITE_OK when
 // schema admits it, kCatalogoEstraneo when not, else the engine's code
 // (SQLITE_CORRUPT for pages that cannot be read, SQLITE_NOTADB for a wrong
-// code).
-int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema);
+// code). With esame, what a catalogue not admitted holds (see EsameCatalogo).
+struct EsameCatalogo {
+    QVector<VoceEstranea> estranee;
+    // Only rows of names the program never uses, in a catalogue of the
+    // form and size of an archive's: the archive can be made anew from the
+    // program's own (RicostruisciDalleProprie).
+    bool ricostruibile = false;
+};
+int VerificaCatalogo(Connessione& c, const SchemaArchivi& schema, EsameCatalogo* esame = nullptr);
 // The pragmas, functions and collation of every connection, on an open handle.
 void PreparaConnessione(Connessione& c);
 void RegistraFunzioni(Connessione& c);
@@ -215,9 +263,11 @@ void RegistraFunzioni(Connessione& c);
 // first write then takes the whole lock.
 bool TieniEsclusivo(Connessione& c, bool altriLettori = false);
 // The opening of OpenDatabase, with the numbered errors of each failure.
+// tralascia as for ApriHandle.
 std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, bool solaLettura,
                                           const QString& connect, bool altriLettori = false,
-                                          const SchemaArchivi* schema = nullptr);
+                                          const SchemaArchivi* schema = nullptr,
+                                          bool tralascia = false);
 
 // A new file attached to c under the schema name, keyed with codice ("" =
 // none), to copy into: made here with O_EXCL and O_NOFOLLOW, mode 0600 (3051
@@ -226,7 +276,8 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
 // it goes, unless concluded.
 class CopiaAttaccata {
 public:
-    CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice, const char* schema);
+    CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice,
+                   const char* schema);
     ~CopiaAttaccata();
     CopiaAttaccata(const CopiaAttaccata&) = delete;
     CopiaAttaccata& operator=(const CopiaAttaccata&) = delete;
@@ -267,9 +318,11 @@ int CopiaArchivio(Connessione& c, const char* schema);
 // ArchivioIrreparabile naming the tables whose rows could not all be read
 // (their own pages are damaged, Tabelle) or whose rows repeat what a unique
 // index of theirs forbids (Duplicati), or 3049. (Virtual tables do not occur
-// in archives.)
+// in archives.) The catalogue's rows named in tralasciate (their kind, a
+// line break and their name) are left out: nothing of them is read or made.
 void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray& codice,
-                           const Avanzamento& avanzamento = {});
+                           const Avanzamento& avanzamento = {},
+                           const QSet<QString>& tralasciate = {});
 // The whole check of a repair: the structure of every page and list, and
 // every index holding exactly its table's rows.
 bool ArchivioIntegro(Connessione& c);
@@ -296,8 +349,10 @@ QStringList TabelleDi(Connessione& c);
 QVector<RighePerdute> RighePerduteDi(Connessione& c);
 // A free name for the damaged file kept beside the archive when its repaired
 // copy takes its place: its file name followed by ".danneggiato" (then
-// ".danneggiato2", ...), which ends otherwise than any archive.
-QString NomeConservato(const QString& percorso);
+// ".danneggiato2", ...), which ends otherwise than any archive; or by
+// another suffix.
+QString NomeConservato(const QString& percorso,
+                       const QString& suffisso = QStringLiteral(".danneggiato"));
 // The archive's file kept under conservato (a second name of the same file,
 // or the file moved there), before its copy is renamed over the path; 3051
 // when it cannot be.
@@ -310,13 +365,16 @@ void NominaDanno(const QString& percorso, const QString& connect);
 // The Italian description of a numbered error.
 QString DescrizioneErrore(long numero);
 
-// A free hidden name beside the file that nobody can guess (".<name>.zoqtmp"
-// and 64 random bits); CopiaAttaccata makes the file under it.
-QString FileTemporaneoAccanto(const QString& percorso);
+// A free hidden name beside the file that nobody can guess (".<name>.", the
+// use when one is given and ".", "zoqtmp" and 64 random bits in 16 hex
+// digits), a private file's of the program (platform/FileSostitutivo.h);
+// CopiaAttaccata makes the file under it.
+QString FileTemporaneoAccanto(const QString& percorso, const QString& uso = QString());
 // 3204 when the file exists, 3044 when its folder does not.
 void VerificaNuovoFile(const QString& destinazione);
 // Moves the finished copy temp to destinazione, which keeps its mode bits
-// when it was there, and syncs the folder (platform/FileSostitutivo.h);
+// when it was a file of the user's own (else 0600), and syncs the folder
+// (platform/FileSostitutivo.h);
 // the failure in words, naming destinazione or its folder (temp removed),
 // when it cannot.
 void SostituisciConCopia(const QString& temp, const QString& destinazione);

@@ -1,8 +1,11 @@
 // Is an archive held by another connection? The layer's own lock shows every
 // user of ours, shared or exclusive; SQLite's locks show a write in progress
 // of another program. The probe opens the file without access code, which
-// also rolls back a journal left by a writer that died: that needs no code,
-// the journal holds the pages as they lay on disk.
+// also rolls back a journal left by a writer that died, when the journal
+// belongs to the file as it now is (the layer's VFS judges it, giornale.h):
+// a plain archive's needs no code, a coded archive's waits for an opening
+// with the code. And what a dead writer left beside an archive: its journal,
+// replayed or set aside, a cleared one removed.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,11 +18,28 @@
 
 namespace jet {
 
-bool JournalDaRipristinare(const QString& percorso) {
-    QFile j(percorso + QStringLiteral("-journal"));
-    if (!j.open(QIODevice::ReadOnly)) return false;
+namespace {
+
+QString Giornale(const QString& percorso) { return percorso + QStringLiteral("-journal"); }
+
+// The first byte of the journal beside the archive: -1 when there is no
+// journal, 0 when it is empty or its header cleared.
+int PrimoByte(const QString& giornale) {
+    QFile j(giornale);
+    if (!j.open(QIODevice::ReadOnly)) return -1;
     const QByteArray b = j.read(1);
-    return !b.isEmpty() && b.at(0) != '\0';
+    return b.isEmpty() ? 0 : quint8(b.at(0));
+}
+
+}  // namespace
+
+bool JournalDaRipristinare(const QString& percorso) { return PrimoByte(Giornale(percorso)) > 0; }
+
+bool GiornaleVuoto(const QString& giornale) { return PrimoByte(giornale) == 0; }
+
+bool WalAccanto(const QString& percorso) {
+    const QFileInfo wal(percorso + QStringLiteral("-wal"));
+    return wal.exists() || wal.isSymLink();
 }
 
 namespace {
@@ -56,12 +76,42 @@ void RipristinaJournal(const QString& percorso) {
     BloccoSqlite(QFile::encodeName(QFileInfo(percorso).absoluteFilePath()));
 }
 
+void RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome) {
+    sqlite3* db = nullptr;
+    int rc = ApriMotoreArchivio(&db, QFile::encodeName(percorso),
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, codice, false);
+    if (rc == SQLITE_OK) {
+        ImpostaAttesa(db);
+        AccantonaGiornaliEstranei(db);
+        // The engine's shared lock replays the journal; nothing is parsed.
+        rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    const EsitoVfs esito = EsitoDelFile(db);
+    sqlite3_close_v2(db);
+    if (!esito.accantonato.empty())
+        throw GiornaleAccantonato(nome, QFile::decodeName(esito.giornale.c_str()),
+                                  QFile::decodeName(esito.accantonato.c_str()));
+    if (esito.letturaFallita) SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+    // Refused for a code the file does not read with: the code is wrong.
+    if (!esito.giornale.empty() && !esito.giornaleEstraneo && !codice.isEmpty())
+        Solleva(err::CodiceErrato);
+}
+
+void TogliGiornaleVuoto(const QString& percorso, const BloccoPtr& blocco) {
+    const QString giornale = Giornale(percorso);
+    if (!GiornaleVuoto(giornale) || !BloccoUnico(blocco)) return;
+    const DescrittoreFile d(percorso);
+    if (d.fd() >= 0 && !RiservatoDaAltri(d.fd())) QFile::remove(giornale);
+}
+
 bool ArchivioInUso(const QString& nome) {
     const QFileInfo fi(nome);
     if (!fi.isFile()) return false;
     const QString percorso = fi.absoluteFilePath();
     const QByteArray file = QFile::encodeName(percorso);
     if (BloccatoDaQualcuno(percorso)) return true;
+    // The pages of a "-wal" beside it are another program's, not yet in the file.
+    if (WalAccanto(percorso)) return true;
     if (BloccoSqlite(file)) return true;
     return JournalDaRipristinare(percorso);
 }

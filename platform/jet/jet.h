@@ -92,6 +92,9 @@ constexpr long NonUnDatabase = 3343;
 // The file's catalogue holds a definition no archive of the program holds
 // (see SchemaArchivi): refused before any of its rows is read.
 constexpr long ArchivioEstraneo = 3170;
+// A journal of a write beside the archive that does not belong to the file
+// as it now is: set aside, the file left as it was (GiornaleAccantonato).
+constexpr long GiornaleEstraneo = 3426;
 constexpr long Overflow = 3349;
 constexpr long OggettoChiuso = 3420;
 }  // namespace err
@@ -371,23 +374,78 @@ struct VoceCatalogo {
     bool SenzaSQL = false;
 };
 
-// The definitions the archives of a program may hold. Two definitions are
-// the same when their words are: blanks, line breaks and comments between
-// them do not count, nor the case of keywords and names (the engine's own
-// parse ignores all three); strings, numbers, quoting and everything else
-// count as written.
+// A row of a catalogue that no archive of the program holds: its kind and
+// name, and why. Sconosciuta: a name the program never uses (a table, view,
+// index or trigger someone added); Diversa: a name of the program's with
+// another kind or definition; Ripetuta: a name that came before; Pagine:
+// pages that are not its own (a view or trigger with some, a table or
+// index without, on the first page of another, or past the file's end).
+struct VoceEstranea {
+    enum class Motivo { Sconosciuta, Diversa, Ripetuta, Pagine };
+    QString Tipo;
+    QString Nome;
+    Motivo Perche = Motivo::Sconosciuta;
+};
+
+// The definitions the archives of a program may hold, and the engine's own
+// statistics tables (sqlite_stat1 to sqlite_stat4, as ANALYZE makes them),
+// which any archive may hold. Two definitions are the same when the engine
+// reads the same words in them: blanks (space, tab, line breaks, form feed)
+// and comments between words do not count, nor the case of the letters A
+// to Z in keywords and names; every other character counts as written (a
+// character beyond ASCII, a no-break space included, is part of a name, as
+// the engine takes it), and so do strings, numbers and quoting.
 class SchemaArchivi {
 public:
     void Aggiungi(const VoceCatalogo& voce);
+    // The rows of a catalogue that are none of these, each name once, and
+    // whose tables and indexes each have a first page of their own within
+    // the file's pagine (not checked when 0), in the catalogue's order.
+    QVector<VoceEstranea> Estranee(const QVector<VoceCatalogo>& catalogo, qint64 pagine = 0) const;
     // Whether a catalogue holds only definitions of these, each name once;
     // else false, with the first row that is none of them in estranea.
     bool Ammette(const QVector<VoceCatalogo>& catalogo, QString* estranea = nullptr) const;
     // How many rows an admitted catalogue holds at the most.
-    int Voci() const { return int(definizioni_.size()); }
+    int Voci() const;
 
 private:
     // key: the kind and the name in lower case; its forms (table and SQL).
     QHash<QString, QSet<QString>> definizioni_;
+    QSet<QString> nomi_;  // every name of them, in lower case
+};
+
+// 3170 (err::ArchivioEstraneo), naming the file (Percorso): an archive the
+// program does not open as it is, nothing of it (or beside it) read into
+// the engine or changed. Come: Catalogo, its catalogue holds Voci, rows no
+// archive of the program holds; Wal, its header (or a "-wal" file beside
+// it) is in the engine's write-ahead mode, which the program never uses;
+// Utf16, its texts are in UTF-16. Ricostruibile: the rows are only more
+// tables, views, indexes or triggers of names the program never uses, in a
+// catalogue of an archive's form, so that RicostruisciDalleProprie can make
+// the archive anew from the program's own.
+class ArchivioAltrui : public Errore {
+public:
+    enum class Forma { Catalogo, Wal, Utf16 };
+    ArchivioAltrui(Forma come, const QString& percorso, QVector<VoceEstranea> voci = {},
+                   bool ricostruibile = false);
+    Forma Come;
+    QVector<VoceEstranea> Voci;
+    bool Ricostruibile;
+};
+
+// 3426 (err::GiornaleEstraneo) from an opening: beside the archive
+// (Percorso) lay the rollback journal Giornale of a write that does not
+// belong to the file as it now is (another archive's, or this archive's
+// at another time, as when a copy was put in its place after a crash).
+// Nothing was rolled back into the file, which is as it was; the journal
+// now has the name Accantonato beside it, a name of its own, never
+// deleted. The opening may be tried again at once.
+class GiornaleAccantonato : public Errore {
+public:
+    GiornaleAccantonato(const QString& percorso, const QString& giornale,
+                        const QString& accantonato);
+    QString Giornale;
+    QString Accantonato;
 };
 
 // The catalogue of a plain archive file, read from its pages as they are
@@ -465,13 +523,44 @@ void RiparaECompatta(const QString& nome, const QString& destinazione,
                      const QString& connect = QString(), const Avanzamento& avanzamento = {},
                      const ConfermaPerdita& conferma = {}, const SchemaArchivi* schema = nullptr);
 
+// An archive whose catalogue holds, besides the program's own, only more
+// tables, views, indexes or triggers of other names (ArchivioAltrui with
+// Ricostruibile, as the opening raises it) made anew from the program's own
+// alone: the engine reads the file on a defensive connection that trusts
+// none of its definitions, the rows of the tables whose definitions are the
+// program's are copied from their tables' own pages into a new file beside
+// it with those definitions, their indexes, views and triggers made there
+// and the counters kept; nothing else of the file is run or copied, nor the
+// engine's statistics. The new file is checked whole and against schema,
+// coded with the same code, and takes the archive's place; the original is
+// kept beside it under a name of its own (the file's name and
+// ".originale", then ".originale2", ...), which conferma is given before
+// anything is written: false leaves the file as it is. True once the new
+// file took the archive's place; false when conferma said no, or when
+// schema admits the archive as it is (it is left alone). ArchivioAltrui
+// when the catalogue holds anything else; ArchivioIrreparabile when the
+// rows cannot be read, as RepairDatabase says: the file is then as it was.
+bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
+                              const SchemaArchivi& schema,
+                              const std::function<bool(const QString& conservato)>& conferma,
+                              const Avanzamento& avanzamento = {});
+
 // True when anyone else uses the archive: a connection of ours (in this
 // process or another program of ours), shared or exclusive, or another
 // program in the middle of a write. The probe is an open without access
-// code, which also rolls back a journal left by a writer that died; a
-// journal that cannot be rolled back makes the archive count as in use. A
+// code, which also rolls back a journal left by a writer that died when it
+// belongs to the file as it now is; a journal that cannot be rolled back so
+// (another file's, or a coded archive's, which waits for an opening with
+// the code) makes the archive count as in use, and so does a "-wal" file
+// beside it (another program's pages, which the program never folds in). A
 // missing file is not in use.
 bool ArchivioInUso(const QString& nome);
+
+// The archive whose change of access code left the private copy `nome` in
+// `cartella` (a program killed before the copy took the archive's place,
+// which therefore still has its old code); empty when the file is no such
+// copy.
+QString ArchivioDelCodiceNonCambiato(const QString& cartella, const QString& nome);
 
 class DescrittoreFile;
 

@@ -8,9 +8,10 @@
 // rollback journal holds, reaches the disk encrypted; the engine sees plain
 // pages. A handle given no code reads and writes the file's bytes as they
 // are: a coded file then reads as no database, and a journal a dead writer
-// left is rolled back all the same (its pages and checksums are the file's
-// own encrypted bytes). No handle has temporary files (temp_store=MEMORY):
-// they would hold a coded archive's pages in clear.
+// left beside it waits for a handle with the code (giornale.h). No handle
+// has temporary files (temp_store=MEMORY): they would hold a coded
+// archive's pages in clear; nor a "-wal" file or shared memory (no file
+// runs in the write-ahead mode), nor memory-mapped pages.
 //
 // The layer's VFS lies over the VFS that is the default one when a file is
 // opened (a journal: its database's): a VFS registered as the default one
@@ -19,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <string>
 
 namespace jet {
 
@@ -37,7 +39,25 @@ int ApriMotore(const QByteArray& file, int flag, sqlite3** db);
 // The access code of the file of schema ("main", or an attached one), given
 // before any page of it is read: "" for none. A file still empty takes the
 // coded format's page size and reserved bytes, and a new salt. The engine's
-// result code.
+// result code: SQLITE_NOTADB when the file's page 1 does not authenticate
+// under the code (another code), SQLITE_CORRUPT when only the page after
+// it does (the code is right, page 1 is damaged).
 int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice);
+
+// What the layer's VFS saw on a handle's database file since it was last
+// asked: a read of the file or of its journal that the disk failed, and the
+// last journal of a dead writer it refused to replay (giornale, "" for
+// none): another file's (giornaleEstraneo), or one that needs the archive's
+// code to be judged; accantonato, its new name when it was set aside.
+struct EsitoVfs {
+    bool letturaFallita = false;
+    std::string giornale;
+    bool giornaleEstraneo = false;
+    std::string accantonato;
+};
+EsitoVfs EsitoDelFile(sqlite3* db);
+// From now on this handle sets aside, under a name of its own beside it, a
+// journal it refuses as another file's, before it tells the refusal.
+void AccantonaGiornaliEstranei(sqlite3* db);
 
 }  // namespace jet

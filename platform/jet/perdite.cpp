@@ -74,9 +74,9 @@ QVector<RighePerdute> RighePerduteDi(Connessione& c) {
     return perdute;
 }
 
-QString NomeConservato(const QString& percorso) {
+QString NomeConservato(const QString& percorso, const QString& suffisso) {
     const QFileInfo fi(percorso);
-    const QString base = fi.absoluteFilePath() + QStringLiteral(".danneggiato");
+    const QString base = fi.absoluteFilePath() + suffisso;
     QString nome = base;
     for (int n = 2; QFileInfo::exists(nome) || QFileInfo(nome).isSymLink(); ++n)
         nome = base + QString::number(n);

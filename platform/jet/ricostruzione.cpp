@@ -25,15 +25,18 @@ struct VoceSchema {
 // The definitions of the archive in the order they were made: each one only
 // needs those made before it. Internal tables (the counters' included) and
 // the indexes the tables make for themselves have no text of their own.
-QVector<VoceSchema> Schema(Connessione& c) {
+QVector<VoceSchema> Schema(Connessione& c, const QSet<QString>& tralasciate = {}) {
     QVector<VoceSchema> voci;
-    Istruzione s = c.prepara(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master "
-                                            "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
-                                            "ESCAPE '\\' ORDER BY rowid"),
-                             false);
-    while (s.passo())
-        voci.push_back({s.valore(0).toString(), s.valore(1).toString(), s.valore(2).toString(),
-                        s.valore(3).toString()});
+    Istruzione s =
+        c.prepara(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                                 "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
+                                 "ESCAPE '\\' ORDER BY rowid"),
+                  false);
+    while (s.passo()) {
+        VoceSchema v{s.valore(0).toString(), s.valore(1).toString(), s.valore(2).toString(),
+                     s.valore(3).toString()};
+        if (!tralasciate.contains(v.tipo + QLatin1Char('\n') + v.nome)) voci.push_back(v);
+    }
     return voci;
 }
 
@@ -122,17 +125,20 @@ QString CopiaRighe(Connessione& c, const QString& tabella) {
 bool CopiaContatori(Connessione& c) {
     QVector<std::pair<QString, qint64>> contatori;
     try {
-        Istruzione s = c.prepara(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"), false);
+        Istruzione s =
+            c.prepara(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"), false);
         while (s.passo()) contatori.push_back({s.valore(0).toString(), s.valore(1).toLongLong()});
     } catch (const Errore&) {
         return false;
     }
     const QString nuovo = QLatin1String(kSchemaNuovo) + QStringLiteral(".sqlite_sequence");
     for (const auto& [nome, seq] : contatori) {
-        c.esegui(QStringLiteral("UPDATE ") + nuovo + QStringLiteral(" SET seq=max(seq,?) WHERE name=?"),
-                 {seq, nome});
+        c.esegui(
+            QStringLiteral("UPDATE ") + nuovo + QStringLiteral(" SET seq=max(seq,?) WHERE name=?"),
+            {seq, nome});
         if (sqlite3_changes(c.db) == 0)
-            c.esegui(QStringLiteral("INSERT INTO ") + nuovo + QStringLiteral(" (name, seq) VALUES (?,?)"),
+            c.esegui(QStringLiteral("INSERT INTO ") + nuovo +
+                         QStringLiteral(" (name, seq) VALUES (?,?)"),
                      {nome, seq});
     }
     return true;
@@ -190,8 +196,8 @@ int CopiaArchivio(Connessione& c, const char* schema) {
 }
 
 void RicostruisciDaTabelle(Connessione& c, const QString& file, const QByteArray& codice,
-                           const Avanzamento& avanzamento) {
-    const QVector<VoceSchema> schema = Schema(c);
+                           const Avanzamento& avanzamento, const QSet<QString>& tralasciate) {
+    const QVector<VoceSchema> schema = Schema(c, tralasciate);
     QVector<std::pair<QString, QString>> righe;  // table, the copy of its rows
     for (const VoceSchema& v : schema)
         if (v.tipo == QLatin1String("table")) righe.push_back({v.nome, CopiaRighe(c, v.nome)});

@@ -140,7 +140,8 @@ QVector<IndiceSemplice> IndiciSempliciDi(Connessione& c, const QString& tabella)
             if (i.valore(1).toInt() < 0) semplice = false;
             const QString nome = i.valore(2).toString();
             indici[k].colonne << nome;
-            indici[k].ordine << Citato(nome) + QStringLiteral(" COLLATE ") + i.valore(4).toString() +
+            indici[k].ordine << Citato(nome) + QStringLiteral(" COLLATE ") +
+                                    i.valore(4).toString() +
                                     (i.valore(3).toInt() ? QStringLiteral(" DESC") : QString());
         }
         if (!semplice || indici[k].colonne.isEmpty()) indici.remove(k);
@@ -210,7 +211,8 @@ bool IndiciConformiDi(Connessione& c, const QString& tabella) {
         quint64 somma = 0;
         while (s.passo()) {
             for (int k = 0; k < rowid; ++k) valori[k] = ImprontaValore(s.get(), k);
-            somma += ImprontaVoce(valori.constData(), posizioni, sqlite3_column_int64(s.get(), rowid));
+            somma +=
+                ImprontaVoce(valori.constData(), posizioni, sqlite3_column_int64(s.get(), rowid));
         }
         if (somma != ix.sommaTabella) return false;
     }
@@ -221,14 +223,6 @@ bool IndiciConformi(Connessione& c) {
     for (const QString& t : TabelleDi(c))
         if (!IndiciConformiDi(c, t)) return false;
     return true;
-}
-
-// A journal that holds nothing to roll back: empty, or its header cleared.
-bool GiornaleVuoto(const QString& giornale) {
-    QFile f(giornale);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.read(1);
-    return b.isEmpty() || b.at(0) == '\0';
 }
 
 bool StrutturaIntegra(Connessione& c) {
@@ -248,9 +242,10 @@ namespace {
 // the cause named when it can be told, else 3049. A catalogue schema does
 // not admit is refused as it is (3170), the file not read any further.
 std::shared_ptr<Connessione> ApriDaRiparare(const QString& nome, const QString& connect,
-                                            bool altriLettori, const SchemaArchivi* schema) {
+                                            bool altriLettori, const SchemaArchivi* schema,
+                                            bool tralascia = false) {
     try {
-        return ApriArchivio(nome, true, false, connect, altriLettori, schema);
+        return ApriArchivio(nome, true, false, connect, altriLettori, schema, tralascia);
     } catch (const Errore& e) {
         if (e.Number == 3000 || e.Number == err::Danneggiato || e.Number == err::NonUnDatabase)
             NominaDanno(nome, connect);
@@ -481,6 +476,42 @@ void RepairDatabase(const QString& nome, const QString& connect, const Avanzamen
                                    ? QString()
                                    : PerditaAccettata(perdite, conferma, c->percorso, true, temp);
     Sostituisci(fine, temp, c->percorso, conservato);
+}
+
+bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
+                              const SchemaArchivi& schema,
+                              const std::function<bool(const QString& conservato)>& conferma,
+                              const Avanzamento& avanzamento) {
+    // Opened without the check of its catalogue, which refuses it: the
+    // engine parses the catalogue on a defensive connection that trusts
+    // none of it and passes over the entries it cannot parse, and nothing
+    // but the program's own tables is read.
+    std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, false, nullptr, true);
+    FineRiparazione fine(c);
+    EsameCatalogo esame;
+    const int rc = VerificaCatalogo(*c, schema, &esame);
+    if (rc == SQLITE_OK) return false;
+    if (rc != kCatalogoEstraneo) c->errore(rc, Operazione::Lettura);
+    if (!esame.ricostruibile)
+        throw ArchivioAltrui(ArchivioAltrui::Forma::Catalogo, nome, esame.estranee, false);
+    const QString conservato = NomeConservato(c->percorso, QStringLiteral(".originale"));
+    if (!conferma || !conferma(QFileInfo(conservato).fileName())) return false;
+    QSet<QString> tralasciate;
+    for (const VoceEstranea& v : esame.estranee) tralasciate << v.Tipo + QLatin1Char('\n') + v.Nome;
+    const QByteArray codice = c->cifrato ? c->codice : QByteArray();
+    const QString temp = FileTemporaneoAccanto(c->percorso);
+    RicostruisciDaTabelle(*c, temp, codice, avanzamento, tralasciate);
+    // The new file is one of the program's archives, whole.
+    {
+        Connessione nuovo;
+        if (ApriHandle(nuovo, temp, true, codice, false, &schema) != SQLITE_OK) {
+            nuovo.chiudi();
+            QFile::remove(temp);
+            Solleva(err::Danneggiato, nome);
+        }
+    }
+    Sostituisci(fine, temp, c->percorso, conservato);
+    return true;
 }
 
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,

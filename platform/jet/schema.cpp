@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 
 #include "platform/ErroriSistema.h"
@@ -20,6 +21,9 @@ namespace jet {
 namespace {
 
 const QString kAzioni = QStringLiteral("Z_QueryAzioni");
+
+// What the name of a change of code's copy says it is.
+const QString kCambioCodice = QStringLiteral("codice");
 
 bool TabellaInterna(const QString& n) {
     return n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
@@ -74,10 +78,12 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
     // here, private, and never through a link or over a file already there.
     // The descriptor stays open until the copy is synced: a write of the
     // engine's that fails on its way to the disk is told by its fsync.
+    // It is a private file of the program's (platform/FileSostitutivo.h),
+    // held as such until it is renamed or removed.
     const QByteArray nome = QFile::encodeName(file);
     struct stat fatto {};
-    fd_ = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) SollevaAccanto(errno, file, c.percorso);
+    fd_ = CreaNominato(file);
+    if (fd_ < 0) SollevaAccanto(-fd_, file, c.percorso);
     ::fstat(fd_, &fatto);
     bool attaccata = false;
     try {
@@ -101,7 +107,7 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
             sqlite3_exec(c.db, detach.constData(), nullptr, nullptr, nullptr);
         }
         ::close(fd_);
-        QFile::remove(file);
+        RimuoviNominato(file);
         throw;
     }
     // The copy is a new private file that replaces nothing until it is
@@ -119,7 +125,7 @@ CopiaAttaccata::~CopiaAttaccata() {
     Stacca();
     // Detached first: no lock of the engine's on the file goes with it.
     if (fd_ >= 0) ::close(fd_);
-    if (!conclusa_) QFile::remove(file_);
+    if (!conclusa_) RimuoviNominato(file_);
 }
 
 void CopiaAttaccata::Stacca() {
@@ -175,17 +181,27 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
     copia.Concludi();
 }
 
-QString FileTemporaneoAccanto(const QString& percorso) {
+QString FileTemporaneoAccanto(const QString& percorso, const QString& uso) {
     const QFileInfo fi(percorso);
     const QString inizio = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                           (uso.isEmpty() ? QString() : QLatin1Char('.') + uso) +
                            QStringLiteral(".zoqtmp");
     // A name nobody can guess: no link planted beforehand in a shared folder
     // waits under it.
     QString t;
     do {
-        t = inizio + QString::number(QRandomGenerator::system()->generate64(), 16);
+        t = inizio + QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                              QLatin1Char('0'));
     } while (QFileInfo::exists(t) || QFileInfo(t).isSymLink());
     return t;
+}
+
+QString ArchivioDelCodiceNonCambiato(const QString& cartella, const QString& nome) {
+    static const QRegularExpression forma(QStringLiteral("^\\.(.+)\\.") + kCambioCodice +
+                                          QStringLiteral("\\.zoqtmp[0-9a-f]{16}$"));
+    const QRegularExpressionMatch m = forma.match(nome);
+    if (!m.hasMatch()) return QString();
+    return QDir(cartella).absoluteFilePath(m.captured(1));
 }
 
 void VerificaNuovoFile(const QString& destinazione) {
@@ -195,11 +211,11 @@ void VerificaNuovoFile(const QString& destinazione) {
 }
 
 void SostituisciConCopia(const QString& temp, const QString& destinazione) {
-    const QByteArray t = QFile::encodeName(temp);
-    // A file replaced keeps its mode bits; the copy is synced already.
-    ::chmod(t.constData(), ModoSostituito(destinazione, 0600));
-    // The rename reaches the disk before the file is used.
-    if (const int e = RinominaSopra(temp, destinazione)) {
+    // An archive replaced keeps its mode bits when it is the user's own; a
+    // new copy, or one in the place of someone else's file, is the user's
+    // alone. The copy is synced already; the rename reaches the disk before
+    // the file is used.
+    if (const int e = RinominaNominato(temp, destinazione, ModoSostituito(destinazione, 0600))) {
         QFile::remove(temp);
         SollevaAccanto(e, destinazione, destinazione);
     }
@@ -332,7 +348,9 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     // failure (a full disk) leaves the file as it was, with its old code.
     // Never the pages encrypted anew in place, which a failure would leave
     // half under each code.
-    const QString temp = FileTemporaneoAccanto(conn_->percorso);
+    // Named as a change of code: one that did not complete is told at the
+    // next start (ArchivioDelCodiceNonCambiato).
+    const QString temp = FileTemporaneoAccanto(conn_->percorso, kCambioCodice);
     Esporta(*conn_, temp, n);
     const QString percorso = conn_->percorso;
     sqlite3_close_v2(conn_->db);

@@ -8,8 +8,20 @@
 // page of zeros when it is read from the file's start (page 1, at the page
 // size the engine assumes until page 1 has told it the real one: the engine
 // then tells "not a database", the answer to a wrong code) or when the file
-// holds only zeros there (a page never written, as the format has it), and
-// as damaged (SQLITE_CORRUPT) otherwise.
+// holds only zeros there past the pages page 1 counts (a page never
+// written, as the format has it), and as damaged (SQLITE_CORRUPT)
+// otherwise: a page of zeros among the archive's own is a page lost.
+//
+// Every archive, plain or coded. A read the disk fails is marked on the
+// file (LetturaFallita), and told to the engine as a failed read, never as
+// the damage it makes of the system's EIO (SQLITE_IOERR_CORRUPTFS). No file
+// is memory-mapped (a failing disk would then kill the program) and none
+// runs in the write-ahead mode: its "-wal" file, which would take the
+// pages in clear, and the shared memory beside it are refused, and so is
+// the pragma that switches to it. A journal of a dead writer is replayed
+// only when it belongs to the file as it now is (giornale.h): otherwise its
+// opening is refused (SQLITE_CANTOPEN), and a handle that was told so sets
+// it aside under a name of its own first.
 //
 // The rollback journal. Each of its records is the page number (4 bytes), the
 // page as it was, and a checksum of the page (4 bytes) that the engine
@@ -22,17 +34,25 @@
 // decrypt is a read error (SQLITE_IOERR_DATA): the journal stays, and nothing
 // of it is written into the file under another code.
 
-#include "platform/jet/motore.h"
-
+#include <errno.h>
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <stdio.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "platform/FileSostitutivo.h"
 #include "platform/jet/cifrario.h"
+#include "platform/jet/giornale.h"
 #include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 #include "platform/jet/vfsinoltro.h"
 
 namespace jet {
@@ -41,8 +61,12 @@ namespace {
 
 using cifra::kPagina;
 
-// File control: the access code of a database file (Codice*).
+// File controls of a database file: its access code (Codice*); whether it
+// sets aside a journal that does not belong to it (no argument); what
+// became of the last journal refused and of its reads (EsitoVfs*).
 constexpr int kFcntlCodice = 0x7a6f7101;
+constexpr int kFcntlAccantona = 0x7a6f7102;
+constexpr int kFcntlEsito = 0x7a6f7103;
 
 struct Codice {
     const char* testo;
@@ -50,11 +74,20 @@ struct Codice {
     bool nuovo;  // out: the file was empty
 };
 
-// The cipher of a coded database file, and a page's room.
+// The cipher of a coded database file, a page's room, and the pages its
+// first page counts (0 until it is read, or when its writer kept no count).
 struct Stato {
     cifra::Cifrario cifrario;
     unsigned char pagina[kPagina];
+    quint32 pagine = 0;
     ~Stato() { OPENSSL_cleanse(pagina, sizeof pagina); }
+};
+
+// What a database file's handle keeps of its journal and its reads.
+struct Vigilanza {
+    std::string giornale;  // its journal's name
+    bool accantona = false;
+    EsitoVfs esito;
 };
 
 struct File {
@@ -62,8 +95,9 @@ struct File {
     sqlite3_file* sotto;  // the file of the VFS below, allocated apart
     sqlite3_vfs* vfs;     // that VFS
     bool database;
-    Stato* stato;  // a database file given a code
-    File* db;      // a journal's database file
+    Stato* stato;       // a database file given a code
+    Vigilanza* vigila;  // a database file's
+    File* db;           // a journal's database file
     // A journal's records as the engine goes through them: where the last
     // page number was written or read (-1: none just before), and the
     // checksum to correct next (where, and by how much).
@@ -75,7 +109,7 @@ struct File {
 };
 
 sqlite3_vfs* vfsIniziale = nullptr;  // the default one when ours was registered
-sqlite3_vfs* nostro = nullptr;        // ours, once registered
+sqlite3_vfs* nostro = nullptr;       // ours, once registered
 
 // The VFS below ours for a file opened now.
 sqlite3_vfs* Sotto() {
@@ -113,6 +147,22 @@ bool SoloZeri(const unsigned char* p, int n) {
     return true;
 }
 
+quint32 Be32(const unsigned char* p) { return Intero32(p); }
+
+// The pages a clear first page counts, when its writer kept the count.
+quint32 PagineContate(const unsigned char* primaPagina) {
+    return Be32(primaPagina + 24) == Be32(primaPagina + 92) ? Be32(primaPagina + 28) : 0;
+}
+
+// A read of the file (or of its journal) the disk failed, marked on the
+// database file and given to the engine as the failed read it is.
+int Letto(File* f, int rc) {
+    if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) return rc;
+    File* db = f->database ? f : f->db;
+    if (db && db->vigila) db->vigila->esito.letturaFallita = true;
+    return rc == SQLITE_IOERR_CORRUPTFS ? SQLITE_IOERR_READ : rc;
+}
+
 // The engine's journal header begins with these bytes: never a page image.
 bool IntestazioneGiornale(const void* p) {
     static const unsigned char magia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
@@ -134,7 +184,7 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
         unsigned char* qui = uscita + (pos - da);
         // A whole page is decrypted where the engine wants it.
         unsigned char* b = quanti == kPagina ? qui : st->pagina;
-        const int rc = s->pMethods->xRead(s, b, kPagina, inizio);
+        const int rc = Letto(f, s->pMethods->xRead(s, b, kPagina, inizio));
         if (rc == SQLITE_IOERR_SHORT_READ) {
             std::memset(qui, 0, size_t(quanti));
             esito = rc;
@@ -144,8 +194,11 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
             // A read from the file's start is the engine's page 1 at the
             // page size it assumes until page 1 tells it the real one.
             if (!st->cifrario.Decifra(b, pgno)) {
-                if (da != 0 && !SoloZeri(b, kPagina)) return SQLITE_CORRUPT;
+                const bool maiScritta = st->pagine > 0 && pgno > st->pagine && SoloZeri(b, kPagina);
+                if (da != 0 && !maiScritta) return SQLITE_CORRUPT;
                 std::memset(b, 0, kPagina);
+            } else if (pgno == 1) {
+                st->pagine = PagineContate(b);
             }
             if (b != qui) std::memcpy(qui, b + dentro, size_t(quanti));
         }
@@ -162,11 +215,22 @@ int ScriviDatabase(File* f, const void* p, int n, sqlite3_int64 da) {
     const auto* chiaro = static_cast<const unsigned char*>(p);
     for (int k = 0; k < n; k += kPagina) {
         const auto pgno = quint32((da + k) / kPagina + 1);
+        if (pgno == 1) st->pagine = PagineContate(chiaro + k);
         if (!st->cifrario.Cifra(chiaro + k, st->pagina, pgno)) return SQLITE_IOERR_WRITE;
         const int rc = s->pMethods->xWrite(s, st->pagina, kPagina, da + k);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
+}
+
+// A journal beside the file whose header is not cleared.
+bool GiornaleDaRipristinare(const std::string& giornale) {
+    const int fd = ::open(giornale.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char primo = 0;
+    const bool caldo = ::pread(fd, &primo, 1, 0) == 1 && primo != 0;
+    ::close(fd);
+    return caldo;
 }
 
 int ImpostaChiave(File* f, Codice* c) {
@@ -193,7 +257,21 @@ int ImpostaChiave(File* f, Codice* c) {
         return SQLITE_NOMEM;
     }
     f->stato = st;
-    return SQLITE_OK;
+    if (dimensione == 0) return SQLITE_OK;
+    // The code is the file's when page 1 authenticates under it. When only
+    // the next page does, the code is right and page 1 is damaged.
+    const auto autentica = [&](quint32 pgno) {
+        return dimensione >= qint64(pgno) * kPagina &&
+               s->pMethods->xRead(s, st->pagina, kPagina, qint64(pgno - 1) * kPagina) ==
+                   SQLITE_OK &&
+               st->cifrario.Autentica(st->pagina, pgno);
+    };
+    if (autentica(1)) return SQLITE_OK;
+    // A first page half written by a writer that died is put back by its
+    // journal, which is judged under this code before it is replayed (a
+    // wrong code is told then).
+    if (f->vigila && GiornaleDaRipristinare(f->vigila->giornale)) return SQLITE_OK;
+    return autentica(2) ? SQLITE_CORRUPT : SQLITE_NOTADB;
 }
 
 // --- the journal -----------------------------------------------------------------
@@ -229,7 +307,7 @@ int LeggiGiornale(File* f, Stato* st, void* p, int n, sqlite3_int64 da) {
     const bool pagina = n == kPagina && da == f->numeroDa + 4;
     const bool somma = n == 4 && da == f->sommaDa;
     f->numeroDa = -1;
-    const int rc = s->pMethods->xRead(s, p, n, da);
+    const int rc = Letto(f, s->pMethods->xRead(s, p, n, da));
     if (rc != SQLITE_OK) return rc;
     auto* b = static_cast<unsigned char*>(p);
     if (somma) {
@@ -261,6 +339,8 @@ int Chiudi(sqlite3_file* file) {
     f->sotto = nullptr;
     delete f->stato;
     f->stato = nullptr;
+    delete f->vigila;
+    f->vigila = nullptr;
     if (f->pagina) OPENSSL_cleanse(f->pagina, kPagina);
     sqlite3_free(f->pagina);
     f->pagina = nullptr;
@@ -273,7 +353,7 @@ int Leggi(sqlite3_file* file, void* p, int n, sqlite3_int64 da) {
         if (f->database) return LeggiDatabase(f, p, n, da);
         return LeggiGiornale(f, st, p, n, da);
     }
-    return Inoltro::Leggi(file, p, n, da);
+    return Letto(f, Inoltro::Leggi(file, p, n, da));
 }
 
 int Scrivi(sqlite3_file* file, const void* p, int n, sqlite3_int64 da) {
@@ -290,18 +370,49 @@ int Tronca(sqlite3_file* f, sqlite3_int64 d) {
     return Inoltro::Tronca(f, d);
 }
 
+// A pragma that would put the file in the write-ahead mode.
+bool VersoWal(char** argomenti) {
+    return argomenti[1] && argomenti[2] && sqlite3_stricmp(argomenti[1], "journal_mode") == 0 &&
+           sqlite3_stricmp(argomenti[2], "wal") == 0;
+}
+
 int Controllo(sqlite3_file* file, int op, void* a) {
     File* f = F(file);
-    if (op == kFcntlCodice) return f->database ? ImpostaChiave(f, static_cast<Codice*>(a)) : SQLITE_NOTFOUND;
+    if (op == kFcntlCodice)
+        return f->database ? ImpostaChiave(f, static_cast<Codice*>(a)) : SQLITE_NOTFOUND;
+    if (op == kFcntlAccantona || op == kFcntlEsito) {
+        if (!f->vigila) return SQLITE_NOTFOUND;
+        if (op == kFcntlAccantona) {
+            f->vigila->accantona = true;
+        } else {
+            *static_cast<EsitoVfs*>(a) = f->vigila->esito;
+            f->vigila->esito = EsitoVfs{};
+        }
+        return SQLITE_OK;
+    }
+    if (op == SQLITE_FCNTL_PRAGMA && f->database && VersoWal(static_cast<char**>(a))) {
+        static_cast<char**>(a)[0] = sqlite3_mprintf("gli archivi non usano la modalit\u00e0 WAL");
+        return SQLITE_ERROR;
+    }
     return Inoltro::Controllo(file, op, a);
 }
 
-// A coded file's pages are never mapped: they must pass through xRead.
-int Preleva(sqlite3_file* f, sqlite3_int64 da, int n, void** p) {
-    if (!StatoDi(F(f))) return Inoltro::Preleva(f, da, n, p);
+// No page is ever mapped: every read passes through xRead, which decrypts a
+// coded file's pages and tells a failed read as one (a mapped page the disk
+// fails to read ends the process).
+int Preleva(sqlite3_file*, sqlite3_int64, int, void** p) {
     *p = nullptr;
     return SQLITE_OK;
 }
+
+// No shared memory: no file runs in the write-ahead mode.
+int ShmRifiutata(sqlite3_file*, int, int, int, void volatile** p) {
+    *p = nullptr;
+    return SQLITE_IOERR_SHMMAP;
+}
+int ShmBloccoRifiutato(sqlite3_file*, int, int, int) { return SQLITE_IOERR_SHMLOCK; }
+void ShmNessunaBarriera(sqlite3_file*) {}
+int ShmNessunaMappa(sqlite3_file*, int) { return SQLITE_OK; }
 
 const sqlite3_io_methods kMetodi = [] {
     sqlite3_io_methods m = Inoltro::Metodi();
@@ -310,14 +421,83 @@ const sqlite3_io_methods kMetodi = [] {
     m.xWrite = Scrivi;
     m.xTruncate = Tronca;
     m.xFileControl = Controllo;
+    m.xShmMap = ShmRifiutata;
+    m.xShmLock = ShmBloccoRifiutato;
+    m.xShmBarrier = ShmNessunaBarriera;
+    m.xShmUnmap = ShmNessunaMappa;
     m.xFetch = Preleva;
     return m;
 }();
+
+// --- the journal of a dead writer ------------------------------------------------
+
+// A free name beside the journal for it to be kept under.
+int Accantona(const char* giornale, std::string* nome) {
+    const std::string base = std::string(giornale) + ".estraneo";
+    for (int n = 1; n < 1000; ++n) {
+        *nome = n == 1 ? base : base + std::to_string(n);
+        if (::renameat2(AT_FDCWD, giornale, AT_FDCWD, nome->c_str(), RENAME_NOREPLACE) == 0 ||
+            ((errno == EINVAL || errno == ENOSYS) && ::link(giornale, nome->c_str()) == 0 &&
+             ::unlink(giornale) == 0)) {
+            SincronizzaCartella(QFileInfo(QFile::decodeName(giornale)).absolutePath());
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// The journal just opened (giornale, below ours) against its database file:
+// SQLITE_OK when it may be replayed, else SQLITE_CANTOPEN, the refusal
+// marked on the database file, the journal set aside first when its handle
+// was told to and it is another file's.
+int GiudicaGiornale(File* db, sqlite3_file* giornale, const char* nome) {
+    sqlite3_file* s = db->sotto;
+    unsigned char primo = 0;
+    sqlite3_int64 dimensioneArchivio = 0, dimensioneGiornale = 0;
+    if (giornale->pMethods->xFileSize(giornale, &dimensioneGiornale) != SQLITE_OK ||
+        s->pMethods->xFileSize(s, &dimensioneArchivio) != SQLITE_OK)
+        return SQLITE_CANTOPEN;
+    // An empty journal, or one whose header is cleared, replays nothing.
+    if (dimensioneGiornale == 0 || giornale->pMethods->xRead(giornale, &primo, 1, 0) != SQLITE_OK ||
+        primo == 0)
+        return SQLITE_OK;
+    const auto leggi = [](sqlite3_file* x) {
+        return [x](qint64 da, unsigned char* dati, int n) {
+            return x->pMethods->xRead(x, dati, n, da) == SQLITE_OK;
+        };
+    };
+    unsigned char inizio[16] = {};
+    giornale::Esame e;
+    e.archivio = leggi(s);
+    e.dimensioneArchivio = dimensioneArchivio;
+    e.giornale = leggi(giornale);
+    e.dimensioneGiornale = dimensioneGiornale;
+    e.cifrato = !(s->pMethods->xRead(s, inizio, 16, 0) == SQLITE_OK &&
+                  std::memcmp(inizio, "SQLite format 3", 16) == 0);
+    if (Stato* st = db->stato)
+        e.decifra = [st](unsigned char* pagina, quint32 pgno) {
+            return st->cifrario.Decifra(pagina, pgno);
+        };
+    const giornale::Verdetto v = giornale::Giudica(e);
+    if (v == giornale::Verdetto::Appartiene) return SQLITE_OK;
+    if (db->vigila) {
+        EsitoVfs& esito = db->vigila->esito;
+        esito.giornale = nome;
+        esito.giornaleEstraneo = v == giornale::Verdetto::Estraneo;
+        esito.accantonato.clear();
+        std::string accantonato;
+        if (esito.giornaleEstraneo && db->vigila->accantona && Accantona(nome, &accantonato) == 0)
+            esito.accantonato = accantonato;
+    }
+    return SQLITE_CANTOPEN;
+}
 
 int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flagUscita) {
     File* f = F(file);
     std::memset(f, 0, sizeof *f);
     f->numeroDa = f->sommaDa = -1;
+    if (flag & SQLITE_OPEN_WAL) return SQLITE_CANTOPEN;
     sqlite3_vfs* sotto = Sotto();
     if ((flag & SQLITE_OPEN_MAIN_JOURNAL) && nome) {
         // A journal goes where its database goes, and follows its code.
@@ -337,9 +517,24 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
         f->sotto = nullptr;
         return rc;
     }
+    // A journal that exists when it is opened for writing is a dead
+    // writer's, about to be replayed (the engine holds the file alone).
+    if (rc == SQLITE_OK && f->db && !(flag & SQLITE_OPEN_READONLY)) {
+        const int giudizio = GiudicaGiornale(f->db, f->sotto, nome);
+        if (giudizio != SQLITE_OK) {
+            f->sotto->pMethods->xClose(f->sotto);
+            sqlite3_free(f->sotto);
+            f->sotto = nullptr;
+            return giudizio;
+        }
+    }
     f->base.pMethods = &kMetodi;
     f->vfs = sotto;
     f->database = (flag & SQLITE_OPEN_MAIN_DB) != 0;
+    if (f->database) {
+        f->vigila = new (std::nothrow) Vigilanza;
+        if (f->vigila && nome) f->vigila->giornale = std::string(nome) + "-journal";
+    }
     return rc;
 }
 
@@ -382,6 +577,16 @@ int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice) {
     if (r != SQLITE_OK) return r;
     int riserva = cifra::kRiserva;
     return sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &riserva);
+}
+
+void AccantonaGiornaliEstranei(sqlite3* db) {
+    sqlite3_file_control(db, "main", kFcntlAccantona, nullptr);
+}
+
+EsitoVfs EsitoDelFile(sqlite3* db) {
+    EsitoVfs e;
+    if (db) sqlite3_file_control(db, "main", kFcntlEsito, &e);
+    return e;
 }
 
 QString VersioneCifratura() {

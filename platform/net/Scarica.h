@@ -1,20 +1,24 @@
 #pragma once
-// One https download into a file: the default TLS configuration with the
-// peer verified (a certificate error fails, it is never ignored), the body
-// streamed into the file as it arrives through a bounded read buffer, no
-// content encoding, 120 s for the whole transfer however the server trickles
-// its bytes, a cap on the bytes of every reply (a longer body, or one longer
-// than its Content-Length, is cut off and fails; a status other than 200 is
-// the answer at once, its body unread). A local event loop waits with the
-// window's events running; Annulla stops the transfer.
+// One https download into a file, over a TLS socket of its own: the default
+// TLS configuration with the peer verified (a certificate error fails, it is
+// never ignored), one HTTP/1.1 GET per connection, redirections to https
+// followed, no content encoding. What the server sends is read within
+// bounds before anything is made of it: its status line and header fields
+// at most kMassimoIntestazione bytes, ended within TempoIntestazioneMs of
+// the connection's start (a header endless in one line or in many lines is
+// cut off there, with a message naming the server); the body streamed into
+// the file as it arrives through a bounded read buffer, by its
+// Content-Length, in chunks or up to the connection's end, each of its
+// framing lines bounded too; a cap on the bytes of every body (a longer
+// one, or one announced longer, is cut off and fails; bytes past the
+// Content-Length are not the file's); 120 s for the whole transfer however
+// the server trickles its bytes; a status other than 200 is the answer at
+// once, its body unread. A local event loop waits with the window's events
+// running; Annulla stops the transfer.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace net {
 
@@ -27,6 +31,15 @@ constexpr long kHostNonRaggiungibile = 35754;
 constexpr long kTempoEsaurito = 35761;
 // The body (announced or received) passes DimensioneMassima.
 constexpr long kTroppoGrande = 35790;
+// The reply's header passed its bounds in bytes or in time, or was no
+// HTTP/1.x header, or the body's framing was broken, or a redirection led
+// nowhere safe: Descrizione says which, naming the server, as a whole
+// sentence for the user.
+constexpr long kRispostaNonValida = 35791;
+// Failures of the connection, numbered as the toolkit numbers them.
+constexpr long kConnessioneChiusa = 2;
+constexpr long kErroreTls = 6;
+constexpr long kErroreRete = 99;
 
 // The transfer states the update window shows: 3 connecting, 7 receiving,
 // 12 complete, 11 failed.
@@ -37,7 +50,8 @@ constexpr int kCompletato = 12;
 
 struct Esito {
     // A reply arrived: its status (0 none), its status line
-    // ("HTTP/1.1 404 Not Found") and its Content-Length (0 none).
+    // ("HTTP/1.1 404 Not Found", the server's phrase as plain text) and its
+    // Content-Length (0 none).
     int Stato = 0;
     QString RigaStato;
     qint64 Lunghezza = 0;
@@ -52,6 +66,8 @@ struct Esito {
     bool Riuscito() const { return Numero == 0 && !Annullato && Stato == 200; }
 };
 
+class Trasferimento;
+
 class Scarica : public QObject {
 public:
     explicit Scarica(QObject* parent = nullptr);
@@ -63,20 +79,23 @@ public:
     Esito Esegui(const QString& indirizzo, const QString& file);
     // Stops the running transfer (AnnullaInet); nothing when none runs.
     void Annulla();
-    bool InCorso() const { return !risposta_.isNull(); }
+    bool InCorso() const { return corrente_ != nullptr; }
 
     std::function<void(int stato)> CambioStato;
     // The whole transfer, from the request to the last byte.
     int TempoMassimoMs = 120000;
-    // The most bytes taken from any reply.
+    // From each connection's start to the end of its reply's header.
+    int TempoIntestazioneMs = 30000;
+    // The most bytes taken from any body.
     qint64 DimensioneMassima = 512LL * 1024 * 1024;
-    // What the reply holds in memory before it is written to the file.
+    // The status line and header fields of a reply (and of the interim
+    // replies before it), at most; a trailer of chunks counts too.
+    static constexpr qint64 kMassimoIntestazione = 64 * 1024;
+    // What the socket holds in memory before it is written to the file.
     static constexpr qint64 kBufferLettura = 256 * 1024;
 
 private:
-    QNetworkAccessManager* rete_;
-    QPointer<QNetworkReply> risposta_;
-    bool annullato_ = false;
+    Trasferimento* corrente_ = nullptr;
 };
 
 }  // namespace net

@@ -71,6 +71,10 @@ QString CartellaTemporanea() {
     return cartellaPrivata(cartella) ? cartella + '/' : QString();
 }
 
+bool NuovaCartellaPrivata(const QString& percorso) {
+    return ::mkdir(QFile::encodeName(percorso).constData(), 0700) == 0;
+}
+
 unsigned ModoFileNuovo() {
     const mode_t maschera = ::umask(0);
     ::umask(maschera);

@@ -21,6 +21,11 @@ QString CartellaDiSistema(int numero);
 // ~/.cache) in its place. "" when neither can be made.
 QString CartellaTemporanea();
 
+// Makes the folder (one level) for its owner alone (0700, whatever the
+// umask lets through): others may not even list the names in it. True when
+// it was made.
+bool NuovaCartellaPrivata(const QString& percorso);
+
 // The mode a new file of the user gets (0666 without the umask's bits).
 unsigned ModoFileNuovo();
 

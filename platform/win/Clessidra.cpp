@@ -289,4 +289,9 @@ void FineAttesa() {
     Filtro::Istanza().Fine();
 }
 
+void TogliClessidra() {
+    if (!ConFinestre()) return;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
 }  // namespace win

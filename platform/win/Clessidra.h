@@ -13,7 +13,8 @@
 // is always delivered; the program's own events (sent or posted, not from
 // the window system) are never judged.
 //
-// A message box removes the hourglass (startup/Messaggi.cpp) and takes keys:
+// A message box removes the hourglass (TogliClessidra, through the one way
+// of boxes, MostraMessaggio in startup/modGenerale.h) and takes keys:
 // it is the modal window the work opened. A work that can be stopped names
 // its own window (`offerta`, a progress window with "Annulla", the dialog
 // it runs from): that window's input goes through as well, for the scope's
@@ -41,5 +42,9 @@ private:
 // FineAttesa.
 void InizioAttesa(QWidget* offerta = nullptr);
 void FineAttesa();
+
+// The hourglass taken away, whoever set it, while the scopes go on: what a
+// box does before it shows, and what leaves the work's input rule for it.
+void TogliClessidra();
 
 }  // namespace win

@@ -3,7 +3,9 @@
 // gets a PDF printer in its place (StampaDocumento.h).
 #include "platform/win/Interfaccia.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <exception>
 #include <memory>
 
 #include "platform/win/Interfaccia.h"
@@ -107,6 +110,31 @@ private:
 
     QPrintPreviewWidget* anteprima_ = nullptr;
 };
+
+// The preview's print command: its action (the one the dialog names
+// "Print", in the program's language) is taken from the dialog and given the
+// print of StampaDocumento; the preview closes after it, as after its own.
+void StampaSuFileDallAnteprima(QPrintPreviewDialog& d, QPrinter& p,
+                               const std::function<void(QPrinter*)>& disegna,
+                               std::exception_ptr& errore) {
+    const QString testo = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : d.findChildren<QAction*>()) {
+        if (a->text() != testo) continue;
+        QObject::disconnect(a, nullptr, &d, nullptr);
+        QObject::connect(a, &QAction::triggered, &d, [&d, &p, &disegna, &errore] {
+            try {
+                const int esito = StampaDocumento(p, p.docName(), [&disegna](QPrinter& q) {
+                    disegna(&q);
+                    return 1;
+                });
+                if (esito == StampaAnnullata) return;
+            } catch (...) {
+                errore = std::current_exception();
+            }
+            d.accept();
+        });
+    }
+}
 }  // namespace
 
 QPrinter* InterfacciaQt::StampanteCorrente(QString& motivo) {
@@ -159,16 +187,21 @@ bool InterfacciaQt::ImpostaStampante(const QString& titolo) {
 }
 
 void InterfacciaQt::AnteprimaStampa(QPrinter& p, const std::function<void(QPrinter*)>& disegna) {
-    // The preview's own print button saves a PDF under a name of its choosing
-    // on the stand-in printer; that name is not kept for later prints.
     const bool pdf = StampantePdf(p);
     QPrintPreviewDialog d(&p);
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
                      [&disegna](QPrinter* q) { disegna(q); });
     AllargaPerLaBarra(d);
     new TastiPagine(d);
+    // On the stand-in printer the preview's own print button asks for the
+    // file as every print does, and writes it as StampaDocumento does (the
+    // dialog's own would write through whatever the chosen name holds); a
+    // failure is the caller's, once the preview is closed.
+    std::exception_ptr errore;
+    if (pdf) StampaSuFileDallAnteprima(d, p, disegna, errore);
     d.exec();
     if (pdf) RendiStampantePdf(p);
+    if (errore) std::rethrow_exception(errore);
 }
 
 }  // namespace win

@@ -256,7 +256,8 @@ bool cartellaPronta(const QString& cartella) {
 // then renames it into place (platform/FileSostitutivo.h). A failure is told
 // once, and the file stays as it was.
 bool salva(const QString& percorso, const QByteArray& dati) {
-    FileSostitutivo nuovo(percorso, QFileInfo(percorso).fileName() + QLatin1Char('.'));
+    FileSostitutivo nuovo(percorso,
+                          QLatin1Char('.') + QFileInfo(percorso).fileName() + QLatin1Char('.'));
     int e = nuovo.fd() < 0 ? nuovo.ErroreCreazione() : nuovo.Scrivi(dati.constData(), dati.size());
     if (!e) {
         DataPrimaDelTic(nuovo.fd());

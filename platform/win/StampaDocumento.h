@@ -28,9 +28,19 @@ constexpr int StampaAnnullata = -1;
 
 // Prints a document: disegna draws every page on the printer it is given and
 // returns how many it drew (0 when the printer could not be started). On the
-// PDF printer the file is asked first (titled with the document's name) and
-// forgotten after the print, so the next print asks again.
+// PDF printer the file is asked first (titled with the document's name),
+// written by StampaSuFile, and forgotten after the print, so the next print
+// asks again.
 int StampaDocumento(QPrinter& stampante, const QString& nomeDocumento,
                     const std::function<int(QPrinter&)>& disegna);
+
+// A print to the PDF file `percorso`, written as every export is: a private
+// file beside it (platform/FileSostitutivo.h) that the printer fills, checked
+// complete, given the mode of an export (ModoFileUtente), synced and renamed
+// over it, never written through a link. Errore naming the file (its cause:
+// a full disk, a folder that takes no file, ...) when it cannot be, and then
+// the file is as it was. The printer is left a PDF printer without a file.
+int StampaSuFile(QPrinter& stampante, const QString& percorso,
+                 const std::function<int(QPrinter&)>& disegna);
 
 }  // namespace win

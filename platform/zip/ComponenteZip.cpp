@@ -20,6 +20,9 @@ namespace {
 
 constexpr zip_uint64_t kBlocco = 1 << 20;
 
+// A backup copy, like the archive it holds, is its owner's alone.
+constexpr mode_t kModoCopia = 0600;
+
 QString Unisci(const QString& cartella, const QString& nome) {
     if (cartella.isEmpty()) return nome;
     return cartella.endsWith('/') ? cartella + nome : cartella + '/' + nome;
@@ -71,49 +74,6 @@ bool Corrisponde(const QString& filtro, const QString& nome) {
                                 QRegularExpression::CaseInsensitiveOption);
     return re.match(nome).hasMatch();
 }
-
-// A private file of the folder (0600), removed when it goes.
-class FileTemporaneo {
-public:
-    explicit FileTemporaneo(const QString& cartella) {
-        QByteArray modello =
-            QFile::encodeName(Unisci(cartella, QStringLiteral(".zoq-estratto-XXXXXX")));
-        fd_ = ::mkostemp(modello.data(), O_CLOEXEC);
-        errore_ = fd_ < 0 ? errno : 0;
-        if (fd_ >= 0) percorso_ = modello;
-    }
-    ~FileTemporaneo() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!percorso_.isEmpty()) ::unlink(percorso_.constData());
-    }
-    int fd() const { return fd_; }
-    int errore() const { return errore_; }
-    QString percorso() const { return QFile::decodeName(percorso_); }
-    // Writes everything; false with errno on failure.
-    bool Scrivi(const char* dati, zip_int64_t n) {
-        while (n > 0) {
-            const ssize_t w = ::write(fd_, dati, size_t(n));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            dati += w;
-            n -= w;
-        }
-        return true;
-    }
-    // Synced and closed: complete on disk.
-    bool Chiudi() {
-        const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_ = -1;
-    int errore_ = 0;
-    QByteArray percorso_;
-};
 
 }  // namespace
 
@@ -254,14 +214,16 @@ int ComponenteZip::Comprimi(const LavoroZip& lavoro, StatoZip& stato) {
     zip_error_fini(&scrittura.errore);
     if (risultato != ZIP_ER_OK) return risultato;
     if (stato.Annullata()) return ZIP_ER_CANCELLED;
-    // A backup holds the whole archive: a new one is for its owner only, one
-    // that replaces an older copy keeps that copy's mode. A failed sync is a
-    // failed write.
-    if (const int e = file.Concludi(ModoSostituito(lavoro.FileZip, 0600)))
-        return sistema(ZIP_ER_WRITE, e);
+    // A backup holds the whole archive: for its owner only, whatever the file
+    // it replaces. A failed sync is a failed write.
+    if (const int e = file.Concludi(kModoCopia)) return sistema(ZIP_ER_WRITE, e);
     // Abandoned meanwhile, it replaces nothing.
     if (!stato.Sostituzione()) return ZIP_ER_CANCELLED;
-    if (const int e = file.Sostituisci()) return sistema(ZIP_ER_RENAME, e);
+    if (const int e = file.Sostituisci()) {
+        if (!file.Rinominato()) return sistema(ZIP_ER_RENAME, e);
+        // The new copy is in place; its name may not be on the disk yet.
+        stato.SincroniaCartella = e;
+    }
     stato.Millesimi = 1000;
     return ZIP_ER_OK;
 }
@@ -350,9 +312,10 @@ int ComponenteZip::EstraiZip() {
             erroreSistema_ = ENOSPC;
             return ZIP_ER_WRITE;
         }
-        FileTemporaneo t(CartellaEstrazioneZip);
+        FileSostitutivo t(FileSostitutivo::NellaCartella{CartellaEstrazioneZip},
+                          QStringLiteral(".zoq-estratto-"));
         if (t.fd() < 0) {
-            erroreSistema_ = t.errore();
+            erroreSistema_ = t.ErroreCreazione();
             return ZIP_ER_TMPOPEN;
         }
         zip_uint64_t scritti = 0;
@@ -364,8 +327,8 @@ int ComponenteZip::EstraiZip() {
                 esito = ZIP_ER_INCONS;
                 break;
             }
-            if (!t.Scrivi(blocco.data(), n)) {
-                erroreSistema_ = errno;
+            if (const int e = t.Scrivi(blocco.data(), n)) {
+                erroreSistema_ = e;
                 esito = ZIP_ER_WRITE;
                 break;
             }
@@ -377,12 +340,14 @@ int ComponenteZip::EstraiZip() {
         }
         zf.reset();
         if (esito == ZIP_ER_OK && scritti != st.size) esito = ZIP_ER_INCONS;
-        if (esito == ZIP_ER_OK && !t.Chiudi()) {
-            erroreSistema_ = errno;
-            esito = ZIP_ER_WRITE;
+        if (esito == ZIP_ER_OK) {
+            if (const int e = t.Concludi(kModoCopia)) {
+                erroreSistema_ = e;
+                esito = ZIP_ER_WRITE;
+            }
         }
         if (esito != ZIP_ER_OK) return esito;
-        emit FileInfo(nome, t.percorso());
+        emit FileInfo(nome, t.Percorso());
         ++estratte;
     }
     // Nothing that could be restored: not a backup copy.

@@ -23,6 +23,10 @@ public:
     std::atomic<int> Millesimi{0};
     // The errno behind the last failure, 0 when none.
     int ErroreSistema = 0;
+    // The zip took the destination's place, but the folder's sync after the
+    // rename failed with this errno: its name may not be on the disk yet
+    // (0 when it is).
+    int SincroniaCartella = 0;
     // Called on the compression's thread with the share done, 0 to 100.
     std::function<void(double percento)> SuAvanzamento;
 
@@ -55,9 +59,9 @@ public:
     // into FileZip as its only entry, named NomeVoceZip (the file name when
     // empty). An existing FileZip is replaced only once the new one is
     // complete and on the disk: it is written under a hidden temporary name
-    // beside it, owner-only from its creation, synced and renamed
-    // (platform/FileSostitutivo.h); a failure removes it. A sync that fails
-    // is a failed write (ZIP_ER_WRITE with its errno).
+    // beside it, owner-only from its creation and whatever it replaces,
+    // synced and renamed (platform/FileSostitutivo.h); a failure removes it.
+    // A sync that fails is a failed write (ZIP_ER_WRITE with its errno).
     // Extraction: the regular-file entries of FileZip whose names match
     // FiltroFileZip ("*" every one) are written, one at a time, to private
     // temporary files of CartellaEstrazioneZip (links, folders and devices

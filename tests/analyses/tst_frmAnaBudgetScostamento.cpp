@@ -1,16 +1,21 @@
 // The budget variance: layout of the months chosen, actual amounts (settled,
 // in the main currency, of the chosen year and months) against budgets, the
-// variance, totals and the two messages.
+// variance, totals, the two messages and the printed pages.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
 
 #include "analyses/frmAnaBudgetScostamento.h"
 #include "platform/grid/F1Book.h"
+#include "startup/frmStampaGrid.h"
 #include "tests/analyses/Budget.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
+#include "tests/support/modali.h"
+#include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -86,6 +91,59 @@ private slots:
         for (int r = 7; r <= 9; ++r) QCOMPARE(g->NumeroCella(r, 2), 0.0);
         QCOMPARE(g->NumeroCella(1, 2), -150.0);
         QCOMPARE(g->NumeroCella(1, 3), -150.0);  // one month: the total is the month
+        delete &f;
+    }
+
+    // Upright, a year of months leaves no column alone on a page: the
+    // categories' names narrow, wrapping whole, so that the months and the
+    // total fill fewer pages; with names at their longest and figures of
+    // millions too.
+    void stampaSenzaColonneSole_data() {
+        QTest::addColumn<bool>("lunghi");
+        QTest::addColumn<int>("fogli");
+        QTest::newRow("nomi brevi") << false << 2;
+        QTest::newRow("nomi lunghi") << true << 3;
+    }
+    void stampaSenzaColonneSole() {
+        QFETCH(bool, lunghi);
+        QFETCH(int, fogli);
+        Copione c;
+        ArchivioBudget a;
+        if (lunghi) {
+            a.db().Execute(
+                "UPDATE T_Gruppi SET \"Desc\"=substr(\"Desc\" || "
+                "' della famiglia Rossi e Bianchi', 1, 30)");
+            for (int m = 1; m <= 12; ++m)
+                a.Movimento(QDate(2024, m, 3), a.cassa, a.spesa, 0, 1234567.89);
+        }
+        frmAnaBudgetScostamento& f = frmAnaBudgetScostamento::Istanza();
+        f.Prepara(1, 12, 2024);
+        f.Ricalcola();
+        QCOMPARE(f.grd->UltimaColonna(), 14);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        Modali m;
+        const auto pagine = PagineDellaStampa(
+            m, *f.grd, [&] { f.cmdStampa_Click(); },
+            [](frmStampaGrid& s) { s.optVert->setChecked(true); });
+        QCOMPARE(int(pagine.size()), fogli);
+        QStringList colonne, viste;
+        for (int col = 2; col <= 14; ++col) colonne << f.grd->TitoloColonna(col);
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            QStringList qui;
+            for (const QString& t : colonne)
+                if (p.Testi().contains(t)) qui << t;
+            QVERIFY2(qui.size() >= 2, qPrintable(qui.join('|')));
+            viste += qui;
+            const QString testo = p.Testi().join(' ');
+            for (int r = 1; r <= f.grd->UltimaRiga(); ++r)
+                QVERIFY2(testo.contains(f.grd->TestoCella(r, 1).trimmed()),
+                         qPrintable(f.grd->TestoCella(r, 1)));
+        }
+        QCOMPARE(viste, colonne);
         delete &f;
     }
 

@@ -2,6 +2,7 @@
 // sub-categories, transfers and currencies, keys, messages, the percentage
 // columns, the date boxes and keys, the busy guard, print and export, and
 // the window's slot.
+#include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -522,10 +523,10 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
-    // A table wider and longer than its page prints in bands of columns and
-    // of rows: each page has the descriptions and the two heading rows, and
-    // the columns of each heading (Entrate, Uscite, Saldo) stay in one band
-    // under their heading.
+    // A table wider and longer than its page (its percentages shown) prints
+    // in bands of columns and of rows: each page has the descriptions and the
+    // two heading rows, and the columns of each heading (Entrate, Uscite,
+    // Saldo) stay in one band under their heading.
     void stampaInBande() {
         Copione c;
         ArchivioStatistiche a;
@@ -536,12 +537,16 @@ private slots:
             a.Movimento(QDate(2024, 4, 1), a.cassa, g, 0, 123456789.12);
         }
         frmAnaMonitorStat& f = Finestra(2024);
+        f.chkPerc->setChecked(true);
         f.cmdRicalcola_Click();
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         c.Stampante = &pdf;
         Modali m;
-        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
+        // Upright (turned it would fit the page's width, and be offered so).
+        const auto pagine = PagineDellaStampa(
+            m, *f.grd, [&] { f.cmdStampa->click(); },
+            [](frmStampaGrid& s) { s.optVert->setChecked(true); });
         QVERIFY(pagine.size() > 3);  // two bands of columns, two of rows
         for (const PaginaStampata& p : pagine) {
             QVERIFY(p.Trova("Manutenzione straordinaria") && p.Trova("Descrizione"));
@@ -552,6 +557,43 @@ private slots:
             QCOMPARE(int(t.count("nr.mov.")), titoli);
             QCOMPARE(int(t.count("Importo")), titoli);
         }
+    }
+
+    // Upright, the six rows with names at their longest and figures of
+    // hundreds of millions take one page: the names narrow, wrapping whole,
+    // rather than leave the balance alone on a second page.
+    void stampaSenzaColonneSole() {
+        Copione c;
+        ArchivioStatistiche a;
+        a.db().Execute(
+            "UPDATE T_Gruppi SET \"Desc\"=substr(\"Desc\" || "
+            "' della famiglia Rossi e Bianchi', 1, 30)");
+        a.Movimento(QDate(2024, 4, 1), a.cassa, a.spesa, 0, 123456789.12);
+        a.Movimento(QDate(2024, 4, 1), a.cassa, a.stipendio, 123456789.12, 0);
+        frmAnaMonitorStat& f = Finestra(2024);
+        f.cmdRicalcola_Click();
+        QCOMPARE(f.grd->UltimaRiga(), 6);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        Modali m;
+        const auto pagine = PagineDellaStampa(
+            m, *f.grd, [&] { f.cmdStampa->click(); },
+            [](frmStampaGrid& s) { s.optVert->setChecked(true); });
+        QCOMPARE(int(pagine.size()), 1);
+        const PaginaStampata& p = pagine[0];
+        QCOMPARE(p.Tagliati(), QStringList());
+        QCOMPARE(p.Sovrapposti(), QStringList());
+        for (const char* titolo : {"E n t r a t e", "U s c i t e", "S a l d o"})
+            QVERIFY2(p.Trova(titolo), titolo);
+        const QString testo = p.Testi().join(' ');
+        for (int r = 3; r <= 6; ++r) {
+            const QString nome = f.grd->TestoCella(r, 1);
+            QVERIFY2(testo.contains(nome), qPrintable(nome + ": " + testo));
+        }
+        const QStringList totale = p.Accanto(*p.Trova("TOTALE EUR"));
+        QVERIFY2(totale.contains("123.458.789,12") && totale.contains("1.800,00"),
+                 qPrintable(totale.join('|')));
     }
 
     // Print under the key "MonStat"; the export.

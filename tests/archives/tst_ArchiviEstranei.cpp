@@ -1,18 +1,21 @@
 // Archives of another program's making (a table no statement makes, a view
-// over a full-text table in place of the transactions, a trigger), plain
-// and coded: refused with the message that names the file and says it is
-// no archive of the program, before the engine parses their catalogue,
+// over a full-text table in place of the transactions, a trigger, a view a
+// user added), plain and coded: refused with the message that names the
+// file and says what it holds, before the engine parses their catalogue,
 // wherever the program meets them (the opening from the manager, the repair
 // of the manager and of the recovery window, the restore of a backup copy),
-// the file left byte for byte as it was. What the program makes passes: the
-// master archive, the previous layout, definitions written otherwise only
-// in blanks, comments and letter case.
+// the file left byte for byte as it was. The repair offers to make one that
+// holds only more than the program's own anew from the program's tables,
+// the original kept beside it. What the program makes passes: the master
+// archive, the previous layout, definitions written otherwise only in
+// blanks, comments and letter case, the statistics tables of ANALYZE.
 #include <zip.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,10 +36,16 @@ using namespace zoqtest;
 
 namespace {
 
-QString Rifiuto(const QString& p) {
-    return "Il file " + p +
-           " non è un archivio di Vobra Fintello 5: contiene tabelle, viste, indici o comandi "
-           "che il programma non crea. Il file non viene aperto né modificato.";
+const QString kTerminata = "Riparazione e compressione dell'archivio terminata!";
+
+// The question of the repair for a case that can be made anew.
+QString Domanda(const QString& caso, const QString& p) {
+    return "Il file " + p + " non è un archivio di Vobra Fintello 5: contiene " +
+           VociEstranee(caso) +
+           ", che il programma non crea.\r\n\r\nRicostruire l'archivio dalle sole tabelle del "
+           "programma? Ciò che il programma non crea non sarà copiato; l'archivio così com'è sarà "
+           "conservato accanto a quello ricostruito, con il nome " +
+           QFileInfo(p).fileName() + ".originale. Rispondendo No il file resta com'era.";
 }
 
 // Every case plain and coded.
@@ -93,7 +102,7 @@ private slots:
         QString percorso, dato = codice;
         short versione = 0;
         QVERIFY(!bManArc(1, db, percorso, versione, dato, false));
-        QCOMPARE(Messaggi(c), QStringList{Rifiuto(p)});
+        QCOMPARE(Messaggi(c), QStringList{RifiutoEstraneo(caso, p)});
         QCOMPARE(c.Ultima("MsgBox").Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(g.Viste, 2);
         QVERIFY(!db);
@@ -101,8 +110,48 @@ private slots:
         QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
     }
 
+    // An SQLite file in the write-ahead mode, or with UTF-16 texts, made by
+    // a tool: chosen in the manager, told for what it is, nothing changed.
+    void formeCheIlProgrammaNonUsa_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("WAL") << "PRAGMA journal_mode=WAL;"
+                             << " è un archivio SQLite in modalità WAL (o ha accanto un file -wal "
+                                "di quella modalità), che Vobra Fintello 5 non usa: il file non "
+                                "viene aperto né modificato, e nemmeno ciò che gli sta accanto. Il "
+                                "programma che l'ha scritto può riportarlo alla modalità consueta "
+                                "(journal_mode=DELETE).";
+        QTest::newRow("UTF-16") << "PRAGMA encoding='UTF-16le'; CREATE TABLE x(y);"
+                                << " è un archivio SQLite con i testi in UTF-16, che Vobra "
+                                   "Fintello 5 non usa. Il file non viene aperto né modificato.";
+    }
+    void formeCheIlProgrammaNonUsa() {
+        QFETCH(QString, sql);
+        QFETCH(QString, testo);
+        const QString p = NuovaCartella() + "Ricevuto.zoq";
+        if (sql.contains("WAL")) QVERIFY(QFile::copy(CartellaProgramma() + "master.db", p));
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcess tool;
+        tool.start("sqlcipher", {p, sql});
+        QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+        const QByteArray prima = Contenuto(p);
+        Copione c;
+        GestioneArchivi g;
+        g.Apri(p);
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        jet::DatabasePtr db;
+        QString percorso, dato;
+        short versione = 0;
+        QVERIFY(!bManArc(1, db, percorso, versione, dato, false));
+        QCOMPARE(Messaggi(c), QStringList{"Il file " + p + testo});
+        QCOMPARE(Contenuto(p), prima);
+        QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
+    }
+
     // "Ottimizza / Ripara" (and the repair at the opening), and the recovery
-    // window's repair: refused, nothing written, nothing left beside it.
+    // window's repair: refused, or for a case that can be made anew asked
+    // about and answered No; nothing written, nothing left beside it.
     void riparazione_data() { Casi(); }
     void riparazione() {
         QFETCH(QString, caso);
@@ -111,7 +160,7 @@ private slots:
         const QString p = ArchivioEstraneo(caso, "Ricevuto.zoq", codice);
         const QByteArray prima = Contenuto(p);
         const qint64 inode = Inode(p);
-        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("MsgBox", Ricostruibile(caso) ? win::Pulsante::No : win::Pulsante::OK);
         if (codice.isEmpty()) {
             // From the manager's list: its probe of other users first.
             ManArcConfig().DirCorrente = QFileInfo(p).path() + "/";
@@ -131,14 +180,16 @@ private slots:
             f.cmdRecupero->click();
             frmManArcRecupero::Scarica();
         }
-        QCOMPARE(Messaggi(c), (QStringList{Rifiuto(p), Rifiuto(p)}));
+        QCOMPARE(Messaggi(c),
+                 (QStringList{Ricostruibile(caso) ? Domanda(caso, p) : RifiutoEstraneo(caso, p),
+                              RifiutoEstraneo(caso, p)}));
         QCOMPARE(Contenuto(p), prima);
         QCOMPARE(Inode(p), inode);
         QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
     }
 
-    // "Recupera copia": a plain archive is refused before "Copia
-    // recuperata!", nothing restored; a coded one, whose catalogue needs its
+    // "Recupera copia": a plain archive is refused before the restore is
+    // told, nothing restored; a coded one, whose catalogue needs its
     // code, is restored and refused when it is opened.
     void recuperoCopia_data() { Casi(); }
     void recuperoCopia() {
@@ -163,7 +214,9 @@ private slots:
             QCOMPARE(f.NomeRecuperato, QString());
             return;
         }
-        QCOMPARE(Messaggi(c), QStringList{"Copia recuperata!"});
+        QCOMPARE(Messaggi(c), QStringList{"Copia recuperata nel nuovo archivio " + cartella +
+                                          "Ricevuto.zoq.\r\n\r\nAprire ora l'archivio "
+                                          "Ricevuto.zoq?"});
         QCOMPARE(FileDi(cartella), QStringList{"Ricevuto.zoq"});
         frmManarc::Scarica();
         c.Azzera();
@@ -173,7 +226,90 @@ private slots:
         QString percorso = cartella + "Ricevuto.zoq", dato = codice;
         short versione = 0;
         QVERIFY(!bManArc(2, db, percorso, versione, dato, false));
-        QCOMPARE(Messaggi(c), QStringList{Rifiuto(cartella + "Ricevuto.zoq")});
+        QCOMPARE(Messaggi(c), QStringList{RifiutoEstraneo(caso, cartella + "Ricevuto.zoq")});
+    }
+
+    // Answered Yes: the archive made anew from the program's own tables,
+    // every row of them, nothing of the rest; the original kept beside it
+    // byte for byte; the archive then opens.
+    void ricostruzione_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("codice");
+        for (const QString& caso : CasiEstranei()) {
+            if (!Ricostruibile(caso)) continue;
+            QTest::newRow(qPrintable(caso)) << caso << QString();
+            QTest::newRow(qPrintable(caso + ", codificato")) << caso << QString("SEGRETO");
+        }
+    }
+    void ricostruzione() {
+        QFETCH(QString, caso);
+        QFETCH(QString, codice);
+        Copione c;
+        // With a row of the user's own, to find again.
+        const QString p = ArchivioEstraneo(caso, "Casa.zoq", codice,
+                                           "INSERT INTO T_Note (dtA, nte) VALUES (40000, 'la mia "
+                                           "nota'); ");
+        const QByteArray prima = Contenuto(p);
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        ComprimiRipara(p, true, Connect(codice));
+        QCOMPARE(Messaggi(c), (QStringList{Domanda(caso, p), kTerminata}));
+        QCOMPARE(Contenuto(p + ".originale"), prima);
+        QCOMPARE(FileDi(QFileInfo(p).path()), (QStringList{"Casa.zoq", "Casa.zoq.originale"}));
+        // One of the program's archives, whole, with the user's rows.
+        jet::DatabasePtr db =
+            jet::OpenDatabase(p, false, true, Connect(codice), &SchemaDelProgramma());
+        QCOMPARE(db->OpenRecordset("PRAGMA integrity_check", jet::dbOpenSnapshot)
+                     ->Fields(0)
+                     .Value()
+                     .toString(),
+                 QString("ok"));
+        QCOMPARE(db->OpenRecordset("SELECT count(*) FROM T_Note WHERE nte = 'la mia nota'",
+                                   jet::dbOpenSnapshot)
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
+                 1);
+        // The master's catalogue, nothing more.
+        QCOMPARE(db->OpenRecordset("SELECT count(*) FROM sqlite_master", jet::dbOpenSnapshot)
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
+                 ValoreDi(CartellaProgramma() + "master.db", "SELECT count(*) FROM sqlite_master")
+                     .toInt());
+    }
+
+    // A tool's ANALYZE: its statistics tables do no harm. The archive opens
+    // as it is; the repair's copy leaves them behind.
+    void statisticheDiUnoStrumento_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("in chiaro") << QString();
+        QTest::newRow("codificato") << QString("SEGRETO");
+    }
+    void statisticheDiUnoStrumento() {
+        QFETCH(QString, codice);
+        Copione c;
+        const QString p = NuovaCartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(CartellaProgramma() + "master.db", p));
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!codice.isEmpty()) jet::OpenDatabase(p, true)->NewPassword(QString(), codice);
+        QProcess tool;
+        const QString chiave = codice.isEmpty() ? QString() : "PRAGMA key='" + codice + "'; ";
+        tool.start("sqlcipher", {p, chiave + "ANALYZE; SELECT count(*) FROM sqlite_stat1;"});
+        QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+        QVERIFY(tool.readAllStandardOutput().toInt() > 0);
+        const auto statistiche = [&] {
+            return ValoreDi(p, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'sqlite_stat%'",
+                            codice)
+                .toInt();
+        };
+        QVERIFY(statistiche() > 0);
+        jet::OpenDatabase(p, false, false, Connect(codice), &SchemaDelProgramma())->Close();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        ComprimiRipara(p, true, Connect(codice));
+        QCOMPARE(Messaggi(c), QStringList{kTerminata});
+        QCOMPARE(statistiche(), 0);
+        jet::OpenDatabase(p, false, false, Connect(codice), &SchemaDelProgramma())->Close();
     }
 
     // The program's own schema: the master archive's catalogue and the

@@ -2,14 +2,21 @@
 // the copy in the archive copied, the refusals that keep the archive and an
 // older copy safe, copies whole while another program writes the archive,
 // and the backup dialog's destinations.
+#include <unistd.h>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 
 #include "archives/CopieSicurezza.h"
 #include "archives/frmManArcCopieSic.h"
@@ -21,12 +28,15 @@
 #include "platform/zip/ComponenteZip.h"
 #include "startup/FileCartelle.h"
 #include "tests/archives/Prove.h"
+#include "tests/support/altroutente.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
 #include "tests/support/guastiio.h"
 #include "tests/support/interrotto.h"
+#include "tests/support/ognifinestra.h"
 #include "tests/support/registro.h"
 #include "tests/support/scritturaaltrui.h"
 
@@ -106,6 +116,8 @@ private slots:
         CopiaSicurezza(p, true, QString());
         QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
         QCOMPARE(Testi(c), QStringList{kEseguita});
+        // The folder it made shows the names of the backups to their user alone.
+        QCOMPARE(int(QFileInfo(copie).permissions() & 0x7777), 0x7700);
 
         // A file named like the archive without extension is no copy of ours.
         QFile altro(copie + "Casa");
@@ -147,8 +159,8 @@ private slots:
         CopiaArchivio(p, cartella + "Casa.zoz", true, QString());
         const Chiamata m = c.Ultima("MsgBox");
         QCOMPARE(m.Argomenti["testo"].toString(),
-                 QString("Errore ZIP: 12\r\nImpossibile salvare il file: il disco potrebbe essere "
-                         "protetto da scrittura!"));
+                 TestoGuasto(GuastoSistema::CartellaNonScrivibile, QDir::cleanPath(cartella)) +
+                     "\r\n\r\nErrore ZIP: 12");
         QCOMPARE(m.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(m.Argomenti["icona"].toInt(), int(win::Icona::Nessuna));
         QCOMPARE(c.Conta("MsgBox"), 1);
@@ -265,20 +277,122 @@ private slots:
         Copione c;
         const QString p = ArchivioCon();
         const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
-        QFile vecchia(zoz);
-        QVERIFY(vecchia.open(QIODevice::WriteOnly));
-        vecchia.write("vecchia");
-        vecchia.close();
+        QVERIFY(ScriviFile(zoz, "vecchia"));
         c.Rispondi("MsgBox", win::Pulsante::OK);
         CopiaSicurezza(p, true, QString());
         QCOMPARE(Testi(c), QStringList{operazione == "read"
                                            ? TestoGuasto(GuastoSistema::LetturaFallita, p)
-                                           : "Errore ZIP: 6\r\n" +
-                                                 TestoGuasto(GuastoSistema::ScritturaFallita, zoz)});
+                                           : TestoGuasto(GuastoSistema::ScritturaFallita, zoz) +
+                                                 "\r\n\r\nErrore ZIP: 6"});
         QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
         QCOMPARE(FileDi(ManArcConfig().db_DirCopie), QStringList{"Casa.zoz"});
         QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
         if (operazione != "read") QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+    }
+
+    // A full disk is told as such, naming the backup: the older copy stays,
+    // nothing is left beside it.
+    void discoPieno() {
+        DiscoPieno disco;
+        ZOQ_RICHIEDI_DISCO(disco);
+        Copione c;
+        const QString p = ArchivioCon();
+        ManArcConfig().db_DirCopie = disco.Cartella();
+        const QString zoz = disco.Cartella() + "Casa.zoz";
+        QVERIFY(ScriviFile(zoz, "vecchia"));
+        disco.Riempi(0);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(Testi(c), QStringList{"Disco pieno: non c'è spazio per scrivere il file " + zoz +
+                                       ". Liberare spazio sul disco e riprovare.\r\n\r\nErrore "
+                                       "ZIP: 6"});
+        QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
+        QCOMPARE(FileDi(disco.Cartella()), QStringList{"Casa.zoz"});
+        QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
+        QVERIFY(CfgDi(p, "DataUltimaCopia").isNull());
+    }
+
+    // The new copy has replaced the older one when the folder's sync fails:
+    // the user is told that it is in place and its name may not be on the
+    // disk yet, not that the backup failed; its date is recorded.
+    void nomeNonSincronizzato() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_CopieSicurezza", "nomeNonSincronizzato",
+                                     "/copie-senza-sincronia$", "fsync");
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString copie = CartellaProva() + "copie-senza-sincronia/";
+        QVERIFY(QDir().mkpath(copie));
+        ManArcConfig().db_DirCopie = copie;
+        const QString zoz = copie + "Casa.zoz";
+        QVERIFY(ScriviFile(zoz, "vecchia"));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QByteArray prima = Contenuto(p);
+        CopiaSicurezza(p, true, QString());
+        QCOMPARE(Testi(c),
+                 QStringList{"La copia di sicurezza " + zoz +
+                             " è stata scritta e ha preso il posto di quella precedente, ma il "
+                             "disco non ha confermato di aver registrato il suo nome nella "
+                             "cartella (" +
+                             DescrizioneErrno(EIO) +
+                             "): se il computer si spegnesse ora, al suo posto potrebbe "
+                             "ritrovarsi la copia precedente. Ripetere la copia per esserne "
+                             "certi."});
+        QVERIFY(VociZip(zoz).first().second == prima);
+        QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
+        QVERIFY(!CfgDi(p, "DataUltimaCopia").isNull());
+    }
+
+    // In a folder that a family shares (a group's, setgid), another member
+    // made Casa.zoz readable and writable by everyone: the backup that
+    // replaces it is the user's alone, and the other member reads nothing
+    // of it.
+    void copiaSulFileDiUnAltroUtente() {
+        AltroUtente altro;
+        ZOQ_RICHIEDI_UTENTE(altro);
+        Copione c;
+        const QString p = ArchivioCon();
+        const QString gruppo = altro.CartellaDelGruppo();
+        const QString zoz = gruppo + "Casa.zoz";
+        QVERIFY(altro.CreaFile(zoz, "sua", 0666));
+        QVERIFY(altro.PuoLeggere(zoz));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const QByteArray prima = Contenuto(p);
+        CopiaArchivio(p, zoz, true, QString());
+        QCOMPARE(Testi(c), QStringList{kEseguita});
+        QVERIFY(VociZip(zoz).first().second == prima);
+        QCOMPARE(int(QFileInfo(zoz).permissions() & 0x7777), 0x6600);
+        QCOMPARE(QFileInfo(zoz).ownerId(), ::geteuid());
+        QVERIFY(!altro.PuoLeggere(zoz));
+    }
+
+    // A program killed in the middle of a backup leaves its copy of the
+    // archive and its hidden zip; the next backup removes both.
+    void copiaInterrotta() {
+        if (NelGuasto()) {
+            // The child: its backup beside the archive, held at the zip's
+            // first write until it is killed.
+            Copione c;
+            const QString p = ArgomentoNelGuasto();
+            CopiaArchivio(p, DividiPercorso(p, 2) + "Casa.zoz", false, QString());
+            QFAIL("the backup was to be killed");
+        }
+        const QString p = ArchivioCon();
+        const QString cartella = DividiPercorso(p, 2);
+        {
+            FiglioNelGuasto figlio("tst_CopieSicurezza", "copiaInterrotta", ".Casa.zoz.", "pausa",
+                                   p);
+            QVERIFY2(figlio.Fermo(), qPrintable(figlio.Uscita()));
+            figlio.Uccidi();
+        }
+        const QStringList lasciati = FileDi(cartella);
+        QCOMPARE(lasciati.size(), 3);
+        QVERIFY(lasciati.filter(QRegularExpression("^\\.zoq-copia-zoqtmp")).size() == 1);
+        QVERIFY(lasciati.filter(QRegularExpression("^\\.Casa\\.zoz\\.zoqtmp")).size() == 1);
+        Copione c;
+        CopiaArchivio(p, cartella + "Casa.zoz", false, QString());
+        QCOMPARE(c.Chiamate().size(), 0);
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
     }
 
     // A destination whose disk stops answering (its writes held, as the
@@ -301,10 +415,7 @@ private slots:
         const QString p = ArchivioCon();
         const QString copie = ManArcConfig().db_DirCopie;
         const QString zoz = copie + "Casa.zoz";
-        QFile vecchia(zoz);
-        QVERIFY(vecchia.open(QIODevice::WriteOnly));
-        vecchia.write("vecchia");
-        vecchia.close();
+        QVERIFY(ScriviFile(zoz, "vecchia"));
         bool fermata = false;
         QTimer attesa;
         QObject::connect(&attesa, &QTimer::timeout, [&] {
@@ -335,6 +446,50 @@ private slots:
         QCOMPARE(Contenuto(zoz), QByteArray("vecchia"));
         QCOMPARE(FileDi(copie), QStringList{"Casa.zoz"});
         QCOMPARE(FileDi(DividiPercorso(p, 2)), QStringList{"Casa.zoq"});
+    }
+
+    // The window of a copy under way names both files whole, in a 14-point
+    // desktop font too: the archive in the user's archives folder, the copy
+    // in the backups folder.
+    void finestraConIPercorsiInteri() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_CopieSicurezza", "finestraConIPercorsiInteri",
+                                     ".Casa Bianchi.zoz.", "pausa");
+        const QFont prima = QApplication::font();
+        const auto ripristina = qScopeGuard([&] { QApplication::setFont(prima); });
+        QFont grande = prima;
+        grande.setPointSize(14);
+        QApplication::setFont(grande);
+        Copione c;
+        const QString documenti = NuovaCartella() + "Documents/Vobra Fintello/";
+        QVERIFY(QDir().mkpath(documenti + "Archivi"));
+        QVERIFY(QDir().mkpath(documenti + "Copie di sicurezza"));
+        const QString p = documenti + "Archivi/Casa Bianchi.zoq";
+        QVERIFY(QFile::copy(ArchivioCon(), p));
+        ManArcConfig().db_DirCopie = documenti + "Copie di sicurezza/";
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa Bianchi.zoz";
+        QStringList difetti;
+        QString origine, destinazione;
+        bool vista = false;
+        QTimer attesa;
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            if (vista || !ScritturaFerma() || !frmManArcCopieSicEsegui::Caricata()) return;
+            vista = true;
+            frmManArcCopieSicEsegui& f = frmManArcCopieSicEsegui::Istanza();
+            difetti = Difetti(&f);
+            origine = f.lblSource->text();
+            destinazione = f.lblDest->text();
+            f.cmdAnnulla->click();
+        });
+        attesa.start(5);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, true, QString());
+        LasciaScrivere();
+        QVERIFY(win::LavoroSeparato::AttendiAbbandonati(120000));
+        QVERIFY(vista);
+        QCOMPARE(origine, p);
+        QCOMPARE(destinazione, zoz);
+        QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join("; ")));
     }
 
     void copiaDuranteUnaScritturaAltrui_data() {
@@ -382,9 +537,18 @@ private slots:
         Copione c;
         const QString p = NuovaCartella() + "Casa.zoq";
         ArchivioInterrotto(p, "ABC");
+        // Whether the journal belongs to the file can only be told with the
+        // code: until the archive is opened nothing is copied.
+        const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopiaSicurezza(p, false, QString());
+        QCOMPARE(Testi(c), QStringList{TestoArchivioInUso});
+        QVERIFY(!QFile::exists(zoz));
+        QVERIFY(QFile::exists(p + "-journal"));
+        jet::OpenDatabase(p, false, false, ";pwd=ABC")->Close();  // rolled back
         CopiaSicurezza(p, false, QString());  // nothing asked, nothing said
-        QCOMPARE(c.Chiamate().size(), 0);
-        const QString voce = VoceComeArchivio(ManArcConfig().db_DirCopie + "Casa.zoz");
+        QCOMPARE(c.Chiamate().size(), 1);
+        const QString voce = VoceComeArchivio(zoz);
         QCOMPARE(Integrita(voce, "ABC"), QString("ok"));
         QCOMPARE(ValoreDi(voce, "SELECT COUNT(*) FROM T_Agenda", "ABC").toInt(), 3000);
     }

@@ -75,6 +75,9 @@ private slots:
         QCOMPARE(QDir(archivi).entryList(QDir::Files), QStringList{"Casa.zoq"});
         QCOMPARE(QDir(copie).entryList(QDir::Files), QStringList{"Casa.zoz"});
         QVERIFY(QFileInfo(archivi + "Casa.zoq").isWritable());
+        // The names of the archives and of the backups are the user's alone.
+        for (const QString& cartella : {archivi, copie})
+            QCOMPARE(int(QFileInfo(cartella).permissions() & 0x7777), 0x7700);
         QVERIFY(QFile::exists(programma + "/archivi/Casa.zoq"));  // the delivered copy stays
         QCOMPARE(Leggi("db_CreatedFoldersInDocuments"), QString("1"));
         QCOMPARE(Leggi("db_DirArcDefault"), archivi);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -16,9 +17,15 @@
 #include "archives/CopieSicurezza.h"
 #include "archives/frmManarc.h"
 #include "archives/modManArc.h"
+#include "register/Comandi.h"
+#include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
+#include "startup/FileCartelle.h"
+#include "startup/modMain.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/gestione.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -166,14 +173,23 @@ private slots:
         frmManarc& f = ManagerRecupero(cartella);
         c.Azzera();
         c.Rispondi("ApriFile", zoz);
-        c.Rispondi("MsgBox", win::Pulsante::OK);
+        c.Rispondi("MsgBox", win::Pulsante::No);
         f.cmdRecupero->click();
         const Chiamata d = c.Ultima("ApriFile");
         QCOMPARE(d.Argomenti["cartella"].toString(), ManArcConfig().db_DirCopie);
         QCOMPARE(d.Argomenti["filtri"].toString(),
                  QString("Tutti i file (*.*)|*.*|Archivi Vobra Fintello (*.zoz)|*.zoz"));
         QCOMPARE(d.Argomenti["indice"].toInt(), 2);
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Copia recuperata!"));
+        // The archive made is named, beside the one of the copy's name; No
+        // leaves the manager open on it.
+        const Chiamata m = c.Ultima("MsgBox");
+        QCOMPARE(m.Argomenti["testo"].toString(),
+                 "Copia recuperata nel nuovo archivio " + cartella +
+                     "Casa (2).zoq. L'archivio Casa.zoq c'era già e resta com'era: i due "
+                     "archivi sono distinti.\r\n\r\nAprire ora l'archivio Casa (2).zoq?");
+        QCOMPARE(m.Argomenti["pulsanti"].toInt(), int(win::Pulsanti::SiNo));
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.FileName(), QString());
         QCOMPARE(FileDi(cartella), (QStringList{"Casa (1).zoq", "Casa (2).zoq", "Casa.zoq"}));
         QVERIFY(Contenuto(cartella + "Casa (2).zoq") == archivio);
         QCOMPARE(Contenuto(cartella + "Casa.zoq"), QByteArray("primo"));
@@ -181,6 +197,53 @@ private slots:
         QCOMPARE(f.NomeRecuperato, QString("Casa (2).zoq"));
         QCOMPARE(SelezioneRecupero(f), QString("Casa (2).zoq"));
         QCOMPARE(CfgDi(cartella + "Casa (2).zoq", "DB_VERSION").toInt(), 51);
+    }
+
+    // "Recupera copia" from the manager that the main window's "Apertura /
+    // gestione archivi" shows: the archive made beside the open one is
+    // named, and Yes opens it in the main window; No leaves the manager on
+    // it, and "Esci" goes back to the archive that was open.
+    void recuperoDaUnArchivioAperto_data() {
+        QTest::addColumn<bool>("apre");
+        QTest::newRow("aperto") << true;
+        QTest::newRow("non aperto") << false;
+    }
+    void recuperoDaUnArchivioAperto() {
+        QFETCH(bool, apre);
+        Copione c;
+        const QString casa = ArchivioCon("Casa Bianchi.zoq");
+        const QString cartella = QFileInfo(casa).absolutePath() + '/';
+        const QString recuperato = cartella + "Casa Bianchi (1).zoq";
+        const QString zoz = Zip({{"Casa Bianchi", Contenuto(casa)}});
+        ManArcConfig().DirCorrente = cartella;
+        QVERIFY(bApriDB(2, casa));
+        frmMain::Istanza().show();
+
+        GestioneArchivi g;
+        QString selezionato;
+        g.Quando([&](frmManarc& m) {
+            c.Rispondi("ApriFile", zoz);
+            c.Rispondi("MsgBox", apre ? win::Pulsante::Si : win::Pulsante::No);
+            m.cmdRecupero->click();
+            selezionato = SelezioneRecupero(m);
+            if (m.isVisible()) m.cmdEsci->click();
+        });
+        comandi::Esegui("mnuFileApri");
+        QCOMPARE(g.Viste, 1);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Copia recuperata nel nuovo archivio " + recuperato +
+                     ". L'archivio Casa Bianchi.zoq c'era già e resta com'era: i due archivi "
+                     "sono distinti.\r\n\r\nAprire ora l'archivio Casa Bianchi (1).zoq?");
+        QCOMPARE(selezionato, QString("Casa Bianchi (1).zoq"));
+        QCOMPARE(FileDi(cartella), (QStringList{"Casa Bianchi (1).zoq", "Casa Bianchi.zoq"}));
+        const QString aperto = apre ? recuperato : casa;
+        QCOMPARE(DatiArchivio().NomeArchivio, aperto);
+        QVERIFY(DatiArchivio().DbArchivio->IsOpen());
+        QVERIFY(frmMain::Istanza().windowTitle().endsWith("Archivio in uso: " +
+                                                          NomeFile(aperto)));
+        ChiusuraArchivio(false);
+        frmMain::Distruggi();
     }
 
     void vociChiamateComeFileEsistenti() {
@@ -282,7 +345,9 @@ private slots:
             << "lungo" << QStringList() << QStringList{errore};
         QTest::newRow("catalogo illeggibile") << "catalogo" << QStringList() << QStringList{errore};
         QTest::newRow("archivio codificato")
-            << "codificato" << QStringList{"Casa.zoq"} << QStringList{"Copia recuperata!"};
+            << "codificato" << QStringList{"Casa.zoq"}
+            << QStringList{"Copia recuperata nel nuovo archivio <cartella>Casa.zoq.\r\n\r\n"
+                           "Aprire ora l'archivio Casa.zoq?"};
     }
     void vociCheNonSonoArchivi() {
         QFETCH(QString, caso);
@@ -311,6 +376,7 @@ private slots:
         f.cmdRecupero->click();
         QStringList testi;
         for (const Chiamata& m : c.Chiamate("MsgBox")) testi << m.Argomenti["testo"].toString();
+        messaggi.replaceInStrings("<cartella>", cartella);
         QCOMPARE(testi, messaggi);
         QCOMPARE(FileDi(cartella), restano);
         QCOMPARE(f.NomeRecuperato, restano.isEmpty() ? QString() : restano.first());

@@ -2,9 +2,10 @@
 // version checks, open errors and the recovery window.
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
-#include <QRect>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -12,11 +13,13 @@
 #include "archives/modManArc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/jet/jet.h"
-#include "tests/support/finestre.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/finestre.h"
 #include "tests/support/gestione.h"
+#include "tests/support/guastiio.h"
+#include "tests/support/interrotto.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -264,6 +267,70 @@ private slots:
         QCOMPARE(g.Viste, 1);
     }
 
+    // Yesterday's copy put back over the archive, the journal of today's
+    // interrupted write still beside it: the opening tells both files and
+    // opens the archive as it is, the journal kept under a name of its own.
+    void giornaleDiUnAltroStato_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("in chiaro") << QString();
+        QTest::newRow("con codice") << QString("ABC");
+    }
+    void giornaleDiUnAltroStato() {
+        QFETCH(QString, codice);
+        Copione c;
+        const QString p = ArchivioCon("Casa.zoq", codice);
+        const QString ieri = p + ".ieri";
+        QVERIFY(QFile::copy(p, ieri));
+        EseguiSu(p, "INSERT INTO T_Note (dtA, nte) VALUES (1, 'oggi')", codice);
+        StrumentoInterrotto(p, codice,
+                            "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE "
+                            "i < 300) INSERT INTO T_Note (dtA, nte) SELECT i, hex(randomblob(400)) "
+                            "FROM n;");
+        QVERIFY(QFile::exists(p + "-journal"));
+        QVERIFY(QFile::remove(p) && QFile::rename(ieri, p));
+        const QByteArray prima = Contenuto(p);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Apertura a = Apri(2, p, codice);
+        QVERIFY(a.esito);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString{"Accanto all'archivio " + p + " c'era il giornale " + p +
+                         "-journal di una scrittura interrotta che non appartiene "
+                         "all'archivio così com'è ora (per esempio perché al suo posto è "
+                         "stata messa una copia dopo l'interruzione). Il giornale non è stato "
+                         "applicato: l'archivio è rimasto com'era e il giornale è stato "
+                         "conservato con il nome " +
+                         p + "-journal.estraneo."});
+        QCOMPARE(a.db->OpenRecordset("SELECT count(*) FROM T_Note", jet::dbOpenSnapshot)
+                     ->Fields(0)
+                     .Value()
+                     .toInt(),
+                 0);
+        ChiudiBene(a);
+        QCOMPARE(FileDi(QFileInfo(p).path()),
+                 (QStringList{"Casa.zoq", "Casa.zoq-journal.estraneo"}));
+        QVERIFY(Contenuto(p) != prima);  // the opening's upkeep rows, written as ever
+        QCOMPARE(Integrita(p, codice), QString("ok"));
+    }
+
+    // The disk fails to read the archive: told as such with the file
+    // named, no recovery window (no repair mends a disk), the manager again.
+    void letturaFallita() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_bManArc", "letturaFallita", "Illeggibile.zoq", "read");
+        Copione c;
+        Finestre finestre;  // an unexpected recovery window fails the test
+        const QString p = ArchivioCon("Illeggibile.zoq");
+        GestioneArchivi g;
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Apri(2, p).esito);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
+        QVERIFY2(testo.contains("non è riuscito a leggere il file " + p), qPrintable(testo));
+        QCOMPARE(g.Viste, 1);
+    }
+
     void fileDiSolaLettura() {
         Copione c;
         Finestre f;
@@ -338,7 +405,8 @@ private slots:
         QVERIFY(!Apri(2, p).esito);
         QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
         QVERIFY(dsc.bottom() < cons.top());
-        QVERIFY2(cons.height() >= serve, qPrintable(QString("%1 < %2").arg(cons.height()).arg(serve)));
+        QVERIFY2(cons.height() >= serve,
+                 qPrintable(QString("%1 < %2").arg(cons.height()).arg(serve)));
     }
 
     void riparazioneAllAperturaDopoChiusuraNonPulita() {

@@ -141,7 +141,7 @@ private slots:
         // Cancel and the close box keep the starting text.
         w.Quando("frmManArcSceltaDir", [](QWidget* p) {
             auto* d = static_cast<frmManArcSceltaDir*>(p);
-            d->lstDir_DblClick(d->lstDir->item(0));  // ".."
+            d->lstDir_DblClick(d->lstDir->item(d->lstDir->currentRow() - 1));  // the folder above
             d->cmdAnnulla->click();
         });
         f.cmdDirArc->click();
@@ -152,6 +152,30 @@ private slots:
         QCOMPARE(w.Rimaste(), 0);
         QCOMPARE(w.Nomi().size(), 3);
         QCOMPARE(w.Viste()[0].Titolo, QString("Selezione directory"));
+    }
+
+    // A folder with no folders in it still shows where it is: the branch from
+    // its volume's root down to it, itself current, each a step further in.
+    void sceltaMostraDoveSi() {
+        const QString vuota = QDir::cleanPath(NuovaCartella());
+        frmManArcSceltaDir& d = frmManArcSceltaDir::Istanza();
+        d.setPath(vuota + '/');
+        QStringList attese;
+        for (QDir su(vuota);; su.cdUp()) {
+            attese.prepend(su.isRoot() ? su.absolutePath() : su.dirName());
+            if (su.isRoot() || su.absolutePath() == d.cboDrive->currentData().toString()) break;
+        }
+        QStringList viste;
+        for (int i = 0; i < d.lstDir->count(); ++i) viste << d.lstDir->item(i)->text();
+        QCOMPARE(viste, attese);
+        QCOMPARE(d.lstDir->currentRow(), attese.size() - 1);
+        QVERIFY(d.lstDir->currentItem()->isSelected());
+        // The volume's root, one double click away.
+        d.lstDir_DblClick(d.lstDir->item(0));
+        QCOMPARE(d.CartellaLista(), d.cboDrive->currentData().toString());
+        QCOMPARE(d.lstDir->currentRow(), 0);
+        QVERIFY(d.lstDir->count() > 1);
+        frmManArcSceltaDir::Scarica();
     }
 
     void sceltaDaCartellaIllegibile() {

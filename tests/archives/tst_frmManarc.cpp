@@ -24,6 +24,7 @@
 #include "startup/FileCartelle.h"
 #include "startup/modIni.h"
 #include "tests/archives/Prove.h"
+#include "tests/support/altroutente.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
@@ -88,6 +89,31 @@ private slots:
     void cleanup() {
         frmManarc::Scarica();
         win::ImpostaCartellaProgramma(CartellaProgramma());
+    }
+
+    // What a killed writer left in the folder is removed when the manager
+    // lists it (a change of code that did not complete, told); a private
+    // file that another instance still writes is not.
+    void fileAbbandonati() {
+        Copione c;
+        Finestre w;
+        const QString cartella = NuovaCartella();
+        QVERIFY(QFile::copy(CopiaMaster(), cartella + "Casa.zoq"));
+        const QString codice = cartella + ".Casa.zoq.codice.zoqtmp00112233445566ff";
+        const QString copia = cartella + ".zoq-copia-zoqtmpAbc123";
+        for (const QString& p : {codice, copia}) FileDiBytes(p, 4096);
+        ScrittorePrivatoVivo vivo(cartella + ".Casa.zoz.zoqtmpViv123");
+        QVERIFY(vivo.Pronto());
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        frmManarc& f = Manager(cartella);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Il codice d'accesso dell'archivio " + cartella +
+                     "Casa.zoq non è stato cambiato: il programma è stato interrotto mentre lo "
+                     "cambiava. L'archivio è rimasto com'era, con il codice d'accesso che aveva "
+                     "prima.");
+        QCOMPARE(Elenco(f), QStringList{"Casa.zoq"});
+        QCOMPARE(FileDi(cartella), (QStringList{".Casa.zoz.zoqtmpViv123", "Casa.zoq"}));
+        QCOMPARE(c.Conta("MsgBox"), 1);
     }
 
     void cartellaVuota() {
@@ -356,6 +382,23 @@ private slots:
         QVERIFY(!InChiaro(cartella + "Copia.zoq"));
     }
 
+    // The duplicate of an archive another member of the family put in the
+    // shared folder, open to everyone: the user's alone.
+    void duplicaDiUnAltroUtente() {
+        AltroUtente altro;
+        ZOQ_RICHIEDI_UTENTE(altro);
+        Copione c;
+        const QString cartella = altro.CartellaDelGruppo();
+        QVERIFY(altro.CreaFile(cartella + "Suo.zoq", Contenuto(CopiaMaster()), 0666));
+        frmManarc& f = Manager(cartella);
+        f.SelezionaFile("Suo.zoq");
+        c.Rispondi("ChiediTesto", "Copia");
+        f.cmdDuplica->click();
+        QCOMPARE(Selezione(f), QString("Copia.zoq"));
+        QCOMPARE(Modo(cartella + "Copia.zoq"), 0600);
+        QVERIFY(!altro.PuoLeggere(cartella + "Copia.zoq"));
+    }
+
     // A new or duplicated archive that the disk has no room for is refused
     // before a byte is written, naming the file that was to be made.
     void nuovoEDuplicaSuUnDiscoPieno_data() {
@@ -481,17 +524,31 @@ private slots:
         QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT sum(Usc) FROM T_Mov").toInt(), 4000);
     }
 
+    // A plain archive's journal is rolled back by the copy; a coded one's
+    // waits for the opening with the code: the copy is refused until then.
+    void journalDiUnoScrittoreInterrotto_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("in chiaro") << QString();
+        QTest::newRow("con codice") << QString("ABC");
+    }
     void journalDiUnoScrittoreInterrotto() {
+        QFETCH(QString, codice);
         Copione c;
         const QString cartella = NuovaCartella();
-        ArchivioInterrotto(cartella + "Casa.zoq", "ABC");
+        ArchivioInterrotto(cartella + "Casa.zoq", codice);
         frmManarc& f = Manager(cartella);
         c.Rispondi("ChiediTesto", "Copia");
+        if (!codice.isEmpty()) {
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            f.cmdDuplica->click();
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioInUso);
+            QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Casa.zoq-journal"}));
+            return;
+        }
         f.cmdDuplica->click();
         QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Copia.zoq"}));
-        QCOMPARE(Integrita(cartella + "Copia.zoq", "ABC"), QString("ok"));
-        QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT COUNT(*) FROM T_Agenda", "ABC").toInt(),
-                 3000);
+        QCOMPARE(Integrita(cartella + "Copia.zoq"), QString("ok"));
+        QCOMPARE(ValoreDi(cartella + "Copia.zoq", "SELECT COUNT(*) FROM T_Agenda").toInt(), 3000);
         QCOMPARE(c.Chiamate("MsgBox").size(), 0);
     }
 };

@@ -363,19 +363,23 @@ private slots:
         QCOMPARE(f.size(), QSize(467, 119));
     }
 
+    // The question is Italian in either language, as its box's buttons are.
     void esc_data() {
         QTest::addColumn<QString>("conferma");
+        QTest::addColumn<QString>("lingua");
         QTest::addColumn<QList<int>>("risposte");
         QTest::addColumn<bool>("chiusa");
-        QTest::newRow("no") << "1" << QList<int>{Pulsante_No} << false;
-        QTest::newRow("si") << "1" << QList<int>{Pulsante_Si} << true;
-        QTest::newRow("senza domanda") << "0" << QList<int>{} << true;
+        QTest::newRow("no") << "1" << LINGUA_ITALIANO << QList<int>{Pulsante_No} << false;
+        QTest::newRow("si") << "1" << LINGUA_ITALIANO << QList<int>{Pulsante_Si} << true;
+        QTest::newRow("senza domanda") << "0" << LINGUA_ITALIANO << QList<int>{} << true;
+        QTest::newRow("in inglese") << "1" << LINGUA_INGLESE << QList<int>{Pulsante_No} << false;
     }
     void esc() {
         QFETCH(QString, conferma);
+        QFETCH(QString, lingua);
         QFETCH(QList<int>, risposte);
         QFETCH(bool, chiusa);
-        Azzera_Impostazioni({{"Chiedi_conferma_esc", conferma}});
+        Azzera_Impostazioni({{"Chiedi_conferma_esc", conferma}, {"Lingua_attuale", lingua}});
         auto a = Avvia();
         TfrmCalcolatrice& f = *a->Finestra;
         Messaggi m;

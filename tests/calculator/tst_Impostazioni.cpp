@@ -1,9 +1,15 @@
 // The user's settings in the current user's store: defaults without a file,
 // bad stored values, the round trip at the store's key paths, the file's
-// permissions.
+// permissions and its folder's.
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "calculator/Configurazione.h"
@@ -202,6 +208,40 @@ private slots:
         // A second save rewrites the same file, still the user's alone.
         Salva_Impostazioni(letto, c);
         QVERIFY(Solo_Utente(file));
+    }
+
+    // The store's folder is the user's alone: made 0700, narrowed to 0700
+    // when an earlier version made it 0755; a link there (settings kept
+    // elsewhere) is written through, the folder it names left as it is.
+    void cartellaDelloStore() {
+        const QString file = Radice_Registro::Percorso_File();
+        const QString cartella = QFileInfo(file).absolutePath();
+        const auto modo = [](const QString& p) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+        };
+        const TConfigurazione c = Configurazione();
+        TImpostazioni imp;
+        QVERIFY(QDir(cartella).removeRecursively());
+        Salva_Impostazioni(imp, c);
+        QCOMPARE(modo(cartella), 0700u);
+        QVERIFY(Solo_Utente(file));
+
+        QVERIFY(::chmod(QFile::encodeName(cartella).constData(), 0755) == 0);
+        Salva_Impostazioni(imp, c);
+        QCOMPARE(modo(cartella), 0700u);
+
+        QTemporaryDir altrove;
+        QVERIFY(::chmod(QFile::encodeName(altrove.path()).constData(), 0755) == 0);
+        QVERIFY(QDir(cartella).removeRecursively());
+        QVERIFY(QFile::link(altrove.path(), cartella));
+        const auto via = qScopeGuard([&] {
+            QFile::remove(cartella);
+            QDir().mkpath(cartella);
+        });
+        Salva_Impostazioni(imp, c);
+        QVERIFY(QFileInfo::exists(altrove.path() + "/VobraCalc.ini"));
+        QCOMPARE(modo(altrove.path()), 0755u);
     }
 
     // A store file far beyond any real one is neither read nor written:

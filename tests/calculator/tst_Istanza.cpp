@@ -1,8 +1,10 @@
 // One calculator per user: a second zoqcalc hands over to the running one,
 // which comes forward, and ends; a socket left by a killed copy is taken
-// anew; the socket's folder is the user's alone.
+// anew; the socket's folder is the user's alone, and a link another user
+// put in its place is neither followed nor changed.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "calculator/Istanza.h"
 #include "tests/calculator/Calcolatrice.h"
 #include "tests/calculator/Prova.h"
+#include "tests/support/altroutente.h"
 
 using namespace calctest;
 
@@ -84,6 +87,59 @@ private slots:
             QCOMPARE(QFileInfo(Istanza_Unica::Percorso_Socket()).absolutePath(), scelta);
         }
         QVERIFY(QDir(altrove.path()).isEmpty());
+    }
+
+    // Started with no runtime folder (su, cron), in a shared temporary
+    // folder where another user put a link at zoqcalc-<uid> to one of the
+    // user's folders or files: zoqcalc listens in the user's own cache
+    // folder, and neither the link nor what it names is changed.
+    void collegamentoDiUnAltro_data() {
+        QTest::addColumn<bool>("cartella");
+        QTest::newRow("a una cartella") << true;
+        QTest::newRow("a un file") << false;
+    }
+    void collegamentoDiUnAltro() {
+        QFETCH(bool, cartella);
+        zoqtest::AltroUtente altro;
+        if (!altro.Riuscito()) QSKIP("a second user needs root");
+        const auto modo = [](const QString& p) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+        };
+        QTemporaryDir condivisa, nostra;
+        QVERIFY(::chmod(QFile::encodeName(condivisa.path()).constData(), 01777) == 0);
+        const QString bersaglio = nostra.path() + (cartella ? "/dati" : "/dati.txt");
+        if (cartella) {
+            QVERIFY(QDir().mkdir(bersaglio));
+        } else {
+            QFile f(bersaglio);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const mode_t prima = cartella ? 0755 : 0644;
+        QVERIFY(::chmod(QFile::encodeName(bersaglio).constData(), prima) == 0);
+        const QString nome = condivisa.path() + "/zoqcalc-" + QString::number(::getuid());
+        QVERIFY(altro.Esegui("ln", {"-s", bersaglio, nome}));
+
+        QProcess calcolatrice;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove("XDG_RUNTIME_DIR");
+        ambiente.insert("TMPDIR", condivisa.path());
+        calcolatrice.setProcessEnvironment(ambiente);
+        calcolatrice.start(ZOQCALC_PROGRAMMA, {});
+        QVERIFY(calcolatrice.waitForStarted());
+        const QString propria = qEnvironmentVariable("XDG_CACHE_HOME") + "/zoqcalc-temp";
+        const auto fine = qScopeGuard([&] {
+            calcolatrice.kill();
+            calcolatrice.waitForFinished();
+            QFile::remove(propria + "/istanza");
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(propria + "/istanza").exists(), 5000);
+        QCOMPARE(modo(propria), 0700u);
+        QCOMPARE(modo(bersaglio), prima);
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(nome).constData(), &st) == 0 && S_ISLNK(st.st_mode));
+        QCOMPARE(st.st_uid, altro.Uid());
+        if (cartella) QVERIFY(QDir(bersaglio).isEmpty());
     }
 
     void secondoAvvio() {

@@ -9,6 +9,7 @@
 
 #include "contacts/frmStrRubrica.h"
 #include "tests/contacts/Rubrica.h"
+#include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
@@ -92,6 +93,26 @@ private slots:
         r.db().Execute("DELETE FROM T_Rubrica WHERE Desc<>'Rossi'");
         Esporta(f, c, file);
         QCOMPARE(Leggi(file), "\"Rossi\"" + vuoti + "\r\n");
+    }
+
+    // The file it replaces keeps its mode when it is the user's own; a coded
+    // archive's entries, in clear in the file, are for the user alone.
+    void modoDelFile() {
+        Rubrica r;
+        r.Voce("Rossi");
+        frmStrRubrica& f = r.Apri();
+        zoqtest::Copione c;
+        const QString file = zoqtest::NuovoPercorso(".txt");
+        QVERIFY(zoqtest::ScriviFile(file, "prima"));
+        QVERIFY(QFile::setPermissions(
+            file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        Esporta(f, c, file);
+        QCOMPARE(int(QFile::permissions(file) & 0x7777), 0x6640);
+        r.db().NewPassword(QString(), "ABC");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Esporta(f, c, file);
+        QCOMPARE(int(QFile::permissions(file) & 0x7777), 0x6600);
     }
 
     // A value a spreadsheet program would take for a formula (a name "=...",

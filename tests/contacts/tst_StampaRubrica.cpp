@@ -187,9 +187,10 @@ private slots:
         QVERIFY(d->grd->LarghezzaColonna(1) != 4608);
     }
 
-    // One row per entry with the six telephone fields; a reference of blanks
-    // adds nothing; no lines under the entries. A second print with other
-    // choices leaves nothing of the first.
+    // One row per entry with its telephones, each number and its label on
+    // a line of their own; a reference of blanks adds nothing; no lines
+    // under the entries. A second print with other choices leaves nothing
+    // of the first.
     void minirubricaEDopo() {
         r->Voce("Pieno", kCompleta);
         r->Voce("Senza", {{"Rif", "   "}});
@@ -202,8 +203,7 @@ private slots:
         QCOMPARE(d->grd->UltimaRiga(), 3);
         QCOMPARE(d->grd->Foglio().ultimaRigaUsata(), 3);
         QCOMPARE(Colonna(1), QStringList({"Pieno Rif.: 00123", "Rif Rif.: x", "Senza"}));
-        QCOMPARE(Colonna(2),
-                 QStringList({"0212 casa   0234    333 cell", "         ", "         "}));
+        QCOMPARE(Colonna(2), QStringList({"0212 casa\n0234\n333 cell", "", ""}));
         QCOMPARE(LineeSotto(), QList<int>());
         QCOMPARE(Formato(1, 1).sopra.stile, short(1));
         QVERIFY(!Formato(1, 1).corsivo && Formato(1, 1).grassetto);
@@ -212,6 +212,35 @@ private slots:
         d->optRubComp->setChecked(true);
         QVERIFY(!Stampa().isEmpty());
         QCOMPARE(d->grd->LarghezzaColonna(1), larghezza);
+    }
+
+    // On paper the small address book gives each number a line with its
+    // label after it, under the entry's name's line, none split between
+    // two lines or two pages.
+    void minirubricaStampata() {
+        for (int i = 10; i < 40; ++i)
+            r->Voce(QString("Voce %1").arg(i),
+                    {{"tel1", QString("02123456%1").arg(i)},
+                     {"dsc1", "ufficio amministrazione"},
+                     {"tel2", QString("33312345%1").arg(i)},
+                     {"dsc2", "cellulare"},
+                     {"tel3", QString("06987654%1").arg(i)}});
+        Dialogo();
+        d->optMiniRub->setChecked(true);
+        zoqtest::Modali m;
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
+        QVERIFY(!pagine.empty());
+        QStringList righe;
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            righe << p.Testi();
+        }
+        for (int i = 10; i < 40; ++i) {
+            const QString voce = QString::number(i);
+            for (const QString& riga : {"02123456" + voce + " ufficio amministrazione",
+                                        "33312345" + voce + " cellulare", "06987654" + voce})
+                QVERIFY2(righe.contains(riga), qPrintable(riga + " in " + righe.join('|')));
+        }
     }
 
     // Every layout prints a long name whole: 86 characters wrap at blanks in

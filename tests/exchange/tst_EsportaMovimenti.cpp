@@ -3,8 +3,7 @@
 // marker, escaping, 31 columns, the target left byte-unchanged by every
 // failure, the workbook without a name, and the toolbar's month export.
 #include <sys/stat.h>
-
-#include <clocale>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
@@ -12,9 +11,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <clocale>
 
 #include "exchange/AperturaScambio.h"
 #include "exchange/EsportaMovimenti.h"
@@ -22,6 +23,7 @@
 #include "platform/ErroriSistema.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/LeggiFoglio.h"
+#include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/ColonneGriglia.h"
@@ -30,6 +32,8 @@
 #include "startup/FileCartelle.h"
 #include "startup/modUtil.h"
 #include "tests/exchange/Esportazione.h"
+#include "tests/support/altroutente.h"
+#include "tests/support/alveare.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
 #include "tests/support/guastiio.h"
@@ -41,16 +45,16 @@ using namespace zoqtest;
 namespace {
 
 const QByteArray kTestoEsempio =
-    "Data\tGruppo\tDescrizione\tEntrate\tUscite\t\r\n"
-    "15/03/2024\tAlimentari\tPane\t0\t2,5\t\r\n"
-    "16/03/2024\t<giroconto>\tGiroconto\t0\t100\t\r\n"
-    "16/03/2024\t\tGiroconto\t50\t0\t\r\n"
-    "16/03/2024\t\tGiroconto\t30\t0\t\r\n"
-    "16/03/2024\t\tGiroconto\t20\t0\t\r\n"
-    "17/03/2024\tAlimentari\t<b>&\t1,25\t0\t\r\n"
-    "18/03/2024\t\t'=1+1\t0\t3\t\r\n"
-    "18/03/2024\tAlimentari\t\t0\t1\t\r\n"
-    "19/03/2024\tAlimentari\tCaff\xc3\xa8 al  bar\t0\t1,2\t\r\n";
+    "\"Data\"\t\"Gruppo\"\t\"Descrizione\"\t\"Entrate\"\t\"Uscite\"\t\r\n"
+    "15/03/2024\t\"Alimentari\"\t\"Pane\"\t0\t2,5\t\r\n"
+    "16/03/2024\t\"<giroconto>\"\t\"Giroconto\"\t0\t100\t\r\n"
+    "16/03/2024\t\t\"Giroconto\"\t50\t0\t\r\n"
+    "16/03/2024\t\t\"Giroconto\"\t30\t0\t\r\n"
+    "16/03/2024\t\t\"Giroconto\"\t20\t0\t\r\n"
+    "17/03/2024\t\"Alimentari\"\t\"<b>&\"\t1,25\t0\t\r\n"
+    "18/03/2024\t\t\"'=1+1\"\t0\t3\t\r\n"
+    "18/03/2024\t\"Alimentari\"\t\t0\t1\t\r\n"
+    "19/03/2024\t\"Alimentari\"\t\"Caff\xc3\xa8 al  bar\"\t0\t1,2\t\r\n";
 
 QByteArray RigaHtml(const char* data, const char* gruppo, const char* desc, const char* ent,
                     const char* usc) {
@@ -140,6 +144,87 @@ QVector<Stile> StiliFoglio(const QByteArray& xml) {
     return xf;
 }
 
+// The cells of tab-separated lines as a spreadsheet program reads them,
+// with '"' as its quote: a field that starts with it runs to the quote that
+// is not doubled (TABs and line breaks within are its text, a doubled quote
+// one quote), any other field up to the next TAB or line end. With
+// `taglia`, blanks at both ends of a cell dropped (the "trim spaces"
+// reading).
+QList<QStringList> CelleTesto(const QByteArray& file, bool taglia) {
+    const QString t = QString::fromUtf8(file);
+    QList<QStringList> righe{{}};
+    qsizetype i = 0;
+    for (;;) {
+        QString cella;
+        if (i < t.size() && t[i] == u'"') {
+            for (++i; i < t.size(); ++i) {
+                if (t[i] != u'"') {
+                    cella += t[i];
+                } else if (i + 1 < t.size() && t[i + 1] == u'"') {
+                    cella += u'"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        }
+        while (i < t.size() && t[i] != u'\t' && t[i] != u'\r' && t[i] != u'\n') cella += t[i++];
+        righe.last() << (taglia ? cella.trimmed() : cella);
+        if (i >= t.size()) break;
+        if (t[i] == u'\t') {
+            ++i;
+            continue;
+        }
+        if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+        ++i;
+        righe << QStringList{};
+    }
+    return righe;
+}
+
+// The cells of an HTML table as a spreadsheet program reads them: the text
+// of each TD without its markup, references decoded, blanks, TABs and line
+// breaks run together into one blank and dropped at both ends.
+QList<QStringList> CelleHtml(const QByteArray& pagina) {
+    QList<QStringList> righe;
+    const QString t = QString::fromLatin1(pagina);
+    for (qsizetype i = t.indexOf("<TR>"); i >= 0; i = t.indexOf("<TR>", i + 1)) {
+        righe << QStringList{};
+        const qsizetype fine = t.indexOf("</TR>", i);
+        for (qsizetype c = t.indexOf("<TD", i); c >= 0 && c < fine; c = t.indexOf("<TD", c + 1)) {
+            const qsizetype da = t.indexOf('>', c) + 1;
+            QString grezzo = t.mid(da, t.indexOf("</TD>", da) - da);
+            grezzo.remove(QRegularExpression("<[^>]*>"));
+            QString cella;
+            for (qsizetype k = 0; k < grezzo.size(); ++k) {
+                if (grezzo[k] != u'&') {
+                    cella += grezzo[k];
+                    continue;
+                }
+                const qsizetype pv = grezzo.indexOf(';', k);
+                const QString nome = grezzo.mid(k + 1, pv - k - 1);
+                k = pv;
+                if (nome.startsWith('#'))
+                    cella += QChar(nome.mid(1).toUInt());
+                else
+                    cella += QMap<QString, QChar>{{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'},
+                                                  {"quot", u'"'}, {"nbsp", QChar(0xA0)}}
+                                 .value(nome);
+            }
+            cella.replace(QRegularExpression("[ \t\r\n\f]+"), " ");
+            righe.last() << cella.trimmed();
+        }
+    }
+    return righe;
+}
+
+// A cell a spreadsheet program evaluates: one that starts with "=", "+",
+// "-" or "@" (the import's "evaluate formulas").
+bool Valutata(const QString& cella) {
+    return !cella.isEmpty() && QStringLiteral("=+-@").contains(cella[0]);
+}
+
 class CartellaModo {
 public:
     static mode_t Di(const QString& p) {
@@ -182,8 +267,9 @@ private slots:
         e.Mov(1, QDate(2024, 3, 15), e.gruppo, "Pane", 0, 2.5);
         const QString file = e.cartella + "mov.txt";
         QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), file));
-        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\tEntrate\tUscite\t\r\n"
-                                             "15/03/2024\tPane\t0\t2,5\t\r\n"));
+        QCOMPARE(Contenuto(file),
+                 QByteArray("\"Data\"\t\"Descrizione\"\t\"Entrate\"\t\"Uscite\"\t\r\n"
+                            "15/03/2024\t\"Pane\"\t0\t2,5\t\r\n"));
         const Chiamata box = c.Ultima("MsgBox");
         QCOMPARE(box.Argomenti["testo"].toString(), QString("1 movimenti esportati!"));
         QCOMPARE(box.Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
@@ -215,11 +301,16 @@ private slots:
         QCOMPARE(c.Conta("ApriIndirizzo"), 0);
     }
 
-    // A text a spreadsheet program would take for a formula is written with
-    // a leading apostrophe in the text and HTML kinds; amounts (a negative
-    // one too) and dates are as they are. The program's own import reads
-    // the text kind, saved as .csv, back as the texts were (a TAB in a text
-    // is a blank in the text kind).
+    // A text a spreadsheet program would take for a formula, whatever blanks,
+    // line breaks or quotes stand before it, is written with a leading
+    // apostrophe in the text and HTML kinds, and every text of the text
+    // kind is quoted; amounts (a negative one too) and dates are as they
+    // are. Each file read cell by cell as a spreadsheet program reads it
+    // (the lines with their quotes, with and without blanks trimmed; the
+    // page with its blanks dropped) has every text in its own cell, none a
+    // formula, showing the text. The program's own import reads the text
+    // kind, saved as .csv, back as the texts were (a TAB or line break in a
+    // text is a blank in the text kind).
     void testiComeFormule() {
         Esportazione e;
         Copione c;
@@ -230,42 +321,76 @@ private slots:
             const char* desc;
             const char* testo;  // as the text kind writes it
             const char* html;
-            const char* letto;  // as the import reads the text kind
         } casi[] = {
-            {"=HYPERLINK(\"http://x\",\"clic\")", "'=HYPERLINK(\"http://x\",\"clic\")",
-             "'=HYPERLINK(&quot;http://x&quot;,&quot;clic&quot;)",
-             "=HYPERLINK(\"http://x\",\"clic\")"},
-            {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0",
-             "=cmd|' /C calc'!A0"},
-            {"+39 333", "'+39 333", "'+39 333", "+39 333"},
-            {"-5", "'-5", "'-5", "-5"},
-            {"@SOMMA(A1)", "'@SOMMA(A1)", "'@SOMMA(A1)", "@SOMMA(A1)"},
-            {"\t=1", " =1", "'&#9;=1", " =1"},
-            {"\r=1", " =1", "'&#13;=1", " =1"},
-            {"'=1", "''=1", "''=1", "'=1"},
-            {"'0123", "'0123", "'0123", "'0123"},
-            {"a=b", "a=b", "a=b", "a=b"},
+            {"=HYPERLINK(\"http://x\",\"clic\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"clic\"\")\"",
+             "'=HYPERLINK(&quot;http://x&quot;,&quot;clic&quot;)"},
+            {"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\"", "'=cmd|' /C calc'!A0"},
+            {"+39 333", "\"'+39 333\"", "'+39 333"},
+            {"-5", "\"'-5\"", "'-5"},
+            {"@SOMMA(A1)", "\"'@SOMMA(A1)\"", "'@SOMMA(A1)"},
+            {"\t=1", "\"' =1\"", "'&#9;=1"},
+            {"\r=1", "\"' =1\"", "'&#13;=1"},
+            {"\n=1+1", "\"' =1+1\"", "'&#10;=1+1"},
+            {"  =HYPERLINK(\"http://x\";\"clic\")",
+             "\"'  =HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\"",
+             "'  =HYPERLINK(&quot;http://x&quot;;&quot;clic&quot;)"},
+            {" +1+2", "\"' +1+2\"", "' +1+2"},
+            {"\"=1+1", "\"'\"\"=1+1\"", "'&quot;=1+1"},
+            {"\"=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")",
+             "\"'\"\"=HYPERLINK(\"\"\"\"http://x\"\"\"\";\"\"\"\"clic\"\"\"\")\"",
+             "'&quot;=HYPERLINK(&quot;&quot;http://x&quot;&quot;;&quot;&quot;clic&quot;&quot;)"},
+            {"\"abc", "\"\"\"abc\"", "&quot;abc"},
+            {"'=1", "\"''=1\"", "''=1"},
+            {"'0123", "\"'0123\"", "'0123"},
+            {"a=b", "\"a=b\"", "a=b"},
+            {"  Pane", "\"  Pane\"", "  Pane"},
         };
-        int id = 0;
-        for (const auto& k : casi) {
-            ++id;
-            e.Mov(id, QDate(2024, 3, id), 0, QString(k.desc), 0, 1);
-        }
-        e.Mov(++id, QDate(2024, 3, 20), 0, "Storno", -7.5, 0);
+        const int n = int(std::size(casi));
+        for (int i = 0; i < n; ++i)
+            e.Mov(i + 1, QDate(2024, 3, i + 1), 0, QString(casi[i].desc), 0, 1);
+        e.Mov(n + 1, QDate(2024, 4, 20), 0, "Storno", -7.5, 0);
         const QString testo = e.cartella + "mov.csv", html = e.cartella + "mov.htm";
         QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), testo));
         QVERIFY(e.Esporta(c, 3, QVariant(), QVariant(), html));
         const QList<QByteArray> righe = Contenuto(testo).split('\n');
         const QByteArray pagina = Contenuto(html);
-        const grid::FoglioLetto letto = grid::LeggiFoglio(testo);
-        for (int i = 0; i < id - 1; ++i) {
-            const auto& k = casi[i];
-            const QByteArray giorno = QDate(2024, 3, i + 1).toString("dd/MM/yyyy").toLatin1();
-            QCOMPARE(righe[i + 1], giorno + "\t" + k.testo + "\t0\t\r");
-            QVERIFY2(pagina.contains(QByteArray("<TD>") + k.html + "</TD>"), k.html);
-            QCOMPARE(letto.Cella(i + 2, 2).testo, QString::fromUtf8(k.letto));
+        const QList<QStringList> celle = CelleTesto(Contenuto(testo), false);
+        const QList<QStringList> tagliate = CelleTesto(Contenuto(testo), true);
+        const QList<QStringList> celleHtml = CelleHtml(pagina);
+        // As a spreadsheet program reads them: each text in its own cell,
+        // none a formula, showing the text.
+        QCOMPARE(celle.size(), n + 3);  // the headings, the rows, the empty end
+        QCOMPARE(celleHtml.size(), n + 2);
+        QStringList comeTesto;  // each text as the text kind keeps it
+        for (int i = 0; i < n; ++i) {
+            const QString desc = QString::fromUtf8(casi[i].desc);
+            QString t = desc;
+            for (QChar& ch : t)
+                if (ch == u'\t' || ch == u'\r' || ch == u'\n') ch = u' ';
+            comeTesto << t;
+            const QString giorno = QDate(2024, 3, i + 1).toString("dd/MM/yyyy");
+            QCOMPARE(celle[i + 1].size(), 4);
+            QCOMPARE(celle[i + 1][0], giorno);
+            QCOMPARE(celle[i + 1][2], "0");
+            // The text, or the text behind the apostrophe that keeps it one.
+            const QString cella = celle[i + 1][1], cellaHtml = celleHtml[i + 1][1];
+            QVERIFY2(cella == t || cella == "'" + t, qPrintable(cella));
+            QVERIFY2(cellaHtml == desc.simplified() || cellaHtml == ("'" + desc).simplified(),
+                     qPrintable(cellaHtml));
+            for (const QString& letta : {cella, tagliate[i + 1][1], cellaHtml})
+                QVERIFY2(!Valutata(letta), qPrintable(letta));
         }
-        QCOMPARE(righe[id], QByteArray("20/03/2024\tStorno\t-7,5\t\r"));
+        // The bytes written.
+        QCOMPARE(righe[0], QByteArray("\"Data\"\t\"Descrizione\"\t\"Entrate\"\t\r"));
+        for (int i = 0; i < n; ++i) {
+            const QByteArray giorno = QDate(2024, 3, i + 1).toString("dd/MM/yyyy").toLatin1();
+            QCOMPARE(righe[i + 1], giorno + "\t" + casi[i].testo + "\t0\t\r");
+            QVERIFY2(pagina.contains(QByteArray("<TD>") + casi[i].html + "</TD>"), casi[i].html);
+        }
+        // The program's own import.
+        const grid::FoglioLetto letto = grid::LeggiFoglio(testo);
+        for (int i = 0; i < n; ++i) QCOMPARE(letto.Cella(i + 2, 2).testo, comeTesto[i]);
+        QCOMPARE(righe[n + 1], QByteArray("20/04/2024\t\"Storno\"\t-7,5\t\r"));
         QVERIFY(pagina.contains("<TD align=\"right\">-7,5</TD>"));
     }
 
@@ -300,23 +425,23 @@ private slots:
         e.archivio.db().Execute("UPDATE T_Mov SET dtA = NULL WHERE MovID = 5");
         const QString file = e.cartella + "p.txt";
         QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), file));
-        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
-                                             "\tsenza data\t\r\n"
-                                             "31/12/2023\tdicembre\t\r\n"
-                                             "31/01/2024\tgennaio\t\r\n"
-                                             "01/02/2024\tfebbraio\t\r\n"
-                                             "01/02/2024 12:00:00\tpomeriggio\t\r\n"));
+        QCOMPARE(Contenuto(file), QByteArray("\"Data\"\t\"Descrizione\"\t\r\n"
+                                             "\t\"senza data\"\t\r\n"
+                                             "31/12/2023\t\"dicembre\"\t\r\n"
+                                             "31/01/2024\t\"gennaio\"\t\r\n"
+                                             "01/02/2024\t\"febbraio\"\t\r\n"
+                                             "01/02/2024 12:00:00\t\"pomeriggio\"\t\r\n"));
         QVERIFY(e.Esporta(c, 2, QDate(2023, 12, 31), QDate(2024, 2, 1), file));
-        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
-                                             "31/12/2023\tdicembre\t\r\n"
-                                             "31/01/2024\tgennaio\t\r\n"
-                                             "01/02/2024\tfebbraio\t\r\n"
-                                             "01/02/2024 12:00:00\tpomeriggio\t\r\n"));
+        QCOMPARE(Contenuto(file), QByteArray("\"Data\"\t\"Descrizione\"\t\r\n"
+                                             "31/12/2023\t\"dicembre\"\t\r\n"
+                                             "31/01/2024\t\"gennaio\"\t\r\n"
+                                             "01/02/2024\t\"febbraio\"\t\r\n"
+                                             "01/02/2024 12:00:00\t\"pomeriggio\"\t\r\n"));
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("4 movimenti esportati!"));
         QVERIFY(e.Esporta(c, 2, QDate(2023, 12, 31), QDate(2024, 1, 31), file));
-        QCOMPARE(Contenuto(file), QByteArray("Data\tDescrizione\t\r\n"
-                                             "31/12/2023\tdicembre\t\r\n"
-                                             "31/01/2024\tgennaio\t\r\n"));
+        QCOMPARE(Contenuto(file), QByteArray("\"Data\"\t\"Descrizione\"\t\r\n"
+                                             "31/12/2023\t\"dicembre\"\t\r\n"
+                                             "31/01/2024\t\"gennaio\"\t\r\n"));
     }
 
     void foglio() {
@@ -420,14 +545,17 @@ private slots:
             campi << QString("%1:%2:%3").arg(f.Name).arg(f.Type).arg(f.Size);
         QCOMPARE(campi, QStringList({"Data:8:8", "Gruppo:10:30", "Descrizione:10:80",
                                      "Entrate:7:8", "Uscite:7:8"}));
-        // The same values as the text kind.
-        QByteArray testo = "Data\tGruppo\tDescrizione\tEntrate\tUscite\t\r\n";
+        // The same values as the text kind (which quotes its texts).
+        QByteArray testo =
+            "\"Data\"\t\"Gruppo\"\t\"Descrizione\"\t\"Entrate\"\t\"Uscite\"\t\r\n";
         auto rs = db->OpenRecordset("SELECT * FROM Movimenti ORDER BY rowid", jet::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             for (int i = 0; i < rs->FieldCount(); ++i) {
-                QString v = NzStr(rs->Fields(i).Value());
+                const QVariant valore = rs->Fields(i).Value();
+                QString v = NzStr(valore);
                 for (QChar& ch : v)
                     if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+                if (valore.typeId() == QMetaType::QString && !v.isEmpty()) v = '"' + v + '"';
                 testo += v.toUtf8() + '\t';
             }
             testo += "\r\n";
@@ -436,7 +564,7 @@ private slots:
         db->Close();
         // The database holds the formula-like text as it is; the text kind
         // writes it with its apostrophe.
-        QCOMPARE(testo, QByteArray(kTestoEsempio).replace("\t'=1+1\t", "\t=1+1\t"));
+        QCOMPARE(testo, QByteArray(kTestoEsempio).replace("\t\"'=1+1\"\t", "\t\"=1+1\"\t"));
     }
 
     // Headings become field names: repeated ones numbered, empty ones
@@ -485,7 +613,7 @@ private slots:
         QVERIFY(e.Esporta(c, 2, QVariant(), QVariant(), e.cartella + "t.txt"));
         const QList<QByteArray> righe = Contenuto(e.cartella + "t.txt").split('\n');
         QCOMPARE(righe[1].count('\t'), 31);
-        QVERIFY(righe[0].endsWith("\tC31\t\r"));
+        QVERIFY(righe[0].endsWith("\t\"C31\"\t\r"));
 
         QVERIFY(e.Esporta(c, 0, QVariant(), QVariant(), e.cartella + "t.xlsx"));
         QStringList colonne;
@@ -620,18 +748,24 @@ private slots:
 
     // A disk that fills while the file is written: told in words naming the
     // file the user chose (never the private one it is written under), the
-    // number after them; the file as it was, nothing left beside it.
+    // number after them; the file as it was, nothing left beside it. The
+    // sheet fills the disk with no byte free, and with some room left that
+    // its package outgrows while it is written.
     void discoPieno_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("numero");
-        QTest::newRow("foglio di calcolo") << 0 << 20011;
-        QTest::newRow("database") << 1 << 3026;
-        QTest::newRow("testo") << 2 << 61;
-        QTest::newRow("html") << 3 << 61;
+        QTest::addColumn<qint64>("liberi");
+        QTest::newRow("foglio di calcolo") << 0 << 20011 << qint64(0);
+        QTest::newRow("foglio di calcolo, 4 KB liberi") << 0 << 20011 << qint64(4 << 10);
+        QTest::newRow("foglio di calcolo, 400 KB liberi") << 0 << 20011 << qint64(400 << 10);
+        QTest::newRow("database") << 1 << 3026 << qint64(0);
+        QTest::newRow("testo") << 2 << 61 << qint64(0);
+        QTest::newRow("html") << 3 << 61 << qint64(0);
     }
     void discoPieno() {
         QFETCH(int, tipo);
         QFETCH(int, numero);
+        QFETCH(qint64, liberi);
         DiscoPieno disco;
         ZOQ_RICHIEDI_DISCO(disco);
         Esportazione e;
@@ -642,7 +776,15 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("prima");
         f.close();
-        disco.Riempi(0);
+        // Rows enough that the package passes the room left (texts that do
+        // not compress).
+        if (liberi > 0)
+            e.archivio.db().Execute(
+                "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 30099) "
+                "INSERT INTO T_Mov (MovID, dtA, RisorsaID, Desc, Ent, Usc, sal, Giroconto) "
+                "SELECT i, ?, ?, hex(randomblob(20)), 0, i, '*', 0 FROM n",
+                {QDate(2024, 3, 20), e.risorsa});
+        disco.Riempi(liberi);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!EsportaMovimenti(short(tipo), QVariant(), QVariant(), file, true));
         QCOMPARE(c.Conta("MsgBox"), 1);
@@ -709,14 +851,48 @@ private slots:
         ::chmod(QFile::encodeName(file).constData(), 0640);
         e.Colonne({{"GIORNO", "Gg", "Giorno"}});
         QVERIFY(e.Esporta(c, 2, QDate(2024, 3, 15), QDate(2024, 3, 15), file));
-        QCOMPARE(Contenuto(file), QByteArray("Data\t\r\n15/03/2024\t\r\n"));
+        QCOMPARE(Contenuto(file), QByteArray("\"Data\"\t\r\n15/03/2024\t\r\n"));
         QCOMPARE(CartellaModo::Di(file), mode_t(0640));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
 
+        // A coded archive's rows are in clear in every kind of export: each
+        // is for the archive's owner alone, whatever it replaces.
         e.archivio.db().NewPassword(QString(), "ABC");
-        QVERIFY(e.Esporta(c, 1, QVariant(), QVariant(), file));
-        QCOMPARE(CartellaModo::Di(file), mode_t(0600));
+        for (int tipo : {0, 1, 2, 3}) {
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+            QVERIFY(e.Esporta(c, short(tipo), QVariant(), QVariant(), file));
+            QCOMPARE(CartellaModo::Di(file), mode_t(0600));
+        }
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.txt"});
+    }
+
+    // In a folder a family shares, a file another member put at the name
+    // (readable and writable by all), or a link to a program of the user's:
+    // the export replaces the name with a file of the user's own, with the
+    // mode a new file gets; the link's target stays as it was.
+    void fileAltruiOCollegamenti() {
+        AltroUtente altro;
+        ZOQ_RICHIEDI_UTENTE(altro);
+        Esportazione e;
+        Copione c;
+        e.Esempio();
+        const QString gruppo = altro.CartellaDelGruppo();
+        QVERIFY(altro.CreaFile(gruppo + "suo.txt", "di un altro", 0666));
+        const QString programma = e.cartella + "programma";
+        QVERIFY(ScriviFile(programma, "#!/bin/sh"));
+        ::chmod(QFile::encodeName(programma).constData(), 0755);
+        QVERIFY(QFile::link(programma, gruppo + "collegamento.htm"));
+        const mode_t nuovo = mode_t(win::ModoFileNuovo());
+        for (const auto& [tipo, nome] :
+             {std::pair{2, "suo.txt"}, std::pair{3, "collegamento.htm"}}) {
+            const QString file = gruppo + nome;
+            QVERIFY(e.Esporta(c, short(tipo), QVariant(), QVariant(), file));
+            QVERIFY(!QFileInfo(file).isSymLink());
+            QCOMPARE(CartellaModo::Di(file), nuovo);
+            QCOMPARE(QFileInfo(file).ownerId(), ::geteuid());
+        }
+        QCOMPARE(Contenuto(programma), QByteArray("#!/bin/sh"));
+        QCOMPARE(CartellaModo::Di(programma), mode_t(0755));
     }
 
     // No name: refused unless the workbook is opened afterwards, when it goes

@@ -77,6 +77,39 @@ void ServerProva::servi(QSslSocket* s) {
             r = Risposte[percorso];
         else
             r.stato = 404;
+        if (r.intestazione != RispostaProva::Intestazione::Normale) {
+            IntestazioneSenzaFine(s, r.intestazione);
+            return;
+        }
+        if (!r.rinvio.isEmpty()) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + r.rinvio +
+                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
+        if (r.pezzi > 0 || r.pezzoSenzaFine) {
+            s->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+            if (r.pezzoSenzaFine) {
+                const auto manda = [this, s] {
+                    static const QByteArray cifre(64 * 1024, '0');
+                    while (s->state() == QAbstractSocket::ConnectedState &&
+                           s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20)) {
+                        Inviati += cifre.size();
+                        s->write(cifre);
+                    }
+                };
+                connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
+                manda();
+                return;
+            }
+            for (qsizetype i = 0; i < r.corpo.size(); i += r.pezzi) {
+                const QByteArray pezzo = r.corpo.mid(i, r.pezzi);
+                s->write(QByteArray::number(pezzo.size(), 16) + ";x=1\r\n" + pezzo + "\r\n");
+            }
+            s->write("0\r\nX-Fine: 1\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
         const QByteArray frase = r.stato == 200 ? "OK" : r.stato == 404 ? "Not Found" : "Errore";
         const qint64 lunghezza = r.lunghezzaAnnunciata >= 0 ? r.lunghezzaAnnunciata : r.corpo.size();
         QByteArray testa = "HTTP/1.1 " + QByteArray::number(r.stato) + ' ' + frase;
@@ -117,6 +150,35 @@ void ServerProva::servi(QSslSocket* s) {
         s->write(r.corpo);
         s->disconnectFromHost();
     });
+}
+
+void ServerProva::IntestazioneSenzaFine(QSslSocket* s, RispostaProva::Intestazione come) {
+    const auto scrivi = [this, s](const QByteArray& b) {
+        Inviati += b.size();
+        s->write(b);
+    };
+    scrivi(come == RispostaProva::Intestazione::RigaSenzaFine ? "HTTP/1.1 200 OK\r\nX-A: "
+                                                              : "HTTP/1.1 200 OK\r\n");
+    if (come == RispostaProva::Intestazione::Lenta) {
+        auto* goccia = new QTimer(s);
+        connect(goccia, &QTimer::timeout, s, [s, scrivi] {
+            if (s->state() == QAbstractSocket::ConnectedState) scrivi("X-A: a\r\n");
+        });
+        goccia->start(100);
+        return;
+    }
+    QByteArray pezzo;
+    if (come == RispostaProva::Intestazione::RigaSenzaFine)
+        pezzo.fill('a', 64 * 1024);
+    else
+        while (pezzo.size() < 64 * 1024) pezzo += "X-A: a\r\n";
+    const auto manda = [s, scrivi, pezzo] {
+        while (s->state() == QAbstractSocket::ConnectedState &&
+               s->bytesToWrite() + s->encryptedBytesToWrite() < (1 << 20))
+            scrivi(pezzo);
+    };
+    connect(s, &QSslSocket::encryptedBytesWritten, s, manda);
+    manda();
 }
 
 }  // namespace zoqtest

@@ -26,6 +26,18 @@ struct RispostaProva {
     bool senzaFine = false;
     // The body one byte at a time, one every so many ms (0: all at once).
     int gocciaMs = 0;
+    // A header that never ends, after the status line: one field whose
+    // value has no end, fields without end, as fast as the socket drains,
+    // or one short field every 100 ms.
+    enum class Intestazione { Normale, RigaSenzaFine, RigheSenzaFine, Lenta };
+    Intestazione intestazione = Intestazione::Normale;
+    // 302 to this address instead (relative or whole).
+    QByteArray rinvio;
+    // The body in chunks of this many bytes (0: by its length), each size
+    // with an extension, and a trailer field after the last; or, with
+    // pezzoSenzaFine, a chunk's size line that never ends.
+    int pezzi = 0;
+    bool pezzoSenzaFine = false;
 };
 
 class ServerProva : public QObject {
@@ -36,10 +48,12 @@ public:
     QString Indirizzo(const QString& percorso) const;  // "https://127.0.0.1:port/..."
     QMap<QString, RispostaProva> Risposte;              // by path
     QStringList Richieste;                              // "path?query" in order
+    qint64 Inviati = 0;                                 // bytes handed to the sockets
     int Conta(const QString& percorso) const;
 
 private:
     void servi(QSslSocket* s);
+    void IntestazioneSenzaFine(QSslSocket* s, RispostaProva::Intestazione come);
     QSslServer server_;
     QSslConfiguration primaClient_;
 };

@@ -7,11 +7,12 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -21,6 +22,7 @@
 #include "guide/AperturaGuida.h"
 #include "guide/DichiarazioneAggiornamento.h"
 #include "guide/frmZumboAutoUpdate.h"
+#include "platform/ErroriSistema.h"
 #include "platform/net/Scarica.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
@@ -33,6 +35,7 @@
 #include "tests/support/archivio.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 
@@ -548,6 +551,25 @@ private slots:
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
     }
 
+    // The downloaded updater takes its name only once it is on the disk: a
+    // sync the disk refuses is told naming the file, and no updater is kept.
+    void sincroniaFallita() {
+        if (!NelGuasto())
+            return VerificaNelGuasto("tst_frmZumboAutoUpdate", "sincroniaFallita", "update.ex_",
+                                     "fsync");
+        Aggiornamento a;
+        a.Risposta("05.18.01");
+        a.Programma(a.programma);
+        a.Rispondi(win::Pulsante::Si);
+        a.Ok(2);
+        QCOMPARE(a.Avvia(), QString());
+        QCOMPARE(a.Messaggi(),
+                 (QStringList{kOfferta,
+                              TestoGuasto(GuastoSistema::ScritturaFallita, a.dati + "update.ex_"),
+                              kInterruzione}));
+        QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
+    }
+
     // No downloads nothing and still opens the page; Manuale opens its
     // address; a long path is shortened.
     void altriPercorsi() {
@@ -654,6 +676,81 @@ private slots:
         QVERIFY(!a.bloccata);
         QCOMPARE(a.Messaggi(), (QStringList{messaggio, kNonDisponibili}));
         QVERIFY(!a.Esiste("autoupd.ini"));
+    }
+
+    // A header without end, in one line or in many, is cut off once it
+    // passes 64 KB, long before the whole transfer's time; one that comes
+    // too slowly at its own time (lowered here to 2 s). Either is told
+    // naming the server, and nothing is kept.
+    void intestazioneSenzaFine_data() {
+        QTest::addColumn<int>("come");
+        QTest::addColumn<QString>("motivo");
+        const QString oltre = "ha inviato un'intestazione di risposta di oltre 64 KB";
+        QTest::newRow("una riga senza fine")
+            << int(RispostaProva::Intestazione::RigaSenzaFine) << oltre;
+        QTest::newRow("righe senza fine")
+            << int(RispostaProva::Intestazione::RigheSenzaFine) << oltre;
+        QTest::newRow("lenta") << int(RispostaProva::Intestazione::Lenta)
+                               << "non ha completato l'intestazione della risposta entro 2 secondi";
+    }
+    void intestazioneSenzaFine() {
+        QFETCH(int, come);
+        QFETCH(QString, motivo);
+        Aggiornamento a;
+        a.server.Risposte["/autoupd.asp"].intestazione = RispostaProva::Intestazione(come);
+        a.Ok(2);
+        QElapsedTimer tempo;
+        tempo.start();
+        QCOMPARE(a.Avvia([](frmZumboAutoUpdate* f) { f->Inet->TempoIntestazioneMs = 2000; }),
+                 QString());
+        QVERIFY(!a.bloccata);
+        QVERIFY2(tempo.elapsed() < 10000, qPrintable(QString::number(tempo.elapsed())));
+        const QString server = a.server.Indirizzo("").section('/', 2, 2);
+        QCOMPARE(a.Messaggi(), (QStringList{"Il server " + server + " " + motivo +
+                                                ": lo scaricamento è stato interrotto.",
+                                            kNonDisponibili}));
+        QVERIFY(!a.Esiste("autoupd.ini"));
+        // What the server could send meanwhile: what the sockets hold.
+        QVERIFY2(a.server.Inviati < 64 * 1024 * 1024, qPrintable(QString::number(a.server.Inviati)));
+    }
+
+    // The reply in chunks (each with an extension, a trailer after them) or
+    // through a redirection reads as the plain one; a redirection to http,
+    // and a chunk's size line without end, are refused naming the server.
+    void formeDellaRisposta_data() {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("motivo");  // "": the reply read
+        QTest::newRow("a pezzi") << "pezzi" << "";
+        QTest::newRow("rinviata") << "rinvio" << "";
+        QTest::newRow("rinviata a http") << "http"
+                                         << "ha rinviato la richiesta a un indirizzo non sicuro";
+        QTest::newRow("pezzo senza fine") << "senza fine"
+                                          << "ha inviato un corpo della risposta non valido";
+    }
+    void formeDellaRisposta() {
+        QFETCH(QString, forma);
+        QFETCH(QString, motivo);
+        Aggiornamento a;
+        a.Risposta("05.18.00");
+        RispostaProva& r = a.server.Risposte["/autoupd.asp"];
+        if (forma == "pezzi") r.pezzi = 7;
+        if (forma == "rinvio") {
+            a.server.Risposte["/vera.asp"] = r;
+            r.rinvio = "/vera.asp";
+        }
+        if (forma == "http") r.rinvio = "http://127.0.0.1:9/autoupd.asp";
+        if (forma == "senza fine") r.pezzoSenzaFine = true;
+        a.Ok(motivo.isEmpty() ? 1 : 2);
+        QCOMPARE(a.Avvia(), QString());
+        QVERIFY(!a.bloccata);
+        const QString server = a.server.Indirizzo("").section('/', 2, 2);
+        const QStringList attesi =
+            motivo.isEmpty() ? QStringList{kNonNecessario}
+                             : QStringList{"Il server " + server + " " + motivo +
+                                               ": lo scaricamento è stato interrotto.",
+                                           kNonDisponibili};
+        QCOMPARE(a.Messaggi(), attesi);
+        QCOMPARE(a.server.Conta("/vera.asp"), forma == "rinvio" ? 1 : 0);
     }
 
     // The reply is not signed: its page is opened only when it is a web page.

@@ -91,6 +91,27 @@ private slots:
             }
     }
 
+    // A page that goes on with a category's sub-categories starts with its
+    // type's heading and the category's name.
+    void intestazioniRipetute() {
+        Copione c;
+        ArchivioGruppi a;
+        for (int i = 1; i <= 90; ++i) a.Sottogruppo(a.autom, QString("Ricambio %1").arg(i));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        frmVarElencoGruppi f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        Modali m;
+        const auto pagine = PagineDellaStampa(m, *f.grd, [&] { f.cmdStampa->click(); });
+        QVERIFY(pagine.size() > 1);
+        for (size_t i = 1; i < pagine.size(); ++i) {
+            const QStringList testi = pagine[i].Testi();
+            QCOMPARE(testi.mid(0, 2), QStringList({"USCITE", "Auto"}));
+            QVERIFY(testi.value(2).startsWith("    "));
+        }
+    }
+
     void senzaGruppi() {
         Copione c;
         ArchivioAperto a;

@@ -3,7 +3,6 @@
 #include "archives/RiorganizzazioneArchivio.h"
 #include "planner/Scadenze.h"
 #include "register/ScritturaMovimenti.h"
-#include "register/modMov.h"
 #include "startup/DatiArchivio.h"
 
 #include <QComboBox>
@@ -138,15 +137,8 @@ QList<int> Scadenzario::MovID(int id) {
 }
 
 void Scadenzario::Salda(int movID) {
-    ScritturaMovimenti s;
-    jet::Recordset& mov = *DatiArchivio().rsMov;
-    QVERIFY(TrovaMov(movID));
-    TotaliADD(mov, 1, false);
-    mov.Edit();
-    mov["sal"] = QString("*");
-    mov.Update();
-    mov.setBookmark(mov.LastModified());
-    TotaliADD(mov, 0, false);
+    ScritturaMovimenti s({.totaliMostrati = false, .limiti = false});
+    QVERIFY(s.Modifica(movID, [](jet::Recordset& mov) { mov["sal"] = QString("*"); }));
     s.Commit();
 }
 

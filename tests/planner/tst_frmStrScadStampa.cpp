@@ -118,9 +118,10 @@ private slots:
         QCOMPARE(g, stampa_->grdMov);
         QCOMPARE(righe.size(), 16);
         QCOMPARE(righe[0], QString("Scadenza|Affitto|||||"));
-        QCOMPARE(righe[1], QString("Importo|100,00 EUR      Rif. R1|||Contr.||c"));
+        QCOMPARE(righe[1], QString("Importo|100,00 EUR|||Contr.||c"));
         QCOMPARE(righe[2], QString("Gruppo|Stipendio|||Sottogruppo||"));
         QCOMPARE(righe[3], QString("Risorsa|Banca|||Modalità||"));
+        QCOMPARE(righe[5], QString("Rif.|R1|||||"));
         QCOMPARE(righe[6], QString("Ricorrenza|Dal 10/01/2024 per 3 volte ogni 1 mesi il 10|||||"));
         QCOMPARE(righe[9], QString("Data|||Importo|S||"));
         QCOMPARE(righe[10], QString("Mercoledi|10/01/2024|EUR|100,00|||"));
@@ -296,7 +297,14 @@ private slots:
         QCOMPARE(pagine[0].Attraversati(), QStringList());
         const QString testo = pagine[0].Testi().join(' ');
         QVERIFY2(testo.contains(nome), qPrintable(testo));
-        if (!giroconto) QVERIFY(pagine[0].Trova("RIF-MUTUO-0001"));
+        if (!giroconto) {
+            // The reference on a row of its own, beside its label.
+            const TestoStampato* rif = pagine[0].Trova("RIF-MUTUO-0001");
+            QVERIFY(rif);
+            QCOMPARE(rif->testo, QString("RIF-MUTUO-0001"));
+            QVERIFY2(pagine[0].Accanto(*rif).contains("Rif."),
+                     qPrintable(pagine[0].Accanto(*rif).join('|')));
+        }
         QVERIFY(testo.contains(giroconto ? "Conto corrente Banca Popolare" : "Banca Popolare"));
         if (giroconto) QVERIFY(testo.contains("Libretto di risparmio postale"));
         QVERIFY(!pagine[0].Testi().contains("Giorno"));

@@ -227,6 +227,93 @@ private slots:
         QCOMPARE(descrizioni, 28);
     }
 
+    // Names at their longest part the columns over bands: the account, its
+    // currency and the amount stay on one band, "Totale" beside its figure.
+    void stampaNomiLunghi() {
+        Archivio x;
+        const QString gruppo = QString("Manutenzione straordinaria tet").left(30);
+        x.a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)", {gruppo});
+        const int g = x.a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        const int usd = x.a.Valore("SELECT ValutaID FROM T_Valute WHERE Valuta='USD'").toInt();
+        const QString conto = QString("Conto corrente cointestato USA").left(30);
+        const int risorsa = x.Risorsa(conto, usd);
+        for (int i = 1; i <= 5; ++i) {
+            x.Mov(risorsa, {2024, 3, i}, 0, 1000 * i, QVariant(), 0,
+                  QString("Rata del mutuo con gli interessi del trimestre %1").arg(i));
+            x.a.db().Execute("UPDATE T_Mov SET GruppoID=? WHERE MovID=(SELECT max(MovID) FROM T_Mov)",
+                             {g});
+        }
+        Copione c;
+        Modali modali;
+        frmStrScadenzeMese& f = Apri(3, 2024);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        const auto pagine = PagineDellaStampa(modali, *f.grd, [&] { f.cmdStampa->click(); });
+        int importi = 0;
+        for (const PaginaStampata& p : pagine)
+            for (const TestoStampato& t : p.testi) {
+                if (!t.testo.startsWith('-')) continue;
+                ++importi;
+                const QStringList accanto = p.Accanto(t);
+                QVERIFY2(accanto.contains("Totale") ||
+                             (accanto.contains(conto) && accanto.contains("USD")),
+                         qPrintable(t.testo + ": " + accanto.join('|')));
+                if (t.testo == "-15.000,00") QVERIFY(accanto.contains("Totale"));
+            }
+        QCOMPARE(importi, 5 + 1);
+    }
+
+    // Upright, with names at their longest, the first band of columns
+    // carries the amounts: the date, category and sub-category never take
+    // pages of their own without a figure, and every amount stands beside
+    // its date, category, sub-category and account.
+    void primaBandaConImporti() {
+        Archivio x;
+        x.a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)",
+                         {QString("Manutenzione straordinaria tet")});
+        const int gruppo = x.a.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        x.a.db().Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES (?, ?)",
+                         {QString("Riparazione straordinaria del"), gruppo});
+        const int conto =
+            x.Risorsa("Conto corrente cointestato Ban", DatiArchivio().IDValutaPrincipale);
+        for (int g = 1; g <= 10; ++g) {
+            x.Mov(conto, {2024, 3, g}, 0, 1000 * g + 0.5, QVariant(), 0,
+                  "Rata del mutuo per la casa al mare con gli interessi del trimestre");
+            x.a.db().Execute(
+                "UPDATE T_Mov SET GruppoID=?, SottogruppoID=(SELECT "
+                "max(SottogruppoID) FROM T_Sottogruppi) WHERE MovID=(SELECT "
+                "max(MovID) FROM T_Mov)",
+                {gruppo});
+        }
+        Copione c;
+        Modali modali;
+        frmStrScadenzeMese& f = Apri(3, 2024);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        // (turned, as it is offered, it fits the page's width)
+        const auto pagine = PagineDellaStampa(
+            modali, *f.grd, [&] { f.cmdStampa->click(); },
+            [](frmStampaGrid& s) { s.optVert->setChecked(true); });
+        QVERIFY(!pagine.empty() && pagine[0].Trova("Importo") && pagine[0].Trova("Sottogruppo"));
+        int importi = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QCOMPARE(p.Sovrapposti(), QStringList());
+            for (const TestoStampato& t : p.testi) {
+                if (!t.testo.startsWith('-')) continue;
+                ++importi;
+                const QString accanto = p.Accanto(t).join(' ');
+                if (accanto.contains("Totale")) continue;
+                QVERIFY2(accanto.contains("/03/") && accanto.contains("Manutenzione") &&
+                             accanto.contains("Riparazione") && accanto.contains("Conto corrente"),
+                         qPrintable(t.testo + ": " + accanto));
+            }
+        }
+        QCOMPARE(importi, 10 + 1);
+    }
+
     // "Scadenze" to a PDF, the spreadsheet file opened through the desktop,
     // the placement kept after Escape, F1 on page 85.
     void stampaEsportazioneUscita() {

@@ -274,11 +274,14 @@ private slots:
         QCOMPARE(f.grd->TestoCella(1, 3), QString("12,00"));
     }
 
-    // A value that is no amount (typed "1.234,56" arrives as "1,234,56";
-    // a pasted text; a number no value can be, which would stop the total
-    // being one) or one typed with more decimals than the sheet keeps (its
-    // own decimals, not the archive's) is refused, never emptied: the edit
-    // stays open on it, selected.
+    // A value is read as the register reads an amount, with the sheet's own
+    // decimals (not the archive's): typed, "." becomes the decimal
+    // separator, so "1.234,56" arrives as "1,234,56" and "10.250" as
+    // "10,250"; pasted, "." groups thousands. What is no amount (a pasted
+    // text, a number no value can be, which would stop the total being one)
+    // or has more decimals than the sheet keeps is refused with the
+    // register's message, never emptied nor stored as 0: the edit stays
+    // open on it, selected.
     void decimaliDelValore_data() {
         QTest::addColumn<int>("decimali");
         QTest::addColumn<QString>("testo");
@@ -305,6 +308,16 @@ private slots:
                                     << "1,005";
         QTest::newRow("10.250, tre") << 3 << "10.250" << false << ""
                                      << "10,250";
+        QTest::newRow("10.250, due") << 2 << "10.250" << false << "10,250"
+                                     << "";
+        QTest::newRow("pasted 10.250") << 2 << "10.250" << true << ""
+                                       << "10.250,00";
+        QTest::newRow("pasted 1.234,56") << 2 << "1.234,56" << true << ""
+                                         << "1.234,56";
+        QTest::newRow("pasted 1.000") << 2 << "1.000" << true << ""
+                                      << "1.000,00";
+        QTest::newRow("pasted 1,005") << 2 << "1,005" << true << "1,005"
+                                      << "";
         QTest::newRow("pasted, no number") << 2 << "12 euro" << true << "12 euro"
                                            << "";
         for (const QString& t : {"1" + QString(310, '0'), QString("1e400"), QString("nan"),
@@ -327,7 +340,7 @@ private slots:
             f.grd->SelezionaArea(1, 3, 1, 3);
             f.grd->IniziaModifica(true, true, false);
             f.grd->Editor()->setText(testo);
-            QVERIFY(!f.grd->TerminaModifica());
+            QCOMPARE(f.grd->TerminaModifica(), !mostrato.isEmpty());
         } else {
             Scrivi(f, 1, 3, testo);
         }
@@ -336,7 +349,7 @@ private slots:
             QCOMPARE(f.grd->TestoCella(1, 3), mostrato);
             return;
         }
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Valore non valido!"));
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), QString("Importo non valido!"));
         QVERIFY(f.grd->InModifica());
         QCOMPARE(f.grd->Editor()->text(), editor);
         QCOMPARE(f.grd->Editor()->selectedText(), editor);
@@ -344,6 +357,36 @@ private slots:
         QVERIFY(!f.grd->InModifica());
         QCOMPARE(f.grd->TestoCella(1, 3), QString());
         QVERIFY(inModifica(f));
+    }
+
+    // A line whose value was never typed keeps none: stored without a value,
+    // shown again as an empty cell, out of the total; a 0 typed stays 0.
+    void valoreVuotoNonZero() {
+        Schede s;
+        Copione c;
+        frmStrSchedeLibere& f = s.Apri();
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Spese");
+        f.cboDec->setCurrentIndex(2);
+        Scrivi(f, 1, 2, "Dentista");
+        Scrivi(f, 2, 2, "Omaggio");
+        Scrivi(f, 2, 3, "0");
+        Scrivi(f, 3, 2, "Pane");
+        Scrivi(f, 3, 3, "3,5");
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        const auto valore = [&s](int r) {
+            return s.a.Valore("SELECT valore FROM T_SchedeLibereRighe WHERE row = ?", {r});
+        };
+        QVERIFY(valore(1).isNull());
+        QVERIFY(!valore(2).isNull());
+        QCOMPARE(valore(2).toDouble(), 0.0);
+        QCOMPARE(valore(3).toDouble(), 3.5);
+        // The sheet as stored, shown again.
+        QCOMPARE(f.grd->TestoCella(1, 2), QString("Dentista"));
+        QCOMPARE(f.grd->TestoCella(1, 3), QString());
+        QCOMPARE(f.grd->TestoCella(2, 3), QString("0,00"));
+        QCOMPARE(f.panTot->text().trimmed(), QString("3,50"));
     }
 
     // A value stands as read when its edit ends, never its text read again:
@@ -403,7 +446,7 @@ private slots:
                      .date(),
                  QDate(2024, 3, 3));
         QCOMPARE(s.Righe("Data IS NULL"), 2);
-        QCOMPARE(s.Righe("row = 2 AND Desc = 'solo testo' AND valore = 0"), 1);
+        QCOMPARE(s.Righe("row = 2 AND Desc = 'solo testo' AND valore IS NULL"), 1);
         QCOMPARE(s.Righe("row = 4 AND Desc = '' AND valore = 7"), 1);
         // Shown again as stored: one spare row after the last line.
         QCOMPARE(f.grd->UltimaRiga(), 5);
@@ -688,6 +731,46 @@ private slots:
         const QString testo = p.Testi().join(' ');
         QVERIFY2(testo.contains("Totale Importo: -3.703.515,90 x 2 ="), qPrintable(testo));
         QVERIFY(testo.contains("Totale scheda SPESE"));
+    }
+
+    // Descriptions at their longest (100 characters) wrap within the page:
+    // every page holds the dates, descriptions and values side by side, no
+    // value on a band of its own.
+    void stampaDescrizioniLunghe() {
+        Schede s;
+        const qint32 id = s.Scheda("Casa", 2);
+        const QString lunga = QString("Rata del mutuo per la casa di via Garibaldi ").repeated(14);
+        for (int r = 1; r <= 3; ++r)
+            s.Riga(id, r, QDate(2026, r, 10), QString::number(r) + " " + lunga.left(98),
+                   1000 * r + 0.25);
+        frmStrSchedeLibere& f = s.Apri();
+        Copione c;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        c.Stampante = &pdf;
+        std::vector<zoqtest::PaginaStampata> pagine;
+        QTimer::singleShot(0, [&] {
+            frmStampaGrid& g = frmStampaGrid::Istanza();
+            g.PreparaStampa();
+            pagine = zoqtest::PagineStampate(*f.grd);
+            g.cmdEsci_Click();
+        });
+        f.cmdStampa->click();
+        QVERIFY(!pagine.empty());
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            QVERIFY2(p.Trova("Rata del mutuo"), qPrintable(p.Testi().join(' ')));
+        }
+        for (int r = 1; r <= 3; ++r) {
+            const QString valore = QString("%1.000,25").arg(r);
+            const zoqtest::PaginaStampata* su = nullptr;
+            for (const zoqtest::PaginaStampata& p : pagine)
+                if (p.Trova(valore)) su = &p;
+            QVERIFY2(su, qPrintable(valore));
+            const QString accanto = su->Accanto(*su->Trova(valore)).join(' ');
+            QVERIFY2(accanto.contains("Rata del mutuo") && accanto.contains(QString("%1/2026").arg(r, 2, 10, QChar('0'))),
+                     qPrintable(accanto));
+        }
     }
 
     // Export, placement and help.

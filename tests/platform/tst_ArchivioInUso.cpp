@@ -1,7 +1,7 @@
 // Is an archive used by anyone else? Every user of ours is seen, exclusive
 // or shared (also between writes), and another program's write in
-// progress; a journal left by a writer that died is rolled back on the way,
-// also without the access code.
+// progress; a journal left by a writer that died is rolled back on the way
+// (a coded archive's once its code is given).
 #include <unistd.h>
 
 #include <QDir>
@@ -86,8 +86,10 @@ private slots:
         QFile::copy(p, solo);
         QVERIFY(Integrita(solo, codice) != "ok");
 
-        QVERIFY(!jet::ArchivioInUso(p));  // rolled back, with no code given
-        QVERIFY(!QFile::exists(p + "-journal"));
+        // Rolled back without the code; a coded archive's journal can only be
+        // judged with its code: until then the archive counts as in use.
+        QCOMPARE(jet::ArchivioInUso(p), !codice.isEmpty());
+        QCOMPARE(QFile::exists(p + "-journal"), !codice.isEmpty());
         QCOMPARE(Integrita(p, codice), QString("ok"));
         jet::DatabasePtr db =
             jet::OpenDatabase(p, false, true, codice.isEmpty() ? QString() : ";pwd=" + codice);

@@ -3,7 +3,9 @@
 // of 512 (interior pages, rows continued on overflow pages); a catalogue
 // whose pages lie (a child that is page 1 again, a cell outside its page,
 // pages cut off the file, a page of another kind) is a damaged file (3049)
-// told at once, never followed.
+// told at once, never followed. Definitions compared as the engine reads
+// them (every byte from 0x80 part of a name, only ASCII blanks blanks), each
+// object on a root page of its own within the file.
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -104,6 +106,50 @@ private slots:
         QCOMPARE(NumeroErrore(
                      [&] { jet::OpenDatabase(p, false, false, QString(), &SchemaDelProgramma()); }),
                  jet::err::Danneggiato);
+    }
+
+    // The catalogue changed by a tool: what the opening says of it.
+    void comeLeggeIlMotore_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("esito");
+        const QString definizione =
+            "UPDATE sqlite_master SET sql = replace(sql, '%1', %2) "
+            "WHERE name = 'T_Mov';";
+        QTest::newRow("spazi e tabulazioni")
+            << definizione.arg("Usc DOUBLE", "'Usc ' || char(9) || '  DOUBLE'") << "ammesso";
+        QTest::newRow("U+00A0 dentro un nome")
+            << definizione.arg("Usc DOUBLE", "'Usc' || char(160) || 'DOUBLE'")
+            << "table T_Mov diversa";
+        QTest::newRow("U+00A0 tra due parole chiave")
+            << definizione.arg("PRIMARY KEY", "'PRIMARY' || char(160) || 'KEY'")
+            << "table T_Mov diversa";
+        QTest::newRow("due tabelle su una pagina")
+            << "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE "
+               "name = 'T_Mov') WHERE name = 'T_MovBuffer';"
+            << "table T_MovBuffer pagine, table T_Mov pagine";
+        QTest::newRow("una pagina oltre il file")
+            << "UPDATE sqlite_master SET rootpage = 100000 WHERE name = 'T_Note';"
+            << "table T_Note pagine";
+    }
+    void comeLeggeIlMotore() {
+        QFETCH(QString, sql);
+        QFETCH(QString, esito);
+        const QString p = CopiaMaster();
+        QProcess tool;
+        tool.start("sqlcipher", {p, "PRAGMA writable_schema=ON; " + sql});
+        QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+        QString detto = "ammesso";
+        try {
+            jet::OpenDatabase(p, false, true, QString(), &SchemaDelProgramma())->Close();
+        } catch (const jet::ArchivioAltrui& e) {
+            QCOMPARE(e.Number, long(jet::err::ArchivioEstraneo));
+            static const char* motivi[] = {"sconosciuta", "diversa", "ripetuta", "pagine"};
+            QStringList voci;
+            for (const jet::VoceEstranea& v : e.Voci)
+                voci << v.Tipo + ' ' + v.Nome + ' ' + motivi[int(v.Perche)];
+            detto = voci.join(", ");
+        }
+        QCOMPARE(detto, esito);
     }
 };
 

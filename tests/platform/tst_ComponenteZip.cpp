@@ -197,10 +197,10 @@ private slots:
         QVERIFY(!visti.isEmpty());
         visti.removeDuplicates();
         QCOMPARE(visti, QStringList{"1 600"});
-        // The copy it replaced keeps its mode.
+        // A backup is its owner's alone, whatever the copy it replaced.
         struct stat st {};
         ::stat(QFile::encodeName(cartella + "Casa.zoz").constData(), &st);
-        QCOMPARE(int(st.st_mode & 0777), 0640);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
         QCOMPARE(Voci(cartella), (QStringList{"Casa.zoq", "Casa.zoz"}));
     }
 
@@ -286,6 +286,48 @@ private slots:
         QCOMPARE(r.modi, (QList<int>{0600}));
         // The private file is gone once handed over.
         QCOMPARE(Voci(cartella), QStringList());
+    }
+
+    // The extracted entry is synced before it is handed over: a sync the
+    // disk refuses is a failed write, nothing is left and no descriptor
+    // stays open; a file system that cannot sync at all has nothing to wait
+    // for, and the entry is restored.
+    void estrazioneSenzaSincronia_data() {
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<int>("risultato");
+        QTest::newRow("fsync") << "fsync" << int(ZIP_ER_WRITE);
+        QTest::newRow("nosync") << "nosync" << 0;
+    }
+    void estrazioneSenzaSincronia() {
+        QFETCH(QString, operazione);
+        QFETCH(int, risultato);
+        if (!NelGuasto())
+            return VerificaNelGuasto(
+                "tst_ComponenteZip",
+                QByteArray("estrazioneSenzaSincronia:" + operazione.toLatin1()).constData(),
+                ".zoq-estratto-", operazione);
+        const QString cartella = NuovaCartella();
+        const QString zipFile = NuovaCartella() + "x.zoz";
+        FaiZip(zipFile, {{"Casa", "contenuto"}});
+        const auto descrittori = [] {
+            return QDir("/proc/self/fd")
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .size();
+        };
+        const qsizetype prima = descrittori();
+        const Estrazione r = Estrai(zipFile, cartella);
+        QCOMPARE(r.risultato, risultato);
+        QCOMPARE(r.nomi, risultato ? QStringList() : QStringList{"Casa"});
+        QCOMPARE(Voci(cartella), QStringList());
+        QCOMPARE(descrittori(), prima);
+        if (risultato) {
+            ComponenteZip z;
+            z.FiltroFileZip = "*";
+            z.CartellaEstrazioneZip = cartella;
+            z.FileZip = zipFile;
+            QCOMPARE(z.EstraiZip(), int(ZIP_ER_WRITE));
+            QCOMPARE(z.ErroreSistema(), EIO);
+        }
     }
 
     // Only regular files are written out, whatever the entry holds: a link

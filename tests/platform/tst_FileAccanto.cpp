@@ -2,6 +2,7 @@
 // code, a compaction) cannot be redirected: a link planted again and again
 // under the names such a copy would once have taken, by someone who shares
 // the folder, never receives the archive's bytes.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/jet/jet.h"
+#include "tests/support/altroutente.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/registro.h"
 
@@ -75,6 +77,39 @@ private slots:
         db->Close();
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"Casa.zoq", "Compatto.zoq"}));
+    }
+
+    // The copy that takes an archive's place keeps the archive's mode when
+    // the archive is the user's own; in the place of another user's file
+    // (everyone's to read and write, in a folder a family shares) it takes
+    // nothing of it, and a new copy is the user's alone.
+    void modoDelleCopie() {
+        AltroUtente altro;
+        ZOQ_RICHIEDI_UTENTE(altro);
+        const QString gruppo = altro.CartellaDelGruppo();
+        QFile master(CopiaMaster());
+        QVERIFY(master.open(QIODevice::ReadOnly));
+        const QByteArray byte = master.readAll();
+        const QString suo = gruppo + "Suo.zoq";
+        QVERIFY(altro.CreaFile(suo, byte, 0666));
+        const QString mio = gruppo + "Mio.zoq";
+        QVERIFY(QFile::copy(master.fileName(), mio));
+        ::chmod(QFile::encodeName(mio).constData(), 0640);
+        for (const QString& p : {suo, mio}) {
+            jet::DatabasePtr db = jet::OpenDatabase(p, true, false);
+            db->NewPassword("", "ABC");
+            db->Close();
+        }
+        const auto modo = [](const QString& p) {
+            struct stat st {};
+            ::stat(QFile::encodeName(p).constData(), &st);
+            return QString("%1 %2").arg(st.st_mode & 0777, 0, 8).arg(st.st_uid == ::geteuid());
+        };
+        QCOMPARE(modo(suo), QString("600 1"));
+        QVERIFY(!altro.PuoLeggere(suo));
+        QCOMPARE(modo(mio), QString("640 1"));
+        jet::CompactDatabase(mio, gruppo + "Compatto.zoq", ";pwd=ABC");
+        QCOMPARE(modo(gruppo + "Compatto.zoq"), QString("600 1"));
     }
 };
 

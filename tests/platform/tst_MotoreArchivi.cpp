@@ -54,8 +54,9 @@ void ScriviNote(const QString& percorso, const QString& codice, int n, int da = 
     DatabasePtr db = OpenDatabase(percorso, true, false, Connect(codice));
     Transazione t(*db);
     for (int i = 0; i < n; ++i)
-        db->Execute("INSERT INTO T_Agenda (Data, Note, Ricorda) VALUES (?, ?, 0)",
-                    {QDate(2020, 1, 1).addDays(da + i), QStringLiteral("segreto di pagina %1").arg(i)});
+        db->Execute(
+            "INSERT INTO T_Agenda (Data, Note, Ricorda) VALUES (?, ?, 0)",
+            {QDate(2020, 1, 1).addDays(da + i), QStringLiteral("segreto di pagina %1").arg(i)});
     t.Commit();
 }
 
@@ -131,8 +132,9 @@ private slots:
         const QString chiaro = zoqtest::CopiaMaster();
         const QString p = zoqtest::NuovoPercorso();
         QCOMPARE(Strumento(chiaro, "",
-                           "ATTACH '" + p + "' AS c KEY 'dallo strumento'; "
-                           "SELECT sqlcipher_export('c'); DETACH c;"),
+                           "ATTACH '" + p +
+                               "' AS c KEY 'dallo strumento'; "
+                               "SELECT sqlcipher_export('c'); DETACH c;"),
                  QString());
         QCOMPARE(Uno(p, "dallo strumento", "SELECT count(*) FROM T_Valute").toInt(), 1);
         QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ";pwd=dallo"); }),
@@ -171,20 +173,12 @@ private slots:
         QVERIFY(!QFile::exists(p + "-journal"));
 
         // The tool killed in the middle of a write that no longer fits its cache.
-        QProcess tool;
-        tool.start("sqlcipher", {"-batch", p});
-        tool.write("PRAGMA key='ABC';\nPRAGMA cache_size=4;\nBEGIN;\n"
-                   "UPDATE T_Agenda SET Note = Note || '" +
-                   QByteArray(300, 'x') +
-                   "';\nDELETE FROM T_Agenda WHERE Data < 37000;\nSELECT 'scritto';\n");
-        QVERIFY(tool.waitForReadyRead());
-        QCOMPARE(tool.readAllStandardOutput().trimmed(), QByteArray("scritto"));
-        tool.kill();
-        QVERIFY(tool.waitForFinished());
+        zoqtest::StrumentoInterrotto(p, "ABC");
         QVERIFY(Contenuto(p + "-journal").size() > 4096);
         QCOMPARE(zoqtest::Integrita(p, "ABC"), QString("ok"));
-        QCOMPARE(Uno(p, "ABC", "SELECT count(*) FROM T_Agenda WHERE Note LIKE 'nota %' AND "
-                               "length(Note) < 20")
+        QCOMPARE(Uno(p, "ABC",
+                     "SELECT count(*) FROM T_Agenda WHERE Note LIKE 'nota %' AND "
+                     "length(Note) < 20")
                      .toInt(),
                  3000);
     }
@@ -215,13 +209,14 @@ private slots:
     // definition rewritten as CREATE TABLE ... AS SELECT): an error now,
     // plain or coded.
     void loSchemaCheRompevaIlMotore() {
-        for (const QString codice : {QString(), QStringLiteral("K")}) {
+        for (const QString& codice : {QString(), QStringLiteral("K")}) {
             const QString p = zoqtest::CopiaMaster();
             if (!codice.isEmpty()) OpenDatabase(p, true)->NewPassword("", codice);
-            QCOMPARE(Strumento(p, codice,
-                               "CREATE TABLE zz(x); PRAGMA writable_schema=ON; UPDATE sqlite_master "
-                               "SET sql='CREATE TABLE zz AS SELECT 1' WHERE name='zz';"),
-                     QString());
+            QCOMPARE(
+                Strumento(p, codice,
+                          "CREATE TABLE zz(x); PRAGMA writable_schema=ON; UPDATE sqlite_master "
+                          "SET sql='CREATE TABLE zz AS SELECT 1' WHERE name='zz';"),
+                QString());
             QVERIFY(NumeroErrore([&] { Uno(p, codice, "SELECT count(*) FROM zz"); }) != 0);
         }
     }
@@ -230,8 +225,9 @@ private slots:
         DatabasePtr db = zoqtest::ApriCopiaMaster(true);
         QCOMPARE(NumeroErrore([&] {
                      db->Execute("PRAGMA writable_schema=ON");
-                     db->Execute("UPDATE sqlite_master SET sql='CREATE TABLE CFG AS SELECT 1' "
-                                 "WHERE name='CFG'");
+                     db->Execute(
+                         "UPDATE sqlite_master SET sql='CREATE TABLE CFG AS SELECT 1' "
+                         "WHERE name='CFG'");
                  }) != 0,
                  true);
         auto rs = db->OpenRecordset("PRAGMA trusted_schema", dbOpenSnapshot);

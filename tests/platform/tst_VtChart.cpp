@@ -483,6 +483,35 @@ private slots:
         QVERIFY(std::abs(punto - 15000) <= 20000 / 400);
     }
 
+    // The chart's texts follow the desktop's font as the rest of the window
+    // does: at 14 points its value labels grow from theirs at 9 as the font
+    // does, and stay so once a page laid out for the paper was drawn.
+    void testiColCarattereDelDesktop() {
+        Banco b({100, 300});
+        QFont f = b.g.font();
+        const auto punti = [&](int n) {
+            f.setPointSize(n);
+            b.g.setFont(f);
+            QCoreApplication::processEvents();
+            return double(asseValori(b.g)->labelsFont().pixelSize());
+        };
+        const double nove = punti(9);
+        const double quattordici = punti(14);
+        f.setPointSize(9);
+        const double scala = QFontInfo(b.g.font()).pointSizeF() / QFontInfo(f).pointSizeF();
+        QVERIFY2(std::abs(quattordici - nove * scala) <= 1,
+                 qPrintable(QString("%1 da %2").arg(quattordici).arg(nove)));
+        chart::InfoStampa info = b.g.InfoStampaGrafico();
+        info.layoutForPrinter = true;
+        b.g.InfoStampaGrafico(info);
+        QImage a4(840, 1188, QImage::Format_RGB32);
+        {
+            QPainter p(&a4);
+            b.g.DisegnaPagina(p, a4.size(), 4);
+        }
+        QCOMPARE(double(asseValori(b.g)->labelsFont().pixelSize()), quattordici);
+    }
+
     // On A4 with 1,5 cm margins the chart (its backdrop) fills the width
     // within them, centred both ways.
     void paginaA4_data() {

@@ -559,6 +559,31 @@ private slots:
         QCOMPARE(g.ColonnaAttiva(), c);
     }
 
+    // The grid follows the desktop's font as the rest of the window does:
+    // at 14 points its cells are 14/9 of their size at 9, the zoom on top,
+    // and the zoom the user set reads back unchanged.
+    void seguitoIlCarattereDelDesktop() {
+        Banco b;
+        F1Book& g = b.g;
+        QFont nove = g.font();
+        nove.setPointSize(9);
+        g.setFont(nove);
+        long x, y, w9, h9, w, h;
+        bool v;
+        g.RettangoloSchermo(1, 1, 2, 2, x, y, w9, h9, v);
+        QFont quattordici = nove;
+        quattordici.setPointSize(14);
+        g.setFont(quattordici);
+        g.RettangoloSchermo(1, 1, 2, 2, x, y, w, h, v);
+        QVERIFY2(std::abs(w - w9 * 14 / 9) <= 30 && std::abs(h - h9 * 14 / 9) <= 30,
+                 qPrintable(QString("%1x%2 da %3x%4").arg(w).arg(h).arg(w9).arg(h9)));
+        g.ZoomFoglio(150);
+        g.RettangoloSchermo(1, 1, 2, 2, x, y, w, h, v);
+        QVERIFY(std::abs(w - w9 * 14 / 9 * 3 / 2) <= 45);
+        QCOMPARE(g.ZoomFoglio(), 150);
+        g.ZoomFoglio(100);
+    }
+
     void ridisegnoSospeso() {
         Banco b;
         F1Book& g = b.g;

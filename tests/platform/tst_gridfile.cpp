@@ -289,8 +289,10 @@ private slots:
             g.TestoCella(r, 1, QString("Riga %1").arg(r));
             g.NumeroCella(r, 2, r);
         }
+        // A column of figures that no print narrows, wider than the page
+        // beside the others.
         g.LarghezzaColonnaTwip(3, 9000);
-        g.TestoCella(2, 3, "lontano");
+        g.NumeroCella(2, 3, 424242);
         std::vector<int> legate;
         for (int r = 2; r < 150; r += 3) legate.insert(legate.end(), {r, r + 1});  // threes
         g.DisposizioneStampa({.righeTitolo = {1}, .conLaSeguente = legate});
@@ -313,7 +315,7 @@ private slots:
         pagine = zoqtest::PagineStampate(g);
         QVERIFY(int(pagine.size()) > 1 && int(pagine.size()) < alte);
         for (const zoqtest::PaginaStampata& p : pagine) QVERIFY(p.Trova("Intestazione"));
-        QVERIFY(pagine[0].Trova("lontano"));  // one page wide
+        QVERIFY(pagine[0].Trova("424242"));  // one page wide
         QVERIFY(pagine.back().Trova("Riga 150"));
     }
 
@@ -384,6 +386,82 @@ private slots:
         QVERIFY(destra < p.Trova("Contr.")->dove.left());
         QVERIFY(p.Trova("-3.720.306,72"));
         QCOMPARE(p.Testi().count("-3.720.306,72"), 2);
+    }
+
+    // Every text of a tall row starts on the row's first line, on paper and
+    // on screen: the name beside a value that goes on two lines stands
+    // level with its first, not with the row above's.
+    void righeAlteDallaCima() {
+        F1Book g;
+        g.UltimaColonna(2);
+        g.UltimaRiga(2);
+        g.LarghezzaColonnaTwip(1, 1500);
+        g.LarghezzaColonnaTwip(2, 1500);
+        g.TestoCella(1, 1, "Modalità");
+        g.TestoCella(1, 2, "Addebito diretto");
+        g.TestoCella(2, 1, "Destinazione");
+        g.TestoCella(2, 2, "Appartamento via Garibaldi 123");
+        g.SelezionaArea(2, 2, 2, 2);
+        g.ImpostaAllineamento(1, true, 3, 0);
+        g.AdattaRighe(1, 1, 2, 2, false);  // the window made row 2 as tall as its lines
+        QVERIFY(g.AltezzaRiga(2) > g.AltezzaRiga(1));
+        const auto pagine = zoqtest::PagineStampate(g);
+        QCOMPARE(int(pagine.size()), 1);
+        const zoqtest::PaginaStampata& carta = pagine[0];
+        QCOMPARE(carta.Tagliati(), QStringList());
+        QVERIFY(carta.Trova("Appartamento") && carta.Trova("Destinazione"));
+        QVERIFY(std::abs(carta.Trova("Destinazione")->dove.top() -
+                         carta.Trova("Appartamento")->dove.top()) < 30);
+        QVERIFY(carta.Trova("Destinazione")->dove.top() > carta.Trova("Addebito")->dove.bottom());
+        g.resize(400, 200);
+        const zoqtest::PaginaStampata schermo = zoqtest::TestiDisegnati(g);
+        QVERIFY(schermo.Trova("Appartamento") && schermo.Trova("Destinazione"));
+        QVERIFY(std::abs(schermo.Trova("Destinazione")->dove.top() -
+                         schermo.Trova("Appartamento")->dove.top()) < 3);
+        // A row of one line keeps its texts where they were.
+        QVERIFY(std::abs(schermo.Trova("Modalità")->dove.top() -
+                         schermo.Trova("Addebito")->dove.top()) < 3);
+    }
+
+    // A page is filled before the next is begun: a column of names that
+    // does not fit beside the others goes in narrowed, its names wrapping
+    // whole, where that takes fewer pages.
+    void colonneCheRiempionoLaPagina() {
+        F1Book g;
+        g.UltimaColonna(4);
+        g.UltimaRiga(10);
+        const int larghezze[] = {2000, 1500, 4000, 3000};
+        for (int c = 1; c <= 4; ++c) g.LarghezzaColonnaTwip(c, larghezze[c - 1]);
+        for (int r = 1; r <= 10; ++r) {
+            g.TestoCella(r, 1, QString("Voce %1").arg(r));
+            g.NumeroCella(r, 2, 1000 + r);
+            g.TestoCella(r, 3, "Descrizione");
+            g.TestoCella(r, 4, QString("Destinazione lontana %1").arg(r));
+        }
+        const auto pagine = zoqtest::PagineStampate(g);
+        QCOMPARE(int(pagine.size()), 1);
+        QCOMPARE(pagine[0].Tagliati(), QStringList());
+        const QString testo = pagine[0].Testi().join(' ');
+        for (int r = 1; r <= 10; ++r)
+            QVERIFY2(testo.contains(QString("Destinazione lontana %1").arg(r)), qPrintable(testo));
+    }
+
+    // A symbol or emoji that the cell's font lacks prints from a font that
+    // has it, never as an empty box.
+    void simboliSenzaScatole() {
+        F1Book g;
+        g.UltimaColonna(1);
+        g.UltimaRiga(1);
+        g.LarghezzaColonnaTwip(1, 5000);
+        g.TestoCella(1, 1, QString::fromUtf8("Festa \xF0\x9F\x8E\x89 sorriso \xF0\x9F\x98\x80 \xE2\x9C\x93"));
+        const auto pagine = zoqtest::PagineStampate(g);
+        QCOMPARE(int(pagine.size()), 1);
+        // (the fallback fonts' lines are a little taller than the cell's
+        // font's, so their boxes are not asked to be whole)
+        QString stampato;
+        for (const zoqtest::TestoStampato& t : pagine[0].testi) stampato += t.testo;
+        QCOMPARE(stampato.remove(QChar(' ')), g.TestoCella(1, 1).remove(QChar(' ')));
+        QCOMPARE(pagine[0].SenzaGlifi(), QStringList());
     }
 };
 

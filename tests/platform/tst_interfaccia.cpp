@@ -1,16 +1,20 @@
 // The seam: the script answers and records; the real boxes show our texts.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -135,6 +139,28 @@ private slots:
                  QString("&Nome del file:"));
         QCoreApplication::removeTranslator(t);
         delete t;
+    }
+
+    // The print dialog's boxes that Qt's catalogue leaves in English speak
+    // Italian too: the double-sided printing and its bindings.
+    void dialogoDiStampaInItaliano() {
+        QTranslator* t = win::CaricaTraduzioniQt();
+        QVERIFY(t);
+        QStringList testi;
+        {
+            QPrinter stampante;
+            QPrintDialog d(&stampante);
+            for (auto* g : d.findChildren<QGroupBox*>()) testi << g->title();
+            for (auto* b : d.findChildren<QAbstractButton*>()) testi << b->text();
+            for (auto* w : d.findChildren<QTabWidget*>())
+                for (int i = 0; i < w->count(); ++i) testi << w->tabText(i);
+        }
+        QCoreApplication::removeTranslator(t);
+        delete t;
+        for (const char* inglese : {"Double Sided Printing", "Long side binding", "Short side binding"})
+            QVERIFY2(!testi.contains(inglese), qPrintable(testi.join('|')));
+        for (const char* italiano : {"Stampa fronte/retro", "Rilegatura sul lato lungo"})
+            QVERIFY2(testi.contains(italiano), qPrintable(testi.join('|')));
     }
 
     // The real interface on a system without printers hands the PDF printer.

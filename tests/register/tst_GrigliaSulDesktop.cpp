@@ -6,14 +6,18 @@
 // from the first showing; the keys typed while it comes up all reach its
 // search.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/grid/F1Book.h"
+#include "register/StatoRegistro.h"
 #include "register/frmLST.h"
+#include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "tests/register/Editore.h"
 #include "tests/support/comparse.h"
@@ -103,6 +107,55 @@ private slots:
         QCOMPARE(e.Numero(1, chiave.constData()), corretto.toDouble());
     }
 
+    // Delete pressed on the desktop with a whole row selected (its heading
+    // clicked) asks what Shift+Delete asks: No leaves every row and its day
+    // as it was, no row being edited; Yes deletes the row. It never empties
+    // the row's day.
+    void cancSuRigheIntere_data() {
+        QTest::addColumn<bool>("conferma");
+        QTest::newRow("no") << false;
+        QTest::newRow("si") << true;
+    }
+    void cancSuRigheIntere() {
+        QFETCH(bool, conferma);
+        Editore e;
+        Copione c;
+        const int pane = e.Mov(e.banca, QDate(2005, 3, 10), 0, 20, true, 0, "Pane", e.spesa);
+        const int latte = e.Mov(e.banca, QDate(2005, 3, 12), 0, 30, true, 0, "Latte", e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        // The first row's heading clicked through the X server, at a point
+        // of the window itself wherever the window manager has put it; not
+        // so soon after the previous row's click at the same point that the
+        // toolkit takes the two for a double click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        const QRect cella = e.grd->RettangoloCella(1, e.grd->PrimaColonnaVisibile());
+        // xdotool speaks the X server's pixels, the window's scaled ones.
+        const QPoint titolo =
+            e.grd->mapTo(&f, QPoint(e.grd->viewport()->x() + 2, cella.center().y())) *
+            f.devicePixelRatioF();
+        QCOMPARE(QProcess::execute("xdotool",
+                                   {"mousemove", "--window", QString::number(f.winId()),
+                                    QString::number(titolo.x()), QString::number(titolo.y()),
+                                    "click", "1"}),
+                 0);
+        QTRY_VERIFY(e.grd->LeggiStatoSelezione().area.righeIntere());
+        QCOMPARE(e.grd->RigaAttiva(), 1);
+
+        c.Rispondi("MsgBox", conferma ? win::Pulsante::Si : win::Pulsante::No);
+        QProcess* tasti = DigitaSulDesktop(QString(), 0, {"Delete"});
+        QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
+        QTRY_COMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Vuoi cancellare le righe selezionate?"));
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(e.IDs(), conferma ? QList<int>{latte} : (QList<int>{pane, latte}));
+        QCOMPARE(e.Testo(1, "GIORNO"), QString(conferma ? "12" : "10"));
+        QCOMPARE(e.archivio.Valore("SELECT count(*) FROM T_Mov").toInt(), conferma ? 1 : 2);
+        QVERIFY(e.ComeRicostruiti());
+    }
+
     // Typed as fast as people type, at once after the letter that opens the
     // pick list, while the window manager is still handing the list the
     // keyboard: every key reaches the list's search in order, and the Enter
@@ -138,6 +191,27 @@ private slots:
         // The keyboard back in the register's grid.
         QTRY_VERIFY(f.isActiveWindow());
         QCOMPARE(c.Conta("MsgBox"), 0);
+    }
+
+    // A month button clicked with the mouse, another month or the one shown:
+    // the keyboard is the register's again, the next key moves its row.
+    void tastieraAllaGrigliaDopoIlMese() {
+        Editore e;
+        Copione c;
+        for (int giorno : {3, 8, 21}) e.Mov(e.banca, QDate(2005, 4, giorno), 0, 5, true, 0, "Pane");
+        e.Mov(e.banca, QDate(2005, 3, 3), 0, 5, true, 0, "Pane");
+        e.Vedi(3, 2005, e.banca);
+        frmMain& f = frmMain::Istanza();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (int mese : {4, 4}) {
+            CliccaSulDesktop(f.cmdMese[mese]);
+            QTRY_COMPARE(MeseCorrente, short(mese));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
+            const int riga = e.grd->RigaAttiva();
+            QProcess* tasti = DigitaSulDesktop(QString(), 20, {"Down"});
+            QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
+            QTRY_COMPARE(e.grd->RigaAttiva(), riga + 1);
+        }
     }
 
     void listaDellaCella() {

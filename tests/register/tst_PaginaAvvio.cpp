@@ -12,14 +12,15 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/grid/F1Book.h"
 #include "guide/frmZumboMain.h"
 #include "masterdata/AggiornamentoRegistro.h"
+#include "platform/grid/F1Book.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
 #include "register/Aperture.h"
@@ -326,6 +327,54 @@ private slots:
         QCOMPARE(mostrate, 1);
     }
 
+    // The page follows the desktop's font as the rest of the window does:
+    // at 14 points its side panel and its texts grow from theirs at 9 as
+    // the font does,
+    // and the side panel's captions are whole.
+    void seguitoIlCarattereDelDesktop() {
+        const QFont prima = QApplication::font();
+        const auto ripristina = qScopeGuard([&] { QApplication::setFont(prima); });
+        struct Misure {
+            int lato;
+            double titolo;
+            QStringList tagliati;
+            double carattere;  // the points the desktop's font really has
+        };
+        const auto misura = [](int punti) {
+            QFont f = QApplication::font();
+            f.setPointSize(punti);
+            QApplication::setFont(f);
+            Misure m;
+            {
+                Pagina p;
+                p.f.HPRefresh();
+                p.f.show();
+                QCoreApplication::processEvents();
+                m = {p.f.panHPLaterale->width(),
+                     p.f.lblHPRiga1->font().pointSizeF(),
+                     {},
+                     QFontInfo(QApplication::font()).pointSizeF()};
+                for (QToolButton* b : {p.f.cmdHPToMov, p.f.cmdHPOpzioni, p.f.cmdHPSitoVobra})
+                    if (b->width() < b->sizeHint().width())
+                        m.tagliati << QString("%1 a %2 punti: %3 < %4")
+                                          .arg(b->text())
+                                          .arg(punti)
+                                          .arg(b->width())
+                                          .arg(b->sizeHint().width());
+            }
+            frmMain::Distruggi();
+            return m;
+        };
+        const Misure nove = misura(9);
+        const Misure quattordici = misura(14);
+        const double scala = quattordici.carattere / nove.carattere;
+        QVERIFY(scala > 1.5);
+        QVERIFY2(qAbs(quattordici.lato - nove.lato * scala) <= 2,
+                 qPrintable(QString("%1 da %2").arg(quattordici.lato).arg(nove.lato)));
+        QVERIFY(qAbs(quattordici.titolo - nove.titolo * scala) <= 0.2);
+        QCOMPARE(nove.tagliati + quattordici.tagliati, QStringList());
+    }
+
     void comandiDellaPagina() {
         Pagina p;
         const QList<short> senzaTag{10, 15, 19, 3, 7, 20};
@@ -472,7 +521,7 @@ private slots:
         const int piccola = p.m.Mov(p.banca, kOggi, 0.5, 0, false, 0, QString(), misto);
         p.m.Mov(p.banca, kOggi, 0, 0.5, false, 0, QString(), misto);
         db.Execute("UPDATE T_Mov SET SoggettoID=? WHERE MovID=?", {rossi, piccola});
-        // Every name at its longest: the text is cut at 255 characters.
+        // Every name at its longest: the text whole, past 255 characters.
         const QString trenta = QString("n").repeated(30);
         const int conto = p.m.Risorsa(QString("r").repeated(30));
         const int gruppo = nuovo("T_Gruppi", "GruppoID", QString("g").repeated(30), "tpo", 1);
@@ -493,7 +542,7 @@ private slots:
                                QString("x").repeated(80) + "\r\n" + QString("g").repeated(30) +
                                " / " + QString("s").repeated(30) + " / " +
                                QString("d").repeated(30) + " / " + QString("p").repeated(30);
-        QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso.left(255));
+        QCOMPARE(p.f.grdAvvisi->TestoCella(6, 2), atteso);
         QVERIFY(atteso.size() > 255);
         Q_UNUSED(trenta);
     }
@@ -565,6 +614,46 @@ private slots:
         QCOMPARE(int(righe.size()), 3 + 4 + 3);  // the long one on two lines
         for (size_t i = 1; i < righe.size(); ++i)
             QVERIFY2(righe[i].top() - righe[i - 1].bottom() < 100, qPrintable(QString::number(i)));
+    }
+
+    // On paper an alert is whole however long: an agenda note of 600
+    // characters ends with its last word, a movement's names at their
+    // longest (30 letters without a blank) print to their last letter.
+    void avvisiLunghiStampati() {
+        Pagina p;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        p.c.Stampante = &pdf;
+        const QString nota =
+            QString("Chiamare l'amministratore per la riunione di condominio ").repeated(11).left(590) +
+            " FINENOTA";
+        p.Agenda(kOggi, nota, -1);
+        auto& db = p.m.archivio.db();
+        const QString nome = "SupermercatoSenzaSpaziLunghiss";
+        QCOMPARE(nome.size(), 30);
+        db.Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {nome});
+        const int mov = p.m.Mov(p.m.Risorsa(QString("Conto").repeated(6)), kOggi, 0, 10, false, 0,
+                                QString("y").repeated(80), p.gruppoUscite);
+        db.Execute("UPDATE T_Mov SET SoggettoID=(SELECT max(SoggettoID) FROM T_Soggetti) "
+                   "WHERE MovID=?",
+                   {mov});
+        p.f.HPRefresh();
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*p.f.grdAvvisi);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        frmStampaGrid::Istanza().Mostra(p.f.grdAvvisi, "AvvisiGiorno", true);
+        QVERIFY(!pagine.empty());
+        QString testo;
+        for (const PaginaStampata& pagina : pagine) {
+            QCOMPARE(pagina.Tagliati(), QStringList());
+            testo += pagina.Testi().join(' ') + ' ';
+        }
+        QVERIFY2(testo.contains("FINENOTA"), qPrintable(testo));
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
     }
 
     // F1 on the home page opens its page; on the register, the register's.

@@ -32,7 +32,7 @@ private slots:
         QFETCH(double, e);
         const EffettoTotali r =
             RegolaTotali(sal, 12.5, 2.0, 3, QDateTime(QDate(2024, 2, 29), QTime(9, 30), Qt::UTC),
-                         giroconto, short(modo));
+                         giroconto, modo == 1 ? VersoTotali::Togli : VersoTotali::Aggiungi);
         QCOMPARE(r.Conta, conta);
         if (!conta) return;
         QCOMPARE(r.RisorsaID.toInt(), 3);
@@ -44,7 +44,8 @@ private slots:
     }
 
     void saldoArrotondato() {
-        const EffettoTotali r = RegolaTotali("*", 0.2, 0.0, 1, QDate(2024, 1, 1), 0, 0);
+        const EffettoTotali r =
+            RegolaTotali("*", 0.2, 0.0, 1, QDate(2024, 1, 1), 0, VersoTotali::Aggiungi);
         QCOMPARE(r.Saldo(40.1), 40.3);
         QCOMPARE(r.Saldo(0.123456784), 0.32345678);
     }
@@ -54,16 +55,16 @@ private slots:
              {std::pair<QVariant, QVariant>{QVariant(), QDate(2024, 1, 1)}, {1.0, QVariant()}}) {
             long numero = 0;
             try {
-                RegolaTotali("*", ent, 0.0, 1, data, 0, 0);
+                RegolaTotali("*", ent, 0.0, 1, data, 0, VersoTotali::Aggiungi);
             } catch (const Errore& err) {
                 numero = err.Number;
             }
             QCOMPARE(numero, 94L);
         }
         // An unsettled row is never read.
-        QVERIFY(
-            !RegolaTotali(QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0)
-                 .Conta);
+        QVERIFY(!RegolaTotali(QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                              QVariant(), VersoTotali::Aggiungi)
+                     .Conta);
     }
 };
 

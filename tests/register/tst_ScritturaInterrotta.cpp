@@ -59,7 +59,8 @@ void Verifica(const QString& percorso, int& righe) {
         QVERIFY(mov->Fields(3).Value().isValid() && mov->Fields(4).Value().isValid());
         const EffettoTotali e =
             RegolaTotali(mov->Fields(0).Value(), mov->Fields(1).Value(), mov->Fields(2).Value(),
-                         mov->Fields(3).Value(), mov->Fields(4).Value(), mov->Fields(5).Value(), 0);
+                         mov->Fields(3).Value(), mov->Fields(4).Value(), mov->Fields(5).Value(),
+                         VersoTotali::Aggiungi);
         if (!e.Conta) continue;
         const int risorsa = e.RisorsaID.toInt();
         for (const QDate& d : {e.DataMese, e.DataAnno}) {

@@ -3,6 +3,7 @@
 // column, the exchange differences of all accounts, the month back in the
 // grid afterwards with the user's active cell, the blank grid's rows and
 // widths, and the answers and unsaved rows that print nothing.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPrinter>
 #include <QRadioButton>
@@ -307,6 +308,7 @@ private slots:
                     if (const QString a = g->TestoCella(r, NumColonna(k)); a != "0,00")
                         righe << QStringList{g->TestoCella(r, NumColonna("GIORNO")),
                                              g->TestoCella(r, NumColonna("GRUPPO")), a};
+            frmStampaGrid::Istanza().optVert->setChecked(true);
             frmStampaGrid::Istanza().PreparaStampa();
             pagine = PagineStampate(*g);
             frmStampaGrid::Istanza().cmdEsci_Click();
@@ -335,6 +337,69 @@ private slots:
         }
         QCOMPARE(importi, 4);
         QVERIFY(totali >= 1);
+    }
+
+    // Upright or turned, a row's currency, income and expense print on one
+    // band: every page with the income's heading has the expense's and the
+    // currency's. The first band, with the day, category and sub-category,
+    // carries them too: the names of the rows never take a band of their
+    // own, without a figure.
+    void entrateEUsciteInsieme_data() {
+        QTest::addColumn<bool>("orizzontale");
+        QTest::newRow("verticale") << false;
+        QTest::newRow("orizzontale") << true;
+    }
+    void entrateEUsciteInsieme() {
+        QFETCH(bool, orizzontale);
+        Stampa s;
+        // Names at their longest.
+        auto& db = s.m.archivio.db();
+        db.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)",
+                   {QString("Spese di manutenzione del tett")});
+        const int gruppo = s.m.archivio.Valore("SELECT max(GruppoID) FROM T_Gruppi").toInt();
+        db.Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES (?, ?)",
+                   {QString("Riparazione straordinaria del"), gruppo});
+        db.Execute("UPDATE T_Risorse SET \"Desc\"=? WHERE RisorsaID=?",
+                   {QString("Conto corrente cointestato Ba"), s.banca});
+        for (int i = 1; i <= 4; ++i) {
+            const int mov = s.m.Mov(s.banca, QDate(2005, 3, i * 5), i % 2 ? 1000 + i : 0,
+                                    i % 2 ? 0 : 3000 + i, true, 0,
+                                    QString("Descrizione lunga del movimento numero %1").arg(i), gruppo);
+            db.Execute("UPDATE T_Mov SET SottogruppoID=(SELECT max(SottogruppoID) FROM T_Sottogruppi) "
+                       "WHERE MovID=?", {mov});
+        }
+        RiorganizzaArchivio(false);
+        s.Vedi(s.banca);
+        F1Book* g = frmMain::Istanza().grd;
+        g->LarghezzaColonnaTwip(NumColonna("DESCRIZIONE"), 6000);
+        QStringList titoli;
+        std::vector<PaginaStampata> pagine;
+        Comparse comparse;
+        comparse.Quando("frmStampaGrid", [&](QWidget*) {
+            for (const char* k : {"VALUTA", "ENTRATA", "USCITA"})
+                if (g->LarghezzaColonnaTwip(NumColonna(k)) > 0 && !g->ColonnaNascosta(NumColonna(k)))
+                    titoli << g->Foglio().colonna(NumColonna(k)).titolo;
+            (orizzontale ? frmStampaGrid::Istanza().optOrizz : frmStampaGrid::Istanza().optVert)
+                ->setChecked(true);
+            frmStampaGrid::Istanza().PreparaStampa();
+            pagine = PagineStampate(*g);
+            frmStampaGrid::Istanza().cmdEsci_Click();
+        });
+        StampaMeseCorrente();
+        QVERIFY(titoli.size() >= 2);
+        QVERIFY(!pagine.empty());
+        const QStringList prima = pagine[0].Testi();
+        for (const QString& t : titoli + QStringList{"Sottogruppo", "Riparazione", "1.001,00"})
+            QVERIFY2(prima.join('|').contains(t), qPrintable(t + ": " + prima.join('|')));
+        int conTitoli = 0;
+        for (const PaginaStampata& p : pagine) {
+            QStringList qui;
+            for (const QString& t : titoli)
+                if (p.Testi().contains(t)) qui << t;
+            QVERIFY2(qui.isEmpty() || qui == titoli, qPrintable(qui.join('|')));
+            conTitoli += !qui.isEmpty();
+        }
+        QVERIFY(conTitoli >= 1);
     }
 
     void grigliaVuota() {
@@ -395,15 +460,27 @@ private slots:
         s.Vedi(s.banca);
         s.c.Rispondi("ChiediTesto", "120");
         std::vector<PaginaStampata> pagine;
+        bool linee = false;
+        QImage immagine;
         Comparse comparse;
         comparse.Quando("frmStampaGrid", [&](QWidget*) {
             frmStampaGrid& f = frmStampaGrid::Istanza();
             (orizzontale ? f.optOrizz : f.optVert)->setChecked(true);
+            linee = f.chkLineeGriglia->isChecked() && !f.chkLineeGriglia->isEnabled();
             f.PreparaStampa();
             pagine = PagineStampate(*frmMain::Istanza().grd);
+            immagine = ImmaginePagina(*frmMain::Istanza().grd, 0, 50);
             f.cmdEsci_Click();
         });
         StampaGrigliaVuota();
+        // A sheet to write on: its lines print whatever the saved choice, one
+        // under every row down the first page.
+        QVERIFY(linee);
+        int righe = 0;
+        const int x = immagine.width() * 3 / 10;
+        for (int y = 1; y < immagine.height(); ++y)
+            righe += qGray(immagine.pixel(x, y)) < 230 && qGray(immagine.pixel(x, y - 1)) >= 230;
+        QVERIFY2(righe > 30, qPrintable(QString::number(righe)));
         QVERIFY(pagine.size() > 1);
         for (const PaginaStampata& p : pagine) {
             QCOMPARE(p.Tagliati(), QStringList());

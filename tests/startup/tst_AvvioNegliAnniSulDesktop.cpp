@@ -3,7 +3,6 @@
 // window; in 2080, past the register's years, it shows its date message and
 // ends when the message is answered, without opening anything. Three real
 // starts: a few seconds.
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
@@ -12,36 +11,17 @@
 
 #include "tests/startup/Apertura.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/pila.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
 
 namespace {
 
-// xdotool's output, its messages left out (a window gone meanwhile is no
-// failure here).
-QString Xdotool(const QStringList& argomenti) {
-    QProcess p;
-    p.start("xdotool", argomenti);
-    p.waitForFinished();
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
 // The ids of the shown X windows whose title matches the pattern (a window
 // not mapped yet cannot be activated).
 QStringList Finestre(const QString& titolo) {
     return Xdotool({"search", "--onlyvisible", "--name", titolo}).split('\n', Qt::SkipEmptyParts);
-}
-
-// Asks again until the condition holds or a minute of real time has gone
-// (each asking starts xdotool, which on a loaded machine takes its time).
-bool EntroUnMinuto(const std::function<bool()>& condizione) {
-    const QDeadlineTimer scadenza(60000);
-    while (!condizione()) {
-        if (scadenza.hasExpired()) return false;
-        QTest::qWait(100);
-    }
-    return true;
 }
 
 }  // namespace

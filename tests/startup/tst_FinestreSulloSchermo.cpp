@@ -1,11 +1,15 @@
 // Every window of the program, opened on an archive with a few rows, lies
 // whole on the screen: centred once its layout has given it its size, a
-// pop-up over its control, nothing larger than the screen. CTest runs this on a
-// 1600 x 1000 and a 1024 x 768 screen of the offscreen platform.
+// pop-up over its control, nothing larger than the screen, every button in
+// reach and no text cut. CTest runs this on the screens of ZOQ_SCHERMI
+// (tests/CMakeLists.txt): sizes of the offscreen platform, desktops scaled
+// by QT_SCALE_FACTOR, larger desktop fonts.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -17,6 +21,10 @@
 #include <QToolBar>
 #include <functional>
 
+#include "archives/frmManArcCfg.h"
+#include "archives/frmManArcSceltaDir.h"
+#include "archives/frmManarc.h"
+#include "archives/modManArc.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
@@ -41,10 +49,15 @@ private slots:
     void cleanupTestCase() { SvuotaAperture(); }
 
     void ogniFinestraInteraSulloSchermo() {
-        // CTest runs it on the screens it names; the platform's default
-        // 800 x 800 screen is smaller than the main window's layout allows.
-        const QSize dato = QGuiApplication::primaryScreen()->geometry().size();
-        if (dato.width() < 1024 || dato.height() < 768) QSKIP("schermo minore di 1024 x 768");
+        // CTest runs it on the screens it names, down to 960 x 540 of the
+        // program's pixels; the platform's default 800 x 800 screen is
+        // narrower than the program asks of a screen.
+        const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+        if (schermo.width() < 960 || schermo.height() < 540) QSKIP("schermo minore di 960 x 540");
+        const QString nomeSchermo = QString("%1x%2-%3pt")
+                                        .arg(schermo.width())
+                                        .arg(schermo.height())
+                                        .arg(QApplication::font().pointSize());
         Mese m;
         Copione c;
         c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
@@ -67,17 +80,47 @@ private slots:
         RiempiAperture();
         frmMain& f = frmMain::Istanza();
         f.show();
-        const QRect schermo = QGuiApplication::primaryScreen()->geometry();
 
-        // Besides the windows of the program, the chart window and the print
-        // window.
+        // Two archives whose names begin alike, for the archive manager.
+        const QString archivi = NuovoPercorso("") + "/";
+        QVERIFY(QDir().mkpath(archivi));
+        for (const char* nome : {"Casa Bianchi.zoq", "Casa Rossi e figli.zoq"})
+            QVERIFY(QFile::copy(CartellaProgramma() + "master.db", archivi + nome));
+
+        // Besides the windows of the program, the chart window, the print
+        // window, the archive manager with its settings and folder picker,
+        // and the main window on its home page.
         QList<DaAprire> finestre = OgniFinestra();
         finestre << DaAprire{"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }}
+                 << DaAprire{"frmManarc",
+                             [&] {
+                                 ManArcConfig().DirCorrente = archivi;
+                                 ManArcConfig().db_Ext = ".zoq";
+                                 frmManarc::Istanza().show();
+                             }}
+                 << DaAprire{"frmManArcCfg", [] { frmManArcCfg::Istanza().show(); }}
+                 << DaAprire{"frmManArcSceltaDir",
+                             [&] {
+                                 frmManArcSceltaDir::Istanza().setPath(archivi);
+                                 frmManArcSceltaDir::Istanza().show();
+                             }}
                  << DaAprire{"frmStampaGrid",
-                             [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }};
+                             [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
+                 << DaAprire{"frmMain", [&] {
+                                 f.hide();
+                                 f.ModalitaMain(0);
+                                 f.show();
+                             }};
         QStringList fuori;
+        int numero = 0;
         for (const DaAprire& a : finestre) {
             Finestra w(QString::fromLatin1(a.nome));
+            QStringList difetti;
+            w.Azione = [&](QWidget* finestra) {
+                difetti = Difetti(finestra);
+                SalvaImmagine(finestra,
+                              QString("%1-%2").arg(nomeSchermo).arg(++numero, 2, 10, QChar('0')));
+            };
             a.apri();
             const bool vista = QTest::qWaitFor([&] { return w.Vista(); }, 5000);
             for (const QString& i : w.Inattese) fuori << QString("%1 ha aperto %2").arg(a.nome, i);
@@ -85,21 +128,28 @@ private slots:
                 fuori << QString("%1 non si è aperta").arg(a.nome);
                 continue;
             }
+            for (const QString& d : difetti) fuori << QString("%1: %2").arg(a.nome, d);
             const QPoint scarto = w.Cornice.center() - schermo.center();
             const bool centrata = qAbs(scarto.x()) <= 2 && qAbs(scarto.y()) <= 2;
-            if (!schermo.contains(w.Cornice) ||
-                (!centrata && !QStringList{"frmCalendario", "frmAnaTotali"}.contains(a.nome)))
-                fuori << QString("%1 a %2,%3 %4x%5")
+            if (!centrata && !QStringList{"frmCalendario", "frmAnaTotali"}.contains(a.nome))
+                fuori << QString("%1 non centrata: %2,%3 %4x%5")
                              .arg(a.nome)
                              .arg(w.Cornice.x())
                              .arg(w.Cornice.y())
                              .arg(w.Cornice.width())
                              .arg(w.Cornice.height());
         }
-        QVERIFY2(fuori.isEmpty(), qPrintable(QString("schermo %1x%2: %3")
-                                                 .arg(schermo.width())
-                                                 .arg(schermo.height())
-                                                 .arg(fuori.join("; "))));
+        frmManarc::Scarica();
+        frmManArcCfg::Scarica();
+        frmManArcSceltaDir::Scarica();
+        // One line each: the test's own message is cut short.
+        for (const QString& d : fuori) qInfo().noquote() << d;
+        QVERIFY2(fuori.isEmpty(),
+                 qPrintable(QString("schermo %1x%2, carattere %3 punti: %4 difetti")
+                                .arg(schermo.width())
+                                .arg(schermo.height())
+                                .arg(QApplication::font().pointSize())
+                                .arg(fuori.size())));
     }
 
     // An editor keeps its size between browsing and editing and whatever row

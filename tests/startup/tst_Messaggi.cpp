@@ -7,10 +7,12 @@
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
+#include "startup/AperturaProgrammi.h"
 #include "startup/frmAsk.h"
 #include "startup/modGenerale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/finestre.h"
 #include "tests/support/registro.h"
 
 namespace {
@@ -92,7 +94,7 @@ private slots:
             } catch (...) {
                 GestioneErrore("modX!Y");
             }
-            QCOMPARE(Messaggio("domanda", 2), short(0));
+            QCOMPARE(Messaggio("domanda", TipoMessaggio::Domanda), RispostaMessaggio::No);
             QCOMPARE(c.Conta("MsgBox"), 1);
         }
         QStringList testi;
@@ -127,11 +129,83 @@ private slots:
         QFETCH(int, risposta);
         zoqtest::Copione c;
         c.Rispondi("MsgBox", static_cast<win::Pulsante>(premuto));
-        QCOMPARE(int(Messaggio("Testo", short(tipo))), risposta);
+        QCOMPARE(int(Messaggio("Testo", TipoMessaggio(tipo))), risposta);
         const auto a = c.Ultima("MsgBox").Argomenti;
         QCOMPARE(a["titolo"].toString(), QString("Attenzione!"));
         QCOMPARE(a["icona"].toInt(), icona);
         QCOMPARE(a["pulsanti"].toInt(), pulsanti);
+    }
+
+    // The one way: the box its form asks for, the program's title unless it
+    // names another, the button pressed as the answer.
+    void mostraMessaggio_data() {
+        QTest::addColumn<int>("icona");
+        QTest::addColumn<int>("pulsanti");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<int>("premuto");
+        QTest::addColumn<QString>("titoloVisto");
+        QTest::newRow("semplice") << int(win::Icona::Nessuna) << int(win::Pulsanti::OK) << ""
+                                  << int(win::Pulsante::OK) << "Vobra Fintello 5";
+        QTest::newRow("informazione") << int(win::Icona::Informazione) << int(win::Pulsanti::OK)
+                                      << "" << int(win::Pulsante::OK) << "Vobra Fintello 5";
+        QTest::newRow("domanda annullata")
+            << int(win::Icona::Domanda) << int(win::Pulsanti::SiNoAnnulla) << ""
+            << int(win::Pulsante::Annulla) << "Vobra Fintello 5";
+        QTest::newRow("sì, titolo proprio")
+            << int(win::Icona::Domanda) << int(win::Pulsanti::SiNo) << "Guida multimediale"
+            << int(win::Pulsante::Si) << "Guida multimediale";
+    }
+    void mostraMessaggio() {
+        QFETCH(int, icona);
+        QFETCH(int, pulsanti);
+        QFETCH(QString, titolo);
+        QFETCH(int, premuto);
+        QFETCH(QString, titoloVisto);
+        zoqtest::Copione c;
+        c.Rispondi("MsgBox", static_cast<win::Pulsante>(premuto));
+        FormaMessaggio forma{.icona = static_cast<win::Icona>(icona),
+                             .pulsanti = static_cast<win::Pulsanti>(pulsanti)};
+        if (!titolo.isEmpty()) forma.titolo = titolo;
+        QCOMPARE(int(MostraMessaggio("Testo", forma)), premuto);
+        const auto a = c.Ultima("MsgBox").Argomenti;
+        QCOMPARE(a["testo"].toString(), QString("Testo"));
+        QCOMPARE(a["titolo"].toString(), titoloVisto);
+        QCOMPARE(a["icona"].toInt(), icona);
+        QCOMPARE(a["pulsanti"].toInt(), pulsanti);
+    }
+
+    // Boxes that once went round the one way keep its rule: the failure of
+    // an address (startup/AperturaProgrammi) and the box with a help topic
+    // wait for the open write's end, and nothing is shown with the
+    // hourglass on; a question is asked at once.
+    void ogniMessaggioPerLaStessaVia() {
+        zoqtest::Copione c;
+        zoqtest::Finestre f;
+        f.Esci("frmMsgBoxHelp");
+        jet::DatabasePtr db = zoqtest::ApriCopiaMaster();
+        c.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::NessunProgramma);
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        {
+            jet::Transazione t(*db);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ApriURL("https://www.vobra.example/");
+            MostraMessaggio("Testo con la guida", {.titolo = "Vobra Fintello", .aiuto = 55});
+            QCOMPARE(c.Conta("MsgBox"), 0);
+            QVERIFY(f.Viste().isEmpty());
+            QCOMPARE(MostraMessaggio("domanda", {.pulsanti = win::Pulsanti::SiNo}),
+                     win::Pulsante::Si);
+            QVERIFY(!QApplication::overrideCursor());
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        QStringList testi;
+        for (const auto& m : c.Chiamate("MsgBox")) testi << m.Argomenti["testo"].toString();
+        QCOMPARE(testi, (QStringList{"domanda", "Browser internet predefinito non trovato!"}));
+        QCOMPARE(f.Nomi(), QStringList{"frmMsgBoxHelp"});
+        QCOMPARE(f.Viste()[0].Titolo, QString("Vobra Fintello"));
+        QCOMPARE(f.Viste()[0].Testi["lblMessaggio"].toString(), QString("Testo con la guida"));
+        QCOMPARE(f.Viste()[0].Argomento.toInt(), 55);
     }
 
     void chiediTestoConCopione() {

@@ -84,10 +84,11 @@ private slots:
             << -500 << -300 << 4500 << 3000 << QRect(0, 0, 4500, 3000);
         QTest::newRow("oltre il bordo destro")
             << larghezza() - 1500 << 0 << 4500 << 3000 << QRect(larghezza() - 4500, 0, 4500, 3000);
-        QTest::newRow("450 twips sotto il bordo basso")
-            << 0 << altezza() - 2550 << 4500 << 3000 << QRect(0, altezza() - 2550, 4500, 3000);
+        // Its buttons within reach: nothing of it below the screen.
+        QTest::newRow("sotto il bordo basso")
+            << 0 << altezza() - 2550 << 4500 << 3000 << QRect(0, altezza() - 3000, 4500, 3000);
         QTest::newRow("troppo sotto")
-            << 0 << altezza() << 4500 << 3000 << QRect(0, altezza() + 450 - 3000, 4500, 3000);
+            << 0 << altezza() << 4500 << 3000 << QRect(0, altezza() - 3000, 4500, 3000);
     }
     void ripristinoNormale() {
         QFETCH(int, x);
@@ -125,6 +126,30 @@ private slots:
         QVERIFY(qAbs(r.x() - 300) <= 15 && qAbs(r.y() - 300) <= 15);
         QVERIFY(qAbs(r.width() - (larghezza() - 600)) <= 15);
         QVERIFY(qAbs(r.height() - (altezza() - 900)) <= 15);
+    }
+
+    // Only centred, a window closed maximised still opens maximised, back
+    // to its centred size when restored; one closed reduced only centred.
+    void soloCentrataMaMassimizzata_data() {
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<bool>("massimizzata");
+        QTest::newRow("normale") << 0 << false;
+        QTest::newRow("ridotta") << 1 << false;
+        QTest::newRow("massimizzata") << 2 << true;
+    }
+    void soloCentrataMaMassimizzata() {
+        QFETCH(int, stato);
+        QFETCH(bool, massimizzata);
+        salvato("frmProva", stato, 100, 100, 3000, 3000);
+        QWidget w;
+        w.setObjectName("frmProva");
+        w.resize(PixelDaTwipsX(6000), PixelDaTwipsY(3000));
+        CaricaPosizioneForm(&w, "", true);
+        QCOMPARE(bool(w.windowState() & Qt::WindowMaximized), massimizzata);
+        QVERIFY(!(w.windowState() & Qt::WindowMinimized));
+        const QRect r = inTwips(w.geometry());
+        QVERIFY(qAbs(r.x() - (larghezza() - 6000) / 2) <= 15);
+        QVERIFY(qAbs(r.width() - 6000) <= 15);
     }
 
     void nienteSalvato() {
@@ -212,7 +237,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         attesa.start();
-        Messaggio(testo, 2);
+        Messaggio(testo, TipoMessaggio::Domanda);
         QVERIFY(!box.isEmpty());
         QVERIFY2(schermo.contains(box), qPrintable(QString("%1,%2 %3x%4").arg(box.x()).arg(box.y())
                                                        .arg(box.width()).arg(box.height())));

@@ -118,6 +118,76 @@ private slots:
         });
     }
 
+    // A page is filled before the next is begun: at the first settings
+    // ("Centra verticale" ticked) every page of a print of several pages
+    // tall starts at the top margin, the last one too; a print of one page
+    // is centred.
+    void pagineDallAlto() {
+        std::vector<zoqtest::PaginaStampata> pagine;
+        conDialogo(g, "Mese", true, [&](frmStampaGrid& f) {
+            QVERIFY(f.chkCentraVert->isChecked());
+            f.PreparaStampa();
+            pagine = zoqtest::PagineStampate(*g);
+        });
+        QVERIFY(pagine.size() > 2);
+        const double margine = 2.5 / 2.54 * 1440;
+        for (const zoqtest::PaginaStampata& p : pagine) {
+            const zoqtest::TestoStampato* primo = p.Trova("riga ");
+            QVERIFY(primo);
+            QVERIFY2(primo->dove.top() - margine < 300, qPrintable(primo->testo));
+        }
+        g->UltimaRiga(5);
+        conDialogo(g, "Mese", true, [&](frmStampaGrid& f) {
+            f.PreparaStampa();
+            pagine = zoqtest::PagineStampate(*g);
+        });
+        QCOMPARE(int(pagine.size()), 1);
+        QVERIFY(pagine[0].Trova("riga 1")->dove.top() > margine + 3000);
+    }
+
+    // A table wider than the page upright that fits it turned is offered
+    // turned where no orientation is saved for its print, and so is one
+    // that upright leaves a column alone on its last page's width and turned
+    // does not; a saved orientation holds, and a table that fits upright
+    // stays upright.
+    void offertaGirata() {
+        const auto tabella = [](F1Book& t, int colonne, int larghezza) {
+            t.UltimaColonna(colonne);
+            t.UltimaRiga(5);
+            for (int c = 1; c <= colonne; ++c) {
+                t.LarghezzaColonnaTwip(c, larghezza);
+                for (int r = 1; r <= 5; ++r) t.NumeroCella(r, c, r * 1000 + c);
+            }
+        };
+        F1Book largo;
+        tabella(largo, 3, 4000);
+        conDialogo(&largo, "Riepiloghi", true, [](frmStampaGrid& f) {
+            QVERIFY(f.optOrizz->isChecked());
+            f.optVert->setChecked(true);
+            f.cmdSalva_Click();
+        });
+        conDialogo(&largo, "Riepiloghi", true,
+                   [](frmStampaGrid& f) { QVERIFY(f.optVert->isChecked()); });
+        conDialogo(g, "Saldi", true, [](frmStampaGrid& f) { QVERIFY(f.optVert->isChecked()); });
+
+        // Nine columns of figures: upright four, four and one alone; turned
+        // seven and two.
+        F1Book nove;
+        tabella(nove, 9, 2000);
+        std::vector<zoqtest::PaginaStampata> dritte, girate;
+        conDialogo(&nove, "Disponibile", true, [&](frmStampaGrid& f) {
+            QVERIFY(f.optOrizz->isChecked());
+            f.PreparaStampa();
+            girate = zoqtest::PagineStampate(nove);
+            f.optVert->setChecked(true);
+            f.PreparaStampa();
+            dritte = zoqtest::PagineStampate(nove);
+        });
+        QCOMPARE(int(dritte.size()), 3);
+        QCOMPARE(int(girate.size()), 2);
+        QVERIFY(girate[1].Trova("5009") && girate[1].Trova("5008"));
+    }
+
     void salva() {
         conDialogo(g, "MESE", true, [](frmStampaGrid& f) {
             f.optPropAdatta->setChecked(true);

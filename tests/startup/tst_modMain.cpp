@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "archives/CopieSicurezza.h"
 #include "archives/frmManarc.h"
 #include "platform/help/cHtmlHelp.h"
 #include "platform/win/Cartelle.h"
@@ -28,17 +29,20 @@
 #include "platform/win/PrevInstance.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/FileCartelle.h"
 #include "startup/basRegistry.h"
 #include "startup/frmAbout.h"
 #include "startup/modIni.h"
 #include "startup/modMain.h"
 #include "tests/startup/Apertura.h"
+#include "tests/support/altroutente.h"
 #include "tests/support/alveare.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/estranei.h"
 #include "tests/support/gestione.h"
+#include "tests/support/guastiio.h"
 #include "tests/support/impostazioni.h"
 #include "tests/support/registro.h"
 
@@ -156,6 +160,53 @@ private slots:
         QVERIFY(!frmMain::Caricata());
         QCOMPARE(CfgDi(p, "ChiusuraEseguita", "sVal").toString(), QString("OK"));
         QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    // A program killed in the middle of a backup and of a change of access
+    // code: the next start removes what they left beside the archive (the
+    // copy the zip was being made of, the hidden zip, the copy under the new
+    // code) and tells that the code was not changed; the archive opens as it
+    // was, without a code. What another instance still writes there stays.
+    void interrottiPrimaDellAvvio() {
+        if (NelGuasto()) {
+            // The child: killed while the write it does is held.
+            const QStringList a = ArgomentoNelGuasto().split('\n');
+            if (a.value(1) == "copia") {
+                Copione c;
+                CopiaArchivio(a[0], DividiPercorso(a[0], 2) + "Casa.zoz", false, QString());
+            } else {
+                jet::DatabasePtr db = jet::OpenDatabase(a[0], true, false);
+                db->NewPassword(QString(), "ABC");
+            }
+            QFAIL("the child was to be killed");
+        }
+        const QString p = NuovoArchivio();
+        const QString cartella = DividiPercorso(p, 2);
+        for (const auto& [segno, lavoro] :
+             {std::pair{".Casa.zoz.", "copia"}, std::pair{".codice.zoqtmp", "codice"}}) {
+            FiglioNelGuasto figlio("tst_modMain", "interrottiPrimaDellAvvio", segno, "pausa",
+                                   p + '\n' + lavoro);
+            QVERIFY2(figlio.Fermo(), qPrintable(figlio.Uscita()));
+            figlio.Uccidi();
+        }
+        ScrittorePrivatoVivo vivo(cartella + ".Conti.zoz.zoqtmpVivo12");
+        QVERIFY(vivo.Pronto());
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden).size(), 5);
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        GestioneArchivi g;
+        QVERIFY(Avvia({p}));
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 "Il codice d'accesso dell'archivio " + p +
+                     " non è stato cambiato: il programma è stato interrotto mentre lo cambiava. "
+                     "L'archivio è rimasto com'era, con il codice d'accesso che aveva prima.");
+        QCOMPARE(DatiArchivio().NomeArchivio, p);
+        QVERIFY(!DatiArchivio().DbArchivio->Cifrato());
+        QCOMPARE(g.Viste, 0);
+        ChiudiProgramma();
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".Conti.zoz.zoqtmpVivo12", "Casa.zoq"}));
     }
 
     // The archive named with quotes opens, never the one its name would be
@@ -430,8 +481,9 @@ private slots:
         // program writes it, and the program's next read sees that.
         Copione c;
         const QString p = NuovoArchivio();
-        EseguiSu(p, "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
-                    "VALUES ('Banca',10,1,0,0)");
+        EseguiSu(p,
+                 "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+                 "VALUES ('Banca',10,1,0,0)");
         const QString chiave = "Software\\Vobra\\Fintello5";
         QVERIFY(RegCreaChiave(HKEY_CURRENT_USER, "Software\\Vobra") &&
                 RegCreaChiave(HKEY_CURRENT_USER, chiave));
@@ -511,10 +563,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!Avvia({p}));
         QCOMPARE(c.Conta("MsgBox"), 1);
-        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
-                 "Il file " + p +
-                     " non è un archivio di Vobra Fintello 5: contiene tabelle, viste, indici o "
-                     "comandi che il programma non crea. Il file non viene aperto né modificato.");
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), RifiutoEstraneo(caso, p));
         QCOMPARE(g.Viste, 1);
         QVERIFY(!frmMain::Caricata());
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -1,9 +1,11 @@
 #include "tests/support/ambiente.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
@@ -80,6 +82,13 @@ void PreparaApplicazione() {
     win::AttivaTestoSemplice();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
+    // The desktop's font size, as a desktop set to larger text gives it.
+    const int punti = qEnvironmentVariableIntValue("ZOQ_TEST_PUNTI");
+    if (punti > 0) {
+        QFont f = QApplication::font();
+        f.setPointSize(punti);
+        QApplication::setFont(f);
+    }
 }
 
 void ChiudiProcesso() {

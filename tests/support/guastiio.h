@@ -14,6 +14,8 @@
 
 #include <QString>
 
+class QProcess;
+
 namespace zoqtest {
 
 // In the child the failures apply.
@@ -27,5 +29,28 @@ void VerificaNelGuasto(const char* classe, const char* funzione, const QString& 
 // held writes (and every later one) go.
 bool ScritturaFerma();
 void LasciaScrivere();
+
+// The child started as VerificaNelGuasto starts it, left running: the test
+// waits for its write to be held ("pausa"), kills it as a user's program
+// is killed, or waits for its end. `argomento` reaches the child
+// (ArgomentoNelGuasto): a path the parent made, say.
+class FiglioNelGuasto {
+public:
+    FiglioNelGuasto(const char* classe, const char* funzione, const QString& file,
+                    const QString& operazione, const QString& argomento = QString());
+    ~FiglioNelGuasto();
+    FiglioNelGuasto(const FiglioNelGuasto&) = delete;
+    FiglioNelGuasto& operator=(const FiglioNelGuasto&) = delete;
+    // Whether a write of the child's is held within the time.
+    bool Fermo(int millisecondi = 30000);
+    // SIGKILL, and its end waited for.
+    void Uccidi();
+    QString Uscita();
+
+private:
+    QProcess* figlio_;
+    QString fermo_;
+};
+QString ArgomentoNelGuasto();
 
 }  // namespace zoqtest

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 
 #include "platform/jet/jet.h"
 #include "tests/support/ambiente.h"
@@ -46,6 +47,28 @@ void ArchivioInterrotto(const QString& percorso, const QString& codice) {
     db->Close();
     QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(lavoro);
+}
+
+void StrumentoInterrotto(const QString& percorso, const QString& codice, const QString& scrittura) {
+    const QString sql = !scrittura.isEmpty()
+                            ? scrittura
+                            : QStringLiteral("UPDATE T_Agenda SET Note = Note || '") +
+                                  QString(300, QLatin1Char('x')) +
+                                  QStringLiteral("'; DELETE FROM T_Agenda WHERE Data < 37000;");
+    QProcess tool;
+    tool.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), percorso});
+    QByteArray script;
+    if (!codice.isEmpty()) script += "PRAGMA key='" + codice.toUtf8() + "';\n";
+    // A cache of a few pages: the unfinished write reaches the file itself.
+    script += "PRAGMA cache_size=4;\nBEGIN;\n" + sql.toUtf8() + "\nSELECT 'scritto';\n";
+    tool.write(script);
+    QByteArray uscita;
+    while (!uscita.contains("scritto") && tool.waitForReadyRead(30000))
+        uscita += tool.readAllStandardOutput();
+    tool.kill();
+    tool.waitForFinished();
+    if (!uscita.contains("scritto"))
+        qFatal("sqlcipher: %s", tool.readAllStandardError().constData());
 }
 
 QString Integrita(const QString& percorso, const QString& codice) {

@@ -1,9 +1,22 @@
 #include "tests/support/ognifinestra.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "analyses/frmAnaTotali.h"
 #include "archives/frmManArcCopieSic.h"
@@ -77,6 +90,146 @@ QList<DaAprire> OgniFinestra() {
         {"frmAnaTotali", [] { frmAnaTotali::Istanza().show(); }},
         {"frmCalendario", [] { ApriCalendario(frmMain::Istanza().lblDay); }},
     };
+}
+
+namespace {
+
+QString Misura(const QRect& r) {
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString Nome(const QWidget* w) {
+    QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                          : w->objectName();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        n += " \"" + b->text() + "\"";
+    else if (auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+        n += " \"" + l->text().left(40) + "\"";
+    return n;
+}
+
+// Whether the control lies within a scrolled area: what the area's edge
+// cuts of it is brought into view by scrolling.
+bool InAreaScorrevole(const QWidget* w, const QWidget* finestra) {
+    for (const QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+        if (auto* a = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+            a && a->viewport() == p)
+            return true;
+    return false;
+}
+
+// The part of the control that the window and its panels show, in the
+// window's coordinates.
+QRect ParteVisibile(const QWidget* w, const QWidget* finestra) {
+    QRect r(w->mapTo(finestra, QPoint()), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p == finestra ? QPoint() : p->mapTo(finestra, QPoint()), p->size());
+        if (p == finestra) break;
+    }
+    return r;
+}
+
+QString SenzaAcceleratori(QString t) {
+    t.replace("&&", "\x01");
+    t.remove('&');
+    t.replace("\x01", "&");
+    return t;
+}
+
+// The width a push button needs to show its text and icon whole, without
+// the margins and the minimum width the style gives buttons.
+int LarghezzaTesto(const QPushButton* b) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    const int margine = 2;
+    int largo = b->fontMetrics().horizontalAdvance(SenzaAcceleratori(b->text()));
+    if (!b->icon().isNull()) largo += b->iconSize().width() + 4;
+    if (b->menu()) largo += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &o, b);
+    return largo + margine;
+}
+
+// The controls of the window, not those of windows within it.
+template <class T>
+QList<T*> Controlli(QWidget* finestra) {
+    QList<T*> tutti;
+    for (T* c : finestra->findChildren<T*>())
+        if (c->window() == finestra && c->isVisibleTo(finestra)) tutti << c;
+    return tutti;
+}
+
+}  // namespace
+
+QStringList Difetti(QWidget* finestra) {
+    QStringList d;
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    if (!schermo.contains(finestra->frameGeometry()))
+        d << "cornice " + Misura(finestra->frameGeometry()) + " fuori dallo schermo " +
+                 Misura(schermo);
+    for (QAbstractButton* b : Controlli<QAbstractButton>(finestra)) {
+        const QRect intero(b->mapTo(finestra, QPoint()), b->size());
+        // A button of no size, or parked above or left of the window, is
+        // there for its keys only.
+        if (intero.isEmpty() || intero.right() < 0 || intero.bottom() < 0) continue;
+        if (!InAreaScorrevole(b, finestra) && ParteVisibile(b, finestra) != intero)
+            d << Nome(b) + " tagliato: " + Misura(intero) + ", visibile " +
+                     Misura(ParteVisibile(b, finestra));
+        if (b->text().isEmpty()) continue;
+        int serve = 0;
+        if (auto* p = qobject_cast<QPushButton*>(b))
+            serve = LarghezzaTesto(p);
+        else if (auto* t = qobject_cast<QToolButton*>(b);
+                 t && t->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            // Less than its margins short of its size, it shortens its text.
+            serve = t->sizeHint().width() - 4;
+        else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+            serve = b->sizeHint().width();
+        if (b->width() < serve)
+            d << Nome(b) + QString(" largo %1 su %2").arg(b->width()).arg(serve);
+    }
+    for (QLabel* l : Controlli<QLabel>(finestra)) {
+        if (l->text().isEmpty() || l->hasScaledContents()) continue;
+        const QSize serve = l->sizeHint();
+        const int alto = l->wordWrap() ? l->heightForWidth(l->width()) : serve.height();
+        if ((!l->wordWrap() && l->width() < serve.width()) || l->height() < alto)
+            d << Nome(l) + QString(" %1x%2 su %3x%4")
+                               .arg(l->width())
+                               .arg(l->height())
+                               .arg(l->wordWrap() ? l->width() : serve.width())
+                               .arg(alto);
+    }
+    // The names of an icon list, each on the lines of its cell.
+    for (QListView* v : Controlli<QListView>(finestra)) {
+        if (v->viewMode() != QListView::IconMode || !v->gridSize().isValid() || !v->model())
+            continue;
+        for (int r = 0; r < v->model()->rowCount(); ++r) {
+            const QModelIndex i = v->model()->index(r, 0);
+            QStyleOptionViewItem o;
+            o.initFrom(v);
+            o.font = v->font();
+            o.decorationPosition = QStyleOptionViewItem::Top;
+            o.decorationSize = v->iconSize();
+            o.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+            o.features =
+                v->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+            o.rect = QRect(QPoint(), v->gridSize());
+            const QSize serve = v->itemDelegate()->sizeHint(o, i);
+            if (serve.height() > v->gridSize().height() || serve.width() > v->gridSize().width())
+                d << Nome(v) + QString(" \"%1\" %2x%3 in %4x%5")
+                                   .arg(i.data().toString())
+                                   .arg(serve.width())
+                                   .arg(serve.height())
+                                   .arg(v->gridSize().width())
+                                   .arg(v->gridSize().height());
+        }
+    }
+    return d;
+}
+
+void SalvaImmagine(QWidget* finestra, const QString& prefisso) {
+    const QString cartella = qEnvironmentVariable("ZOQ_SCHERMI_PNG");
+    if (cartella.isEmpty()) return;
+    QDir().mkpath(cartella);
+    finestra->grab().save(QString("%1/%2-%3.png").arg(cartella, prefisso, finestra->objectName()));
 }
 
 Finestra::Finestra(const QString& nome) : nome_(nome) { qApp->installEventFilter(this); }

@@ -24,6 +24,17 @@ struct DaAprire {
 // (the totals where they were last, a pop-up over a control).
 QList<DaAprire> OgniFinestra();
 
+// What a user could not reach or read in the window shown: a button cut
+// by the edge of the window or of its panel (one within a scrolled area
+// counts as reached), a caption, label or button text cut short, a name of an
+// icon list cut short, the frame out of the screen's available area. Each
+// named with the control and its sizes.
+QStringList Difetti(QWidget* finestra);
+
+// Saves the window as a PNG picture in the folder ZOQ_SCHERMI_PNG names,
+// when it names one: <folder>/<prefisso>-<window>.png.
+void SalvaImmagine(QWidget* finestra, const QString& prefisso);
+
 // Records the frame of the first window of that name that shows, once it is
 // on the screen, and closes it (a dialog is rejected); the main window stays.
 class Finestra : public QObject {

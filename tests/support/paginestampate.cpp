@@ -1,11 +1,13 @@
 #include "tests/support/paginestampate.h"
 
 #include <QDateTime>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
+#include <QTextLayout>
 #include <QWidget>
 
 #include "platform/grid/F1Book.h"
@@ -46,7 +48,17 @@ public:
             const QRectF visto = t.mapRect(painter()->clipBoundingRect()).adjusted(-2, -2, 2, 2);
             intero = visto.contains(scatola);
         }
-        if (!ti.text().trimmed().isEmpty()) pagina->testi.push_back({ti.text(), scatola, intero});
+        if (ti.text().trimmed().isEmpty()) return;
+        // The fonts the text is laid out in: a character none of them has
+        // gets glyph 0, the empty box.
+        bool glifi = true;
+        QTextLayout disposto(ti.text(), ti.font());
+        disposto.beginLayout();
+        disposto.createLine();
+        disposto.endLayout();
+        for (const QGlyphRun& g : disposto.glyphRuns())
+            for (quint32 indice : g.glyphIndexes()) glifi = glifi && indice != 0;
+        pagina->testi.push_back({ti.text(), scatola, intero, glifi});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -118,6 +130,13 @@ QStringList PaginaStampata::Tagliati() const {
     QStringList r;
     for (const TestoStampato& t : testi)
         if (!t.intero) r << t.testo;
+    return r;
+}
+
+QStringList PaginaStampata::SenzaGlifi() const {
+    QStringList r;
+    for (const TestoStampato& t : testi)
+        if (!t.glifi) r << t.testo;
     return r;
 }
 

@@ -25,6 +25,7 @@ struct TestoStampato {
     QString testo;  // one line of a cell, heading, header or footer
     QRectF dove;    // in twips from the paper's top-left corner
     bool intero;    // none of it cut off by its cell or the page
+    bool glifi = true;  // every character drawn by a font that has it (no empty box)
 };
 
 struct PaginaStampata {
@@ -36,6 +37,8 @@ struct PaginaStampata {
     const TestoStampato* Trova(const QString& parte) const;
     // Texts of which something was cut off.
     QStringList Tagliati() const;
+    // Texts with a character that no font has (drawn as an empty box).
+    QStringList SenzaGlifi() const;
     // Texts drawn over one another ("a|b"), and texts a line crosses.
     QStringList Sovrapposti() const;
     QStringList Attraversati() const;

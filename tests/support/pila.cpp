@@ -1,5 +1,6 @@
 #include "tests/support/pila.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -59,6 +60,22 @@ bool Sopra(WId a, WId b) {
             return pila.contains(a) && pila.indexOf(a) > pila.indexOf(b);
         },
         5000);
+}
+
+QString Xdotool(const QStringList& argomenti) {
+    QProcess p;
+    p.start("xdotool", argomenti);
+    p.waitForFinished();
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+bool EntroUnMinuto(const std::function<bool()>& condizione) {
+    const QDeadlineTimer scadenza(60000);
+    while (!condizione()) {
+        if (scadenza.hasExpired()) return false;
+        QTest::qWait(100);
+    }
+    return true;
 }
 
 }  // namespace zoqtest

@@ -39,6 +39,27 @@ QProcess* DigitaSulDesktop(const QString& testo, int ritardo, const QStringList&
 
 bool Finito(QProcess* p) { return p->property("finito").toBool(); }
 
+void CliccaSulDesktop(QWidget* w) {
+    // Done once the widget has had the button's release.
+    struct Rilascio : QObject {
+        bool visto = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonRelease) visto = true;
+            return false;
+        }
+    } rilascio;
+    w->installEventFilter(&rilascio);
+    // xdotool speaks the X server's pixels.
+    const QPoint punto = w->mapToGlobal(w->rect().center()) * w->devicePixelRatioF();
+    QProcess p;
+    p.start("xdotool",
+            {"mousemove", QString::number(punto.x()), QString::number(punto.y()), "click", "1"});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+    QTRY_VERIFY(rilascio.visto);
+    QCoreApplication::processEvents();
+}
+
 void SostituisciSulDesktop(QLineEdit* casella, const QString& testo, const QString& atteso) {
     // Emptied rather than selected: a window manager that takes the
     // activation away for a moment would leave the text formatted, and

@@ -23,6 +23,9 @@ void Digita(QWidget* w, const QString& testo);
 // sent). The process is the application's child.
 QProcess* DigitaSulDesktop(const QString& testo, int ritardo, const QStringList& tasti = {});
 bool Finito(QProcess* p);
+// On the X server: the mouse moved to the middle of w and its left button
+// pressed and released there, as the user clicks; returns once it is done.
+void CliccaSulDesktop(QWidget* w);
 // The box emptied and given the keyboard, then the text typed into it
 // through the X server, 60 ms a key, until the box holds it (or what the
 // box's key filter makes of it: atteso).

@@ -1,5 +1,6 @@
 // The transfer register: the grid of a month, moving between months, new
 // and edited transfers found again, deleting in one write, printing.
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -313,7 +314,9 @@ private slots:
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         g.copione.Stampante = &pdf;
-        const auto pagine = PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); });
+        const auto pagine =
+            PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); },
+                              [](frmStampaGrid& s) { s.optVert->setChecked(true); });
         QVERIFY(pagine.size() > 1);
         int descrizioni = 0;
         for (const PaginaStampata& p : pagine) {
@@ -325,6 +328,33 @@ private slots:
                 }
         }
         QCOMPARE(descrizioni, 3);
+    }
+
+    // A withdrawal and its three deposits print on one band beside the
+    // dates: the page with the withdrawal's amount has each deposit's.
+    void prelievoEVersamentiInsieme() {
+        Giroconti g;
+        g.archivio.db().Execute("UPDATE T_Risorse SET \"Desc\"=? WHERE RisorsaID=?",
+                                {QString("Conto corrente Banca Popolare"), g.banca});
+        QVERIFY(g.Nuovo("10-03-2005", {g.banca, "1234360"},
+                {{g.cassa, "1234000"}, {g.contoUsa, "75"}, {g.contoX, "1000"}},
+                "Trasferimento per le spese della casa al mare, con nota lunga") > 0);
+        frmGiroconti& f = Apri(QDate(2005, 3, 1));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        g.copione.Stampante = &pdf;
+        const auto pagine =
+            PagineDellaStampa(g.modali, *f.grd, [&] { f.cmdStampe->click(); },
+                              [](frmStampaGrid& s) { s.optVert->setChecked(true); });
+        int prelievi = 0;
+        for (const PaginaStampata& p : pagine) {
+            QCOMPARE(p.Tagliati(), QStringList());
+            if (!p.Trova("1.234.360,00")) continue;
+            ++prelievi;
+            for (const char* versato : {"1.234.000,00", "75,00", "1.000,00"})
+                QVERIFY2(p.Trova(versato), qPrintable(p.Testi().join('|')));
+        }
+        QCOMPARE(prelievi, 1);
     }
 
     // Printed as "Giroconti" without the ">"; the transfer marked before

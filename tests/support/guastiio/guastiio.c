@@ -10,7 +10,11 @@
  *   pausa  write and pwrite wait, as on a disk that does not answer, until
  *          the file ZOQ_GUASTO_VIA exists, then write; the first one that
  *          waits makes the file ZOQ_GUASTO_FERMO, so the test knows.
+ *   nosync fsync and fdatasync fail with EINVAL, as on a file system that
+ *          cannot sync at all.
  *
+ * A ZOQ_GUASTO_FILE that ends with "$" names the end of the path only (a
+ * folder, and not the files in it).
  * Every other call, and every other file, goes to the C library. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -40,6 +44,11 @@ static int colpito(int fd, const char* operazione) {
     const ssize_t n = readlink(proc, percorso, sizeof percorso - 1);
     if (n <= 0) return 0;
     percorso[n] = '\0';
+    const size_t lf = strlen(file);
+    if (file[lf - 1] == '$') {
+        const size_t lp = strlen(percorso);
+        return lp >= lf - 1 && strncmp(percorso + lp - (lf - 1), file, lf - 1) == 0;
+    }
     return strstr(percorso, file) != NULL;
 }
 
@@ -111,12 +120,20 @@ int fsync(int fd) {
         errno = EIO;
         return -1;
     }
+    if (colpito(fd, "nosync")) {
+        errno = EINVAL;
+        return -1;
+    }
     return VERO(int (*)(int), "fsync")(fd);
 }
 
 int fdatasync(int fd) {
     if (colpito(fd, "fsync")) {
         errno = EIO;
+        return -1;
+    }
+    if (colpito(fd, "nosync")) {
+        errno = EINVAL;
         return -1;
     }
     return VERO(int (*)(int), "fdatasync")(fd);

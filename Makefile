@@ -3,10 +3,10 @@
 BUILD := build
 ASAN  := build-asan
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
-# BENCH=OFF leaves the benchmark programs out of build/ (CI runs none).
+# BENCH=OFF leaves the benchmark programs out of build/.
 BENCH ?= ON
 
-.PHONY: setup configure build run test bench clean configure-asan build-asan test-asan
+.PHONY: setup configure build run test bench bench-prova clean configure-asan build-asan test-asan
 
 setup:
 	@bash scripts/setup
@@ -29,6 +29,11 @@ test: build
 bench: BENCH = ON
 bench: build
 	@bash scripts/bench $(BUILD)
+
+# Each benchmark once on small archives: that every one runs, not its figures.
+bench-prova: BENCH = ON
+bench-prova: build
+	@bash scripts/bench --prova $(BUILD)
 
 configure-asan: setup
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize >/dev/null

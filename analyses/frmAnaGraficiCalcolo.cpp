@@ -4,21 +4,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 
+#include "analyses/RigheDisponibilita.h"
 #include "analyses/frmAnaGrafici.h"
 #include "platform/chart/VtChart.h"
 #include "platform/grid/F1Book.h"
 #include "register/LettoriSaldi.h"
 #include "register/MovimentoSaldato.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/Grafici.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
@@ -141,11 +145,7 @@ QVector<Fetta> SommePerVoce(const DomandaRipartizione& d,
     if (!lungo) {
         aggiungi(valori);
     } else {
-        jet::RecordsetPtr rs = db.OpenRecordset(
-            QStringLiteral("SELECT min(MovID), max(MovID) FROM T_Mov"), jet::dbOpenSnapshot);
-        const qint64 primo = rs->Fields(0).Value().toLongLong(),
-                     ultimo = rs->Fields(1).Value().toLongLong();
-        rs->Close();
+        const auto [primo, ultimo] = IntervalloMovimenti(db);
         constexpr qint64 passo = 50000;
         const int parti = int((ultimo - primo) / passo + 1);
         sql += QStringLiteral(" AND MovID >= ? AND MovID < ?");
@@ -202,81 +202,16 @@ QVector<Fetta> SommePerVoce(const DomandaRipartizione& d,
     return r;
 }
 
-// One settled row of the availability chart, read ahead of its use.
-struct RigaSaldo {
-    QDate data;
-    double importo = 0;  // income - expense, in the account's currency
-    double cambio = 0;
-    qint32 giroconto = 0;
-    QString gruppo;
-};
-
-// The settled rows of a period in date order, read a year at a time: the
-// sort of the order then holds one year's rows, not all the archive's. The
-// row after the current one is read ahead, so a transfer's legs can be
-// merged without stepping back; a day never spans two years.
-class RigheSaldo {
-public:
-    // `condizione` chooses the rows by columns of T_Mov, apart from their
-    // dates; `campi` are read from Q_Mov, each year ordered by `ordine`.
-    RigheSaldo(const QString& campi, const QString& condizione, const QVariantList& valori,
-               const QString& ordine, const QDate& da, const QDate& a)
-        : sql_(QStringLiteral("SELECT ") + campi + QStringLiteral(" FROM Q_Mov WHERE ") +
-               condizione),
-          condizione_(condizione),
-          valori_(valori),
-          ordine_(ordine),
-          da_(da),
-          a_(a),
-          anno_(da.year() - 1) {}
-
-    // Counted on T_Mov alone: the view adds columns, never rows, and its
-    // order would walk the table by date.
-    long Numero() const {
-        QVariantList v = valori_;
-        v << da_ << a_.addDays(1);
-        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
-            QStringLiteral("SELECT count(*) FROM T_Mov WHERE ") + condizione_ +
-                QStringLiteral(" AND dtA >= ? AND dtA < ?"),
-            jet::dbOpenSnapshot, v);
-        return rs->Fields(0).Value().toLongLong();
-    }
-
-    bool Leggi(RigaSaldo& r) {
-        while (!rs_ || rs_->Eof()) {
-            if (rs_) rs_->Close();
-            rs_.reset();
-            if (++anno_ > a_.year()) return false;
-            // The last year ends after the period's last day, the others
-            // before the next 1 January, whatever the time of their rows.
-            QVariantList v = valori_;
-            v << (anno_ == da_.year() ? da_ : QDate(anno_, 1, 1));
-            v << (anno_ == a_.year() ? a_.addDays(1) : QDate(anno_ + 1, 1, 1));
-            const QString sql = sql_ + QStringLiteral(" AND dtA >= ? AND dtA < ?");
-            rs_ = DatiArchivio().DbArchivio->OpenRecordset(sql + ordine_, jet::dbOpenSnapshot, v);
-        }
-        jet::Recordset& rs = *rs_;
-        r.data = jet::ComeData(rs["dtA"].Value()).toDateTime().date();
-        r.importo = rs["Ent"].Value().toDouble() - rs["Usc"].Value().toDouble();
-        r.cambio = rs["cambio"].Value().toDouble();
-        r.giroconto = rs["Giroconto"].Value().toInt();
-        r.gruppo = rs["Gruppo"].Value().toString();
-        rs.MoveNext();
-        return true;
-    }
-
-    ~RigheSaldo() {
-        if (rs_) rs_->Close();
-    }
-
-private:
-    QString sql_, condizione_;
-    QVariantList valori_;
-    QString ordine_;
-    QDate da_, a_;
-    int anno_;
-    jet::RecordsetPtr rs_;
-};
+// The most points an availability chart draws: the widest screen's pixel
+// columns. More rows than that are drawn a point for each run of rows, the
+// point of the run whose balance is farthest from 0 (the bar a pixel column
+// would show of them all).
+qint32 PuntiSchermo() {
+    qint32 pixel = 0;
+    for (const QScreen* s : QGuiApplication::screens())
+        pixel = std::max(pixel, qint32(std::ceil(s->geometry().width() * s->devicePixelRatio())));
+    return std::max(pixel, 1);
+}
 
 }  // namespace
 
@@ -408,13 +343,7 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
     const bool tutte = risorsa == 0;
     const QDate da = DataDaTesto(txt_Da->text()).toDate(), a = DataDaTesto(txt_A->text()).toDate();
     const QDate inizioMese(da.year(), da.month(), 1);
-
-    QString condizione = SqlMovimentoSaldato();
-    QVariantList valori;
-    if (!tutte) {
-        condizione += QStringLiteral(" AND RisorsaID = ?");
-        valori << risorsa;
-    }
+    const double primoGiorno = jet::SerialeDaData(da);
     double saldo = SaldiRead(inizioMese.addDays(-1), risorsa);
 
     QApplication::processEvents();
@@ -433,57 +362,81 @@ void frmAnaGrafici::RicalcolaDispRisorse() {
                        txt_A->text());
     DimGrafico();
 
-    RigheSaldo righe(QStringLiteral("dtA, Ent, Usc, cambio, Giroconto, Gruppo"), condizione, valori,
-                     QStringLiteral(" ORDER BY dtA, ifnull(Giroconto, 0), MovID"), inizioMese, a);
-    ImpostaProgresso(Progress, righe.Numero());
-    double iniziale = 0, minimo = 0, massimo = 0;
-    qint32 punti = 0;
-    // A transfer's legs follow one another: the merge reads ahead.
-    // The bar moves, and events run, every 20 ms rather than at every row.
+    // The bar moves, and events run, every 20 ms rather than at every step.
     QElapsedTimer orologio;
     orologio.start();
-    int letti = 0;
-    const auto avanza = [&] {
-        ++letti;
+    long passi = 0;
+    RigheDisponibilita righe(risorsa, inizioMese, a, [&](long fatto, long totale) {
+        if (totale != passi) {
+            ImpostaProgresso(Progress, totale);
+            passi = totale;
+        }
         if (orologio.elapsed() < 20) return;
-        Progress->setValue(std::min(letti - 1, Progress->maximum()));
+        Progress->setValue(int(std::min<long>(fatto - 1, Progress->maximum())));
         AvanzaProgresso(Progress);
         orologio.restart();
+    });
+    // A point for each run of this many rows at most, as many as the screen
+    // has pixel columns.
+    const long corsa = std::max(1L, (righe.Numero() + PuntiSchermo() - 1) / PuntiSchermo());
+    struct Punto {
+        double saldo = 0, dta = 0;
+        qint32 movID = 0;
+        bool giroconto = false;
     };
-    RigaSaldo riga, avanti;
+    QVector<Punto> punti;
+    std::optional<Punto> migliore;  // of the current run
+    long candidati = 0;
+    double iniziale = 0, minimo = 0, massimo = 0;
+    // A transfer's legs follow one another: the merge reads ahead.
+    RigaDisponibilita riga, avanti;
     bool altra = righe.Leggi(avanti);
     while (altra) {
         riga = avanti;
         altra = righe.Leggi(avanti);
-        avanza();
         const double prima = saldo;
-        saldo += tutte ? riga.importo * riga.cambio : riga.importo;
+        saldo += riga.importo;
         const bool giroconto = riga.giroconto != 0;
         if (tutte && giroconto) {
             while (altra && avanti.giroconto == riga.giroconto) {
-                saldo += avanti.importo * avanti.cambio;
+                saldo += avanti.importo;
                 altra = righe.Leggi(avanti);
-                avanza();
             }
         }
-        if (riga.data < da) continue;
+        if (riga.dta < primoGiorno) continue;
         if (tutte && giroconto && std::abs(saldo - prima) < 0.2) continue;
-        if (punti == 0) {
+        if (candidati == 0) {
             // The balance before the rows of the first point.
             iniziale = prima;
             minimo = massimo = iniziale;
         }
         massimo = std::max(massimo, saldo);
         minimo = std::min(minimo, saldo);
-        ++punti;
-        grf->NumRigheGrafico(punti);
-        grf->RigaGrafico(punti);
-        grf->DatoGrafico(saldo);
-        const QString nome = !giroconto ? riga.gruppo
-                             : tutte    ? QStringLiteral("Scompenso giroconto")
-                                        : QStringLiteral("Giroconto");
-        grf->EtichettaRigaGrafico(nome + QLatin1Char(' ') +
-                                  riga.data.toString(QStringLiteral("dd/MM/yyyy")));
+        if (candidati % corsa == 0 && migliore) {
+            punti.push_back(*migliore);
+            migliore.reset();
+        }
+        ++candidati;
+        if (!migliore || std::abs(saldo) > std::abs(migliore->saldo))
+            migliore = Punto{saldo, riga.dta, riga.movID, giroconto};
+    }
+    if (migliore) punti.push_back(*migliore);
+
+    QVector<qint32> ordinari;
+    for (const Punto& p : std::as_const(punti))
+        if (!p.giroconto) ordinari << p.movID;
+    const QHash<qint32, QString> gruppi = GruppiDiMovimenti(ordinari);
+    grf->NumRigheGrafico(qint32(punti.size()));
+    for (qint32 i = 0; i < qint32(punti.size()); ++i) {
+        const Punto& p = punti[i];
+        grf->RigaGrafico(i + 1);
+        grf->DatoGrafico(p.saldo);
+        const QString nome = !p.giroconto ? gruppi.value(p.movID)
+                             : tutte      ? QStringLiteral("Scompenso giroconto")
+                                          : QStringLiteral("Giroconto");
+        grf->EtichettaRigaGrafico(
+            nome + QLatin1Char(' ') +
+            jet::DataDaSeriale(p.dta).date().toString(QStringLiteral("dd/MM/yyyy")));
     }
     grf->NotaGrafico(QStringLiteral("Disponibilità ") + DescValutaRisorsa(risorsa) +
                      QStringLiteral("   iniz. ") + FormattaNumero(iniziale) +

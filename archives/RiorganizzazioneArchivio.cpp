@@ -3,12 +3,17 @@
 #include <QDate>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "register/MovimentoSaldato.h"
+#include "platform/jet/raccolta.h"
 #include "register/RegolaTotali.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/ServiziDatabase.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
@@ -16,6 +21,8 @@
 namespace {
 
 constexpr long kPasso = 1000;
+// MovIDs read at once when the rows are read in the table's order.
+constexpr qint64 kTrattoLettura = 50000;
 
 // A row of T_Totali: account, date (day number), transfer flag.
 using ChiaveTotali = std::tuple<qint64, qint64, bool>;
@@ -30,6 +37,28 @@ void Aggiungi(std::map<ChiaveTotali, Somme>& totali, qint64 risorsa, const QDate
     Somme& s = totali[ChiaveTotali{risorsa, data.toJulianDay(), giroconto}];
     s.Ent += e;
     s.Usc += u;
+}
+
+// A row as RACCOLTA gives it: numbers, Null as NaN; saldato 1 for a settled
+// row (sal holds one character at most: "*" is its trimmed text).
+struct RigaLetta {
+    double movID, saldato, ent, usc, risorsa, dta, giroconto;
+};
+
+QVariant Numero(double v) { return std::isnan(v) ? QVariant() : QVariant(v); }
+
+// The rows of a RACCOLTA statement in MovID order.
+std::vector<RigaLetta> Righe(jet::Database& db, const QString& sql, const QVariantList& valori) {
+    auto rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+    const jet::Raccolta r(rs->Eof() ? QVariant() : rs->Fields(0).Value());
+    rs->Close();
+    std::vector<RigaLetta> righe(size_t(r.Righe()));
+    for (qsizetype i = 0; i < r.Righe(); ++i)
+        righe[size_t(i)] = {r.Valore(i, 0), r.Valore(i, 1), r.Valore(i, 2), r.Valore(i, 3),
+                            r.Valore(i, 4), r.Valore(i, 5), r.Valore(i, 6)};
+    std::sort(righe.begin(), righe.end(),
+              [](const RigaLetta& a, const RigaLetta& b) { return a.movID < b.movID; });
+    return righe;
 }
 
 }  // namespace
@@ -88,13 +117,11 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
 
     long numero = 0, tabella = 0;
     {
-        auto n = db.OpenRecordset(
-            QStringLiteral("SELECT count(*), (SELECT max(MovID) - min(MovID) + 1 FROM T_Mov) "
-                           "FROM T_Mov") +
-                dove,
-            jet::dbOpenSnapshot);
+        auto n = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM T_Mov") + dove,
+                                  jet::dbOpenSnapshot);
         numero = n->Fields(0).Value().toLongLong();
-        tabella = n->Fields(1).Value().toLongLong();
+        const IntervalloMovID intervallo = IntervalloMovimenti(db);
+        tabella = intervallo.ultimo - intervallo.primo + 1;
     }
     if (avanzamento.Inizio) avanzamento.Inizio(numero + 1);
 
@@ -109,38 +136,45 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
     }
 
     // Every transaction once, in MovID order, added up as the transaction
-    // store would add it. A few accounts' rows are found through their index
-    // and sorted when they are few beside the table, else read in the table's
-    // own order ("+": no index), which needs no sort.
-    QString condizione;
-    if (!elenco.isEmpty())
-        condizione = (numero * 6 < tabella ? QStringLiteral(" WHERE RisorsaID IN ")
-                                           : QStringLiteral(" WHERE +RisorsaID IN ")) +
-                     elenco;
+    // store would add it. The engine hands the rows over a stretch at a
+    // time (RACCOLTA: no recordset step per row): the whole table, or the
+    // accounts' rows read in the table's own order ("+": no index), in
+    // stretches of MovIDs; a few accounts' rows, when they are few beside
+    // the table, through their index, one account at a time, put in MovID
+    // order here.
     std::map<ChiaveTotali, Somme> totali;
-    {
-        auto m = db.OpenRecordset(
-            QStringLiteral("SELECT sal, Ent, Usc, RisorsaID, dtA, Giroconto FROM T_Mov") +
-                condizione + QStringLiteral(" ORDER BY MovID"),
-            jet::dbOpenSnapshot);
-        long fatte = 0;
-        for (; !m->Eof(); m->MoveNext()) {
-            const EffettoTotali e =
-                RegolaTotali(m->Fields(0).Value(), m->Fields(1).Value(), m->Fields(2).Value(),
-                             m->Fields(3).Value(), m->Fields(4).Value(), m->Fields(5).Value(),
-                             VersoTotali::Aggiungi);
-            if (e.Conta && !jet::IsNull(e.RisorsaID)) {
-                const qint64 risorsa = e.RisorsaID.toLongLong();
-                Aggiungi(totali, risorsa, e.DataMese, e.Giroconto, e.E, e.U);
-                Aggiungi(totali, risorsa, e.DataAnno, e.Giroconto, e.E, e.U);
-                auto s = saldi.find(risorsa);
-                if (s != saldi.end()) {
-                    *s = e.Saldo(*s);
-                    cambiati.insert(risorsa, true);
-                }
+    long fatte = 0;
+    const auto somma = [&](const RigaLetta& r) {
+        const EffettoTotali e = RegolaTotali(
+            r.saldato == 1 ? QVariant(QStringLiteral("*")) : QVariant(), Numero(r.ent),
+            Numero(r.usc), std::isnan(r.risorsa) ? QVariant() : QVariant(qint64(r.risorsa)),
+            Numero(r.dta), Numero(r.giroconto), VersoTotali::Aggiungi);
+        if (e.Conta && !jet::IsNull(e.RisorsaID)) {
+            const qint64 risorsa = e.RisorsaID.toLongLong();
+            Aggiungi(totali, risorsa, e.DataMese, e.Giroconto, e.E, e.U);
+            Aggiungi(totali, risorsa, e.DataAnno, e.Giroconto, e.E, e.U);
+            auto s = saldi.find(risorsa);
+            if (s != saldi.end()) {
+                *s = e.Saldo(*s);
+                cambiati.insert(risorsa, true);
             }
-            if (++fatte % kPasso == 0 && avanzamento.Passo) avanzamento.Passo(fatte);
         }
+        if (++fatte % kPasso == 0 && avanzamento.Passo) avanzamento.Passo(fatte);
+    };
+    const QString leggi = QStringLiteral("SELECT RACCOLTA(MovID, ") + SqlMovimentoSaldato() +
+                         QStringLiteral(", Ent, Usc, RisorsaID, dtA, Giroconto) FROM T_Mov");
+    if (!elenco.isEmpty() && numero * 6 < tabella) {
+        for (qint64 r : risorse)
+            for (const RigaLetta& riga :
+                 Righe(db, leggi + QStringLiteral(" WHERE RisorsaID = ?"), {r}))
+                somma(riga);
+    } else {
+        const auto [primo, ultimo] = IntervalloMovimenti(db);
+        const QString sql = leggi + QStringLiteral(" WHERE MovID >= ? AND MovID < ?") +
+                            (elenco.isEmpty() ? QString()
+                                              : QStringLiteral(" AND +RisorsaID IN ") + elenco);
+        for (qint64 id = primo; id <= ultimo; id += kTrattoLettura)
+            for (const RigaLetta& riga : Righe(db, sql, {id, id + kTrattoLettura})) somma(riga);
     }
 
     const QString inserisci = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "bench/GeneraArchivio.h"
 
+#include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,6 @@ namespace bench {
 
 namespace {
 
-QString CartellaDati() {
-    const QString d = QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data");
-    QDir().mkpath(d);
-    return QDir(d).absolutePath() + QLatin1Char('/');
-}
-
 QString Master() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/master.db"); }
 
 QVector<int> Chiavi(jet::Database& db, const QString& sql, const QVariantList& v = {}) {
@@ -37,6 +32,15 @@ struct Totale {
 };
 
 }  // namespace
+
+// A trial run's small archives lie apart from the real ones.
+QString CartellaDati() {
+    const QString d = QCoreApplication::applicationDirPath() +
+                      (Prova() ? QStringLiteral("/../bench-data-prova")
+                               : QStringLiteral("/../bench-data"));
+    QDir().mkpath(d);
+    return QDir(d).absolutePath() + QLatin1Char('/');
+}
 
 ArchivioGenerato Genera(const QString& percorso, qint64 n, quint32 seme, const QString& codice) {
     const QString temp = percorso + QStringLiteral(".tmp");
@@ -194,6 +198,9 @@ ArchivioGenerato Genera(const QString& percorso, qint64 n, quint32 seme, const Q
 
 ArchivioGenerato Archivio(qint64 n, const QString& codice) {
     const QString nome = CartellaDati() + QStringLiteral("archivio-%1%2.zoq").arg(n).arg(codice.isEmpty() ? "" : "-cifrato");
+    // In a trial run the archive named for n holds a few thousand rows: the
+    // 3000 of the month, and fewer besides for the smaller one.
+    n = Taglia(n, n <= 10000 ? 4000 : 8000);
     if (QFileInfo::exists(nome)) {
         ArchivioGenerato a;
         a.percorso = nome;

@@ -18,8 +18,13 @@ struct ArchivioGenerato {
     qint64 righe = 0;        // T_Mov rows
 };
 
+// The build's folder of the benchmarks' data, with its "/" (in a trial run,
+// see Prova, a folder of its own).
+QString CartellaDati();
+
 // The archive of n transactions, generated once into the bench data folder
-// of the build and reused by later runs.
+// of the build and reused by later runs (in a trial run, see Prova, a small
+// one of its own in its place).
 ArchivioGenerato Archivio(qint64 n, const QString& codice = QString());
 
 // Generates into percorso (which must not exist).

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -27,6 +28,53 @@
 #include <cstdio>
 
 namespace bench {
+
+bool Prova() {
+    static const bool prova = !qEnvironmentVariableIsEmpty("ZOQ_BENCH_PROVA");
+    return prova;
+}
+
+qint64 Taglia(qint64 normale, qint64 piccolo) { return Prova() ? piccolo : normale; }
+
+int Giri(int n) { return Prova() ? 1 : n; }
+
+double Secondi(double secondi) { return Prova() ? 1e-9 : secondi; }
+
+namespace {
+
+// The library's own display, with the runs that ended in an error noted.
+class ResocontoConErrori : public benchmark::BenchmarkReporter {
+public:
+    ResocontoConErrori() : schermo_(benchmark::CreateDefaultDisplayReporter()) {}
+    bool ReportContext(const Context& c) override { return schermo_->ReportContext(c); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.error_occurred) Falliti.push_back(r.benchmark_name() + ": " + r.error_message);
+        schermo_->ReportRuns(runs);
+    }
+    void Finalize() override { schermo_->Finalize(); }
+    std::vector<std::string> Falliti;
+
+private:
+    benchmark::BenchmarkReporter* schermo_;  // the library's
+};
+
+}  // namespace
+
+int EseguiBenchmark(int argc, char** argv) {
+    // A trial run takes one iteration of those that set no count of their own.
+    std::vector<char*> argomenti(argv, argv + argc);
+    std::string tempo = "--benchmark_min_time=0.000000001";
+    if (Prova()) argomenti.push_back(tempo.data());
+    int n = int(argomenti.size());
+    benchmark::Initialize(&n, argomenti.data());
+    ResocontoConErrori resoconto;
+    benchmark::RunSpecifiedBenchmarks(&resoconto);
+    benchmark::Shutdown();
+    for (const std::string& f : resoconto.Falliti)
+        std::fprintf(stderr, "FAILED %s\n", f.c_str());
+    return resoconto.Falliti.empty() ? 0 : 1;
+}
 
 void AzzeraPicco() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
@@ -116,13 +164,11 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
     win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
                                   QStringLiteral("/../bin"));
     win::Interfaccia::Installa(&interfaccia);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int esito = EseguiBenchmark(argc, argv);
     if (fine) fine();
     for (const QString& p : CopieGrezze()) QFile::remove(p);
     win::Interfaccia::Installa(nullptr);
-    return 0;
+    return esito;
 }
 
 LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso) : st_(st) {
@@ -197,6 +243,55 @@ double Mediana(std::vector<double> valori) {
     return valori[valori.size() / 2];
 }
 
+void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& programma,
+                            const std::function<void()>& grezzo,
+                            const std::function<void()>& prepara) {
+    std::vector<double> tempi[2];
+    bool programmaPrima = false;
+    const auto misura = [](const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : st) {
+        if (prepara) prepara();
+        programmaPrima = !programmaPrima;
+        double ms[2];
+        for (int k : {programmaPrima ? 0 : 1, programmaPrima ? 1 : 0})
+            ms[k] = misura(k == 0 ? programma : grezzo);
+        tempi[0].push_back(ms[0]);
+        tempi[1].push_back(ms[1]);
+        st.SetIterationTime(ms[0] / 1e3);
+    }
+    const double p = Mediana(tempi[0]), g = Mediana(tempi[1]);
+    st.counters["programma_ms"] = p;
+    st.counters["grezzo_ms"] = g;
+    st.counters["rapporto"] = g > 0 ? p / g : 0;
+}
+
+void ScritturaGrezza(benchmark::State& st, const QString& percorso,
+                     const QList<QByteArray>& istruzioni, int cacheMB) {
+    sqlite3* db = nullptr;
+    const auto esegui = [&](const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        st.SkipWithError(sqlite3_errmsg(db));
+        return false;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        st.SkipWithError(sqlite3_errmsg(db));
+    } else if (esegui(("PRAGMA cache_size=-" + QByteArray::number(cacheMB * 1000)).constData()) &&
+               esegui("PRAGMA synchronous=FULL") &&
+               esegui("BEGIN")) {
+        bool riuscite = true;
+        for (const QByteArray& sql : istruzioni) riuscite = riuscite && esegui(sql.constData());
+        if (riuscite) esegui("COMMIT");
+    }
+    sqlite3_close(db);
+    malloc_trim(0);
+}
+
 void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
                                const std::vector<double>& diecimila,
                                const std::vector<double>& milione) {
@@ -204,6 +299,16 @@ void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
     st.counters[std::string(nome) + "_10k_us"] = d;
     st.counters[std::string(nome) + "_1M_us"] = m;
     st.counters[std::string(nome) + "_1M_su_10k"] = d > 0 ? m / d : 0;
+}
+
+void RiportaProgrammaEGrezzo(benchmark::State& st, const std::vector<double> programma[2],
+                             const std::vector<double> grezzo[2]) {
+    RiportaMilioneSuDiecimila(st, "calcolo", programma[0], programma[1]);
+    RiportaMilioneSuDiecimila(st, "grezzo", grezzo[0], grezzo[1]);
+    for (int i = 0; i < 2; ++i) {
+        const double g = Mediana(grezzo[i]);
+        st.counters[i ? "rapporto_1M" : "rapporto_10k"] = g > 0 ? Mediana(programma[i]) / g : 0;
+    }
 }
 
 void MisuraATurni(benchmark::State& st, const std::function<double(int)>& misura,

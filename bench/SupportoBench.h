@@ -20,6 +20,18 @@ struct sqlite3_stmt;
 
 namespace bench {
 
+// A trial run: ZOQ_BENCH_PROVA set in the environment (`scripts/bench
+// --prova`, as CI runs them). Every benchmark runs once, on small archives
+// and files: it shows that each one runs and checks what it checks; its
+// times mean nothing.
+bool Prova();
+// The size of a benchmark's work: normale, or piccolo in a trial run.
+qint64 Taglia(qint64 normale, qint64 piccolo);
+// Iterations or repetitions: n, or 1 in a trial run.
+int Giri(int n);
+// A benchmark's minimum time: secondi, or one iteration's in a trial run.
+double Secondi(double secondi);
+
 // Peak resident memory since the last AzzeraPicco, in MB.
 void AzzeraPicco();
 double PiccoMB();
@@ -95,6 +107,22 @@ private:
     bool inUso_ = false;
 };
 
+// The program's work beside the raw SQLite statements that do the same,
+// both timed in each iteration, in turns (which first alternating): the
+// counters programma_ms and grezzo_ms (medians) and rapporto (programma_ms
+// over grezzo_ms); the iteration's time, for UseManualTime, is the
+// program's. prepara, when given, runs untimed before each pair.
+void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& programma,
+                            const std::function<void()>& grezzo,
+                            const std::function<void()>& prepara = {});
+
+// Statements run straight through SQLite on the file at `percorso`, in one
+// transaction committed to disk, with a page cache of cacheMB (the
+// program's usual one by default): the raw side of a change. A failure ends
+// the benchmark with the engine's message.
+void ScritturaGrezza(benchmark::State& st, const QString& percorso,
+                     const QList<QByteArray>& istruzioni, int cacheMB = 16);
+
 // The median of the values (0 for none).
 double Mediana(std::vector<double> valori);
 // Counters <nome>_10k_us, <nome>_1M_us and <nome>_1M_su_10k: the medians of
@@ -102,6 +130,11 @@ double Mediana(std::vector<double> valori);
 void RiportaMilioneSuDiecimila(benchmark::State& st, const char* nome,
                                const std::vector<double>& diecimila,
                                const std::vector<double>& milione);
+// Beside RiportaMilioneSuDiecimila's "calcolo" counters, the same for the
+// raw statement's microseconds (grezzo_...) and, on each side, the program's
+// median over the raw one's (rapporto_10k, rapporto_1M).
+void RiportaProgrammaEGrezzo(benchmark::State& st, const std::vector<double> programma[2],
+                             const std::vector<double> grezzo[2]);
 // The rounds of a side-by-side measure of the 10k (0) and the 1M side (1):
 // each side once to warm its caches, then azzera() drops what they recorded;
 // then in turns, the side going first alternating every round. misura gives
@@ -132,7 +165,8 @@ void ApriArchivio(const QString& percorso, bool esclusivo = true);
 // The program as a benchmark runs it: a throw-away user's settings and
 // runtime folders, an Italian locale, the program folder build/bin, no box
 // waiting for a person; `fine` runs after the benchmarks, before the
-// interface goes.
+// interface goes. The exit status is 1 when a benchmark ended with an error
+// (each is named on the error stream at the end), else 0.
 int Esegui(int argc, char** argv, SenzaFinestre& interfaccia,
            const std::function<void()>& fine = {});
 

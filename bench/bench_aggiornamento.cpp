@@ -21,14 +21,15 @@
 #include <memory>
 #include <string>
 
+#include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "guide/DichiarazioneAggiornamento.h"
 #include "platform/net/Scarica.h"
 
 namespace {
 
-constexpr qint64 kDimensione = 100LL * 1024 * 1024;
-constexpr qint64 kGrande = 1024LL * 1024 * 1024;
+const qint64 kDimensione = bench::Taglia(100LL * 1024 * 1024, 2LL * 1024 * 1024);
+const qint64 kGrande = bench::Taglia(1024LL * 1024 * 1024, 8LL * 1024 * 1024);
 
 QByteArray Leggi(const QString& nome) {
     QFile f(QStringLiteral(ZOQ_SOURCE_DIR "/tests/guide/certificati/") + nome);
@@ -112,9 +113,7 @@ Server* gServer = nullptr;
 
 // The updater of 100 MB in the bench data folder, signed with a key made now.
 void Prepara() {
-    const QString cartella = QCoreApplication::applicationDirPath() + "/../bench-data";
-    QDir().mkpath(cartella);
-    gFile = cartella + "/update-100MB.exe";
+    gFile = bench::CartellaDati() + QStringLiteral("update-%1MB.exe").arg(kDimensione >> 20);
     if (QFileInfo(gFile).size() != kDimensione) {
         QFile f(gFile);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -182,7 +181,7 @@ void BM_ScaricaEVerifica(benchmark::State& state) {
     QFile::remove(destinazione);
     QFile::remove(destinazione + ".firma");
 }
-BENCHMARK(BM_ScaricaEVerifica)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScaricaEVerifica)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 
 // A body of 1 GB streamed into a file (the cap raised past it): memory
 // must not follow the body's size.
@@ -203,7 +202,7 @@ void BM_ScaricaGrande(benchmark::State& state) {
     state.counters["MB"] = double(kGrande) / (1024 * 1024);
     QFile::remove(destinazione);
 }
-BENCHMARK(BM_ScaricaGrande)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScaricaGrande)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(1));
 
 }  // namespace
 

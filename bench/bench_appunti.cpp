@@ -126,7 +126,7 @@ void CancellazioneMovimenti(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(Incolla1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CancellazioneMovimenti)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Incolla1000)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(CancellazioneMovimenti)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
 
 int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

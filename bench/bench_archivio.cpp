@@ -3,6 +3,7 @@
 // plain SQLite loop, and the opening of a coded archive.
 
 #include "bench/GeneraArchivio.h"
+#include "bench/SupportoBench.h"
 #include "platform/jet/jet.h"
 #include "platform/win/FormatiItaliani.h"
 #include "startup/Allocatore.h"
@@ -129,16 +130,11 @@ void AperturaCifrata(benchmark::State& st) {
 BENCHMARK(MeseDaQMov)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SeekTotali)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TrovaIDMov)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CamminataGrezza)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CamminataTMov)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CamminataGrezza)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(CamminataTMov)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 BENCHMARK(AperturaCifrata)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    ImpostaAllocatore();  // as the program runs
-    QCoreApplication app(argc, argv);
-    win::ImpostaFormatiItaliani();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::SenzaFinestre interfaccia("bench_archivio");
+    return bench::Esegui(argc, argv, interfaccia);
 }

@@ -83,7 +83,7 @@ void ScostamentiAnno(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ScostamentiAnno)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ScostamentiAnno)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -20,7 +20,7 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_conversione");
 
-constexpr qint64 kRighe = 100000;
+const qint64 kRighe = bench::Taglia(100000, 1000);
 
 QVariant Valore(const QString& sql, const QVariantList& v = {}) {
     jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, v);
@@ -81,6 +81,6 @@ void ConversioneRisorsa(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ConversioneRisorsa)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ConversioneRisorsa)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

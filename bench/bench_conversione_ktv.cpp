@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "archives/ManArcConfig.h"
+#include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "exchange/frmImportaKTV.h"
 #include "platform/mdb/mdb.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr qint64 kMovimenti = 100000;
+const qint64 kMovimenti = bench::Taglia(100000, 2000);
 
 // The file dialog answers the source, the name box the new archive's name.
 class Risposte : public bench::SenzaFinestre {
@@ -39,9 +40,7 @@ public:
 };
 Risposte interfaccia("bench_conversione_ktv");
 
-QString Cartella() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-data/ktv/");
-}
+QString Cartella() { return bench::CartellaDati() + QStringLiteral("ktv/"); }
 
 // The source (written once, kMovimenti transactions in all) and the archive
 // manager's settings for a folder of its own.
@@ -132,7 +131,7 @@ void AperturaDopoConversione(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ConversioneKTV)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(AperturaDopoConversione)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ConversioneKTV)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(AperturaDopoConversione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

@@ -29,15 +29,17 @@
 
 namespace {
 
-// The real interface with the restore's file dialog answered and every box
-// passed over, so that the benchmark runs unattended.
-class Senzabox : public win::InterfacciaQt {
+// The benchmarks' interface with the restore's file dialog answered and
+// every box noted, so that the benchmark runs unattended.
+class Senzabox : public bench::SenzaFinestre {
 public:
+    Senzabox() : bench::SenzaFinestre("bench_copie") {}
     QString Scelto;
     QStringList Messaggi;
-    win::Pulsante MsgBox(const QString& testo, const QString&, win::Icona, win::Pulsanti) override {
+    win::Pulsante MsgBox(const QString& testo, const QString& titolo, win::Icona i,
+                         win::Pulsanti p) override {
         Messaggi << testo;
-        return win::Pulsante::OK;
+        return bench::SenzaFinestre::MsgBox(testo, titolo, i, p);
     }
     QString ApriFile(const win::DialogoFile&) override { return Scelto; }
 };
@@ -126,7 +128,8 @@ void Recupero(benchmark::State& st) {
         QFile::remove(archivi + QStringLiteral("Casa.zoq"));
         st.ResumeTiming();
         if (!riuscito) {
-            st.SkipWithError("restore failed");
+            st.SkipWithError(
+                ("restore failed: " + interfaccia.Messaggi.join(' ')).toUtf8().constData());
             break;
         }
     }
@@ -155,24 +158,9 @@ void Statistiche(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ZipMeno6)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CopiaDiSicurezza)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Recupero)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Statistiche)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ZipMeno6)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(CopiaDiSicurezza)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Recupero)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Statistiche)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 
-int main(int argc, char** argv) {
-    ImpostaAllocatore();  // as the program runs
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The manager saves its placement: into a settings folder of this run,
-    // never the user's.
-    QTemporaryDir impostazioni;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(impostazioni.path()));
-    QApplication app(argc, argv);
-    win::ImpostaFormatiItaliani();
-    win::Interfaccia::Installa(&interfaccia);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    win::Interfaccia::Installa(nullptr);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

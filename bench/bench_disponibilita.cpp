@@ -158,9 +158,35 @@ std::vector<double> StessaDomandaAndamento(bool proiezione) {
     return v;
 }
 
+// The trend's sums at the engine's pace: the month rows of T_Totali in the
+// period, converted, and in projection one pass over T_Mov adding up the
+// converted unsettled ordinary rows up to the period's end by month.
+void AndamentoGrezzo(bool proiezione) {
+    jet::Database& db = *DatiArchivio().DbArchivio;
+    const QString cambi =
+        " AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID LEFT JOIN T_Valute AS V ON "
+        "V.ValutaID = R.ValutaID ";
+    QStringList sql{"SELECT M.dtA, sum(M.Ent * V.cambio), sum(M.Usc * V.cambio) FROM T_Totali" +
+                    cambi + "WHERE M.dtA >= ? AND M.dtA < ? GROUP BY M.dtA"};
+    if (proiezione)
+        sql << "SELECT CAST(strftime('%Y%m', M.dtA + 2415018.5) AS INTEGER) AS m, "
+               "sum(ifnull(M.Ent, 0) * V.cambio), sum(ifnull(M.Usc, 0) * V.cambio) FROM T_Mov" +
+                   cambi +
+                   "WHERE " + SqlMovimentoNonSaldato("M") + " AND ifnull(M.Giroconto, 0) = 0 AND "
+                   "+M.dtA >= ? AND +M.dtA < ? GROUP BY m";
+    for (const QString& q : sql) {
+        jet::RecordsetPtr rs = db.OpenRecordset(
+            q, jet::dbOpenSnapshot,
+            {q.contains("T_Totali") ? QDate(2005, 1, 1) : QDate(1800, 1, 1), QDate(2025, 1, 1)});
+        for (; !rs->Eof(); rs->MoveNext()) benchmark::DoNotOptimize(rs->Fields(1).Value());
+        rs->Close();
+    }
+}
+
 // The trend of 2005 to 2024 over all accounts, real (range(0) 0) or in
 // projection (1), computed on the 10 thousand and the 1 million archive in
-// turns; then each side's figures against the same question put to SQL.
+// turns, each time beside its sums at the engine's pace on the same side;
+// then each side's figures against the same question put to SQL.
 void Andamento20Anni(benchmark::State& st) {
     const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
     Apri(1000000);
@@ -172,7 +198,7 @@ void Andamento20Anni(benchmark::State& st) {
     SelezionaPrimo(f.cboRisorsa);
     (st.range(0) ? f.optProiezione : f.optReale)->setChecked(true);
     bench::ArchivioAccanto diecimila(generati[0].percorso);
-    std::vector<double> tempi[2];
+    std::vector<double> tempi[2], grezzi[2];
     std::vector<double> figure[2];
     bench::MisuraATurni(
         st,
@@ -184,11 +210,17 @@ void Andamento20Anni(benchmark::State& st) {
             const double us = orologio.nsecsElapsed() / 1e3;
             tempi[i].push_back(us);
             figure[i] = Figure(f.grd);
+            // The same sums at the engine's pace, on the same side.
+            orologio.restart();
+            AndamentoGrezzo(st.range(0) != 0);
+            grezzi[i].push_back(orologio.nsecsElapsed() / 1e3);
             return us;
         },
-        [&] { tempi[0].clear(), tempi[1].clear(); });
+        [&] {
+            for (int i = 0; i < 2; ++i) tempi[i].clear(), grezzi[i].clear();
+        });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
-    bench::RiportaMilioneSuDiecimila(st, "calcolo", tempi[0], tempi[1]);
+    bench::RiportaProgrammaEGrezzo(st, tempi, grezzi);
     for (int i = 0; i < 2; ++i) {
         diecimila.Usa(i == 0);
         const std::vector<double> attese = StessaDomandaAndamento(st.range(0) != 0);
@@ -197,6 +229,17 @@ void Andamento20Anni(benchmark::State& st) {
             uguali =
                 std::abs(attese[k] - figure[i][k]) <= 1e-6 * std::max(1.0, std::abs(attese[k]));
         if (!uguali) st.SkipWithError("le cifre non sono quelle della stessa domanda in SQL");
+    }
+    // The rows the trend adds up beside the totals: in projection every
+    // unsettled ordinary row up to its end.
+    for (int i = 0; i < 2; ++i) {
+        diecimila.Usa(i == 0);
+        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+            "SELECT count(*) FROM T_Mov WHERE dtA < ? AND " + SqlMovimentoNonSaldato() +
+                " AND ifnull(Giroconto, 0) = 0",
+            jet::dbOpenSnapshot, {QDate(2025, 1, 1)});
+        if (st.range(0)) st.counters[i ? "non_saldate_1M" : "non_saldate_10k"] = rs->Fields(0).Value().toDouble();
+        rs->Close();
     }
     diecimila.Usa(false);
     st.counters["mesi"] = f.grd->UltimaRiga() - 3;
@@ -272,16 +315,16 @@ void MeseGrezzo(benchmark::State& st) {
 }  // namespace
 
 // The raw reads first: the analyses open the archive exclusively.
-BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(AndamentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(NonSaldatiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(AndamentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 BENCHMARK(MeseGrezzo)
     ->Args({10000, 0})
     ->Args({1000000, 0})
     ->Args({10000, 1})
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
 
 void Mesi(benchmark::internal::Benchmark* b) {
@@ -290,18 +333,18 @@ void Mesi(benchmark::internal::Benchmark* b) {
         ->Args({10000, 0})
         ->Args({1000000, 0})
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(bench::Giri(5))
         ->DisplayAggregatesOnly(true);
 }
 BENCHMARK(DispGiornaliera)->Apply(Mesi);
 BENCHMARK(Proiezione)->Apply(Mesi);
-BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(Andamento20Anni)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -88,7 +88,7 @@ void CancellaSelezione(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(LasciaRigaModificata)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(CancellaSelezione)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LasciaRigaModificata)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(CancellaSelezione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

@@ -94,7 +94,8 @@ void AggregatoMovGrezzo(benchmark::State& st) {
 }
 
 // "Visualizza elenco" from 01/01/1990 to 31/12/2025 with no filter, in
-// "Sintetico": more rows than the sheet takes, so the list is refused.
+// "Sintetico": more rows than the sheet takes, so the list is refused (on a
+// trial run's small archive, shown).
 void RifiutoArchivioIntero(benchmark::State& st) {
     frmAnaElencoMov& f = Finestra();
     f.txt_Da->setText(QStringLiteral("01-01-1990"));
@@ -106,10 +107,12 @@ void RifiutoArchivioIntero(benchmark::State& st) {
     const double prima = bench::PiccoMB();  // the resident size, just reset as the peak
     for (auto _ : st) f.cmdElabora_Click();
     // The sheet takes 65529 rows of "Sintetico": the refusal is right
-    // exactly when the baseline counted more.
+    // exactly when the baseline counted more (never on a trial run's small
+    // archive, where the list is shown).
     const bool rifiutato = interfaccia.Messaggi && f.grd->UltimaRiga() == 1;
-    if (movimentiArchivio <= 65529 || !rifiutato)
-        st.SkipWithError("l'elenco dell'archivio intero non è stato rifiutato come doveva");
+    if (rifiutato != (movimentiArchivio > 65529))
+        st.SkipWithError(rifiutato ? "l'elenco è stato rifiutato senza motivo"
+                                   : "l'elenco dell'archivio intero non è stato rifiutato come doveva");
     interfaccia.Messaggi = false;
     st.counters["memoria_MB"] = bench::PiccoMB();
     st.counters["crescita_MB"] = bench::PiccoMB() - prima;
@@ -117,11 +120,11 @@ void RifiutoArchivioIntero(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Sintetico)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Esteso)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(AggregatoMovGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(RifiutoArchivioIntero)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(Sintetico)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Esteso)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(AggregatoMovGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(RifiutoArchivioIntero)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

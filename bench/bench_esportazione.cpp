@@ -260,24 +260,24 @@ void EsportazioneTutto(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(SqliteAnno)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(XlsxGrezzo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SqliteInserimentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SqliteAnno)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(XlsxGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(SqliteInserimentoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
 BENCHMARK(EsportazioneAnno)
     ->ArgName("tipo")
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(bench::Secondi(2.0));
 BENCHMARK(bench::AggregatoTMov)
     ->Name("AggregatoGrezzo")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(bench::Secondi(1.0));
 BENCHMARK(EsportazioneTutto)
     ->ArgName("tipo")
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(bench::Giri(1));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -194,13 +194,13 @@ BENCHMARK(CaricaGiroconti)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
 BENCHMARK(UnGirocontoMilioneSuDiecimila)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
-BENCHMARK(SalvaGiroconto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+    ->Iterations(bench::Giri(30));
+BENCHMARK(SalvaGiroconto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(200));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -63,13 +63,42 @@ void DisponibilitaAnno(benchmark::State& st) {
     st.counters["punti"] = f.grf->NumRigheGrafico();
 }
 
+// The availability over every settled row beside one raw pass that reads
+// what the chart reads of them, each row's amount converted at its
+// account's rate (a count and the sum, on a copy: the window holds the
+// archive; the chart's date order is not in it), with the peak memory of
+// the chart over the year 2005 and over every row, each from the window
+// alone.
 void DisponibilitaTutta(benchmark::State& st) {
-    frmAnaGrafici& f = Finestra(frmAnaGrafici::Disponibilita, "01-01-1980", "31-12-2030");
+    const QString copia = bench::CopiaPerLetturaGrezza(bench::Archivio(1000000));
+    frmAnaGrafici& f = Finestra(frmAnaGrafici::Disponibilita, "01-01-2005", "31-12-2005");
     malloc_trim(0);
     bench::AzzeraPicco();
-    for (auto _ : st) f.Ricalcola();
+    f.Ricalcola();
+    const double memoriaAnno = bench::PiccoMB();
+    f.txt_Da->setText("01-01-1980");
+    f.txt_A->setText("31-12-2030");
+    malloc_trim(0);
+    bench::AzzeraPicco();
+    f.Ricalcola();
+    const double memoriaTutta = bench::PiccoMB();
+    bench::LetturaGrezza grezza(st, copia);
+    double righe = 0;
+    bench::ProgrammaAccantoGrezzo(
+        st, [&] { f.Ricalcola(); },
+        [&] {
+            grezza.Leggi("SELECT count(*), sum((ifnull(M.Ent, 0) - ifnull(M.Usc, 0)) * V.cambio) "
+                         "FROM T_Mov AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
+                         "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID WHERE " +
+                             SqlMovimentoSaldato("M").toUtf8(),
+                         {}, [&](const auto& colonna) { righe = colonna(0); });
+        });
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
+    st.counters["righe"] = righe;
     st.counters["punti"] = f.grf->NumRigheGrafico();
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    st.counters["memoria_anno_MB"] = memoriaAnno;
+    st.counters["memoria_MB"] = memoriaTutta;
+    st.counters["memoria_oltre_anno_MB"] = memoriaTutta - memoriaAnno;
 }
 
 // The chart's slices: label and value.
@@ -107,15 +136,37 @@ QString StessaDomanda(const Tutto& t) {
     return QString::fromLatin1(sql + " GROUP BY 1 ORDER BY 1");
 }
 
+// The same sums at the engine's pace: one pass over the rows of the period
+// (the account's through its index), their amounts converted and added up
+// by category or payee ID, the names left out.
+QString StessaDomandaGrezza(const Tutto& t) {
+    const QByteArray voce = t.tipo == frmAnaGrafici::Soggetti ? "SoggettoID" : "GruppoID";
+    const QByteArray importo = t.risorsa ? "(ifnull(M.Ent, 0) - ifnull(M.Usc, 0))"
+                                         : "(ifnull(M.Ent, 0) - ifnull(M.Usc, 0)) * V.cambio";
+    QByteArray sql = "SELECT +M." + voce + ", sum(" + importo + "), count(*) FROM T_Mov AS M " +
+                     (t.risorsa ? QByteArray()
+                                : QByteArray("LEFT JOIN T_Risorse AS R ON R.RisorsaID = "
+                                             "M.RisorsaID LEFT JOIN T_Valute AS V ON V.ValutaID "
+                                             "= R.ValutaID ")) +
+                     "WHERE " + SqlMovimentoSaldato("M").toUtf8() + " AND " +
+                     (t.risorsa ? "M.RisorsaID = " + QByteArray::number(t.risorsa) + " AND M.dtA"
+                                : QByteArray("ifnull(M.Giroconto, 0) = 0 AND +M.dtA")) +
+                     " BETWEEN " + QByteArray::number(jet::SerialeDaData(QDate(1990, 1, 1))) +
+                     " AND " + QByteArray::number(jet::SerialeDaData(QDate(2025, 12, 31)));
+    if (t.segno) sql += " AND " + importo + (t.segno > 0 ? " > 0" : " < 0");
+    return QString::fromLatin1(sql + " GROUP BY 1");
+}
+
 // The breakdown over 1990-2025 computed by the window on both archives in
-// turns; then each side's slices against the same question's rows.
+// turns, each time beside the same sums at the engine's pace on the same
+// side; then each side's slices against the same question's rows.
 void TuttoSuDiecimila(benchmark::State& st, const Tutto& t) {
     const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
     frmAnaGrafici& f = Finestra(t.tipo, "01-01-1990", "31-12-2025");
     SelezionaID(f.cboRisorsa, t.risorsa);
     (t.segno > 0 ? f.optEnt : t.segno < 0 ? f.optUsc : f.optEntUsc)->setChecked(true);
     bench::ArchivioAccanto diecimila(generati[0].percorso);
-    std::vector<double> tempi[2];
+    std::vector<double> tempi[2], grezzi[2];
     Fette fette[2];
     bench::MisuraATurni(
         st,
@@ -127,11 +178,20 @@ void TuttoSuDiecimila(benchmark::State& st, const Tutto& t) {
             const double us = orologio.nsecsElapsed() / 1e3;
             tempi[i].push_back(us);
             fette[i] = FetteDi(f.grf);
+            // The same sums at the engine's pace, on the same side.
+            orologio.restart();
+            jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+                StessaDomandaGrezza(t), jet::dbOpenSnapshot);
+            for (; !rs->Eof(); rs->MoveNext()) benchmark::DoNotOptimize(rs->Fields(1).Value());
+            rs->Close();
+            grezzi[i].push_back(orologio.nsecsElapsed() / 1e3);
             return us;
         },
-        [&] { tempi[0].clear(), tempi[1].clear(); });
+        [&] {
+            for (int i = 0; i < 2; ++i) tempi[i].clear(), grezzi[i].clear();
+        });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
-    bench::RiportaMilioneSuDiecimila(st, "calcolo", tempi[0], tempi[1]);
+    bench::RiportaProgrammaEGrezzo(st, tempi, grezzi);
     for (int i = 0; i < 2; ++i) {
         diecimila.Usa(i == 0);
         Fette attese;
@@ -197,14 +257,17 @@ void DisponibilitaGrezzo(benchmark::State& st) {
 }  // namespace
 
 // The raw aggregates first: the chart window keeps the archive open exclusively.
-BENCHMARK(GruppiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(DisponibilitaGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DisponibilitaTutta)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(GruppiTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SoggettiContoTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GruppiGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(DisponibilitaGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(DisponibilitaTutta)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
+BENCHMARK(GruppiTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(SoggettiContoTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

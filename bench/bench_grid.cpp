@@ -1,8 +1,8 @@
 // The grid's share of a month load: 3000 transactions of 23 columns written
 // in one block with repaint off, the row colours and column formats of the
 // register, then every column fitted to its content.
+#include "bench/SupportoBench.h"
 #include "platform/grid/F1Book.h"
-#include "startup/Allocatore.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -54,11 +54,6 @@ BENCHMARK(BM_CaricaMese)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    ImpostaAllocatore();  // as the program runs
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::SenzaFinestre interfaccia("bench_grid");
+    return bench::Esegui(argc, argv, interfaccia);
 }

@@ -93,6 +93,6 @@ void ApriPaginaAvvio(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ApriPaginaAvvio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ApriPaginaAvvio)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(10));
 
 int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

@@ -50,6 +50,8 @@ const char* const kTesta[] = {"Data",        "Gruppo",   "Sottogruppo",  "Risors
                               "Entrata",     "Uscita",   "S",            "Descrizione",
                               "Soggetto",    "Destinazione", "Rif",      "C"};
 constexpr int kColonne = 13;
+// The largest sheet accepted: rows under the header.
+const qint64 kPiuGrande = bench::Taglia(65535, 400);
 
 // The cells of row i under the header: the date (column 0), texts ("" for
 // an empty cell) and the amount in column 5 or 6.
@@ -242,7 +244,8 @@ QString Csv(int righe) {
 void LetturaAvanzamento(benchmark::State& st) {
     static const char* const kTipi[] = {"xlsx", "ods", "csv"};
     const int tipo = int(st.range(0));
-    const QString file = tipo == 0 ? Xlsx(65535) : tipo == 1 ? Ods(65535) : Csv(65535);
+    const int righe0 = int(kPiuGrande);
+    const QString file = tipo == 0 ? Xlsx(righe0) : tipo == 1 ? Ods(righe0) : Csv(righe0);
     st.SetLabel(kTipi[tipo]);
     bench::AzzeraPicco();
     int righe = 0;
@@ -272,7 +275,8 @@ void LetturaRigheVuote(benchmark::State& st) {
         QDir::tempPath() + QStringLiteral("/bench_importazione-%1-vuote.csv").arg(getpid());
     scritti << file;
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(3000000, '\n')) != 3000000) {
+    const qint64 righe = bench::Taglia(3000000, 3000);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(righe, '\n')) != righe) {
         st.SkipWithError("file non scritto");
         return;
     }
@@ -512,37 +516,37 @@ void ImportazioneDallaFinestra(benchmark::State& st) {
 
 BENCHMARK(LetturaFoglio)
     ->ArgNames({"righe", "ods"})
-    ->ArgsProduct({{10000, 65535}, {0, 1}})
+    ->ArgsProduct({{bench::Taglia(10000, 200), kPiuGrande}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(bench::Giri(5));
 BENCHMARK(LetturaAvanzamento)
     ->ArgName("tipo")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(bench::Giri(3));
 BENCHMARK(bench::AggregatoTMov)
     ->Name("AggregatoGrezzo")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
-BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->MinTime(bench::Secondi(1.0));
+BENCHMARK(LetturaRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 BENCHMARK(LetturaOstile)
     ->ArgName("tipo")
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(bench::Giri(3));
 BENCHMARK(Importazione)
     ->ArgNames({"righe", "ods"})
-    ->ArgsProduct({{10000, 65535}, {0, 1}})
+    ->ArgsProduct({{bench::Taglia(10000, 200), kPiuGrande}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(bench::Giri(3));
 
 BENCHMARK(ImportazioneDallaFinestra)
     ->ArgNames({"righe", "registro"})
-    ->ArgsProduct({{5000, 65535}, {0, 1}})
+    ->ArgsProduct({{bench::Taglia(5000, 200), kPiuGrande}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(bench::Giri(2));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr int kDocumenti = 10000;
-constexpr int kVoci = 20000;
-constexpr int kGiroconti = kVoci / 20;  // two entries each
+const int kDocumenti = int(bench::Taglia(10000, 200));
+const int kVoci = int(bench::Taglia(20000, 400));
+const int kGiroconti = kVoci / 20;  // two entries each
 
 bench::SenzaFinestre interfaccia("bench_importazione_qz");
 bool aperto = false;
@@ -196,10 +196,10 @@ void Registrazione09(benchmark::State& st) { Registrazione<frmImportQZ09>(st, Fi
 
 }  // namespace
 
-BENCHMARK(Elenco06)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Registrazione06)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Elenco09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Registrazione09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Elenco06)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Registrazione06)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
+BENCHMARK(Elenco09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Registrazione09)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -116,20 +116,20 @@ void GrezzoGruppoTuttoArchivio(benchmark::State& st) {
 }  // namespace
 
 // The raw aggregates first: the monitor keeps the archive open exclusively.
-BENCHMARK(GrezzoGruppo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoSottogruppo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoSoggetto)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoMese)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoValore)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoGruppoContoCorrente)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoGruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Gruppo)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Sottogruppo)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Soggetto)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Mese)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Valore)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(GruppoContoCorrente)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(GruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GrezzoGruppo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoSottogruppo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoSoggetto)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoMese)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoValore)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoGruppoContoCorrente)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoGruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Gruppo)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Sottogruppo)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Soggetto)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Mese)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Valore)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(GruppoContoCorrente)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(GruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

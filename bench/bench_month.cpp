@@ -1,14 +1,16 @@
 // The one reload of the register (frmMain.FiltraLettura): the month of 3000
 // transactions of one account on the archives of 10 thousand and 1 million
 // transactions, and a month of all accounts on the 1 million one, with the
-// window shown (the final yield paints the grid) and peak memory. The
-// generated archives are only read.
+// window shown (the final yield paints the grid) and peak memory, beside the
+// register's own statement for the month read raw through SQLite on a copy
+// (every column of every row). The generated archives are only read.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
@@ -17,6 +19,7 @@
 #include "platform/win/Interfaccia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/OrdinamentoColonna.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -49,10 +52,27 @@ void FiltraLettura(benchmark::State& st) {
     frmMain& f = frmMain::Istanza();
     f.FiltraLettura();
     bench::AzzeraPicco();
-    for (auto _ : st) f.FiltraLettura();
-    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
-    st.counters["righe"] = NrRigheMese;
+    f.FiltraLettura();
     st.counters["memoria_MB"] = bench::PiccoMB();
+
+    // The statement RigheMeseRegistro runs, with its values.
+    QByteArray sql = "SELECT * FROM [Q_Mov] WHERE [dta]>=? AND [dta]<?";
+    QList<double> valori{jet::SerialeDaData(mese), jet::SerialeDaData(mese.addMonths(1))};
+    if (risorsa) {
+        sql += " AND [RisorsaID]=?";
+        valori << a.risorsaMese;
+    } else {
+        sql += " AND [giroconto]=0";
+    }
+    sql += " ORDER BY " + OrdinamentoColonna(DatiArchivio().ColonnaOrdine).toUtf8() +
+           ",dta,MovID LIMIT " + QByteArray::number(MaxRigheMese + 1);
+    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a));
+    int righe = 0;
+    bench::ProgrammaAccantoGrezzo(
+        st, [&] { f.FiltraLettura(); }, [&] { righe = grezza.Leggi(sql, valori); });
+    if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
+    if (std::min(righe, MaxRigheMese) != NrRigheMese) st.SkipWithError("la lettura grezza ha altre righe");
+    st.counters["righe"] = NrRigheMese;
 }
 
 }  // namespace
@@ -61,8 +81,10 @@ BENCHMARK(FiltraLettura)
     ->Args({10000, 1})
     ->Args({1000000, 1})
     ->Args({1000000, 0})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Iterations(bench::Giri(20))
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
 
 int main(int argc, char** argv) {

@@ -298,9 +298,9 @@ void AvvioConAlveareGrande(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(AvvioConAlveareGrande)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(ApriArchivio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(10));
+BENCHMARK(AvvioProgramma)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(15));
+BENCHMARK(AvvioConAlveareGrande)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(15));
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--avvio") == 0) return Figlio(argv[0], argv[2]);

@@ -86,10 +86,10 @@ void GrezzoQuadrimestri(benchmark::State& st) { Grezzo(st, "Soggetto", "(" + kMe
 }  // namespace
 
 // The raw aggregates first: the summaries keep the archive open exclusively.
-BENCHMARK(GrezzoDodiciMesi)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(GrezzoQuadrimestri)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(DodiciMesi)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Quadrimestri)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GrezzoDodiciMesi)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoQuadrimestri)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(DodiciMesi)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Quadrimestri)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -104,20 +104,15 @@ void PrimoCodice(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(SommaGrezza)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Riorganizzazione)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Compattazione, chiaro, false)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(Compattazione, cifrato, true)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(SommaGrezza)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Riorganizzazione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK_CAPTURE(Compattazione, chiaro, false)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
+BENCHMARK_CAPTURE(Compattazione, cifrato, true)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
+BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
 
 int main(int argc, char** argv) {
-    ImpostaAllocatore();  // as the program runs
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    win::ImpostaFormatiItaliani();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!copiaRiorganizzazione.isEmpty()) QFile::remove(copiaRiorganizzazione);
-    return 0;
+    bench::SenzaFinestre interfaccia("bench_riorganizzazione");
+    return bench::Esegui(argc, argv, interfaccia, [] {
+        if (!copiaRiorganizzazione.isEmpty()) QFile::remove(copiaRiorganizzazione);
+    });
 }

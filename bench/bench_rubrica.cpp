@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kVoci = 10000;
+const int kVoci = int(bench::Taglia(10000, 200));
 
 // Prints go to a PDF file that nobody reads.
 class SenzaStampante : public bench::SenzaFinestre {
@@ -180,11 +180,11 @@ void NomeLibero(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(Apertura)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Ricerca)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Esportazione)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(StampaCompleta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(NomeLibero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Apertura)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(Ricerca)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(Esportazione)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(StampaCompleta)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(NomeLibero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

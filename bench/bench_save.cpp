@@ -160,8 +160,8 @@ void RicalcolaTotaliMese(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(SalvaMovimentoModificato)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SalvaMovimentoNuovo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SalvaMovimentoModificato)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(SalvaMovimentoNuovo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
 BENCHMARK(RicalcolaTotaliMese)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -272,21 +272,21 @@ BENCHMARK(GeneraAnno)
     ->Args({Giornaliera, 10000})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(Rigenera)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Elimina)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Iterations(bench::Giri(5));
+BENCHMARK(Rigenera)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+BENCHMARK(Elimina)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(AperturaFinestra)
     ->Arg(1000000)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(bench::Giri(5));
 BENCHMARK(PreparaStampa)
     ->Arg(1000000)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

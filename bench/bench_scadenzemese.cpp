@@ -109,9 +109,9 @@ BENCHMARK(ScadenzeMese)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
-BENCHMARK(UnaRigaMilioneSuDiecimila)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(UnaRigaMilioneSuDiecimila)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(30));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

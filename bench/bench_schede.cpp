@@ -113,9 +113,9 @@ void Modifica(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(Mostra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Salva)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(Modifica)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(Mostra)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(Salva)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(Modifica)->Unit(benchmark::kMicrosecond)->MinTime(bench::Secondi(1.0));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

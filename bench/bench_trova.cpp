@@ -142,13 +142,13 @@ BENCHMARK(SuccMeseSeguente)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Giri(5))
     ->DisplayAggregatesOnly(true);
-BENCHMARK(AggregatoGrezzo)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(AggregatoGrezzo)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 BENCHMARK(MancataTuttoLArchivio)
     ->ArgsProduct({{10000, 1000000}, {RicercaTuttiICampi, RicercaDescrizioni, RicercaImporti, -1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -3,13 +3,17 @@
 // back, one run each), the same for a category of the rows of the three
 // most used ones, the deletion of an account's rows with every leg of its
 // transfers, and the conversion of payees into destinations, each with peak
-// memory, beside one raw SQLite aggregate over T_Mov. After each run the
-// totals and balances are checked against the sums of the settled rows.
+// memory, and each beside the raw SQLite statements that make the same
+// change of the rows on a copy of the same file, in the same run (the
+// engine's own pace, with the page cache the program takes for a bulk
+// change). After each run
+// the totals and balances are checked against the sums of the settled rows.
 // The reorganisation alone is timed once, for scale.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -97,12 +101,21 @@ void TotaliComeSql(benchmark::State& st) {
     if (!uguali) st.SkipWithError("totali o saldi diversi dalle somme di SQL");
 }
 
-void Figure(benchmark::State& st, double secondi, qint64 righe) {
+void Figure(benchmark::State& st, qint64 righe) {
     st.counters["righe"] = double(righe);
     st.counters["riorganizzazione_s"] = riorganizzazione;
-    st.counters["s"] = secondi;
-    st.counters["ms_per_riga"] = righe > 0 ? secondi * 1000 / righe : 0;
+    st.counters["ms_per_riga"] =
+        righe > 0 ? st.counters["programma_ms"].value / double(righe) : 0;
     st.counters["memoria_MB"] = bench::PiccoMB();
+}
+
+// A copy of the working copy as it is now, for the raw statements beside
+// the program (which holds its own file): replaced at each call.
+QString CopiaGrezza() {
+    const QString p = DatiArchivio().NomeArchivio + QStringLiteral("-grezza");
+    QFile::remove(p);
+    QFile::copy(DatiArchivio().NomeArchivio, p);
+    return p;
 }
 
 // One sum over every row of T_Mov in the table's order, straight through
@@ -118,7 +131,8 @@ void AggregatoGrezzo(benchmark::State& st) {
 }
 
 // A category change of every row of gruppo without a sub-category, to
-// nuovo and back, one run each.
+// nuovo and back, one run each; beside it the same UPDATE straight through
+// SQLite on a copy.
 void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qint64 righe) {
     const auto variazione = [](qint32 da, qint32 a) {
         Variazione v;
@@ -129,22 +143,33 @@ void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qi
         v.bersagli = {{"T_Gruppi", "GruppoID", a}};
         return v;
     };
-    bool avanti = true;
-    double secondi = 0;
+    const auto grezza = [](qint32 da, qint32 a) {
+        return "UPDATE T_Mov SET GruppoID=" + QByteArray::number(a) +
+               ", SottogruppoID=NULL WHERE GruppoID=" + QByteArray::number(da) +
+               " AND (SottogruppoID=0 OR SottogruppoID IS NULL)";
+    };
+    const QString copia = CopiaGrezza();
+    bool avanti = false;
+    bool fatta = true;
     bench::AzzeraPicco();
-    for (auto _ : st) {
-        QElapsedTimer t;
-        t.start();
-        const bool fatta = avanti ? EseguiVariazione(variazione(gruppo, nuovo))
-                                  : EseguiVariazione(variazione(nuovo, gruppo));
-        secondi += t.nsecsElapsed() / 1e9;
-        avanti = !avanti;
-        if (!fatta || interfaccia.Messaggi) {
-            st.SkipWithError("variazione non riuscita");
-            return;
-        }
+    bench::ProgrammaAccantoGrezzo(
+        st,
+        [&] {
+            fatta = fatta && (avanti ? EseguiVariazione(variazione(gruppo, nuovo))
+                                     : EseguiVariazione(variazione(nuovo, gruppo)));
+        },
+        [&] {
+            bench::ScritturaGrezza(st, copia,
+                                   {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)},
+                                   kCacheVariazioneMB);
+        },
+        [&] { avanti = !avanti; });
+    QFile::remove(copia);
+    if (!fatta || interfaccia.Messaggi) {
+        st.SkipWithError("variazione non riuscita");
+        return;
     }
-    Figure(st, secondi / double(st.iterations()), righe);
+    Figure(st, righe);
     TotaliComeSql(st);
 }
 
@@ -186,7 +211,9 @@ void CambioGruppoGrande(benchmark::State& st) {
     CambioAvantiEIndietro(st, grande, NuovoGruppo(QStringLiteral("Grande bench 2")), righe);
 }
 
-// One run: the account's rows are gone afterwards.
+// One run: the account's rows are gone afterwards. Beside it the two
+// DELETEs of the same rows straight through SQLite on a copy (the totals'
+// rebuild, which the program does too, not in them).
 void EliminaRisorsa(benchmark::State& st) {
     Apri();
     const qint32 risorsa =
@@ -198,53 +225,82 @@ void EliminaRisorsa(benchmark::State& st) {
                               "(SELECT Giroconto FROM T_Mov WHERE RisorsaID=? AND Giroconto<>0)"),
                {risorsa, risorsa})
             .toLongLong();
-    double secondi = 0;
+    const QString copia = CopiaGrezza();
+    const QByteArray r = QByteArray::number(risorsa);
+    bool fatta = true;
     bench::AzzeraPicco();
-    for (auto _ : st) {
-        QElapsedTimer t;
-        t.start();
-        Variazione v;
-        v.istruzione = QStringLiteral("DELETE FROM T_Mov");
-        v.dove = QStringLiteral("RisorsaID=") + QString::number(risorsa);
-        v.totali = true;
-        v.risorsaGiroconti = risorsa;
-        const bool fatta = EseguiVariazione(v);
-        secondi = t.nsecsElapsed() / 1e9;
-        if (!fatta || interfaccia.Messaggi) {
-            st.SkipWithError("cancellazione non riuscita");
-            return;
-        }
+    bench::ProgrammaAccantoGrezzo(
+        st,
+        [&] {
+            Variazione v;
+            v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+            v.dove = QStringLiteral("RisorsaID=") + QString::number(risorsa);
+            v.totali = true;
+            v.risorsaGiroconti = risorsa;
+            fatta = EseguiVariazione(v);
+        },
+        [&] {
+            bench::ScritturaGrezza(st, copia,
+                                   {"DELETE FROM T_Mov WHERE Giroconto IN (SELECT Giroconto FROM "
+                                    "T_Mov WHERE RisorsaID=" +
+                                        r + " AND Giroconto<>0)",
+                                    "DELETE FROM T_Mov WHERE RisorsaID=" + r},
+                                   kCacheVariazioneMB);
+        });
+    QFile::remove(copia);
+    if (!fatta || interfaccia.Messaggi) {
+        st.SkipWithError("cancellazione non riuscita");
+        return;
     }
-    Figure(st, secondi, righe);
+    Figure(st, righe);
     TotaliComeSql(st);
 }
 
-// One run: the payee table is empty afterwards. No rebuild follows it.
+// One run: the payee table is empty afterwards. Beside it the same change
+// straight through SQLite on a copy: a destination for each payee, every
+// row of T_Scadenze and T_Mov moved to it in one pass, the payees deleted.
 void SoggettiInDestinazioni(benchmark::State& st) {
     Apri();
     const qint64 righe =
         Valore(QStringLiteral("SELECT count(*) FROM T_Mov WHERE SoggettoID IS NOT NULL"))
             .toLongLong();
-    double secondi = 0;
+    const QString copia = CopiaGrezza();
     bench::AzzeraPicco();
-    for (auto _ : st) {
-        QElapsedTimer t;
-        t.start();
-        TrasformaSoggettiInDestinazioni();
-        secondi = t.nsecsElapsed() / 1e9;
-    }
+    bench::ProgrammaAccantoGrezzo(
+        st, [&] { TrasformaSoggettiInDestinazioni(); },
+        [&] {
+            const QByteArray nuovo = "SoggettoID + (SELECT ifnull(max(DestinazioneID), 0) FROM "
+                                     "T_Destinazioni)";
+            bench::ScritturaGrezza(
+                st, copia,
+                {"CREATE TEMP TABLE d AS SELECT SoggettoID AS s, " + nuovo +
+                     " AS d FROM T_Soggetti",
+                 "INSERT INTO T_Destinazioni (DestinazioneID, \"Desc\", Note, InUso) SELECT d.d, "
+                 "\"Desc\", Note, InUso FROM T_Soggetti JOIN temp.d ON d.s = SoggettoID",
+                 "UPDATE T_Scadenze SET DestinazioneID = (SELECT d FROM temp.d WHERE s = "
+                 "SoggettoID), SoggettoID = NULL WHERE SoggettoID IS NOT NULL",
+                 "UPDATE T_Mov SET DestinazioneID = SoggettoID + (SELECT min(d - s) FROM "
+                 "temp.d), SoggettoID = NULL WHERE +SoggettoID IS NOT NULL",
+                 "DELETE FROM T_Soggetti"},
+                kCacheVariazioneMB);
+        });
+    QFile::remove(copia);
+    if (interfaccia.Messaggi) st.SkipWithError("trasformazione non riuscita");
     st.counters["righe"] = double(righe);
-    st.counters["ms_per_riga"] = righe > 0 ? secondi * 1000 / righe : 0;
+    st.counters["ms_per_riga"] = righe > 0 ? st.counters["programma_ms"].value / double(righe) : 0;
     st.counters["memoria_MB"] = bench::PiccoMB();
 }
 
 }  // namespace
 
-BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(CambioGruppo)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(CambioGruppoGrande)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(EliminaRisorsa)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(SoggettiInDestinazioni)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
+BENCHMARK(CambioGruppo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
+BENCHMARK(CambioGruppoGrande)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(2));
+BENCHMARK(EliminaRisorsa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SoggettiInDestinazioni)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

@@ -2,6 +2,7 @@
 // MatriceMese, one block write with repaint off, styles per unsettled or
 // transfer row and formats per column.
 #include <QVector>
+#include <algorithm>
 #include <memory>
 
 #include "platform/grid/F1Book.h"
@@ -22,42 +23,84 @@ namespace {
 
 using Matrice = QVector<QVector<QVariant>>;
 
-// The month's rows by grid row and grid column, both from 1 (row and column
-// 0 are not used). Filled afresh at each load.
+// The month's rows as the grid takes them, by grid row and grid column both
+// from 0 (grid row and column 1), as wide as the grid; and each row's style.
+// Filled afresh at each load.
 Matrice MatriceMese;
+struct StileRiga {
+    bool saldata = true, giroconto = false;
+};
+QVector<StileRiga> StiliMese;
 
 bool Numerica(const ColonnaGriglia& c) {
     return c.type.compare(QLatin1String("NUM"), Qt::CaseInsensitive) == 0;
 }
 
+// Where each descriptor's value goes, found once for the whole month.
+struct Posto {
+    int campo;       // in the recordset
+    short colonna;   // of the grid
+    bool numerica;
+};
+struct PostiMese {
+    QVector<Posto> posti;
+    short saldo = -1, giroconto = -1;  // the grid columns that set a row's style
+    short gruppo = -1;                 // the grid column a transfer names
+    int campoGiroconto = -1;
+};
+
 // The recordset position of each descriptor's Field: a field Q_Mov lacks
 // fails the load as the layer does.
-QVector<int> PosizioniCampi(const jet::Recordset& rs) {
-    QVector<int> posizioni(NrColonne + 1);
+PostiMese Posti(const jet::Recordset& rs) {
+    PostiMese p;
     for (short i = 0; i <= NrColonne; ++i) {
         const ColonnaGriglia& c = ColonneGriglia[i];
         if (c.Column < 1 || c.Column > MaxColonneMese)
             throw Errore(9, QStringLiteral("Indice non incluso nell'intervallo"));
-        posizioni[i] = rs.IndiceCampo(c.Field);
-        if (posizioni[i] < 0) jet::Solleva(jet::err::ElementoNonTrovato, c.Field);
+        const int campo = rs.IndiceCampo(c.Field);
+        if (campo < 0) jet::Solleva(jet::err::ElementoNonTrovato, c.Field);
+        p.posti.push_back({campo, c.Column, Numerica(c)});
     }
-    return posizioni;
+    p.saldo = NumColonna(QStringLiteral("SALDO"));
+    p.giroconto = NumColonna(QStringLiteral("GIROCONTO"));
+    p.gruppo = NumColonna(QStringLiteral("GRUPPO"));
+    if (p.gruppo >= 1) {
+        p.campoGiroconto = rs.IndiceCampo(QStringLiteral("Giroconto"));
+        if (p.campoGiroconto < 0) jet::Solleva(jet::err::ElementoNonTrovato, QStringLiteral("Giroconto"));
+    }
+    return p;
 }
 
-void Rec2Matrice(jet::Recordset& rs, const QVector<int>& posizioni, int riga) {
+// A number as the grid shows it: Null as 0.
+QVariant Numero(QVariant v) {
+    if (v.typeId() == QMetaType::Double) return v;
+    return NzNum(v).toDouble();
+}
+
+// A text as the grid shows it, never read as a formula.
+QVariant Testo(QVariant v) {
+    if (v.typeId() == QMetaType::QString &&
+        !static_cast<const QString*>(v.constData())->startsWith(QLatin1Char('=')))
+        return v;
+    return TestoFormulaSicuro(NzStr(v));
+}
+
+// The current row of rs as the grid's row riga (from 0), colonne wide.
+void Rec2Matrice(jet::Recordset& rs, const PostiMese& p, int riga, int colonne) {
     QVector<QVariant>& r = MatriceMese[riga];
-    r.fill(QVariant(), MaxColonneMese + 1);
-    const short gruppo = IndiceColonna(QStringLiteral("GRUPPO"));
-    for (short i = 0; i <= NrColonne; ++i) {
-        const ColonnaGriglia& c = ColonneGriglia[i];
-        const QVariant v = rs.Fields(posizioni[i]).Value();
-        if (Numerica(c))
-            r[c.Column] = NzNum(v).toDouble();
-        else
-            r[c.Column] = TestoFormulaSicuro(NzStr(v));
+    r.fill(QVariant(), colonne);
+    StileRiga& stile = StiliMese[riga];
+    stile = {};
+    for (const Posto& posto : p.posti) {
+        QVariant v = rs.Fields(posto.campo).Value();
+        v = posto.numerica ? Numero(std::move(v)) : Testo(std::move(v));
+        if (posto.colonna == p.saldo) stile.saldata = MovimentoSaldato(v);
+        if (posto.colonna == p.giroconto) stile.giroconto = v.toDouble() != 0;
+        if (posto.colonna <= colonne) r[posto.colonna - 1] = std::move(v);
     }
-    if (gruppo >= 0 && NzNum(rs["Giroconto"].Value()).toDouble() != 0)
-        r[ColonneGriglia[gruppo].Column] = QStringLiteral("< Giroconto >");
+    if (p.gruppo >= 1 && p.gruppo <= colonne &&
+        NzNum(rs.Fields(p.campoGiroconto).Value()).toDouble() != 0)
+        r[p.gruppo - 1] = QStringLiteral("< Giroconto >");
 }
 
 void MatriceInGriglia() {
@@ -66,17 +109,12 @@ void MatriceInGriglia() {
     g->UltimaRiga(NrRigheMese + 1);
     if (NrRigheMese == 0) return;
 
-    const int colonne = g->UltimaColonna();
-    Matrice blocco(NrRigheMese);
-    for (int r = 1; r <= NrRigheMese; ++r) blocco[r - 1] = MatriceMese[r].mid(1, colonne);
-    g->ScriviBlocco(1, 1, blocco);
-
-    const short saldo = NumColonna(QStringLiteral("SALDO"));
-    const short giroconto = NumColonna(QStringLiteral("GIROCONTO"));
+    MatriceMese.resize(NrRigheMese);
+    g->ScriviBlocco(1, 1, MatriceMese);
     for (int r = 1; r <= NrRigheMese; ++r) {
-        const QVector<QVariant>& riga = MatriceMese[r];
-        if (saldo >= 1 && !MovimentoSaldato(riga[saldo])) ColoraRigaSaldata(false, r);
-        if (giroconto >= 1 && riga[giroconto].toDouble() != 0) CorsivoGiroconto(true, r);
+        const StileRiga& stile = StiliMese[r - 1];
+        if (!stile.saldata) ColoraRigaSaldata(false, r);
+        if (stile.giroconto) CorsivoGiroconto(true, r);
     }
 
     const int rigaAttiva = g->RigaAttiva(), colonnaAttiva = g->ColonnaAttiva();
@@ -183,16 +221,18 @@ bool GrdRefresh() {
         // One row more than the grid takes tells that the month is too long.
         jet::RecordsetPtr rsMese = RigheMeseRegistro(QDate(AnnoCorrente, MeseCorrente, 1),
                                                      RisorsaCorrente, ordine, MaxRigheMese + 1);
-        const QVector<int> posizioni = PosizioniCampi(*rsMese);
-        MatriceMese.resize(MaxRigheMese + 1);
+        const PostiMese posti = Posti(*rsMese);
+        const int colonne = std::min(g->UltimaColonna(), int(MaxColonneMese));
+        MatriceMese.resize(MaxRigheMese);
+        StiliMese.resize(MaxRigheMese);
         bool troppi = false;
         while (!rsMese->Eof() && !rsMese->Bof()) {
             if (NrRigheMese == MaxRigheMese) {
                 troppi = true;
                 break;
             }
+            Rec2Matrice(*rsMese, posti, NrRigheMese, colonne);
             ++NrRigheMese;
-            Rec2Matrice(*rsMese, posizioni, NrRigheMese);
             rsMese->MoveNext();
         }
         rsMese->Close();

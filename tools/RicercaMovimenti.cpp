@@ -10,6 +10,7 @@
 #include "register/MovimentoSaldato.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -278,8 +279,7 @@ constexpr qint64 kRigheTratto = 50000;
 QDate MeseConScansione(qint32 risorsa, const CondizioneSql& c, const QDate& da, const QDate& a,
                        bool primo, const std::function<void(double)>& avanzamento) {
     if (da >= a) return QDate();
-    const qint64 primoID = Valore(QStringLiteral("SELECT min(MovID) FROM T_Mov"), {}).toLongLong();
-    const qint64 ultimoID = Valore(QStringLiteral("SELECT max(MovID) FROM T_Mov"), {}).toLongLong();
+    const auto [primoID, ultimoID] = IntervalloMovimenti(*DatiArchivio().DbArchivio);
     QVariant migliore;
     double meglio = 0;
     for (qint64 id = primoID; id <= ultimoID; id += kRigheTratto) {
@@ -312,8 +312,8 @@ bool PocheRighe(qint32 risorsa, const QDate& da, const QDate& a) {
     QVariantList valori;
     sql += RigheDelPeriodo(risorsa, da, a, valori);
     const qint64 righe = Valore(sql, valori).toLongLong();
-    const qint64 tabella =
-        Valore(QStringLiteral("SELECT max(MovID) - min(MovID) + 1 FROM T_Mov"), {}).toLongLong();
+    const IntervalloMovID intervallo = IntervalloMovimenti(*DatiArchivio().DbArchivio);
+    const qint64 tabella = intervallo.ultimo - intervallo.primo + 1;
     return righe * 6 < tabella;
 }
 

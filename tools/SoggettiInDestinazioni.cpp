@@ -4,10 +4,12 @@
 #include <QVector>
 #include <algorithm>
 
+#include "platform/jet/cachepagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/NomiUguali.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
+#include "tools/VariazioniAutomatiche.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ void TrasformaSoggettiInDestinazioni() {
     // their payee, and no other relation leads to a payee, so the relations
     // hold without the checks.
     jet::SenzaRelazioni senzaRelazioni(db);
+    jet::CachePagine cache(db, kCacheVariazioneMB);
     jet::Transazione transazione(db);
     QVector<QPair<qint32, qint32>> destinazioni;
     for (const Soggetto& s : Soggetti(db)) {

@@ -8,9 +8,12 @@
 #include <optional>
 
 #include "archives/RiorganizzazioneArchivio.h"
+#include "platform/jet/cachepagine.h"
 #include "register/RicalcolaTotali.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 
@@ -101,6 +104,7 @@ bool EseguiVariazione(const Variazione& v) {
         // the engine deletes many rows faster so.
         std::optional<jet::SenzaRelazioni> senzaRelazioni;
         if (!v.bersagli.isEmpty()) senzaRelazioni.emplace(db);
+        jet::CachePagine cache(db, kCacheVariazioneMB);
         jet::Transazione transazione(db);
         BarraVariazione barra;
         // The share of the bar the statement takes when a rebuild follows.
@@ -138,18 +142,7 @@ bool EseguiVariazione(const Variazione& v) {
                 // moves through its seconds: the same rows as at once. A
                 // change runs at once: in stretches the engine took twice as
                 // long over it.
-                const qint64 primo =
-                    db.OpenRecordset(QStringLiteral("SELECT min(MovID) FROM T_Mov"),
-                                     jet::dbOpenSnapshot)
-                        ->Fields(0)
-                        .Value()
-                        .toLongLong();
-                const qint64 ultimo =
-                    db.OpenRecordset(QStringLiteral("SELECT max(MovID) FROM T_Mov"),
-                                     jet::dbOpenSnapshot)
-                        ->Fields(0)
-                        .Value()
-                        .toLongLong();
+                const auto [primo, ultimo] = IntervalloMovimenti(db);
                 const QString sql = v.istruzione +
                                     QStringLiteral(" WHERE MovID BETWEEN ? AND ? AND (") + v.dove +
                                     QLatin1Char(')');
@@ -159,7 +152,13 @@ bool EseguiVariazione(const Variazione& v) {
                                 double(ultimo - primo + 1));
                 }
             } else {
-                db.Execute(v.istruzione + QStringLiteral(" WHERE ") + v.dove, v.valori);
+                // The rows in MovID order, as the table holds them: found
+                // through an index they came in its order, scattered over
+                // the file (a quarter slower).
+                db.Execute(v.istruzione +
+                               QStringLiteral(" WHERE MovID IN (SELECT MovID FROM T_Mov WHERE ") +
+                               v.dove + QLatin1Char(')'),
+                           v.valori);
             }
         } catch (...) {
             errore = ErroreCorrente();

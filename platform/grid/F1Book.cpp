@@ -304,6 +304,8 @@ void F1Book::ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>
     for (int i = 0; i < valori.size(); ++i) {
         larghezza = std::max(larghezza, int(valori[i].size()));
         const auto& v = valori[i];
+        // The row's cells made at once, not one more at each value.
+        if (!v.isEmpty()) foglio_.cellaScrivibile(riga + i, colonna + int(v.size()) - 1);
         for (int j = 0; j < v.size(); ++j) {
             const QVariant& x = v[j];
             if (eNumero(x))

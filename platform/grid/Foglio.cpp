@@ -509,6 +509,11 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& et
     r2 = std::min(r2, int(celle_.size()));
     uint32_t ultimo = UINT32_MAX;
     const std::vector<float>* tab = nullptr;
+    // A number like the one before it in the same format has its width.
+    struct {
+        uint32_t formato = UINT32_MAX;
+        double numero = 0, larghezza = 0;
+    } numero;
     for (int r = std::max(r1, 1); r <= r2; ++r) {
         const auto& riga = celle_[r - 1];
         if (c > int(riga.size())) continue;
@@ -525,8 +530,12 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& et
         }
         if (x.tipo == Cella::Testo)
             w = std::max(w, larghezzaTesto(f, *tab, x.testo));
-        else
-            w = std::max(w, larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero)));
+        else {
+            if (numero.formato != i || numero.numero != x.numero ||
+                std::signbit(numero.numero) != std::signbit(x.numero))
+                numero = {i, x.numero, larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero))};
+            w = std::max(w, numero.larghezza);
+        }
     }
     if (w <= 0) return 0;
     return int(std::ceil(w)) + 120;  // a margin of 60 twips on each side

@@ -1,15 +1,19 @@
 // SQL text: the Jet forms the program writes (#mm/dd/yyyy#, True, False),
 // simple scans of statements, and the functions and collation every
-// connection registers (Year, Month, Day, JETLIKE, SOMMEPER, TROVATESTO,
-// ITALIANO, NOMI).
+// connection registers (Year, Month, Day, JETLIKE, SOMMEPER, RACCOLTA,
+// TROVATESTO, ITALIANO, NOMI).
 
 #include "platform/jet/interno.h"
+#include "platform/jet/raccolta.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -449,7 +453,60 @@ void SommaPerFine(sqlite3_context* ctx) {
     sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
+// RACCOLTA's values while it runs: the count per row first, then each row's,
+// in a buffer of the engine's own allocator that becomes the result as it is.
+constexpr int kMaxValoriRaccolta = 8;
+struct Valori {
+    double* v = nullptr;
+    sqlite3_uint64 n = 0, spazio = 0;
+};
+
+void RaccoltaPasso(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* p = static_cast<Valori*>(sqlite3_aggregate_context(ctx, sizeof(Valori)));
+    if (!p) return sqlite3_result_error_nomem(ctx);
+    if (p->n + sqlite3_uint64(argc) + 1 > p->spazio) {
+        // No larger than a value the connection takes: past it, an error
+        // at once rather than memory spent on a result it would refuse.
+        const sqlite3_uint64 massimo =
+            sqlite3_uint64(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)) /
+            sizeof(double);
+        if (p->n + sqlite3_uint64(argc) + 1 > massimo) return sqlite3_result_error_toobig(ctx);
+        const sqlite3_uint64 spazio =
+            std::min(massimo, std::max<sqlite3_uint64>(4096, p->spazio * 2));
+        auto* v = static_cast<double*>(sqlite3_realloc64(p->v, spazio * sizeof(double)));
+        if (!v) return sqlite3_result_error_nomem(ctx);
+        p->v = v;
+        p->spazio = spazio;
+        if (p->n == 0) p->v[p->n++] = argc;
+    }
+    for (int i = 0; i < argc; ++i)
+        p->v[p->n++] = sqlite3_value_type(argv[i]) == SQLITE_NULL
+                           ? std::numeric_limits<double>::quiet_NaN()
+                           : sqlite3_value_double(argv[i]);
+}
+
+void RaccoltaFine(sqlite3_context* ctx) {
+    auto* p = static_cast<Valori*>(sqlite3_aggregate_context(ctx, 0));
+    if (!p || !p->v) return sqlite3_result_null(ctx);
+    sqlite3_result_blob64(ctx, p->v, p->n * sizeof(double), sqlite3_free);
+    p->v = nullptr;
+}
+
 }  // namespace
+
+Raccolta::Raccolta(const QVariant& risultato) : dati_(risultato.toByteArray()) {
+    double n = 0;
+    if (dati_.size() >= qsizetype(sizeof n)) std::memcpy(&n, dati_.constData(), sizeof n);
+    if (n >= 1 && n <= kMaxValoriRaccolta) colonne_ = int(n);
+    if (colonne_ > 0) righe_ = (dati_.size() / qsizetype(sizeof(double)) - 1) / colonne_;
+}
+
+double Raccolta::Valore(qsizetype riga, int colonna) const {
+    double v;
+    std::memcpy(&v, dati_.constData() + (1 + riga * colonne_ + colonna) * qsizetype(sizeof v),
+                sizeof v);
+    return v;
+}
 
 QVector<SommaPer> SommePer(const QVariant& risultato) {
     const QByteArray b = risultato.toByteArray();
@@ -491,6 +548,9 @@ void RegistraFunzioni(Connessione& c) {
     for (int n = 2; n <= kMaxChiaviSomma + 1; ++n)
         sqlite3_create_function(c.db, "SOMMEPER", n, flag, nullptr, nullptr, SommaPerPasso,
                                 SommaPerFine);
+    for (int n = 1; n <= kMaxValoriRaccolta; ++n)
+        sqlite3_create_function(c.db, "RACCOLTA", n, flag, nullptr, nullptr, RaccoltaPasso,
+                                RaccoltaFine);
     sqlite3_create_function(c.db, "TROVATESTO", -1, flag, nullptr, TrovaTesto, nullptr, nullptr);
     sqlite3_create_collation(c.db, "ITALIANO", SQLITE_UTF8, &c.collatore, Italiano);
     sqlite3_create_collation(c.db, "NOMI", SQLITE_UTF8, nullptr, Nomi);

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -519,6 +521,65 @@ private slots:
         QCOMPARE(
             f.grf->NotaGrafico(),
             QString("Disponibilità EUR   iniz. 1.000,00  min 750,00  max 1.000,00  fin. 940,00"));
+    }
+
+    // More rows than the screen has pixel columns: at most a point for each
+    // pixel, each its run's balance farthest from 0 (a spike among them),
+    // the footnote's figures over every row; a period of more than a year,
+    // read in the table's order, draws the same points as the year alone.
+    void disponibilitaOltreLoSchermo() {
+        Copione c;
+        ArchivioGrafici a;
+        // 44,000 rows of 2006 (over all accounts most MovIDs of the table,
+        // for Cassa a part): pairs of rows share a day, every 25th pair a
+        // transfer from Cassa to Conto USA (one in three leaving a
+        // difference), every 11th row unsettled; a spike in June.
+        a.db().Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 43999) "
+            "INSERT INTO T_Mov (dtA, RisorsaID, GruppoID, Ent, Usc, sal, Giroconto) SELECT "
+            "? + (i / 2) % 365 + (i % 4) * 0.1, CASE WHEN i % 50 = 49 THEN ? ELSE ? END, "
+            "CASE WHEN i % 50 >= 48 THEN NULL ELSE ? END, "
+            "CASE WHEN i % 50 = 49 THEN 10 + (i / 50) % 3 WHEN i % 3 = 0 THEN 7.5 ELSE 0 END, "
+            "CASE WHEN i % 50 = 48 THEN 9 WHEN i % 50 = 49 OR i % 3 = 0 THEN 0 ELSE 2.25 END, "
+            "CASE WHEN i % 11 = 5 THEN NULL ELSE '*' END, "
+            "CASE WHEN i % 50 >= 48 THEN 1 + i / 50 ELSE 0 END FROM n",
+            {jet::SerialeDaData(QDate(2006, 1, 1)), a.usa, a.cassa, a.autoId});
+        a.Mov(QDate(2006, 6, 15), a.cassa, 1000000, a.stipendio);
+        a.Mov(QDate(2006, 6, 16), a.cassa, -1000000, a.casa);
+        RiorganizzaArchivio(false);
+        qint32 pixel = 0;
+        for (const QScreen* s : QGuiApplication::screens())
+            pixel = std::max(pixel, qint32(std::ceil(s->geometry().width() * s->devicePixelRatio())));
+        frmAnaGrafici& f = Finestra();
+        Scegli(f.cboTipo, "Disponibilità risorse");
+        for (const char* risorsa : {"Cassa", "<< Tutte >>"}) {
+            Scegli(f.cboRisorsa, risorsa);
+            f.txt_Da->setText("01-01-2006");
+            f.txt_A->setText("31-12-2006");
+            f.cmdRicalcola_Click();
+            const Valori anno = Punti(f.grf);
+            const QString nota = f.grf->NotaGrafico();
+            QVERIFY2(anno.size() <= pixel && anno.size() > pixel / 2,
+                     qPrintable(QString::number(anno.size())));
+            f.txt_A->setText("31-12-2007");
+            f.cmdRicalcola_Click();
+            QCOMPARE(Punti(f.grf), anno);
+            QCOMPARE(f.grf->NotaGrafico(), nota);
+        }
+        // Cassa's figures as SQL runs the balance over the rows in order.
+        Scegli(f.cboRisorsa, "Cassa");
+        f.cmdRicalcola_Click();
+        const QString saldi =
+            "SELECT 1000 + sum(Ent - Usc) OVER (ORDER BY dtA, Giroconto, MovID) AS s FROM T_Mov "
+            "WHERE sal = '*' AND RisorsaID = " + QString::number(a.cassa);
+        const double massimo = a.Valore("SELECT max(s) FROM (" + saldi + ")").toDouble();
+        const double minimo = std::min(1000.0, a.Valore("SELECT min(s) FROM (" + saldi + ")").toDouble());
+        QVERIFY(f.grf->NotaGrafico().contains("min " + FormattaNumero(minimo) + "  max " +
+                                              FormattaNumero(massimo)));
+        bool picco = false;
+        for (const auto& [etichetta, valore] : Punti(f.grf))
+            picco = picco || (std::abs(valore - massimo) < 0.005 && etichetta.endsWith("/06/2006"));
+        QVERIFY(picco);
     }
 
     void dateNonValide_data() {

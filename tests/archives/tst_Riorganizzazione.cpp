@@ -140,8 +140,13 @@ private slots:
             for (int i = 0; i < 2500; ++i)
                 Movimento(db, 1 + i % 3, QDate(2020, 1, 1).addDays(i % 900), i % 7, i % 5,
                           i % 10 ? QVariant("*") : QVariant(), i % 11 == 0 ? i : 0);
+            // The rows spread over many stretches of MovIDs, with gaps: the
+            // rebuild reads the table a stretch at a time.
+            db.Execute("UPDATE T_Mov SET MovID = -MovID");
+            db.Execute("UPDATE T_Mov SET MovID = -MovID * 97 + (-MovID % 3)");
             t.Commit();
         }
+        QVERIFY(a.Valore("SELECT max(MovID) FROM T_Mov").toInt() > 200000);
         QVERIFY(AvviaRiorganizzazione(false));
         // Every month row (the 1st) and year row (31 December) as SQL adds them up.
         for (const QString& riga :

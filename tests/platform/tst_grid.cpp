@@ -283,6 +283,26 @@ private slots:
         QCOMPARE(g.LarghezzaColonnaTwip(1), g.LarghezzaColonnaTwip(2));
     }
 
+    // A column of numbers is as wide as its widest as shown: a number like
+    // the one above it in sign or format may still be wider.
+    void adattaColonnaNumeri() {
+        F1Book g;
+        g.MostraIntestazioniColonne(false);
+        g.UltimaRiga(4);
+        g.UltimaColonna(4);
+        for (int r = 1; r <= 3; ++r) g.NumeroCella(r, 1, r < 3 ? 5 : -5);
+        g.NumeroCella(1, 2, -5);
+        g.NumeroCella(1, 3, 1000);
+        g.NumeroCella(4, 3, 1000);
+        g.NumeroCella(4, 4, 1000);
+        g.SelezionaArea(4, -1, 4, -1);
+        g.FormatoNumeroSelezione("#,##0.00");
+        g.AdattaColonne(-1, 1, -1, 4, true);
+        QCOMPARE(g.LarghezzaColonnaTwip(1), g.LarghezzaColonnaTwip(2));
+        QCOMPARE(g.LarghezzaColonnaTwip(3), g.LarghezzaColonnaTwip(4));
+        QVERIFY(g.LarghezzaColonnaTwip(4) > g.LarghezzaColonnaTwip(2));
+    }
+
     // An empty column still shows its whole heading.
     void adattaColonnaVuota() {
         F1Book g;

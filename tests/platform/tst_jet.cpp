@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "platform/jet/jet.h"
+#include "platform/jet/interno.h"
+#include "platform/jet/raccolta.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/errore.h"
 #include "tests/support/registro.h"
@@ -589,6 +591,34 @@ private slots:
         QCOMPARE(NumeroErrore([&] { db->TableDefs("T_Nessuna"); }), err::ElementoNonTrovato);
         QVERIFY(db->EsisteTabella("t_mov"));
         QVERIFY(!db->EsisteTabella("Z_QueryAzioni"));
+    }
+
+    // RACCOLTA: every row's values as numbers in the order the rows come
+    // (Null as NaN), no rows as Null; a result past the connection's
+    // length limit is refused, not built.
+    void raccoltaDiRighe() {
+        DatabasePtr db = ArchivioDiProva();
+        db->Execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                    "2999) INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, Desc) SELECT 38000 + i, 1, "
+                    "CASE WHEN i % 7 THEN i * 0.5 END, -i, CAST(i AS TEXT) FROM n");
+        const Raccolta r(Uno(*db, "SELECT RACCOLTA(MovID, Ent, Usc, Desc) FROM (SELECT * FROM "
+                                  "T_Mov ORDER BY dtA DESC)"));
+        QCOMPARE(r.Righe(), qsizetype(3000));
+        for (qsizetype k = 0; k < r.Righe(); ++k) {
+            const int i = 2999 - int(k);
+            QCOMPARE(r.Valore(k, 2), double(-i));
+            QCOMPARE(r.Valore(k, 3), double(i));  // a text of a number, as a number
+            if (i % 7)
+                QCOMPARE(r.Valore(k, 1), i * 0.5);
+            else
+                QVERIFY(std::isnan(r.Valore(k, 1)));
+        }
+        QCOMPARE(Raccolta(Uno(*db, "SELECT RACCOLTA(MovID) FROM T_Mov WHERE 0")).Righe(),
+                 qsizetype(0));
+        QVERIFY(IsNull(Uno(*db, "SELECT RACCOLTA(MovID) FROM T_Mov WHERE 0")));
+        QVERIFY(NumeroErrore([&] { Uno(*db, "SELECT RACCOLTA() FROM T_Mov"); }) != 0);
+        sqlite3_limit(db->connessione()->db, SQLITE_LIMIT_LENGTH, 10000);
+        QVERIFY(NumeroErrore([&] { Uno(*db, "SELECT RACCOLTA(MovID, Ent) FROM T_Mov"); }) != 0);
     }
 
     void queryDiAzionePerNome() {

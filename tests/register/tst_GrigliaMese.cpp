@@ -97,6 +97,16 @@ private slots:
         QCOMPARE(m.Testo(1, "USCITA"), "40,00");
         QCOMPARE(m.Stile(1, "DESCRIZIONE").orizzontale, short(2));
 
+        // Another month over the same rows keeps nothing of the first's
+        // styles or names: the settled ordinary row in row 2 is black.
+        m.Vedi(3, 2005, cassa);
+        QCOMPARE(NrRigheMese, short(2));
+        QCOMPARE(m.Testo(1, "GRUPPO"), "< Giroconto >");
+        QVERIFY(m.Testo(2, "GRUPPO") != "< Giroconto >");
+        QVERIFY(!m.Stile(2, "DESCRIZIONE").corsivo);
+        QCOMPARE(m.Stile(2, "DESCRIZIONE").colore, kNero);
+        QCOMPARE(m.Testo(3, "GRUPPO"), "<< nuovo mov. >>");
+
         // All accounts: no transfer rows.
         m.Vedi(3, 2005, 0);
         QCOMPARE(NrRigheMese, short(3));

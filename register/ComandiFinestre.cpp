@@ -9,6 +9,7 @@
 #include "register/Aperture.h"
 #include "register/ComandiMenu.h"
 #include "register/GrigliaMese.h"
+#include "register/RicaricaListe.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"

@@ -3,12 +3,9 @@
 
 #include "archives/modManArc.h"
 #include "masterdata/frmZumboImpostazioni.h"
-#include "platform/win/Interfaccia.h"
-#include "register/ColonneGriglia.h"
-#include "register/GrigliaMese.h"
-#include "register/frmMain.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
+#include "startup/FinestraPrincipale.h"
 #include "startup/TotaliCorrenti.h"
 #include "startup/frmAbout.h"
 #include "startup/modGenerale.h"
@@ -122,22 +119,7 @@ bool bApriDB(short modo, const QString& percorso) {
         if (ritardoRiparazione == 1) AvviaRiorganizzazione(false);
 
         d.ColonnaOrdine = 0;
-        CaricaConfigGriglia();
-        ApplicaConfigGriglia();
-        PulisciFoglio();
-
-        frmMain& f = frmMain::Istanza();
-        f.Aggiorna();
-        const int letture = f.LettureMese();
-        if (meseApertura != 0)
-            f.MostraData(jet::DataDaSeriale(meseApertura).date());
-        else
-            f.MostraData(win::Interfaccia::Corrente().Oggi());
-
-        RicaricaListe();
-
-        // MostraData has read the month: the register shows it as it is.
-        f.ModalitaMain(d.StartHP ? 0 : 1, f.LettureMese() != letture);
+        FinestraPrincipale().MostraArchivio(meseApertura);
         return true;
     } catch (...) {
         frmAbout::Scarica();

@@ -13,11 +13,10 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/PrevInstance.h"
-#include "register/Aperture.h"
-#include "register/frmMain.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/FinestraPrincipale.h"
 #include "startup/basRegistry.h"
 #include "startup/frmAbout.h"
 #include "startup/modGenerale.h"
@@ -41,7 +40,7 @@ void Attendi() {
 // The program ends here: its windows go without their unload steps.
 bool Fine() {
     frmAbout::Scarica();
-    frmMain::Distruggi();
+    if (FinestraPrincipale().Distruggi) FinestraPrincipale().Distruggi();
     return false;
 }
 
@@ -146,7 +145,7 @@ bool modMain::main(const QStringList& argomenti) {
 
         // Before the archive opening loads the main window: its commands
         // are enabled by the windows the program has.
-        RiempiAperture();
+        FinestraPrincipale().RiempiAperture();
 
         frmAbout& splash = frmAbout::Istanza();
         splash.show();
@@ -156,7 +155,7 @@ bool modMain::main(const QStringList& argomenti) {
         const bool aperto = percorso.isEmpty() ? bApriDB(0, QString()) : bApriDB(2, percorso);
         if (!aperto) return Fine();
 
-        frmMain::Istanza().show();
+        FinestraPrincipale().Mostra();
         Attendi();
         frmAbout::Scarica();
         Attendi();

@@ -47,6 +47,3 @@ void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura)
 // mark, the database. copiaAutomatica: the caller allows the automatic backup
 // copy. No handler of its own: errors reach the caller's.
 void ChiusuraArchivio(bool copiaAutomatica);
-
-// Refills the register's pick lists.
-void RicaricaListe();

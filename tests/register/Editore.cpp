@@ -8,6 +8,7 @@
 #include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/RicaricaListe.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"

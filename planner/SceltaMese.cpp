@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 
-#include "planner/FrecceSuGiu.h"
+#include "startup/FrecceSuGiu.h"
 #include "startup/Liste.h"
 
 SceltaMese::SceltaMese(QWidget* genitore, std::function<void()> cambio)

@@ -15,7 +15,6 @@
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
-#include "planner/FrecceSuGiu.h"
 #include "register/Comandi.h"
 #include "register/SSScroll.h"
 #include "register/VistaAggiornata.h"
@@ -24,6 +23,7 @@
 #include "startup/CaricaImmagine.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/FrecceSuGiu.h"
 #include "startup/Griglie.h"
 #include "startup/Icone.h"
 #include "startup/PosizioneForm.h"

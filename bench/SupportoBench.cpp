@@ -17,6 +17,7 @@
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
+#include "register/CollegaLivelli.h"
 #include "register/ColonneGriglia.h"
 #include "register/ConfigGriglia.h"
 #include "register/GrigliaMese.h"
@@ -159,6 +160,7 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
     qputenv("XDG_DATA_HOME", (utente.path() + "/data").toUtf8());
     qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    CollegaLivelli();
     QApplication app(argc, argv);
     win::ImpostaFormatiItaliani();
     win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +

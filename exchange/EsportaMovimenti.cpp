@@ -1,7 +1,6 @@
 #include "exchange/EsportaMovimenti.h"
 
 #include <QElapsedTimer>
-#include <QProgressBar>
 #include <algorithm>
 #include <climits>
 
@@ -31,7 +30,7 @@ class BarraProgresso {
 public:
     BarraProgresso(qint64 righe, qint64 chiusura, const ArrestoEsportazione& arresto)
         : attesa_(arresto.Finestra), f_(frmMain::Istanza()), righe_(righe), arresto_(arresto) {
-        f_.Progress->setRange(0, int(std::min<qint64>(righe + chiusura, INT_MAX)));
+        f_.IntervalloAvanzamento(int(std::min<qint64>(righe + chiusura, INT_MAX)));
         f_.ProgressShow(true);
         orologio_.start();
     }
@@ -39,7 +38,8 @@ public:
     void Nascondi() {
         if (!visibile_) return;
         f_.ProgressShow(false);
-        f_.Progress->setTextVisible(false);
+        f_.TestoAvanzamento(QString());
+        testo_ = false;
         visibile_ = false;
         attesa_.Fine();
     }
@@ -51,14 +51,14 @@ public:
     }
     // The close, millesimi of it done.
     void Chiusura(int millesimi) {
-        if (!f_.Progress->isTextVisible()) {
-            f_.Progress->setFormat(QStringLiteral("Compressione del file in corso: %p%"));
-            f_.Progress->setTextVisible(true);
+        if (!testo_) {
+            f_.TestoAvanzamento(QStringLiteral("Compressione del file in corso: %p%"));
+            testo_ = true;
         }
-        const qint64 chiusura = f_.Progress->maximum() - righe_;
+        const qint64 chiusura = f_.MassimoAvanzamento() - righe_;
         qint64 fatti = righe_ + chiusura * millesimi / 1000 + 1;
         // Full only once the file is: a close still running stops a step short.
-        if (millesimi < 1000) fatti = std::min<qint64>(fatti, f_.Progress->maximum() - 1);
+        if (millesimi < 1000) fatti = std::min<qint64>(fatti, f_.MassimoAvanzamento() - 1);
         Mostra(fatti);
     }
     // A stop asked for while the event loop ran.
@@ -67,7 +67,7 @@ public:
 private:
     void Mostra(qint64 fatti) {
         // ProgressInc steps on by one, and wraps at the maximum.
-        f_.Progress->setValue(int(std::min<qint64>(fatti - 1, f_.Progress->maximum() - 1)));
+        f_.ValoreAvanzamento(int(std::min<qint64>(fatti - 1, f_.MassimoAvanzamento() - 1)));
         f_.ProgressInc();
     }
 
@@ -78,6 +78,7 @@ private:
     QElapsedTimer orologio_;
     qint64 fatti_ = 0;
     bool visibile_ = true;
+    bool testo_ = false;  // the close's text is on the bar
     ArrestoEsportazione arresto_;
 };
 

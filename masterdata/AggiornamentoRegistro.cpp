@@ -1,12 +1,11 @@
 #include "masterdata/AggiornamentoRegistro.h"
 
-#include <QComboBox>
-
 #include "masterdata/EditorTabella.h"
 #include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
+#include "register/TotaliCorrenti.h"
 #include "startup/Liste.h"
 
 void AggiornaRegistroRisorse(bool bImportiConvertiti) {
@@ -15,12 +14,8 @@ void AggiornaRegistroRisorse(bool bImportiConvertiti) {
     if (!frmMain::Caricata()) return;
     frmMain& m = frmMain::Istanza();
     m.Aggiorna();
-    SelezionaID(Lista(m.cboRisorsa), RisorsaCorrente);
-    if (m.cboRisorsa->currentIndex() < 0) {
+    if (!m.SelezionaRisorsaCorrente()) {
         // The shown account was deleted or set out of use.
-        bCambioLista = true;
-        Lista(m.cboRisorsa).setListIndex(0);
-        bCambioLista = false;
         RisorsaCorrente = 0;
         m.FiltraLettura();
         return;

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 
-#include "planner/FrecceSuGiu.h"
 #include "startup/CaricaMesi.h"
+#include "startup/FrecceSuGiu.h"
 #include "startup/Liste.h"
 
 SceltaMese::SceltaMese(QWidget* genitore, std::function<void()> cambio)

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "planner/FrecceSuGiu.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Clessidra.h"
@@ -25,6 +24,7 @@
 #include "register/frmMain.h"
 #include "startup/CasellaData.h"
 #include "startup/FileCartelle.h"
+#include "startup/FrecceSuGiu.h"
 #include "startup/Griglie.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Windows and commands of later subsystems that the main window reaches
-// through a slot: the issue that builds one fills its slot at start-up, and
+// Windows and commands of the subsystems above register/ that the main
+// window reaches through a slot, so that register/ includes none of their
+// headers. Each subsystem fills its own slots at start-up (RiempiAperture);
 // while a slot is empty the window is not available and the controls that
 // open it stay disabled. Tests fill slots with scripted windows.
 

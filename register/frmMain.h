@@ -12,6 +12,10 @@
 // preview passes every key to grd_KeyDown and, while a cell is being edited,
 // every character to grd_KeyPress; the grid's own events reach the other
 // handlers. Whole rows are read and deleted in frmMainSelezione.cpp.
+//
+// The controls are public for register/ and the tests; the other folders
+// use the window through its functions only (the status area's bar, the
+// active transaction, the shown period and account, the reloads).
 
 #include <QDate>
 #include <QMainWindow>
@@ -174,6 +178,24 @@ public:
     void MostraImpostazioni(short scheda);
     void ProgressShow(bool visibile);
     void ProgressInc();
+    // The status area's bar for other windows' long work: the bar in the
+    // place of the status texts, or the texts back, with no pass through
+    // the event loop (ProgressShow adds one); its range from 0, its value,
+    // its text ("%p%" and the like; empty: none).
+    void MostraAvanzamento(bool mostra);
+    void IntervalloAvanzamento(int massimo);
+    int MassimoAvanzamento() const;
+    void ValoreAvanzamento(int valore);
+    void TestoAvanzamento(const QString& formato);
+    // The transaction of the register's active row, 0 on the new-transaction
+    // line; a transaction's row of the shown month made active and shown
+    // (and selected in row selection), false when the month lacks it.
+    qint32 MovimentoAttivo() const;
+    bool AttivaMovimento(qint32 movID);
+    // The shown account (RisorsaCorrente) chosen in the account box, as code
+    // (no change of account follows); false when the box no longer lists
+    // it, and its first entry is then chosen.
+    bool SelezionaRisorsaCorrente();
     // The home page: the commands that make no sense on it disabled (or
     // enabled again, each only when its command is available); its
     // placers, each returning the top for the next element; the whole

@@ -188,11 +188,26 @@ void frmMain::NoFocus() {
 void frmMain::mnuAnaTotaliMese_Click() { frmAnaTotali::Istanza().show(); }
 
 void frmMain::ProgressShow(bool visibile) {
-    lblDay->setVisible(!visibile);
-    lblHelp->setVisible(!visibile);
-    Progress->setVisible(visibile);
+    MostraAvanzamento(visibile);
     Progress->setValue(Progress->minimum());
     QCoreApplication::processEvents();
+}
+
+void frmMain::MostraAvanzamento(bool mostra) {
+    lblDay->setVisible(!mostra);
+    lblHelp->setVisible(!mostra);
+    Progress->setVisible(mostra);
+}
+
+void frmMain::IntervalloAvanzamento(int massimo) { Progress->setRange(0, massimo); }
+
+int frmMain::MassimoAvanzamento() const { return Progress->maximum(); }
+
+void frmMain::ValoreAvanzamento(int valore) { Progress->setValue(valore); }
+
+void frmMain::TestoAvanzamento(const QString& formato) {
+    if (!formato.isEmpty()) Progress->setFormat(formato);
+    Progress->setTextVisible(!formato.isEmpty());
 }
 
 void frmMain::ProgressInc() {

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "planner/FrecceSuGiu.h"
 #include "platform/grid/F1Book.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Comandi.h"
@@ -25,6 +24,7 @@
 #include "startup/CartellaKTV.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/FrecceSuGiu.h"
 #include "startup/Griglie.h"
 #include "startup/Icone.h"
 #include "startup/LeggiSuggerimento.h"

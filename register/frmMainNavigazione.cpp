@@ -1,5 +1,6 @@
 // The shown period and account of the main window: caption and account
-// list, year combo, month buttons, previous and next month, account combo.
+// list, year combo, month buttons, previous and next month, account combo
+// (and the shown account chosen in it again after its list changed).
 //
 // Changing one of these controls from code raises its handler at once, as a
 // click does: bCambioLista (shared) and the one-shot bIgnoraEvento tell the
@@ -70,6 +71,15 @@ void frmMain::CambiaRisorsa() {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!CambiaRisorsa"));
     }
+}
+
+bool frmMain::SelezionaRisorsaCorrente() {
+    SelezionaID(Lista(cboRisorsa), RisorsaCorrente);
+    if (cboRisorsa->currentIndex() >= 0) return true;
+    bCambioLista = true;
+    Lista(cboRisorsa).setListIndex(0);
+    bCambioLista = false;
+    return false;
 }
 
 void frmMain::cboRisorsa_Click() {

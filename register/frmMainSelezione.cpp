@@ -1,5 +1,6 @@
-// Whole rows of the register: the selected transaction rows read as a range,
-// their deletion in one write (transfer legs stay), and the new-transaction
+// Whole rows of the register: the active row's transaction and the row of a
+// given one, the selected transaction rows read as a range, their deletion
+// in one write (transfer legs stay), and the new-transaction
 // line made active.
 #include <QApplication>
 #include <cmath>
@@ -12,6 +13,22 @@
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "startup/modGenerale.h"
+
+qint32 frmMain::MovimentoAttivo() const {
+    const int riga = grd->RigaAttiva();
+    return riga >= 1 && riga <= NrRigheMese ? IDRiga(grd, riga) : 0;
+}
+
+bool frmMain::AttivaMovimento(qint32 movID) {
+    for (int r = 1; r <= grd->UltimaRiga(); ++r) {
+        if (IDRiga(grd, r) != movID) continue;
+        grd->RigaAttiva(r);
+        grd->MostraCellaAttiva();
+        if (grd->ModoSelezione() == 1) grd->SelezionaArea(r, -1, r, -1);
+        return true;
+    }
+    return false;
+}
 
 bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& riga2) {
     grd->ModoSelezione(1);

@@ -5,16 +5,11 @@
 #include "archives/bManArc.h"
 #include "masterdata/frmZumboImpostazioni.h"
 #include "platform/win/Interfaccia.h"
-#include "register/ColonneGriglia.h"
-#include "register/ConfigGriglia.h"
-#include "register/GrigliaMese.h"
-#include "register/StiliRegistro.h"
 #include "register/TotaliCorrenti.h"
-#include "register/frmMain.h"
 #include "startup/AggiornamentoArchivio.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
-#include "startup/RicaricaListe.h"
+#include "startup/FinestraPrincipale.h"
 #include "startup/bApriDB.h"
 #include "startup/frmAbout.h"
 #include "startup/modGenerale.h"
@@ -128,22 +123,7 @@ bool bApriDB(short modo, const QString& percorso) {
         if (ritardoRiparazione == 1) AvviaRiorganizzazione(false);
 
         d.ColonnaOrdine = 0;
-        CaricaConfigGriglia();
-        ApplicaConfigGriglia();
-        PulisciFoglio();
-
-        frmMain& f = frmMain::Istanza();
-        f.Aggiorna();
-        const int letture = f.LettureMese();
-        if (meseApertura != 0)
-            f.MostraData(jet::DataDaSeriale(meseApertura).date());
-        else
-            f.MostraData(win::Interfaccia::Corrente().Oggi());
-
-        RicaricaListe();
-
-        // MostraData has read the month: the register shows it as it is.
-        f.ModalitaMain(d.StartHP ? 0 : 1, f.LettureMese() != letture);
+        FinestraPrincipale().MostraArchivio(meseApertura);
         return true;
     } catch (...) {
         frmAbout::Scarica();

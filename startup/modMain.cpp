@@ -13,12 +13,10 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/PrevInstance.h"
-#include "register/Aperture.h"
-#include "register/RiempiAperture.h"
-#include "register/frmMain.h"
 #include "startup/AnniRegistro.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/FinestraPrincipale.h"
 #include "startup/bApriDB.h"
 #include "startup/basRegistry.h"
 #include "startup/frmAbout.h"
@@ -44,7 +42,7 @@ void Attendi() {
 // The program ends here: its windows go without their unload steps.
 bool Fine() {
     frmAbout::Scarica();
-    frmMain::Distruggi();
+    if (FinestraPrincipale().Distruggi) FinestraPrincipale().Distruggi();
     return false;
 }
 
@@ -149,7 +147,7 @@ bool modMain::main(const QStringList& argomenti) {
 
         // Before the archive opening loads the main window: its commands
         // are enabled by the windows the program has.
-        RiempiAperture();
+        FinestraPrincipale().RiempiAperture();
 
         frmAbout& splash = frmAbout::Istanza();
         splash.show();
@@ -159,7 +157,7 @@ bool modMain::main(const QStringList& argomenti) {
         const bool aperto = percorso.isEmpty() ? bApriDB(0, QString()) : bApriDB(2, percorso);
         if (!aperto) return Fine();
 
-        frmMain::Istanza().show();
+        FinestraPrincipale().Mostra();
         Attendi();
         frmAbout::Scarica();
         Attendi();

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QProgressBar>
 #include <algorithm>
 #include <optional>
 
@@ -30,10 +28,10 @@ public:
             return;
         frmMain& m = frmMain::Istanza();
         if (!mostrata_) {
-            m.Progress->setRange(0, 1000);
+            m.IntervalloAvanzamento(1000);
             Mostra(m, true);
         }
-        m.Progress->setValue(int(std::clamp(fatto, 0.0, 1.0) * 1000));
+        m.ValoreAvanzamento(int(std::clamp(fatto, 0.0, 1.0) * 1000));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         dipinto_ = tempo_.elapsed();
     }
@@ -43,9 +41,7 @@ public:
 
 private:
     void Mostra(frmMain& m, bool mostra) {
-        m.lblDay->setVisible(!mostra);
-        m.lblHelp->setVisible(!mostra);
-        m.Progress->setVisible(mostra);
+        m.MostraAvanzamento(mostra);
         mostrata_ = mostra;
     }
     qint64 dipinto_ = 0;

@@ -7,15 +7,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/grid/F1Book.h"
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
-#include "register/CelleRegistro.h"
 #include "register/ColonneGriglia.h"
 #include "register/OrdinamentoColonna.h"
 #include "register/SalvaRec.h"
@@ -168,14 +165,11 @@ void frmModTrova::Ricerca(short direzione) {
 
         win::Clessidra clessidra;
         frmMain& m = frmMain::Istanza();
-        F1Book* grd = m.grd;
         PartenzaRicerca da;
         da.risorsa = RisorsaCorrente;
         da.ordine = OrdinamentoColonna(DatiArchivio().ColonnaOrdine);
         da.mese = QDate(AnnoCorrente, MeseCorrente, 1);
-        const int riga = grd->RigaAttiva();
-        // The new-transaction line holds no stored transaction.
-        if (riga >= 1 && riga <= NrRigheMese) da.movID = IDRiga(grd, riga);
+        da.movID = m.MovimentoAttivo();
 
         // A search that goes on past a moment shows how far it has gone in
         // the main window's bar, and the windows repaint meanwhile.
@@ -183,21 +177,17 @@ void frmModTrova::Ricerca(short direzione) {
         tempo.start();
         qint64 dipinto = 0;
         bool barra = false;
-        // The bar in the place of the status bar's texts, as ProgressShow
-        // puts it, without letting the user's input through meanwhile.
-        const auto mostraBarra = [&m](bool mostra) {
-            m.lblDay->setVisible(!mostra);
-            m.lblHelp->setVisible(!mostra);
-            m.Progress->setVisible(mostra);
-        };
+        // The bar in the place of the status bar's texts, without letting
+        // the user's input through meanwhile.
+        const auto mostraBarra = [&m](bool mostra) { m.MostraAvanzamento(mostra); };
         const auto avanzamento = [&](double fatto) {
             if (!barra) {
                 if (tempo.elapsed() < kPrimaDellaBarra) return;
-                m.Progress->setRange(0, 1000);
+                m.IntervalloAvanzamento(1000);
                 mostraBarra(true);
                 barra = true;
             }
-            m.Progress->setValue(int(fatto * 1000));
+            m.ValoreAvanzamento(int(fatto * 1000));
             if (tempo.elapsed() - dipinto < kTraDuePitture) return;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             dipinto = tempo.elapsed();
@@ -217,13 +207,7 @@ void frmModTrova::Ricerca(short direzione) {
         }
         if (trovato->data.month() != MeseCorrente || trovato->data.year() != AnnoCorrente)
             m.MostraData(trovato->data);
-        for (int r = 1; r <= grd->UltimaRiga(); ++r) {
-            if (IDRiga(grd, r) != trovato->movID) continue;
-            grd->RigaAttiva(r);
-            grd->MostraCellaAttiva();
-            if (grd->ModoSelezione() == 1) grd->SelezionaArea(r, -1, r, -1);
-            break;
-        }
+        m.AttivaMovimento(trovato->movID);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmModTrova!Ricerca"));
     }

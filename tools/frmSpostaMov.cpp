@@ -6,8 +6,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "platform/grid/F1Book.h"
-#include "register/CelleRegistro.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
@@ -100,8 +98,7 @@ void frmSpostaMov::cmdConferma_Click() {
                       txtDta);
         return;
     }
-    F1Book* grd = frmMain::Istanza().grd;
-    if (Sposta(IDRiga(grd, grd->RigaAttiva()), data)) accept();
+    if (Sposta(frmMain::Istanza().MovimentoAttivo(), data)) accept();
 }
 
 bool frmSpostaMov::Sposta(qint32 movID, const QDate& data) {

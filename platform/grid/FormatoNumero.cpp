@@ -9,8 +9,6 @@
 #include <memory>
 #include <mutex>
 
-#include "startup/AnniRegistro.h"
-
 namespace grid {
 namespace {
 
@@ -316,6 +314,14 @@ bool FormatoData(const QString& formato) {
     return !c->sezioni.isEmpty() && !c->sezioni[0].data.isEmpty();
 }
 
+namespace {
+
+AnnoDueCifre lettoreAnno = nullptr;
+
+}  // namespace
+
+void ImpostaAnnoDueCifre(AnnoDueCifre lettore) { lettoreAnno = lettore; }
+
 bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale) {
     // One separator: month and day; two: day, month and year.
     static const QRegularExpression re(
@@ -331,7 +337,7 @@ bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale) {
         giorno = m.captured(1).toInt();
         mese = m.captured(3).toInt();
         anno = m.captured(5).toInt();
-        if (m.captured(5).size() <= 2) anno = AnnoDaDueCifre(anno);
+        if (m.captured(5).size() <= 2 && lettoreAnno) anno = lettoreAnno(anno);
     }
     const QDate d(anno, mese, giorno);
     if (!d.isValid()) return false;

@@ -18,8 +18,13 @@ QString NumeroGenerale(double valore);
 bool FormatoData(const QString& formato);
 // The day number of a text typed into a date cell: with one separator ("/"
 // or "-") month then day in the year given, with two day, month and year
-// (a two-digit year is the register's year with those digits, AnnoDaDueCifre:
-// 80 to 99 are 19yy, the others 20yy). False when the text is no date.
+// (a two-digit year is read by the reader set below). False when the text is
+// no date.
 bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale);
+// The year a two-digit year (0 to 99) of a typed date stands for: the
+// program's rule, set once at start; until it is set the year is taken as
+// written.
+using AnnoDueCifre = int (*)(int anno);
+void ImpostaAnnoDueCifre(AnnoDueCifre lettore);
 
 }  // namespace grid

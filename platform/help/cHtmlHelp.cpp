@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include "platform/win/Cartelle.h"
-#include "startup/AperturaProgrammi.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ private:
         const QString schema = u.scheme().toLower();
         if (schema == QLatin1String("http") || schema == QLatin1String("https") ||
             schema == QLatin1String("mailto") || schema == QLatin1String("tel")) {
-            ApriURL(u.toString());
+            if (GuidaHtml().ApriIndirizzo) GuidaHtml().ApriIndirizzo(u.toString());
             return;
         }
         if (!u.scheme().isEmpty() && !u.isLocalFile()) return;

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QTextBrowser;
 class QWidget;
@@ -18,6 +19,10 @@ public:
     // The path of "index.html", possibly followed by "::/" and a page;
     // empty: "help/index.html" in the program folder.
     QString HelpFilePath;
+    // Opens a web, mail or telephone link of a page with the desktop's
+    // program and tells the user when it cannot; set at start (until then
+    // such links do nothing).
+    std::function<void(const QString& indirizzo)> ApriIndirizzo;
 
     // Each shows a page and returns 1 (0 when there is no page to show).
     // The page of a topic number; the contents when that page is missing.

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "platform/ErroriSistema.h"
-#include "startup/modGenerale.h"
 
 namespace win {
 
@@ -29,6 +28,11 @@ QStringList& fuoriLimiteDaAvvisare() {
 QStringList& scrittureDaAvvisare() {
     static QStringList l;
     return l;
+}
+
+std::function<void(const QString&)>& avvisoImpostazioni() {
+    static std::function<void(const QString&)> a;
+    return a;
 }
 
 bool prima(const timespec& a, const timespec& b) {
@@ -181,11 +185,18 @@ void ScritturaImpostazioniFallita(const QString& percorso, int e) {
                                                     "state salvate.");
 }
 
+void ImpostaAvvisoImpostazioni(std::function<void(const QString& testo)> a) {
+    avvisoImpostazioni() = std::move(a);
+}
+
 void AvvisaFileFuoriLimite() {
-    while (!scrittureDaAvvisare().isEmpty()) Avviso(scrittureDaAvvisare().takeFirst());
+    // A copy: the box may be replaced while it is up.
+    const std::function<void(const QString&)> avvisa = avvisoImpostazioni();
+    if (!avvisa) return;
+    while (!scrittureDaAvvisare().isEmpty()) avvisa(scrittureDaAvvisare().takeFirst());
     while (!fuoriLimiteDaAvvisare().isEmpty()) {
         const QString percorso = fuoriLimiteDaAvvisare().takeFirst();
-        Avviso(QStringLiteral("Il file delle impostazioni \"") + percorso +
+        avvisa(QStringLiteral("Il file delle impostazioni \"") + percorso +
                QStringLiteral("\" non è stato letto: è più grande di 16 MB o ha una riga più "
                               "lunga di 64 KB. Il programma usa le impostazioni predefinite e "
                               "lascia il file com'è; per ripartire con un file nuovo, spostarlo "

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <ctime>
+#include <functional>
 
 namespace win {
 
@@ -65,6 +66,9 @@ void ScritturaImpostazioniFallita(const QString& percorso, int e);
 // The readers and writers call it last, when they hold nothing of their
 // copies: the box lets other code read settings.
 void AvvisaFileFuoriLimite();
+// The program's warning box those messages are told with, set once at start;
+// until it is set they wait.
+void ImpostaAvvisoImpostazioni(std::function<void(const QString& testo)> avviso);
 
 // For tests: how many times a settings file's bytes were taken in anew
 // (each one is a parse of the whole file), and how many times the program

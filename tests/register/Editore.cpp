@@ -8,11 +8,12 @@
 #include "archives/RiorganizzazioneArchivio.h"
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
+#include "register/RicaricaListe.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
-#include "startup/RicaricaListe.h"
+#include "register/RicaricaListe.h"
 #include "startup/modMain.h"
 
 namespace zoqtest {

@@ -1,4 +1,5 @@
-// Whole rows of the register: F12 to the new-transaction line, the selection
+// Whole rows of the register: the active row's transaction read and a
+// transaction's row made active, F12 to the new-transaction line, the selection
 // read as a range (either direction, clipped at the new line), and the
 // deletion of a selection in one write that keeps transfer legs and, when an
 // archive error stops it, leaves archive, totals and sheet as before.
@@ -47,6 +48,24 @@ private slots:
         QCOMPARE(e.grd->ColonnaAttiva(), 1);
         QCOMPARE(e.grd->PrimaRigaVisibile(), 16);
         QCOMPARE(e.grd->PrimaColonnaVisibile(), 1);
+    }
+
+    // What the other windows read and set of the register's rows: the active
+    // row's transaction (none on the new-transaction line), and a
+    // transaction's row made active (one the month lacks leaves it be).
+    void movimentoAttivo() {
+        Editore e;
+        SeiRighe(e);
+        const QList<int> righe = e.IDs();
+        frmMain& m = frmMain::Istanza();
+        e.grd->RigaAttiva(3);
+        QCOMPARE(m.MovimentoAttivo(), righe[2]);
+        e.grd->RigaAttiva(NrRigheMese + 1);
+        QCOMPARE(m.MovimentoAttivo(), 0);
+        QVERIFY(m.AttivaMovimento(righe[4]));
+        QCOMPARE(e.grd->RigaAttiva(), 5);
+        QVERIFY(!m.AttivaMovimento(righe.last() + 1000));
+        QCOMPARE(e.grd->RigaAttiva(), 5);
     }
 
     void cancellazione_data() {

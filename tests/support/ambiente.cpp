@@ -15,6 +15,7 @@
 #include "platform/win/ModaliInPrimoPiano.h"
 #include "platform/win/TastoRipetuto.h"
 #include "platform/win/TestoSemplice.h"
+#include "register/CollegaLivelli.h"
 #include "startup/FuocoVisibile.h"
 #include "startup/PosizionamentoFinestre.h"
 #include "startup/TastoInvio.h"
@@ -69,6 +70,8 @@ void PreparaApplicazione() {
     win::ImpostaFormatiItaliani();
     // The program folder: build/bin, as seen through the process's own links.
     win::ImpostaCartellaProgramma(CartellaProgramma());
+    // What the lower layers take from the upper ones, as the program sets it.
+    CollegaLivelli();
     // Windows are placed as the program places them.
     AttivaPosizionamentoFinestre();
     // A modal window on top of every other while it is up.

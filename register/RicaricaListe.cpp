@@ -1,6 +1,6 @@
+#include "register/RicaricaListe.h"
+
 #include "register/frmLST.h"
-#include "startup/RicaricaListe.h"
-#include "startup/modMain.h"
 
 void RicaricaListe() {
     frmLST& f = frmLST::Istanza();

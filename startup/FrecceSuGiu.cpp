@@ -1,4 +1,4 @@
-#include "planner/FrecceSuGiu.h"
+#include "startup/FrecceSuGiu.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

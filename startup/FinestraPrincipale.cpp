@@ -1,0 +1,6 @@
+#include "startup/FinestraPrincipale.h"
+
+TFinestraPrincipale& FinestraPrincipale() {
+    static TFinestraPrincipale f;
+    return f;
+}

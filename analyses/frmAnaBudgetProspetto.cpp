@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/Clessidra.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Progresso.h"
@@ -104,7 +105,7 @@ void frmAnaBudgetProspetto::Ricalcola() {
         grd->setVisible(true);
     } catch (...) {
         Progress->setVisible(false);
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        win::TogliClessidra();
         GestioneErrore(NomeFinestra() + QStringLiteral("!Ricalcola"));
     }
 }

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/Clessidra.h"
 #include "startup/CaricaMesi.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
@@ -226,7 +227,7 @@ void frmAnaBudgetScostamento::Ricalcola() {
         RidimensionaGriglia();
     } catch (...) {
         Progress->setVisible(false);
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        win::TogliClessidra();
         GestioneErrore(NomeFinestra() + QStringLiteral("!Ricalcola"));
     }
 }

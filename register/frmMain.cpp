@@ -25,6 +25,7 @@
 #include "platform/grid/F1Book.h"
 #include "platform/grid/TastiVB.h"
 #include "platform/win/Cartelle.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/TastoRipetuto.h"
 #include "register/Aperture.h"
@@ -472,6 +473,6 @@ bool frmMain::Form_Unload() {
         GestioneErrore(QStringLiteral("frmMain!unload"));
     }
     win::FineAttesa();
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    win::TogliClessidra();
     return true;
 }

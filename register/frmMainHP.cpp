@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Comandi.h"
 #include "register/LettoriSaldi.h"
@@ -616,7 +617,7 @@ void frmMain::HPRefresh() {
         ScartaElementiHP({nTesti, nSezioni, nSezioni, nSezioni, nLink});
     } catch (...) {
         // The page stays as far as it was built.
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        win::TogliClessidra();
         GestioneErrore(QStringLiteral("frmMain!HPRefresh"));
     }
 }

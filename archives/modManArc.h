@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "archives/ModoApertura.h"
 #include "platform/jet/jet.h"
 #include "platform/mdb/mdb.h"
 
@@ -64,17 +65,16 @@ bool NomeArchivioValido(const QString& nome);
 QString ChiediNomeArchivio(const QString& cartella, const QString& etichetta,
                            const QString& proposta, const QString& estensione);
 
-// Opens an archive: modo 0 automatic, 2 the given path, any other the user
-// chooses. On True db is open, percorso the path opened, versione its
-// DB_VERSION (unchanged when the row is absent) and codice the access code
-// it opened with. bEstraneo: check the archive but keep none of its upkeep
-// rows.
-bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione, QString& codice,
-             bool bEstraneo);
+// Opens an archive found as modo says. On True db is open, percorso the
+// path opened, versione its DB_VERSION (unchanged when the row is absent)
+// and codice the access code it opened with. bEstraneo: check the archive
+// but keep none of its upkeep rows.
+bool bManArc(ModoApertura modo, jet::DatabasePtr& db, QString& percorso, short& versione,
+             QString& codice, bool bEstraneo);
 
-// bManArc's form for a foreign Jet file (mode 2 only, nothing written, the
-// archive manager's settings untouched): the same access-code prompts and
-// open-error sentences; an error of its own words is reported with its
+// bManArc's form for a foreign Jet file (a given path only, nothing
+// written, the archive manager's settings untouched): the same access-code
+// prompts and open-error sentences; an error of its own words is reported with its
 // number and the file is never repaired. The file must be a "KTV" archive
 // below version 52. An empty path returns false.
 bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QString& codice);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "masterdata/EditorTabella.h"
+#include "register/ChiaviGriglia.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
@@ -10,8 +11,8 @@
 #include "startup/TotaliCorrenti.h"
 
 void AggiornaRegistroRisorse(bool bImportiConvertiti) {
-    frmLST::Istanza().Carica(2, 0);
-    AggiornaColonnaRegistro("RISORSA");
+    frmLST::Istanza().Carica(ListaRisorse, 0);
+    AggiornaColonnaRegistro(ChiaviGriglia::Risorsa);
     if (!frmMain::Caricata()) return;
     frmMain& m = frmMain::Istanza();
     m.Aggiorna();
@@ -32,7 +33,7 @@ void AggiornaRegistroRisorse(bool bImportiConvertiti) {
 }
 
 void AggiornaRegistroValute() {
-    AggiornaColonnaRegistro("VALUTA");
+    AggiornaColonnaRegistro(ChiaviGriglia::Valuta);
     // A symbol or the main currency may have changed.
     CaricaValutaCorrente();
     RicalcolaTotali();

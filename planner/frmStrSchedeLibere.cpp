@@ -341,7 +341,7 @@ void frmStrSchedeLibere::AllargaDescrizione(qint32 margine) {
     // sight, down to a readable width. The margin is at least what the
     // frame and the vertical scroll bar take.
     const int bordi = grd->width() - grd->viewport()->width();
-    margine = std::max(margine, qint32(bordi * 1440 / std::max(1, grd->logicalDpiX())));
+    margine = std::max(margine, qint32(grd->TwipsDaPixel(bordi)));
     AllargaColonna(grd, 2, margine + (grd->MostraIntestazioniRighe() ? 600 : 0), false);
     if (grd->LarghezzaColonna(2) < 20 * 256) grd->LarghezzaColonna(2, 20 * 256);
 }

@@ -101,8 +101,8 @@ void Importa(const char* nome, Apertura<QDialog*()>& finestra, bool liste) {
         if (!CommitRiga()) return;
         Modale(finestra(), true);
         if (liste) {
-            frmLST::Istanza().Carica(2, 0);
-            frmLST::Istanza().Carica(3, 0);
+            frmLST::Istanza().Carica(ListaRisorse, 0);
+            frmLST::Istanza().Carica(ListaSoggetti, 0);
         }
         RicaricaM();
     });

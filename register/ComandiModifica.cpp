@@ -5,6 +5,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ComandiMenu.h"
 #include "register/GrigliaMese.h"
 #include "register/ScritturaMovimenti.h"
@@ -48,9 +49,9 @@ void mnuInvSaldo_Click() {
         {
             ScritturaMovimenti scrittura;
             for (qint32 riga = riga1; riga <= riga2; ++riga) {
-                if (NumeroColonna(f.grd, riga, QStringLiteral("GIROCONTO")) != 0) continue;
-                const bool saldato = TestoColonna(f.grd, riga, QStringLiteral("SALDO")).isEmpty();
-                ScriviTestoColonna(f.grd, riga, QStringLiteral("SALDO"),
+                if (NumeroColonna(f.grd, riga, ChiaviGriglia::Giroconto) != 0) continue;
+                const bool saldato = TestoColonna(f.grd, riga, ChiaviGriglia::Saldo).isEmpty();
+                ScriviTestoColonna(f.grd, riga, ChiaviGriglia::Saldo,
                                    saldato ? QStringLiteral("*") : QString());
                 ColoraRigaSaldata(saldato, riga);
                 RigaInModifica = short(riga);

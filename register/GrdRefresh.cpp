@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/grid/F1Book.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StatoRegistro.h"
@@ -43,7 +44,7 @@ QVector<int> PosizioniCampi(const jet::Recordset& rs) {
 void Rec2Matrice(jet::Recordset& rs, const QVector<int>& posizioni, int riga) {
     QVector<QVariant>& r = MatriceMese[riga];
     r.fill(QVariant(), MaxColonneMese + 1);
-    const short gruppo = IndiceColonna(QStringLiteral("GRUPPO"));
+    const short gruppo = IndiceColonna(ChiaviGriglia::Gruppo);
     for (short i = 0; i <= NrColonne; ++i) {
         const ColonnaGriglia& c = ColonneGriglia[i];
         const QVariant v = rs.Fields(posizioni[i]).Value();
@@ -67,8 +68,8 @@ void MatriceInGriglia() {
     for (int r = 1; r <= NrRigheMese; ++r) blocco[r - 1] = MatriceMese[r].mid(1, colonne);
     g->ScriviBlocco(1, 1, blocco);
 
-    const short saldo = NumColonna(QStringLiteral("SALDO"));
-    const short giroconto = NumColonna(QStringLiteral("GIROCONTO"));
+    const short saldo = NumColonna(ChiaviGriglia::Saldo);
+    const short giroconto = NumColonna(ChiaviGriglia::Giroconto);
     for (int r = 1; r <= NrRigheMese; ++r) {
         const QVector<QVariant>& riga = MatriceMese[r];
         if (saldo >= 1 && riga[saldo].toString() != QLatin1String("*")) ColoraRigaSaldata(false, r);
@@ -76,13 +77,13 @@ void MatriceInGriglia() {
     }
 
     const int rigaAttiva = g->RigaAttiva(), colonnaAttiva = g->ColonnaAttiva();
-    for (const char* importo : {"ENTRATA", "USCITA"}) {
+    for (const char* importo : {ChiaviGriglia::Entrata, ChiaviGriglia::Uscita}) {
         const short c = NumColonna(QLatin1String(importo));
         if (c < 1) continue;
         g->SelezionaArea(-1, c, -1, c);
         g->FormatoNumeroSelezione(DatiArchivio().FormatoNumeri);
     }
-    for (const char* testo : {"DESCRIZIONE", "RIF"}) {
+    for (const char* testo : {ChiaviGriglia::Descrizione, ChiaviGriglia::Rif}) {
         const short c = NumColonna(QLatin1String(testo));
         if (c < 1) continue;
         g->SelezionaArea(-1, c, -1, c);

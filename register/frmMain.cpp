@@ -52,9 +52,6 @@ QString FileImpostazioni() {
     return PercorsoConBarra(win::CartellaProgramma()) + QStringLiteral("zoq.ini");
 }
 
-constexpr int kTastoF2 = 113;
-constexpr int kTastoF8 = 119;
-
 // The window's key preview: every key meant for the window or one of its
 // controls reaches Form_KeyDown (and, for a character, Form_KeyPress)
 // first, once, where it first arrives (the control with the focus, or the
@@ -383,20 +380,21 @@ void frmMain::Form_Activate() {
 }
 
 void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
-    if (DatiArchivio().ModoMain == 1) {
+    if (DatiArchivio().ModoMain == ModoPrincipale::Registro) {
         // While a cell is being edited in place F2 belongs to the editor.
-        if (KeyCode == kTastoF2 && bModificaInCorso)
+        if (KeyCode == grid::TastoF2 && bModificaInCorso)
             KeyCode = 0;
         else
             grd_KeyDown(KeyCode, Shift);
     }
-    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4)) MessaggioSemplice(QStringLiteral("F5"));
+    if (KeyCode == grid::TastoF8 && (Shift & 2) && (Shift & 4))
+        MessaggioSemplice(QStringLiteral("F5"));
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {
     // The characters typed in the in-place editor; the grid itself hands
     // the others to grd_KeyPress.
-    if (DatiArchivio().ModoMain == 1 && bModificaInCorso) {
+    if (DatiArchivio().ModoMain == ModoPrincipale::Registro && bModificaInCorso) {
         grd_KeyPress(KeyAscii);
         if (KeyAscii == 0) bAnnullaInizioModifica = false;
     }

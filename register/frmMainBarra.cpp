@@ -148,7 +148,8 @@ void frmMain::cmdTB_Click(short indice) {
                 azione();
             }
             if (indice == 15 || indice == 19) grd->setFocus();
-            if (indice == 1 && DatiArchivio().ModoMain == 0) HPRefresh();
+            if (indice == 1 && DatiArchivio().ModoMain == ModoPrincipale::PaginaIniziale)
+                HPRefresh();
         }
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!cmdTB_Click"));
@@ -173,12 +174,12 @@ void frmMain::cmdRisorsa_Click() {
 
 void frmMain::cmdHP_Click() {
     if (bCambioLista) return;
-    ModalitaMain(0);
+    ModalitaMain(ModoPrincipale::PaginaIniziale);
 }
 
 void frmMain::cmdMov_Click() {
     if (bCambioLista) return;
-    ModalitaMain(1);
+    ModalitaMain(ModoPrincipale::Registro);
 }
 
 void frmMain::NoFocus() {

@@ -6,6 +6,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
@@ -52,7 +53,7 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
         ScritturaMovimenti scrittura;
         int riga = riga1;
         for (qint32 n = riga1; n <= riga2; ++n) {
-            if (NumeroColonna(grd, riga, QStringLiteral("GIROCONTO")) != 0) {
+            if (NumeroColonna(grd, riga, ChiaviGriglia::Giroconto) != 0) {
                 ++riga;
                 continue;
             }

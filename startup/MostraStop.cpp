@@ -16,9 +16,7 @@ void MostraStop(bool mostra, const QString& testo) {
             long x = 0, y = 0, larghezza = 0, altezza = 0;
             bool visibile = false;
             g->RettangoloSchermo(c - 1, r - 1, c, r, x, y, larghezza, altezza, visibile);
-            const double pixelPerTwip = (g->logicalDpiX() > 0 ? g->logicalDpiX() : 96) / 1440.0;
-            const QPoint angolo = g->mapTo(
-                &f, QPoint(int(std::lround(x * pixelPerTwip)), int(std::lround(y * pixelPerTwip))));
+            const QPoint angolo = g->mapTo(&f, QPoint(g->PixelDaTwips(x), g->PixelDaTwips(y)));
             f.picStop->move(angolo);
             f.lblStop->setText(testo);
             f.picStop->adjustSize();

@@ -67,7 +67,7 @@ void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura)
     d.FormatoNumeri = FormatoNumeriDecimali(d.NumDecimali);
 }
 
-bool bApriDB(short modo, const QString& percorso) {
+bool bApriDB(ModoApertura modo, const QString& percorso) {
     TDatiArchivio& d = DatiArchivio();
     bool dbAperto = false;
     try {
@@ -77,7 +77,7 @@ bool bApriDB(short modo, const QString& percorso) {
         dbAperto = true;
         // No mode until this archive is shown: the page or register of the
         // one before is not rebuilt from this one while it is being set up.
-        d.ModoMain = -1;
+        d.ModoMain = ModoPrincipale::Nessuno;
 
         // An archive of the previous layout: all five changes or none.
         if (AggiornaArchivio51(*d.DbArchivio)) d.VersioneDB = kVersioneRichiesta;
@@ -137,7 +137,8 @@ bool bApriDB(short modo, const QString& percorso) {
         RicaricaListe();
 
         // MostraData has read the month: the register shows it as it is.
-        f.ModalitaMain(d.StartHP ? 0 : 1, f.LettureMese() != letture);
+        f.ModalitaMain(d.StartHP ? ModoPrincipale::PaginaIniziale : ModoPrincipale::Registro,
+                       f.LettureMese() != letture);
         return true;
     } catch (...) {
         frmAbout::Scarica();

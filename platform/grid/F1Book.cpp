@@ -105,6 +105,14 @@ void F1Book::Ridisegno(bool b) {
 
 double F1Book::ingrandimento() const { return zoom_ / 100.0 * scalaCarattere_; }
 
+long F1Book::TwipsDaPixel(double pixel) const {
+    return std::lround(pixel * (1440.0 / (logicalDpiX() > 0 ? logicalDpiX() : 96)));
+}
+
+int F1Book::PixelDaTwips(double twips) const {
+    return int(std::lround(twips * ((logicalDpiX() > 0 ? logicalDpiX() : 96) / 1440.0)));
+}
+
 double F1Book::k() const {
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     return ingrandimento() * dpi / 1440.0;
@@ -780,11 +788,10 @@ void F1Book::RettangoloSchermo(double x1, double y1, double x2, double y2, long&
                                long& larghezza, long& altezza, bool& visibile) const {
     Oggetto o{0, 0, x1, y1, x2, y2, {}, {}, true};
     const QRectF q = rettangoloOggetto(o).translated(viewport()->pos());
-    const double tpp = 1440.0 / (logicalDpiX() > 0 ? logicalDpiX() : 96);
-    x = std::lround(q.x() * tpp);
-    y = std::lround(q.y() * tpp);
-    larghezza = std::lround(q.width() * tpp);
-    altezza = std::lround(q.height() * tpp);
+    x = TwipsDaPixel(q.x());
+    y = TwipsDaPixel(q.y());
+    larghezza = TwipsDaPixel(q.width());
+    altezza = TwipsDaPixel(q.height());
     const QRectF celle = QRectF(viewport()->rect())
                              .adjusted(titoloRighePx(), titoloColonnePx(), 0, 0)
                              .translated(viewport()->pos());
@@ -942,10 +949,8 @@ void F1Book::mouseReleaseEvent(QMouseEvent* e) {
     if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
     if (e->modifiers() & Qt::ControlModifier) shift |= 2;
     if (e->modifiers() & Qt::AltModifier) shift |= 4;
-    const double tpp = 1440.0 / (logicalDpiX() > 0 ? logicalDpiX() : 96);
     const QPoint nelControllo = pos + viewport()->pos();
-    emit MouseUp(bottone, shift, std::lround(nelControllo.x() * tpp),
-                 std::lround(nelControllo.y() * tpp));
+    emit MouseUp(bottone, shift, TwipsDaPixel(nelControllo.x()), TwipsDaPixel(nelControllo.y()));
 }
 
 void F1Book::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -138,6 +138,12 @@ public:
                       long coloreSopra, long coloreSotto);
     void ImpostaRiempimento(short motivo, long colorePrimo, long coloreSecondo);
 
+    // Pixels and twips on the grid's own screen (its logical DPI, 96 when it
+    // tells none), the zoom left out: mouse positions, cell rectangles and
+    // margins given to or taken from the program.
+    long TwipsDaPixel(double pixel) const;
+    int PixelDaTwips(double twips) const;
+
     // Columns and rows.
     int LarghezzaColonnaTwip(int c) const;
     void LarghezzaColonnaTwip(int c, int twips);

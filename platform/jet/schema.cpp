@@ -171,12 +171,12 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
                 GuastoMotore(SQLITE_IOERR, sqlite3_system_errno(c.db), file, &nominato);
             if (g != GuastoSistema::Nessuno)
                 SollevaGuasto(g, nominato == file ? c.percorso : nominato);
-            Solleva(3043);
+            Solleva(err::ErroreDisco);
         }
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
         if (base == SQLITE_NOTADB) Solleva(err::NonUnDatabase);
-        if (base == SQLITE_NOMEM) Solleva(7);
-        Solleva(3043);
+        if (base == SQLITE_NOMEM) Solleva(err::MemoriaEsaurita);
+        Solleva(err::ErroreDisco);
     }
     copia.Concludi();
 }
@@ -247,7 +247,7 @@ TableDef Database::TableDefs(const QString& nome) const {
 
 void Database::Append(const TableDef& tabella) {
     conn_->verifica();
-    if (EsisteTabella(tabella.Name)) Solleva(3010, tabella.Name);
+    if (EsisteTabella(tabella.Name)) Solleva(err::TabellaEsistente, tabella.Name);
     QStringList campi;
     for (const FieldInfo& f : tabella.Fields) campi << Citato(f.Name) + QLatin1Char(' ') + TipoSql(f);
     conn_->esegui(QStringLiteral("CREATE TABLE ") + Citato(tabella.Name) + QStringLiteral(" (") +
@@ -312,7 +312,7 @@ QueryDef Database::QueryDefs(const QString& nomeRichiesto) const {
 
 void Database::CreateQueryDef(const QString& nome, const QString& sql) {
     conn_->verifica();
-    if (EsisteQuery(nome) || EsisteTabella(nome)) Solleva(3012, nome);
+    if (EsisteQuery(nome) || EsisteTabella(nome)) Solleva(err::OggettoEsistente, nome);
     if (PrimaParola(sql) == QLatin1String("SELECT")) {
         // A saved select query is a view; its text holds no parameters.
         conn_->esegui(QStringLiteral("CREATE VIEW ") + Citato(nome) + QStringLiteral(" AS ") +
@@ -338,10 +338,11 @@ void Database::DeleteQueryDef(const QString& nome) {
 void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     conn_->verifica();
     if (conn_->solaLettura) Solleva(err::SolaLettura);
-    if (!conn_->esclusivo) Solleva(3621);
+    if (!conn_->esclusivo) Solleva(err::CodiceInCondivisione);
     const QByteArray v = vecchio.toUtf8(), n = nuovo.toUtf8();
     if (conn_->cifrato ? v != conn_->codice : !v.isEmpty()) Solleva(err::CodiceErrato);
-    if (conn_->livelloTransazione > 0) Solleva(3000, QStringLiteral("transazione in corso"));
+    if (conn_->livelloTransazione > 0)
+        Solleva(err::ErroreRiservato, QStringLiteral("transazione in corso"));
     conn_->liberaIstruzioni();
     if (!conn_->cifrato && n.isEmpty()) return;
     // A copy beside the file, keyed anew, takes its place once complete: a

@@ -124,7 +124,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso = p, codice;
         short versione = 0;
-        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QVERIFY(bManArc(ModoApertura::Percorso, db, percorso, versione, codice, false));
         QCOMPARE(codice, QString("ABC"));
         QCOMPARE(f.Viste().last().Testi["lblDesc"].toString(),
                  QString("Digitare codice di accesso dell'archivio: Casa.zoq "));
@@ -345,7 +345,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso = p, codice;
         short versione = 0;
-        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QVERIFY(bManArc(ModoApertura::Percorso, db, percorso, versione, codice, false));
         QCOMPARE(codice, QString("A';B"));
         db->Close();
     }

@@ -100,6 +100,7 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 if (bDaGestione) Avviso(TestoArchivioInUso);
                 return;
             }
+            // No code given (the engine's invalid argument) or a wrong one.
             if (e.Number == jet::err::ArgomentoNonValido || e.Number == jet::err::CodiceErrato) {
                 if (codiciDigitati >= 3) {
                     Avviso(QStringLiteral("Impossibile accedere all'archivio!"));

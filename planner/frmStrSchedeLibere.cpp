@@ -244,7 +244,7 @@ void frmStrSchedeLibere::Prepara(qint32 ID) {
 void frmStrSchedeLibere::Modifiche(bool bModifica) {
     EditorTabella::Modifiche(bModifica);
     grd->ModificaInCella(bModifica);
-    grd->ModoSelezione(bModifica ? 2 : 0);
+    grd->ModoSelezione(bModifica ? F1Book::SelezioneCelle : F1Book::SelezioneNascosta);
     // The arrows lie one box deeper than the panel's other controls.
     for (QWidget* w : updn->findChildren<QWidget*>()) w->setEnabled(bModifica);
     if (bModifica) AttivaImporto();
@@ -272,7 +272,7 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
     grd->Ridisegno(false);
     try {
         grd->SelezionaArea(-1, -1, -1, -1);
-        grd->EliminaArea(3);
+        grd->EliminaArea(F1Book::RigheIntere);
         grd->TestoNellaCella(2, true);
         grd->FormulaCella(RigaTotale, 3, QStringLiteral("sum(C1:C%1)").arg(UltimaRigaScheda));
         grd->UltimaRiga(1);

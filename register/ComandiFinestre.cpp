@@ -134,10 +134,10 @@ void mnuSpostaMov_Click() {
         const int riga = f.grd->RigaAttiva();
         // The new-transaction line has nothing to move.
         if (riga < 1 || riga > NrRigheMese) return;
-        f.grd->ModoSelezione(1);
+        f.grd->ModoSelezione(F1Book::SelezioneRighe);
         f.grd->SelezionaArea(riga, -1, riga, -1);
         Modale(aperture::frmSpostaMov(), false);
-        f.grd->ModoSelezione(2);
+        f.grd->ModoSelezione(F1Book::SelezioneCelle);
         GrdRefresh();
     });
 }

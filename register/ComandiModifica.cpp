@@ -40,7 +40,7 @@ void mnuInvSaldo_Click() {
         if (!CommitRiga()) return;
         qint32 riga1 = 0, riga2 = 0;
         if (!f.MostraSelezione(QString(), riga1, riga2)) return;
-        f.grd->ModoSelezione(2);
+        f.grd->ModoSelezione(F1Book::SelezioneCelle);
         win::InizioAttesa();
         cursore = true;
         // The whole selection in one write: each row is saved on its own

@@ -356,7 +356,7 @@ void frmMain::Form_Load() {
 
         // The drawn button of the pick-list columns; the grid editing places
         // and shows it.
-        grd->CreaOggetto(7, 0, 0, 1, 1, IDPulsante);
+        grd->CreaOggetto(F1Book::OggettoPulsante, 0, 0, 1, 1, IDPulsante);
         grd->NomeOggetto(IDPulsante, QStringLiteral("Pulsante"));
         grd->TestoOggetto(IDPulsante, QStringLiteral(" "));
         grd->OggettoVisibile(IDPulsante, false);

@@ -327,7 +327,8 @@ void frmMain::CreaPaginaAvvio(QWidget* contenitore) {
     grdAvvisi->MostraIntestazioniRighe(false);
     grdAvvisi->MostraIntestazioniColonne(false);
     grdAvvisi->ModificaInCella(false);
-    grdAvvisi->ModoSelezione(1);  // a list of notices: its rows are chosen whole
+    // A list of notices: its rows are chosen whole.
+    grdAvvisi->ModoSelezione(F1Book::SelezioneRighe);
     grdAvvisi->UltimaColonna(2);
     grdAvvisi->LarghezzaColonnaTwip(1, 900);
     grdAvvisi->LarghezzaColonnaTwip(2, 4600);

@@ -14,7 +14,7 @@
 #include "startup/modGenerale.h"
 
 bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& riga2) {
-    grd->ModoSelezione(1);
+    grd->ModoSelezione(F1Book::SelezioneRighe);
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     grd->LeggiSelezione(0, r1, c1, r2, c2);
     // Whole columns stand for every row.
@@ -26,18 +26,18 @@ bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& rig
     riga1 = r1;
     riga2 = r2;
     if (riga1 > NrRigheMese) {
-        grd->ModoSelezione(2);
+        grd->ModoSelezione(F1Book::SelezioneCelle);
         return false;
     }
     if (riga2 > NrRigheMese) riga2 = NrRigheMese;
     if (riga1 <= 0 || riga2 <= 0) {
         Avviso(QStringLiteral("Non è stato selezionato alcun movimento!"));
-        grd->ModoSelezione(2);
+        grd->ModoSelezione(F1Book::SelezioneCelle);
         return false;
     }
     grd->SelezionaArea(riga1, -1, riga2, -1);
     if (!domanda.isEmpty() && Messaggio(domanda, TipoMessaggio::Domanda) != RispostaMessaggio::Si) {
-        grd->ModoSelezione(2);
+        grd->ModoSelezione(F1Book::SelezioneCelle);
         return false;
     }
     return true;
@@ -71,7 +71,7 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
         // The sheet follows the archive again.
         FiltraLettura();
     }
-    grd->ModoSelezione(2);
+    grd->ModoSelezione(F1Book::SelezioneCelle);
     win::FineAttesa();
 }
 

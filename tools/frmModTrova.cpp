@@ -219,7 +219,7 @@ void frmModTrova::Ricerca(short direzione) {
             if (IDRiga(grd, r) != trovato->movID) continue;
             grd->RigaAttiva(r);
             grd->MostraCellaAttiva();
-            if (grd->ModoSelezione() == 1) grd->SelezionaArea(r, -1, r, -1);
+            if (grd->ModoSelezione() == F1Book::SelezioneRighe) grd->SelezionaArea(r, -1, r, -1);
             break;
         }
     } catch (...) {

@@ -78,7 +78,7 @@ void Solleva(long numero, const QString& dettaglio) {
 }
 
 void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString& dettaglio) {
-    long numero = 3043;
+    long numero = err::ErroreDisco;
     switch (guasto) {
         case GuastoSistema::DiscoPieno:
             numero = err::DiscoPieno;

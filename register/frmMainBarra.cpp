@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "analyses/frmAnaTotali.h"
+#include "exchange/ScrittoreEsportazione.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/StatoRegistro.h"
@@ -114,7 +115,7 @@ void frmMain::CreaBarra(QWidget* contenitore) {
             const QDate primo(AnnoCorrente, MeseCorrente, 1);
             const QDate ultimo(AnnoCorrente, MeseCorrente,
                                UltimoGiornoMese(MeseCorrente, AnnoCorrente));
-            aperture::EsportaMovimenti(primo, ultimo, 0, QString(), true);
+            aperture::EsportaMovimenti(primo, ultimo, esportazione::Excel, QString(), true);
         });
     }
 }

@@ -196,7 +196,7 @@ void FinestraAnalisi::done(int r) {
 
 void FinestraAnalisi::AzzeraFoglio(const QStringList& titoli) {
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->CancellaArea(3);
+    grd->CancellaArea(F1Book::CancellaTutto);
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ColoreCarattere(colori_analisi::Nero);
     grd->PrimaRigaVisibile(1);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/chart/TipiGrafico.h"
 #include "platform/grid/F1Book.h"
 
 class QHBoxLayout;
@@ -41,7 +42,7 @@ protected:
         QString nome;  // object name and settings section
         QString titolo;
         int argomentoGuida = 0;
-        short tipo = 1;             // chart type as designed
+        short tipo = chart::GraficoBarre;  // chart type as designed
         qint32 contenutoPunto = 5;  // label components of a clicked point
         bool etichettaSerie = true;  // a legend click shows point 1's label
     };

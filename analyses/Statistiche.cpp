@@ -349,7 +349,7 @@ void PreparaGriglia(F1Book* grd) {
 
 void SvuotaGriglia(F1Book* grd) {
     grd->SelezionaArea(kPrimaRiga, -1, 3000, -1);
-    grd->CancellaArea(3);
+    grd->CancellaArea(F1Book::CancellaTutto);
     grd->PrimaRigaVisibile(1);
     grd->PrimaColonnaVisibile(1);
     grd->UltimaRiga(2);

@@ -19,7 +19,7 @@ frmAnaDispGrafici::frmAnaDispGrafici()
     : FinestraGrafico({.nome = QStringLiteral("frmAnaDispGrafici"),
                        .titolo = QStringLiteral("Grafico delle disponibilita' correnti"),
                        .argomentoGuida = 210,
-                       .tipo = 1,
+                       .tipo = chart::GraficoBarre,
                        .contenutoPunto = 5,
                        .etichettaSerie = true}) {}
 

@@ -18,11 +18,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "startup/Controlli.h"
 #include "platform/grid/F1Book.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
 #include "startup/CasellaData.h"
+#include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"
@@ -324,12 +325,12 @@ void frmAnaElencoMov::Form_Load() {
     rsRicerche = DatiArchivio().DbArchivio->OpenRecordset(QStringLiteral("T_Ricerche"),
                                                           jet::dbOpenTable);
 
-    colSoggetto_ = ColonnaVisibile("SOGGETTO");
-    colRif_ = ColonnaVisibile("RIF");
-    colDestinazione_ = ColonnaVisibile("DESTINAZIONE");
-    colDescrizione_ = ColonnaVisibile("DESCRIZIONE");
-    colCheck_ = ColonnaVisibile("CHECK");
-    colModalita_ = ColonnaVisibile("MODALITA");
+    colSoggetto_ = ColonnaVisibile(ChiaviGriglia::Soggetto);
+    colRif_ = ColonnaVisibile(ChiaviGriglia::Rif);
+    colDestinazione_ = ColonnaVisibile(ChiaviGriglia::Destinazione);
+    colDescrizione_ = ColonnaVisibile(ChiaviGriglia::Descrizione);
+    colCheck_ = ColonnaVisibile(ChiaviGriglia::Check);
+    colModalita_ = ColonnaVisibile(ChiaviGriglia::Modalita);
     chkModalita->setEnabled(colModalita_);
     chkSoggetto->setEnabled(colSoggetto_);
     chkDestinazione->setEnabled(colDestinazione_);

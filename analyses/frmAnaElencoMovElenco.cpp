@@ -396,7 +396,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
         {
             SenzaRidisegno ridisegno(grd);
             grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(3);
+            grd->EliminaArea(F1Book::RigheIntere);
             grd->SelezionaArea(-1, -1, -1, -1);
             grd->ColoreCarattere(Nero);
             grd->PrimaRigaVisibile(1);
@@ -429,7 +429,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
         Progress->setVisible(false);
         try {
             grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(3);
+            grd->EliminaArea(F1Book::RigheIntere);
             grd->UltimaRiga(1);
         } catch (...) {
         }

@@ -341,9 +341,9 @@ void frmAnaGrafici::DimGrafico() {
     if (bTorta == 1) {
         cmdLeft->setVisible(false);
         cmdRight->setVisible(false);
-        grf->TipoGrafico(b3D ? 13 : 14);
+        grf->TipoGrafico(b3D ? chart::GraficoTorta3D : chart::GraficoTorta);
     } else {
-        grf->TipoGrafico(b3D ? 0 : 1);
+        grf->TipoGrafico(b3D ? chart::GraficoBarre3D : chart::GraficoBarre);
     }
 }
 

@@ -232,7 +232,7 @@ void frmAnaGrafici::cmdRicalcola_Click() {
 
 void frmAnaGrafici::AzzeraDati() {
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->CancellaArea(3);
+    grd->CancellaArea(F1Book::CancellaTutto);
     grd->SelezionaArea(1, 1, 1, 1);
     grd->PrimaRigaVisibile(1);
     grd->PrimaColonnaVisibile(1);

@@ -122,7 +122,7 @@ void frmAnaGraficiSimple::cmdScelta_Click(int indice) {
                        ultimo = jet::ComeData(rs->Fields(1).Value());
         rs->Close();
         if (jet::IsNull(primo) || jet::IsNull(ultimo)) {
-            da->ImpostaData(QDate(PrimoAnnoRegistro, 1, 1));
+            da->ImpostaData(PrimoGiornoRegistro());
             a->ImpostaData(DopoAnniRegistro().addDays(-1));
         } else {
             da->ImpostaData(primo.toDateTime().date());

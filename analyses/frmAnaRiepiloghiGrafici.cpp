@@ -24,7 +24,7 @@ frmAnaRiepiloghiGrafici::frmAnaRiepiloghiGrafici()
     : FinestraGrafico({.nome = QStringLiteral("frmAnaRiepiloghiGrafici"),
                        .titolo = QStringLiteral("Grafici dei riepiloghi"),
                        .argomentoGuida = 70,
-                       .tipo = 1,
+                       .tipo = chart::GraficoBarre,
                        .contenutoPunto = 5,
                        .etichettaSerie = true}) {
     lst = new QListWidget(this);

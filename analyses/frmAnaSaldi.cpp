@@ -15,6 +15,7 @@
 #include "register/LettoriSaldi.h"
 #include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
+#include "startup/AnniRegistro.h"
 #include "startup/CaricaMesi.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
@@ -49,7 +50,7 @@ std::vector<std::pair<double, double>> NonSaldatiPerMese(const QDate& s, const Q
                                                          qint32 risorsa) {
     const int primo = s.year() * 12 + s.month();
     std::vector<std::pair<double, double>> somme(size_t(e.year() * 12 + e.month() - primo + 2));
-    QVariantList valori{s, QDate(1980, 1, 1), QDate(e.year(), e.month(), 1).addMonths(1)};
+    QVariantList valori{s, PrimoGiornoRegistro(), QDate(e.year(), e.month(), 1).addMonths(1)};
     QString sql = QStringLiteral(
         "SELECT CASE WHEN +M.dtA < ? THEN 0 ELSE Year(M.dtA) * 12 + Month(M.dtA) END AS m, ");
     if (risorsa != 0) {

@@ -12,7 +12,6 @@
 namespace {
 using Unica = win::IstanzaUnica<frmAnaSaldiGrafici>;
 constexpr int PrimaRigaMese = 4;
-constexpr short Barre = 1, Linee = 3;
 }  // namespace
 
 frmAnaSaldiGrafici& frmAnaSaldiGrafici::Istanza() { return Unica::Istanza(); }
@@ -23,7 +22,7 @@ frmAnaSaldiGrafici::frmAnaSaldiGrafici()
     : FinestraGrafico({.nome = QStringLiteral("frmAnaSaldiGrafici"),
                        .titolo = QStringLiteral("Grafico andamento disponibilità risorse"),
                        .argomentoGuida = 65,
-                       .tipo = Linee,
+                       .tipo = chart::GraficoLinee,
                        .contenutoPunto = 1 + 4 + 8,
                        .etichettaSerie = false}) {
     optBarre = Opzione(panControlli, "optBarre", QStringLiteral("Grafico a barre"));
@@ -32,8 +31,8 @@ frmAnaSaldiGrafici::frmAnaSaldiGrafici()
     controlli->addWidget(optBarre);
     controlli->addWidget(optLinee);
     optLinee->setChecked(true);
-    connect(optBarre, &QRadioButton::clicked, this, [this] { CambiaTipo(Barre); });
-    connect(optLinee, &QRadioButton::clicked, this, [this] { CambiaTipo(Linee); });
+    connect(optBarre, &QRadioButton::clicked, this, [this] { CambiaTipo(chart::GraficoBarre); });
+    connect(optLinee, &QRadioButton::clicked, this, [this] { CambiaTipo(chart::GraficoLinee); });
 }
 
 bool frmAnaSaldiGrafici::Carica() {

@@ -19,13 +19,6 @@
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
-namespace {
-
-constexpr long kCodiceMancante = 3001;
-constexpr long kCodiceErrato = 3031;
-
-}  // namespace
-
 void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& connectDato,
                     Errore* danno) {
     QString connect = connectDato;
@@ -110,7 +103,8 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 if (bDaGestione) Avviso(TestoArchivioInUso);
                 return;
             }
-            if (e.Number == kCodiceMancante || e.Number == kCodiceErrato) {
+            // No code given (the engine's invalid argument) or a wrong one.
+            if (e.Number == jet::err::ArgomentoNonValido || e.Number == jet::err::CodiceErrato) {
                 if (codiciDigitati >= 3) {
                     Avviso(QStringLiteral("Impossibile accedere all'archivio!"));
                     return;

@@ -28,7 +28,11 @@ void ScriviConfManArc(const jet::RecordsetPtr& rs, const QString& chiave, const 
     try {
         rs->Update();
     } catch (...) {
-        if (rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
+        // The write's own error is the one told, whatever the undoing meets.
+        try {
+            if (rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
+        } catch (...) {
+        }
         throw;
     }
 }

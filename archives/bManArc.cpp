@@ -27,15 +27,6 @@ namespace {
 constexpr short kVersioneProgramma = 51;
 const QString kApplicazione = QStringLiteral("KTV");
 
-// Error numbers of the open that get their own handling.
-constexpr long kCodiceErrato = 3031;
-constexpr long kInUso = 3045;
-constexpr long kBloccato = 3356;
-constexpr long kAccessoNegato = 3051;
-constexpr long kNomeNonValido = 3055;
-constexpr long kErroreDisco = 3043;    // a read or a write the device failed
-constexpr long kMotoreAssente = 3445;  // up to 3447: the engine's own components
-
 QString Connect(const QString& codice) {
     return codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice;
 }
@@ -46,7 +37,8 @@ jet::DatabasePtr Apri(const QString& percorso, const QString& codice) {
                                             Connect(codice), &SchemaDelProgramma());
     if (jet::VersioneCifratura().isEmpty()) {
         db->Close();
-        throw Errore(kMotoreAssente, QStringLiteral("Modulo di cifratura non disponibile."));
+        throw Errore(jet::err::MotoreAssente,
+                     QStringLiteral("Modulo di cifratura non disponibile."));
     }
     return db;
 }
@@ -111,7 +103,7 @@ long ApriCattura(Db& db, QString& descrizione, QString& parole, Apertura apri) {
     } catch (const Errore& e) {
         descrizione = TestoErrore(e);
         if (e.Number == jet::err::ArchivioEstraneo) parole = TestoArchivioEstraneo(e);
-        if (e.Number == kErroreDisco) parole = descrizione;
+        if (e.Number == jet::err::ErroreDisco) parole = descrizione;
         db.reset();
         return e.Number;
     }
@@ -132,7 +124,7 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
     switch (numero) {
         case 0:
             return DopoErrore::Aperto;
-        case kCodiceErrato:
+        case jet::err::CodiceErrato:
             if (codiciDigitati >= 3) {
                 codiciDigitati = 0;
                 percorso.clear();
@@ -142,25 +134,25 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
                 ++codiciDigitati;
             }
             return DopoErrore::Riprova;
-        case kInUso:
-        case kBloccato:
+        case jet::err::FileBloccato:
+        case jet::err::BloccatoDaAltri:
             Avviso(TestoArchivioInUso);
             percorso.clear();
             return DopoErrore::Riprova;
-        case kAccessoNegato:
+        case jet::err::AccessoNegato:
             MostraMessaggio(QStringLiteral("Errore 3051: impossibile accedere all'archivio in "
                                            "modalità 'scrittura'."),
                             {.titolo = QStringLiteral("Errore 3051"), .aiuto = 1116});
             percorso.clear();
             return DopoErrore::Riprova;
-        case kNomeNonValido:
+        case jet::err::NomeNonValido:
             percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::ArchivioEstraneo:
             AvvisoArchivio(parole);
             percorso.clear();
             return DopoErrore::Riprova;
-        case kErroreDisco:
+        case jet::err::ErroreDisco:
             // The disk failing under the archive: told with the file
             // named; no repair mends it.
             AvvisoArchivio(parole);
@@ -169,9 +161,9 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
         case jet::err::GiornaleEstraneo:
             AvvisoArchivio(parole);
             return DopoErrore::Riprova;
-        case kMotoreAssente:
-        case kMotoreAssente + 1:
-        case kMotoreAssente + 2: {
+        case jet::err::MotoreAssente:
+        case jet::err::MotoreAssente + 1:
+        case jet::err::MotoreAssente + 2: {
             const QString n = QString::number(numero);
             MostraMessaggio(QStringLiteral("Errore ") + n +
                                 QStringLiteral(": problemi nel modulo JET di accesso ai dati."),
@@ -272,11 +264,11 @@ QString RichiediPWD(const QString& percorso) {
     }
 }
 
-bool bManArc(short modo, jet::DatabasePtr& db, QString& percorso, short& versione, QString& codice,
-             bool bEstraneo) {
+bool bManArc(ModoApertura modo, jet::DatabasePtr& db, QString& percorso, short& versione,
+             QString& codice, bool bEstraneo) {
     TManArcConfig& cfg = ManArcConfig();
-    if (modo != 2) percorso.clear();
-    if (modo == 0) {
+    if (modo != ModoApertura::Percorso) percorso.clear();
+    if (modo == ModoApertura::Automatica) {
         if (cfg.db_OpenAuto == 1)
             percorso = cfg.db_LastArc;
         else if (cfg.db_OpenAuto == 2)

@@ -146,7 +146,7 @@ void ApriArchivio(const QString& percorso, bool esclusivo) {
     d.VersioneDB = 51;
     ApriTabelleArchivio();
     d.IDValutaPrincipale = ValutaPrincipale();
-    d.ModoMain = 1;
+    d.ModoMain = ModoPrincipale::Registro;
     CaricaConfigGriglia();
     ApplicaConfigGriglia();
     PulisciFoglio();

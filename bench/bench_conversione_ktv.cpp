@@ -114,7 +114,8 @@ void AperturaDopoConversione(benchmark::State& st) {
     QFile::copy(creato, copia);
     bench::AzzeraPicco();
     for (auto _ : st) {
-        if (!bApriDB(2, creato) || !AvviaRiorganizzazione(false) || interfaccia.Messaggi) {
+        if (!bApriDB(ModoApertura::Percorso, creato) || !AvviaRiorganizzazione(false) ||
+            interfaccia.Messaggi) {
             st.SkipWithError("apertura non riuscita");
             break;
         }

@@ -71,7 +71,8 @@ void ApriPaginaAvvio(benchmark::State& st) {
     for (auto _ : st) {
         QElapsedTimer t;
         t.start();
-        if (!bApriDB(2, p) || interfaccia.Messaggi || DatiArchivio().ModoMain != 0) {
+        if (!bApriDB(ModoApertura::Percorso, p) || interfaccia.Messaggi ||
+            DatiArchivio().ModoMain != ModoPrincipale::PaginaIniziale) {
             st.SkipWithError("apertura non riuscita");
             break;
         }

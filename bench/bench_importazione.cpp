@@ -27,9 +27,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "exchange/frmImportExcel.h"
+#include "platform/GiornoZero.h"
 #include "platform/grid/LeggiFoglio.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
@@ -110,7 +112,7 @@ QString Xlsx(int righe) {
     for (int i = 0; i < righe; ++i) {
         const lxw_row_t r = lxw_row_t(i + 1);
         const Riga d = Dati(i);
-        worksheet_write_number(ws, r, 0, double(QDate(1899, 12, 30).daysTo(d.data)), data);
+        worksheet_write_number(ws, r, 0, double(kGiornoZero.daysTo(d.data)), data);
         worksheet_write_number(ws, r, lxw_col_t(d.colonnaImporto), d.importo, euro);
         for (int c = 1; c < kColonne; ++c)
             if (!d.testi[c].isEmpty())
@@ -463,12 +465,13 @@ void ImportazioneDallaFinestra(benchmark::State& st) {
     win::Interfaccia::Installa(&finestra);
     // The program's windows, as its start fills them in.
     RiempiAperture();
-    if (!bApriDB(2, p) || finestra.Messaggi || DatiArchivio().ModoMain != 0) {
+    if (!bApriDB(ModoApertura::Percorso, p) || finestra.Messaggi ||
+        DatiArchivio().ModoMain != ModoPrincipale::PaginaIniziale) {
         st.SkipWithError("apertura non riuscita");
     } else {
         frmMain& f = frmMain::Istanza();
         f.show();
-        if (registro) f.ModalitaMain(1);
+        if (registro) f.ModalitaMain(ModoPrincipale::Registro);
         QCoreApplication::processEvents();
         int importate = -1, scartate = -1;
         QTimer esci;
@@ -496,7 +499,8 @@ void ImportazioneDallaFinestra(benchmark::State& st) {
             comando += s;
             st.SetIterationTime(s);
             if (importate != righe || scartate != 0 || finestra.Messaggi ||
-                DatiArchivio().ModoMain != (registro ? 1 : 0)) {
+                DatiArchivio().ModoMain !=
+                    (registro ? ModoPrincipale::Registro : ModoPrincipale::PaginaIniziale)) {
                 st.SkipWithError("importazione non riuscita");
                 break;
             }

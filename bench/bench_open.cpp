@@ -80,7 +80,7 @@ void ApriArchivio(benchmark::State& st) {
     bench::ConfiguraGestione(p);
     bench::AzzeraPicco();
     for (auto _ : st) {
-        if (!bApriDB(2, p) || interfaccia.Messaggi) {
+        if (!bApriDB(ModoApertura::Percorso, p) || interfaccia.Messaggi) {
             st.SkipWithError("apertura non riuscita");
             break;
         }

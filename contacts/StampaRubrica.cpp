@@ -148,7 +148,7 @@ jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
 int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro,
                          std::vector<int>* legate) {
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(3);
+    grd->EliminaArea(F1Book::RigheIntere);
     Stampa f(grd);
     qint32 riga = 0;
     if (legate) legate->clear();

@@ -151,7 +151,7 @@ void frmStrConversioneValute::CaricaValute() {
     FormattaImporto();
     // The columns fill what the frame and the vertical scroll bar leave.
     const int pixel = grd->frameWidth() * 2 + grd->verticalScrollBar()->sizeHint().width();
-    AllargaColonna(grd, 1, pixel * 1440 / std::max(1, grd->logicalDpiX()), false);
+    AllargaColonna(grd, 1, qint32(grd->TwipsDaPixel(pixel)), false);
     grd->SelezionaArea(1, kImporto, 1, kImporto);
     grd->RigaAttiva(1);
     grd->ColonnaAttiva(kImporto);

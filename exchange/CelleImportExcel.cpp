@@ -40,12 +40,11 @@ QString TestoDataCella(const grid::CellaLetta& c) {
     return c.tipo == grid::CellaLetta::Testo ? SenzaOra(c.testo.trimmed()) : QString();
 }
 
-// The text's date as ISO "2023-01-01", invalid when it is not one.
+// The text's date as ISO "2023-01-01", the whole text; invalid when it is not one.
 QDate DataIsoDelTesto(const QString& t) {
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    const auto m = iso.match(t);
-    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
-                        : QDate();
+    qsizetype letti = 0;
+    const QDate d = grid::DataIsoIniziale(t, &letti);
+    return letti == t.size() ? d : QDate();
 }
 
 }  // namespace

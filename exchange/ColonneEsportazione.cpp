@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 
 namespace {
@@ -18,9 +19,9 @@ QVector<ColonnaEsportata> ColonneEsportazione(const jet::Recordset& rs) {
         const ColonnaGriglia& g = ColonneGriglia[i];
         if (!g.visible) continue;
         ColonnaEsportata c;
-        c.Data = Chiave(g.name, "GIORNO");
-        c.Entrata = Chiave(g.name, "ENTRATA");
-        c.Uscita = Chiave(g.name, "USCITA");
+        c.Data = Chiave(g.name, ChiaviGriglia::Giorno);
+        c.Entrata = Chiave(g.name, ChiaviGriglia::Entrata);
+        c.Uscita = Chiave(g.name, ChiaviGriglia::Uscita);
         c.Intestazione = c.Data ? QStringLiteral("Data") : g.Caption;
         c.Campo = c.Data ? QStringLiteral("DTA") : g.Field.toUpper();
         c.Gruppo = c.Campo == QLatin1String("GRUPPO");

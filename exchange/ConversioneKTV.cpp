@@ -162,8 +162,9 @@ void frmImportaKTV::TableCopy(const QString& etichetta, const QString& sorgente,
         if (!difetto.isEmpty()) {
             const QString riga = campi.isEmpty() ? QString() : NzStr(righe.Valore(0));
             if (!movimenti)
-                jet::Solleva(3317, tabella + QLatin1Char(' ') + campi[0].Name + QLatin1Char(' ') +
-                                       riga + QStringLiteral(": ") + difetto);
+                jet::Solleva(jet::err::RegolaDiConvalida,
+                             tabella + QLatin1Char(' ') + campi[0].Name + QLatin1Char(' ') + riga +
+                                 QStringLiteral(": ") + difetto);
             esclusi << QStringLiteral("  Movimento ") + riga + QStringLiteral(" non importato: ") +
                            difetto;
             const qint64 g = giroconto >= 0 ? righe.Valore(giroconto).toLongLong() : 0;

@@ -424,7 +424,7 @@ bool ImportazioneQuarzeo::ApriOrigine() {
                 break;
             case jet::err::FileBloccato:
             case jet::err::AccessoNegato:
-            case 3356:
+            case jet::err::BloccatoDaAltri:
                 motivo = QStringLiteral("Il file è già usato in modo esclusivo da un'altra "
                                         "applicazione, un altro utente oppure non si dispone dei "
                                         "diritti di accesso!");

@@ -17,7 +17,8 @@ void EseguiScript(jet::Database& db, const QString& testo) {
         }
     }
     if (!istruzione.trimmed().isEmpty())
-        throw Errore(3075, QStringLiteral("istruzione incompleta: ") + istruzione.trimmed().left(80));
+        throw Errore(jet::err::SintassiSql,
+                     QStringLiteral("istruzione incompleta: ") + istruzione.trimmed().left(80));
 }
 
 jet::DatabasePtr CreaArchivioLayout50(const QString& cartellaScript, const QString& percorso) {
@@ -26,7 +27,7 @@ jet::DatabasePtr CreaArchivioLayout50(const QString& cartellaScript, const QStri
     jet::Transazione t(*db);
     for (const QString& nome : cartella.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile f(cartella.filePath(nome));
-        if (!f.open(QIODevice::ReadOnly)) throw Errore(3024, f.fileName());
+        if (!f.open(QIODevice::ReadOnly)) throw Errore(jet::err::FileNonTrovato, f.fileName());
         try {
             EseguiScript(*db, QString::fromUtf8(f.readAll()));
         } catch (const Errore& e) {

@@ -1,6 +1,7 @@
 #include "masterdata/AggiornamentoRegistro.h"
 
 #include "masterdata/EditorTabella.h"
+#include "register/ChiaviGriglia.h"
 #include "register/RicalcolaTotali.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
@@ -9,8 +10,8 @@
 #include "startup/Liste.h"
 
 void AggiornaRegistroRisorse(bool bImportiConvertiti) {
-    frmLST::Istanza().Carica(2, 0);
-    AggiornaColonnaRegistro("RISORSA");
+    frmLST::Istanza().Carica(ListaRisorse, 0);
+    AggiornaColonnaRegistro(ChiaviGriglia::Risorsa);
     if (!frmMain::Caricata()) return;
     frmMain& m = frmMain::Istanza();
     m.Aggiorna();
@@ -27,7 +28,7 @@ void AggiornaRegistroRisorse(bool bImportiConvertiti) {
 }
 
 void AggiornaRegistroValute() {
-    AggiornaColonnaRegistro("VALUTA");
+    AggiornaColonnaRegistro(ChiaviGriglia::Valuta);
     // A symbol or the main currency may have changed.
     CaricaValutaCorrente();
     RicalcolaTotali();

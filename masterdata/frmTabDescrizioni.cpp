@@ -19,4 +19,4 @@ frmTabDescrizioni::frmTabDescrizioni()
                      QStringLiteral("Descrizione"), QStringLiteral("Specificare una descrizione!")},
                     frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {}
 
-void frmTabDescrizioni::AggiornaRegistro() { frmLST::Istanza().Carica(4, 0); }
+void frmTabDescrizioni::AggiornaRegistro() { frmLST::Istanza().Carica(ListaDescrizioni, 0); }

@@ -1,5 +1,6 @@
 #include "masterdata/frmTabDestinazioni.h"
 
+#include "register/ChiaviGriglia.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 
@@ -21,6 +22,6 @@ frmTabDestinazioni::frmTabDestinazioni()
                       frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {}
 
 void frmTabDestinazioni::AggiornaRegistro() {
-    frmLST::Istanza().Carica(6, 0);
-    AggiornaColonnaRegistro("DESTINAZIONE");
+    frmLST::Istanza().Carica(ListaDestinazioni, 0);
+    AggiornaColonnaRegistro(ChiaviGriglia::Destinazione);
 }

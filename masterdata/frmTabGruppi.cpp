@@ -17,6 +17,7 @@
 #include "masterdata/frmTabAsk.h"
 #include "masterdata/frmTabGruppiBudget.h"
 #include "masterdata/frmVarElencoGruppi.h"
+#include "register/ChiaviGriglia.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/Icone.h"
@@ -293,9 +294,9 @@ bool frmTabGruppi::SalvaSottogruppo(qint32& ID, const QString& Desc) {
 
 void frmTabGruppi::AggiornaRegistro() {
     IDSottogruppoSelezionato = LasciataConEsc(this) ? 0 : LeggiID(lstSub);
-    frmLST::Istanza().Carica(0, 0);
-    AggiornaColonnaRegistro("GRUPPO");
-    AggiornaColonnaRegistro("SOTTOGRUPPO");
+    frmLST::Istanza().Carica(ListaGruppi, 0);
+    AggiornaColonnaRegistro(ChiaviGriglia::Gruppo);
+    AggiornaColonnaRegistro(ChiaviGriglia::Sottogruppo);
 }
 
 void frmTabGruppi::cmdBudget_Click() {

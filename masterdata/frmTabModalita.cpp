@@ -10,6 +10,7 @@
 #include "masterdata/EditorTabella.h"
 #include "masterdata/VoceFiglia.h"
 #include "masterdata/frmTabAsk.h"
+#include "register/ChiaviGriglia.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
@@ -171,8 +172,8 @@ bool frmTabModalita::uscita() {
     // Escape chooses nothing, whatever the list shows.
     IDSelezionato = LasciataConEsc(this) ? 0 : LeggiID(lstLst);
     try {
-        frmLST::Istanza().Carica(7, risorsaID_);
-        AggiornaColonnaRegistro("MODALITA");
+        frmLST::Istanza().Carica(ListaModalita, risorsaID_);
+        AggiornaColonnaRegistro(ChiaviGriglia::Modalita);
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!uscita"));
     }

@@ -1,5 +1,6 @@
 #include "masterdata/frmTabSoggetti.h"
 
+#include "register/ChiaviGriglia.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
 
@@ -20,6 +21,6 @@ frmTabSoggetti::frmTabSoggetti()
                       frmMain::Caricata() ? &frmMain::Istanza() : nullptr) {}
 
 void frmTabSoggetti::AggiornaRegistro() {
-    frmLST::Istanza().Carica(3, 0);
-    AggiornaColonnaRegistro("SOGGETTO");
+    frmLST::Istanza().Carica(ListaSoggetti, 0);
+    AggiornaColonnaRegistro(ChiaviGriglia::Soggetto);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/GiornoZero.h"
 #include "platform/errore.h"
 #include "startup/modUtil.h"
 
@@ -54,7 +55,7 @@ QVector<QDate> DateRicorrenza(const Ricorrenza& r) {
     if (!r.Dal.isValid()) throw Errore(13, QStringLiteral("Tipo non corrispondente"));
     if (r.U < 0 || r.U > 2)
         throw Errore(5, QStringLiteral("Chiamata di routine o argomento non validi"));
-    const QDate fine = r.Al.isValid() ? r.Al : QDate(1899, 12, 30);
+    const QDate fine = r.Al.isValid() ? r.Al : kGiornoZero;
     const int s = r.S;
     const int k = r.P > 32 ? r.P - 33 : 0;  // 1 to 3: that weekday of the month, 4: the last
     QDate c = r.Dal;

@@ -245,7 +245,7 @@ void frmStrSchedeLibere::Prepara(qint32 ID) {
 void frmStrSchedeLibere::Modifiche(bool bModifica) {
     EditorTabella::Modifiche(bModifica);
     grd->ModificaInCella(bModifica);
-    grd->ModoSelezione(bModifica ? 2 : 0);
+    grd->ModoSelezione(bModifica ? F1Book::SelezioneCelle : F1Book::SelezioneNascosta);
     // The arrows lie one box deeper than the panel's other controls.
     for (QWidget* w : updn->findChildren<QWidget*>()) w->setEnabled(bModifica);
     if (bModifica) AttivaImporto();
@@ -273,7 +273,7 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
     grd->Ridisegno(false);
     try {
         grd->SelezionaArea(-1, -1, -1, -1);
-        grd->EliminaArea(3);
+        grd->EliminaArea(F1Book::RigheIntere);
         grd->TestoNellaCella(2, true);
         grd->FormulaCella(RigaTotale, 3, QStringLiteral("sum(C1:C%1)").arg(UltimaRigaScheda));
         grd->UltimaRiga(1);
@@ -342,7 +342,7 @@ void frmStrSchedeLibere::AllargaDescrizione(qint32 margine) {
     // sight, down to a readable width. The margin is at least what the
     // frame and the vertical scroll bar take.
     const int bordi = grd->width() - grd->viewport()->width();
-    margine = std::max(margine, qint32(bordi * 1440 / std::max(1, grd->logicalDpiX())));
+    margine = std::max(margine, qint32(grd->TwipsDaPixel(bordi)));
     AllargaColonna(grd, 2, margine + (grd->MostraIntestazioniRighe() ? 600 : 0), false);
     if (grd->LarghezzaColonna(2) < 20 * 256) grd->LarghezzaColonna(2, 20 * 256);
 }

@@ -170,7 +170,7 @@ void frmStrSchedeLibere::cmdInsRig_Click() {
         // No line may be pushed beyond the last one the total counts.
         if (grd->UltimaRiga() - 1 + n <= UltimaRigaScheda) {
             grd->SelezionaArea(std::min(r1, r2), -1, std::max(r1, r2), -1);
-            grd->InserisciArea(3);
+            grd->InserisciArea(F1Book::RigheIntere);
         }
     } catch (...) {
     }
@@ -201,7 +201,7 @@ void frmStrSchedeLibere::cmdDupRig_Click() {
     try {
         grd->SelezionaArea(r, -1, r, -1);
         grd->CopiaArea();
-        grd->InserisciArea(3);
+        grd->InserisciArea(F1Book::RigheIntere);
         grd->IncollaArea();
     } catch (...) {
     }
@@ -220,7 +220,7 @@ void frmStrSchedeLibere::SpostaRiga(short passo) {
         grd->CopiaArea();
         grd->EliminaIntervallo(r, -1, r, -1, 3);
         grd->SelezionaArea(verso, -1, verso, -1);
-        grd->InserisciArea(3);
+        grd->InserisciArea(F1Book::RigheIntere);
         grd->IncollaArea();
         grd->UltimaRiga(s);
     } catch (...) {

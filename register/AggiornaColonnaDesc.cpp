@@ -3,6 +3,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/AggiornaColonnaDesc.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
@@ -19,10 +20,13 @@ void AggiornaColonnaDesc(short indice) {
         const jet::RecordsetPtr* rs;
         const char* campo;
     } tabelle[] = {
-        {"GRUPPO", &d.rsGruppi, "Desc"},     {"SOTTOGRUPPO", &d.rsSottogruppi, "Desc"},
-        {"RISORSA", &d.rsRisorse, "Desc"},   {"DESTINAZIONE", &d.rsDestinazioni, "Desc"},
-        {"SOGGETTO", &d.rsSoggetti, "Desc"}, {"MODALITA", &d.rsModalita, "Desc"},
-        {"VALUTA", &d.rsValute, "Valuta"},
+        {ChiaviGriglia::Gruppo, &d.rsGruppi, "Desc"},
+        {ChiaviGriglia::Sottogruppo, &d.rsSottogruppi, "Desc"},
+        {ChiaviGriglia::Risorsa, &d.rsRisorse, "Desc"},
+        {ChiaviGriglia::Destinazione, &d.rsDestinazioni, "Desc"},
+        {ChiaviGriglia::Soggetto, &d.rsSoggetti, "Desc"},
+        {ChiaviGriglia::Modalita, &d.rsModalita, "Desc"},
+        {ChiaviGriglia::Valuta, &d.rsValute, "Valuta"},
     };
     const jet::RecordsetPtr* rs = nullptr;
     QString campo;

@@ -11,6 +11,7 @@
 #include "platform/win/Interfaccia.h"
 #include "register/Appunti.h"
 #include "register/CelleRegistro.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ComandiFinestre.h"
 #include "register/Grid2Mov.h"
 #include "register/GrigliaMese.h"
@@ -48,7 +49,7 @@ bool RiempiBuffer() {
     frmMain& f = F();
     qint32 riga1 = 0, riga2 = 0;
     if (!f.MostraSelezione(QString(), riga1, riga2)) return false;
-    f.grd->ModoSelezione(2);
+    f.grd->ModoSelezione(F1Book::SelezioneCelle);
 
     TDatiArchivio& d = DatiArchivio();
     jet::Transazione scrittura(*d.DbArchivio);
@@ -58,7 +59,7 @@ bool RiempiBuffer() {
     jet::Recordset& mov = *d.rsMov;
     QList<qint32> copiati;
     for (qint32 riga = riga1; riga <= riga2; ++riga) {
-        if (NumeroColonna(f.grd, riga, QStringLiteral("GIROCONTO")) != 0) continue;
+        if (NumeroColonna(f.grd, riga, ChiaviGriglia::Giroconto) != 0) continue;
         const qint32 id = IDRiga(f.grd, riga);
         if (!TrovaMov(id)) continue;
         buffer->AddNew();
@@ -99,15 +100,15 @@ void CompilaDalBuffer(jet::Recordset& mov, jet::Recordset& buffer, const QVarian
         const QString nome = buffer.Fields(i).Name().toUpper();
         const QVariant v = buffer.Fields(i).Value();
         QVariant valore = v;
-        if (nome == QLatin1String("RISORSAID")) {
+        if (nome == QLatin1String(ChiaviGriglia::RisorsaID)) {
             valore = risorsa;
-        } else if (nome == QLatin1String("SOTTOGRUPPOID")) {
+        } else if (nome == QLatin1String(ChiaviGriglia::SottogruppoID)) {
             valore = SeEsiste(d.rsSottogruppi, v);
-        } else if (nome == QLatin1String("DESTINAZIONEID")) {
+        } else if (nome == QLatin1String(ChiaviGriglia::DestinazioneID)) {
             valore = SeEsiste(d.rsDestinazioni, v);
-        } else if (nome == QLatin1String("SOGGETTOID")) {
+        } else if (nome == QLatin1String(ChiaviGriglia::SoggettoID)) {
             valore = SeEsiste(d.rsSoggetti, v);
-        } else if (nome == QLatin1String("MODALITAID")) {
+        } else if (nome == QLatin1String(ChiaviGriglia::ModalitaID)) {
             // A payment mode belongs to one account: another account's is not kept.
             valore = SeEsiste(d.rsModalita, v);
             if (!valore.isNull() && NzNum(d.rsModalita->Fields("RisorsaID").Value()).toLongLong() !=

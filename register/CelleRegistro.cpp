@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 
 double NumeroColonna(F1Book* grd, int riga, const QString& chiave) {
@@ -12,7 +13,7 @@ double NumeroColonna(F1Book* grd, int riga, const QString& chiave) {
 }
 
 qint32 IDRiga(F1Book* grd, int riga) {
-    return qint32(std::llround(NumeroColonna(grd, riga, QStringLiteral("ID"))));
+    return qint32(std::llround(NumeroColonna(grd, riga, ChiaviGriglia::ID)));
 }
 
 int GiornoDaNumero(double numero) {

@@ -32,7 +32,8 @@ void MostraArchivioAperto(double meseApertura) {
     RicaricaListe();
 
     // MostraData has read the month: the register shows it as it is.
-    f.ModalitaMain(DatiArchivio().StartHP ? 0 : 1, f.LettureMese() != letture);
+    f.ModalitaMain(DatiArchivio().StartHP ? ModoPrincipale::PaginaIniziale : ModoPrincipale::Registro,
+                   f.LettureMese() != letture);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void RiapriPrecedente(const QString& percorso, const QString& codice) {
     DatiArchivio().CodiceAccesso = codice;
     QList<QPointer<QWidget>> nascoste;
     if (!QFileInfo(percorso).isFile()) nascoste = NascondiArchivio();
-    if (!bApriDB(2, percorso)) {
+    if (!bApriDB(ModoApertura::Percorso, percorso)) {
         FineImmediata();
         return;
     }
@@ -74,7 +74,7 @@ void mnuFileApri_Click() {
         const QString codice = d.CodiceAccesso;
         ChiusuraArchivio(true);
         d.CodiceAccesso.clear();
-        if (!bApriDB(1, QString())) RiapriPrecedente(percorso, codice);
+        if (!bApriDB(ModoApertura::Gestione, QString())) RiapriPrecedente(percorso, codice);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileApri_Click"));
     }
@@ -103,7 +103,7 @@ void mnuFileCopieSicurezza_Click() {
     if (!chiuso) return;
     F().show();
     QCoreApplication::processEvents();
-    if (!bApriDB(2, percorso)) FineImmediata();
+    if (!bApriDB(ModoApertura::Percorso, percorso)) FineImmediata();
 }
 
 void mnuFileCodiceAccesso_Click() {
@@ -145,7 +145,7 @@ void mnuImportaKTV4_Click() {
         } catch (...) {
             GestioneErrore(QStringLiteral("frmMain!mnuImportaKTV4_Click"));
         }
-        if (!creato.isEmpty() && bApriDB(2, creato)) {
+        if (!creato.isEmpty() && bApriDB(ModoApertura::Percorso, creato)) {
             AvviaRiorganizzazione(false);
             return;
         }

@@ -104,8 +104,8 @@ void Importa(const char* nome, Apertura<QDialog*()>& finestra, bool liste) {
         if (!CommitRiga()) return;
         Modale(finestra(), true);
         if (liste) {
-            frmLST::Istanza().Carica(2, 0);
-            frmLST::Istanza().Carica(3, 0);
+            frmLST::Istanza().Carica(ListaRisorse, 0);
+            frmLST::Istanza().Carica(ListaSoggetti, 0);
         }
         RicaricaM();
     });
@@ -137,10 +137,10 @@ void mnuSpostaMov_Click() {
         const int riga = f.grd->RigaAttiva();
         // The new-transaction line has nothing to move.
         if (riga < 1 || riga > NrRigheMese) return;
-        f.grd->ModoSelezione(1);
+        f.grd->ModoSelezione(F1Book::SelezioneRighe);
         f.grd->SelezionaArea(riga, -1, riga, -1);
         Modale(aperture::frmSpostaMov(), false);
-        f.grd->ModoSelezione(2);
+        f.grd->ModoSelezione(F1Book::SelezioneCelle);
         GrdRefresh();
     });
 }

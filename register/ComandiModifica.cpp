@@ -5,6 +5,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ComandiFinestre.h"
 #include "register/ComandiModifica.h"
 #include "register/GrigliaMese.h"
@@ -42,7 +43,7 @@ void mnuInvSaldo_Click() {
         if (!CommitRiga()) return;
         qint32 riga1 = 0, riga2 = 0;
         if (!f.MostraSelezione(QString(), riga1, riga2)) return;
-        f.grd->ModoSelezione(2);
+        f.grd->ModoSelezione(F1Book::SelezioneCelle);
         win::InizioAttesa();
         cursore = true;
         // The whole selection in one write: each row is saved on its own
@@ -51,10 +52,10 @@ void mnuInvSaldo_Click() {
         {
             ScritturaMovimenti scrittura;
             for (qint32 riga = riga1; riga <= riga2; ++riga) {
-                if (NumeroColonna(f.grd, riga, QStringLiteral("GIROCONTO")) != 0) continue;
+                if (NumeroColonna(f.grd, riga, ChiaviGriglia::Giroconto) != 0) continue;
                 const bool saldato =
-                    !MovimentoSaldato(TestoColonna(f.grd, riga, QStringLiteral("SALDO")));
-                ScriviTestoColonna(f.grd, riga, QStringLiteral("SALDO"),
+                    !MovimentoSaldato(TestoColonna(f.grd, riga, ChiaviGriglia::Saldo));
+                ScriviTestoColonna(f.grd, riga, ChiaviGriglia::Saldo,
                                    saldato ? QStringLiteral("*") : QString());
                 ColoraRigaSaldata(saldato, riga);
                 RigaInModifica = short(riga);

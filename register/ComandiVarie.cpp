@@ -17,6 +17,7 @@
 #include "platform/win/Programmi.h"
 #include "register/Aperture.h"
 #include "register/CelleRegistro.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/ComandiFinestre.h"
 #include "register/ComandiVarie.h"
@@ -171,7 +172,7 @@ void mnuAgenda_Click() {
         QDate giorno = win::Interfaccia::Corrente().Oggi();
         const int riga = f.grd->RigaAttiva();
         if (riga >= 1 && riga <= NrRigheMese) {
-            const double n = NumeroColonna(f.grd, riga, QStringLiteral("GIORNO"));
+            const double n = NumeroColonna(f.grd, riga, ChiaviGriglia::Giorno);
             if (n >= 1 && n <= UltimoGiornoMese(MeseCorrente, AnnoCorrente) && n == int(n))
                 giorno = QDate(AnnoCorrente, MeseCorrente, int(n));
         }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/grid/F1Book.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
@@ -61,9 +62,9 @@ PostiMese Posti(const jet::Recordset& rs) {
         if (campo < 0) jet::Solleva(jet::err::ElementoNonTrovato, c.Field);
         p.posti.push_back({campo, c.Column, Numerica(c)});
     }
-    p.saldo = NumColonna(QStringLiteral("SALDO"));
-    p.giroconto = NumColonna(QStringLiteral("GIROCONTO"));
-    p.gruppo = NumColonna(QStringLiteral("GRUPPO"));
+    p.saldo = NumColonna(ChiaviGriglia::Saldo);
+    p.giroconto = NumColonna(ChiaviGriglia::Giroconto);
+    p.gruppo = NumColonna(ChiaviGriglia::Gruppo);
     if (p.gruppo >= 1) {
         p.campoGiroconto = rs.IndiceCampo(QStringLiteral("Giroconto"));
         if (p.campoGiroconto < 0) jet::Solleva(jet::err::ElementoNonTrovato, QStringLiteral("Giroconto"));
@@ -118,13 +119,13 @@ void MatriceInGriglia() {
     }
 
     const int rigaAttiva = g->RigaAttiva(), colonnaAttiva = g->ColonnaAttiva();
-    for (const char* importo : {"ENTRATA", "USCITA"}) {
+    for (const char* importo : {ChiaviGriglia::Entrata, ChiaviGriglia::Uscita}) {
         const short c = NumColonna(QLatin1String(importo));
         if (c < 1) continue;
         g->SelezionaArea(-1, c, -1, c);
         g->FormatoNumeroSelezione(DatiArchivio().FormatoNumeri);
     }
-    for (const char* testo : {"DESCRIZIONE", "RIF"}) {
+    for (const char* testo : {ChiaviGriglia::Descrizione, ChiaviGriglia::Rif}) {
         const short c = NumColonna(QLatin1String(testo));
         if (c < 1) continue;
         g->SelezionaArea(-1, c, -1, c);

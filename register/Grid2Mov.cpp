@@ -3,6 +3,7 @@
 
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/Grid2Mov.h"
 #include "register/StatoRegistro.h"
@@ -24,20 +25,20 @@ struct Campo {
 
 // In the order they are written.
 constexpr Campo kCampi[] = {
-    {"GIORNO", "dtA", Valore::Giorno},
-    {"GRUPPOID", "GruppoID", Valore::ID},
-    {"SOTTOGRUPPOID", "SottogruppoID", Valore::ID},
-    {"ENTRATA", "Ent", Valore::Numero},
-    {"USCITA", "Usc", Valore::Numero},
-    {"RISORSAID", "RisorsaID", Valore::ID},
-    {"SALDO", "sal", Valore::Testo},
-    {"DESCRIZIONE", "Desc", Valore::Testo},
-    {"SOGGETTOID", "SoggettoID", Valore::ID},
-    {"DESTINAZIONEID", "DestinazioneID", Valore::ID},
-    {"MODALITAID", "ModalitaID", Valore::ID},
-    {"CHECK", "check", Valore::Testo},
-    {"RIF", "Rif", Valore::Testo},
-    {"GIROCONTO", "Giroconto", Valore::Numero},
+    {ChiaviGriglia::Giorno, "dtA", Valore::Giorno},
+    {ChiaviGriglia::GruppoID, "GruppoID", Valore::ID},
+    {ChiaviGriglia::SottogruppoID, "SottogruppoID", Valore::ID},
+    {ChiaviGriglia::Entrata, "Ent", Valore::Numero},
+    {ChiaviGriglia::Uscita, "Usc", Valore::Numero},
+    {ChiaviGriglia::RisorsaID, "RisorsaID", Valore::ID},
+    {ChiaviGriglia::Saldo, "sal", Valore::Testo},
+    {ChiaviGriglia::Descrizione, "Desc", Valore::Testo},
+    {ChiaviGriglia::SoggettoID, "SoggettoID", Valore::ID},
+    {ChiaviGriglia::DestinazioneID, "DestinazioneID", Valore::ID},
+    {ChiaviGriglia::ModalitaID, "ModalitaID", Valore::ID},
+    {ChiaviGriglia::Check, "check", Valore::Testo},
+    {ChiaviGriglia::Rif, "Rif", Valore::Testo},
+    {ChiaviGriglia::Giroconto, "Giroconto", Valore::Numero},
 };
 
 // A text cell's value for the record. The loaded month shows a text starting

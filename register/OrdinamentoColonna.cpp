@@ -2,6 +2,7 @@
 // T_GRID, which may be someone else's file: only a column Q_Mov really has
 // reaches SQL, and quoted.
 #include "platform/errore.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/OrdinamentoColonna.h"
 #include "startup/DatiArchivio.h"
@@ -32,10 +33,10 @@ QString OrdinamentoColonna(short indice) {
     const auto chiave = [&c](const char* k) {
         return c.name.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
     };
-    if (chiave("GIORNO")) return QStringLiteral("[dta]");
-    if (chiave("GRUPPO")) return QStringLiteral("[gruppo],[sottogruppo]");
-    if (chiave("ENTRATA")) return QStringLiteral("[usc],[ent]");
-    if (chiave("USCITA")) return QStringLiteral("[ent],[usc]");
+    if (chiave(ChiaviGriglia::Giorno)) return QStringLiteral("[dta]");
+    if (chiave(ChiaviGriglia::Gruppo)) return QStringLiteral("[gruppo],[sottogruppo]");
+    if (chiave(ChiaviGriglia::Entrata)) return QStringLiteral("[usc],[ent]");
+    if (chiave(ChiaviGriglia::Uscita)) return QStringLiteral("[ent],[usc]");
     const QString colonna = ColonnaQMov(c.Field);
     if (colonna.isEmpty()) jet::Solleva(jet::err::ColonnaSconosciuta, c.Field);
     return Identificatore(colonna);

@@ -4,5 +4,7 @@
 
 void RicaricaListe() {
     frmLST& f = frmLST::Istanza();
-    for (short tipo : {0, 2, 3, 4, 6, 7}) f.Carica(tipo, 0);
+    for (TipoLista tipo : {ListaGruppi, ListaRisorse, ListaSoggetti, ListaDescrizioni,
+                           ListaDestinazioni, ListaModalita})
+        f.Carica(tipo, 0);
 }

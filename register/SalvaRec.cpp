@@ -2,6 +2,7 @@
 #include "platform/grid/F1Book.h"
 #include "register/CancellaRec.h"
 #include "register/CelleRegistro.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/Grid2Mov.h"
 #include "register/MostraStop.h"
@@ -23,7 +24,7 @@ bool DaConservare(F1Book* grd, short riga) {
     for (short i = 0; i <= NrColonne; ++i) {
         const ColonnaGriglia& c = ColonneGriglia[i];
         if (!c.visible || c.Column < 1 ||
-            c.name.compare(QLatin1String("SALDO"), Qt::CaseInsensitive) == 0)
+            c.name.compare(QLatin1String(ChiaviGriglia::Saldo), Qt::CaseInsensitive) == 0)
             continue;
         const QString t = grd->Foglio().testoModifica(riga, c.Column).trimmed();
         if (!t.isEmpty() && t != QLatin1String("0")) ++piene;
@@ -39,20 +40,21 @@ bool Chiave(const ColonnaGriglia& c, const char* chiave) {
 // the layout's flags; the other columns when they are mandatory. At the
 // first one missing: that cell becomes active, the stop shows, false.
 bool ControllaObbligatori(F1Book* grd, short riga) {
-    const short colonnaRisorsa = NumColonna(QStringLiteral("RISORSA"));
-    const short colonnaRisorsaID = NumColonna(QStringLiteral("RISORSAID"));
+    const short colonnaRisorsa = NumColonna(ChiaviGriglia::Risorsa);
+    const short colonnaRisorsaID = NumColonna(ChiaviGriglia::RisorsaID);
     const bool senzaRisorsa =
-        colonnaRisorsaID < 1 || NumeroColonna(grd, riga, QStringLiteral("RISORSAID")) == 0;
+        colonnaRisorsaID < 1 || NumeroColonna(grd, riga, ChiaviGriglia::RisorsaID) == 0;
     for (short i = 0; i <= NrColonne; ++i) {
         const ColonnaGriglia& c = ColonneGriglia[i];
         const QString testo = c.Column >= 1 ? grd->TestoCella(riga, c.Column) : QString();
         bool manca = false;
         QString nome = c.name.toLower();
-        if (Chiave(c, "GIORNO")) {
+        if (Chiave(c, ChiaviGriglia::Giorno)) {
             const int giorno = GiornoDaNumero(grd->NumeroCella(riga, c.Column));
             manca = testo.isEmpty() || giorno < 1 ||
                     giorno > UltimoGiornoMese(MeseCorrente, AnnoCorrente);
-        } else if (Chiave(c, "RISORSA") || (Chiave(c, "RISORSAID") && colonnaRisorsa < 1)) {
+        } else if (Chiave(c, ChiaviGriglia::Risorsa) ||
+                   (Chiave(c, ChiaviGriglia::RisorsaID) && colonnaRisorsa < 1)) {
             manca = (c.obb && testo.isEmpty()) || senzaRisorsa;
             nome = QStringLiteral("risorsa");
         } else {
@@ -67,8 +69,8 @@ bool ControllaObbligatori(F1Book* grd, short riga) {
         return false;
     }
     // A layout without day or account column cannot give either.
-    if (NumColonna(QStringLiteral("GIORNO")) < 1 || senzaRisorsa) {
-        MostraStop(true, QStringLiteral("Inserire ") + (NumColonna(QStringLiteral("GIORNO")) < 1
+    if (NumColonna(ChiaviGriglia::Giorno) < 1 || senzaRisorsa) {
+        MostraStop(true, QStringLiteral("Inserire ") + (NumColonna(ChiaviGriglia::Giorno) < 1
                                                             ? QStringLiteral("giorno")
                                                             : QStringLiteral("risorsa")));
         return false;
@@ -129,7 +131,7 @@ void SalvaRec() {
 
         // The sheet follows the archive only once the row is stored.
         if (nuova) {
-            const short colonnaID = NumColonna(QStringLiteral("ID"));
+            const short colonnaID = NumColonna(ChiaviGriglia::ID);
             if (colonnaID >= 1) grd->NumeroCella(riga, colonnaID, double(movID));
             ++NrRigheMese;
         }

@@ -9,6 +9,7 @@
 #include "platform/grid/F1Book.h"
 #include "platform/win/Numeri.h"
 #include "register/Aperture.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/ComandiFinestre.h"
 #include "register/GrdRefresh.h"
@@ -123,12 +124,12 @@ void StampaMeseCorrente() {
         const QString valuta = DescValutaRisorsa(RisorsaCorrente);
         g->Ridisegno(false);
 
-        const short cGiorno = NumColonna(QStringLiteral("GIORNO"));
-        const short cGruppo = NumColonna(QStringLiteral("GRUPPO"));
-        const short cValuta = NumColonna(QStringLiteral("VALUTA"));
-        const short cEntrata = NumColonna(QStringLiteral("ENTRATA"));
-        const short cUscita = NumColonna(QStringLiteral("USCITA"));
-        const short cSaldo = NumColonna(QStringLiteral("SALDO"));
+        const short cGiorno = NumColonna(ChiaviGriglia::Giorno);
+        const short cGruppo = NumColonna(ChiaviGriglia::Gruppo);
+        const short cValuta = NumColonna(ChiaviGriglia::Valuta);
+        const short cEntrata = NumColonna(ChiaviGriglia::Entrata);
+        const short cUscita = NumColonna(ChiaviGriglia::Uscita);
+        const short cSaldo = NumColonna(ChiaviGriglia::Saldo);
         // The result column: the first shown column from SALDO rightwards
         // wide enough for an amount.
         short cRisultato = -1;
@@ -219,7 +220,7 @@ void StampaMeseCorrente() {
         // On paper the day and the category name every row on every band of
         // columns, and each summary stays whole on its page.
         grid::DisposizioneStampa disposizione;
-        for (short c : {cGiorno, cGruppo, NumColonna(QStringLiteral("SOTTOGRUPPO"))})
+        for (short c : {cGiorno, cGruppo, NumColonna(ChiaviGriglia::Sottogruppo)})
             if (c > 0) disposizione.colonneTitolo.push_back(c);
         for (int r = n + 3; r < ultima - 1; ++r)
             if (r != n + 6 && r != n + 7) disposizione.conLaSeguente.push_back(r);
@@ -264,13 +265,13 @@ void StampaGrigliaVuota() {
             // The widths of the headings' columns, in the grid's own unit; a
             // key not listed takes the width of the column before it.
             static const QMap<QString, int> larghezze = {
-                {QStringLiteral("GIORNO"), 1000},      {QStringLiteral("GRUPPO"), 4000},
-                {QStringLiteral("SOTTOGRUPPO"), 4000}, {QStringLiteral("RISORSA"), 3000},
-                {QStringLiteral("VALUTA"), 0},         {QStringLiteral("ENTRATA"), 2000},
-                {QStringLiteral("USCITA"), 2000},      {QStringLiteral("SALDO"), 400},
-                {QStringLiteral("MODALITA"), 3000},    {QStringLiteral("DESCRIZIONE"), 8000},
-                {QStringLiteral("RIF"), 3000},         {QStringLiteral("DESTINAZIONE"), 3000},
-                {QStringLiteral("SOGGETTO"), 3000},    {QStringLiteral("CHECK"), 400},
+                {ChiaviGriglia::Giorno, 1000},      {ChiaviGriglia::Gruppo, 4000},
+                {ChiaviGriglia::Sottogruppo, 4000}, {ChiaviGriglia::Risorsa, 3000},
+                {ChiaviGriglia::Valuta, 0},         {ChiaviGriglia::Entrata, 2000},
+                {ChiaviGriglia::Uscita, 2000},      {ChiaviGriglia::Saldo, 400},
+                {ChiaviGriglia::Modalita, 3000},    {ChiaviGriglia::Descrizione, 8000},
+                {ChiaviGriglia::Rif, 3000},         {ChiaviGriglia::Destinazione, 3000},
+                {ChiaviGriglia::Soggetto, 3000},    {ChiaviGriglia::Check, 400},
             };
             // A column stays as wide as its heading: the empty sheet is
             // fitted, which widens only the columns narrower than their
@@ -290,7 +291,7 @@ void StampaGrigliaVuota() {
             // the rows written by hand on each page match, and the grid's
             // lines are there to write on.
             grid::DisposizioneStampa disposizione{.lineeGriglia = true};
-            if (const short cGiorno = NumColonna(QStringLiteral("GIORNO"));
+            if (const short cGiorno = NumColonna(ChiaviGriglia::Giorno);
                 cGiorno > 0 && !g->ColonnaNascosta(cGiorno))
                 disposizione.colonneTitolo.push_back(cGiorno);
             frmStampaGrid::Istanza().Mostra(g, QStringLiteral("GrigliaVuota"), true,

@@ -1,6 +1,7 @@
 // Styles of the register sheet: settled and transfer rows, the marker of the
 // new-transaction line, the cleared sheet.
 #include "platform/grid/F1Book.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StatoRegistro.h"
@@ -50,7 +51,7 @@ void ColoraRigaSaldata(bool saldato, int riga) {
     StatoCella stato(g);
     SelezionaRiga(g, riga);
     g->ColoreCarattere(saldato ? kNero : kGrigio);
-    const short uscita = NumColonna(QStringLiteral("USCITA"));
+    const short uscita = NumColonna(ChiaviGriglia::Uscita);
     if (uscita < 1) return;
     if (riga == -1)
         g->SelezionaArea(-1, uscita, -1, uscita);
@@ -68,7 +69,7 @@ void CorsivoGiroconto(bool corsivo, int riga) {
 
 void ScriviNuovoMov(bool b) {
     F1Book* g = frmMain::Istanza().grd;
-    const short gruppo = NumColonna(QStringLiteral("GRUPPO"));
+    const short gruppo = NumColonna(ChiaviGriglia::Gruppo);
     if (gruppo < 1 || g->UltimaRiga() < 1) return;
     g->TestoCella(g->UltimaRiga(), gruppo, b ? QStringLiteral("<< nuovo mov. >>") : QString());
 }
@@ -80,14 +81,14 @@ void PulisciFoglio() {
         RigaInModifica = 0;
         g->Ridisegno(false);
         g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(3);
+        g->EliminaArea(F1Book::RigheIntere);
         CorsivoGiroconto(false, -1);
         ColoraRigaSaldata(true, -1);
         for (short i = 0; i <= NrColonne; ++i) {
             const ColonnaGriglia& c = ColonneGriglia[i];
             const bool importo =
-                c.name.compare(QLatin1String("ENTRATA"), Qt::CaseInsensitive) == 0 ||
-                c.name.compare(QLatin1String("USCITA"), Qt::CaseInsensitive) == 0;
+                c.name.compare(QLatin1String(ChiaviGriglia::Entrata), Qt::CaseInsensitive) == 0 ||
+                c.name.compare(QLatin1String(ChiaviGriglia::Uscita), Qt::CaseInsensitive) == 0;
             if (!importo || c.type.compare(QLatin1String("NUM"), Qt::CaseInsensitive) != 0 ||
                 c.Column < 1)
                 continue;

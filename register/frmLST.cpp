@@ -19,6 +19,7 @@
 #include "platform/grid/TastiVB.h"
 #include "register/Aperture.h"
 #include "register/CelleRegistro.h"
+#include "register/ChiaviGriglia.h"
 #include "register/MostraStop.h"
 #include "register/frmMain.h"
 #include "startup/Icone.h"
@@ -31,22 +32,7 @@ namespace {
 
 using Unica = win::IstanzaUnica<frmLST>;
 
-constexpr int kInvio = 13;
-constexpr int kEsc = 27;
-constexpr int kTab = 9;
-constexpr int kCanc = 46;
-constexpr int kF2 = 113;
-constexpr int kF4 = 115;
-
-constexpr short kGruppi = 0;
-constexpr short kSottogruppi = 1;
-constexpr short kRisorse = 2;
-constexpr short kSoggetti = 3;
-constexpr short kDescrizioni = 4;
-constexpr short kDestinazioni = 6;
-constexpr short kModalita = 7;
-
-bool TipoValido(short tipo) { return tipo >= 0 && tipo < frmLST::NrListe && tipo != 5; }
+bool TipoValido(TipoLista tipo) { return tipo >= 0 && tipo < frmLST::NrListe && tipo != 5; }
 
 // The register's active row: its cell under the key, as a whole number.
 qint32 CellaRigaAttiva(const char* chiave) {
@@ -114,30 +100,30 @@ frmLST::frmLST() : QWidget(frmMain::Caricata() ? &frmMain::Istanza() : nullptr) 
     lst[0]->hide();
 }
 
-void frmLST::Carica(short tipo, qint32 parentID) {
+void frmLST::Carica(TipoLista tipo, qint32 parentID) {
     const QString inUso = QStringLiteral("InUso=-1");
     switch (tipo) {
-        case kGruppi:
+        case ListaGruppi:
             CaricaCTR(QStringLiteral("T_GRUPPI"), lst[tipo], QString(), inUso);
             break;
-        case kSottogruppi:
+        case ListaSottogruppi:
             CaricaCTR(QStringLiteral("T_SOTTOGRUPPI"), lst[tipo], QString(),
                       QStringLiteral("[GruppoID]=") + QString::number(parentID) +
                           QStringLiteral(" and ") + inUso);
             break;
-        case kRisorse:
+        case ListaRisorse:
             CaricaCTR(QStringLiteral("T_RISORSE"), lst[tipo], QString(), inUso);
             break;
-        case kSoggetti:
+        case ListaSoggetti:
             CaricaCTR(QStringLiteral("T_SOGGETTI"), lst[tipo], QString(), inUso);
             break;
-        case kDescrizioni:
+        case ListaDescrizioni:
             CaricaCTR(QStringLiteral("T_DESCRIZIONI"), lst[tipo], QString(), QString());
             break;
-        case kDestinazioni:
+        case ListaDestinazioni:
             CaricaCTR(QStringLiteral("T_DESTINAZIONI"), lst[tipo], QString(), inUso);
             break;
-        case kModalita:
+        case ListaModalita:
             CaricaCTR(QStringLiteral("T_MODALITA"), lst[tipo], QString(),
                       QStringLiteral("[RisorsaID]=") + QString::number(parentID));
             break;
@@ -146,20 +132,20 @@ void frmLST::Carica(short tipo, qint32 parentID) {
     }
 }
 
-bool frmLST::EditorDisponibile(short tipo) const {
+bool frmLST::EditorDisponibile(TipoLista tipo) const {
     switch (tipo) {
-        case kGruppi:
-        case kSottogruppi:
+        case ListaGruppi:
+        case ListaSottogruppi:
             return aperture::frmTabGruppi.Disponibile();
-        case kRisorse:
+        case ListaRisorse:
             return aperture::frmTabRisorse.Disponibile();
-        case kSoggetti:
+        case ListaSoggetti:
             return aperture::frmTabSoggetti.Disponibile();
-        case kDescrizioni:
+        case ListaDescrizioni:
             return aperture::frmTabDescrizioni.Disponibile();
-        case kDestinazioni:
+        case ListaDestinazioni:
             return aperture::frmTabDestinazioni.Disponibile();
-        case kModalita:
+        case ListaModalita:
             return aperture::frmTabModalita.Disponibile();
         default:
             return false;
@@ -168,7 +154,7 @@ bool frmLST::EditorDisponibile(short tipo) const {
 
 qint32 frmLST::IDSelezionatoLista() const { return LeggiID(Lista(lst[TipoListaCorrente])); }
 
-qint32 frmLST::Mostra(short tipo, qint32 ID, int KeyAscii) {
+qint32 frmLST::Mostra(TipoLista tipo, qint32 ID, int KeyAscii) {
     if (sceltaInCorso_ || !TipoValido(tipo)) return ID;
     sceltaInCorso_ = true;
     // Every key typed from here on is the pick's, also one that still
@@ -282,33 +268,33 @@ void frmLST::cmdTabelle_Click() {
         bool aperto = true;
         editorAperto_ = true;
         switch (TipoListaCorrente) {
-            case kGruppi:
+            case ListaGruppi:
                 nuovo = aperture::frmTabGruppi(id).IDSelezionato;
                 break;
-            case kSottogruppi: {
-                const qint32 gruppo = CellaRigaAttiva("GRUPPOID");
+            case ListaSottogruppi: {
+                const qint32 gruppo = CellaRigaAttiva(ChiaviGriglia::GruppoID);
                 if (gruppo == 0) {
                     aperto = false;
                     break;
                 }
                 nuovo = aperture::frmTabGruppi(gruppo).IDSottogruppoSelezionato;
-                Carica(kSottogruppi, gruppo);
+                Carica(ListaSottogruppi, gruppo);
                 break;
             }
-            case kRisorse:
+            case ListaRisorse:
                 nuovo = aperture::frmTabRisorse(id);
                 break;
-            case kSoggetti:
+            case ListaSoggetti:
                 nuovo = aperture::frmTabSoggetti(id);
                 break;
-            case kDescrizioni:
+            case ListaDescrizioni:
                 nuovo = aperture::frmTabDescrizioni(id);
                 break;
-            case kDestinazioni:
+            case ListaDestinazioni:
                 nuovo = aperture::frmTabDestinazioni(id);
                 break;
-            case kModalita: {
-                const qint32 risorsa = CellaRigaAttiva("RISORSAID");
+            case ListaModalita: {
+                const qint32 risorsa = CellaRigaAttiva(ChiaviGriglia::RisorsaID);
                 if (risorsa == 0) {
                     aperto = false;
                     break;
@@ -335,15 +321,15 @@ void frmLST::cmdTabelle_Click() {
 
 bool frmLST::Form_KeyDown(int KeyCode) {
     switch (KeyCode) {
-        case kCanc:
+        case grid::TastoCanc:
             lblParola->clear();
             return true;
-        case kF2:
-        case kF4:
+        case grid::TastoF2:
+        case grid::TastoF4:
             if (cmdTabelle->isEnabled()) cmdTabelle_Click();
             bCambioLista = false;
             return true;
-        case kInvio: {
+        case grid::TastoInvio: {
             // Only a selected entry ends the pick.
             const qint32 id = IDSelezionatoLista();
             if (id != 0) {
@@ -352,12 +338,12 @@ bool frmLST::Form_KeyDown(int KeyCode) {
             }
             return true;
         }
-        case kTab:
+        case grid::TastoTab:
             IDScelto = IDSelezionatoLista();
             UscitaConTab = true;
             FineScelta();
             return true;
-        case kEsc:
+        case grid::TastoEsc:
             cmdAnnulla_Click();
             return true;
         default:
@@ -366,7 +352,7 @@ bool frmLST::Form_KeyDown(int KeyCode) {
 }
 
 void frmLST::Form_KeyPress(int KeyAscii) {
-    if (KeyAscii == kInvio) return;
+    if (KeyAscii == grid::TastoInvio) return;
     QString parola = lblParola->text();
     if (KeyAscii >= 32)
         parola += QChar(char16_t(KeyAscii));
@@ -378,7 +364,7 @@ void frmLST::Form_KeyPress(int KeyAscii) {
     for (int i = 0; i < lista.ListCount(); ++i) {
         // Categories are matched past their sign.
         const QString voce = lista.List(i);
-        const int inizio = TipoListaCorrente == kGruppi ? LunghezzaSegno(voce) : 0;
+        const int inizio = TipoListaCorrente == ListaGruppi ? LunghezzaSegno(voce) : 0;
         if (QStringView(voce).mid(inizio).startsWith(parola, Qt::CaseInsensitive)) {
             bCambioLista = true;
             lista.setListIndex(i);

@@ -3,9 +3,8 @@
 // filled once and kept, shown one at a time under the active cell: a tool
 // window with a close button only.
 //
-//   0 categories (with their type prefix), 1 sub-categories of a category,
-//   2 accounts, 3 payees, 4 descriptions, 6 destinations, 7 payment modes of
-//   an account; 5 is not used.
+// The kinds of list are TipoLista; each kind's number is its list's place in
+// lst, 5 not used.
 //
 // A pick (Mostra) is modeless: it waits in a loop that yields to the message
 // loop until an entry is clicked, Enter chooses a selected entry, Tab
@@ -31,6 +30,19 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+// The kinds of pick list: categories (with their type prefix),
+// sub-categories of a category, accounts, payees, descriptions,
+// destinations, payment modes of an account.
+enum TipoLista : short {
+    ListaGruppi = 0,
+    ListaSottogruppi = 1,
+    ListaRisorse = 2,
+    ListaSoggetti = 3,
+    ListaDescrizioni = 4,
+    ListaDestinazioni = 6,
+    ListaModalita = 7,
+};
+
 class frmLST : public QWidget {
 public:
     // The window, created (hidden) on first use.
@@ -48,14 +60,15 @@ public:
     bool UscitaConTab = false;
 
     // Fills the list of that kind again from its table; parentID is the
-    // category (kind 1) or the account (kind 7). Other kinds do nothing.
-    void Carica(short tipo, qint32 parentID);
+    // category (sub-categories) or the account (payment modes). Other
+    // numbers do nothing.
+    void Carica(TipoLista tipo, qint32 parentID);
     // One pick on the list of that kind with the ID preselected (the first
     // entry when the list has no such ID) and KeyAscii as the first typed
     // character (0 or a blank: none). Returns the chosen ID, or ID itself
     // when the pick ends without a choice. A Mostra while one is running
     // returns ID at once.
-    qint32 Mostra(short tipo, qint32 ID, int KeyAscii);
+    qint32 Mostra(TipoLista tipo, qint32 ID, int KeyAscii);
     // Places the window under the cell (global pixels), above it when the
     // screen has no room below, whole on the screen.
     void SottoLaCella(const QRect& cella);
@@ -81,10 +94,10 @@ private:
     friend class win::IstanzaUnica<frmLST>;
     frmLST();
     void FineScelta();
-    bool EditorDisponibile(short tipo) const;
+    bool EditorDisponibile(TipoLista tipo) const;
     qint32 IDSelezionatoLista() const;
 
-    short TipoListaCorrente = 0;
+    TipoLista TipoListaCorrente = ListaGruppi;
     bool bFineScelta = true;
     qint32 IDScelto = 0;
     bool sceltaInCorso_ = false;

@@ -54,9 +54,6 @@ QString FileImpostazioni() {
     return PercorsoConBarra(win::CartellaProgramma()) + QStringLiteral("zoq.ini");
 }
 
-constexpr int kTastoF2 = 113;
-constexpr int kTastoF8 = 119;
-
 // The window's key preview: every key meant for the window or one of its
 // controls reaches Form_KeyDown (and, for a character, Form_KeyPress)
 // first, once, where it first arrives (the control with the focus, or the
@@ -347,9 +344,7 @@ void frmMain::MostraBollaStop(const QString& testo) {
     long x = 0, y = 0, larghezza = 0, altezza = 0;
     bool visibile = false;
     grd->RettangoloSchermo(c - 1, r - 1, c, r, x, y, larghezza, altezza, visibile);
-    const double pixelPerTwip = (grd->logicalDpiX() > 0 ? grd->logicalDpiX() : 96) / 1440.0;
-    const QPoint angolo = grd->mapTo(
-        this, QPoint(int(std::lround(x * pixelPerTwip)), int(std::lround(y * pixelPerTwip))));
+    const QPoint angolo = grd->mapTo(this, QPoint(grd->PixelDaTwips(x), grd->PixelDaTwips(y)));
     picStop->move(angolo);
     lblStop->setText(testo);
     picStop->adjustSize();
@@ -386,7 +381,7 @@ void frmMain::Form_Load() {
 
         // The drawn button of the pick-list columns; the grid editing places
         // and shows it.
-        grd->CreaOggetto(7, 0, 0, 1, 1, IDPulsante);
+        grd->CreaOggetto(F1Book::OggettoPulsante, 0, 0, 1, 1, IDPulsante);
         grd->NomeOggetto(IDPulsante, QStringLiteral("Pulsante"));
         grd->TestoOggetto(IDPulsante, QStringLiteral(" "));
         grd->OggettoVisibile(IDPulsante, false);
@@ -410,20 +405,21 @@ void frmMain::Form_Activate() {
 }
 
 void frmMain::Form_KeyDown(int& KeyCode, int Shift) {
-    if (DatiArchivio().ModoMain == 1) {
+    if (DatiArchivio().ModoMain == ModoPrincipale::Registro) {
         // While a cell is being edited in place F2 belongs to the editor.
-        if (KeyCode == kTastoF2 && bModificaInCorso)
+        if (KeyCode == grid::TastoF2 && bModificaInCorso)
             KeyCode = 0;
         else
             grd_KeyDown(KeyCode, Shift);
     }
-    if (KeyCode == kTastoF8 && (Shift & 2) && (Shift & 4)) MessaggioSemplice(QStringLiteral("F5"));
+    if (KeyCode == grid::TastoF8 && (Shift & 2) && (Shift & 4))
+        MessaggioSemplice(QStringLiteral("F5"));
 }
 
 void frmMain::Form_KeyPress(int& KeyAscii) {
     // The characters typed in the in-place editor; the grid itself hands
     // the others to grd_KeyPress.
-    if (DatiArchivio().ModoMain == 1 && bModificaInCorso) {
+    if (DatiArchivio().ModoMain == ModoPrincipale::Registro && bModificaInCorso) {
         grd_KeyPress(KeyAscii);
         if (KeyAscii == 0) bAnnullaInizioModifica = false;
     }

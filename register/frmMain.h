@@ -41,6 +41,8 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+enum class ModoPrincipale : short;  // startup/DatiArchivio.h
+enum TipoLista : short;             // register/frmLST.h
 
 class frmMain : public QMainWindow {
 public:
@@ -173,7 +175,7 @@ public:
     void MeseCorrenteBold();
     // meseCaricato: the grid already holds the shown month as just read (the
     // archive's opening), so the register is shown without reading it again.
-    void ModalitaMain(short modo, bool meseCaricato = false);
+    void ModalitaMain(ModoPrincipale modo, bool meseCaricato = false);
     void MostraData(const QDate& data);
     void MostraImpostazioni(short scheda);
     void ProgressShow(bool visibile);
@@ -319,7 +321,7 @@ private:
     void ApriGiroconto(qint32 giroconto);
     void Calendario(int riga, int colonna);
     void Calcolatrice(int riga, int colonna);
-    qint32 Scegli(short tipo, qint32 id);
+    qint32 Scegli(TipoLista tipo, qint32 id);
     void ModalitaPredefinita(int riga, qint32 risorsaID);
 
     bool bIgnoraEvento = false;

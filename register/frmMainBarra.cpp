@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "analyses/frmAnaTotali.h"
+#include "exchange/ScrittoreEsportazione.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/SalvaRec.h"
@@ -114,7 +115,7 @@ void frmMain::CreaBarra(QWidget* contenitore) {
             const QDate primo(AnnoCorrente, MeseCorrente, 1);
             const QDate ultimo(AnnoCorrente, MeseCorrente,
                                UltimoGiornoMese(MeseCorrente, AnnoCorrente));
-            aperture::EsportaMovimenti(primo, ultimo, 0, QString(), true);
+            aperture::EsportaMovimenti(primo, ultimo, esportazione::Excel, QString(), true);
         });
     }
 }
@@ -148,7 +149,8 @@ void frmMain::cmdTB_Click(short indice) {
                 azione();
             }
             if (indice == 15 || indice == 19) grd->setFocus();
-            if (indice == 1 && DatiArchivio().ModoMain == 0) HPRefresh();
+            if (indice == 1 && DatiArchivio().ModoMain == ModoPrincipale::PaginaIniziale)
+                HPRefresh();
         }
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!cmdTB_Click"));
@@ -173,12 +175,12 @@ void frmMain::cmdRisorsa_Click() {
 
 void frmMain::cmdHP_Click() {
     if (bCambioLista) return;
-    ModalitaMain(0);
+    ModalitaMain(ModoPrincipale::PaginaIniziale);
 }
 
 void frmMain::cmdMov_Click() {
     if (bCambioLista) return;
-    ModalitaMain(1);
+    ModalitaMain(ModoPrincipale::Registro);
 }
 
 void frmMain::NoFocus() {

@@ -9,6 +9,7 @@
 #include "platform/win/Numeri.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/MostraStop.h"
 #include "register/StatoRegistro.h"
@@ -23,12 +24,13 @@
 namespace {
 
 bool Importo(const QString& chiave) {
-    return chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA");
+    return chiave == QLatin1String(ChiaviGriglia::Entrata) ||
+           chiave == QLatin1String(ChiaviGriglia::Uscita);
 }
 
 // The category's type of the row, 2 (both) without one.
 short TipoRiga(F1Book* grd, int riga) {
-    return TipoGruppo(qint32(NumeroColonna(grd, riga, QStringLiteral("GRUPPOID"))));
+    return TipoGruppo(qint32(NumeroColonna(grd, riga, ChiaviGriglia::GruppoID)));
 }
 
 }  // namespace
@@ -46,8 +48,9 @@ void frmMain::grd_StartEdit(QString&, bool& Cancel) {
         return;
     }
     const QString chiave = ColonneGriglia[indice].name.toUpper();
-    static const QStringList modificabili{"ENTRATA", "USCITA", "DESCRIZIONE",
-                                          "CHECK",   "GIORNO", "RIF"};
+    static const QStringList modificabili{ChiaviGriglia::Entrata,     ChiaviGriglia::Uscita,
+                                          ChiaviGriglia::Descrizione, ChiaviGriglia::Check,
+                                          ChiaviGriglia::Giorno,      ChiaviGriglia::Rif};
     bool rifiuta = !modificabili.contains(chiave);
     QString motivo;
     if (!rifiuta) {
@@ -56,8 +59,8 @@ void frmMain::grd_StartEdit(QString&, bool& Cancel) {
             // Only the amount the category's type allows; what is typed into
             // the other is refused with the bubble saying where it goes.
             const short tipo = TipoRiga(grd, riga);
-            rifiuta = tipo == 0   ? chiave == QLatin1String("USCITA")
-                      : tipo == 1 ? chiave == QLatin1String("ENTRATA")
+            rifiuta = tipo == 0   ? chiave == QLatin1String(ChiaviGriglia::Uscita)
+                      : tipo == 1 ? chiave == QLatin1String(ChiaviGriglia::Entrata)
                                   : tipo != 2;
             if (tipo == 0)
                 motivo = QStringLiteral("Movimento di entrata: digitare l'importo in Entrate");
@@ -82,7 +85,7 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
     QString margine = QStringLiteral("++");
     bool rifiuta = false;
     if (!EditString.trimmed().isEmpty()) {
-        if (chiave == QLatin1String("GIORNO")) {
+        if (chiave == QLatin1String(ChiaviGriglia::Giorno)) {
             double giorno = 0;
             const bool numero = win::TestoNumerico(EditString, &giorno);
             if (!numero || giorno != std::floor(giorno) || giorno < 1 ||
@@ -90,18 +93,19 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
                 Avviso(QStringLiteral("Numero giorno non valido!"));
                 rifiuta = true;
             }
-        } else if (chiave == QLatin1String("DESCRIZIONE") || chiave == QLatin1String("CHECK") ||
-                   chiave == QLatin1String("RIF")) {
-            const int massimo = chiave == QLatin1String("DESCRIZIONE") ? 80
-                                : chiave == QLatin1String("CHECK")     ? 1
-                                                                       : 30;
+        } else if (chiave == QLatin1String(ChiaviGriglia::Descrizione) ||
+                   chiave == QLatin1String(ChiaviGriglia::Check) ||
+                   chiave == QLatin1String(ChiaviGriglia::Rif)) {
+            const int massimo = chiave == QLatin1String(ChiaviGriglia::Descrizione) ? 80
+                                : chiave == QLatin1String(ChiaviGriglia::Check)     ? 1
+                                                                                    : 30;
             QString testo = EditString.left(massimo);
             testo.replace(QChar(10), QChar(' '));
             testo.replace(QChar(13), QChar(' '));
             // A date or a number stays a text. A description or reference is
             // asked as it is kept: digits beyond the cut make no number of
             // the whole text, but the cut text is one.
-            const bool marca = chiave == QLatin1String("CHECK")
+            const bool marca = chiave == QLatin1String(ChiaviGriglia::Check)
                                    ? DataDaTesto(EditString).isValid()
                                    : DataDaTesto(testo).isValid() || win::TestoNumerico(testo);
             EditString = marca ? (QStringLiteral("* ") + testo).left(massimo) : testo;

@@ -354,7 +354,8 @@ void frmMain::CreaAvvisiHP(QWidget* pagina) {
     grdAvvisi->MostraIntestazioniRighe(false);
     grdAvvisi->MostraIntestazioniColonne(false);
     grdAvvisi->ModificaInCella(false);
-    grdAvvisi->ModoSelezione(1);  // a list of notices: its rows are chosen whole
+    // A list of notices: its rows are chosen whole.
+    grdAvvisi->ModoSelezione(F1Book::SelezioneRighe);
     grdAvvisi->UltimaColonna(2);
     grdAvvisi->LarghezzaColonnaTwip(1, 900);
     grdAvvisi->LarghezzaColonnaTwip(2, 4600);
@@ -485,7 +486,7 @@ qint32 frmMain::HPAddLink(short indice, const QString& testo, qint32 sinistra, q
 }
 
 void AggiornaPaginaAvvio() {
-    if (!frmMain::Caricata() || DatiArchivio().ModoMain != 0) return;
+    if (!frmMain::Caricata() || DatiArchivio().ModoMain != ModoPrincipale::PaginaIniziale) return;
     frmMain& f = frmMain::Istanza();
     if (!f.property(kPaginaCostruita).toBool()) return;
     passoSuggerimento = 0;
@@ -658,7 +659,7 @@ void frmMain::lblHPLink_Click(short indice) {
         if (!l || !l->isEnabled()) return;
         const QString chiave = l->property("Tag").toString().toLower();
         if (chiave == QLatin1String("tomov")) {
-            ModalitaMain(1);
+            ModalitaMain(ModoPrincipale::Registro);
         } else if (chiave == QLatin1String("stampaavvisi")) {
             frmStampaGrid::Istanza().Mostra(grdAvvisi, QStringLiteral("AvvisiGiorno"), true);
         } else {
@@ -682,7 +683,7 @@ void frmMain::HPComandiAbilitati(bool abilita) {
             m->menuAction()->setEnabled(abilita);
 }
 
-void frmMain::cmdHPToMov_Click() { ModalitaMain(1); }
+void frmMain::cmdHPToMov_Click() { ModalitaMain(ModoPrincipale::Registro); }
 
 void frmMain::cmdHPOpzioni_Click() {
     NoFocus();

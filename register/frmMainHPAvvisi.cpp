@@ -129,7 +129,7 @@ void frmMain::HPCaricaAvvisi() {
 
         g->Ridisegno(false);
         g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(3);
+        g->EliminaArea(F1Book::RigheIntere);
         g->SelezionaArea(-1, -1, -1, -1);
         g->ColoreCarattere(0);
         g->PrimaRigaVisibile(1);

@@ -15,16 +15,17 @@
 #include "startup/Liste.h"
 #include "startup/modUtil.h"
 
-void frmMain::ModalitaMain(short modo, bool meseCaricato) {
+void frmMain::ModalitaMain(ModoPrincipale modo, bool meseCaricato) {
     TDatiArchivio& d = DatiArchivio();
     if (modo == d.ModoMain) return;
     d.ModoMain = modo;
-    if (modo != 0 && modo != 1) return;
+    if (modo == ModoPrincipale::Nessuno) return;
 
     bCambioLista = true;
     // F1 opens the page of the panel shown: the home page's or the register's.
-    setProperty("HelpContextID", modo == 0 ? ArgomentoPaginaIniziale : ArgomentoRegistro);
-    if (modo == 0) {
+    setProperty("HelpContextID", modo == ModoPrincipale::PaginaIniziale ? ArgomentoPaginaIniziale
+                                                                        : ArgomentoRegistro);
+    if (modo == ModoPrincipale::PaginaIniziale) {
         const QDate oggi = win::Interfaccia::Corrente().Oggi();
         lblDay->setText(NomeGiorno(oggi).left(3) + QLatin1Char(' ') +
                         QLocale(QLocale::Italian, QLocale::Italy)

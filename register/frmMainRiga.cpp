@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
+#include "platform/grid/TastiVB.h"
 #include "platform/win/Interfaccia.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/SalvaRec.h"
@@ -24,12 +26,6 @@
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
-
-namespace {
-
-constexpr int kF2 = 113;
-
-}  // namespace
 
 void frmMain::CollegaGriglia() {
     // Keys reach grd_KeyDown through the key preview only; characters of the
@@ -56,10 +52,9 @@ void frmMain::CollegaGriglia() {
 }
 
 void AggiornaGiornoBarra() {
-    if (!frmMain::Caricata() || DatiArchivio().ModoMain != 1) return;
+    if (!frmMain::Caricata() || DatiArchivio().ModoMain != ModoPrincipale::Registro) return;
     frmMain& f = frmMain::Istanza();
-    const double numero =
-        NumeroColonna(f.grd, f.grd->RigaAttiva(), QStringLiteral("GIORNO"));
+    const double numero = NumeroColonna(f.grd, f.grd->RigaAttiva(), ChiaviGriglia::Giorno);
     const int giorno = GiornoDaNumero(numero);
     if (numero > 0 && giorno >= 1 && giorno <= UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
         const QDate data(AnnoCorrente, MeseCorrente, giorno);
@@ -86,7 +81,7 @@ void frmMain::grd_SelChange() {
         AggiornaGiornoBarra();
 
         grd->OggettoVisibile(IDPulsante, false);
-        if (NumeroColonna(grd, riga, QStringLiteral("GIROCONTO")) != 0) {
+        if (NumeroColonna(grd, riga, ChiaviGriglia::Giroconto) != 0) {
             grd->SelezionaArea(riga, -1, riga, -1);
             lblHelp->setText(
                 QStringLiteral("Movimento di giroconto (trasferimento di denaro da o verso altre "
@@ -95,18 +90,19 @@ void frmMain::grd_SelChange() {
         }
 
         double da = colonna - 0.15, a = colonna - 0.001;
-        if (chiave == QLatin1String("GIORNO")) {
+        if (chiave == QLatin1String(ChiaviGriglia::Giorno)) {
             da = colonna - 0.95;
             a = colonna - 0.701;
-        } else if (chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA")) {
+        } else if (chiave == QLatin1String(ChiaviGriglia::Entrata) ||
+                   chiave == QLatin1String(ChiaviGriglia::Uscita)) {
             da = colonna - 1;
             a = colonna - 0.851;
-        } else if (chiave == QLatin1String("DESCRIZIONE")) {
+        } else if (chiave == QLatin1String(ChiaviGriglia::Descrizione)) {
             da = colonna - 0.05;
         }
         const short indice = IndiceDaNumColonna(short(colonna));
         if (indice >= 0 && ColonneGriglia[indice].Showbutton &&
-            !(chiave == QLatin1String("RISORSA") && RisorsaCorrente != 0)) {
+            !(chiave == QLatin1String(ChiaviGriglia::Risorsa) && RisorsaCorrente != 0)) {
             grd->PosizionaOggetto(IDPulsante, da, riga - 1, a, riga);
             grd->OggettoVisibile(IDPulsante, true);
         }
@@ -122,16 +118,16 @@ void frmMain::CambiaRiga(short riga) {
 
     // The new-transaction line: its defaults, and the next line below it.
     TDatiArchivio& d = DatiArchivio();
-    ScriviTestoColonna(grd, riga, QStringLiteral("SALDO"),
+    ScriviTestoColonna(grd, riga, ChiaviGriglia::Saldo,
                        d.AutoSaldo ? QStringLiteral("*") : QString());
     ColoraRigaSaldata(d.AutoSaldo, riga);
     if (RisorsaCorrente != 0 &&
-        TestoColonna(grd, riga, QStringLiteral("RISORSA")).trimmed().isEmpty()) {
-        ScriviTestoColonna(grd, riga, QStringLiteral("RISORSA"),
+        TestoColonna(grd, riga, ChiaviGriglia::Risorsa).trimmed().isEmpty()) {
+        ScriviTestoColonna(grd, riga, ChiaviGriglia::Risorsa,
                            LeggiDescID(d.rsRisorse, RisorsaCorrente));
-        ScriviNumeroColonna(grd, riga, QStringLiteral("RISORSAID"), RisorsaCorrente);
-        ScriviTestoColonna(grd, riga, QStringLiteral("VALUTA"), DescValutaRisorsa(RisorsaCorrente));
-        const short colonna = NumColonna(QStringLiteral("RISORSA"));
+        ScriviNumeroColonna(grd, riga, ChiaviGriglia::RisorsaID, RisorsaCorrente);
+        ScriviTestoColonna(grd, riga, ChiaviGriglia::Valuta, DescValutaRisorsa(RisorsaCorrente));
+        const short colonna = NumColonna(ChiaviGriglia::Risorsa);
         if (colonna >= 1) AutoLarghezzaColonnaGrd(grd, colonna);
         ModalitaPredefinita(riga, RisorsaCorrente);
     }
@@ -147,38 +143,39 @@ void frmMain::MostraHelp() {
                QString::fromUtf8(cosa);
     };
     QString testo;
-    if (chiave == QLatin1String("GIORNO"))
+    if (chiave == QLatin1String(ChiaviGriglia::Giorno))
         testo = QStringLiteral(
                     "Digitare il giorno del mese o premere F2 per attivare il "
                     "calendario - Data odierna: ") +
                 QLocale().toString(win::Interfaccia::Corrente().Oggi(), QLocale::LongFormat);
-    else if (chiave == QLatin1String("GRUPPO"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Gruppo))
         testo = elenco("dei gruppi");
-    else if (chiave == QLatin1String("SOTTOGRUPPO"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Sottogruppo))
         testo = elenco("dei sottogruppi");
-    else if (chiave == QLatin1String("RISORSA"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Risorsa))
         testo = RisorsaCorrente != 0 ? QString() : elenco("delle risorse");
-    else if (chiave == QLatin1String("VALUTA"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Valuta))
         testo = QStringLiteral("Valuta associata alla risorsa");
-    else if (chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Entrata) ||
+             chiave == QLatin1String(ChiaviGriglia::Uscita))
         testo = QStringLiteral(
             "Digitare l'importo o premere F2 per attivare la calcolatrice o "
             "premere F4 per modificare");
-    else if (chiave == QLatin1String("SALDO"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Saldo))
         testo = QStringLiteral("Premere F2 per invertire lo stato del saldo");
-    else if (chiave == QLatin1String("DESTINAZIONE"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Destinazione))
         testo = elenco("delle destinazioni");
-    else if (chiave == QLatin1String("DESCRIZIONE"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Descrizione))
         testo = QStringLiteral(
             "Digitare la descrizione o premere F2 per richiamare l'elenco o "
             "premere F4 per modificare");
-    else if (chiave == QLatin1String("SOGGETTO"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Soggetto))
         testo = elenco("dei soggetti");
-    else if (chiave == QLatin1String("MODALITA"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Modalita))
         testo = elenco("delle modalità");
-    else if (chiave == QLatin1String("RIF"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Rif))
         testo = QStringLiteral("Digitare il riferimento o premere F4 per modificare");
-    else if (chiave == QLatin1String("CHECK"))
+    else if (chiave == QLatin1String(ChiaviGriglia::Check))
         testo = QStringLiteral("Digitare un carattere alfanumerico");
     else
         return;
@@ -186,20 +183,18 @@ void frmMain::MostraHelp() {
 }
 
 void frmMain::grd_DblClick(int, int) {
-    int tasto = kF2;
+    int tasto = grid::TastoF2;
     grd_KeyDown(tasto, 0);
 }
 
 void frmMain::grd_ObjClick(const QString&, long) {
-    int tasto = kF2;
+    int tasto = grid::TastoF2;
     grd_KeyDown(tasto, 0);
 }
 
 void frmMain::grd_MouseUp(int Button, int, long x, long y) {
     if (Button != 2) return;
-    const double pixelPerTwip = (grd->logicalDpiX() > 0 ? grd->logicalDpiX() : 96) / 1440.0;
-    mnuModifica->popup(grd->mapToGlobal(
-        QPoint(int(std::lround(x * pixelPerTwip)), int(std::lround(y * pixelPerTwip)))));
+    mnuModifica->popup(grd->mapToGlobal(QPoint(grd->PixelDaTwips(x), grd->PixelDaTwips(y))));
 }
 
 void frmMain::grd_GotFocus() {

@@ -12,6 +12,7 @@
 #include "platform/win/Numeri.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/MovimentoSaldato.h"
@@ -52,7 +53,7 @@ Posto PostoAttuale(F1Book* grd) {
 
 }  // namespace
 
-qint32 frmMain::Scegli(short tipo, qint32 id) {
+qint32 frmMain::Scegli(TipoLista tipo, qint32 id) {
     frmLST& lista = frmLST::Istanza();
     // The list belongs to the cell: the cell in view, the list under it.
     grd->MostraCellaAttiva();
@@ -66,57 +67,58 @@ void frmMain::TastoF2() {
     const QString chiave = ChiaveColonna(colonna);
     const Posto inizio = PostoAttuale(grd);
     TDatiArchivio& d = DatiArchivio();
-    const short tipoGruppo = TipoGruppo(IDCella(grd, riga, QStringLiteral("GRUPPOID")));
+    const short tipoGruppo = TipoGruppo(IDCella(grd, riga, ChiaviGriglia::GruppoID));
 
     // A pick from a master table: its ID and the recordset it names.
     bool scelta = false;
     qint32 id = 0;
     jet::RecordsetPtr tabella;
-    if (chiave == QLatin1String("GIORNO")) {
+    if (chiave == QLatin1String(ChiaviGriglia::Giorno)) {
         Calendario(riga, colonna);
-    } else if (chiave == QLatin1String("ENTRATA")) {
+    } else if (chiave == QLatin1String(ChiaviGriglia::Entrata)) {
         if (tipoGruppo != 1) Calcolatrice(riga, colonna);
-    } else if (chiave == QLatin1String("USCITA")) {
+    } else if (chiave == QLatin1String(ChiaviGriglia::Uscita)) {
         if (tipoGruppo != 0) Calcolatrice(riga, colonna);
-    } else if (chiave == QLatin1String("GRUPPO")) {
-        id = Scegli(0, IDCella(grd, riga, QStringLiteral("GRUPPOID")));
+    } else if (chiave == QLatin1String(ChiaviGriglia::Gruppo)) {
+        id = Scegli(ListaGruppi, IDCella(grd, riga, ChiaviGriglia::GruppoID));
         tabella = d.rsGruppi;
         scelta = true;
-    } else if (chiave == QLatin1String("SOTTOGRUPPO")) {
-        const qint32 gruppo = IDCella(grd, riga, QStringLiteral("GRUPPOID"));
+    } else if (chiave == QLatin1String(ChiaviGriglia::Sottogruppo)) {
+        const qint32 gruppo = IDCella(grd, riga, ChiaviGriglia::GruppoID);
         if (gruppo != 0) {
-            frmLST::Istanza().Carica(1, gruppo);
-            id = Scegli(1, IDCella(grd, riga, QStringLiteral("SOTTOGRUPPOID")));
+            frmLST::Istanza().Carica(ListaSottogruppi, gruppo);
+            id = Scegli(ListaSottogruppi, IDCella(grd, riga, ChiaviGriglia::SottogruppoID));
             tabella = d.rsSottogruppi;
             scelta = true;
         }
-    } else if (chiave == QLatin1String("RISORSA")) {
+    } else if (chiave == QLatin1String(ChiaviGriglia::Risorsa)) {
         // One account shown: no list, the account is that one.
-        id = RisorsaCorrente != 0 ? RisorsaCorrente
-                                  : Scegli(2, IDCella(grd, riga, QStringLiteral("RISORSAID")));
+        id = RisorsaCorrente != 0
+                 ? RisorsaCorrente
+                 : Scegli(ListaRisorse, IDCella(grd, riga, ChiaviGriglia::RisorsaID));
         tabella = d.rsRisorse;
         scelta = true;
-    } else if (chiave == QLatin1String("SOGGETTO")) {
-        id = Scegli(3, IDCella(grd, riga, QStringLiteral("SOGGETTOID")));
+    } else if (chiave == QLatin1String(ChiaviGriglia::Soggetto)) {
+        id = Scegli(ListaSoggetti, IDCella(grd, riga, ChiaviGriglia::SoggettoID));
         tabella = d.rsSoggetti;
         scelta = true;
-    } else if (chiave == QLatin1String("DESCRIZIONE")) {
-        id = Scegli(4, 0);
+    } else if (chiave == QLatin1String(ChiaviGriglia::Descrizione)) {
+        id = Scegli(ListaDescrizioni, 0);
         tabella = d.rsDescrizioni;
         scelta = true;
-    } else if (chiave == QLatin1String("DESTINAZIONE")) {
-        id = Scegli(6, IDCella(grd, riga, QStringLiteral("DESTINAZIONEID")));
+    } else if (chiave == QLatin1String(ChiaviGriglia::Destinazione)) {
+        id = Scegli(ListaDestinazioni, IDCella(grd, riga, ChiaviGriglia::DestinazioneID));
         tabella = d.rsDestinazioni;
         scelta = true;
-    } else if (chiave == QLatin1String("MODALITA")) {
-        const qint32 risorsa = IDCella(grd, riga, QStringLiteral("RISORSAID"));
+    } else if (chiave == QLatin1String(ChiaviGriglia::Modalita)) {
+        const qint32 risorsa = IDCella(grd, riga, ChiaviGriglia::RisorsaID);
         if (risorsa != 0) {
-            frmLST::Istanza().Carica(7, risorsa);
-            id = Scegli(7, IDCella(grd, riga, QStringLiteral("MODALITAID")));
+            frmLST::Istanza().Carica(ListaModalita, risorsa);
+            id = Scegli(ListaModalita, IDCella(grd, riga, ChiaviGriglia::ModalitaID));
             tabella = d.rsModalita;
             scelta = true;
         }
-    } else if (chiave == QLatin1String("SALDO")) {
+    } else if (chiave == QLatin1String(ChiaviGriglia::Saldo)) {
         CambiaRiga(short(riga));
         const bool saldato = !MovimentoSaldato(grd->TestoCella(riga, colonna));
         grd->TestoCella(riga, colonna, saldato ? QStringLiteral("*") : QString());
@@ -128,15 +130,15 @@ void frmMain::TastoF2() {
     if (scelta && PostoAttuale(grd) == inizio) {
         const QString testo = LeggiDescID(tabella, id);
         const bool nuovo = testo != grd->TestoCella(riga, colonna);
-        if (chiave == QLatin1String("GRUPPO") && nuovo && id != 0) {
-            ScriviTestoColonna(grd, riga, QStringLiteral("SOTTOGRUPPO"), QString());
-            ScriviNumeroColonna(grd, riga, QStringLiteral("SOTTOGRUPPOID"), 0);
+        if (chiave == QLatin1String(ChiaviGriglia::Gruppo) && nuovo && id != 0) {
+            ScriviTestoColonna(grd, riga, ChiaviGriglia::Sottogruppo, QString());
+            ScriviNumeroColonna(grd, riga, ChiaviGriglia::SottogruppoID, 0);
             const short tipo = TipoGruppo(id);
-            if (tipo == 0) ScriviNumeroColonna(grd, riga, QStringLiteral("USCITA"), 0);
-            if (tipo == 1) ScriviNumeroColonna(grd, riga, QStringLiteral("ENTRATA"), 0);
+            if (tipo == 0) ScriviNumeroColonna(grd, riga, ChiaviGriglia::Uscita, 0);
+            if (tipo == 1) ScriviNumeroColonna(grd, riga, ChiaviGriglia::Entrata, 0);
         }
-        if (chiave == QLatin1String("RISORSA") && id != 0) {
-            ScriviTestoColonna(grd, riga, QStringLiteral("VALUTA"), DescValutaRisorsa(id));
+        if (chiave == QLatin1String(ChiaviGriglia::Risorsa) && id != 0) {
+            ScriviTestoColonna(grd, riga, ChiaviGriglia::Valuta, DescValutaRisorsa(id));
             if (nuovo) ModalitaPredefinita(riga, id);
         }
         if (nuovo && id != 0) {
@@ -150,10 +152,10 @@ void frmMain::TastoF2() {
     if (lista.UscitaConTab) {
         lista.UscitaConTab = false;
         if (PostoAttuale(grd) == inizio && colonna < UltimaColonnaVisibile) {
-            if (chiave == QLatin1String("RISORSA")) {
-                const short tipo = TipoGruppo(IDCella(grd, riga, QStringLiteral("GRUPPOID")));
+            if (chiave == QLatin1String(ChiaviGriglia::Risorsa)) {
+                const short tipo = TipoGruppo(IDCella(grd, riga, ChiaviGriglia::GruppoID));
                 const short c =
-                    NumColonna(tipo == 1 ? QStringLiteral("USCITA") : QStringLiteral("ENTRATA"));
+                    NumColonna(tipo == 1 ? ChiaviGriglia::Uscita : ChiaviGriglia::Entrata);
                 if (c >= 1) grd->ColonnaAttiva(c);
             } else {
                 grd->ColonnaAttiva(colonna + 1);
@@ -166,13 +168,13 @@ void frmMain::ModalitaPredefinita(int riga, qint32 risorsaID) {
     TDatiArchivio& d = DatiArchivio();
     const qint32 modalita = qint32(
         NzNum(LeggiCampoID(d.rsRisorse, risorsaID, QStringLiteral("ModalitaPredefID"))).toInt());
-    const short colonna = NumColonna(QStringLiteral("MODALITA"));
+    const short colonna = NumColonna(ChiaviGriglia::Modalita);
     if (colonna >= 1) {
         grd->TestoCella(riga, colonna,
                         modalita != 0 ? LeggiDescID(d.rsModalita, modalita) : QString());
         AutoLarghezzaColonnaGrd(grd, colonna);
     }
-    ScriviNumeroColonna(grd, riga, QStringLiteral("MODALITAID"), modalita);
+    ScriviNumeroColonna(grd, riga, ChiaviGriglia::ModalitaID, modalita);
 }
 
 void frmMain::Calendario(int riga, int colonna) {

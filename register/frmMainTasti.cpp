@@ -5,9 +5,11 @@
 #include <QFrame>
 
 #include "platform/grid/F1Book.h"
+#include "platform/grid/TastiVB.h"
 #include "register/Aperture.h"
 #include "register/CelleRegistro.h"
 #include "register/CelleRiga.h"
+#include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StiliRegistro.h"
@@ -22,14 +24,6 @@
 #include "startup/modUtilKTV.h"
 
 namespace {
-
-constexpr int kTab = 9;
-constexpr int kInvio = 13;
-constexpr int kEsc = 27;
-constexpr int kDestra = 39;
-constexpr int kCanc = 46;
-constexpr int kF2 = 113;
-constexpr int kF4 = 115;
 
 bool Cifra(int c) { return c >= '0' && c <= '9'; }
 
@@ -47,53 +41,54 @@ void frmMain::grd_KeyDown(int& KeyCode, int Shift) {
             KeyCode = 0;
             return;
         }
-        if (KeyCode == kEsc && !bModificaInCorso) {
+        if (KeyCode == grid::TastoEsc && !bModificaInCorso) {
             KeyCode = 0;
             return;
         }
 
         // Transfer legs change only in the transfer editor.
         const qint32 giroconto =
-            qint32(std::llround(NumeroColonna(grd, riga, QStringLiteral("GIROCONTO"))));
+            qint32(std::llround(NumeroColonna(grd, riga, ChiaviGriglia::Giroconto)));
         if (giroconto != 0) {
-            if (KeyCode == kF2 || KeyCode == kF4) {
+            if (KeyCode == grid::TastoF2 || KeyCode == grid::TastoF4) {
                 ApriGiroconto(giroconto);
                 KeyCode = 0;
                 return;
             }
-            if (KeyCode != kInvio && KeyCode != kTab && (KeyCode < 33 || KeyCode > 40)) {
+            if (KeyCode != grid::TastoInvio && KeyCode != grid::TastoTab &&
+                (KeyCode < 33 || KeyCode > 40)) {
                 KeyCode = 0;
                 return;
             }
         }
 
         if (descrittore && descrittore->editallowed) {
-            if (KeyCode == kEsc) {
+            if (KeyCode == grid::TastoEsc) {
                 grd->AnnullaModifica();
                 return;
             }
-            if (KeyCode == kF4) {
+            if (KeyCode == grid::TastoF4) {
                 grd->IniziaModifica(false, true, false);
                 return;
             }
         }
 
         switch (KeyCode) {
-            case kEsc:
+            case grid::TastoEsc:
                 KeyCode = 0;
                 break;
-            case kTab:
-            case kDestra:
-                if (chiave == QLatin1String("RISORSA")) {
+            case grid::TastoTab:
+            case grid::TastoDestra:
+                if (chiave == QLatin1String(ChiaviGriglia::Risorsa)) {
                     const short tipo =
-                        TipoGruppo(qint32(NumeroColonna(grd, riga, QStringLiteral("GRUPPOID"))));
-                    const short destinazione = NumColonna(tipo == 1 ? QStringLiteral("USCITA")
-                                                                    : QStringLiteral("ENTRATA"));
+                        TipoGruppo(qint32(NumeroColonna(grd, riga, ChiaviGriglia::GruppoID)));
+                    const short destinazione =
+                        NumColonna(tipo == 1 ? ChiaviGriglia::Uscita : ChiaviGriglia::Entrata);
                     if (destinazione >= 1) grd->ColonnaAttiva(destinazione);
                     KeyCode = 0;
                 }
                 break;
-            case kCanc:
+            case grid::TastoCanc:
                 if (Shift == 1 || bModificaInCorso) break;
                 KeyCode = 0;
                 // Whole rows selected (a row heading clicked): the rows are
@@ -108,7 +103,7 @@ void frmMain::grd_KeyDown(int& KeyCode, int Shift) {
                 CambiaRiga(short(riga));
                 AutoLarghezzaColonnaGrd(grd, short(colonna));
                 break;
-            case kF2:
+            case grid::TastoF2:
                 TastoF2();
                 KeyCode = 0;
                 break;
@@ -131,12 +126,12 @@ void frmMain::CancellaCella(int riga, int colonna) {
         grd->NumeroCella(riga, colonna, 0);
     } else if (tipo != QLatin1String("TAB")) {
         grd->TestoCella(riga, colonna, QString());
-        if (chiave == QLatin1String("SALDO")) ColoraRigaSaldata(false, riga);
-    } else if (chiave != QLatin1String("VALUTA")) {
+        if (chiave == QLatin1String(ChiaviGriglia::Saldo)) ColoraRigaSaldata(false, riga);
+    } else if (chiave != QLatin1String(ChiaviGriglia::Valuta)) {
         grd->TestoCella(riga, colonna, QString());
         ScriviNumeroColonna(grd, riga, chiave + QStringLiteral("ID"), 0);
-        if (chiave == QLatin1String("RISORSA"))
-            ScriviTestoColonna(grd, riga, QStringLiteral("VALUTA"), QString());
+        if (chiave == QLatin1String(ChiaviGriglia::Risorsa))
+            ScriviTestoColonna(grd, riga, ChiaviGriglia::Valuta, QString());
     }
 }
 
@@ -147,7 +142,7 @@ void frmMain::ApriGiroconto(qint32 giroconto) {
     RiattivaForm(this);
     if (DatiArchivio().bMovModificati) {
         FiltraLettura();
-        TrovaValoreColonna(double(giroconto), NumColonna(QStringLiteral("GIROCONTO")), true);
+        TrovaValoreColonna(double(giroconto), NumColonna(ChiaviGriglia::Giroconto), true);
     }
 }
 
@@ -158,19 +153,20 @@ void frmMain::grd_KeyPress(int& KeyAscii) {
     const bool tab = indice >= 0 && ColonneGriglia[indice].type.compare(QLatin1String("TAB"),
                                                                         Qt::CaseInsensitive) == 0;
 
-    if (chiave == QLatin1String("ENTRATA") || chiave == QLatin1String("USCITA")) {
+    if (chiave == QLatin1String(ChiaviGriglia::Entrata) ||
+        chiave == QLatin1String(ChiaviGriglia::Uscita)) {
         // No sign can be typed.
         if (KeyAscii == '.' || KeyAscii == ',') KeyAscii = SeparatoreDecimale.unicode();
         if (KeyAscii != SeparatoreDecimale.unicode() && !Cifra(KeyAscii) && KeyAscii != 8 &&
-            KeyAscii != kInvio)
+            KeyAscii != grid::TastoInvio)
             KeyAscii = 0;
     }
-    if (chiave == QLatin1String("GIORNO") && !Cifra(KeyAscii) && KeyAscii != 8 &&
-        KeyAscii != kInvio)
+    if (chiave == QLatin1String(ChiaviGriglia::Giorno) && !Cifra(KeyAscii) && KeyAscii != 8 &&
+        KeyAscii != grid::TastoInvio)
         KeyAscii = 0;
     if (KeyAscii == 0) return;
 
-    if (KeyAscii == kInvio) {
+    if (KeyAscii == grid::TastoInvio) {
         bAnnullaInizioModifica = true;
         KeyAscii = 0;
         // A refused text keeps its editor, and the row.
@@ -185,12 +181,12 @@ void frmMain::grd_KeyPress(int& KeyAscii) {
         TastoRicerca = KeyAscii;
         KeyAscii = 0;
         bAnnullaInizioModifica = true;
-        int f2 = kF2;
+        int f2 = grid::TastoF2;
         grd_KeyDown(f2, 0);
         return;
     }
 
-    if (chiave == QLatin1String("CHECK") && KeyAscii >= 32 && KeyAscii != '=') {
+    if (chiave == QLatin1String(ChiaviGriglia::Check) && KeyAscii >= 32 && KeyAscii != '=') {
         grd->TestoCella(riga, colonna,
                         KeyAscii == ' ' ? QString() : QString(QChar(char16_t(KeyAscii))));
         CambiaRiga(short(riga));

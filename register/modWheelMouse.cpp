@@ -49,7 +49,7 @@ void SganciaRotella() { delete gancio().data(); }
 
 bool ProcRotella(frmMain* finestra, int delta) {
     switch (DatiArchivio().ModoMain) {
-        case 1: {
+        case ModoPrincipale::Registro: {
             F1Book* g = finestra->grd;
             const int riga = std::max(1, std::min(g->RigaAttiva() - Segno(delta), g->UltimaRiga()));
             g->RigaAttiva(riga);
@@ -57,8 +57,8 @@ bool ProcRotella(frmMain* finestra, int delta) {
             return true;
         }
         default:
-            // The home page (0) scrolls on its own; while an archive opens
-            // (-1) nothing moves.
+            // The home page scrolls on its own; while an archive opens
+            // nothing moves.
             return false;
     }
 }

@@ -25,5 +25,8 @@ inline QString TestoAnniRegistro() {
     return QStringLiteral("il %1 e il %2").arg(PrimoAnnoRegistro).arg(UltimoAnnoRegistro);
 }
 
+// The first day of the range.
+inline QDate PrimoGiornoRegistro() { return QDate(PrimoAnnoRegistro, 1, 1); }
+
 // The day after the last one: a date before it lies in the range.
 inline QDate DopoAnniRegistro() { return QDate(UltimoAnnoRegistro + 1, 1, 1); }

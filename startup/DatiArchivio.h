@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+// The panel the main window shows: none while an archive opens, the home
+// page or the register.
+enum class ModoPrincipale : short { Nessuno = -1, PaginaIniziale = 0, Registro = 1 };
+
 struct TDatiArchivio {
     bool StartHP = true;
     QString NomeArchivio;
@@ -27,7 +31,7 @@ struct TDatiArchivio {
     bool bWinRepos = false;
     short ColonnaOrdine = 0;
     bool SfondoExcelDefault = true;
-    short ModoMain = -1;
+    ModoPrincipale ModoMain = ModoPrincipale::Nessuno;
     bool bMultimediaCDROM = false;
     QVariant TaskCalcolatrice;  // empty until the calculator was started
 };

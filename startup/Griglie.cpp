@@ -49,8 +49,7 @@ int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna) {
 void AllargaColonna(F1Book* grd, int colonna, qint32 margine, bool soloSeStretto) {
     qint64 somma = 0;
     for (int c = 1; c <= grd->UltimaColonna(); ++c) somma += grd->LarghezzaColonnaTwip(c);
-    const double tpp = 1440.0 / (grd->logicalDpiX() > 0 ? grd->logicalDpiX() : 96);
-    const qint64 libero = qint64(std::lround(grd->width() * tpp)) - margine - somma;
+    const qint64 libero = qint64(grd->TwipsDaPixel(grd->width())) - margine - somma;
     if (libero < 0 && soloSeStretto) return;
     const qint64 nuova = grd->LarghezzaColonnaTwip(colonna) + libero;
     grd->LarghezzaColonnaTwip(colonna, int(std::clamp<qint64>(nuova, 0, 0x7FFFFFFF)));

@@ -47,7 +47,7 @@ const jet::SchemaArchivi& SchemaDelProgramma() {
         const QString master =
             PercorsoCompleto(nome.isEmpty() ? QStringLiteral("master.db") : nome);
         QVector<jet::VoceCatalogo> catalogo;
-        if (!jet::LeggiCatalogo(master, &catalogo, 100000))
+        if (!jet::LeggiCatalogo(master, &catalogo, jet::RigheCatalogo))
             throw Errore(53, QStringLiteral("Impossibile trovare il file: ") + master);
         jet::SchemaArchivi s;
         for (const jet::VoceCatalogo& v : catalogo) s.Aggiungi(v);

@@ -9,7 +9,7 @@
 namespace {
 
 bool RigaInUso(const Errore& e) {
-    return e.Number == jet::err::InUsoEliminazione || e.Number == 3396;
+    return e.Number == jet::err::InUsoEliminazione || e.Number == jet::err::InUsoCorrelati;
 }
 
 }  // namespace

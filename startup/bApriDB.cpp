@@ -68,7 +68,7 @@ void LeggiImpostazioniArchivio(double& ritardoRiparazione, double& meseApertura)
     d.FormatoNumeri = FormatoNumeriDecimali(d.NumDecimali);
 }
 
-bool bApriDB(short modo, const QString& percorso) {
+bool bApriDB(ModoApertura modo, const QString& percorso) {
     TDatiArchivio& d = DatiArchivio();
     bool dbAperto = false;
     try {
@@ -78,7 +78,7 @@ bool bApriDB(short modo, const QString& percorso) {
         dbAperto = true;
         // No mode until this archive is shown: the page or register of the
         // one before is not rebuilt from this one while it is being set up.
-        d.ModoMain = -1;
+        d.ModoMain = ModoPrincipale::Nessuno;
 
         // An archive of the previous layout: all five changes or none.
         if (AggiornaArchivio51(*d.DbArchivio)) d.VersioneDB = kVersioneRichiesta;

@@ -154,7 +154,8 @@ bool modMain::main(const QStringList& argomenti) {
         splash.repaint();
         Attendi();
 
-        const bool aperto = percorso.isEmpty() ? bApriDB(0, QString()) : bApriDB(2, percorso);
+        const bool aperto = percorso.isEmpty() ? bApriDB(ModoApertura::Automatica, QString())
+                                               : bApriDB(ModoApertura::Percorso, percorso);
         if (!aperto) return Fine();
 
         FinestraPrincipale().Mostra();

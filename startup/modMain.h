@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "startup/ModoApertura.h"
+
 namespace modMain {
 
 // The start-up sequence, from the process's arguments (the program name

@@ -2,6 +2,7 @@
 
 #include "startup/modUtilKTV.h"
 
+#include "archives/ConfManArc.h"
 #include "startup/DatiArchivio.h"
 #include "startup/NomiUguali.h"
 #include "startup/modGenerale.h"
@@ -21,22 +22,19 @@ void AnnullaScrittura(const RecordsetPtr& rs) {
     }
 }
 
+// The open archive's CFG recordset; an error when no archive is open.
+RecordsetPtr RecordsetCFG() {
+    RecordsetPtr rs = DatiArchivio().rsCFG;
+    if (!rs) throw Errore(jet::err::OggettoChiuso, QStringLiteral("Nessun archivio aperto."));
+    return rs;
+}
+
 }  // namespace
 
 void ConfWrite(const QString& dsc, const QString& sVal, double nVal) {
     RecordsetPtr rs = DatiArchivio().rsCFG;
     try {
-        if (!rs) throw Errore(jet::err::OggettoChiuso, QStringLiteral("Nessun archivio aperto."));
-        rs->Seek("=", dsc);
-        if (rs->NoMatch()) {
-            rs->AddNew();
-            rs->Fields("dsc") = dsc;
-        } else {
-            rs->Edit();
-        }
-        rs->Fields("nVal") = nVal;
-        rs->Fields("sVal") = sVal;
-        rs->Update();
+        ScriviConfManArc(RecordsetCFG(), dsc, sVal, nVal);
     } catch (...) {
         AnnullaScrittura(rs);
         GestioneErrore(QStringLiteral("modUtilKTV!ConfWrite"));
@@ -46,14 +44,10 @@ void ConfWrite(const QString& dsc, const QString& sVal, double nVal) {
 bool ConfReadNumValore(const QString& dsc, double& valore, bool& letto) {
     letto = false;
     try {
-        RecordsetPtr rs = DatiArchivio().rsCFG;
-        if (!rs) throw Errore(jet::err::OggettoChiuso, QStringLiteral("Nessun archivio aperto."));
-        rs->Seek("=", dsc);
-        valore = 0;
+        QString testo;
+        const bool trovato = LeggiConfManArc(RecordsetCFG(), dsc, testo, valore);
         letto = true;
-        if (rs->NoMatch()) return false;
-        valore = NzNum(rs->Fields("nVal").Value()).toDouble();
-        return true;
+        return trovato;
     } catch (...) {
         GestioneErrore(QStringLiteral("modUtilKTV!ConfReadNum"));
         return false;
@@ -62,13 +56,8 @@ bool ConfReadNumValore(const QString& dsc, double& valore, bool& letto) {
 
 bool ConfReadStr(const QString& dsc, QString& testo) {
     try {
-        RecordsetPtr rs = DatiArchivio().rsCFG;
-        if (!rs) throw Errore(jet::err::OggettoChiuso, QStringLiteral("Nessun archivio aperto."));
-        rs->Seek("=", dsc);
-        testo.clear();
-        if (rs->NoMatch()) return false;
-        testo = NzStr(rs->Fields("sVal").Value());
-        return true;
+        double numero = 0;
+        return LeggiConfManArc(RecordsetCFG(), dsc, testo, numero);
     } catch (...) {
         GestioneErrore(QStringLiteral("modUtilKTV.ConfReadStr"));
         return false;

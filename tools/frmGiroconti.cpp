@@ -163,7 +163,7 @@ void frmGiroconti::Form_Load() {
     for (int c = 1; c <= 12; ++c) grd->TitoloColonna(c, QString::fromLatin1(titoli[c - 1]));
     grd->LarghezzaColonna(1, 435);  // about 1.7 digits
     grd->ImpostaLarghezzaColonne(8, 12, 0, false);
-    grd->CreaOggetto(7, 1.0, 1.0, 1.0, 1.0, IDPulsante);
+    grd->CreaOggetto(F1Book::OggettoPulsante, 1.0, 1.0, 1.0, 1.0, IDPulsante);
     grd->NomeOggetto(IDPulsante, QStringLiteral("Pulsante"));
     grd->TestoOggetto(IDPulsante, QStringLiteral(">"));
 }

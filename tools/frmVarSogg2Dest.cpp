@@ -86,8 +86,8 @@ void frmVarSogg2Dest::cmdAvvia_Click() {
     try {
         // The pick lists would offer the payees gone, and a shown row naming
         // one could no longer be saved.
-        frmLST::Istanza().Carica(3, 0);
-        frmLST::Istanza().Carica(6, 0);
+        frmLST::Istanza().Carica(ListaSoggetti, 0);
+        frmLST::Istanza().Carica(ListaDestinazioni, 0);
         if (frmMain::Caricata()) frmMain::Istanza().FiltraLettura();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmVarSogg2Dest!cmdAvvia_Click"));

@@ -113,9 +113,9 @@ void Disegno::Assesta() {
 Disegno::Modo Disegno::modoPer(const QSizeF& area) const {
     const double celle = double(dati.Righe()) * double(dati.Colonne());
     switch (tipo) {
-        case 13: return Modo::Torta3D;
-        case 0: return celle > area.width() / 3 ? Modo::Compatto : Modo::Scatole;
-        case 1: return celle > area.width() ? Modo::Compatto : Modo::Qt;
+        case GraficoTorta3D: return Modo::Torta3D;
+        case GraficoBarre3D: return celle > area.width() / 3 ? Modo::Compatto : Modo::Scatole;
+        case GraficoBarre: return celle > area.width() ? Modo::Compatto : Modo::Qt;
         default: return Modo::Qt;
     }
 }
@@ -224,7 +224,7 @@ void Disegno::costruisci() {
     asseY_->setLabelFormat(
         QStringLiteral("%.%1%2").arg(formato.decimali).arg(QLatin1Char(formato.formato)));
     asseY_->setLabelsVisible(!tracciato.Axis(1).AxisScale.Hide);
-    asseY_->setVisible(modo_ != Modo::Qt || tipo != 14);
+    asseY_->setVisible(modo_ != Modo::Qt || tipo != GraficoTorta);
 
     if (modo_ == Modo::Qt) {
         costruisciQt();
@@ -247,7 +247,7 @@ void Disegno::assiValori(QAbstractSeries* serie) {
 
 void Disegno::costruisciQt() {
     const qint32 righe = dati.Righe(), colonne = dati.Colonne();
-    if (tipo == 14) {
+    if (tipo == GraficoTorta) {
         if (righe < 1 || colonne < 1) return;
         double totale = 0;
         for (qint32 c = 1; c <= colonne; ++c) totale += std::abs(Disegnabile(dati.Valore(1, c)));
@@ -267,7 +267,7 @@ void Disegno::costruisciQt() {
         grafico_->addSeries(s);
         return;
     }
-    if (tipo == 3) {
+    if (tipo == GraficoLinee) {
         const bool segni = righe <= rTracciato_.width() / 6;
         for (qint32 c = 1; c <= colonne; ++c) {
             auto* s = new QLineSeries;
@@ -333,9 +333,9 @@ std::optional<QPointF> Disegno::Centro(qint32 serie, qint32 punto) {
         }
         case Modo::Qt: break;
     }
-    if (!riferimento_ && tipo != 14) return std::nullopt;
+    if (!riferimento_ && tipo != GraficoTorta) return std::nullopt;
     const double v = Disegnabile(dati.Valore(punto, serie));
-    if (tipo == 14) {
+    if (tipo == GraficoTorta) {
         if (punto != 1 || grafico_->series().isEmpty()) return std::nullopt;
         auto* s = static_cast<QPieSeries*>(grafico_->series().first());
         const QPieSlice* f = s->slices().value(serie - 1);
@@ -345,7 +345,8 @@ std::optional<QPointF> Disegno::Centro(qint32 serie, qint32 punto) {
         const double a = (f->startAngle() + f->angleSpan() / 2) * std::numbers::pi / 180;
         return area.center() + QPointF(std::sin(a), -std::cos(a)) * raggio * 0.6;
     }
-    if (tipo == 3) return grafico_->mapToScene(grafico_->mapToPosition(QPointF(punto - 1, v), riferimento_));
+    if (tipo == GraficoLinee)
+        return grafico_->mapToScene(grafico_->mapToPosition(QPointF(punto - 1, v), riferimento_));
     const double x = punto - 1 - LargoBarre / 2 + (serie - 0.5) * LargoBarre / dati.Colonne();
     return grafico_->mapToScene(grafico_->mapToPosition(QPointF(x, v / 2), riferimento_));
 }
@@ -400,7 +401,7 @@ void Disegno::Premuto(const QPointF& dove, const std::function<void()>& passaAlG
         // press has left their items.
         premutoSu_.reset();
         std::pair<qint32, qint32> colpito{0, 0};
-        if (modo_ == Modo::Qt && tipo == 3) {
+        if (modo_ == Modo::Qt && tipo == GraficoLinee) {
             colpito = colpitoSegno(dove);
         } else if (modo_ == Modo::Qt) {
             passaAlGrafico();

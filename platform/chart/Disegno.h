@@ -17,6 +17,7 @@
 
 #include "platform/chart/DatiGrafico.h"
 #include "platform/chart/Grafico3D.h"
+#include "platform/chart/TipiGrafico.h"
 #include "platform/chart/VtChart.h"
 
 class QChart;
@@ -52,7 +53,7 @@ public:
 
     // The state the control's members read and write.
     DatiGrafico dati;
-    short tipo = 1;
+    short tipo = GraficoBarre;
     qint32 riga = 0, colonna = 0;
     QString titolo, nota;
     bool legenda = false;
@@ -104,7 +105,7 @@ private:
     // 0 centred on it.
     std::optional<QPointF> ancora(qint32 serie, qint32 punto, int& verso);
     Modo modoPer(const QSizeF& tracciato) const;
-    bool torta() const { return tipo == 13 || tipo == 14; }
+    bool torta() const { return tipo == GraficoTorta3D || tipo == GraficoTorta; }
 
     VtChart* q_;
     QGraphicsScene scena_;

@@ -90,7 +90,7 @@ void Disegno::disegnaSotto(QPainter& p) {
             const QColor colore = ColorePalette(qint32(i) + 1);
             // Rectangles one by one: the raster engine fills a path of
             // hundreds of them hundreds of times slower.
-            if (tipo == 0) {  // depth for the 3D type
+            if (tipo == GraficoBarre3D) {  // depth for the 3D type
                 p.setBrush(colore.darker(150));
                 p.translate(3, -3);
                 p.drawRects(barre[i]);
@@ -155,8 +155,8 @@ std::optional<QPointF> Disegno::ancora(qint32 serie, qint32 punto, int& verso) {
     const auto c = Centro(serie, punto);
     if (!c || torta() || modo_ == Modo::Scatole) return c;
     const double v = Disegnabile(dati.Valore(punto, serie));
-    verso = v < 0 && tipo != 3 ? 1 : -1;
-    if (modo_ == Modo::Qt && tipo == 3) return c;
+    verso = v < 0 && tipo != GraficoLinee ? 1 : -1;
+    if (modo_ == Modo::Qt && tipo == GraficoLinee) return c;
     // Bars: the label stands at the bar's end.
     return QPointF(c->x(), yValore(v));
 }

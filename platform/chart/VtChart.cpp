@@ -60,7 +60,9 @@ void VtChart::controllaColonna(qint32 colonna) const {
 short VtChart::TipoGrafico() const { return d_->tipo; }
 
 void VtChart::TipoGrafico(short tipo) {
-    if (tipo != 0 && tipo != 1 && tipo != 3 && tipo != 13 && tipo != 14) nonValido();
+    if (tipo != chart::GraficoBarre3D && tipo != chart::GraficoBarre &&
+        tipo != chart::GraficoLinee && tipo != chart::GraficoTorta3D && tipo != chart::GraficoTorta)
+        nonValido();
     if (tipo == d_->tipo) return;
     d_->tipo = tipo;
     cambiati(true);

@@ -30,6 +30,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/chart/TipiGrafico.h"
+
 class QPainter;
 
 namespace chart {
@@ -104,7 +106,7 @@ public:
     ~VtChart() override;
 
     short TipoGrafico() const;
-    void TipoGrafico(short tipo);
+    void TipoGrafico(short tipo);  // chart::GraficoBarre3D ... chart::GraficoTorta
 
     // The matrix; the current row and column move into range when a count
     // changes (to 1 when it grows from 0). A new matrix clears the labels.

@@ -105,6 +105,14 @@ void F1Book::Ridisegno(bool b) {
 
 double F1Book::ingrandimento() const { return zoom_ / 100.0 * scalaCarattere_; }
 
+long F1Book::TwipsDaPixel(double pixel) const {
+    return std::lround(pixel * (1440.0 / (logicalDpiX() > 0 ? logicalDpiX() : 96)));
+}
+
+int F1Book::PixelDaTwips(double twips) const {
+    return int(std::lround(twips * ((logicalDpiX() > 0 ? logicalDpiX() : 96) / 1440.0)));
+}
+
 double F1Book::k() const {
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     return ingrandimento() * dpi / 1440.0;
@@ -214,7 +222,8 @@ void F1Book::paintEvent(QPaintEvent*) {
     grid::DisegnaCelle(p, foglio_, primaRiga_, primaColonna_, ultimaR, ultimaC, QPointF(x0, y0), o,
                        foglio_.colonne());
 
-    if (mostraSelezione_ && modoSelezione_ != 0 && foglio_.righe() > 0 && foglio_.colonne() > 0) {
+    if (mostraSelezione_ && modoSelezione_ != SelezioneNascosta && foglio_.righe() > 0 &&
+        foglio_.colonne() > 0) {
         int r1, c1, r2, c2;
         foglio_.risolvi(selezione_, r1, c1, r2, c2);
         r2 = std::min(r2, foglio_.righe());
@@ -226,7 +235,7 @@ void F1Book::paintEvent(QPaintEvent*) {
         // Choosing whole rows, the active row is framed whole: a text that
         // runs over its cell is not cut.
         const QRectF attiva =
-            modoSelezione_ == 1
+            modoSelezione_ == SelezioneRighe
                 ? QRectF(QPointF(xColonna(1), yRiga(rigaAttiva_)),
                          QPointF(xColonna(foglio_.colonne() + 1), yRiga(rigaAttiva_ + 1)))
                 : QRectF(QPointF(xColonna(colonnaAttiva_), yRiga(rigaAttiva_)),
@@ -438,16 +447,17 @@ void F1Book::EliminaArea(short tipo) {
     int r1, c1, r2, c2;
     foglio_.risolvi(selezione_, r1, c1, r2, c2);
     switch (tipo) {
-    case 1: foglio_.spostaSinistra(selezione_); break;
-    case 2: foglio_.spostaSu(selezione_); break;
-    case 3: foglio_.eliminaRighe(r1, std::min(r2, foglio_.righe())); break;
-    case 4: foglio_.eliminaColonne(c1, std::min(c2, foglio_.colonne())); break;
+    case SpostaSinistra: foglio_.spostaSinistra(selezione_); break;
+    case SpostaSu: foglio_.spostaSu(selezione_); break;
+    case RigheIntere: foglio_.eliminaRighe(r1, std::min(r2, foglio_.righe())); break;
+    case ColonneIntere: foglio_.eliminaColonne(c1, std::min(c2, foglio_.colonne())); break;
     default: valoreNonValido();
     }
     geometriaCambiata();
     cambiato();
     // What moved up or left: everything from the first row (column) deleted.
-    celleCambiate(r1, tipo == 3 ? 1 : c1, grid::Foglio::MaxRighe, grid::Foglio::MaxColonne);
+    celleCambiate(r1, tipo == RigheIntere ? 1 : c1, grid::Foglio::MaxRighe,
+                  grid::Foglio::MaxColonne);
 }
 
 void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo) {
@@ -463,10 +473,10 @@ void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo) {
 }
 
 void F1Book::CancellaArea(short tipo) {
-    if (tipo < 1 || tipo > 3) valoreNonValido();
-    foglio_.cancella(selezione_, tipo != 1, tipo != 2);
+    if (tipo < CancellaFormati || tipo > CancellaTutto) valoreNonValido();
+    foglio_.cancella(selezione_, tipo != CancellaFormati, tipo != CancellaContenuti);
     cambiato();
-    if (tipo != 1) {
+    if (tipo != CancellaFormati) {
         int r1, c1, r2, c2;
         foglio_.risolvi(selezione_, r1, c1, r2, c2);
         celleCambiate(r1, c1, r2, c2);
@@ -773,11 +783,10 @@ void F1Book::RettangoloSchermo(double x1, double y1, double x2, double y2, long&
                                long& larghezza, long& altezza, bool& visibile) const {
     Oggetto o{0, 0, x1, y1, x2, y2, {}, {}, true};
     const QRectF q = rettangoloOggetto(o).translated(viewport()->pos());
-    const double tpp = 1440.0 / (logicalDpiX() > 0 ? logicalDpiX() : 96);
-    x = std::lround(q.x() * tpp);
-    y = std::lround(q.y() * tpp);
-    larghezza = std::lround(q.width() * tpp);
-    altezza = std::lround(q.height() * tpp);
+    x = TwipsDaPixel(q.x());
+    y = TwipsDaPixel(q.y());
+    larghezza = TwipsDaPixel(q.width());
+    altezza = TwipsDaPixel(q.height());
     const QRectF celle = QRectF(viewport()->rect())
                              .adjusted(titoloRighePx(), titoloColonnePx(), 0, 0)
                              .translated(viewport()->pos());
@@ -836,7 +845,7 @@ bool F1Book::cellaDa(QPoint pos, int& r, int& c) const {
 }
 
 Area F1Book::selezioneUtente(int r, int c) const {
-    if (modoSelezione_ == 1) return {r, -1, r, -1};
+    if (modoSelezione_ == SelezioneRighe) return {r, -1, r, -1};
     return {r, c, r, c};
 }
 
@@ -847,7 +856,7 @@ void F1Book::vaiA(int r, int c, bool estendi) {
     const int pr = rigaAttiva_, pc = colonnaAttiva_;
     if (estendi) {
         selezione_ = {rigaAttiva_, colonnaAttiva_, r, c};
-        if (modoSelezione_ == 1) selezione_ = {rigaAttiva_, -1, r, -1};
+        if (modoSelezione_ == SelezioneRighe) selezione_ = {rigaAttiva_, -1, r, -1};
     } else {
         rigaAttiva_ = r;
         colonnaAttiva_ = c;
@@ -912,7 +921,7 @@ void F1Book::mouseMoveEvent(QMouseEvent* e) {
     if (!cellaDa(e->position().toPoint(), r, c) || r < 0 || c < 0) return;
     int r1, c1, r2, c2;
     LeggiSelezione(0, r1, c1, r2, c2);
-    if (r2 == r && (c2 == c || modoSelezione_ == 1)) return;
+    if (r2 == r && (c2 == c || modoSelezione_ == SelezioneRighe)) return;
     vaiA(r, c, true);
 }
 
@@ -935,10 +944,8 @@ void F1Book::mouseReleaseEvent(QMouseEvent* e) {
     if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
     if (e->modifiers() & Qt::ControlModifier) shift |= 2;
     if (e->modifiers() & Qt::AltModifier) shift |= 4;
-    const double tpp = 1440.0 / (logicalDpiX() > 0 ? logicalDpiX() : 96);
     const QPoint nelControllo = pos + viewport()->pos();
-    emit MouseUp(bottone, shift, std::lround(nelControllo.x() * tpp),
-                 std::lround(nelControllo.y() * tpp));
+    emit MouseUp(bottone, shift, TwipsDaPixel(nelControllo.x()), TwipsDaPixel(nelControllo.y()));
 }
 
 void F1Book::mouseDoubleClickEvent(QMouseEvent* e) {

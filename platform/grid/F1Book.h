@@ -87,17 +87,20 @@ public:
     };
     StatoSelezione LeggiStatoSelezione() const { return {selezione_, rigaAttiva_, colonnaAttiva_}; }
     void RipristinaSelezione(const StatoSelezione& stato);
+    enum { SelezioneNascosta = 0, SelezioneRighe = 1, SelezioneCelle = 2 };
     short ModoSelezione() const { return modoSelezione_; }
-    void ModoSelezione(short modo);  // 0 no highlight, 1 whole rows, 2 cells
+    void ModoSelezione(short modo);  // no highlight, whole rows, cells
     bool MostraSelezione() const { return mostraSelezione_; }
     void MostraSelezione(bool b);  // the selection highlight
 
-    // Deleting: kind 1 cells move left, 2 cells move up, 3 whole rows,
-    // 4 whole columns. CancellaArea: 1 formats, 2 contents, 3 both.
+    // Deleting: cells move left, cells move up, whole rows, whole columns.
+    // CancellaArea: formats, contents, both.
+    enum { SpostaSinistra = 1, SpostaSu = 2, RigheIntere = 3, ColonneIntere = 4 };
+    enum { CancellaFormati = 1, CancellaContenuti = 2, CancellaTutto = 3 };
     void EliminaArea(short tipo);
     void EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo);
     void CancellaArea(short tipo);
-    // Inserting: kind 3 inserts as many whole empty rows as the selection
+    // Inserting: RigheIntere inserts as many whole empty rows as the selection
     // spans before its first row; the rows below move down and the row count
     // grows with them. Other kinds raise 380.
     void InserisciArea(short tipo);
@@ -137,6 +140,12 @@ public:
                       short ombra, long coloreContorno, long coloreSinistro, long coloreDestro,
                       long coloreSopra, long coloreSotto);
     void ImpostaRiempimento(short motivo, long colorePrimo, long coloreSecondo);
+
+    // Pixels and twips on the grid's own screen (its logical DPI, 96 when it
+    // tells none), the zoom left out: mouse positions, cell rectangles and
+    // margins given to or taken from the program.
+    long TwipsDaPixel(double pixel) const;
+    int PixelDaTwips(double twips) const;
 
     // Columns and rows.
     int LarghezzaColonnaTwip(int c) const;
@@ -194,7 +203,8 @@ public:
     void OpzioniFoglio(bool, bool, bool) {}
 
     // Drawn objects in sheet units: column c spans c - 1 to c, row r spans
-    // r - 1 to r. Kind 7 is a push button.
+    // r - 1 to r.
+    enum { OggettoPulsante = 7 };
     void CreaOggetto(short tipo, double x1, double y1, double x2, double y2, long& id);
     void PosizionaOggetto(long id, double x1, double y1, double x2, double y2);
     void LeggiPosizioneOggetto(long id, double& x1, double& y1, double& x2, double& y2) const;

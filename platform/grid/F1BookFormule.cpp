@@ -100,7 +100,7 @@ void F1Book::ricalcolaOra() {
 }
 
 void F1Book::InserisciArea(short tipo) {
-    if (tipo != 3) valoreNonValido();
+    if (tipo != RigheIntere) valoreNonValido();
     int r1, c1, r2, c2;
     foglio_.risolvi(selezione_, r1, c1, r2, c2);
     if (selezione_.colonneIntere()) r2 = r1;  // whole columns: one row at the active row

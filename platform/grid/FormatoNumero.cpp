@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/GiornoZero.h"
 namespace grid {
 namespace {
 
@@ -90,7 +91,7 @@ QList<PezzoData> compilaData(const QString& s, long& colore) {
 
 // A day number (days since 30/12/1899) in a date section.
 QString applicaData(double v, const Sezione& z) {
-    const QDate d = QDate(1899, 12, 30).addDays(qint64(std::floor(v)));
+    const QDate d = kGiornoZero.addDays(qint64(std::floor(v)));
     if (!std::isfinite(v) || !d.isValid()) return NumeroGenerale(v);
     QString r;
     for (const PezzoData& p : z.data) {
@@ -341,7 +342,7 @@ bool LeggiDataCella(const QString& testo, int annoCorrente, double& seriale) {
     }
     const QDate d(anno, mese, giorno);
     if (!d.isValid()) return false;
-    seriale = double(QDate(1899, 12, 30).daysTo(d));
+    seriale = double(kGiornoZero.daysTo(d));
     return true;
 }
 

@@ -180,18 +180,6 @@ bool CodiceData(QStringView codice) {
     return false;
 }
 
-QDate DataIsoIniziale(QStringView t) {
-    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return QDate();
-    int cifre[8];
-    int k = 0;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!t[i].isDigit() || t[i].unicode() > u'9') return QDate();
-        cifre[k++] = t[i].unicode() - u'0';
-    }
-    return QDate(cifre[0] * 1000 + cifre[1] * 100 + cifre[2] * 10 + cifre[3],
-                 cifre[4] * 10 + cifre[5], cifre[6] * 10 + cifre[7]);
-}
-
 bool FormatoData(int id, const QHash<int, bool>& codici) {
     return (id >= 14 && id <= 22) || codici.value(id);
 }
@@ -243,6 +231,30 @@ QString DaMacRoman(QByteArrayView b) {
 }
 
 }  // namespace interno
+
+QDate DataIsoIniziale(QStringView t, qsizetype* letti) {
+    qsizetype i = 0;
+    // From minimo to massimo ASCII digits at i, into *n.
+    const auto cifre = [&](int minimo, int massimo, int* n) {
+        const qsizetype inizio = i;
+        *n = 0;
+        while (i < t.size() && i - inizio < massimo && t[i] >= u'0' && t[i] <= u'9')
+            *n = *n * 10 + (t[i++].unicode() - u'0');
+        return i - inizio >= minimo;
+    };
+    const auto trattino = [&] {
+        if (i >= t.size() || t[i] != u'-') return false;
+        ++i;
+        return true;
+    };
+    int anno = 0, mese = 0, giorno = 0;
+    if (!cifre(4, 4, &anno) || !trattino() || !cifre(1, 2, &mese) || !trattino() ||
+        !cifre(1, 2, &giorno))
+        return QDate();
+    const QDate d(anno, mese, giorno);
+    if (d.isValid() && letti) *letti = i;
+    return d;
+}
 
 namespace {
 

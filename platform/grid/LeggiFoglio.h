@@ -23,6 +23,11 @@
 
 namespace grid {
 
+// The date of a text that starts "yyyy-mm-dd" (four digits, then one or two
+// for the month and for the day), invalid when it does not start so or
+// names no day; *letti, for a date, the characters it took.
+QDate DataIsoIniziale(QStringView testo, qsizetype* letti = nullptr);
+
 constexpr int kColonneLette = 30;
 constexpr qint64 kMassimoByte = 64ll * 1024 * 1024;  // the file
 // The bytes unpacked from a zip, all entries read: above the content of

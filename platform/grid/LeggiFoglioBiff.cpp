@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include "platform/GiornoZero.h"
 #include "platform/grid/LeggiFoglioCartellaXls.h"
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioRecordXls.h"
@@ -182,7 +183,7 @@ CelleXls LeggiCelleXls(const QString& percorso) {
     ControllaRecordXls(flusso.p, attivo);
     if (fogli.isEmpty()) return f;
     f.foglio = fogli[attivo].nome;
-    const QDate giornoZero = data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const QDate giornoZero = data1904 ? QDate(1904, 1, 1) : kGiornoZero;
     const auto data = [&](quint16 xf) {
         return FormatoData(xf < formatiXf.size() ? formatiXf[xf] : 0, codici);
     };

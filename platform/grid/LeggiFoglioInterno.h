@@ -104,9 +104,6 @@ CellaLetta CellaGiorno(double numero, const QDate& giornoZero);
 // CodiceData of its code).
 bool CodiceData(QStringView codice);
 bool FormatoData(int id, const QHash<int, bool>& codici);
-// The date of a text that starts "yyyy-mm-dd" (four, two and two digits),
-// invalid when it does not start so or names no day.
-QDate DataIsoIniziale(QStringView testo);
 // Single-byte text in Windows-1252.
 QString DaWindows1252(QByteArrayView b);
 // Single-byte text in Mac OS Roman, as the Mac's own programs write it.

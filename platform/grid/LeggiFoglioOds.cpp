@@ -125,8 +125,9 @@ CellaLetta ValoreCella(XmlZip& x, qint64& spazi, QString& lavoro) {
             if (ok) return CellaNumero(n);
         } else if (tipo == u"date") {
             const QStringView iso = valore("date-value");
-            const QDate d = DataIsoIniziale(iso);
-            if (d.isValid() && (iso.size() == 10 || iso[10] == u'T')) return CellaData(d);
+            qsizetype letti = 0;
+            const QDate d = DataIsoIniziale(iso, &letti);
+            if (d.isValid() && (letti == iso.size() || iso[letti] == u'T')) return CellaData(d);
         } else if (tipo == u"boolean") {
             return CellaTesto(valore("boolean-value") == u"true" ? QStringLiteral("Vero")
                                                                  : QStringLiteral("Falso"));

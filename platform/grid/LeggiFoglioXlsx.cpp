@@ -7,6 +7,7 @@
 // opened (its writer then stored no results of its own).
 #include <QRegularExpression>
 
+#include "platform/GiornoZero.h"
 #include "platform/grid/LeggiFoglioInterno.h"
 #include "platform/grid/LeggiFoglioZip.h"
 
@@ -251,7 +252,7 @@ FoglioLetto LeggiXlsx(Zip& z) {
     z.Attendi(attesi);
     const QVector<bool> date = FormatiData(z, libro.stili);
     const QVector<QString> stringhe = StringheCondivise(z, libro.stringhe);
-    const QDate giornoZero = libro.data1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const QDate giornoZero = libro.data1904 ? QDate(1904, 1, 1) : kGiornoZero;
 
     RaccoltaRighe raccolta;
     XmlZip x(z, libro.foglio);

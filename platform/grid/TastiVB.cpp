@@ -8,17 +8,17 @@ int CodiceTasto(const QKeyEvent* e) {
     const int k = e->key();
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;  // 65-90
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;  // 48-57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return TastoF1 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab: return TastoTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
+    case Qt::Key_Enter: return TastoInvio;
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
     case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Escape: return TastoEsc;
     case Qt::Key_Space: return 32;
     case Qt::Key_PageUp: return 33;
     case Qt::Key_PageDown: return 34;
@@ -26,10 +26,10 @@ int CodiceTasto(const QKeyEvent* e) {
     case Qt::Key_Home: return 36;
     case Qt::Key_Left: return 37;
     case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
+    case Qt::Key_Right: return TastoDestra;
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_Delete: return TastoCanc;
     case Qt::Key_Plus: return 107;
     case Qt::Key_Minus: return 189;
     case Qt::Key_Comma: return 188;
@@ -64,8 +64,8 @@ int CarattereTasto(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Enter: return TastoInvio;
+    case Qt::Key_Escape: return TastoEsc;
     default: break;
     }
     // Ctrl or Alt make a command; both together are AltGr on some systems,

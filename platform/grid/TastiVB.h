@@ -9,6 +9,16 @@ namespace grid {
 // The code of a key that types a character with no code of its own (an
 // accented letter, €, a bracket).
 constexpr int TastoCarattere = 223;
+// The codes the handlers test by name.
+constexpr int TastoTab = 9;
+constexpr int TastoInvio = 13;
+constexpr int TastoEsc = 27;
+constexpr int TastoDestra = 39;
+constexpr int TastoCanc = 46;
+constexpr int TastoF1 = 112;
+constexpr int TastoF2 = 113;
+constexpr int TastoF4 = 115;
+constexpr int TastoF8 = 119;
 // The key's code, 0 for a key the program does not know (a dead key).
 int CodiceTasto(const QKeyEvent* e);
 int StatoMaiuscole(const QKeyEvent* e);

@@ -19,10 +19,11 @@ const QString kCambioCodice = QStringLiteral("codice");
 void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     conn_->verifica();
     if (conn_->solaLettura) Solleva(err::SolaLettura);
-    if (!conn_->esclusivo) Solleva(3621);
+    if (!conn_->esclusivo) Solleva(err::CodiceInCondivisione);
     const QByteArray v = vecchio.toUtf8(), n = nuovo.toUtf8();
     if (conn_->cifrato ? v != conn_->codice : !v.isEmpty()) Solleva(err::CodiceErrato);
-    if (conn_->livelloTransazione > 0) Solleva(3000, QStringLiteral("transazione in corso"));
+    if (conn_->livelloTransazione > 0)
+        Solleva(err::ErroreRiservato, QStringLiteral("transazione in corso"));
     conn_->liberaIstruzioni();
     if (!conn_->cifrato && n.isEmpty()) return;
     // A copy beside the file, keyed anew, takes its place once complete: a

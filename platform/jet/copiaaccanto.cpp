@@ -133,12 +133,12 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
                 GuastoMotore(SQLITE_IOERR, sqlite3_system_errno(c.db), file, &nominato);
             if (g != GuastoSistema::Nessuno)
                 SollevaGuasto(g, nominato == file ? c.percorso : nominato);
-            Solleva(3043);
+            Solleva(err::ErroreDisco);
         }
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
         if (base == SQLITE_NOTADB) Solleva(err::NonUnDatabase);
-        if (base == SQLITE_NOMEM) Solleva(7);
-        Solleva(3043);
+        if (base == SQLITE_NOMEM) Solleva(err::MemoriaEsaurita);
+        Solleva(err::ErroreDisco);
     }
     copia.Concludi();
 }

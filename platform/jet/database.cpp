@@ -189,7 +189,7 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
         if (base == SQLITE_BUSY || base == SQLITE_LOCKED) Solleva(err::FileBloccato);
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
         if (base == SQLITE_CANTOPEN) Solleva(err::AccessoNegato);
-        Solleva(3000, QString::number(rc));
+        Solleva(err::ErroreRiservato, QString::number(rc));
     }
     c->esclusivo = esclusivo;
     PreparaConnessione(*c);
@@ -277,9 +277,9 @@ RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo,
     const QString tabella = nome ? conn_->nomeTabellaReale(sorgente) : QString();
     if (tipo == 0) tipo = tabella.isEmpty() ? dbOpenDynaset : dbOpenTable;
     if (tipo == dbOpenTable) {
-        if (!nome) Solleva(3219);
+        if (!nome) Solleva(err::OperazioneNonValida);
         if (tabella.isEmpty()) {
-            if (EsisteQuery(sorgente)) Solleva(3219);
+            if (EsisteQuery(sorgente)) Solleva(err::OperazioneNonValida);
             Solleva(err::TabellaSconosciuta, sorgente);
         }
         return std::make_shared<Recordset>(CreaTabella(conn_, tabella));
@@ -293,7 +293,7 @@ RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo,
     if (tipo == dbOpenSnapshot)
         return std::make_shared<Recordset>(CreaSnapshot(conn_, sql, valori));
     if (tipo == dbOpenDynaset) return std::make_shared<Recordset>(CreaDynaset(conn_, sql, valori));
-    Solleva(3001, QString::number(tipo));
+    Solleva(err::ArgomentoNonValido, QString::number(tipo));
 }
 
 static Operazione OperazioneDi(const QString& sql) {
@@ -309,7 +309,7 @@ void Database::Execute(const QString& sql, const QVariantList& valori) {
     conn_->verifica();
     if (SoloNome(sql)) {
         const QueryDef q = QueryDefs(sql);
-        if (!q.Azione) Solleva(3065, q.Name);
+        if (!q.Azione) Solleva(err::NonUnaQueryDiComando, q.Name);
         conn_->esegui(q.SQL, valori, OperazioneDi(q.SQL));
         return;
     }
@@ -339,7 +339,7 @@ void Database::BeginTrans() {
 
 void Database::ControlloRelazioni(bool attivo) {
     conn_->verifica();
-    if (conn_->livelloTransazione != 0) Solleva(3034);
+    if (conn_->livelloTransazione != 0) Solleva(err::TransazioneAssente);
     Pragma(conn_->db, attivo ? "PRAGMA foreign_keys=ON" : "PRAGMA foreign_keys=OFF");
 }
 
@@ -351,7 +351,7 @@ void Database::CommitTrans() {
         // Ended by the engine: nothing of it is in the archive. Still the
         // caller's, to roll back, as after any failed commit.
         c.verificaNonPersa();
-        Solleva(3034);
+        Solleva(err::TransazioneAssente);
     }
     c.esegui(l == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zoq_livello%1").arg(l));
     --c.livelloTransazione;
@@ -372,7 +372,7 @@ void Database::Rollback() {
     c.verifica();
     const int l = c.livelloTransazione;
     if (l == 0) {
-        if (c.livelliPersi == 0) Solleva(3034);
+        if (c.livelliPersi == 0) Solleva(err::TransazioneAssente);
         ChiudiPersa(c);
         return;
     }

@@ -21,9 +21,6 @@ namespace {
 
 using Causa = ArchivioIrreparabile::Causa;
 
-// The rows of a catalogue read at the most, whatever its archive.
-constexpr int kRigheCatalogo = 100000;
-
 quint32 Intero(const QByteArray& b, int da, int byte) {
     quint32 v = 0;
     for (int i = 0; i < byte; ++i) v = (v << 8) | quint8(b.at(da + i));
@@ -128,7 +125,7 @@ void NominaDanno(const QString& percorso, const QString& connect) {
     // A plain catalogue whose pages cannot be read is not given to the
     // engine's parse at all.
     QVector<VoceCatalogo> catalogo;
-    if (chiaro && !LeggiCatalogo(percorso, &catalogo, kRigheCatalogo))
+    if (chiaro && !LeggiCatalogo(percorso, &catalogo, RigheCatalogo))
         Irreparabile(Causa::Catalogo, percorso);
     Lettore l(percorso, codice.b);
     if (!l.Aperto()) return;

@@ -67,7 +67,7 @@ public:
         } else if (s >= 0 && s < n()) {
             i = int(s);
         }
-        if (i < 0 || eliminata_.value(i, false)) Solleva(3159);
+        if (i < 0 || eliminata_.value(i, false)) Solleva(err::SegnalibroNonValido);
         pos_ = i;
     }
 
@@ -308,7 +308,7 @@ private:
             // Deleted through another recordset or statement.
             eliminata_[r] = true;
             --vive_;
-            Solleva(3167);
+            Solleva(err::RecordEliminato);
         }
         for (int k = 0; k < quali.size(); ++k)
             valoriRighe_[r][quali[k]] = ValoreColonna(s.get(), k, campi[quali[k]].Type);

@@ -78,7 +78,7 @@ void Solleva(long numero, const QString& dettaglio) {
 }
 
 void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString& dettaglio) {
-    long numero = 3043;
+    long numero = err::ErroreDisco;
     switch (guasto) {
         case GuastoSistema::DiscoPieno:
             numero = err::DiscoPieno;
@@ -158,9 +158,9 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
                 Solleva(err::CampoTroppoPiccolo, msg.section(':', 1).trimmed().mid(4));
             if (msg.contains(QLatin1String("rng_")))
                 Solleva(err::Overflow, msg.section(':', 1).trimmed().mid(4));
-            Solleva(3317, msg);
+            Solleva(err::RegolaDiConvalida, msg);
         case SQLITE_CONSTRAINT_NOTNULL:
-            Solleva(3314, msg);
+            Solleva(err::ValoreObbligatorio, msg);
         default:
             break;
     }
@@ -172,7 +172,7 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
                     op == Operazione::Eliminazione ? err::InUsoEliminazione : err::InUsoRiferimento,
                     dettaglio);
             if (msg.contains(QLatin1String("UNIQUE"))) Solleva(err::Duplicato, dettaglio);
-            Solleva(3317, msg);
+            Solleva(err::RegolaDiConvalida, msg);
         case SQLITE_READONLY:
             // The engine refuses to write a file moved under the connection;
             // a file once writable whose path now names nothing, or another
@@ -187,7 +187,7 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
         case SQLITE_LOCKED:
             // A table of this same connection in use (no other user's lock):
             // a fault of the program, not a refusal to tell the user about.
-            Solleva(3000, msg);
+            Solleva(err::ErroreRiservato, msg);
         case SQLITE_FULL:
             Solleva(err::DiscoPieno);
         case SQLITE_CORRUPT:
@@ -195,13 +195,13 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
         case SQLITE_NOTADB:
             Solleva(err::NonUnDatabase);
         case SQLITE_IOERR:
-            Solleva(3043);
+            Solleva(err::ErroreDisco);
         case SQLITE_CANTOPEN:
             Solleva(err::FileNonTrovato);
         case SQLITE_NOMEM:
-            Solleva(7);
+            Solleva(err::MemoriaEsaurita);
         case SQLITE_MISMATCH:
-            Solleva(3464);
+            Solleva(err::TipiDiversi);
         case SQLITE_TOOBIG:
             Solleva(err::CampoTroppoPiccolo);
         case SQLITE_PERM:
@@ -215,10 +215,10 @@ void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const
                 Solleva(err::ColonnaSconosciuta, msg.section(':', 1).trimmed());
             if (msg.startsWith(QLatin1String("no such function")) ||
                 msg.startsWith(QLatin1String("wrong number of arguments")))
-                Solleva(3085, msg);
+                Solleva(err::FunzioneSconosciuta, msg);
             Solleva(err::SintassiSql, msg);
         default:
-            Solleva(3000, msg);
+            Solleva(err::ErroreRiservato, msg);
     }
 }
 

@@ -97,6 +97,29 @@ constexpr long ArchivioEstraneo = 3170;
 constexpr long GiornaleEstraneo = 3426;
 constexpr long Overflow = 3349;
 constexpr long OggettoChiuso = 3420;
+// The numbers the layer raises without a caller catching them by name.
+constexpr long MemoriaEsaurita = 7;
+constexpr long ErroreRiservato = 3000;  // the engine's own failure, its code as the detail
+constexpr long ArgomentoNonValido = 3001;
+constexpr long TabellaEsistente = 3010;
+constexpr long OggettoEsistente = 3012;
+constexpr long TransazioneAssente = 3034;  // commit or rollback with none begun
+constexpr long ErroreDisco = 3043;         // a read or a write the device failed
+constexpr long NonUnaQueryDiComando = 3065;
+constexpr long FunzioneSconosciuta = 3085;
+constexpr long SegnalibroNonValido = 3159;
+constexpr long CampoNonAggiornabile = 3164;  // a Counter
+constexpr long RecordEliminato = 3167;
+constexpr long OperazioneNonValida = 3219;
+constexpr long ValoreObbligatorio = 3314;
+constexpr long RegolaDiConvalida = 3317;
+constexpr long BloccatoDaAltri = 3356;  // opened exclusively by another user
+constexpr long InUsoCorrelati = 3396;   // deletion refused: related rows
+constexpr long ConversioneTipo = 3421;
+constexpr long MotoreAssente = 3445;  // up to 3447: the engine's own components
+constexpr long TipiDiversi = 3464;
+constexpr long CodiceInCondivisione = 3621;  // access code changed on a shared opening
+constexpr long IndiceSconosciuto = 3800;
 }  // namespace err
 
 // Throws the numbered error with its Italian description.
@@ -449,6 +472,8 @@ public:
 // The catalogue of a plain archive file, read from its pages as they are
 // (the engine parses nothing of it): at most `massimo` rows, false when the
 // file is no plain archive or its catalogue's pages cannot be read.
+// The rows read at the most from any archive's catalogue.
+constexpr int RigheCatalogo = 100000;
 bool LeggiCatalogo(const QString& percorso, QVector<VoceCatalogo>* catalogo, int massimo);
 // A closed archive file's catalogue against schema, read so: Ammesso,
 // Estraneo (it holds what schema does not admit), Danneggiato (its pages

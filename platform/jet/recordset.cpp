@@ -77,7 +77,7 @@ void RecordsetImpl::scrivi(int i, const QVariant& v) {
     if (modo == dbEditNone) Solleva(err::UpdateSenzaAddNew);
     if (!campoScrivibile(i)) Solleva(err::SolaLettura, campi[i].Name);
     if (colonne[i].info.Attributes & dbAutoIncrField && modo == dbEditInProgress)
-        Solleva(3164, campi[i].Name);  // a Counter cannot change
+        Solleva(err::CampoNonAggiornabile, campi[i].Name);  // a Counter cannot change
     buffer[i] = ConvertiPerCampo(v, campi[i]);
     scritto[i] = true;
 }

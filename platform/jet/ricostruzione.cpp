@@ -79,8 +79,8 @@ long Esito(Connessione& c, const QString& sql) {
             case err::Danneggiato:
             case err::NonUnDatabase:
             case err::Duplicato:
-            case 3314:  // a required value missing
-            case 3317:  // a rule of the field or table
+            case err::ValoreObbligatorio:
+            case err::RegolaDiConvalida:
                 return e.Number;
             default:
                 throw;

@@ -247,9 +247,10 @@ std::shared_ptr<Connessione> ApriDaRiparare(const QString& nome, const QString& 
     try {
         return ApriArchivio(nome, true, false, connect, altriLettori, schema, tralascia);
     } catch (const Errore& e) {
-        if (e.Number == 3000 || e.Number == err::Danneggiato || e.Number == err::NonUnDatabase)
+        if (e.Number == err::ErroreRiservato || e.Number == err::Danneggiato ||
+            e.Number == err::NonUnDatabase)
             NominaDanno(nome, connect);
-        if (e.Number == 3000) Solleva(err::Danneggiato, nome);
+        if (e.Number == err::ErroreRiservato) Solleva(err::Danneggiato, nome);
         throw;
     }
 }

@@ -69,7 +69,7 @@ TableDef Database::TableDefs(const QString& nome) const {
 
 void Database::Append(const TableDef& tabella) {
     conn_->verifica();
-    if (EsisteTabella(tabella.Name)) Solleva(3010, tabella.Name);
+    if (EsisteTabella(tabella.Name)) Solleva(err::TabellaEsistente, tabella.Name);
     QStringList campi;
     for (const FieldInfo& f : tabella.Fields) campi << Citato(f.Name) + QLatin1Char(' ') + TipoSql(f);
     conn_->esegui(QStringLiteral("CREATE TABLE ") + Citato(tabella.Name) + QStringLiteral(" (") +
@@ -120,7 +120,7 @@ QueryDef Database::QueryDefs(const QString& nomeRichiesto) const {
 
 void Database::CreateQueryDef(const QString& nome, const QString& sql) {
     conn_->verifica();
-    if (EsisteQuery(nome) || EsisteTabella(nome)) Solleva(3012, nome);
+    if (EsisteQuery(nome) || EsisteTabella(nome)) Solleva(err::OggettoEsistente, nome);
     if (PrimaParola(sql) == QLatin1String("SELECT")) {
         // A saved select query is a view; its text holds no parameters.
         conn_->esegui(QStringLiteral("CREATE VIEW ") + Citato(nome) + QStringLiteral(" AS ") +

@@ -95,7 +95,7 @@ public:
 
     qint64 segnalibro() const override { return pos_; }
     void vaiA(qint64 s) override {
-        if (s < 0 || s >= conteggio()) Solleva(3159);
+        if (s < 0 || s >= conteggio()) Solleva(err::SegnalibroNonValido);
         vaiAIndice(long(s));
     }
 

@@ -51,7 +51,7 @@ public:
             t_.colonnaChiave >= 0) {
             trovato = true;
         }
-        if (!trovato) Solleva(3800, n);
+        if (!trovato) Solleva(err::IndiceSconosciuto, n);
         QVector<int> pos;
         for (const QString& c : colonne) {
             int k = -1;
@@ -72,7 +72,7 @@ public:
         const bool uguale = op == QLatin1String("=");
         const bool discendente = op == QLatin1String("<") || op == QLatin1String("<=");
         if (!uguale && !discendente && op != QLatin1String(">=") && op != QLatin1String(">"))
-            Solleva(3001, op);
+            Solleva(err::ArgomentoNonValido, op);
         for (const QVariant& v : chiavi)
             if (!v.isValid()) {  // Null matches nothing
                 noMatch = true;
@@ -148,7 +148,7 @@ public:
     void vaiA(qint64 s) override {
         Istruzione q = conn->prepara(selezione_ + QStringLiteral(" WHERE rowid=?"));
         q.lega(1, s);
-        if (!q.passo()) Solleva(3159);
+        if (!q.passo()) Solleva(err::SegnalibroNonValido);
         chiudiCursore();
         prendiRiga(q.get());
     }
@@ -368,7 +368,7 @@ private:
     void rileggi() {
         Istruzione q = conn->prepara(selezione_ + QStringLiteral(" WHERE rowid=?"));
         q.lega(1, rowid_);
-        if (!q.passo()) Solleva(3167);
+        if (!q.passo()) Solleva(err::RecordEliminato);
         const bool eraSulla = sullaRiga_;
         prendiRiga(q.get());
         sullaRiga_ = eraSulla && genCursore_ == conn->generazione;

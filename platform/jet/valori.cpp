@@ -1,15 +1,15 @@
 // Values between the archive and the program: date serials, field types from
 // declared types, reading columns and binding parameters.
 
-#include "platform/jet/interno.h"
-
 #include <QLocale>
 #include <cmath>
 #include <cstring>
 
+#include "platform/GiornoZero.h"
+#include "platform/jet/interno.h"
+
 namespace jet {
 
-static const QDate kGiornoZero(1899, 12, 30);
 static constexpr double kMsGiorno = 86400000.0;
 // The days a date can be: 1 January 100 to 31 December 9999, as Jet has them.
 static constexpr double kPrimoGiorno = -657434.0;
@@ -261,25 +261,25 @@ QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f) {
                     return QVariant(false);
                 bool conv = false;
                 const double d = NumeroDaTesto(t, &conv);
-                if (!conv) Solleva(3421, f.Name);
+                if (!conv) Solleva(err::ConversioneTipo, f.Name);
                 return QVariant(d != 0);
             }
             return QVariant(v.toDouble() != 0 || (v.typeId() == QMetaType::Bool && v.toBool()));
         case dbInteger: {
             QVariant r = Intero(v, -32768, 32767, &ok);
-            if (!ok) Solleva(3421, f.Name);
+            if (!ok) Solleva(err::ConversioneTipo, f.Name);
             return r;
         }
         case dbLong: {
             QVariant r = Intero(v, INT32_MIN, INT32_MAX, &ok);
-            if (!ok) Solleva(3421, f.Name);
+            if (!ok) Solleva(err::ConversioneTipo, f.Name);
             return r;
         }
         case dbDouble: {
             if (v.typeId() == QMetaType::QString) {
                 bool conv = false;
                 const double d = NumeroDaTesto(v.toString(), &conv);
-                if (!conv) Solleva(3421, f.Name);
+                if (!conv) Solleva(err::ConversioneTipo, f.Name);
                 return QVariant(d);
             }
             if (v.typeId() == QMetaType::Bool) return QVariant(v.toBool() ? -1.0 : 0.0);
@@ -289,7 +289,7 @@ QVariant ConvertiPerCampo(const QVariant& v, const FieldInfo& f) {
         }
         case dbDate: {
             const QVariant d = ComeData(v);
-            if (!d.isValid()) Solleva(3421, f.Name);
+            if (!d.isValid()) Solleva(err::ConversioneTipo, f.Name);
             return d;
         }
         case dbText:

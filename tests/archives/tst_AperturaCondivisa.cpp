@@ -48,7 +48,7 @@ const char* kAltroUtente = "ZOQ_ALTRO_UTENTE";
     bool aperto = false;
     {
         Copione c;
-        aperto = bApriDB(2, percorso) && c.Chiamate().isEmpty();
+        aperto = bApriDB(ModoApertura::Percorso, percorso) && c.Chiamate().isEmpty();
     }
     std::printf(aperto ? "aperto\n" : "errore\n");
     std::fflush(stdout);
@@ -102,7 +102,7 @@ QString Chiusura(const QString& percorso) {
 // Any box fails the test.
 bool ApertoSenzaMessaggi(const QString& percorso) {
     Copione c;
-    return bApriDB(2, percorso) && c.Chiamate().isEmpty();
+    return bApriDB(ModoApertura::Percorso, percorso) && c.Chiamate().isEmpty();
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso = p, codice;
         short versione = 0;
-        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QVERIFY(bManArc(ModoApertura::Percorso, db, percorso, versione, codice, false));
         QCOMPARE(c.Chiamate().size(), 0);
         QCOMPARE(versione, short(51));
         db->Close();

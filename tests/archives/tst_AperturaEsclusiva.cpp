@@ -97,7 +97,7 @@ private slots:
                 prova("procedura guidata");
                 w->close();
             });
-            QVERIFY(bApriDB(2, p));
+            QVERIFY(bApriDB(ModoApertura::Percorso, p));
             QCOMPARE(g.Viste, 1);
         }
         prova("pagina iniziale");
@@ -112,7 +112,7 @@ private slots:
         prova("dopo un salvataggio");
 
         frmMain& f = frmMain::Istanza();
-        f.ModalitaMain(1);
+        f.ModalitaMain(ModoPrincipale::Registro);
         f.MostraData(QDate(2012, 7, 15));
         prova("mese mostrato");
 

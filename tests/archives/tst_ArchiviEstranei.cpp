@@ -103,7 +103,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso, dato = codice;
         short versione = 0;
-        QVERIFY(!bManArc(1, db, percorso, versione, dato, false));
+        QVERIFY(!bManArc(ModoApertura::Gestione, db, percorso, versione, dato, false));
         QCOMPARE(Messaggi(c), QStringList{RifiutoEstraneo(caso, p)});
         QCOMPARE(c.Ultima("MsgBox").Argomenti["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(g.Viste, 2);
@@ -145,7 +145,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso, dato;
         short versione = 0;
-        QVERIFY(!bManArc(1, db, percorso, versione, dato, false));
+        QVERIFY(!bManArc(ModoApertura::Gestione, db, percorso, versione, dato, false));
         QCOMPARE(Messaggi(c), QStringList{"Il file " + p + testo});
         QCOMPARE(Contenuto(p), prima);
         QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Ricevuto.zoq"});
@@ -227,7 +227,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso = cartella + "Ricevuto.zoq", dato = codice;
         short versione = 0;
-        QVERIFY(!bManArc(2, db, percorso, versione, dato, false));
+        QVERIFY(!bManArc(ModoApertura::Percorso, db, percorso, versione, dato, false));
         QCOMPARE(Messaggi(c), QStringList{RifiutoEstraneo(caso, cartella + "Ricevuto.zoq")});
     }
 

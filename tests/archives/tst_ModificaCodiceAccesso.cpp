@@ -125,7 +125,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso = p, codice;
         short versione = 0;
-        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QVERIFY(bManArc(ModoApertura::Percorso, db, percorso, versione, codice, false));
         QCOMPARE(codice, QString("ABC"));
         QCOMPARE(f.Viste().last().Testi["lblDesc"].toString(),
                  QString("Digitare codice di accesso dell'archivio: Casa.zoq "));
@@ -346,7 +346,7 @@ private slots:
         jet::DatabasePtr db;
         QString percorso = p, codice;
         short versione = 0;
-        QVERIFY(bManArc(2, db, percorso, versione, codice, false));
+        QVERIFY(bManArc(ModoApertura::Percorso, db, percorso, versione, codice, false));
         QCOMPARE(codice, QString("A';B"));
         db->Close();
     }

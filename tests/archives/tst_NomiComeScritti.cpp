@@ -160,7 +160,7 @@ private slots:
         jet::DatabasePtr db;
         QString aperto = p, codice;
         short versione = 0;
-        QVERIFY(!bManArc(2, db, aperto, versione, codice, false));
+        QVERIFY(!bManArc(ModoApertura::Percorso, db, aperto, versione, codice, false));
         QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
         QVERIFY(!figura.Aperta());
         QVERIFY2(descrizione.startsWith("Errore nr.3343:") &&

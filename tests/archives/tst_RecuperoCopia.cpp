@@ -218,7 +218,7 @@ private slots:
         const QString recuperato = cartella + "Casa Bianchi (1).zoq";
         const QString zoz = Zip({{"Casa Bianchi", Contenuto(casa)}});
         ManArcConfig().DirCorrente = cartella;
-        QVERIFY(bApriDB(2, casa));
+        QVERIFY(bApriDB(ModoApertura::Percorso, casa));
         frmMain::Istanza().show();
 
         GestioneArchivi g;

@@ -36,7 +36,7 @@ struct Apertura {
     QString codice;
 };
 
-Apertura Apri(short modo, const QString& percorso, const QString& codice = {},
+Apertura Apri(ModoApertura modo, const QString& percorso, const QString& codice = {},
               bool estraneo = false, short versione = 0) {
     Apertura a;
     a.percorso = percorso;
@@ -75,7 +75,7 @@ private slots:
         Copione c;
         const QString p = ArchivioCon();
         const qint64 prima = Inode(p);
-        Apertura a = Apri(2, p);
+        Apertura a = Apri(ModoApertura::Percorso, p);
         QVERIFY(a.esito);
         QCOMPARE(a.percorso, p);
         QCOMPARE(a.versione, short(51));
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(Inode(p), prima);  // no compaction
 
         // After "NO" (the program was killed): exactly one compaction.
-        Apertura b = Apri(2, p);
+        Apertura b = Apri(ModoApertura::Percorso, p);
         QVERIFY(b.esito);
         b.db->Close();
         QVERIFY(Inode(p) != prima);
@@ -105,7 +105,7 @@ private slots:
         QList<bool> compattate;
         for (int i = 0; i < 3; ++i) {
             const qint64 prima = Inode(p);
-            Apertura a = Apri(2, p);
+            Apertura a = Apri(ModoApertura::Percorso, p);
             QVERIFY(a.esito);
             ChiudiBene(a);
             conti << CfgDi(p, "TimesDelayRepair").toInt();
@@ -118,7 +118,7 @@ private slots:
         // With 1 every open is due: one compaction, then the open ends.
         ManArcConfig().db_TimesDelayRepair = 1;
         const qint64 prima = Inode(p);
-        Apertura a = Apri(2, p);
+        Apertura a = Apri(ModoApertura::Percorso, p);
         QVERIFY(a.esito);
         a.db->Close();
         QVERIFY(Inode(p) != prima);
@@ -142,7 +142,7 @@ private slots:
             cartellaMostrata = m.panDir->text();
             m.cmdEsci->click();
         });
-        Apertura a = Apri(2, p);
+        Apertura a = Apri(ModoApertura::Percorso, p);
         QVERIFY(!a.esito);
         QCOMPARE(f.Nomi(), (QStringList{"frmManArcAskPwd", "frmManArcAskPwd", "frmManArcAskPwd"}));
         QCOMPARE(f.Viste()[0].Testi["lblDesc"].toString(),
@@ -164,13 +164,13 @@ private slots:
         f.Codice("z");
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(g.Viste, 1);
 
         // Typed codes are upper-cased; the first refusal asks without a message.
         c.Azzera();
         f.Codice("abc");
-        Apertura b = Apri(2, p, "SBAGLIATO");
+        Apertura b = Apri(ModoApertura::Percorso, p, "SBAGLIATO");
         QVERIFY(b.esito);
         QCOMPARE(b.codice, QString("ABC"));
         QCOMPARE(c.Chiamate().size(), 0);
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(CfgDi(p, "Accessi", "nVal", "ABC").toInt(), 1);
 
         // The caller's right code opens without a prompt.
-        Apertura d = Apri(2, p, "ABC");
+        Apertura d = Apri(ModoApertura::Percorso, p, "ABC");
         QVERIFY(d.esito);
         d.db->Close();
         QCOMPARE(f.Viste().size(), 7);
@@ -188,7 +188,7 @@ private slots:
         // A code left from another archive does not stick to one without code.
         Copione c;
         const QString p = ArchivioCon();
-        Apertura a = Apri(2, p, "VECCHIO");
+        Apertura a = Apri(ModoApertura::Percorso, p, "VECCHIO");
         QVERIFY(a.esito);
         QCOMPARE(a.codice, QString());
         a.db->Close();
@@ -223,7 +223,7 @@ private slots:
         EseguiSu(p, sql);
         const QByteArray prima = Contenuto(p);
         if (!accettato) c.Rispondi("MsgBox", win::Pulsante::OK);
-        Apertura a = Apri(2, p);
+        Apertura a = Apri(ModoApertura::Percorso, p);
         QCOMPARE(a.esito, accettato);
         if (accettato) {
             QCOMPARE(a.versione, short(45));
@@ -244,7 +244,7 @@ private slots:
         const QString p = ArchivioCon();
         EseguiSu(p, "DELETE FROM CFG WHERE dsc='DB_VERSION'");
         const QByteArray prima = Contenuto(p);
-        Apertura a = Apri(2, p, {}, true, 33);
+        Apertura a = Apri(ModoApertura::Percorso, p, {}, true, 33);
         QVERIFY(a.esito);
         QCOMPARE(a.versione, short(33));
         QCOMPARE(ManArcConfig().db_LastArc, p);
@@ -261,7 +261,7 @@ private slots:
         jet::DatabasePtr altro = jet::OpenDatabase(p, true);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         g.Esci();
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(c.Chiamate().size(), 1);
         QCOMPARE(c.Chiamate()[0].Argomenti["testo"].toString(),
                  QString("Impossibile aprire un archivio già in uso da parte di un altro "
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(QFile::remove(p) && QFile::rename(ieri, p));
         const QByteArray prima = Contenuto(p);
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        Apertura a = Apri(2, p, codice);
+        Apertura a = Apri(ModoApertura::Percorso, p, codice);
         QVERIFY(a.esito);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
@@ -326,7 +326,7 @@ private slots:
         GestioneArchivi g;
         g.Esci();
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(c.Conta("MsgBox"), 1);
         const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
         QVERIFY2(testo.contains("non è riuscito a leggere il file " + p), qPrintable(testo));
@@ -344,7 +344,7 @@ private slots:
             w->findChild<QAbstractButton*>("cmdAiuto")->click();
             w->findChild<QAbstractButton*>("cmdEsci")->click();
         });
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(f.Nomi(), QStringList{"frmMsgBoxHelp"});
         QCOMPARE(f.Viste()[0].Titolo, QString("Errore 3051"));
         QCOMPARE(
@@ -364,7 +364,7 @@ private slots:
         f.Quando("frmManArcRecupero",
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdRecupero")->click(); });
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
         const FinestraVista& v = f.Viste()[0];
         QCOMPARE(v.Titolo, QString("Recupero archivio"));
@@ -384,7 +384,7 @@ private slots:
         c.Azzera();
         f.Quando("frmManArcRecupero",
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(c.Chiamate().size(), 0);
     }
 
@@ -404,7 +404,7 @@ private slots:
             serve = lblCons->heightForWidth(lblCons->width());
             w->findChild<QAbstractButton*>("cmdUscita")->click();
         });
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
         QVERIFY(dsc.bottom() < cons.top());
         QVERIFY2(cons.height() >= serve,
@@ -418,7 +418,7 @@ private slots:
         const QString p = ArchivioPieno();
         EseguiSu(p, "INSERT INTO CFG (dsc, sVal, nVal) VALUES ('ChiusuraEseguita', 'NO', 0)");
         AzzeraPagina(p, PaginaRadice(p, "T_Mov__x_dtA"));
-        Apertura a = Apri(2, p);
+        Apertura a = Apri(ModoApertura::Percorso, p);
         QVERIFY(a.esito);
         a.db->Close();
         QCOMPARE(c.Chiamate().size(), 0);
@@ -442,7 +442,7 @@ private slots:
         for (int volta = 0; volta < 2; ++volta) {
             f.Quando("frmManArcRecupero",
                      [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
-            QVERIFY(!Apri(2, p).esito);
+            QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
             QCOMPARE(c.Chiamate().size(), 0);
             QCOMPARE(Contenuto(p), prima);
         }
@@ -473,7 +473,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::No);
         f.Quando("frmManArcRecupero",
                  [](QWidget* w) { w->findChild<QAbstractButton*>("cmdUscita")->click(); });
-        QVERIFY(!Apri(2, p).esito);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().startsWith(righe + "\r\n"));
         QCOMPARE(f.Nomi(), QStringList{"frmManArcRecupero"});
@@ -486,7 +486,7 @@ private slots:
 
         c.Azzera();
         c.Rispondi("MsgBox", win::Pulsante::Si);
-        Apertura a = Apri(2, p);
+        Apertura a = Apri(ModoApertura::Percorso, p);
         QVERIFY(a.esito);
         a.db->Close();
         QCOMPARE(c.Conta("MsgBox"), 1);
@@ -507,7 +507,7 @@ private slots:
         const QString altro = ArchivioCon("Altro.zoq");
         GestioneArchivi g;
         g.Apri(altro);
-        Apertura a = Apri(0, "ignorato");
+        Apertura a = Apri(ModoApertura::Automatica, "ignorato");
         QVERIFY(a.esito);
         QCOMPARE(a.percorso, altro);
         QCOMPARE(g.Viste, 1);  // the archive manager, no message
@@ -516,7 +516,7 @@ private slots:
 
         // Mode 1 always asks.
         g.Esci();
-        QVERIFY(!Apri(1, altro).esito);
+        QVERIFY(!Apri(ModoApertura::Gestione, altro).esito);
         QCOMPARE(g.Viste, 2);
     }
 };

@@ -327,7 +327,7 @@ private slots:
         m.Vedi(3, 2024, banca);
         frmMain& f = frmMain::Istanza();
         f.show();
-        f.ModalitaMain(0);
+        f.ModalitaMain(ModoPrincipale::PaginaIniziale);
         const auto saldoPagina = [&f] {
             for (short i = 1; f.lblHPTesto(i); ++i)
                 if (f.lblHPTesto(i)->text().startsWith("Il saldo finanziario"))

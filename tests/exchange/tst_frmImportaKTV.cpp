@@ -295,7 +295,7 @@ private slots:
         w.Codice("ABC");
         const QString creato = Converti(c, a.sorgente).ArchivioCreato;
         QVERIFY(!creato.isEmpty());
-        QVERIFY(bApriDB(2, creato));
+        QVERIFY(bApriDB(ModoApertura::Percorso, creato));
         QVERIFY(AvviaRiorganizzazione(false));
         jet::Database& d = *DatiArchivio().DbArchivio;
         // Banca: 100 + 1000 - 500 - the 50 of the transfer (30,25 unsettled).

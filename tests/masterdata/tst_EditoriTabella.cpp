@@ -46,7 +46,7 @@ struct Editor {
     const char* nomeVuoto;
     int lunghezza;
     int argomento;
-    short lista;          // pick-list kind
+    TipoLista lista;      // pick-list kind
     const char* colonna;  // register column rewritten on leaving, "" none
 };
 
@@ -56,11 +56,11 @@ EditorTabella& descrizioni() { return frmTabDescrizioni::Istanza(); }
 
 const Editor kEditori[] = {
     {"frmTabDestinazioni", destinazioni, "T_Destinazioni", "DestinazioneID", true, "Descrizione",
-     "Specificare una descrizione della destinazione!", 30, 27, 6, "DESTINAZIONE"},
+     "Specificare una descrizione della destinazione!", 30, 27, ListaDestinazioni, "DESTINAZIONE"},
     {"frmTabSoggetti", soggetti, "T_Soggetti", "SoggettoID", true, "Nome",
-     "Specificare il nome del soggetto!", 30, 29, 3, "SOGGETTO"},
+     "Specificare il nome del soggetto!", 30, 29, ListaSoggetti, "SOGGETTO"},
     {"frmTabDescrizioni", descrizioni, "T_Descrizioni", "DescrizioneID", false, "Descrizione",
-     "Specificare una descrizione!", 80, 28, 4, ""},
+     "Specificare una descrizione!", 80, 28, ListaDescrizioni, ""},
 };
 
 void righeEditori() {
@@ -591,9 +591,10 @@ private slots:
         QCOMPARE(lista->count(), 2);
 
         RiempiApertureTabelle();
-        Apertura<qint32(qint32)>& slot = e->lista == 6   ? aperture::frmTabDestinazioni
-                                         : e->lista == 3 ? aperture::frmTabSoggetti
-                                                         : aperture::frmTabDescrizioni;
+        Apertura<qint32(qint32)>& slot = e->lista == ListaDestinazioni
+                                             ? aperture::frmTabDestinazioni
+                                         : e->lista == ListaSoggetti ? aperture::frmTabSoggetti
+                                                                     : aperture::frmTabDescrizioni;
         QVERIFY(slot.Disponibile());
         zoqtest::Modali m;
         m.Quando(e->nome, [&](QWidget* w) {

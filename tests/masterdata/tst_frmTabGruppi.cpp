@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(CellaMese(1, "GRUPPO"), QString("Automobile"));
         QCOMPARE(CellaMese(1, "SOTTOGRUPPO"), QString("Benzina"));
         QVERIFY(Voci(frmLST::Istanza().lst[0]).contains("- Automobile"));
-        frmLST::Istanza().Carica(1, a->autom);
+        frmLST::Istanza().Carica(ListaSottogruppi, a->autom);
         QVERIFY(Voci(frmLST::Istanza().lst[1]).contains("Gasolio"));
     }
 

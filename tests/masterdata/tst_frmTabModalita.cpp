@@ -169,7 +169,7 @@ private slots:
             "VALUES (?, ?, 10, '*', 0, ?)",
             {QDate(2005, 3, 1), contoA, bancomat});
         zoqtest::MostraMese(3, 2005, contoA);
-        frmLST::Istanza().Carica(7, contoA);
+        frmLST::Istanza().Carica(ListaModalita, contoA);
         QCOMPARE(zoqtest::CellaMese(1, "MODALITA"), QString("Bancomat"));
 
         RiempiApertureTabelle();

@@ -448,7 +448,7 @@ private slots:
         conto("Cassa", 0);
         movimento(banca, 10, 0);
         zoqtest::MostraMese(3, 2005, banca);
-        frmLST::Istanza().Carica(2, 0);
+        frmLST::Istanza().Carica(ListaRisorse, 0);
         frmMain::Istanza().Aggiorna();
         SelezionaID(frmMain::Istanza().cboRisorsa, banca);
         QCOMPARE(zoqtest::CellaMese(1, "RISORSA"), QString("Banca"));

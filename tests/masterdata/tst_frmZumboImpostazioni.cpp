@@ -499,7 +499,7 @@ private slots:
             Continua(f);
             Continua(f);
         });
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(g.Viste, 1);
         QVERIFY(primaDelMain);
         QVERIFY(!frmZumboImpostazioni::Caricata());
@@ -528,11 +528,11 @@ private slots:
             Continua(f);
             f.close();  // on the last page, before its Continua
         });
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(Conteggi(*DatiArchivio().DbArchivio), QVector<int>({0, 0, 0, 0, 0}));
         Chiudi();
         g.Quando([](QWidget* w) { w->close(); });
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(g.Viste, 2);
     }
 
@@ -565,14 +565,14 @@ private slots:
             Continua(f);
             Continua(f);
         });
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QVERIFY2(rapporto.contains("Procedura: frmZumboImpostazioni!Salva"), qPrintable(rapporto));
         QCOMPARE(c.Ultima("MsgBox").Argomenti["icona"].toInt(), int(win::Icona::Critica));
         QCOMPARE(Conteggi(*DatiArchivio().DbArchivio), prima);
         DatiArchivio().DbArchivio->Execute("DROP TRIGGER prova_cassa");
         Chiudi();
         g.Quando([](QWidget* w) { w->close(); });
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(g.Viste, 2);
     }
 };

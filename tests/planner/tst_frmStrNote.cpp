@@ -125,7 +125,7 @@ private slots:
     void chiusuraArchivio() {
         Copione c;
         const QString p = CopiaMaster();
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         frmStrAgenda& agenda = frmStrAgenda::Istanza();
         agenda.CaricaData({2024, 3, 5});
         agenda.show();
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(valore("SELECT nte FROM T_Note"), "Bollette");
         db->Close();
 
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         frmStrNote::Istanza().Carica({2024, 4, 1});
         frmStrNote::Istanza().txtNote->setPlainText("Persa");
         DatiArchivio().DbArchivio->Execute(

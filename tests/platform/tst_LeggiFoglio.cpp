@@ -265,6 +265,41 @@ void DichiaraDimensione(const QString& file, const QByteArray& voce, quint32 dim
 class tst_LeggiFoglio : public QObject {
     Q_OBJECT
 private slots:
+    // The one reader of ISO dates: the sheets' date values take the date a
+    // text starts with ("2023-01-01T10:00"), the import of a text cell only
+    // a text that is the whole date; one or two digits of month and day, the
+    // year's four, ASCII digits only.
+    void dataIso_data() {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<bool>("intera");
+        QTest::newRow("day") << "2023-01-01" << QDate(2023, 1, 1) << true;
+        QTest::newRow("one digit") << "2023-1-5" << QDate(2023, 1, 5) << true;
+        QTest::newRow("mixed") << "2026-12-7" << QDate(2026, 12, 7) << true;
+        QTest::newRow("time") << "2023-01-01T10:00:00" << QDate(2023, 1, 1) << false;
+        QTest::newRow("third digit") << "2023-01-012" << QDate(2023, 1, 1) << false;
+        QTest::newRow("no day") << "2023-02-30" << QDate() << false;
+        QTest::newRow("month 13") << "2023-13-01" << QDate() << false;
+        QTest::newRow("year 0") << "0000-01-01" << QDate() << false;
+        QTest::newRow("short year") << "23-01-01" << QDate() << false;
+        QTest::newRow("long year") << "20231-01-01" << QDate() << false;
+        QTest::newRow("long month") << "2023-001-01" << QDate() << false;
+        QTest::newRow("slashes") << "2023/01/01" << QDate() << false;
+        QTest::newRow("cut") << "2023-01-" << QDate() << false;
+        QTest::newRow("blank first") << " 2023-01-01" << QDate() << false;
+        QTest::newRow("empty") << "" << QDate() << false;
+        QTest::newRow("arabic digits")
+            << QString::fromUtf8("\u0662\u0660\u0662\u0663-01-01") << QDate() << false;
+    }
+    void dataIso() {
+        QFETCH(QString, testo);
+        QFETCH(QDate, data);
+        QFETCH(bool, intera);
+        qsizetype letti = -1;
+        QCOMPARE(grid::DataIsoIniziale(testo, &letti), data);
+        if (data.isValid()) QCOMPARE(letti == testo.size(), intera);
+    }
+
     // Gnumeric names each sheet's title by a sheet-level defined name; its
     // shared strings are indented, some texts inline. Each shared string is
     // read by its position in the table: rich runs joined, phonetic runs

@@ -53,7 +53,7 @@ Editore::Editore() {
     TDatiArchivio& d = DatiArchivio();
     d.AutoSaldo = false;
     d.NumDecimali = 2;
-    d.ModoMain = 1;
+    d.ModoMain = ModoPrincipale::Registro;
     RicaricaListe();
     frmMain& f = frmMain::Istanza();
     f.show();
@@ -67,7 +67,7 @@ Editore::~Editore() {
     frmMain& f = frmMain::Istanza();
     f.bModificaInCorso = false;
     if (frmLST::Caricata()) frmLST::Istanza().hide();
-    DatiArchivio().ModoMain = -1;
+    DatiArchivio().ModoMain = ModoPrincipale::Nessuno;
     DatiArchivio().AutoSaldo = false;
 }
 
@@ -76,8 +76,8 @@ void Editore::NomiSimili() {
         archivio.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 1)", {QString(nome)});
     Risorsa("Conto Posta");
     Risorsa("Conto USA");
-    frmLST::Istanza().Carica(0, 0);
-    frmLST::Istanza().Carica(2, 0);
+    frmLST::Istanza().Carica(ListaGruppi, 0);
+    frmLST::Istanza().Carica(ListaRisorse, 0);
 }
 
 void Editore::Vedi(int mese, int anno, int risorsa) {

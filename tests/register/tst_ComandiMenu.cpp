@@ -659,7 +659,7 @@ private slots:
         Copione c;
         ManArcDi(CartellaProva());
         const QString p = CopiaMaster();
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         // The master archive has no account: the set-up wizard is not there yet.
         {
             GestioneArchivi g;
@@ -734,7 +734,7 @@ private slots:
         const QString altro = cartella + (rinomina ? "Conti.zoq" : "Altro.zoq");
         QVERIFY(QFile::rename(CopiaMaster(), casa));
         if (!rinomina) QVERIFY(QFile::copy(casa, altro));
-        QVERIFY(bApriDB(2, casa));
+        QVERIFY(bApriDB(ModoApertura::Percorso, casa));
         frmMain& f = frmMain::Istanza();
         f.show();
         QVERIFY(f.windowTitle().endsWith("Archivio in uso: Casa.zoq"));

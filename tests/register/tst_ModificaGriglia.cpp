@@ -319,8 +319,8 @@ private slots:
         e.Vai(1, "DESCRIZIONE");
         e.Digita("Verso la pagina");
         QVERIFY(e.InModifica());
-        f.ModalitaMain(0);
-        f.ModalitaMain(1);
+        f.ModalitaMain(ModoPrincipale::PaginaIniziale);
+        f.ModalitaMain(ModoPrincipale::Registro);
         QVERIFY(!e.InModifica());
         QVERIFY(!f.bModificaInCorso);
         QVERIFY(!e.grd->OggettoVisibile(f.IDPulsante));

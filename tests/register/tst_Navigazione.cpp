@@ -86,7 +86,7 @@ private slots:
                             {QString(nome), QString(nome) == "Chiuso" ? 0 : -1});
             db->Close();
         }
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         frmMain& f = frmMain::Istanza();
         QCOMPARE(f.windowTitle(), "Vobra Fintello 5.0 Rev. 18 - Archivio in uso: conti.zoq");
         QCOMPARE(Voci(f.cboRisorsa), QStringList({" << Tutte >> ", "alfa", "Zeta"}));
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(f.cboAnno->currentText(), "2005");
         QCOMPARE(Premuti(f), QList<int>{4});
         QVERIFY(Grassetto(f.cmdMese[4]) && !Grassetto(f.cmdMese[3]));
-        QCOMPARE(DatiArchivio().ModoMain, short(0));
+        QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::PaginaIniziale);
         QVERIFY(f.cmdHP->isChecked());
         QVERIFY(!f.panStart->isHidden() && f.panMain->isHidden());
         // The layout applied, the sheet cleared, the month loaded.
@@ -263,8 +263,8 @@ private slots:
         Copione c;
         c.Ora = QDateTime(QDate(2004, 3, 15), QTime(9, 0));
         frmMain& f = frmMain::Istanza();
-        DatiArchivio().ModoMain = -1;
-        f.ModalitaMain(0);
+        DatiArchivio().ModoMain = ModoPrincipale::Nessuno;
+        f.ModalitaMain(ModoPrincipale::PaginaIniziale);
         QCOMPARE(f.lblDay->text(), "Lun 15 mar 2004");
         QVERIFY(f.cmdHP->isChecked() && !f.cmdMov->isChecked());
         QVERIFY(f.panMain->isHidden() && !f.panStart->isHidden());
@@ -275,12 +275,12 @@ private slots:
         AnnoCorrente = 2005;
         DatiArchivio().bMovModificati = true;
         f.cmdMov->click();
-        QCOMPARE(DatiArchivio().ModoMain, short(1));
+        QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::Registro);
         QVERIFY(!f.panMain->isHidden() && f.panStart->isHidden());
         QVERIFY(!DatiArchivio().bMovModificati);
         QCOMPARE(m.Testo(1, "GRUPPO"), "<< nuovo mov. >>");
         f.cmdHP->click();
-        QCOMPARE(DatiArchivio().ModoMain, short(0));
+        QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::PaginaIniziale);
         QVERIFY(f.panMain->isHidden());
         QCOMPARE(c.Chiamate().size(), 0);
     }

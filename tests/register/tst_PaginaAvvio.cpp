@@ -271,12 +271,12 @@ private slots:
 
     void link() {
         Pagina p;
-        p.f.ModalitaMain(0);
-        QCOMPARE(DatiArchivio().ModoMain, short(0));
+        p.f.ModalitaMain(ModoPrincipale::PaginaIniziale);
+        QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::PaginaIniziale);
         // A key in upper case still runs; an unknown one does nothing.
         p.f.HPAddLink(20, "Altro", 0, 0, "nessuna");
         p.f.lblHPLink_Click(20);
-        QCOMPARE(DatiArchivio().ModoMain, short(0));
+        QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::PaginaIniziale);
         QCOMPARE(p.c.Chiamate().size(), 0);
 
         // Hover: red, and back to green over a text, the background, the page.
@@ -310,7 +310,7 @@ private slots:
         Mouse(zumbo, QEvent::MouseButtonRelease);
         QCOMPARE(p.c.Chiamate().size(), 0);
         Mouse(tomov, QEvent::MouseButtonRelease);
-        QCOMPARE(DatiArchivio().ModoMain, short(1));
+        QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::Registro);
     }
 
     void linkDisponibileConLaSuaFinestra() {
@@ -379,14 +379,14 @@ private slots:
     void comandiDellaPagina() {
         Pagina p;
         const QList<short> senzaTag{10, 15, 19, 3, 7, 20};
-        p.f.ModalitaMain(1);
-        p.f.ModalitaMain(0);
+        p.f.ModalitaMain(ModoPrincipale::Registro);
+        p.f.ModalitaMain(ModoPrincipale::PaginaIniziale);
         for (short i : senzaTag)
             QVERIFY2(!p.f.cmdTB(i)->isEnabled(), qPrintable(QString::number(i)));
         QVERIFY(p.f.cmdTB(9)->isEnabled());  // tagged: stays usable
         for (const char* m : {"mnuModifica", "mnuOperazioni", "mnuScala"})
             QVERIFY(!p.f.findChild<QMenu*>(m)->menuAction()->isEnabled());
-        p.f.ModalitaMain(1);
+        p.f.ModalitaMain(ModoPrincipale::Registro);
         for (const char* m : {"mnuModifica", "mnuOperazioni", "mnuScala"})
             QVERIFY(p.f.findChild<QMenu*>(m)->menuAction()->isEnabled());
         // Back on the register only the buttons whose command is there.
@@ -401,8 +401,8 @@ private slots:
     // stays, since the page is not shown anew.
     void saldoCheSegueIDati() {
         Pagina p;
-        p.f.ModalitaMain(1);
-        p.f.ModalitaMain(0);
+        p.f.ModalitaMain(ModoPrincipale::Registro);
+        p.f.ModalitaMain(ModoPrincipale::PaginaIniziale);
         const QString saldo = "Il saldo finanziario complessivo è di %1 EUR";
         QCOMPARE(Testi(p.f)[3], saldo.arg("0,00"));
         const QString suggerimento = p.f.txtHPSugg->toPlainText();
@@ -661,14 +661,14 @@ private slots:
     void guidaDellaPagina() {
         Pagina p;
         GuidaHtml().HelpFilePath = CartellaProgramma() + "help/index.html";
-        p.f.ModalitaMain(1, false);
-        p.f.ModalitaMain(0, false);
+        p.f.ModalitaMain(ModoPrincipale::Registro, false);
+        p.f.ModalitaMain(ModoPrincipale::PaginaIniziale, false);
         const auto pagina = [&] {
             QTest::keyClick(&p.f, Qt::Key_F1);
             return QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName();
         };
         QCOMPARE(pagina(), QString("110.html"));
-        p.f.ModalitaMain(1, false);
+        p.f.ModalitaMain(ModoPrincipale::Registro, false);
         QCOMPARE(pagina(), QString("109.html"));
         GuidaHtml().Finestra()->close();
         GuidaHtml().HelpFilePath.clear();

@@ -167,7 +167,7 @@ private slots:
         f.show();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        DatiArchivio().ModoMain = 1;
+        DatiArchivio().ModoMain = ModoPrincipale::Registro;
 
         m.grd->RigaAttiva(1);
         Rotella(&f, 120);  // away from the user: up, and row 1 stays
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(m.grd->RigaAttiva(), 3);
 
         // While an archive is being opened, and on the home page, nothing moves.
-        for (short modo : {short(-1), short(0)}) {
+        for (ModoPrincipale modo : {ModoPrincipale::Nessuno, ModoPrincipale::PaginaIniziale}) {
             DatiArchivio().ModoMain = modo;
             Rotella(&f, 120);
             QCOMPARE(m.grd->RigaAttiva(), 3);

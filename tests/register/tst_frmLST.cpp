@@ -37,7 +37,7 @@ QString Selezionata(QListWidget* l) {
 }
 
 // One pick on that list, the action run while it is open.
-qint32 Scegli(short tipo, qint32 id, int carattere, std::function<void(frmLST&)> azione) {
+qint32 Scegli(TipoLista tipo, qint32 id, int carattere, std::function<void(frmLST&)> azione) {
     Comparse p;
     frmLST& f = frmLST::Istanza();
     p.Quando("frmLST", [&f, azione](QWidget*) { azione(f); });
@@ -84,7 +84,9 @@ private slots:
         QCOMPARE(f.windowTitle(), "Lista");
         QCOMPARE(f.cmdAnnulla->toolTip(), "Esci");
         QCOMPARE(f.cmdTabelle->toolTip(), "Aggiungi, modifica, cancella voci in elenco");
-        for (short t : {0, 1, 2, 3, 4, 6, 7}) f.Carica(t, t == 1 ? e.spesa : t == 7 ? e.banca : 0);
+        for (TipoLista t : {ListaGruppi, ListaSottogruppi, ListaRisorse, ListaSoggetti,
+                            ListaDescrizioni, ListaDestinazioni, ListaModalita})
+            f.Carica(t, t == ListaSottogruppi ? e.spesa : t == ListaModalita ? e.banca : 0);
         // Rows in use only, in name order, categories with their type; the
         // descriptions and the payment modes have no in-use mark.
         QCOMPARE(VociLista(f.lst[0]), QStringList({"- Spesa", "+ Stipendio", "± Varie"}));
@@ -95,12 +97,12 @@ private slots:
         QCOMPARE(VociLista(f.lst[6]), QStringList({"Casa"}));
         QCOMPARE(VociLista(f.lst[7]), QStringList({"Assegno", "Bonifico"}));
         QCOMPARE(f.lst[7]->item(1)->data(Qt::UserRole).toInt(), e.bonifico);
-        f.Carica(7, e.cassa);
+        f.Carica(ListaModalita, e.cassa);
         QCOMPARE(f.lst[7]->count(), 0);
         // Kind 5 and kinds outside the lists do nothing.
-        f.Carica(5, 0);
-        f.Carica(9, 0);
-        QCOMPARE(f.Mostra(5, 42, 0), 42);
+        f.Carica(TipoLista(5), 0);
+        f.Carica(TipoLista(9), 0);
+        QCOMPARE(f.Mostra(TipoLista(5), 42, 0), 42);
     }
 
     // The list belongs to the cell: the cell scrolled into view, the list
@@ -158,10 +160,10 @@ private slots:
         Editore e;
         if (!inUso) {
             e.archivio.db().Execute("UPDATE T_Gruppi SET InUso=0 WHERE GruppoID=?", {e.stipendio});
-            frmLST::Istanza().Carica(0, 0);
+            frmLST::Istanza().Carica(ListaGruppi, 0);
         }
         QString vista;
-        const qint32 r = Scegli(0, e.stipendio, 0, [&](frmLST& f) {
+        const qint32 r = Scegli(ListaGruppi, e.stipendio, 0, [&](frmLST& f) {
             vista = Selezionata(f.lst[0]);
             QVERIFY(f.lst[0]->isVisible() && f.lst[3]->isHidden());
             Tasto(f, Qt::Key_Escape);
@@ -177,9 +179,9 @@ private slots:
         for (const char* nome : {"Auto", "alloggio", "Alimentari", "Animali"})
             a.db().Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 1)", {QString(nome)});
         frmLST& f = frmLST::Istanza();
-        f.Carica(0, 0);
+        f.Carica(ListaGruppi, 0);
         QStringList passi;
-        const qint32 r = Scegli(0, 0, 'a', [&](frmLST& f) {
+        const qint32 r = Scegli(ListaGruppi, 0, 'a', [&](frmLST& f) {
             const auto passo = [&] { passi << f.lblParola->text() + "=" + Selezionata(f.lst[0]); };
             passo();
             Caratteri(f, "l");
@@ -281,8 +283,8 @@ private slots:
         QFETCH(bool, tab);
         Editore e;
         e.archivio.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Zeta')");
-        frmLST::Istanza().Carica(3, 0);
-        const qint32 r = Scegli(3, 0, 0, [&](frmLST& f) {
+        frmLST::Istanza().Carica(ListaSoggetti, 0);
+        const qint32 r = Scegli(ListaSoggetti, 0, 0, [&](frmLST& f) {
             // Rossi, then the arrow down to Zeta: arrows never end a pick.
             Tasto(f, Qt::Key_Down);
             QVERIFY(f.isVisible());
@@ -312,14 +314,14 @@ private slots:
 
     void invioSuListaVuota() {
         Editore e;
-        frmLST::Istanza().Carica(7, e.cassa);
+        frmLST::Istanza().Carica(ListaModalita, e.cassa);
         bool ancoraAperta = false;
-        const qint32 r = Scegli(7, 0, 0, [&](frmLST& f) {
+        const qint32 r = Scegli(ListaModalita, 0, 0, [&](frmLST& f) {
             Tasto(f, Qt::Key_Return);
             QCoreApplication::processEvents();
             ancoraAperta = f.isVisible() && f.SceltaInCorso();
             // A pick asked while one runs returns at once.
-            QCOMPARE(f.Mostra(3, 77, 0), 77);
+            QCOMPARE(f.Mostra(ListaSoggetti, 77, 0), 77);
             Tasto(f, Qt::Key_Escape);
         });
         QVERIFY(ancoraAperta);
@@ -331,7 +333,7 @@ private slots:
         Slot slot;
         frmLST& lista = frmLST::Istanza();
         // No editor yet: the button is disabled and F2 opens nothing.
-        Scegli(3, 0, 0, [](frmLST& f) {
+        Scegli(ListaSoggetti, 0, 0, [](frmLST& f) {
             QVERIFY(!f.cmdTabelle->isEnabled());
             Tasto(f, Qt::Key_F2);
             Tasto(f, Qt::Key_Escape);
@@ -342,10 +344,10 @@ private slots:
         aperture::frmTabSoggetti.Imposta([&](qint32 id) {
             aperti << id;
             e.archivio.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Neri')");
-            lista.Carica(3, 0);
+            lista.Carica(ListaSoggetti, 0);
             return e.archivio.Valore("SELECT SoggettoID FROM T_Soggetti WHERE Desc='Neri'").toInt();
         });
-        const qint32 neri = Scegli(3, e.rossi, 0, [&](frmLST& f) {
+        const qint32 neri = Scegli(ListaSoggetti, e.rossi, 0, [&](frmLST& f) {
             QVERIFY(f.cmdTabelle->isEnabled());
             Tasto(f, Qt::Key_F4);
             QCOMPARE(Selezionata(f.lst[3]), "Neri");
@@ -357,7 +359,7 @@ private slots:
         QCOMPARE(neri, e.archivio.Valore("SELECT SoggettoID FROM T_Soggetti WHERE Desc='Neri'").toInt());
         // An editor left with Escape chose nothing: the entry selected stays.
         aperture::frmTabSoggetti.Imposta([](qint32) { return 0; });
-        Scegli(3, e.rossi, 0, [&](frmLST& f) {
+        Scegli(ListaSoggetti, e.rossi, 0, [&](frmLST& f) {
             Tasto(f, Qt::Key_F4);
             QCOMPARE(Selezionata(f.lst[3]), "Rossi");
             Tasto(f, Qt::Key_Escape);
@@ -369,8 +371,8 @@ private slots:
             gruppi << id;
             return aperture::SceltaGruppo{id, e.pane};
         });
-        lista.Carica(1, e.spesa);
-        Scegli(1, 0, 0, [&](frmLST& f) {
+        lista.Carica(ListaSottogruppi, e.spesa);
+        Scegli(ListaSottogruppi, 0, 0, [&](frmLST& f) {
             QVERIFY(f.cmdTabelle->isEnabled());
             f.cmdTabelle->click();
             QCOMPARE(Selezionata(f.lst[1]), "Frutta");
@@ -379,7 +381,7 @@ private slots:
         QVERIFY(gruppi.isEmpty());
         e.Scrivi(1, {{"GRUPPOID", e.spesa}});
         e.grd->RigaAttiva(1);
-        Scegli(1, 0, 0, [&](frmLST& f) {
+        Scegli(ListaSottogruppi, 0, 0, [&](frmLST& f) {
             f.cmdTabelle->click();
             QCOMPARE(Selezionata(f.lst[1]), "Pane");
             Tasto(f, Qt::Key_Escape);
@@ -393,8 +395,8 @@ private slots:
             return e.assegno;
         });
         e.Scrivi(1, {{"RISORSAID", e.banca}});
-        lista.Carica(7, e.banca);
-        Scegli(7, e.bonifico, 0, [&](frmLST& f) {
+        lista.Carica(ListaModalita, e.banca);
+        Scegli(ListaModalita, e.bonifico, 0, [&](frmLST& f) {
             f.cmdTabelle->click();
             QCOMPARE(Selezionata(f.lst[7]), "Assegno");
             Tasto(f, Qt::Key_Escape);

@@ -54,7 +54,7 @@ private slots:
     void segnoDiChiusuraERecordsetChiusi() {
         Copione c;
         const QString p = NuovoArchivio();
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         TDatiArchivio& d = DatiArchivio();
         ChiusuraArchivio(false);
         QVERIFY(!d.DbArchivio->IsOpen());
@@ -81,7 +81,7 @@ private slots:
 
     void soloLeFinestreLateraliVisibili() {
         Copione c;
-        QVERIFY(bApriDB(2, NuovoArchivio()));
+        QVERIFY(bApriDB(ModoApertura::Percorso, NuovoArchivio()));
         QPointer<QWidget> agenda = new QWidget;
         agenda->setObjectName("frmStrAgenda");
         agenda->show();
@@ -106,11 +106,11 @@ private slots:
         c.Ora = QDateTime(QDate(2025, 1, 1), QTime(18, 30));
         // Not asked for by the caller: no copy, whatever the settings row says.
         EseguiSu(p, "INSERT INTO CFG (dsc, nVal) VALUES ('COPIAAUTOMATICA', 1)");
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         ChiusuraArchivio(false);
         QVERIFY(!QFileInfo::exists(copie));
         // Asked for: made silently, of the archive as it was closed.
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         ChiusuraArchivio(true);
         QCOMPARE(c.Chiamate().size(), 0);
         QCOMPARE(QDir(copie).entryList(QDir::Files), QStringList{"Casa.zoz"});
@@ -121,7 +121,7 @@ private slots:
         // The settings row at 0: no copy.
         QFile::remove(copie + "Casa.zoz");
         EseguiSu(p, "UPDATE CFG SET nVal=0 WHERE dsc='COPIAAUTOMATICA'");
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         ChiusuraArchivio(true);
         QCOMPARE(QDir(copie).entryList(QDir::Files), QStringList());
     }
@@ -131,7 +131,7 @@ private slots:
         ManArcConfig().db_DirCopie = CartellaProva() + "copie finestra/";
         const QString p = NuovoArchivio();
         EseguiSu(p, "INSERT INTO CFG (dsc, nVal) VALUES ('COPIAAUTOMATICA', 1)");
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         frmMain::Istanza().show();
         QPointer<QWidget> altra = new QWidget;
         altra->setAttribute(Qt::WA_DeleteOnClose);
@@ -145,7 +145,7 @@ private slots:
 
         // The clean mark: the next opening does not compact.
         const qint64 prima = Inode(p);
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(Inode(p), prima);
         ChiusuraArchivio(false);
         QCOMPARE(c.Chiamate().size(), 0);

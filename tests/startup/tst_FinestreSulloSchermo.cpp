@@ -30,6 +30,7 @@
 #include "register/Aperture.h"
 #include "register/RiempiAperture.h"
 #include "register/frmMain.h"
+#include "startup/DatiArchivio.h"
 #include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/aperture.h"
@@ -110,7 +111,7 @@ private slots:
                              [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
                  << DaAprire{"frmMain", [&] {
                                  f.hide();
-                                 f.ModalitaMain(0);
+                                 f.ModalitaMain(ModoPrincipale::PaginaIniziale);
                                  f.show();
                              }};
         QStringList fuori;

@@ -64,7 +64,7 @@ private slots:
     void aggiornamentoA51() {
         Copione c;
         const QString p = Archivio48();
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(DatiArchivio().VersioneDB, short(51));
         QVERIFY(DatiArchivio().DbArchivio->EsisteTabella("T_ImportQZ"));
         QCOMPARE(Colonne("T_Mov").last(), QString("ImportQZ"));
@@ -85,7 +85,7 @@ private slots:
         EseguiSu(p, IstruzioniAggiornamento51()[3]);
         QString rapporto;
         AttendiRapporto(c, rapporto);
-        QVERIFY(!bApriDB(2, p));
+        QVERIFY(!bApriDB(ModoApertura::Percorso, p));
         QVERIFY(rapporto.contains("Procedura: modMain!bApriDB"));
         QVERIFY(!DatiArchivio().DbArchivio->IsOpen());
         QCOMPARE(ValoreDi(p, "SELECT count(*) FROM sqlite_master WHERE name='T_ImportQZ'").toInt(),
@@ -99,7 +99,7 @@ private slots:
         const QString p = NuovoArchivio();
         EseguiSu(p, "UPDATE CFG SET nVal=50 WHERE dsc='DB_VERSION'");
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(!bApriDB(2, p));
+        QVERIFY(!bApriDB(ModoApertura::Percorso, p));
         const Chiamata avviso = c.Ultima("MsgBox");
         QCOMPARE(avviso.Argomenti["testo"].toString(),
                  QString("Archivio  non compatibile con la versione richiesta.\r\n"
@@ -120,12 +120,12 @@ private slots:
         Copione c;
         c.Ora = QDateTime(QDate(2012, 7, 15), QTime(10, 0));
         DatiArchivio().bWinRepos = true;  // kept by every opening
-        QVERIFY(bApriDB(2, NuovoArchivio()));
+        QVERIFY(bApriDB(ModoApertura::Percorso, NuovoArchivio()));
         const TDatiArchivio& d = DatiArchivio();
         QCOMPARE(d.NumDecimali, 2);
         QCOMPARE(d.FormatoNumeri, QString("#,##0.00"));
         QVERIFY(d.StartHP && !d.AutoSaldo && !d.SFONDOGRAFICIBIANCO && d.SfondoExcelDefault);
-        QCOMPARE(d.ModoMain, short(0));
+        QCOMPARE(d.ModoMain, ModoPrincipale::PaginaIniziale);
         QCOMPARE(d.ColonnaOrdine, short(0));
         QCOMPARE(d.IDValutaPrincipale, 1);
         QVERIFY(d.bWinRepos);
@@ -162,12 +162,13 @@ private slots:
                     "(SELECT min(GruppoID) FROM T_Gruppi), i, 0, '*', 0, 'n. ' || i FROM n",
                  {QDate(2012, 3, 10)});
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  QString("Memoria esaurita: superato il limite di 3000 movimenti nello stesso "
                          "mese"));
-        QCOMPARE(DatiArchivio().ModoMain, short(startHP ? 0 : 1));
+        QCOMPARE(DatiArchivio().ModoMain,
+                 startHP ? ModoPrincipale::PaginaIniziale : ModoPrincipale::Registro);
         QCOMPARE(int(NrRigheMese), 3000);
         QCOMPARE(frmMain::Istanza().grd->UltimaRiga(), 3001);
     }
@@ -211,14 +212,14 @@ private slots:
         c.Ora = QDateTime(QDate(2012, 7, 15), QTime(10, 0));
         const QString p = NuovoArchivio();
         EseguiSu(p, "INSERT INTO CFG (dsc, nVal, sVal) VALUES (?,?,?)", {dsc, nVal, sVal});
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         const TDatiArchivio& d = DatiArchivio();
         const QString k = dsc.toLower();
         QString letto;
         if (k == "decimals")
             letto = d.FormatoNumeri;
         else if (k == "starthp")
-            letto = QString("modo %1").arg(d.ModoMain);
+            letto = QString("modo %1").arg(short(d.ModoMain));
         else if (k == "meseapertura")
             letto = QString("%1/%2").arg(MeseCorrente).arg(AnnoCorrente);
         else if (k == "hpriga1")
@@ -256,7 +257,7 @@ private slots:
         if (conteggio.isValid())
             EseguiSu(p, "INSERT INTO CFG (dsc, nVal) VALUES ('TimesDelayRepair', ?)", {conteggio});
         Riorganizzazioni r;
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(r.Viste, riorganizzazioni);
         ChiusuraArchivio(false);
         QCOMPARE(ValoreDi(p, "SELECT Saldo FROM T_Risorse").toDouble(),
@@ -268,7 +269,7 @@ private slots:
         const QString p = NuovoArchivio();
         EseguiSu(p, "INSERT INTO CFG (dsc, nVal) VALUES ('TimesDelayRepair', 3)");
         Riorganizzazioni r;
-        QVERIFY(bApriDB(2, p));
+        QVERIFY(bApriDB(ModoApertura::Percorso, p));
         QCOMPARE(r.Viste, 1);
     }
 
@@ -278,7 +279,7 @@ private slots:
         EseguiSu(p, "UPDATE T_Valute SET principale=0");
         QString rapporto;
         AttendiRapporto(c, rapporto);
-        QVERIFY(!bApriDB(2, p));
+        QVERIFY(!bApriDB(ModoApertura::Percorso, p));
         QVERIFY(rapporto.contains("Codice errore: 94"));
         QVERIFY(rapporto.contains("Procedura: modMain!bApriDB"));
         QVERIFY(!DatiArchivio().DbArchivio->IsOpen());
@@ -290,7 +291,7 @@ private slots:
         Copione c;
         GestioneArchivi g;
         g.Esci();
-        QVERIFY(!bApriDB(0, QString()));
+        QVERIFY(!bApriDB(ModoApertura::Automatica, QString()));
         QCOMPARE(g.Viste, 1);
         QCOMPARE(c.Chiamate().size(), 0);
     }

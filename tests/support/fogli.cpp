@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cmath>
 
+#include "platform/GiornoZero.h"
 #include "platform/jet/jet.h"
 
 namespace zoqtest {
@@ -19,7 +20,7 @@ bool EFormula(const QVariant& v) {
     return v.canConvert<Formula>() && v.userType() == qMetaTypeId<Formula>();
 }
 
-double Seriale(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
+double Seriale(const QDate& d) { return double(kGiornoZero.daysTo(d)); }
 
 QByteArray Xml(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
 

@@ -382,7 +382,7 @@ private slots:
         Modali modali;
         m.Vedi(3, 2005, 0);
         frmMain& principale = frmMain::Istanza();
-        principale.ModalitaMain(0);
+        principale.ModalitaMain(ModoPrincipale::PaginaIniziale);
         QVERIFY(comandi::Disponibile("mnuConfigurazione"));
         QVERIFY(principale.findChild<QAction*>("mnuConfigurazione")->isEnabled());
         QVERIFY(principale.cmdHPOpzioni->isEnabled());

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "archives/modManArc.h"
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
 #include "exchange/frmImportExcel.h"

@@ -35,6 +35,7 @@
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/InterfacciaQt.h"
+#include "register/CollegaLivelli.h"
 #include "register/frmMain.h"
 #include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
@@ -156,6 +157,8 @@ int Figlio(const char* programma, const char* archivio) {
             }
         }
     }).detach();
+    // The layers wired as zoq5's own main() wires them.
+    CollegaLivelli();
     char* argomenti[] = {const_cast<char*>(programma), const_cast<char*>(archivio), nullptr};
     return modMain::Programma(2, argomenti);
 }

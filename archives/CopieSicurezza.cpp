@@ -20,45 +20,58 @@
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
 
-void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice) {
+void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice,
+                    const jet::FileArchivio& file) {
     const TManArcConfig& c = ManArcConfig();
     const QString nome = DividiPercorso(DividiPercorso(percorso, 1), 4);
     if (!QFileInfo(c.db_DirCopie).isDir()) win::NuovaCartellaPrivata(c.db_DirCopie);
     CopiaArchivio(percorso, PercorsoConBarra(c.db_DirCopie) + nome + c.db_BackupExt, bChiedi,
-                  codice);
+                  codice, file);
 }
 
 void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData, bool bChiedi,
-                   const QString& codice) {
+                   const QString& codice, const jet::FileArchivio& fileDato) {
     const QString sorgente = sorgenteData.trimmed();
     const QString destinazione = destinazioneData.trimmed();
     if (sorgente.isEmpty() || destinazione.isEmpty()) return;
+    const jet::FileArchivio file =
+        fileDato.Esiste ? fileDato : jet::FileAlPercorso(sorgente);
+    if (file != jet::FileAlPercorso(sorgente)) {
+        Avviso(TestoArchivioSpostato);
+        return;
+    }
     if (StessoFile(destinazione, sorgente)) {
         Avviso(QStringLiteral("Destinazione uguale all'originale!"));
         return;
     }
     bool avvisato = false;
-    const bool riuscita = frmManArcCopieSicEsegui::Avvia(sorgente, destinazione, &avvisato);
+    const bool riuscita =
+        frmManArcCopieSicEsegui::Avvia(sorgente, destinazione, &avvisato, file);
     if (!riuscita) return;
     if (bChiedi && !avvisato) Avviso(QStringLiteral("Copia di sicurezza eseguita!"));
     frmManArcCopieSicEsegui::Scarica();
-    RegistraDataCopia(sorgente, codice);
+    RegistraDataCopia(sorgente, codice, file);
 }
 
-void RegistraDataCopia(const QString& percorso, const QString& codice) {
+void RegistraDataCopia(const QString& percorso, const QString& codice,
+                       const jet::FileArchivio& file) {
     QCoreApplication::processEvents();
+    // The date belongs to the file copied, never to one put in its place.
+    if (file.Esiste && jet::FileAlPercorso(percorso) != file) return;
     jet::DatabasePtr db;
     try {
         db = jet::OpenDatabase(percorso, false, false,
                                codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice,
                                &SchemaDelProgramma());
-        jet::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("CFG"), jet::dbOpenTable);
-        rs->setIndex(QStringLiteral("1u"));
-        const QDateTime ora = win::Interfaccia::Corrente().Adesso();
-        ScriviConfManArc(rs, QStringLiteral("DataUltimaCopia"),
-                         ora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-                         jet::SerialeDaData(ora.date()));
-        rs->Close();
+        if (!file.Esiste || db->File() == file) {
+            jet::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("CFG"), jet::dbOpenTable);
+            rs->setIndex(QStringLiteral("1u"));
+            const QDateTime ora = win::Interfaccia::Corrente().Adesso();
+            ScriviConfManArc(rs, QStringLiteral("DataUltimaCopia"),
+                             ora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                             jet::SerialeDaData(ora.date()));
+            rs->Close();
+        }
     } catch (...) {
         // A coded archive copied without its code, a read-only file: the
         // copy stands, only its date is not recorded.

@@ -5,15 +5,24 @@
 
 #include <QString>
 
+#include "platform/jet/jet.h"
+
 // The copy of the closed archive into db_DirCopie (created when missing) as
 // its name without extension followed by db_BackupExt. With bChiedi False
 // nothing is asked and success is not announced; failures are.
-void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice);
-// The copy of the archive sorgente into the zip file destinazione.
+void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice,
+                    const jet::FileArchivio& file = {});
+// The copy of the archive sorgente into the zip file destinazione. What is
+// copied, and then dated, is the file the path named when the archive was
+// open (file), else when the copy began: a file another program puts at the
+// path (a sync client's rename) is neither zipped as the user's backup nor
+// dated; the moved archive's message says so, and nothing is written.
 void CopiaArchivio(const QString& sorgente, const QString& destinazione, bool bChiedi,
-                   const QString& codice);
-// Writes DataUltimaCopia into the archive; silently nothing when it cannot.
-void RegistraDataCopia(const QString& percorso, const QString& codice);
+                   const QString& codice, const jet::FileArchivio& file = {});
+// Writes DataUltimaCopia into the archive (only into file, when given);
+// silently nothing when it cannot.
+void RegistraDataCopia(const QString& percorso, const QString& codice,
+                       const jet::FileArchivio& file = {});
 
 // The texts of the zip component's failures, from its result and the errno
 // behind it: writing the backup `destinazione` of the archive `sorgente`

@@ -63,8 +63,8 @@ bool FormatoArchivio(const QByteArray& inizio, qint64 dimensione) {
 mode_t ModoCopia(const QString& sorgente) { return ModoSostituito(sorgente, 0600) | S_IWUSR; }
 
 int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura,
-                          const std::function<bool()>& fermato) {
-    const jet::LetturaCoerente l(archivio);
+                          const std::function<bool()>& fermato, const jet::FileArchivio& atteso) {
+    const jet::LetturaCoerente l(archivio, atteso);
     if (lettura) *lettura = true;
     if (l.ErroreFile()) return l.ErroreFile();
     off_t fatto = 0;
@@ -128,7 +128,8 @@ qint64 SpazioPerCopia(const QString& file) {
 }
 
 CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle,
-                                const std::function<bool()>& fermato) {
+                                const std::function<bool()>& fermato,
+                                const jet::FileArchivio& atteso) {
     CopiaDiLavoro esito;
     esito.Necessari = SpazioPerCopia(archivio);
     bool pieno = false;  // some folder had no room
@@ -152,7 +153,7 @@ CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cart
             continue;
         }
         bool lettura = false;
-        int e = CopiaArchivioCoerente(archivio, copia->fd(), &lettura, fermato);
+        int e = CopiaArchivioCoerente(archivio, copia->fd(), &lettura, fermato, atteso);
         if (!e) e = copia->Chiudi();
         if (!e) {
             esito.File = std::move(copia);
@@ -172,7 +173,7 @@ CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cart
 }
 
 std::unique_ptr<FileSostitutivo> CopiaPrivata(const QString& sorgente, const QString& destinazione,
-                                              mode_t modo) {
+                                              mode_t modo, const jet::FileArchivio& atteso) {
     // Checked before a byte is written: a full disk takes no half copy.
     const qint64 libero = SpazioLibero(Cartella(destinazione));
     if (libero >= 0 && libero < SpazioPerCopia(sorgente)) SollevaErroreFile(ENOSPC, destinazione);
@@ -180,15 +181,16 @@ std::unique_ptr<FileSostitutivo> CopiaPrivata(const QString& sorgente, const QSt
         destinazione, QLatin1Char('.') + QFileInfo(destinazione).fileName() + QLatin1Char('.'));
     if (copia->fd() < 0) SollevaErroreFile(copia->ErroreCreazione(), destinazione);
     bool lettura = false;
-    int errore = CopiaArchivioCoerente(sorgente, copia->fd(), &lettura);
+    int errore = CopiaArchivioCoerente(sorgente, copia->fd(), &lettura, {}, atteso);
     if (errore && lettura) SollevaErroreLetturaFile(errore, sorgente);
     if (!errore) errore = copia->Concludi(modo);
     if (errore) SollevaErroreFile(errore, destinazione);
     return copia;
 }
 
-void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo) {
-    if (const int e = CopiaPrivata(sorgente, destinazione, modo)->Collega())
+void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo,
+                    const jet::FileArchivio& atteso) {
+    if (const int e = CopiaPrivata(sorgente, destinazione, modo, atteso)->Collega())
         SollevaErroreFile(e, destinazione);
 }
 

@@ -14,26 +14,32 @@
 
 #include "platform/ErroriSistema.h"
 #include "platform/FileSostitutivo.h"
+#include "platform/jet/jet.h"
 
 // Copies the archive file to a new file (mode `modo`) as one consistent
 // state of it (CopiaArchivioCoerente; 3045 when that cannot be had); 58 when
 // the name is taken. A folder whose disk has no room for the copy is refused
-// before anything is written (61, the disk full naming the new file).
-void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo);
+// before anything is written (61, the disk full naming the new file). With
+// atteso, only that file is copied (3025 when the path names another).
+void CopiaFileNuovo(const QString& sorgente, const QString& destinazione, mode_t modo,
+                    const jet::FileArchivio& atteso = {});
 // The same copy into a new private file for destinazione, complete and
 // synced, which takes the name only by its Collega (a conversion fills it
 // first); the errors as CopiaFileNuovo's.
 std::unique_ptr<FileSostitutivo> CopiaPrivata(const QString& sorgente, const QString& destinazione,
-                                              mode_t modo);
+                                              mode_t modo, const jet::FileArchivio& atteso = {});
 
 // Copies the archive's file into the open file fd (from its start) as one
 // consistent state of it (jet::LetturaCoerente): another user's commit is
 // waited for, a write of theirs in progress is not copied, and their saves
 // wait for the copy alone. 3045 when no such state can be had. 0, or the
 // errno of the failing read (*lettura true) or write; ECANCELED when
-// `fermato` says so between two steps of 64 MB.
+// `fermato` says so between two steps of 64 MB. With atteso, the file copied
+// is that one: 3025 (jet::err::ArchivioSpostato) when the path no longer
+// names it, before a byte is copied.
 int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura = nullptr,
-                          const std::function<bool()>& fermato = {});
+                          const std::function<bool()>& fermato = {},
+                          const jet::FileArchivio& atteso = {});
 // The free bytes of the disk that holds the folder for this user; -1 when
 // it cannot be told.
 qint64 SpazioLibero(const QString& cartella);
@@ -59,7 +65,8 @@ struct CopiaDiLavoro {
     qint64 Necessari = 0;
 };
 CopiaDiLavoro CopiaDoveCeSpazio(const QString& archivio, const QStringList& cartelle,
-                                const std::function<bool()>& fermato = {});
+                                const std::function<bool()>& fermato = {},
+                                const jet::FileArchivio& atteso = {});
 
 // The mode of a duplicate: the source's, with the owner's write permission
 // added, when the source is a regular file of the user's own; else a new

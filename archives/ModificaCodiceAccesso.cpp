@@ -26,6 +26,9 @@ QString Chiedi(const QString& etichetta, bool* confermato = nullptr) {
 void ModificaCodiceAccesso(jet::DatabasePtr& db, QString& percorso, QString& codice) {
     const QString nome = NomeFile(percorso);
     try {
+        // Nothing is asked about a file another program has moved away or
+        // replaced: the change would be refused at the end.
+        db->VerificaPercorso();
         if (!codice.isEmpty()) {
             const QString attuale =
                 Chiedi(QStringLiteral("Digitare il codice di accesso attualmente in uso per "

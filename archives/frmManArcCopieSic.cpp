@@ -114,9 +114,9 @@ void frmManArcCopieSic::cmdEseguiCopia_Click() {
                 return;
             }
             CopiaArchivio(NomeArchivio, PercorsoConBarra(unita) + nome + c.db_BackupExt, true,
-                          CodiceAccesso);
+                          CodiceAccesso, File);
         } else if (optDirectory->isChecked()) {
-            CopiaSicurezza(NomeArchivio, true, CodiceAccesso);
+            CopiaSicurezza(NomeArchivio, true, CodiceAccesso, File);
         } else if (optManuale->isChecked()) {
             win::DialogoFile d;
             d.Cartella = CartellaSpeciale(5);
@@ -127,7 +127,7 @@ void frmManArcCopieSic::cmdEseguiCopia_Click() {
             d.IndiceFiltro = 2;
             const QString scelto = win::Interfaccia::Corrente().SalvaFile(d);
             if (scelto.trimmed().isEmpty()) return;
-            CopiaArchivio(NomeArchivio, scelto, true, CodiceAccesso);
+            CopiaArchivio(NomeArchivio, scelto, true, CodiceAccesso, File);
         } else {
             return;
         }

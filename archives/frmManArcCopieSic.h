@@ -1,11 +1,12 @@
 #pragma once
 // The backup dialog: where the copy of the archive NomeArchivio goes (the
 // backup folder, the top folder of a mounted volume, or a file chosen by
-// hand). Callers set NomeArchivio and CodiceAccesso, show it modally and
-// unload it; it closes itself after a copy.
+// hand). Callers set NomeArchivio, CodiceAccesso and File, show it modally
+// and unload it; it closes itself after a copy.
 
 #include <QDialog>
 
+#include "platform/jet/jet.h"
 #include "platform/win/IstanzaUnica.h"
 
 class QComboBox;
@@ -21,6 +22,9 @@ public:
 
     QString NomeArchivio;
     QString CodiceAccesso;
+    // The file NomeArchivio named when the caller took it (the open archive,
+    // the manager's selection): only that file is copied (CopiaArchivio).
+    jet::FileArchivio File;
 
     QGroupBox* Frame1;
     QRadioButton *optDirectory, *optDisco, *optManuale;

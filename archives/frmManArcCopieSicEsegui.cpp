@@ -51,10 +51,11 @@ bool frmManArcCopieSicEsegui::Caricata() { return Unica::Caricata(); }
 void frmManArcCopieSicEsegui::Scarica() { Unica::Scarica(win::Eliminazione::Differita); }
 
 bool frmManArcCopieSicEsegui::Avvia(const QString& sorgente, const QString& destinazione,
-                                    bool* avvisato) {
+                                    bool* avvisato, const jet::FileArchivio& file) {
     frmManArcCopieSicEsegui& f = Istanza();
     f.sorgente_ = sorgente;
     f.destinazione_ = destinazione;
+    f.file_ = file;
     // Both paths before the window takes its size from them.
     MostraPercorso(f.lblSource, sorgente);
     MostraPercorso(f.lblDest, destinazione);
@@ -199,6 +200,7 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
     annullaLavoro_ = [stato] { return stato->zip.Annulla(); };
     {
         const QString sorgente = sorgente_, destinazione = destinazione_;
+        const jet::FileArchivio file = file_;
         const QString voce = DividiPercorso(DividiPercorso(sorgente_, 1), 4);
         const QString temporanea = win::CartellaTemporanea();
         lavoro_ = std::make_unique<win::LavoroSeparato>([=] {
@@ -219,7 +221,7 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
                     sorgente,
                     {QFileInfo(sorgente).absolutePath(), QFileInfo(destinazione).absolutePath(),
                      temporanea},
-                    [&stato] { return stato->zip.Annullata(); });
+                    [&stato] { return stato->zip.Annullata(); }, file);
                 stato->senzaSpazio = copia.SenzaSpazio;
                 stato->necessari = copia.Necessari;
                 stato->errore = copia.Errore;

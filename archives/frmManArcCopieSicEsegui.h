@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/jet/jet.h"
 #include "platform/win/IstanzaUnica.h"
 
 class QLabel;
@@ -30,9 +31,11 @@ public:
 
     // Writes the backup file of the archive sorgente at destinazione; True
     // when it was written. *avvisato: the user was told already how it went
-    // (the copy is in place, its folder's sync failed).
+    // (the copy is in place, its folder's sync failed). With file, only that
+    // file is copied: one another program put at sorgente meanwhile is
+    // refused with the moved archive's message, nothing written.
     static bool Avvia(const QString& sorgente, const QString& destinazione,
-                      bool* avvisato = nullptr);
+                      bool* avvisato = nullptr, const jet::FileArchivio& file = {});
 
     QLabel* lblSource;
     QLabel* lblDest;
@@ -58,6 +61,7 @@ private:
     QString TestoSenzaSpazio(qint64 necessari, const QString& temporanea) const;
 
     QString sorgente_, destinazione_;
+    jet::FileArchivio file_;
     bool riuscita_ = false;
     bool avvisato_ = false;
     bool inCorso_ = false;

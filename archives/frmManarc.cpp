@@ -36,6 +36,7 @@
 #include "archives/frmManArcSceltaDir.h"
 #include "platform/FileRegolare.h"
 #include "platform/FileSostitutivo.h"
+#include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/ScalaCarattere.h"
@@ -381,12 +382,14 @@ void frmManarc::cmdDuplica_Click() {
     if (VuotaLista()) return;
     try {
         const QString sorgente = Selezionato();
+        const jet::FileArchivio file = jet::FileAlPercorso(sorgente);
         const QString nome =
             ChiediNomeArchivio(Cartella(), QStringLiteral("Nome del nuovo archivio "), QString(),
                                ManArcConfig().db_Ext);
         if (nome.isEmpty()) return;
-        // Copied in one consistent state while others may use it.
-        CopiaFileNuovo(sorgente, Cartella() + nome, ModoCopia(sorgente));
+        // Copied in one consistent state while others may use it; the file
+        // chosen, not one another program put in its place meanwhile.
+        CopiaFileNuovo(sorgente, Cartella() + nome, ModoCopia(sorgente), file);
         RicaricaFiles();
         SelezionaFile(nome);
     } catch (const Errore& e) {
@@ -405,10 +408,14 @@ void frmManarc::cmdRinominare_Click() {
         const QString voce = lstFile->currentItem()->text();
         const QString percorso = Selezionato();
         if (!bArchivioLibero(percorso)) return;
+        const jet::FileArchivio file = jet::FileAlPercorso(percorso);
         const QString nome =
             ChiediNomeArchivio(Cartella(), QStringLiteral("Nuovo nome arc. ") + voce,
                                DividiPercorso(voce, 4), ManArcConfig().db_Ext);
         if (nome.isEmpty()) return;
+        // The file chosen: one another program put in its place while the
+        // name was asked stays as it is.
+        jet::VerificaPercorso(percorso, file);
         RinominaArchivio(percorso, Cartella() + nome);
         RicaricaFiles();
     } catch (...) {
@@ -422,10 +429,12 @@ void frmManarc::cmdEliminare_Click() {
         const QString voce = lstFile->currentItem()->text();
         const QString percorso = Selezionato();
         if (!bArchivioLibero(percorso)) return;
+        const jet::FileArchivio file = jet::FileAlPercorso(percorso);
         if (Messaggio(QStringLiteral("Sei veramente sicuro di volere eliminare l'archivio ") +
                           voce + QStringLiteral(" con tutti i dati in esso contenuti?"),
                       TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
+        jet::VerificaPercorso(percorso, file);
         EliminaArchivio(percorso);
         RicaricaFiles();
     } catch (...) {
@@ -462,6 +471,7 @@ void frmManarc::cmdEseguiCopie_Click() {
     frmManArcCopieSic& f = frmManArcCopieSic::Istanza(this);
     f.NomeArchivio = Selezionato();
     f.CodiceAccesso.clear();
+    f.File = jet::FileAlPercorso(f.NomeArchivio);
     f.exec();
     frmManArcCopieSic::Scarica();
     fileName_.clear();

@@ -49,14 +49,19 @@ QList<QPointer<QWidget>> NascondiArchivio() {
 
 // Opens the kept archive again with its code; ends the program when it
 // cannot. An archive no longer there under its name (deleted or renamed in
-// the archive manager) sends the opening to the manager again: meanwhile
+// the archive manager, moved away by another program), or whose name now
+// holds another file than the one closed (another program's, put there by
+// a rename over it), sends the opening to the manager again: meanwhile
 // nothing of it stays on screen, and the windows come back showing the
 // archive chosen there.
-void RiapriPrecedente(const QString& percorso, const QString& codice) {
+void RiapriPrecedente(const QString& percorso, const QString& codice,
+                      const jet::FileArchivio& file) {
     DatiArchivio().CodiceAccesso = codice;
     QList<QPointer<QWidget>> nascoste;
-    if (!QFileInfo(percorso).isFile()) nascoste = NascondiArchivio();
-    if (!bApriDB(ModoApertura::Percorso, percorso)) {
+    const bool altrove = !QFileInfo(percorso).isFile() ||
+                         (file.Esiste && jet::FileAlPercorso(percorso) != file);
+    if (altrove) nascoste = NascondiArchivio();
+    if (!bApriDB(altrove ? ModoApertura::Gestione : ModoApertura::Percorso, percorso)) {
         FineImmediata();
         return;
     }
@@ -72,26 +77,35 @@ void mnuFileApri_Click() {
         TDatiArchivio& d = DatiArchivio();
         const QString percorso = d.NomeArchivio;
         const QString codice = d.CodiceAccesso;
+        const jet::FileArchivio file = d.DbArchivio ? d.DbArchivio->File() : jet::FileArchivio();
         ChiusuraArchivio(true);
         d.CodiceAccesso.clear();
-        if (!bApriDB(ModoApertura::Gestione, QString())) RiapriPrecedente(percorso, codice);
+        if (!bApriDB(ModoApertura::Gestione, QString())) RiapriPrecedente(percorso, codice, file);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileApri_Click"));
     }
 }
 
 void mnuFileCopieSicurezza_Click() {
-    QString percorso;
+    QString percorso, codice;
+    jet::FileArchivio file;
     bool chiuso = false;
     try {
         if (!CommitRiga()) return;
         TDatiArchivio& d = DatiArchivio();
         percorso = d.NomeArchivio;
+        codice = d.CodiceAccesso;
+        // What is copied and opened again is the file open now: when another
+        // program has put its own at the path (a sync client's rename) or
+        // taken it away, nothing is closed, copied or reopened.
+        if (d.DbArchivio) file = d.DbArchivio->File();
+        jet::VerificaPercorso(percorso, file);
         ChiusuraArchivio(false);
         chiuso = true;
         frmManArcCopieSic& f = frmManArcCopieSic::Istanza(&F());
         f.NomeArchivio = percorso;
-        f.CodiceAccesso = d.CodiceAccesso;
+        f.CodiceAccesso = codice;
+        f.File = file;
         f.exec();
         frmManArcCopieSic::Scarica();
     } catch (...) {
@@ -103,7 +117,7 @@ void mnuFileCopieSicurezza_Click() {
     if (!chiuso) return;
     F().show();
     QCoreApplication::processEvents();
-    if (!bApriDB(ModoApertura::Percorso, percorso)) FineImmediata();
+    RiapriPrecedente(percorso, codice, file);
 }
 
 void mnuFileCodiceAccesso_Click() {
@@ -137,6 +151,7 @@ void mnuImportaKTV4_Click() {
         TDatiArchivio& d = DatiArchivio();
         const QString percorso = d.NomeArchivio;
         const QString codice = d.CodiceAccesso;
+        const jet::FileArchivio file = d.DbArchivio ? d.DbArchivio->File() : jet::FileArchivio();
         ChiusuraArchivio(true);
         d.CodiceAccesso.clear();
         QString creato;
@@ -149,7 +164,7 @@ void mnuImportaKTV4_Click() {
             AvviaRiorganizzazione(false);
             return;
         }
-        RiapriPrecedente(percorso, codice);
+        RiapriPrecedente(percorso, codice, file);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuImportaKTV4_Click"));
     }

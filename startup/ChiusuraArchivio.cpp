@@ -7,6 +7,7 @@
 #include "archives/CopieSicurezza.h"
 #include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
 #include "startup/modMain.h"
 #include "startup/modUtilKTV.h"
 
@@ -41,16 +42,24 @@ void ChiusuraArchivio(bool copiaAutomatica) {
     if (copiaAutomatica && !ConfReadNum(QStringLiteral("COPIAAUTOMATICA"), copia)) copia = 0;
 
     if (!d.rsCFG) jet::Solleva(jet::err::OggettoChiuso);
-    // An archive that another user still has open is not closed yet: the
-    // mark stays "NO" for the last one to close, so that a stop of theirs
-    // is still seen by the next opening.
-    if (!d.DbArchivio || d.DbArchivio->UtenteUnico())
+    // The file at the archive's path, which the automatic copy reads, must
+    // be the one open: what another program moved away or put there gets
+    // nothing of this close.
+    const jet::FileArchivio file = d.DbArchivio ? d.DbArchivio->File() : jet::FileArchivio();
+    const bool spostato = file.Esiste && jet::FileAlPercorso(d.NomeArchivio) != file;
+    if (spostato) {
+        Avviso(TestoArchivioSpostato);
+    } else if (!d.DbArchivio || d.DbArchivio->UtenteUnico()) {
+        // An archive that another user still has open is not closed yet:
+        // the mark stays "NO" for the last one to close, so that a stop of
+        // theirs is still seen by the next opening.
         ConfWriteManArc(d.rsCFG, QStringLiteral("ChiusuraEseguita"), QStringLiteral("OK"), 0);
+    }
 
     // Closes the database and with it every recordset of DatiArchivio: until
     // the next opening they raise an error when used.
     if (d.DbArchivio) d.DbArchivio->Close();
 
     // The automatic backup copy, of the archive as it now lies on disk.
-    if (copia != 0) CopiaSicurezza(d.NomeArchivio, false, d.CodiceAccesso);
+    if (copia != 0 && !spostato) CopiaSicurezza(d.NomeArchivio, false, d.CodiceAccesso, file);
 }

@@ -136,10 +136,23 @@ bool BloccoUnico(const BloccoPtr& blocco) {
     return it->esclusivo || !AltriBloccano(it->fd, true);
 }
 
+FileArchivio FileAlPercorso(const QString& percorso) {
+    Chiave k{};
+    if (!ChiaveDi(percorso, &k)) return {};
+    return FileArchivio{quint64(k.dev), quint64(k.ino), true};
+}
+
+FileArchivio FileBloccato(const BloccoPtr& blocco) {
+    if (!blocco) return {};
+    return FileArchivio{quint64(blocco->k_.dev), quint64(blocco->k_.ino), true};
+}
+
 bool FileNelPercorso(const BloccoPtr& blocco, const QString& percorso) {
-    if (!blocco) return true;
-    Chiave ora{};
-    return ChiaveDi(percorso, &ora) && ora == blocco->k_;
+    return !blocco || FileAlPercorso(percorso) == FileBloccato(blocco);
+}
+
+void VerificaPercorso(const QString& percorso, const FileArchivio& file) {
+    if (file.Esiste && FileAlPercorso(percorso) != file) Solleva(err::ArchivioSpostato);
 }
 
 DescrittoreFile::DescrittoreFile(const QString& percorso) {

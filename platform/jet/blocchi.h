@@ -32,6 +32,9 @@ bool BloccoUnico(const BloccoPtr& blocco);
 // Whether the path still names the file this lock was taken on (false when
 // it names nothing or another file). True without a lock: nothing to tell.
 bool FileNelPercorso(const BloccoPtr& blocco, const QString& percorso);
+// The file this lock was taken on; none without a lock.
+struct FileArchivio;
+FileArchivio FileBloccato(const BloccoPtr& blocco);
 
 // The first n bytes of the file and its size, without closing a descriptor
 // that a connection of ours relies on. False when the file cannot be read

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "platform/FileSostitutivo.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -24,6 +25,10 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     if (conn_->cifrato ? v != conn_->codice : !v.isEmpty()) Solleva(err::CodiceErrato);
     if (conn_->livelloTransazione > 0)
         Solleva(err::ErroreRiservato, QStringLiteral("transazione in corso"));
+    // The file at the path must be the one held: another program's file
+    // put there (a sync client's rename) is never replaced by a copy of
+    // ours, and a file moved away leaves nothing new under its old name.
+    conn_->verificaPercorso();
     conn_->liberaIstruzioni();
     if (!conn_->cifrato && n.isEmpty()) return;
     // A copy beside the file, keyed anew, takes its place once complete: a
@@ -34,6 +39,13 @@ void Database::NewPassword(const QString& vecchio, const QString& nuovo) {
     // next start (ArchivioDelCodiceNonCambiato).
     const QString temp = FileTemporaneoAccanto(conn_->percorso, kCambioCodice);
     Esporta(*conn_, temp, n);
+    // Asked again once the copy is made: the copy takes a while.
+    try {
+        conn_->verificaPercorso();
+    } catch (...) {
+        RimuoviNominato(temp);
+        throw;
+    }
     const QString percorso = conn_->percorso;
     sqlite3_close_v2(conn_->db);
     conn_->db = nullptr;

@@ -103,7 +103,7 @@ void Connessione::verifica() const {
 }
 
 void Connessione::verificaPercorso() const {
-    if (!solaLettura && !FileNelPercorso(blocco, percorso)) Solleva(err::ArchivioSpostato);
+    if (!solaLettura) VerificaPercorso(percorso, FileBloccato(blocco));
 }
 
 void Connessione::verificaNonPersa() const {

@@ -269,6 +269,8 @@ bool Database::UtenteUnico() const {
 }
 bool Database::SolaLettura() const { return conn_->solaLettura; }
 bool Database::Cifrato() const { return conn_->cifrato; }
+FileArchivio Database::File() const { return FileBloccato(conn_->blocco); }
+void Database::VerificaPercorso() const { conn_->verificaPercorso(); }
 
 RecordsetPtr Database::OpenRecordset(const QString& sorgente, int tipo,
                                      const QVariantList& valori) {

@@ -310,6 +310,22 @@ private:
 class TableDef;
 class QueryDef;
 
+// The file a path names, links followed: its device and inode. Another
+// file put under the same name (a sync client's rename over it, a copy put
+// back) is another file, whatever its bytes; Esiste is false when the path
+// names nothing.
+struct FileArchivio {
+    quint64 Dispositivo = 0;
+    quint64 Inode = 0;
+    bool Esiste = false;
+    friend bool operator==(const FileArchivio&, const FileArchivio&) = default;
+};
+FileArchivio FileAlPercorso(const QString& percorso);
+// 3025 (err::ArchivioSpostato) when the path no longer names that file:
+// another program moved, renamed or deleted it, or put another in its
+// place. Nothing to tell for a file that was never found.
+void VerificaPercorso(const QString& percorso, const FileArchivio& file);
+
 class Database {
 public:
     ~Database();
@@ -327,6 +343,14 @@ public:
     // Opened under an access code (the file is encrypted). Ask this rather
     // than read the file: its own descriptor stays the connection's.
     bool Cifrato() const;
+    // The file the archive holds open, the one its opening locked (a change
+    // of code then holds the new one). What copies, replaces or reopens the
+    // archive by its path asks first that the path still names it
+    // (VerificaPercorso).
+    FileArchivio File() const;
+    // 3025 when the archive's own path no longer names File(): the check
+    // that every write makes before it begins.
+    void VerificaPercorso() const;
 
     // A table name gives a table recordset (dbOpenTable) or a dynaset over
     // the table; a query name or SQL text gives a dynaset or a snapshot.
@@ -367,7 +391,11 @@ public:
     void CreateQueryDef(const QString& nome, const QString& sql);
     void DeleteQueryDef(const QString& nome);
 
-    // Changes the access code: "" removes it, from "" adds it.
+    // Changes the access code: "" removes it, from "" adds it. The archive
+    // is copied under the new code beside the file it holds and the copy put
+    // in that file's place; 3025 when the path
+    // no longer names that file, before the copy and again before it takes
+    // the path: nothing is written there then.
     void NewPassword(const QString& vecchio, const QString& nuovo);
 
     void Close();
@@ -596,10 +624,12 @@ class DescrittoreFile;
 // (AttesaBlocchi); a journal left by a writer that died is rolled back
 // first. 3045 when another user of ours holds the archive exclusively, when
 // no consistent state came within the wait, or when such a journal cannot
-// be rolled back. Keep it only for the copy.
+// be rolled back. Keep it only for the copy. With atteso, the file held
+// must be that one: 3025 (err::ArchivioSpostato) when the path names
+// another, or none.
 class LetturaCoerente {
 public:
-    explicit LetturaCoerente(const QString& archivio);
+    explicit LetturaCoerente(const QString& archivio, const FileArchivio& atteso = {});
     ~LetturaCoerente();
     LetturaCoerente(const LetturaCoerente&) = delete;
     LetturaCoerente& operator=(const LetturaCoerente&) = delete;

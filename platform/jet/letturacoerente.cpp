@@ -24,7 +24,7 @@ bool StessoFileDelPercorso(int fd, const QString& percorso) {
 
 }  // namespace
 
-LetturaCoerente::LetturaCoerente(const QString& archivio) {
+LetturaCoerente::LetturaCoerente(const QString& archivio, const FileArchivio& atteso) {
     const QString percorso = QFileInfo(archivio).absoluteFilePath();
     // An exclusive user holds the file for as long as it has it open: no
     // wait would help.
@@ -34,6 +34,7 @@ LetturaCoerente::LetturaCoerente(const QString& archivio) {
         auto d = std::make_unique<DescrittoreFile>(percorso);
         if (d->fd() < 0) {
             errore_ = d->erroreApertura();
+            if (atteso.Esiste && errore_ == ENOENT) Solleva(err::ArchivioSpostato, archivio);
             return;
         }
         struct stat st {};
@@ -45,6 +46,11 @@ LetturaCoerente::LetturaCoerente(const QString& archivio) {
             errore_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return;
         }
+        // Another program's file put in the archive's place is not copied
+        // as the archive.
+        if (atteso.Esiste &&
+            FileArchivio{quint64(st.st_dev), quint64(st.st_ino), true} != atteso)
+            Solleva(err::ArchivioSpostato, archivio);
         if (!PrendiLetturaMotore(d->fd())) {
             // A writer commits, or holds the file: the wait of a statement.
             if (!AttendiBlocco(volte++)) Solleva(err::FileBloccato, archivio);

@@ -24,6 +24,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/FileSostitutivo.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -349,9 +350,19 @@ QString PerditaAccettata(const QVector<RighePerdute>& perdite, const ConfermaPer
 }
 
 // The new file temp in the archive's place while the repair still holds the
-// old one, which is first kept under conservato when a name is given.
-void Sostituisci(FineRiparazione& fine, const QString& temp, const QString& percorso,
+// old one, which is first kept under conservato when a name is given. Only
+// while the path still names the file held: one another program put there
+// meanwhile (a sync client's rename) stays as it is, and a file moved away
+// leaves nothing new under its old name (3025, temp removed).
+void Sostituisci(FineRiparazione& fine, const Connessione& c, const QString& temp,
                  const QString& conservato) {
+    const QString& percorso = c.percorso;
+    try {
+        c.verificaPercorso();
+    } catch (...) {
+        RimuoviNominato(temp);
+        throw;
+    }
     fine.TogliGiornale();
     if (!conservato.isEmpty()) {
         try {
@@ -476,7 +487,7 @@ void RepairDatabase(const QString& nome, const QString& connect, const Avanzamen
     const QString conservato = perdite.isEmpty()
                                    ? QString()
                                    : PerditaAccettata(perdite, conferma, c->percorso, true, temp);
-    Sostituisci(fine, temp, c->percorso, conservato);
+    Sostituisci(fine, *c, temp, conservato);
 }
 
 bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
@@ -511,7 +522,7 @@ bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
             Solleva(err::Danneggiato, nome);
         }
     }
-    Sostituisci(fine, temp, c->percorso, conservato);
+    Sostituisci(fine, *c, temp, conservato);
     return true;
 }
 
@@ -577,7 +588,7 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
         // place while our exclusive lock still holds the old file: nobody
         // can have opened it meanwhile, and whoever opens the path from now
         // on finds the copy.
-        if (alPosto && !erroreCopia) Sostituisci(fine, temp, c->percorso, conservato);
+        if (alPosto && !erroreCopia) Sostituisci(fine, *c, temp, conservato);
     }
     if (erroreCopia) std::rethrow_exception(erroreCopia);
     if (!alPosto) SostituisciConCopia(temp, destinazione);

@@ -2,6 +2,7 @@
 // temporary folder, a progress window while it works, the archive untouched
 // when it fails.
 #include <signal.h>
+#include <stdio.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "archives/frmManArcRecupero.h"
 #include "platform/jet/jet.h"
 #include "startup/FileCartelle.h"
+#include "startup/modGenerale.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
@@ -516,6 +518,38 @@ private slots:
                      kLasciatoComEra);
         QCOMPARE(Contenuto(p), b);
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
+    }
+
+    // A sync client renames its own archive over the path while the repair
+    // works on the archive: the repaired copy does not take that file's
+    // place. The moved archive's message is told; the other file, and the
+    // folder, stay as the other program left them.
+    void sostituitoDuranteLaRiparazione_data() {
+        QTest::addColumn<bool>("danneggiato");
+        QTest::newRow("integro, compresso") << false;
+        QTest::newRow("danneggiato, rifatto dalle tabelle") << true;
+    }
+    void sostituitoDuranteLaRiparazione() {
+        QFETCH(bool, danneggiato);
+        Copione c;
+        const QString p = ArchivioPieno(QString());
+        if (danneggiato) ListaLiberaFuoriDalFile(p);
+        const QString cartella = QFileInfo(p).absolutePath();
+        const QString altro = cartella + "/.sincronizzato.zoq";
+        QVERIFY(QFile::copy(CartellaProgramma() + "master.db", altro));
+        EseguiSu(altro, "INSERT INTO T_Soggetti (Desc) VALUES ('Altrui')");
+        const QByteArray altrui = Contenuto(altro);
+        bool rinominato = false;
+        AllaComparsa sincronizzazione([&] {
+            rinominato = ::rename(QFile::encodeName(altro), QFile::encodeName(p)) == 0;
+        });
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Ripara(p, QString(), false);
+        QVERIFY(rinominato);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioSpostato);
+        QCOMPARE(Contenuto(p), altrui);
+        QCOMPARE(Voci(cartella), QStringList{"Casa.zoq"});
     }
 
     void nessunAltroScriveNelFrattempo() {

@@ -10,6 +10,7 @@
 #include "archives/bManArc.h"
 #include "platform/jet/jet.h"
 #include "startup/DatiArchivio.h"
+#include "startup/modGenerale.h"
 #include "startup/modUtilKTV.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
@@ -39,6 +40,13 @@ QStringList Testi(const Copione& c) {
     QStringList r;
     for (const auto& m : c.Chiamate("MsgBox")) r << m.Argomenti["testo"].toString();
     return r;
+}
+
+// The files of a folder but the journals an exclusive connection leaves
+// beside its archive, cleared.
+QStringList SenzaGiornali(QStringList file) {
+    file.removeIf([](const QString& n) { return n.endsWith("-journal"); });
+    return file;
 }
 
 int Modo(const QString& p) {
@@ -336,6 +344,67 @@ private slots:
         QCOMPARE(ValoreDi(p, "SELECT count(*) FROM T_Mov", nuovo).toInt(), 2000);
         QCOMPARE(ValoreDi(p, "PRAGMA integrity_check", nuovo).toString(), "ok");
         QCOMPARE(InChiaro(p), nuovo.isEmpty());
+    }
+
+    // Another program has renamed its own archive over the path (as a sync
+    // client does), moved the archive to another folder or deleted it: no
+    // code is asked, the moved archive's message is told, and nothing is
+    // written at the path. Put back, the code changes.
+    void archivioSpostato_data() {
+        QTest::addColumn<QString>("come");
+        QTest::newRow("un altro file rinominato sopra") << "sopra";
+        QTest::newRow("spostato in un'altra cartella") << "spostato";
+        QTest::newRow("eliminato") << "eliminato";
+    }
+    void archivioSpostato() {
+        QFETCH(QString, come);
+        const QString p = ArchivioCon("Casa.zoq");
+        const QString cartella = QFileInfo(p).absolutePath();
+        const QString altrove = NuovaCartella() + "Casa.zoq";
+        const QString altro = cartella + "/.sincronizzato.zoq";
+        QVERIFY(QFile::copy(CartellaProgramma() + "master.db", altro));
+        EseguiSu(altro, "INSERT INTO T_Soggetti (Desc) VALUES ('Altrui')");
+        const QByteArray altrui = Contenuto(altro);
+        ArchivioAperto a(p);
+        TDatiArchivio& d = DatiArchivio();
+        a.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Mio')");
+        if (come == "sopra") QVERIFY(QFile::rename(p, altrove) && QFile::rename(altro, p));
+        if (come == "spostato") QVERIFY(QFile::rename(p, altrove));
+        if (come == "eliminato") QVERIFY(QFile::remove(p));
+        Copione c;
+        Finestre f;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Modifica();
+        QCOMPARE(Testi(c), QStringList{TestoArchivioSpostato});
+        QCOMPARE(f.Nomi(), QStringList());
+        QCOMPARE(d.CodiceAccesso, QString());
+        const QStringList rimasti = SenzaGiornali(FileDi(cartella));
+        if (come == "sopra") {
+            QCOMPARE(rimasti, QStringList{"Casa.zoq"});
+            QCOMPARE(Contenuto(p), altrui);
+        } else {
+            QCOMPARE(rimasti, QStringList{".sincronizzato.zoq"});
+        }
+        // The layer refuses the same, should a caller not ask first.
+        long numero = 0;
+        try {
+            a.db().NewPassword("", "ABC");
+        } catch (const Errore& e) {
+            numero = e.Number;
+        }
+        QCOMPARE(numero, jet::err::ArchivioSpostato);
+        if (come == "eliminato") return;
+
+        // Back under its name, the archive takes its code.
+        if (come == "sopra") QVERIFY(QFile::remove(p));
+        QVERIFY(QFile::rename(altrove, p));
+        c.Rispondi("MsgBox", win::Pulsante::Si);
+        f.Codice("abc");
+        f.Codice("abc");
+        Modifica();
+        QCOMPARE(d.CodiceAccesso, QString("ABC"));
+        QVERIFY(!InChiaro(p));
+        QCOMPARE(a.Valore("SELECT count(*) FROM T_Soggetti WHERE Desc='Mio'").toInt(), 1);
     }
 
     void codiceConApiciAllApertura() {

@@ -131,7 +131,11 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
             Solleva(err::AccessoNegato, nome);
     }
     auto c = std::make_shared<Connessione>();
-    c->percorso = fi.absoluteFilePath();
+    // A link is followed once, here: the file it names is the archive, the
+    // one a compaction or a change of code replaces (the link stays), with
+    // the engine's journal beside it.
+    c->percorso = fi.isSymLink() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+    if (c->percorso.isEmpty()) Solleva(err::FileNonTrovato, nome);
     // The lock first: its descriptor also serves to read the header.
     c->blocco = BloccaFile(c->percorso, esclusivo);
     QByteArray inizio;

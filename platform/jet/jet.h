@@ -393,7 +393,7 @@ public:
 
     // Changes the access code: "" removes it, from "" adds it. The archive
     // is copied under the new code beside the file it holds and the copy put
-    // in that file's place; 3025 when the path
+    // in that file's place (a link to it stays a link); 3025 when the path
     // no longer names that file, before the copy and again before it takes
     // the path: nothing is written there then.
     void NewPassword(const QString& vecchio, const QString& nuovo);

@@ -529,8 +529,13 @@ bool RicostruisciDalleProprie(const QString& nome, const QString& connect,
 void RiparaECompatta(const QString& nome, const QString& destinazione, const QString& connect,
                      const Avanzamento& avanzamento, const ConfermaPerdita& conferma,
                      const SchemaArchivi* schema) {
-    const bool alPosto =
-        QFileInfo(destinazione).absoluteFilePath() == QFileInfo(nome).absoluteFilePath();
+    // Links followed: a link to the archive is the archive.
+    const auto reale = [](const QString& p) {
+        const QFileInfo fi(p);
+        const QString r = fi.canonicalFilePath();
+        return r.isEmpty() ? fi.absoluteFilePath() : r;
+    };
+    const bool alPosto = reale(destinazione) == reale(nome);
     if (!alPosto) VerificaNuovoFile(destinazione);
     std::exception_ptr erroreCopia;
     QString temp;
@@ -539,7 +544,9 @@ void RiparaECompatta(const QString& nome, const QString& destinazione, const QSt
         std::shared_ptr<Connessione> c = ApriDaRiparare(nome, connect, true, schema);
         FineRiparazione fine(c);
         const QByteArray codice = c->cifrato ? c->codice : QByteArray();
-        temp = FileTemporaneoAccanto(destinazione);
+        // In place, beside the file the connection holds (a link's own
+        // folder may be on another disk).
+        temp = FileTemporaneoAccanto(alPosto ? c->percorso : destinazione);
         bool strutturaIntegra = false, integro = false;
         {
             const double pagine = double(ValorePragma(*c, "PRAGMA page_count"));

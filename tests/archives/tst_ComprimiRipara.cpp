@@ -552,6 +552,39 @@ private slots:
         QCOMPARE(Voci(cartella), QStringList{"Casa.zoq"});
     }
 
+    // An archive reached through a link to a file on another disk: the
+    // file the link names is repaired and compacted in its own folder, the
+    // link stays a link, a coded archive stays coded, and nothing is left
+    // beside either.
+    void archivioDietroUnCollegamento_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("senza codice") << QString();
+        QTest::newRow("con codice") << QString("ABC");
+    }
+    void archivioDietroUnCollegamento() {
+        QFETCH(QString, codice);
+        DiscoPieno disco(16 << 20);
+        ZOQ_RICHIEDI_DISCO(disco);
+        Copione c;
+        const QString vero = disco.Cartella() + "Vero.zoq";
+        QVERIFY(QFile::copy(ArchivioPieno(codice), vero));
+        EseguiSu(vero, "DELETE FROM T_Mov WHERE MovID > 500", codice);
+        const qint64 prima = QFileInfo(vero).size();
+        const QString collegamento = NuovaCartella() + "Casa.zoq";
+        QVERIFY(QFile::link(vero, collegamento));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        Ripara(collegamento, Connect(codice), false);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString("Riparazione e compressione dell'archivio terminata!"));
+        QVERIFY(QFileInfo(collegamento).isSymLink());
+        QCOMPARE(QFileInfo(collegamento).symLinkTarget(), vero);
+        QVERIFY(QFileInfo(vero).size() < prima);
+        QCOMPARE(InChiaro(vero), codice.isEmpty());
+        QCOMPARE(ValoreDi(collegamento, "SELECT count(*) FROM T_Mov", codice).toInt(), 500);
+        QCOMPARE(Voci(disco.Cartella()), QStringList{"Vero.zoq"});
+        QCOMPARE(Voci(QFileInfo(collegamento).absolutePath()), QStringList{"Casa.zoq"});
+    }
+
     void nessunAltroScriveNelFrattempo() {
         // While the archive is checked and copied, another program's write
         // is refused. Afterwards it can write.

@@ -407,6 +407,49 @@ private slots:
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Soggetti WHERE Desc='Mio'").toInt(), 1);
     }
 
+    // An archive reached through a link to a file on another disk: the
+    // file the link names takes the code, the link stays a link, and no
+    // plain copy is left anywhere; removing the code works the same way.
+    void archivioDietroUnCollegamento() {
+        DiscoPieno disco(8 << 20);
+        ZOQ_RICHIEDI_DISCO(disco);
+        const QString vero = disco.Cartella() + "Vero.zoq";
+        QVERIFY(QFile::copy(ArchivioCon("Vero.zoq"), vero));
+        const QString collegamento = NuovaCartella() + "Casa.zoq";
+        QVERIFY(QFile::link(vero, collegamento));
+        {
+            ArchivioAperto a(collegamento);
+            TDatiArchivio& d = DatiArchivio();
+            a.db().Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Protetto')");
+            Copione c;
+            Finestre f;
+            c.Rispondi("MsgBox", win::Pulsante::Si);
+            f.Codice("abc");
+            f.Codice("abc");
+            Modifica();
+            QCOMPARE(d.CodiceAccesso, QString("ABC"));
+            QCOMPARE(f.Viste()[0].Testi["lblDesc"].toString(),
+                     QString("Digitare il nuovo codice d'accesso dell'archivio Casa.zoq"));
+        }
+        QVERIFY(QFileInfo(collegamento).isSymLink());
+        QCOMPARE(QFileInfo(collegamento).symLinkTarget(), vero);
+        QVERIFY(!InChiaro(vero));
+        QCOMPARE(SenzaGiornali(FileDi(QFileInfo(vero).absolutePath())), QStringList{"Vero.zoq"});
+        QCOMPARE(FileDi(QFileInfo(collegamento).absolutePath()), QStringList{"Casa.zoq"});
+        QCOMPARE(
+            ValoreDi(collegamento, "SELECT count(*) FROM T_Soggetti WHERE Desc='Protetto'", "ABC")
+                .toInt(),
+            1);
+
+        // And the code removed: the same file in clear, behind the same link.
+        jet::DatabasePtr db = jet::OpenDatabase(collegamento, true, false, ";pwd=ABC");
+        db->NewPassword("ABC", "");
+        db->Close();
+        QCOMPARE(QFileInfo(collegamento).symLinkTarget(), vero);
+        QVERIFY(InChiaro(vero));
+        QCOMPARE(SenzaGiornali(FileDi(QFileInfo(vero).absolutePath())), QStringList{"Vero.zoq"});
+    }
+
     void codiceConApiciAllApertura() {
         const QString p = ArchivioCon("Casa.zoq", "A';B");
         Copione c;

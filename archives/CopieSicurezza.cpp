@@ -34,8 +34,7 @@ void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData,
     const QString sorgente = sorgenteData.trimmed();
     const QString destinazione = destinazioneData.trimmed();
     if (sorgente.isEmpty() || destinazione.isEmpty()) return;
-    const jet::FileArchivio file =
-        fileDato.Esiste ? fileDato : jet::FileAlPercorso(sorgente);
+    const jet::FileArchivio file = fileDato.Esiste ? fileDato : jet::FileAlPercorso(sorgente);
     if (file != jet::FileAlPercorso(sorgente)) {
         Avviso(TestoArchivioSpostato);
         return;
@@ -45,8 +44,7 @@ void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData,
         return;
     }
     bool avvisato = false;
-    const bool riuscita =
-        frmManArcCopieSicEsegui::Avvia(sorgente, destinazione, &avvisato, file);
+    const bool riuscita = frmManArcCopieSicEsegui::Avvia(sorgente, destinazione, &avvisato, file);
     if (!riuscita) return;
     if (bChiedi && !avvisato) Avviso(QStringLiteral("Copia di sicurezza eseguita!"));
     frmManArcCopieSicEsegui::Scarica();

@@ -58,8 +58,8 @@ void RiapriPrecedente(const QString& percorso, const QString& codice,
                       const jet::FileArchivio& file) {
     DatiArchivio().CodiceAccesso = codice;
     QList<QPointer<QWidget>> nascoste;
-    const bool altrove = !QFileInfo(percorso).isFile() ||
-                         (file.Esiste && jet::FileAlPercorso(percorso) != file);
+    const bool altrove =
+        !QFileInfo(percorso).isFile() || (file.Esiste && jet::FileAlPercorso(percorso) != file);
     if (altrove) nascoste = NascondiArchivio();
     if (!bApriDB(altrove ? ModoApertura::Gestione : ModoApertura::Percorso, percorso)) {
         FineImmediata();

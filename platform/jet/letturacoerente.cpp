@@ -48,8 +48,7 @@ LetturaCoerente::LetturaCoerente(const QString& archivio, const FileArchivio& at
         }
         // Another program's file put in the archive's place is not copied
         // as the archive.
-        if (atteso.Esiste &&
-            FileArchivio{quint64(st.st_dev), quint64(st.st_ino), true} != atteso)
+        if (atteso.Esiste && FileArchivio{quint64(st.st_dev), quint64(st.st_ino), true} != atteso)
             Solleva(err::ArchivioSpostato, archivio);
         if (!PrendiLetturaMotore(d->fd())) {
             // A writer commits, or holds the file: the wait of a statement.

@@ -540,9 +540,8 @@ private slots:
         EseguiSu(altro, "INSERT INTO T_Soggetti (Desc) VALUES ('Altrui')");
         const QByteArray altrui = Contenuto(altro);
         bool rinominato = false;
-        AllaComparsa sincronizzazione([&] {
-            rinominato = ::rename(QFile::encodeName(altro), QFile::encodeName(p)) == 0;
-        });
+        AllaComparsa sincronizzazione(
+            [&] { rinominato = ::rename(QFile::encodeName(altro), QFile::encodeName(p)) == 0; });
         c.Rispondi("MsgBox", win::Pulsante::OK);
         Ripara(p, QString(), false);
         QVERIFY(rinominato);

@@ -88,6 +88,8 @@ QChar Separatore_Decimale() {
     return s.isEmpty() ? QChar(',') : s.at(0);
 }
 
+bool Separatore_Digitato(QChar c) { return c == '.' || c == ',' || c == Separatore_Decimale(); }
+
 // |valore| as integer digits and four decimal digits.
 static void Cifre(Currency valore, QString& intero, QString& decimali) {
     const std::uint64_t m =
@@ -127,25 +129,20 @@ int Conta_Decimali(Currency valore) {
     return int(decimali.size());
 }
 
-static bool Separatore(QChar c, QChar decimale) { return c == '.' || c == ',' || c == decimale; }
-
-// Units, blanks and the like go; "." and "," become the user's separator.
-static QString Pulisci_Testo(QString testo, QChar decimale) {
+// Units, blanks and the like go; the digits, signs and separators stay.
+static QString Pulisci_Testo(QString testo) {
     while (!testo.isEmpty() && !Cifra(testo.back())) testo.chop(1);
     QString pulito;
     for (QChar c : testo) {
-        if (Cifra(c) || c == '+' || c == '-')
-            pulito += c;
-        else if (Separatore(c, decimale))
-            pulito += decimale;
+        if (Cifra(c) || c == '+' || c == '-' || Separatore_Digitato(c)) pulito += c;
     }
     return pulito;
 }
 
-// Reads sign, digits and the user's separator exactly, rounding past the
+// Reads sign, digits and one decimal separator exactly, rounding past the
 // fourth decimal half away from zero; false when the text is no number or
 // lies outside the range.
-static bool Leggi_Cifre(const QString& testo, QChar decimale, Currency& valore) {
+static bool Leggi_Cifre(const QString& testo, Currency& valore) {
     int i = 0;
     bool negativo = false;
     if (i < testo.size() && (testo[i] == '+' || testo[i] == '-')) negativo = testo[i++] == '-';
@@ -154,7 +151,7 @@ static bool Leggi_Cifre(const QString& testo, QChar decimale, Currency& valore) 
     bool in_decimali = false, arrotonda = false;
     for (; i < testo.size(); ++i) {
         const QChar c = testo[i];
-        if (c == decimale && !in_decimali) {
+        if (Separatore_Digitato(c) && !in_decimali) {
             in_decimali = true;
             continue;
         }
@@ -185,9 +182,8 @@ Risultato<Currency> Converti_Valuta(int tipo, const QString& testo) {
     QString t = testo.trimmed();
     if (t.isEmpty()) return {-1, 0};
     if (tipo < 1 || tipo > 5) return {-6, 0};
-    const QChar decimale = Separatore_Decimale();
     if (tipo == 3 || tipo == 5) {
-        t = Pulisci_Testo(t, decimale);
+        t = Pulisci_Testo(t);
         tipo = tipo == 3 ? 2 : 4;
     }
     if (t.isEmpty() || t == "-") return {-1, 0};
@@ -195,12 +191,12 @@ Risultato<Currency> Converti_Valuta(int tipo, const QString& testo) {
     for (int i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
         if (Cifra(c) || (i == 0 && (c == '+' || c == '-'))) continue;
-        if (!Separatore(c, decimale)) return {-7, 0};
+        if (!Separatore_Digitato(c)) return {-7, 0};
         ++separatori;
     }
     if (separatori > 1) return {-8, 0};
     Currency valore = 0;
-    if (!Leggi_Cifre(t, decimale, valore)) return {-9, 0};
+    if (!Leggi_Cifre(t, valore)) return {-9, 0};
     try {
         return {1, Arrotonda_Valuta(2, tipo == 2 ? 2 : 4, valore)};
     } catch (const Errore_Calcolo&) {

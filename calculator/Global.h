@@ -71,8 +71,9 @@ Risultato<QString> Formatta_Valuta(int n, Currency valore);
 QString Forma_Semplice(Currency valore);
 // Significant decimals of the value, 0..4.
 int Conta_Decimali(Currency valore);
-// Text to amount. tipo 1 and 4 keep 4 decimals, 2 keeps 2; 3 and 5 first clean
-// the text (unit names, "." and "," as the separator) and then go on as 2 and 4.
+// Text to amount, "." and "," alike its decimal separator on any system (as
+// Separatore_Digitato). tipo 1 and 4 keep 4 decimals, 2 keeps 2; 3 and 5
+// first clean the text (unit names and blanks go) and then go on as 2 and 4.
 // Codes: 1; -1 empty or "-" alone; -5 rounding failed; -6 tipo outside 1..5;
 // -7 a character that is no digit, leading sign or separator; -8 two or more
 // separators; -9 the text does not convert.
@@ -81,8 +82,13 @@ Risultato<Currency> Converti_Valuta(int tipo, const QString& testo);
 // sign; -3 out of range (value 0).
 Risultato<int> Converti_Intero(const QString& testo);
 
-// The user's decimal separator (from the default locale).
+// The user's decimal separator (from the default locale): the one amounts
+// are written with.
 QChar Separatore_Decimale();
+// A decimal separator as amounts are typed and read: "." and "," alike,
+// whatever the system's locale (a "," is never a thousands mark), and the
+// user's own separator.
+bool Separatore_Digitato(QChar c);
 
 // The current user's settings store: the registry key paths of the calculator
 // ("Software\Vobra\VobraCalc\...") as group paths of one INI file,

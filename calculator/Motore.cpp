@@ -64,7 +64,7 @@ void Motore_Calcolatrice::Elabora_Tasto(QChar carattere, quint16 tasto_virtuale)
 void Motore_Calcolatrice::Tasto_Carattere(QChar c) {
     if (c >= '0' && c <= '9')
         Cifra(c.digitValue());
-    else if (c == '.' || c == ',' || c == Separatore_Decimale())
+    else if (Separatore_Digitato(c))
         Separatore();
     else if (Codice_Operatore(c) != Op_Vuota)
         Operatore(c);

@@ -9,12 +9,13 @@ std::optional<Rendimento> CalcolaRendimento(const DatiInvestimento& d) {
     // Left to right, as the figure is written.
     r.utile = *d.capitaleFin - ci + d.rendite - d.tasse - d.bolli - d.spese;
     r.percentuale = ci == 0 ? 0 : r.utile * 100 / ci;
-    if (d.dataIni && d.dataFin) {
-        r.giorni = d.dataIni->daysTo(*d.dataFin);
-        const double base = double(*r.giorni) * ci;
-        r.tasso = base == 0 ? 0 : r.utile * 36500 / base;
-    }
-    if (!std::isfinite(r.utile) || !std::isfinite(r.percentuale) || !std::isfinite(r.tasso))
+    // An end before the start makes no period; a period of no days has no
+    // annual rate.
+    const qint64 giorni = d.dataIni && d.dataFin ? d.dataIni->daysTo(*d.dataFin) : -1;
+    if (giorni >= 0) r.giorni = giorni;
+    if (giorni > 0) r.tasso = ci == 0 ? 0 : r.utile * 36500 / (double(giorni) * ci);
+    if (!std::isfinite(r.utile) || !std::isfinite(r.percentuale) ||
+        !std::isfinite(r.tasso.value_or(0)))
         return std::nullopt;
     return r;
 }

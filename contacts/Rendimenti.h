@@ -18,10 +18,11 @@ struct DatiInvestimento {
 struct Rendimento {
     double utile = 0;        // Cf - Ci + R - T - B - S
     double percentuale = 0;  // on the initial capital; 0 when that is 0
-    // Only when both dates are known: the days from start to end (negative
-    // when the end comes first) and the simple annual rate over 365 days.
+    // Only when both dates are known and the end is not before the start:
+    // the days from start to end, and, over at least one day, the simple
+    // annual rate over 365 days (0 for an initial capital of 0).
     std::optional<qint64> giorni;
-    double tasso = 0;
+    std::optional<double> tasso;
 };
 
 // Nothing when a capital is missing or a figure is not finite (an overflow).

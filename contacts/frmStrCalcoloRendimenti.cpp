@@ -241,10 +241,9 @@ void frmStrCalcoloRendimenti::Ricalcola() {
                     : NzStr(LeggiCampoID(DatiArchivio().rsValute, valuta, QStringLiteral("Valuta")));
     QString utile = simbolo + QLatin1Char(' ') + FormattaNumero(r->utile) + QLatin1Char('\n') +
                     percentuale(r->percentuale);
-    if (r->giorni) {
+    if (r->giorni)
         utile += QStringLiteral(" in ") + QString::number(*r->giorni) + QStringLiteral(" gg.");
-        panTasso->setText(percentuale(r->tasso));
-    }
+    if (r->tasso) panTasso->setText(percentuale(*r->tasso));
     panUtile->setText(utile);
 }
 
@@ -264,6 +263,12 @@ bool frmStrCalcoloRendimenti::ControllaDati() {
     for (CasellaData* d : {txtDtaIni, txtDtaFin})
         if (!d->text().trimmed().isEmpty() && d->Data().isNull())
             return RifiutaValore(QStringLiteral("Data non valida!"), d);
+    // A period, as the analyses take one: no end before its start.
+    const auto inizio = dataCasella(txtDtaIni), fine = dataCasella(txtDtaFin);
+    if (inizio && fine && *fine < *inizio)
+        return RifiutaValore(
+            QStringLiteral("La data di inizio non deve essere maggiore della data finale!"),
+            txtDtaIni);
     if (txtCapitaleFin->text().trimmed().isEmpty())
         txtCapitaleFin->ImpostaValore(*numero(txtCapitaleIni));
     return true;

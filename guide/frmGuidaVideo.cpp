@@ -40,6 +40,21 @@ bool Leggibile(const QString& file) {
     return f.open(QIODevice::ReadOnly);
 }
 
+// Why no lesson can be shown, with the question whether to open the
+// lessons' web page; Yes opens it.
+void OffriLezioniInRete(const QString& motivo) {
+    const bool web =
+        MostraMessaggio(motivo + "\r\r" +
+                            QStringLiteral("Vuoi scaricare i filmati direttamente da Internet?"),
+                        {.icona = win::Icona::Domanda,
+                         .pulsanti = win::Pulsanti::SiNo,
+                         .titolo = QStringLiteral("Guida multimediale")}) == win::Pulsante::Si;
+    if (!web) return;
+    IniSezione(QStringLiteral("Application"));
+    ApriURL(IniLeggiStr(QStringLiteral("IndirizzoVideoLezioni"),
+                        QStringLiteral("https://www.vobra.example/software/zoq/filmati/index.asp")));
+}
+
 }  // namespace
 
 frmGuidaVideo::frmGuidaVideo(QWidget* parent) : QDialog(parent) {
@@ -89,41 +104,37 @@ void frmGuidaVideo::Mostra(short stile) {
     const QString radice = IniLeggiStr(QStringLiteral("LocationDrive"), QString());
     const QString cartella = IniLeggiStr(QStringLiteral("LocationDir"), QString());
     const qint32 n = IniLeggiLong(QStringLiteral("NumFiles"), 0);
+    QStringList titoli, file;
+    for (qint32 i = 1; i <= n; ++i) {
+        const QString nome = IniLeggiStr(QStringLiteral("File") + QString::number(i), QString());
+        const QString titolo = IniLeggiStr(QStringLiteral("Desc") + QString::number(i), QString());
+        if (nome.isEmpty() || titolo.isEmpty()) continue;
+        titoli << titolo;
+        file << nome;
+    }
+    clessidra.reset();
+    // No lesson listed: no medium can help, and no window comes up.
+    if (file.isEmpty()) {
+        OffriLezioniInRete(QStringLiteral("Nessuna lezione video è installata con il programma."));
+        return;
+    }
 
     frmGuidaVideo& f = Unica::Istanza(QApplication::activeWindow());
     // A second showing while the window is open starts the list afresh.
     f.cboFiles->clear();
-    f.FileLezioni.clear();
-    for (qint32 i = 1; i <= n; ++i) {
-        const QString file = IniLeggiStr(QStringLiteral("File") + QString::number(i), QString());
-        const QString titolo = IniLeggiStr(QStringLiteral("Desc") + QString::number(i), QString());
-        if (file.isEmpty() || titolo.isEmpty()) continue;
-        f.cboFiles->addItem(titolo);
-        f.FileLezioni << file;
-    }
+    f.cboFiles->addItems(titoli);
+    f.FileLezioni = file;
     f.cboFiles->setCurrentIndex(-1);  // a lesson plays once chosen
-    clessidra.reset();
     if (!f.CercaCartella(radice, cartella)) {
-        const bool web =
-            MostraMessaggio(
-                QStringLiteral("Il disco contenente i file AVI di animazione per la guida "
-                               "multimediale non è stato trovato!") +
-                    '\r' +
-                    QStringLiteral("Se il cd-rom è stato inserito correttamente nel lettore, "
-                                   "probabilmente bisognava attendere per qualche altro secondo "
-                                   "per il caricamento: riprova nuovamente ad avviare la guida "
-                                   "multimadiale lasciando il cd-rom nel lettore.") +
-                    "\r\r" + QStringLiteral("Vuoi scaricare i filmati direttamente da Internet?"),
-                {.icona = win::Icona::Domanda,
-                 .pulsanti = win::Pulsanti::SiNo,
-                 .titolo = QStringLiteral("Guida multimediale")}) == win::Pulsante::Si;
         if (!f.isVisible()) Unica::Scarica(win::Eliminazione::Subito);
-        if (web) {
-            IniSezione(QStringLiteral("Application"));
-            ApriURL(IniLeggiStr(QStringLiteral("IndirizzoVideoLezioni"),
-                                QStringLiteral("https://www.vobra.example/software/zoq/filmati/"
-                                               "index.asp")));
-        }
+        OffriLezioniInRete(
+            QStringLiteral("Il disco contenente i file AVI di animazione per la guida "
+                           "multimediale non è stato trovato!") +
+            '\r' +
+            QStringLiteral("Se il cd-rom è stato inserito correttamente nel lettore, "
+                           "probabilmente bisognava attendere per qualche altro secondo "
+                           "per il caricamento: riprova nuovamente ad avviare la guida "
+                           "multimadiale lasciando il cd-rom nel lettore."));
         return;
     }
     CentraForm(&f);
@@ -212,11 +223,14 @@ void frmGuidaVideo::ResizeWindow() {
     QCoreApplication::processEvents();
 }
 
-void frmGuidaVideo::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (bAttivata_) return;
+void frmGuidaVideo::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || bAttivata_) return;
     bAttivata_ = true;
-    // On first showing the list opens by itself.
+    // On its first activation the list opens by itself. Not before: a list
+    // open on a window the window manager has not yet activated (it may be
+    // giving the keyboard back to the main window after the prompt for the
+    // medium) holds the keyboard away from the lessons.
     cboFiles->setFocus();
     QMetaObject::invokeMethod(cboFiles, [c = cboFiles] { c->showPopup(); }, Qt::QueuedConnection);
 }

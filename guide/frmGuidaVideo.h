@@ -34,7 +34,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

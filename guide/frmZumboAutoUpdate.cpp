@@ -60,14 +60,18 @@ QLabel* Immagine(QWidget* genitore, const char* nome, const QString& file) {
 void Elimina(const QString& file) { QFile::remove(file); }
 
 // The downloaded updater takes its name only once it is on the disk (synced,
-// renamed, the folder synced: platform/FileSostitutivo.h); a failure is told
-// naming the file.
-bool Conserva(const QString& scaricato, const QString& definitivo) {
+// renamed, the folder synced: platform/FileSostitutivo.h). The failure's
+// text, naming the file; "" when it is there.
+QString Conserva(const QString& scaricato, const QString& definitivo) {
     int e = SincronizzaFile(scaricato);
     if (!e) e = RinominaSopra(scaricato, definitivo);
-    if (!e) return true;
-    MessaggioSemplice(TestoErrore(ErroreScrittura(e, scaricato)));
-    return false;
+    return e ? TestoErrore(ErroreScrittura(e, scaricato)) : QString();
+}
+
+QString NonDisponibili() {
+    return QStringLiteral("Dati di aggiornamento non disponibili. E' probabile che il server sia "
+                          "sovraccarico oppure che ci siano temporanei problemi di rete.") +
+           kCrLf + QStringLiteral("Si consiglia di riprovare in un altro momento.");
 }
 
 QString FirmaNonValida() {
@@ -300,10 +304,26 @@ QString frmZumboAutoUpdate::sErrDescription(long numero, const QString& descrizi
             t = QStringLiteral("Errore di comunicazione: ") + QString::number(numero) +
                 QStringLiteral(" - ") + descrizione;
     }
-    return t + kCrLf + kCrLf +
-           QStringLiteral("Il problema può essere causato da un temporaneo sovraccarico della "
-                          "rete Internet oppure da una connessione troppo lenta con il proprio "
-                          "provider. Si consiglia di riprovare in un momento di minor traffico.");
+    // Advice that fits the cause: a refused certificate or a wrong address
+    // is not cured by waiting for less traffic.
+    QString consiglio;
+    if (numero == net::kErroreTls)
+        consiglio = QStringLiteral(
+            "Il certificato del server non è stato accettato: la connessione non è sicura e "
+            "nulla è stato scaricato. Controllare che la data e l'ora del computer siano "
+            "esatte; se lo sono, la rete potrebbe intercettare le connessioni o il server "
+            "potrebbe non essere quello degli aggiornamenti: si consiglia di utilizzare la "
+            "procedura di aggiornamento manuale.");
+    else if (numero == net::kUrlNonCorretto)
+        consiglio = QStringLiteral("L'indirizzo del server di aggiornamento non è valido: si "
+                                   "consiglia di utilizzare la procedura di aggiornamento "
+                                   "manuale.");
+    else
+        consiglio = QStringLiteral(
+            "Il problema può essere causato da un temporaneo sovraccarico della rete Internet "
+            "oppure da una connessione troppo lenta con il proprio provider. Si consiglia di "
+            "riprovare in un momento di minor traffico.");
+    return t + kCrLf + kCrLf + consiglio;
 }
 
 QString frmZumboAutoUpdate::PercorsoBreve(const QString& percorso) {
@@ -324,12 +344,18 @@ qint64 frmZumboAutoUpdate::MassimoAggiornamento = 512LL * 1024 * 1024;
 
 bool frmZumboAutoUpdate::bGetFile(const QString& indirizzo, const QString& fileLocale) {
     Elimina(fileLocale);
+    motivo_.clear();
     if (!indirizzo.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        MessaggioSemplice(QStringLiteral("L'indirizzo ") + indirizzo +
-                          QStringLiteral(" non è un indirizzo sicuro (deve iniziare con https://)"));
+        motivo_ = QStringLiteral("L'indirizzo ") + indirizzo +
+                  QStringLiteral(" non è un indirizzo sicuro (deve iniziare con https://)");
         return false;
     }
     return bGetFileHTTP(indirizzo, fileLocale);
+}
+
+void frmZumboAutoUpdate::Fallito(const QString& generico) {
+    MessaggioSemplice(motivo_.isEmpty() ? generico : motivo_);
+    motivo_.clear();
 }
 
 bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& fileLocale) {
@@ -340,28 +366,28 @@ bool frmZumboAutoUpdate::bGetFileHTTP(const QString& indirizzo, const QString& f
     TrasferimentoInCorso(false);
     if (e.Annullato) return false;
     if (e.Numero == net::kTroppoGrande) {
-        MessaggioSemplice(QStringLiteral("Il file ") + indirizzo +
-                          QStringLiteral(" supera la dimensione massima ammessa (") +
-                          QString::number((Inet->DimensioneMassima + 1023) / 1024) +
-                          QStringLiteral(" KB): lo scaricamento è stato interrotto."));
+        motivo_ = QStringLiteral("Il file ") + indirizzo +
+                  QStringLiteral(" supera la dimensione massima ammessa (") +
+                  QString::number((Inet->DimensioneMassima + 1023) / 1024) +
+                  QStringLiteral(" KB): lo scaricamento è stato interrotto.");
         return false;
     }
     // The disk, not the network, refused the file.
     if (e.ErroreFile != 0) {
-        MessaggioSemplice(TestoErrore(ErroreScrittura(e.ErroreFile, fileLocale)));
+        motivo_ = TestoErrore(ErroreScrittura(e.ErroreFile, fileLocale));
         return false;
     }
     // What the server sent broke a reply's bounds: told naming the server.
     if (e.Numero == net::kRispostaNonValida) {
-        MessaggioSemplice(e.Descrizione);
+        motivo_ = e.Descrizione;
         return false;
     }
     if (e.Numero != 0) {
-        MessaggioSemplice(sErrDescription(e.Numero, e.Descrizione));
+        motivo_ = sErrDescription(e.Numero, e.Descrizione);
         return false;
     }
     if (e.Stato != 200) {
-        MessaggioSemplice(QStringLiteral("Errore: ") + e.RigaStato);
+        motivo_ = QStringLiteral("Errore: ") + e.RigaStato;
         return false;
     }
     // A body shorter or longer than announced: the download leaves no file.
@@ -383,10 +409,7 @@ void frmZumboAutoUpdate::cmdAggiorna_Click() {
         q.addQueryItem(QStringLiteral("SERIAL"), QStringLiteral(""));  // this build has no serial
         url.setQuery(q);
         if (!bGetFile(url.toString(QUrl::FullyEncoded), risposta)) {
-            MessaggioSemplice(QStringLiteral("Dati di aggiornamento non disponibili. E' probabile "
-                                             "che il server sia sovraccarico oppure che ci siano "
-                                             "temporanei problemi di rete.") +
-                              kCrLf + QStringLiteral("Si consiglia di riprovare in un altro momento."));
+            Fallito(NonDisponibili());
             done(QDialog::Rejected);
             return;
         }
@@ -467,8 +490,7 @@ void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QSt
                          PercorsoBreve(exe));
         lblSave->show();
         const auto interrotto = [&] {
-            MessaggioSemplice(QStringLiteral("Aggiornamento non eseguito causa interruzione "
-                                             "imprevista!"));
+            Fallito(QStringLiteral("Aggiornamento non eseguito causa interruzione imprevista!"));
             Elimina(parziale);
             Elimina(firma);
         };
@@ -479,7 +501,11 @@ void frmZumboAutoUpdate::PreparaAggiornamento(const QString& risposta, const QSt
         d = Dichiarazione(firma, indirizzo, chiave);
         if (!d) return;
         massimoDichiarato_ = d->Dimensione;
-        const bool scaricato = bGetFile(indirizzo, parziale) && Conserva(parziale, exe);
+        bool scaricato = bGetFile(indirizzo, parziale);
+        if (scaricato) {
+            motivo_ = Conserva(parziale, exe);
+            scaricato = motivo_.isEmpty();
+        }
         massimoDichiarato_ = std::numeric_limits<qint64>::max();
         if (!scaricato) return interrotto();
     }

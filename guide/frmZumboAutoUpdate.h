@@ -47,6 +47,8 @@ public:
     void MostraPannello(int pagina);
     void TrasferimentoInCorso(bool si);
     void StateChanged(int stato);
+    // One download; a failure's cause, when it has one, is kept for the
+    // run's one box (Fallito), not shown here.
     bool bGetFile(const QString& indirizzo, const QString& fileLocale);
     bool bGetFileHTTP(const QString& indirizzo, const QString& fileLocale);
     static QString sErrDescription(long numero, const QString& descrizione);
@@ -83,7 +85,14 @@ private:
                                                             const QString& indirizzo,
                                                             const QString& chiave);
 
+    // A failed step of the run told in one box: the cause of the download
+    // that failed, or, when it had none of its own (cancelled, cut short),
+    // the step's generico.
+    void Fallito(const QString& generico);
+
     QString urlAutoUpd_, urlManualUpd_, ultimaScaricata_;
+    // Why the last download failed, as the sentence for the user ("" none).
+    QString motivo_;
     // The updater's cap while it downloads: the size its statement signs.
     qint64 massimoDichiarato_ = std::numeric_limits<qint64>::max();
 };

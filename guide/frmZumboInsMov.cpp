@@ -72,9 +72,10 @@ QLabel* Testo(QWidget* genitore, const QString& testo) {
     return l;
 }
 
-// A page's date box, ten characters wide, that hands Enter to invio.
-CasellaData* DataPagina(QWidget* genitore, const char* nome, QPushButton* invio) {
-    auto* c = new CasellaData(invio, genitore);
+// A page's date box, ten characters wide. Enter in it is the window's, as
+// on every page: it goes on.
+CasellaData* DataPagina(QWidget* genitore, const char* nome) {
+    auto* c = new CasellaData(nullptr, genitore);
     c->setObjectName(QString::fromLatin1(nome));
     DimensionaData(c);
     return c;
@@ -349,7 +350,7 @@ void frmZumboInsMov::PaginaTipo() {
 // 1: date and settled state.
 void frmZumboInsMov::PaginaData() {
     QFrame* p = Pagina(1);
-    txtData = DataPagina(p, "txtData", cmdSucc);
+    txtData = DataPagina(p, "txtData");
     Command3D1 = PulsanteCalendario(txtData, p);
     cboSal = Combo(p, "cboSal");
     auto* l = new QVBoxLayout(p);
@@ -437,7 +438,7 @@ void frmZumboInsMov::PaginaSoggetto() {
 // 6: transfer date and description.
 void frmZumboInsMov::PaginaDataGiroconto() {
     QFrame* p = Pagina(6);
-    txtDataGcn = DataPagina(p, "txtDataGcn", cmdSucc);
+    txtDataGcn = DataPagina(p, "txtDataGcn");
     SSCommand1 = PulsanteCalendario(txtDataGcn, p);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     txtDscGcn = Descrizione(p, "txtDscGcn");
@@ -502,7 +503,7 @@ void frmZumboInsMov::Form_Load() {
     cboSal->addItem(QStringLiteral("Saldato (*)"));
     cboSal->addItem(QStringLiteral("Non saldato (  )"));
     cboSal->setCurrentIndex(0);
-    txtDataGcn->setText(oggi.toString(QStringLiteral("dd-MM-yy")));
+    txtDataGcn->ImpostaData(oggi);
 
     CaricaRisorse(cboRis, true);
     CaricaCTR(QStringLiteral("T_SOGGETTI"), cboSog, QString(), QStringLiteral("InUso=-1"));
@@ -570,9 +571,7 @@ void frmZumboInsMov::MuoviPasso(short delta) {
     pannello_ = p.Pannello;
     for (int i = 0; i < 8; ++i) frmPan[i]->setVisible(i == pannello_);
     txtInfo->setPlainText(sGetInfo(QStringLiteral("INSMOV") + QString::number(pannello_)));
-    cmdSucc->setEnabled(p.bSuccessivo);
-    cmdPrec->setEnabled(p.bPrecedente);
-    cmdRegistra->setEnabled(p.bRegistra);
+    PulsantiDelPasso();
     // The keyboard goes on in the page's first control.
     for (QWidget* w : frmPan[pannello_]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
@@ -585,6 +584,17 @@ QString frmZumboInsMov::sGetInfo(const QString& chiave) {
     rsSin_->Seek(QStringLiteral("="), chiave);
     if (rsSin_->NoMatch()) return chiave + QStringLiteral(" - voce non trovata!");
     return NzStr(rsSin_->Fields("Note").Value());
+}
+
+void frmZumboInsMov::PulsantiDelPasso() {
+    const Passo& p = TabellaPassi[passo_][tipo_];
+    cmdSucc->setEnabled(p.bSuccessivo);
+    cmdPrec->setEnabled(p.bPrecedente);
+    cmdRegistra->setEnabled(p.bRegistra);
+    // Enter goes on: Successivo while there is a next page, on the last one
+    // Registra.
+    cmdSucc->setDefault(p.bSuccessivo);
+    cmdRegistra->setDefault(!p.bSuccessivo && p.bRegistra);
 }
 
 void frmZumboInsMov::cmdSucc_Click() {
@@ -731,10 +741,7 @@ void frmZumboInsMov::InRegistrazione(bool si) {
         panRegistrazione->hide();
         win::FineAttesa();
         // The buttons as the step and the window's editors allow.
-        const Passo& p = TabellaPassi[passo_][tipo_];
-        cmdSucc->setEnabled(p.bSuccessivo);
-        cmdPrec->setEnabled(p.bPrecedente);
-        cmdRegistra->setEnabled(p.bRegistra);
+        PulsantiDelPasso();
         AbilitaEditori();
     }
 }
@@ -807,24 +814,23 @@ bool frmZumboInsMov::RegistraGiroconto() {
                              txtImpGcn);
     const qint32 prelievo = LeggiID(cboDaRisGcn);
     const qint32 versamento = LeggiID(cboARisGcn);
-    if (prelievo == 0 || versamento == 0) {
-        Avviso(QStringLiteral("E' obbligatorio specificare la risorsa delle operazioni di "
-                              "prelievo e versamento!"));
-        return false;
-    }
-    if (prelievo == versamento) {
-        Avviso(QStringLiteral("Non ha senso fare un trasferimento nella stessa risorsa di "
-                              "provenienza!"));
-        return false;
-    }
+    // A refusal that names the accounts leaves the keyboard on the list to
+    // change.
+    if (prelievo == 0 || versamento == 0)
+        return RifiutaValore(QStringLiteral("E' obbligatorio specificare la risorsa delle "
+                                            "operazioni di prelievo e versamento!"),
+                             prelievo == 0 ? cboDaRisGcn : cboARisGcn);
+    if (prelievo == versamento)
+        return RifiutaValore(QStringLiteral("Non ha senso fare un trasferimento nella stessa "
+                                            "risorsa di provenienza!"),
+                             cboARisGcn);
     // Without a usable rate on both sides the deposit would be 0 or wrong.
     const double cambioDa = CambioDi(prelievo);
     const double cambioA = CambioDi(versamento);
-    if (!(cambioDa > 0) || !(cambioA > 0)) {
-        Avviso(QStringLiteral("Impossibile registrare il giroconto: la valuta di una delle due "
-                              "risorse non ha un cambio valido!"));
-        return false;
-    }
+    if (!(cambioDa > 0) || !(cambioA > 0))
+        return RifiutaValore(QStringLiteral("Impossibile registrare il giroconto: la valuta di "
+                                            "una delle due risorse non ha un cambio valido!"),
+                             cambioDa > 0 ? cboARisGcn : cboDaRisGcn);
 
     InRegistrazione(true);
     AttendiEventi();

@@ -131,6 +131,9 @@ private:
     bool RegistraGiroconto();
     // The registration panel and the locked buttons, on or off.
     void InRegistrazione(bool si);
+    // Precedente, Successivo and Registra as the step allows, and the one
+    // Enter presses.
+    void PulsantiDelPasso();
     void AbilitaEditori();
 
     jet::DatabasePtr dbSin_;

@@ -113,10 +113,16 @@ frmZumboMain::frmZumboMain() : QWidget(nullptr, Qt::Window) {
 
 void frmZumboMain::Mostra() {
     frmZumboMain& f = Unica::Istanza();
-    if (!f.isVisible()) CentraForm(&f);
+    const bool primaVolta = !f.isVisible();
+    if (primaVolta) CentraForm(&f);
     f.show();
     f.raise();
     f.activateWindow();
+    if (!primaVolta) return;
+    // The first button has the keyboard and shows it, as after a Tab: Enter
+    // opens it. The style frames the focus after keys only.
+    f.setAttribute(Qt::WA_KeyboardFocusChange);
+    f.cmd[0]->setFocus(Qt::OtherFocusReason);
 }
 
 frmZumboMain* frmZumboMain::Attuale() { return Unica::Caricata() ? &Unica::Istanza() : nullptr; }

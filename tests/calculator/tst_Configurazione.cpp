@@ -2,6 +2,7 @@
 // messages of faulty lines, value extraction, key lookup and colours.
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "calculator/Configurazione.h"
@@ -51,7 +52,7 @@ private slots:
         QCOMPARE(c.LINK_BANNER, "https://www.vobra.example/");
         QCOMPARE(c.LINK_E_MAIL, "https://www.vobra.example/");
         QCOMPARE(c.OGGETTO_EMAIL, "Programma VobraCalc");
-        QCOMPARE(c.LINGUA_DEFAULT, LINGUA_ITALIANO);  // "System" under an Italian locale
+        QCOMPARE(c.LINGUA_DEFAULT, LINGUA_ITALIANO);
         QCOMPARE(c.COLORAZIONE_DEFAULT, "ZOQ");
         QVERIFY(c.RIDIMENSIONAMENTO_ON && c.CAMBIO_LINGUA_ON && c.MODIFICA_COLORI_ON);
         QVERIFY(!c.UTILIZZA_MAIL_ON && !c.BANNER_PRESENTE_ON);
@@ -77,10 +78,38 @@ private slots:
         for (const auto& i : immagini)
             QCOMPARE(QImage(QStringLiteral(":/zoqcalc/") + i.nome).size(), i.misura);
 
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(Leggi_Configurazione(c), 1);
-        QCOMPARE(c.LINGUA_DEFAULT, LINGUA_INGLESE);
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    }
+
+    // This edition starts in Italian whatever the system's language; an
+    // edition whose default is "System" takes Italian only from an Italian
+    // system.
+    void linguaPredefinita_data() {
+        QTest::addColumn<QLocale>("sistema");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("lingua");
+        const QLocale italiano(QLocale::Italian, QLocale::Italy), tedesco(QLocale::German),
+            c = QLocale::c();
+        QTest::newRow("italiano") << italiano << QString() << LINGUA_ITALIANO;
+        QTest::newRow("tedesco") << tedesco << QString() << LINGUA_ITALIANO;
+        QTest::newRow("C") << c << QString() << LINGUA_ITALIANO;
+        QTest::newRow("System, italiano") << italiano << "System" << LINGUA_ITALIANO;
+        QTest::newRow("System, tedesco") << tedesco << "System" << LINGUA_INGLESE;
+        QTest::newRow("System, C") << c << "System" << LINGUA_INGLESE;
+    }
+    void linguaPredefinita() {
+        QFETCH(QLocale, sistema);
+        QFETCH(QString, testo);
+        QLocale::setDefault(sistema);
+        const auto ripristina = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); });
+        TConfigurazione c;
+        const int codice =
+            testo.isEmpty()
+                ? Leggi_Configurazione(c)
+                : Leggi_Configurazione(
+                      c, Con_Riga("LINGUA_DEFAULT", "LINGUA_DEFAULT = \"" + testo + "\""));
+        QCOMPARE(codice, 1);
+        QTEST(c.LINGUA_DEFAULT, "lingua");
     }
 
     void testoErrato_data() {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "calculator/A_DBStringGrid.h"
@@ -50,22 +51,33 @@ struct Dialogo {
 class tst_Opzioni : public QObject {
     Q_OBJECT
 private slots:
+    // "." and "," alike are the decimal separator on any system; the box
+    // shows the rate with the system's own once it is left.
     void campoIva_data() {
+        QTest::addColumn<QLocale>("sistema");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("testo");    // while typing
         QTest::addColumn<QString>("uscita");   // after leaving
-        QTest::newRow("lettera") << "2a" << "2" << "2";
-        QTest::newRow("meno solo") << "-" << "" << "0";
-        QTest::newRow("negativo") << "-5" << "5" << "5";
-        QTest::newRow("tre decimali") << "20,555" << "20,555" << "20,56";
-        QTest::newRow("due separatori") << "1,2,3" << "1,23" << "1,23";
-        QTest::newRow("punto") << "7.5" << "75" << "75";
-        QTest::newRow("vuoto") << "" << "" << "0";
+        const QLocale it(QLocale::Italian, QLocale::Italy), c = QLocale::c();
+        QTest::newRow("lettera") << it << "2a" << "2" << "2";
+        QTest::newRow("meno solo") << it << "-" << "" << "0";
+        QTest::newRow("negativo") << it << "-5" << "5" << "5";
+        QTest::newRow("tre decimali") << it << "20,555" << "20,555" << "20,56";
+        QTest::newRow("due separatori") << it << "1,2,3" << "1,23" << "1,23";
+        QTest::newRow("punto") << it << "7.5" << "7.5" << "7,5";
+        QTest::newRow("vuoto") << it << "" << "" << "0";
+        QTest::newRow("virgola in C") << c << "22,5" << "22,5" << "22.5";
+        QTest::newRow("punto in C") << c << "22.5" << "22.5" << "22.5";
+        QTest::newRow("due separatori in C") << c << "1.2,3" << "1.23" << "1.23";
     }
     void campoIva() {
+        QFETCH(QLocale, sistema);
         QFETCH(QString, digitato);
         QFETCH(QString, testo);
         QFETCH(QString, uscita);
+        QLocale::setDefault(sistema);
+        const auto ripristina = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); });
         Dialogo o;
         auto* iva = Controllo<TA_EditCurr>(o.d, "editIVA");
         QCOMPARE(iva->text(), "20");

@@ -3,6 +3,7 @@
 // integers from text.
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 #include <limits>
 
@@ -128,7 +129,19 @@ private slots:
         }
     }
 
+    // Amounts are read alike on any system: "." and "," are the decimal
+    // separator, never a thousands mark, as zoq5's amount boxes read them.
+    void convertiValuta_data() {
+        QTest::addColumn<QLocale>("sistema");
+        QTest::newRow("italiano") << QLocale(QLocale::Italian, QLocale::Italy);
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("inglese") << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
     void convertiValuta() {
+        QFETCH(QLocale, sistema);
+        QLocale::setDefault(sistema);
+        const auto ripristina = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); });
         struct Caso {
             int tipo;
             const char* testo;
@@ -148,7 +161,24 @@ private slots:
                     {1, " 7 ", 1, 70000},
                     {1, "+7", 1, 70000},
                     {1, "1-2", -7, 0},
-                    {1, "12.5", -9, 0},
+                    {1, "12.5", 1, 125000},
+                    // zoq5's cases: "1.000" is 1, "1.234,56" two separators.
+                    {2, "7.5", 1, 75000},
+                    {2, "7,5", 1, 75000},
+                    {2, "22,5", 1, 225000},
+                    {2, "12,50", 1, 125000},
+                    {2, "1000", 1, 10000000},
+                    {2, " 7,5 ", 1, 75000},
+                    {2, "-0,25", 1, -2500},
+                    {2, "0.8", 1, 8000},
+                    {4, "1.000", 1, 10000},
+                    {4, "1,234", 1, 12340},
+                    {2, "0,125", 1, 1300},
+                    {4, "0.125", 1, 1250},
+                    {2, "1.234,56", -8, 0},
+                    {2, "1,234,56", -8, 0},
+                    {2, "1e300", -7, 0},
+                    {2, "nan", -7, 0},
                     {5, "12.5", 1, 125000},
                     {1, ",5", 1, 5000},
                     {1, "5,", 1, 50000},

@@ -30,33 +30,37 @@ private slots:
         QTest::addColumn<double>("utile");
         QTest::addColumn<double>("percentuale");
         QTest::addColumn<std::optional<qint64>>("giorni");
-        QTest::addColumn<double>("tasso");
+        QTest::addColumn<OD>("tasso");
         const std::optional<qint64> nessuno;
         QTest::newRow("un anno") << OD(10000) << OD(10000) << 100.0 << ODa(k2023) << ODa(k2024)
-                                 << true << 400.0 << 4.0 << std::optional<qint64>(365) << 4.0;
+                                 << true << 400.0 << 4.0 << std::optional<qint64>(365) << OD(4);
         QTest::newRow("due anni") << OD(10000) << OD(10000) << 100.0 << ODa(k2023) << ODa(k2025)
                                   << true << 400.0 << 4.0 << std::optional<qint64>(731)
-                                  << 400.0 * 36500 / (731 * 10000.0);
+                                  << OD(400.0 * 36500 / (731 * 10000.0));
+        QTest::newRow("un giorno") << OD(10000) << OD(10000) << 100.0 << ODa(k2023)
+                                   << ODa(k2023.addDays(1)) << true << 400.0 << 4.0
+                                   << std::optional<qint64>(1) << OD(1460);
+        // An end before the start is no period: neither days nor rate.
         QTest::newRow("fine prima") << OD(10000) << OD(10000) << 100.0 << ODa(k2024)
-                                    << ODa(k2023) << true << 400.0 << 4.0
-                                    << std::optional<qint64>(-365) << -4.0;
+                                    << ODa(k2023) << true << 400.0 << 4.0 << nessuno << OD();
+        // No days, no annual rate.
         QTest::newRow("stesso giorno") << OD(10000) << OD(10000) << 100.0 << ODa(k2023)
                                        << ODa(k2023) << true << 400.0 << 4.0
-                                       << std::optional<qint64>(0) << 0.0;
+                                       << std::optional<qint64>(0) << OD();
         QTest::newRow("capitale zero") << OD(0) << OD(0) << 0.0 << ODa(k2023) << ODa(k2024)
                                        << true << 500.0 << 0.0 << std::optional<qint64>(365)
-                                       << 0.0;
+                                       << OD(0);
         QTest::newRow("una data") << OD(10000) << OD(10500) << 0.0 << ODa(k2023) << ODa()
-                                  << true << 1000.0 << 10.0 << nessuno << 0.0;
+                                  << true << 1000.0 << 10.0 << nessuno << OD();
         QTest::newRow("senza capitale finale") << OD(10000) << OD() << 0.0 << ODa() << ODa()
-                                               << false << 0.0 << 0.0 << nessuno << 0.0;
+                                               << false << 0.0 << 0.0 << nessuno << OD();
         QTest::newRow("senza capitale iniziale") << OD() << OD(1) << 0.0 << ODa() << ODa()
-                                                 << false << 0.0 << 0.0 << nessuno << 0.0;
+                                                 << false << 0.0 << 0.0 << nessuno << OD();
         QTest::newRow("trabocca") << OD(-1e308) << OD(1e308) << 0.0 << ODa() << ODa() << false
-                                  << 0.0 << 0.0 << nessuno << 0.0;
+                                  << 0.0 << 0.0 << nessuno << OD();
         QTest::newRow("percentuale infinita")
             << OD(1e-320) << OD(1e300) << 0.0 << ODa() << ODa() << false << 0.0 << 0.0
-            << nessuno << 0.0;
+            << nessuno << OD();
     }
     void rendimento() {
         QFETCH(OD, ci);

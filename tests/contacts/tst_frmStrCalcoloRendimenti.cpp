@@ -90,10 +90,14 @@ private slots:
                                     << true << "€ 400,00\n4,00% in 730 gg." << "2,00%";
         QTest::newRow("capitale zero") << "0" << "0" << "01-01-2023" << "01-01-2024" << true
                                        << "€ 400,00\n0,00% in 365 gg." << "0,00%";
+        // A row an earlier version stored with its end first: no period.
         QTest::newRow("fine prima") << "10000" << "10000" << "01-01-2024" << "01-01-2023"
-                                    << true << "€ 400,00\n4,00% in -365 gg." << "-4,00%";
+                                    << true << "€ 400,00\n4,00%" << "";
+        // No days, no annual rate.
         QTest::newRow("stesso giorno") << "10000" << "10000" << "01-01-2023" << "01-01-2023"
-                                       << true << "€ 400,00\n4,00% in 0 gg." << "0,00%";
+                                       << true << "€ 400,00\n4,00% in 0 gg." << "";
+        QTest::newRow("un giorno") << "10000" << "10000" << "01-01-2023" << "02-01-2023"
+                                   << true << "€ 400,00\n4,00% in 1 gg." << "1.460,00%";
         QTest::newRow("una data") << "10000" << "10000" << "01-01-2023" << "" << true
                                   << "€ 400,00\n4,00%" << "";
         QTest::newRow("senza valuta") << "10000" << "10000" << "" << "" << false
@@ -195,6 +199,44 @@ private slots:
         QVERIFY(inModifica(f));
         QCOMPARE(c.Conta("MsgBox"), 3);
         QCOMPARE(inv.a.Valore("SELECT count(*) FROM T_Investimenti").toInt(), 1);
+    }
+
+    // The period's dates when a row is stored: an end before the start is
+    // refused with the analyses' message, the keyboard on the start, nothing
+    // stored; any other pair is stored, a missing date as Null.
+    void periodo_data() {
+        QTest::addColumn<QString>("dal");
+        QTest::addColumn<QString>("al");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("fine prima") << "01-01-2024" << "31-12-2023" << true;
+        QTest::newRow("un anno prima") << "01-01-2024" << "01-01-2023" << true;
+        QTest::newRow("stesso giorno") << "01-01-2024" << "01-01-2024" << false;
+        QTest::newRow("giorno dopo") << "01-01-2024" << "02-01-2024" << false;
+        QTest::newRow("solo inizio") << "01-01-2024" << "" << false;
+        QTest::newRow("solo fine") << "" << "01-01-2023" << false;
+        QTest::newRow("nessuna") << "" << "" << false;
+    }
+    void periodo() {
+        QFETCH(QString, dal);
+        QFETCH(QString, al);
+        QFETCH(bool, rifiutato);
+        zoqtest::Copione c;
+        if (rifiutato) c.Rispondi("MsgBox", win::Pulsante::OK);
+        Investimenti inv;
+        F& f = inv.Apri();
+        f.cmdCrea->click();
+        f.txt_sCod->setText("Btp");
+        f.txtCapitaleIni->setText("10000");
+        f.txtDtaIni->setText(dal);
+        f.txtDtaFin->setText(al);
+        f.cmdConferma->click();
+        QCOMPARE(c.Conta("MsgBox"), rifiutato ? 1 : 0);
+        QCOMPARE(inv.a.Valore("SELECT count(*) FROM T_Investimenti").toInt(), rifiutato ? 0 : 1);
+        if (!rifiutato) return;
+        QCOMPARE(ultimo(c), QString("La data di inizio non deve essere maggiore della data finale!"));
+        QVERIFY(inModifica(f));
+        QCOMPARE(QApplication::focusWidget(), f.txtDtaIni);
+        QCOMPARE(f.txtDtaFin->text(), al);
     }
 
     // What is stored: amounts as typed, the final capital taken from the

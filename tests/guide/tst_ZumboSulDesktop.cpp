@@ -1,9 +1,16 @@
-// The guided mode's keyboard on a real desktop, keys from the X server:
-// after a window of the guided menu closes, the keyboard is on the button
-// that opened it and Enter opens it again; the guided transfer's accounts
-// page takes Tab in the order it reads, with no stop that shows nothing.
+// The guide's keyboard on a real desktop, keys from the X server: after a
+// window of the guided menu closes, the keyboard is on the button that
+// opened it and Enter opens it again; the guided transfer's accounts page
+// takes Tab in the order it reads, with no stop that shows nothing; after
+// the box that says no video lesson is installed the keyboard is the main
+// window's, and after the prompt for the lessons' medium the lessons
+// window's.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -11,14 +18,19 @@
 #include <QToolButton>
 
 #include "guide/AperturaGuida.h"
+#include "guide/frmGuidaVideo.h"
 #include "guide/frmZumboInsMov.h"
 #include "guide/frmZumboMain.h"
 #include "masterdata/AperturaEditori.h"
+#include "platform/win/Cartelle.h"
+#include "platform/win/Volumi.h"
 #include "platform/win/CasellaMascherata.h"
 #include "register/Aperture.h"
 #include "register/ComandiFinestre.h"
 #include "register/frmMain.h"
+#include "startup/modIni.h"
 #include "tests/guide/Guida.h"
+#include "tests/support/ambiente.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -33,6 +45,48 @@ QWidget* DopoTab() {
     Tasto("Tab");
     QTest::qWaitFor([&] { return QApplication::focusWidget() != prima; });
     return QApplication::focusWidget();
+}
+
+// A program folder whose zoq.ini lists the lessons given (LocationDir
+// "/filmati" on the root LocationDrive), in use while it lives, the hive's
+// LocationDrive set to it; the volumes are those of the folder's "vol/".
+struct CartellaLezioni {
+    QString cartella = CartellaProva() + "lezioni-sul-desktop/";
+    CartellaLezioni(const QString& radice, const QByteArray& voci) {
+        QDir(cartella).removeRecursively();
+        QDir().mkpath(cartella + "programma");
+        QDir().mkpath(cartella + "vol/filmati");
+        QFile ini(cartella + "programma/zoq.ini");
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[GuidaVideo]\nLocationDrive=" + radice.toUtf8() +
+                      "\nLocationDir=/filmati\n" + voci);
+        ini.close();
+        win::ImpostaCartellaProgramma(cartella + "programma");
+        win::ImpostaRadiciVolumi([v = cartella + "vol/"] { return QStringList{v}; });
+        IniFile(cartella + "programma/zoq.ini");
+        IniSezione("GuidaVideo");
+        IniScrivi("LocationDrive", radice);
+    }
+    ~CartellaLezioni() {
+        if (frmGuidaVideo* f = frmGuidaVideo::Attuale()) f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        win::ImpostaRadiciVolumi({});
+        win::ImpostaCartellaProgramma(CartellaProgramma());
+    }
+};
+
+// The next message box shown for real and answered by a key from the X
+// server once it has the keyboard; its text into testo.
+void RispondiSulDesktop(Guida& g, const char* tasto, QString& testo) {
+    g.copione.Rispondi("MsgBox", Copione::FinestraVera());
+    g.modali.Quando(QString(), [&testo, tasto](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        QTRY_VERIFY(box->isActiveWindow());
+        testo = box->text();
+        Tasto(tasto);
+        QTRY_VERIFY(!box->isVisible());
+    });
 }
 
 }  // namespace
@@ -96,6 +150,51 @@ private slots:
         });
         QCOMPARE(visti, (QStringList{"Command5", "cboARisGcn", "txtImpGcn", "SSCommand2",
                                      "cmdAnnulla", "cmdPrec", "cmdRegistra", "cboDaRisGcn"}));
+    }
+
+    // No lesson installed: one real box, answered No with Escape; then no
+    // lessons window, and the main window has the keyboard again.
+    void nessunaLezione() {
+        Guida g;
+        CartellaLezioni c("", "NumFiles=0\n");
+        frmMain& m = frmMain::Istanza();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QString testo;
+        RispondiSulDesktop(g, "Escape", testo);
+        frmGuidaVideo::Mostra(0);
+        QVERIFY2(testo.startsWith("Nessuna lezione video è installata con il programma."),
+                 qPrintable(testo));
+        QCOMPARE(g.copione.Conta("MsgBox"), 1);
+        QVERIFY(!frmGuidaVideo::Attuale());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&m));
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &m);
+    }
+
+    // The lesson not where the settings say: the prompt for the medium,
+    // answered with Enter; found on a volume, the lessons window has the
+    // keyboard, its list open for the arrows.
+    void lezioniDopoIlDisco() {
+        Guida g;
+        CartellaLezioni c("/nessun-disco", "NumFiles=1\nFile1=uno.avi\nDesc1=Primo\n");
+        QFile film(c.cartella + "vol/filmati/uno.avi");
+        QVERIFY(film.open(QIODevice::WriteOnly));
+        film.write("RIFF");
+        film.close();
+        frmMain& m = frmMain::Istanza();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QString testo;
+        RispondiSulDesktop(g, "Return", testo);
+        frmGuidaVideo::Mostra(0);
+        QVERIFY2(testo.startsWith("Inserire il CD-Rom originale 'VOBRA'"), qPrintable(testo));
+        frmGuidaVideo* f = frmGuidaVideo::Attuale();
+        QVERIFY(f && f->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f));
+        QTRY_VERIFY(f->cboFiles->view()->isVisible());
+        Tasto("Escape");
+        QTRY_VERIFY(!f->cboFiles->view()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->cboFiles));
     }
 };
 

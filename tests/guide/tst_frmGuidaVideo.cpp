@@ -183,21 +183,48 @@ private slots:
         QVERIFY(frmGuidaVideo::Attuale()->isVisible());
     }
 
-    // No lessons: the prompt, then the question; Yes opens the web page,
-    // no window and no error.
-    void nessunaLezione() {
-        Lezioni l({"NumFiles=0"});
-        l.copione.Rispondi("MsgBox", win::Pulsante::OK);
-        l.copione.Rispondi("MsgBox", win::Pulsante::Si);
-        l.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
+    // No lesson listed (none, or none with both file and title): one box
+    // that says so and offers the web page, no prompt for a medium. Listed
+    // but found nowhere: the prompt, then the not-found question. Yes opens
+    // the web page; no window either way.
+    void senzaLezioni_data() {
+        QTest::addColumn<QStringList>("voci");
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<QStringList>("messaggi");
+        const QString domanda = "\r\rVuoi scaricare i filmati direttamente da Internet?";
+        const QString nessuna = "Nessuna lezione video è installata con il programma." + domanda;
+        QTest::newRow("nessuna") << QStringList{"NumFiles=0"} << true << QStringList{nessuna};
+        QTest::newRow("nessuna, no") << QStringList{"NumFiles=0"} << false << QStringList{nessuna};
+        QTest::newRow("incomplete")
+            << QStringList{"NumFiles=2", "File1=uno.avi", "Desc2=Secondo"} << false
+            << QStringList{nessuna};
+        QTest::newRow("non trovate")
+            << QStringList{"NumFiles=1", "File1=uno.avi", "Desc1=Primo"} << true
+            << QStringList{kInserire, "Il disco contenente i file AVI di animazione per la "
+                                      "guida multimediale non è stato trovato!"};
+    }
+    void senzaLezioni() {
+        QFETCH(QStringList, voci);
+        QFETCH(bool, web);
+        QFETCH(QStringList, messaggi);
+        Lezioni l(voci);
+        if (messaggi.size() > 1) l.copione.Rispondi("MsgBox", win::Pulsante::OK);
+        l.copione.Rispondi("MsgBox", web ? win::Pulsante::Si : win::Pulsante::No);
+        if (web) l.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
         frmGuidaVideo::Mostra(0);
         const auto m = l.copione.Chiamate("MsgBox");
-        QCOMPARE(m.size(), 2);
-        QCOMPARE(m[1].Argomenti["titolo"].toString(), "Guida multimediale");
-        QVERIFY(m[1].Argomenti["testo"].toString().endsWith(
+        QCOMPARE(m.size(), messaggi.size());
+        for (int i = 0; i < m.size(); ++i)
+            QVERIFY2(m[i].Argomenti["testo"].toString().startsWith(messaggi[i]),
+                     qPrintable(m[i].Argomenti["testo"].toString()));
+        QCOMPARE(m.last().Argomenti["titolo"].toString(), "Guida multimediale");
+        QCOMPARE(m.last().Argomenti["pulsanti"].toInt(), int(win::Pulsanti::SiNo));
+        QVERIFY(m.last().Argomenti["testo"].toString().endsWith(
             "Vuoi scaricare i filmati direttamente da Internet?"));
-        QCOMPARE(l.copione.Ultima("ApriIndirizzo").Argomenti["indirizzo"].toUrl().toString(),
-                 "https://www.vobra.example/software/zoq/filmati/index.asp");
+        QCOMPARE(l.copione.Conta("ApriIndirizzo"), web ? 1 : 0);
+        if (web)
+            QCOMPARE(l.copione.Ultima("ApriIndirizzo").Argomenti["indirizzo"].toUrl().toString(),
+                     "https://www.vobra.example/software/zoq/filmati/index.asp");
         QVERIFY(!frmGuidaVideo::Attuale());
     }
 

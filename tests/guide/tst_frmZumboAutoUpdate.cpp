@@ -232,15 +232,14 @@ private slots:
     void rispostaTroppoGrande() {
         Aggiornamento a;
         a.server.Risposte["/autoupd.asp"].senzaFine = true;
-        a.Ok(2);
+        a.Ok();
         QCOMPARE(a.Avvia(), QString());
         const QStringList m = a.Messaggi();
-        QCOMPARE(m.size(), 2);
+        QCOMPARE(m.size(), 1);
         QVERIFY2(m[0].startsWith("Il file " + a.server.Indirizzo("/autoupd.asp?PROG=")) &&
                      m[0].endsWith(" supera la dimensione massima ammessa (1024 KB): lo "
                                    "scaricamento è stato interrotto."),
                  qPrintable(m[0]));
-        QCOMPARE(m[1], kNonDisponibili);
         QVERIFY(!a.Esiste("autoupd.ini"));
 
         {
@@ -300,30 +299,34 @@ private slots:
         QCOMPARE(a.server.Richieste.size(), 3);
     }
 
-    // A certificate the test CA did not sign, and a plain http address.
+    // A certificate the test CA did not sign, and a plain http address:
+    // one box each, the cause with the advice that fits it.
     void trasportiRifiutati() {
         {
             Aggiornamento a(QString(), true);
             a.Risposta("05.18.01");
-            a.Ok(2);
+            a.Ok();
             QCOMPARE(a.Avvia(), QString());
             const QStringList m = a.Messaggi();
-            QCOMPARE(m.size(), 2);
-            QVERIFY2(m[0].startsWith("Errore di comunicazione: "), qPrintable(m[0]));
-            QCOMPARE(m[1], kNonDisponibili);
+            QCOMPARE(m.size(), 1);
+            QVERIFY2(m[0].startsWith("Errore di comunicazione: 6 - "), qPrintable(m[0]));
+            QVERIFY2(m[0].contains("\r\n\r\nIl certificato del server non è stato accettato: la "
+                                   "connessione non è sicura e nulla è stato scaricato. "
+                                   "Controllare che la data e l'ora del computer siano esatte;"),
+                     qPrintable(m[0]));
+            QVERIFY2(!m[0].contains("sovraccarico"), qPrintable(m[0]));
             QCOMPARE(a.server.Richieste.size(), 0);
             QVERIFY(!a.Esiste("autoupd.ini"));
             QVERIFY(!frmZumboAutoUpdate::Attuale());
         }
         {
             Aggiornamento a("http://127.0.0.1:9/autoupd.asp");
-            a.Ok(2);
+            a.Ok();
             QCOMPARE(a.Avvia(), QString());
             QCOMPARE(a.Messaggi(),
-                     (QStringList{"L'indirizzo http://127.0.0.1:9/autoupd.asp?PROG=Vobra%20Fintello"
-                                  "&VER=05.18.00&SERIAL= non è un indirizzo sicuro (deve iniziare "
-                                  "con https://)",
-                                  kNonDisponibili}));
+                     QStringList{"L'indirizzo http://127.0.0.1:9/autoupd.asp?PROG=Vobra%20Fintello"
+                                 "&VER=05.18.00&SERIAL= non è un indirizzo sicuro (deve iniziare "
+                                 "con https://)"});
             QVERIFY(!a.Esiste("autoupd.ini"));
         }
     }
@@ -368,21 +371,31 @@ private slots:
     }
 
     // A changed byte or another key: the signature message, no updater; a
-    // short body or a 404: the interruption, nothing kept.
+    // short body, a 404 or a body past its cap: the one box of its cause
+    // (%1 the server, %2 its address), nothing kept.
     void scarichiCattivi_data() {
         QTest::addColumn<QString>("guasto");
         QTest::addColumn<QString>("messaggio");
+        const QString oltre =
+            "Il file https://%1/update.exe%2 supera la dimensione massima ammessa (%3 KB): lo "
+            "scaricamento è stato interrotto.";
         QTest::newRow("byte cambiato") << "byte" << kFirma;
         QTest::newRow("altra chiave") << "chiave" << kFirma;
-        QTest::newRow("corpo corto") << "corto" << kInterruzione;
-        QTest::newRow("404") << "404" << kInterruzione;
-        QTest::newRow("firma assente") << "senza firma" << kInterruzione;
+        QTest::newRow("corpo corto")
+            << "corto"
+            << frmZumboAutoUpdate::sErrDescription(
+                   net::kConnessioneChiusa,
+                   "Il server %1 ha chiuso la connessione prima della fine del file");
+        QTest::newRow("404") << "404" << "Errore: HTTP/1.1 404 Not Found";
+        QTest::newRow("firma assente") << "senza firma" << "Errore: HTTP/1.1 404 Not Found";
         // The bytes past the announced length are not taken: the 10 bytes
         // kept fail the signature.
         QTest::newRow("corpo più lungo dell'annunciato") << "lungo" << kFirma;
-        QTest::newRow("corpo senza fine") << "senza fine" << kInterruzione;
-        QTest::newRow("annuncio oltre il massimo") << "annuncio" << kInterruzione;
-        QTest::newRow("firma senza fine") << "firma senza fine" << kInterruzione;
+        // The statement's cap is 4 KB, the updater's the size its statement
+        // signs.
+        QTest::newRow("corpo senza fine") << "senza fine" << oltre.arg("%1", "", "1");
+        QTest::newRow("annuncio oltre il massimo") << "annuncio" << oltre.arg("%1", "", "1");
+        QTest::newRow("firma senza fine") << "firma senza fine" << oltre.arg("%1", ".firma", "4");
     }
     void scarichiCattivi() {
         QFETCH(QString, guasto);
@@ -393,6 +406,10 @@ private slots:
             unsigned char altraP[crypto_sign_PUBLICKEYBYTES], altraS[crypto_sign_SECRETKEYBYTES];
             crypto_sign_keypair(altraP, altraS);
             a.Programma(a.programma, altraS);
+        } else if (guasto == "corto") {
+            // Signed and announced at 1000 bytes, fewer sent.
+            a.Programma(a.programma, nullptr,
+                        [](DichiarazioneAggiornamento& d) { d.Dimensione = 1000; });
         } else {
             a.Programma(a.programma);
         }
@@ -407,26 +424,15 @@ private slots:
             a.server.Risposte["/update.exe"].lunghezzaAnnunciata = 1LL << 40;
         }
         if (guasto == "firma senza fine") a.server.Risposte["/update.exe.firma"].senzaFine = true;
-        const bool oltre = guasto == "senza fine" || guasto == "annuncio" || guasto == "firma senza fine";
         // The updater's cap lowered to 1 MB, so that the endless body ends soon.
         const qint64 massimo = frmZumboAutoUpdate::MassimoAggiornamento;
         frmZumboAutoUpdate::MassimoAggiornamento = 1024 * 1024;
         const auto ripristina = qScopeGuard([&] { frmZumboAutoUpdate::MassimoAggiornamento = massimo; });
         a.Rispondi(win::Pulsante::Si);
-        for (int i = 0; i < 3; ++i) a.Ok();
+        a.Ok();
         QCOMPARE(a.Avvia(), QString());
-        const QStringList m = a.Messaggi();
-        QCOMPARE(m.first(), kOfferta);
-        QCOMPARE(m.last(), messaggio);
-        // A body past its cap is cut off with a message of its own: the
-        // statement's is 4 KB, the updater's the size its statement signs.
-        if (oltre)
-            QVERIFY2(m.size() == 3 && m[1].endsWith(guasto == "firma senza fine"
-                                       ? " supera la dimensione massima ammessa (4 KB): lo "
-                                         "scaricamento è stato interrotto."
-                                       : " supera la dimensione massima ammessa (1 KB): lo "
-                                         "scaricamento è stato interrotto."),
-                     qPrintable(m.join('|')));
+        const QString server = a.server.Indirizzo("").section('/', 2, 2);
+        QCOMPARE(a.Messaggi(), (QStringList{kOfferta, QString(messaggio).replace("%1", server)}));
         // A statement signed by another key: the updater is not downloaded.
         if (guasto == "chiave") QCOMPARE(a.server.Conta("/update.exe"), 0);
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
@@ -541,13 +547,12 @@ private slots:
         a.Programma(a.programma + QByteArray(512 * 1024, '#'));
         disco.Riempi(64 * 1024);  // room for the reply, not for the updater
         a.Rispondi(win::Pulsante::Si);
-        a.Ok(2);
+        a.Ok();
         QCOMPARE(a.Avvia(), QString());
         QCOMPARE(a.Messaggi(),
-                 (QStringList{kOfferta,
-                              "Disco pieno: non c'è spazio per scrivere il file " + a.dati +
-                                  "update.ex_. Liberare spazio sul disco e riprovare.",
-                              kInterruzione}));
+                 (QStringList{kOfferta, "Disco pieno: non c'è spazio per scrivere il file " +
+                                            a.dati +
+                                            "update.ex_. Liberare spazio sul disco e riprovare."}));
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
     }
 
@@ -561,12 +566,11 @@ private slots:
         a.Risposta("05.18.01");
         a.Programma(a.programma);
         a.Rispondi(win::Pulsante::Si);
-        a.Ok(2);
+        a.Ok();
         QCOMPARE(a.Avvia(), QString());
         QCOMPARE(a.Messaggi(),
                  (QStringList{kOfferta,
-                              TestoGuasto(GuastoSistema::ScritturaFallita, a.dati + "update.ex_"),
-                              kInterruzione}));
+                              TestoGuasto(GuastoSistema::ScritturaFallita, a.dati + "update.ex_")}));
         QVERIFY(!a.Esiste("update.exe") && !a.Esiste("update.ex_") && !a.Esiste("update.firma"));
     }
 
@@ -668,13 +672,13 @@ private slots:
             r.corpo = QByteArray(1000, ';');
             r.gocciaMs = 50;
         }
-        a.Ok(2);
+        a.Ok();
         const auto tempoRidotto = [&](frmZumboAutoUpdate* f) {
             if (caso == "gocce") f->Inet->TempoMassimoMs = 1000;
         };
         QCOMPARE(a.Avvia(tempoRidotto), QString());
         QVERIFY(!a.bloccata);
-        QCOMPARE(a.Messaggi(), (QStringList{messaggio, kNonDisponibili}));
+        QCOMPARE(a.Messaggi(), QStringList{messaggio});
         QVERIFY(!a.Esiste("autoupd.ini"));
     }
 
@@ -698,7 +702,7 @@ private slots:
         QFETCH(QString, motivo);
         Aggiornamento a;
         a.server.Risposte["/autoupd.asp"].intestazione = RispostaProva::Intestazione(come);
-        a.Ok(2);
+        a.Ok();
         QElapsedTimer tempo;
         tempo.start();
         QCOMPARE(a.Avvia([](frmZumboAutoUpdate* f) { f->Inet->TempoIntestazioneMs = 2000; }),
@@ -706,9 +710,8 @@ private slots:
         QVERIFY(!a.bloccata);
         QVERIFY2(tempo.elapsed() < 10000, qPrintable(QString::number(tempo.elapsed())));
         const QString server = a.server.Indirizzo("").section('/', 2, 2);
-        QCOMPARE(a.Messaggi(), (QStringList{"Il server " + server + " " + motivo +
-                                                ": lo scaricamento è stato interrotto.",
-                                            kNonDisponibili}));
+        QCOMPARE(a.Messaggi(), QStringList{"Il server " + server + " " + motivo +
+                                           ": lo scaricamento è stato interrotto."});
         QVERIFY(!a.Esiste("autoupd.ini"));
         // What the server could send meanwhile: what the sockets hold.
         QVERIFY2(a.server.Inviati < 64 * 1024 * 1024, qPrintable(QString::number(a.server.Inviati)));
@@ -740,15 +743,14 @@ private slots:
         }
         if (forma == "http") r.rinvio = "http://127.0.0.1:9/autoupd.asp";
         if (forma == "senza fine") r.pezzoSenzaFine = true;
-        a.Ok(motivo.isEmpty() ? 1 : 2);
+        a.Ok();
         QCOMPARE(a.Avvia(), QString());
         QVERIFY(!a.bloccata);
         const QString server = a.server.Indirizzo("").section('/', 2, 2);
         const QStringList attesi =
             motivo.isEmpty() ? QStringList{kNonNecessario}
                              : QStringList{"Il server " + server + " " + motivo +
-                                               ": lo scaricamento è stato interrotto.",
-                                           kNonDisponibili};
+                                           ": lo scaricamento è stato interrotto."};
         QCOMPARE(a.Messaggi(), attesi);
         QCOMPARE(a.server.Conta("/vera.asp"), forma == "rinvio" ? 1 : 0);
     }

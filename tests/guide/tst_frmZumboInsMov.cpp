@@ -181,6 +181,73 @@ private slots:
         });
     }
 
+    // Enter goes on from every page, in whichever control has the keyboard,
+    // as the buttons say: Successivo while there is a next page, Registra on
+    // the last one; a page's check still holds. Both date pages show today
+    // in one form.
+    void invioProsegue() {
+        Guida g;
+        g.copione.Ora = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+        const auto invio = [](frmZumboInsMov& f) {
+            QWidget* w = f.focusWidget();
+            QVERIFY(w && w->isVisible());
+            QTest::keyClick(w, Qt::Key_Return);
+        };
+        g.Esegui([&](frmZumboInsMov& f) {
+            QCOMPARE(f.txtData->text(), "15-03-2024");
+            QCOMPARE(f.txtDataGcn->text(), "15-03-2024");
+            f.optEnt->setFocus();
+            f.optEnt->setChecked(true);
+            QList<short> pagine{f.PannelloCorrente()};
+            for (int i = 0; i < 5; ++i) {
+                if (f.PannelloCorrente() == 1) {
+                    QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.txtData));
+                    f.txtData->setText("31-02-2024");
+                    g.Ok();
+                    invio(f);
+                    QCOMPARE(g.Messaggi(), QStringList{"Data del movimento non valida!"});
+                    QCOMPARE(f.PannelloCorrente(), short(1));
+                    f.txtData->setText("16/3/24");
+                }
+                if (f.PannelloCorrente() == 2) Guida::Scegli(f.cboRis, g.cassa);
+                if (f.PannelloCorrente() == 3) Guida::Scegli(f.cboGrp, g.stipendio);
+                invio(f);
+                pagine << f.PannelloCorrente();
+            }
+            QCOMPARE(pagine, (QList<short>{0, 1, 2, 3, 4, 5}));
+            f.txtDsc->setFocus();
+            QTest::keyClicks(f.txtDsc, "paga");
+            invio(f);
+            QVERIFY(!f.isVisible());
+        });
+        g.Esegui([&](frmZumboInsMov& f) {
+            f.optGcn->setChecked(true);
+            invio(f);
+            QCOMPARE(f.PannelloCorrente(), short(6));
+            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.txtDataGcn));
+            invio(f);
+            QCOMPARE(f.PannelloCorrente(), short(7));
+            Guida::Scegli(f.cboDaRisGcn, g.banca);
+            Guida::Scegli(f.cboARisGcn, g.cassa);
+            f.txtImpGcn->setFocus();
+            QTest::keyClicks(f.txtImpGcn, "5");
+            invio(f);
+            QVERIFY(!f.isVisible());
+        });
+        QCOMPARE(g.Messaggi(), QStringList());
+        QCOMPARE(g.Righe(),
+                 (QStringList{QString("%1|16/03/2024|0|0|*|0|%2|null|null|null|null|paga")
+                                  .arg(g.cassa)
+                                  .arg(g.stipendio),
+                              QString("%1|15/03/2024|0|5|*|%2|null|null|null|null|null|")
+                                  .arg(g.banca)
+                                  .arg(g.archivio.Valore("SELECT ID FROM T_Cont").toInt()),
+                              QString("%1|15/03/2024|5|0|*|%2|null|null|null|null|null|")
+                                  .arg(g.cassa)
+                                  .arg(g.archivio.Valore("SELECT ID FROM T_Cont").toInt())}));
+        g.Tutti();
+    }
+
     // The category list follows the kind; the sub-category page names the
     // chosen category.
     void gruppiPerTipo() {
@@ -341,35 +408,49 @@ private slots:
 
     // The refusals of a transfer leave the archive unchanged and the page up;
     // a refused amount stays selected in its box, to be typed over.
+    // The keyboard goes to the control the message names.
     void rifiutiGiroconto_data() {
         QTest::addColumn<QString>("importo");
         QTest::addColumn<int>("da");  // 1 banca, 2 cassa, 0 none
         QTest::addColumn<int>("a");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("zero") << "0" << 1 << 2 << "L'importo del giroconto deve essere superiore a 0!";
+        QTest::addColumn<QString>("fuoco");
+        QTest::newRow("zero") << "0" << 1 << 2 << "L'importo del giroconto deve essere superiore a 0!"
+                              << "txtImpGcn";
         QTest::newRow("negativo") << "-5" << 1 << 2
-                                  << "L'importo del giroconto deve essere superiore a 0!";
-        QTest::newRow("lettere") << "abc" << 1 << 2 << "Importo non valido!";
+                                  << "L'importo del giroconto deve essere superiore a 0!"
+                                  << "txtImpGcn";
+        QTest::newRow("lettere") << "abc" << 1 << 2 << "Importo non valido!" << "txtImpGcn";
         QTest::newRow("vuoto") << "" << 1 << 2
-                               << "E' obbligatorio inserire un importo per il giroconto!";
+                               << "E' obbligatorio inserire un importo per il giroconto!"
+                               << "txtImpGcn";
         for (const QString& t : {"1" + QString(310, '0'), QString("inf"), QString("1e300"),
                                  QString("0,125")})
-            QTest::newRow(qPrintable(t.left(12))) << t << 1 << 2 << "Importo non valido!";
+            QTest::newRow(qPrintable(t.left(12)))
+                << t << 1 << 2 << "Importo non valido!" << "txtImpGcn";
         QTest::newRow("senza versamento")
             << "10" << 1 << 0
-            << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!";
+            << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!"
+            << "cboARisGcn";
         QTest::newRow("senza prelievo")
             << "10" << 0 << 2
-            << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!";
+            << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!"
+            << "cboDaRisGcn";
+        QTest::newRow("senza nessuna")
+            << "10" << 0 << 0
+            << "E' obbligatorio specificare la risorsa delle operazioni di prelievo e versamento!"
+            << "cboDaRisGcn";
         QTest::newRow("stessa") << "10" << 2 << 2
                                 << "Non ha senso fare un trasferimento nella stessa risorsa di "
-                                   "provenienza!";
+                                   "provenienza!"
+                                << "cboARisGcn";
     }
     void rifiutiGiroconto() {
         QFETCH(QString, importo);
         QFETCH(int, da);
         QFETCH(int, a);
         QFETCH(QString, messaggio);
+        QFETCH(QString, fuoco);
         Guida g;
         const QStringList prima = g.Stato();
         const int conti[] = {0, g.banca, g.cassa};
@@ -378,12 +459,16 @@ private slots:
             Guida::Scegli(f.cboDaRisGcn, conti[da]);
             Guida::Scegli(f.cboARisGcn, conti[a]);
             f.txtImpGcn->setText(importo);
+            f.txtImpGcn->setFocus();
             g.Ok();
             f.cmdRegistra->click();
             QCOMPARE(g.Messaggi(), QStringList{messaggio});
             QVERIFY(f.isVisible());
             QCOMPARE(f.PannelloCorrente(), short(7));
-            QCOMPARE(f.txtImpGcn->text(), importo);
+            QCOMPARE(f.focusWidget()->objectName(), fuoco);
+            // The amount kept, as typed while the box has the keyboard, as
+            // the box shows it once left.
+            QCOMPARE(f.txtImpGcn->text(), fuoco == "txtImpGcn" ? importo : "10,00");
             if (messaggio.contains("mporto")) QCOMPARE(f.txtImpGcn->selectedText(), importo);
         });
         QCOMPARE(g.Stato(), prima);
@@ -422,19 +507,27 @@ private slots:
     void scrittureRifiutate_data() {
         QTest::addColumn<QString>("guasto");
         QTest::addColumn<QString>("messaggio");  // empty: the error report
+        QTest::addColumn<QString>("fuoco");      // the control then with the keyboard
         QTest::newRow("versamento") << "CREATE TEMP TRIGGER guasto BEFORE INSERT ON T_Mov WHEN "
                                        "NEW.Ent > 0 BEGIN SELECT RAISE(ABORT, 'guasto'); END"
-                                    << "";
+                                    << "" << "txtImpGcn";
         QTest::newRow("cambio") << "UPDATE T_Valute SET cambio=0 WHERE Valuta='QTR'"
                                 << "Impossibile registrare il giroconto: la valuta di una delle "
-                                   "due risorse non ha un cambio valido!";
+                                   "due risorse non ha un cambio valido!"
+                                << "cboARisGcn";
+        QTest::newRow("cambio del prelievo") << "UPDATE T_Valute SET cambio=0 WHERE Valuta='DUE'"
+                                             << "Impossibile registrare il giroconto: la valuta "
+                                                "di una delle due risorse non ha un cambio valido!"
+                                             << "cboDaRisGcn";
         QTest::newRow("contatore") << "DELETE FROM T_Cont"
                                    << "Impossibile registrare il giroconto: manca il contatore "
-                                      "dei giroconti nell'archivio!";
+                                      "dei giroconti nell'archivio!"
+                                   << "txtImpGcn";
     }
     void scrittureRifiutate() {
         QFETCH(QString, guasto);
         QFETCH(QString, messaggio);
+        QFETCH(QString, fuoco);
         Guida g;
         g.archivio.db().Execute(guasto);
         const QStringList prima = g.Stato();
@@ -443,8 +536,10 @@ private slots:
             Guida::Scegli(f.cboDaRisGcn, g.contoDue);
             Guida::Scegli(f.cboARisGcn, g.contoQuattro);
             f.txtImpGcn->setText("100");
+            f.txtImpGcn->setFocus();
             g.Ok();
             f.cmdRegistra->click();
+            QCOMPARE(f.focusWidget()->objectName(), fuoco);
             const QStringList m = g.Messaggi();
             QCOMPARE(m.size(), 1);
             if (messaggio.isEmpty())
@@ -455,7 +550,7 @@ private slots:
             QVERIFY(!f.panRegistrazione->isVisible());
             QCOMPARE(f.PannelloCorrente(), short(7));
             QVERIFY(f.cmdRegistra->isEnabled() && f.cmdPrec->isEnabled());
-            QCOMPARE(f.txtImpGcn->text(), "100");
+            QCOMPARE(f.txtImpGcn->text(), fuoco == "txtImpGcn" ? "100" : "100,00");
         });
         QCOMPARE(g.Stato(), prima);
         if (guasto.contains("TRIGGER")) g.archivio.db().Execute("DROP TRIGGER guasto");

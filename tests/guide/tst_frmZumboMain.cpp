@@ -85,6 +85,14 @@ private slots:
                  "ZUMBO è la guida che ti aiuta e ti assiste nell'utilizzo delle principali "
                  "funzioni di Vobra Fintello. Scegli ora da dove iniziare!");
         QCOMPARE(z.cmd[4]->text(), "Passare all'utilizzo normale");
+        // The first button has the keyboard and shows it: it is drawn
+        // otherwise than without it.
+        QVERIFY(QTest::qWaitForWindowActive(&z));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));
+        const QImage conFuoco = z.cmd[0]->grab().toImage();
+        z.cmd[4]->setFocus();
+        QVERIFY(z.cmd[0]->grab().toImage() != conFuoco);
+        z.cmd[0]->setFocus();
 
         g.Entrata([&](frmZumboInsMov& f) {
             QCOMPARE(f.parentWidget(), &z);

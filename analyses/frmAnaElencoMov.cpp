@@ -23,6 +23,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/StatoRegistro.h"
 #include "startup/CasellaData.h"
+#include "startup/ControllaData.h"
 #include "startup/Controlli.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Icone.h"
@@ -416,17 +417,16 @@ void frmAnaElencoMov::chkFiltro_Click(QCheckBox* chk) {
 bool frmAnaElencoMov::ControlloImmissioni() {
     QString messaggio;
     QWidget* fuoco = nullptr;
-    const auto manca = [&](bool condizione, QWidget* controllo, const char* testo) {
+    const auto manca = [&](bool condizione, QWidget* controllo, const QString& testo) {
         if (!condizione) return;
         fuoco = controllo;
-        messaggio = QString::fromUtf8(testo);
+        messaggio = testo;
     };
     const QVariant da = DataDaTesto(txt_Da->text());
     const QVariant a = DataDaTesto(txt_A->text());
     manca(!da.isValid(), txt_Da, "Data non valida!");
     manca(!a.isValid(), txt_A, "Data non valida!");
-    manca(da.isValid() && a.isValid() && da.toDate() > a.toDate(), txt_Da,
-          "La data di inizio non deve essere maggiore della data finale!");
+    manca(da.isValid() && a.isValid() && da.toDate() > a.toDate(), txt_Da, TestoPeriodoInvertito);
     const auto senza = [](QCheckBox* c, QComboBox* l) {
         return c->isChecked() && l->currentIndex() < 0;
     };

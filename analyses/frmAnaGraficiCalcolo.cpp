@@ -21,10 +21,11 @@
 #include "platform/grid/F1Book.h"
 #include "register/LettoriSaldi.h"
 #include "register/MovimentoSaldato.h"
+#include "startup/ControllaData.h"
 #include "startup/DatiArchivio.h"
-#include "startup/IntervalloMovimenti.h"
 #include "startup/Grafici.h"
 #include "startup/Griglie.h"
+#include "startup/IntervalloMovimenti.h"
 #include "startup/Liste.h"
 #include "startup/Progresso.h"
 #include "startup/modGenerale.h"
@@ -222,9 +223,7 @@ void frmAnaGrafici::cmdRicalcola_Click() {
         return;
     }
     if (da.toDate() > a.toDate()) {
-        RifiutaValore(
-            QStringLiteral("La data di inizio non deve essere maggiore della data finale!"),
-            txt_Da);
+        RifiutaValore(TestoPeriodoInvertito, txt_Da);
         return;
     }
     Ricalcola();

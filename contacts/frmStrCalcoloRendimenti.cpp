@@ -16,6 +16,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "register/frmMain.h"
 #include "startup/CasellaData.h"
+#include "startup/ControllaData.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/Importi.h"
@@ -265,10 +266,7 @@ bool frmStrCalcoloRendimenti::ControllaDati() {
             return RifiutaValore(QStringLiteral("Data non valida!"), d);
     // A period, as the analyses take one: no end before its start.
     const auto inizio = dataCasella(txtDtaIni), fine = dataCasella(txtDtaFin);
-    if (inizio && fine && *fine < *inizio)
-        return RifiutaValore(
-            QStringLiteral("La data di inizio non deve essere maggiore della data finale!"),
-            txtDtaIni);
+    if (inizio && fine && *fine < *inizio) return RifiutaValore(TestoPeriodoInvertito, txtDtaIni);
     if (txtCapitaleFin->text().trimmed().isEmpty())
         txtCapitaleFin->ImpostaValore(*numero(txtCapitaleIni));
     return true;

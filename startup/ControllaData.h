@@ -12,3 +12,7 @@ QString DataDigitata(const QString& testo);
 // A date box's text made DataDigitata's when it is a date; otherwise a beep,
 // and the box keeps the focus.
 void ControllaData(QLineEdit* casella);
+
+// What the user is told of a period whose end comes before its start.
+inline const QString TestoPeriodoInvertito =
+    QStringLiteral("La data di inizio non deve essere maggiore della data finale!");

@@ -580,6 +580,14 @@ void frmZumboInsMov::MuoviPasso(short delta) {
         }
 }
 
+void frmZumboInsMov::MostraPaginaDi(QWidget* controllo) {
+    for (short s = 0; TabellaPassi[s][tipo_].Pannello != -1; ++s)
+        if (frmPan[TabellaPassi[s][tipo_].Pannello]->isAncestorOf(controllo)) {
+            MuoviPasso(short(s - passo_));
+            return;
+        }
+}
+
 QString frmZumboInsMov::sGetInfo(const QString& chiave) {
     rsSin_->Seek(QStringLiteral("="), chiave);
     if (rsSin_->NoMatch()) return chiave + QStringLiteral(" - voce non trovata!");
@@ -769,8 +777,9 @@ bool frmZumboInsMov::RegistraMovimento() {
     const qint32 gruppo = LeggiID(cboGrp);
     const qint32 risorsa = LeggiID(cboRis);
     if (gruppo == 0 || risorsa == 0) {
-        Avviso(QStringLiteral("E' obbligatorio specificare il gruppo e la risorsa!"));
-        return false;
+        MostraPaginaDi(risorsa == 0 ? static_cast<QWidget*>(cboRis) : cboGrp);
+        return RifiutaValore(QStringLiteral("E' obbligatorio specificare il gruppo e la risorsa!"),
+                             risorsa == 0 ? static_cast<QWidget*>(cboRis) : cboGrp);
     }
     InRegistrazione(true);
     AttendiEventi();

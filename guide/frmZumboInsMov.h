@@ -89,6 +89,8 @@ public:
     bool ChiusuraLibera() const { return bChiusuraLibera_; }
 
     void MuoviPasso(short delta);
+    // The page that holds the control shown, as if the user had gone there.
+    void MostraPaginaDi(QWidget* controllo);
     QString sGetInfo(const QString& chiave);
 
     void cmdSucc_Click();

@@ -301,7 +301,11 @@ private slots:
             QCOMPARE(g.Messaggi(),
                      QStringList{"E' obbligatorio specificare il gruppo e la risorsa!"});
             QVERIFY(f.isVisible());
+            // The refusal shows the category's page, the keyboard on its list.
+            QVERIFY(f.cboGrp->isVisible());
+            QCOMPARE(QApplication::focusWidget(), f.cboGrp);
             Guida::Scegli(f.cboGrp, g.stipendio);
+            f.cmdSucc->click();
             f.cmdRegistra->click();
             QVERIFY(!f.isVisible());
         });

@@ -59,13 +59,45 @@ void Istruzione::lega(const QVariantList& valori, int primo) {
 
 void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, posizione, valore); }
 
+namespace {
+
+// BEGIN IMMEDIATE and its kin: what begins or ends a transaction.
+bool ControlloTransazione(sqlite3_stmt* s) {
+    const QString p = PrimaParola(QString::fromUtf8(sqlite3_sql(s)));
+    for (const char* c : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+        if (p == QLatin1String(c)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool Istruzione::passo(Operazione op) {
     const bool primo = !sqlite3_stmt_busy(s_);
     // A write of its own, outside any transaction (which checks at its start).
-    if (primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_)) {
+    const bool propria = primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_);
+    if (propria) {
         c_->verificaNonPersa();
         c_->verificaPercorso();
     }
+    // It runs in a write transaction of its own, marked as every one of
+    // ours (Connessione::iniziaScrittura); one that gives rows is left alone.
+    if (!propria || c_->solaLettura || !sqlite3_get_autocommit(c_->db) ||
+        sqlite3_column_count(s_) > 0 || ControlloTransazione(s_))
+        return passoMotore(op, primo);
+    c_->iniziaScrittura();
+    try {
+        while (passoMotore(op, primo)) {
+        }
+        c_->esegui(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (!sqlite3_get_autocommit(c_->db))
+            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return false;
+}
+
+bool Istruzione::passoMotore(Operazione op, bool primo) {
     const quint64 attese = AtteseIniziate();
     int rc = sqlite3_step(s_);
     // A write (BEGIN IMMEDIATE included) refused at once, without the wait:
@@ -104,6 +136,18 @@ void Connessione::verifica() const {
 
 void Connessione::verificaPercorso() const {
     if (!solaLettura && !FileNelPercorso(blocco, percorso)) Solleva(err::ArchivioSpostato);
+}
+
+void Connessione::iniziaScrittura() {
+    esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    const quint32 marca = solaLettura ? 0 : NuovaMarca(db);
+    if (marca == 0) return;
+    try {
+        esegui(QStringLiteral("PRAGMA user_version=") + QString::number(qint32(marca)));
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void Connessione::verificaNonPersa() const {

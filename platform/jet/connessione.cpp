@@ -69,6 +69,10 @@ bool ControlloTransazione(sqlite3_stmt* s) {
     return false;
 }
 
+// A copy attached to the connection (a compaction's, a repair's): its
+// writes are the copy's, and the archive is only read.
+bool CopiaAllegata(sqlite3* db) { return sqlite3_db_name(db, 2) != nullptr; }
+
 }  // namespace
 
 bool Istruzione::passo(Operazione op) {
@@ -80,9 +84,10 @@ bool Istruzione::passo(Operazione op) {
         c_->verificaPercorso();
     }
     // It runs in a write transaction of its own, marked as every one of
-    // ours (Connessione::iniziaScrittura); one that gives rows is left alone.
+    // ours (Connessione::iniziaScrittura); one that gives rows, or writes
+    // an attached copy, is left alone.
     if (!propria || c_->solaLettura || !sqlite3_get_autocommit(c_->db) ||
-        sqlite3_column_count(s_) > 0 || ControlloTransazione(s_))
+        sqlite3_column_count(s_) > 0 || ControlloTransazione(s_) || CopiaAllegata(c_->db))
         return passoMotore(op, primo);
     c_->iniziaScrittura();
     try {
@@ -140,7 +145,7 @@ void Connessione::verificaPercorso() const {
 
 void Connessione::iniziaScrittura() {
     esegui(QStringLiteral("BEGIN IMMEDIATE"));
-    const quint32 marca = solaLettura ? 0 : NuovaMarca(db);
+    const quint32 marca = solaLettura || CopiaAllegata(db) ? 0 : NuovaMarca(db);
     if (marca == 0) return;
     try {
         esegui(QStringLiteral("PRAGMA user_version=") + QString::number(qint32(marca)));

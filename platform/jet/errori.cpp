@@ -67,6 +67,9 @@ QString DescrizioneErrore(long n) {
          "Accanto all'archivio c'è il giornale di una scrittura interrotta di cui non si può "
          "stabilire se gli appartenga."},
         {3428, "Al posto del giornale dell'archivio c'è qualcosa che non è un file."},
+        {3429,
+         "L'archivio è rimasto con una scrittura interrotta, che solo la sua apertura può "
+         "completare."},
         {3464, "Tipo di dati non corrispondente nell'espressione."},
         {3621, "Impossibile cambiare la password di un database aperto in modalità condivisa."},
         {3800, "Il nome non corrisponde a un indice di questa tabella."},

@@ -200,7 +200,9 @@ bool GiornaleVuoto(const QString& giornale);
 // Opens the archive without access code, which rolls back such a journal
 // when its writer is gone and it belongs to the file (a coded archive's
 // waits for a handle with the code).
-void RipristinaJournal(const QString& percorso);
+// What the layer's VFS made of the journal: refused (giornale not empty),
+// and why.
+EsitoVfs RipristinaJournal(const QString& percorso);
 // The same on a handle of its own with the code, for an opening: the
 // journal replayed when it belongs to the file as it now is; when it is
 // another file's, set aside beside it and GiornaleAccantonato raised

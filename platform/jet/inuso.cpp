@@ -50,7 +50,7 @@ namespace {
 // commits or an exclusive user holds the file), then the reserved lock
 // tells a write in progress. The read is of the header alone: the catalogue
 // of a file nobody has checked yet is not parsed.
-bool BloccoSqlite(const QByteArray& file) {
+bool BloccoSqlite(const QByteArray& file, EsitoVfs* esito = nullptr) {
     sqlite3* db = nullptr;
     if (ApriMotore(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -68,14 +68,17 @@ bool BloccoSqlite(const QByteArray& file) {
             f->pMethods && f->pMethods->xCheckReservedLock(f, &riservato) == SQLITE_OK)
             inUso = riservato != 0;
     }
+    if (esito) *esito = EsitoDelFile(db);
     sqlite3_close_v2(db);
     return inUso;
 }
 
 }  // namespace
 
-void RipristinaJournal(const QString& percorso) {
-    BloccoSqlite(QFile::encodeName(QFileInfo(percorso).absoluteFilePath()));
+EsitoVfs RipristinaJournal(const QString& percorso) {
+    EsitoVfs esito;
+    BloccoSqlite(QFile::encodeName(QFileInfo(percorso).absoluteFilePath()), &esito);
+    return esito;
 }
 
 QString RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome,

@@ -101,6 +101,10 @@ constexpr long GiornaleIncerto = 3427;
 // Beside the archive, under its journal's name, lies no file (a folder, a
 // link, a device): the archive is not opened (GiornaleNonFile).
 constexpr long GiornaleNonFile = 3428;
+// A copy of an archive left with an interrupted write that only its opening
+// can complete (with the code, or the user's word on the journal): its
+// description says so, naming the archive.
+constexpr long ScritturaInterrotta = 3429;
 constexpr long Overflow = 3349;
 constexpr long OggettoChiuso = 3420;
 // The numbers the layer raises without a caller catching them by name.
@@ -634,9 +638,11 @@ class DescrittoreFile;
 // waits for it as for any reader) and a write in progress is not in the
 // file yet. Taking it waits for a commit in progress as a statement waits
 // (AttesaBlocchi); a journal left by a writer that died is rolled back
-// first. 3045 when another user of ours holds the archive exclusively, when
-// no consistent state came within the wait, or when such a journal cannot
-// be rolled back. Keep it only for the copy.
+// first. 3045 when another user of ours holds the archive exclusively or
+// when no consistent state came within the wait; 3429 when such a journal
+// cannot be rolled back without the archive's opening (its code, or the
+// user's word on a journal that may not be its own). Keep it only for the
+// copy.
 class LetturaCoerente {
 public:
     explicit LetturaCoerente(const QString& archivio);

@@ -83,6 +83,10 @@ bool Istruzione::passo(Operazione op) {
         c_->verificaNonPersa();
         c_->verificaPercorso();
     }
+    // The first write of a caller's transaction marks it first.
+    if (primo && c_->marcaDovuta && c_->livelloTransazione > 0 && !sqlite3_stmt_readonly(s_) &&
+        !ControlloTransazione(s_))
+        c_->marca();
     // It runs in a write transaction of its own, marked as every one of
     // ours (Connessione::iniziaScrittura); one that gives rows, or writes
     // an attached copy, is left alone.
@@ -143,14 +147,28 @@ void Connessione::verificaPercorso() const {
     if (!solaLettura && !FileNelPercorso(blocco, percorso)) Solleva(err::ArchivioSpostato);
 }
 
-void Connessione::iniziaScrittura() {
+void Connessione::iniziaScrittura(bool subito) {
     esegui(QStringLiteral("BEGIN IMMEDIATE"));
-    const quint32 marca = solaLettura || CopiaAllegata(db) ? 0 : NuovaMarca(db);
-    if (marca == 0) return;
+    marcaDovuta = true;
+    if (!subito) return;
     try {
-        esegui(QStringLiteral("PRAGMA user_version=") + QString::number(qint32(marca)));
+        marca();
     } catch (...) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Connessione::marca() {
+    if (!marcaDovuta || sqlite3_get_autocommit(db)) return;
+    const quint32 m = solaLettura || CopiaAllegata(db) ? 0 : NuovaMarca(db);
+    // Cleared first: the pragma's own step comes back here.
+    marcaDovuta = false;
+    if (m == 0) return;
+    try {
+        esegui(QStringLiteral("PRAGMA user_version=") + QString::number(qint32(m)));
+    } catch (...) {
+        marcaDovuta = !sqlite3_get_autocommit(db);
         throw;
     }
 }

@@ -333,7 +333,7 @@ void Database::BeginTrans() {
     // but its commit. The BEGIN counts as a write: rows cached before it,
     // maybe before another user's write it waited for, are read again.
     if (l == 0)
-        conn_->iniziaScrittura();
+        conn_->iniziaScrittura(false);
     else
         conn_->esegui(QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
     ++conn_->livelloTransazione;

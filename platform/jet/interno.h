@@ -138,8 +138,12 @@ public:
     // written by us share their first page, whatever the engine does with
     // its change counter (an exclusive connection moves it once only).
     // That is what ties a journal to the state it began from (giornale.h).
-    // A failure leaves no transaction begun.
-    void iniziaScrittura();
+    // A failure leaves no transaction begun. A caller's transaction
+    // (subito false) is marked by its first write (marca), so a failure
+    // while writing is that write's, as it would be without the mark.
+    void iniziaScrittura(bool subito = true);
+    void marca();
+    bool marcaDovuta = false;
 
     const InfoTabella* tabella(const QString& nome);  // nullptr when absent
     void schemaCambiato();

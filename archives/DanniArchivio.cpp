@@ -2,6 +2,7 @@
 // it would mend only by leaving rows behind: the tables in the program's own
 // words, and for the transactions their numbers and dates; and of a file
 // that is no archive of the program.
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 
@@ -250,6 +251,41 @@ QString TestoGiornaleAccantonato(const jet::GiornaleAccantonato& e) {
                "giornale non è stato applicato: l'archivio è rimasto com'era e il giornale è "
                "stato conservato con il nome ") +
            e.Accantonato + QLatin1Char('.');
+}
+
+bool ConfermaGiornaleIncerto(const jet::GiornaleIncerto& e, const QString& giornaleAccantonato) {
+    const QString testo =
+        QStringLiteral("Accanto all'archivio ") + e.Percorso +
+        QStringLiteral(" c'è il giornale ") + e.Giornale +
+        QStringLiteral(
+            " di una scrittura interrotta, lasciato da un altro programma o da una versione "
+            "precedente, da cui non si può stabilire se appartenga all'archivio così com'è ora. "
+            "Se appartiene, applicarlo completa l'archivio; se al posto dell'archivio è stata "
+            "messa una copia dopo l'interruzione, applicarlo lo rovinerebbe.\r\n\r\nApplicare "
+            "il giornale all'archivio? Rispondendo No l'archivio resta com'è e il giornale "
+            "viene conservato con il nome ") +
+        giornaleAccantonato + QLatin1Char('.');
+    return MostraMessaggio(testo, {.icona = win::Icona::Domanda,
+                                   .pulsanti = win::Pulsanti::SiNoPredefinitoNo,
+                                   .titolo = QStringLiteral("Attenzione!")}) == win::Pulsante::Si;
+}
+
+QString TestoGiornaleNonFile(const jet::GiornaleNonFile& e) {
+    return QStringLiteral("L'archivio ") + e.Percorso +
+           QStringLiteral(" non può essere aperto: dove va il suo giornale, ") + e.Giornale +
+           QStringLiteral(", c'è ") + e.Cosa +
+           QStringLiteral(
+               " invece di un file. Spostare o rinominare ciò che ha quel nome e riprovare.");
+}
+
+QString TestoCartellaSolaLettura(const QString& archivio) {
+    return QStringLiteral("L'archivio ") + archivio +
+           QStringLiteral(" non può essere aperto: la cartella ") +
+           QFileInfo(archivio).absolutePath() +
+           QStringLiteral(
+               " si trova su un disco di sola lettura, e all'apertura nell'archivio si "
+               "registrano alcuni dati. Copiare l'archivio in una cartella scrivibile, oppure "
+               "rendere scrivibile il disco, e riprovare.");
 }
 
 QString TestoCopiaEstranea(const QString& copia) {

@@ -31,6 +31,18 @@ bool ConfermaRicostruzione(const jet::ArchivioAltrui& e, const QString& conserva
 // (jet::GiornaleAccantonato): both files named, and that the archive was
 // left as it was.
 QString TestoGiornaleAccantonato(const jet::GiornaleAccantonato& e);
+// Asks whether the journal of an interrupted write whose belonging cannot be
+// told (jet::GiornaleIncerto) is applied to the archive: both files named,
+// and the name the journal keeps when it is not (giornaleAccantonato). Yes
+// applies it; No, Enter and Esc leave both files as they are, the journal
+// set aside.
+bool ConfermaGiornaleIncerto(const jet::GiornaleIncerto& e, const QString& giornaleAccantonato);
+// What the user is told of a journal's name that holds no file
+// (jet::GiornaleNonFile): the archive, the name and what lies there.
+QString TestoGiornaleNonFile(const jet::GiornaleNonFile& e);
+// What the user is told of an archive whose folder lies on a read-only
+// disk: the archive and its folder named, and why it is not opened.
+QString TestoCartellaSolaLettura(const QString& archivio);
 // The same of a backup copy whose archive is such a file: the copy named.
 QString TestoCopiaEstranea(const QString& copia);
 // Asks whether the repair goes on without the rows it cannot bring back

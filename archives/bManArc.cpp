@@ -100,12 +100,34 @@ long ApriCattura(Db& db, QString& descrizione, QString& parole, Apertura apri) {
     } catch (const jet::GiornaleAccantonato& e) {
         parole = TestoGiornaleAccantonato(e);
         return e.Number;
+    } catch (const jet::GiornaleIncerto& e) {
+        parole = e.Giornale;  // the user is asked about it
+        return e.Number;
+    } catch (const jet::GiornaleNonFile& e) {
+        parole = TestoGiornaleNonFile(e);
+        return e.Number;
     } catch (const Errore& e) {
         descrizione = TestoErrore(e);
         if (e.Number == jet::err::ArchivioEstraneo) parole = TestoArchivioEstraneo(e);
         if (e.Number == jet::err::ErroreDisco) parole = descrizione;
         db.reset();
         return e.Number;
+    }
+}
+
+// The user's word on the journal giornale beside the archive, whose
+// belonging cannot be told: applied, or set aside (the default); the same
+// archive is then opened again. A failure is told, and the manager shown.
+void DecidiGiornaleIncerto(QString& percorso, const QString& giornale, const QString& codice) {
+    const bool applica =
+        ConfermaGiornaleIncerto(jet::GiornaleIncerto(percorso, giornale), jet::NomeAccantonato(giornale));
+    try {
+        jet::DecidiGiornale(percorso, Connect(codice), applica);
+    } catch (const jet::GiornaleAccantonato& e) {
+        AvvisoArchivio(TestoGiornaleAccantonato(e));
+    } catch (const Errore& e) {
+        AvvisoArchivio(TestoErrore(e));
+        percorso.clear();
     }
 }
 
@@ -116,9 +138,11 @@ enum class DopoErrore { Aperto, Riprova, Altro };
 // code asked (three typed codes at most, "Password errata!" before the
 // second and third), a file in use, no rights, a bad name, the engine
 // missing, a file the program does not open as it is, the disk failing
-// to read or write it, and a journal set aside (told, and the same archive
-// opened again). Altro for any other
-// error, which the caller reports.
+// to read or write it, a journal set aside (told, and the same archive
+// opened again), one whose belonging cannot be told (the user's word, then
+// the same archive again), a journal's name that holds no file, and a
+// folder on a read-only disk. Altro for any other error, which the caller
+// reports.
 DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso, QString& codice,
                           short& codiciDigitati) {
     switch (numero) {
@@ -160,6 +184,18 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
             return DopoErrore::Riprova;
         case jet::err::GiornaleEstraneo:
             AvvisoArchivio(parole);
+            return DopoErrore::Riprova;
+        case jet::err::GiornaleIncerto:
+            DecidiGiornaleIncerto(percorso, parole, codice);
+            return DopoErrore::Riprova;
+        case jet::err::GiornaleNonFile:
+            AvvisoArchivio(parole);
+            percorso.clear();
+            return DopoErrore::Riprova;
+        case jet::err::SupportoSolaLettura:
+            // Not a damaged file: the recovery window would not mend it.
+            AvvisoArchivio(TestoCartellaSolaLettura(percorso));
+            percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::MotoreAssente:
         case jet::err::MotoreAssente + 1:

@@ -291,6 +291,8 @@ void frmManArcCopieSicEsegui::EseguiCopia() {
         // the wait of a save.
         if (e.Number == jet::err::FileBloccato)
             Avviso(TestoArchivioInUso);
+        else if (e.Number == jet::err::ScritturaInterrotta)
+            Avviso(e.Description);
         else
             GestioneErrore(e, QStringLiteral("frmManArcCopieSicEsegui!EseguiCopia"));
     } catch (...) {

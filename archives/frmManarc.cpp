@@ -395,6 +395,8 @@ void frmManarc::cmdDuplica_Click() {
     } catch (const Errore& e) {
         if (e.Number == jet::err::FileBloccato)
             Avviso(TestoArchivioInUso);
+        else if (e.Number == jet::err::ScritturaInterrotta)
+            Avviso(e.Description);  // names the archive and what to do
         else
             GestioneErrore(QStringLiteral("frmManarc!cmdDuplicare"));
     } catch (...) {

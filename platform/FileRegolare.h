@@ -12,3 +12,9 @@
 // regular file; "" when it is one, or when it cannot be looked at (the
 // opening that follows tells why).
 QString MotivoNonRegolare(const QString& percorso);
+
+// What lies at percorso when it is no regular file, in Italian with its
+// article ("una cartella", "una pipe (FIFO)", "un dispositivo", "un
+// socket", and, when links are not followed, "un collegamento simbolico");
+// "" for a regular file or nothing there.
+QString TipoNonRegolare(const QString& percorso, bool seguiCollegamenti = true);

@@ -17,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/jet/blocchi.h"
 #include "platform/win/Cartelle.h"
 
 namespace {
@@ -25,12 +26,11 @@ QByteArray Nativo(const QString& percorso) { return QFile::encodeName(percorso);
 
 QString CartellaDi(const QString& percorso) { return QFileInfo(percorso).absolutePath(); }
 
-// The archives' lock of ours lies on the byte 1 GiB + 1024, past the
-// engine's lock bytes (platform/jet/blocchi.cpp); a private file's writer
-// locks the next one. An archive under a private name (a conversion's new
-// archive, opened by the engine) is held by the first.
-constexpr off_t kByteArchivio = off_t(0x40000000) + 1024;
-constexpr off_t kBytePrivato = kByteArchivio + 1;
+// A private file's writer locks jet::kBytePrivato; an archive under a
+// private name (a conversion's new archive, opened by the engine) is held
+// by jet::kByteArchivio, the archives' own lock (platform/jet/blocchi.h).
+using jet::kByteArchivio;
+using jet::kBytePrivato;
 
 // Tries before a private file's creation gives way to a cleaner that locked
 // the new file first.
@@ -45,15 +45,6 @@ int Sincronizza(int fd) {
         return SenzaSincronia(errno) ? 0 : errno;
     }
     return 0;
-}
-
-bool Blocco(int fd, short tipo, off_t inizio, off_t lunghezza) {
-    struct flock fl {};
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = inizio;
-    fl.l_len = lunghezza;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 // A rename that never replaces a file: where the file system cannot refuse
@@ -259,7 +250,7 @@ void FileSostitutivo::Crea(const QString& cartella, const QString& prefisso) {
 // cleaner that found it first): a file system that takes no lock at all
 // leaves the file without one, and its cleaners can lock nothing either.
 bool BloccaComeScrittore(int fd) {
-    return Blocco(fd, F_WRLCK, kBytePrivato, 1) || (errno != EAGAIN && errno != EACCES);
+    return jet::BloccoByte(fd, F_WRLCK, kBytePrivato) || (errno != EAGAIN && errno != EACCES);
 }
 
 bool FileSostitutivo::Blocca() {
@@ -403,7 +394,7 @@ bool RimuoviSeAbbandonato(const QByteArray& percorso) {
     struct stat aperto {};
     bool rimosso = false;
     if (::fstat(fd, &aperto) == 0 && ChiaveDi(aperto) == ChiaveDi(st) &&
-        Blocco(fd, F_WRLCK, kByteArchivio, kBytePrivato - kByteArchivio + 1)) {
+        jet::BloccoByte(fd, F_WRLCK, kByteArchivio, kBytePrivato - kByteArchivio + 1)) {
         // Still the file opened, then gone before the lock is let go.
         struct stat ora {};
         rimosso = ::lstat(percorso.constData(), &ora) == 0 && ChiaveDi(ora) == ChiaveDi(st) &&

@@ -51,33 +51,27 @@ bool ChiaveDi(const QString& percorso, Chiave* k) {
     return true;
 }
 
-// SQLite locks the bytes from 1 GiB on, 512 of them at most: ours lies
-// beyond.
-constexpr off_t kByteBlocco = off_t(0x40000000) + 1024;
+short Tipo(bool esclusivo) { return esclusivo ? F_WRLCK : F_RDLCK; }
 
-struct flock Richiesta(bool esclusivo) {
-    struct flock fl {};
-    fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kByteBlocco;
-    fl.l_len = 1;
-    return fl;
-}
-
-bool Blocca(int fd, bool esclusivo) {
-    struct flock fl = Richiesta(esclusivo);
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
+bool Blocca(int fd, bool esclusivo) { return BloccoByte(fd, Tipo(esclusivo), kByteArchivio); }
 
 // Whether a lock of that kind on fd would meet someone else's: the locks of
 // fd's own open file description do not count. True when it cannot be told.
 bool AltriBloccano(int fd, bool esclusivo) {
-    struct flock fl = Richiesta(esclusivo);
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
-    return fl.l_type != F_UNLCK;
+    return !BloccoByte(fd, Tipo(esclusivo), kByteArchivio, 1, true);
 }
 
 }  // namespace
+
+bool BloccoByte(int fd, short tipo, off_t inizio, off_t lunghezza, bool soloProva) {
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = inizio;
+    fl.l_len = lunghezza;
+    if (::fcntl(fd, soloProva ? F_OFD_GETLK : F_OFD_SETLK, &fl) != 0) return false;
+    return !soloProva || fl.l_type == F_UNLCK;
+}
 
 class BloccoFile {
 public:
@@ -216,43 +210,16 @@ bool BloccatoDaQualcuno(const QString& percorso) {
     return d.fd() >= 0 && AltriBloccano(d.fd(), true);
 }
 
-namespace {
-
-// The engine's lock bytes (its default pending byte at 1 GiB).
-constexpr off_t kBytePending = 0x40000000;
-constexpr off_t kByteRiservato = kBytePending + 1;
-constexpr off_t kPrimoCondiviso = kBytePending + 2;
-constexpr off_t kByteCondivisi = 510;
-
-bool BloccoByteMotore(int fd, short tipo, off_t inizio, off_t lunghezza) {
-    struct flock fl {};
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = inizio;
-    fl.l_len = lunghezza;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
-}  // namespace
-
 bool PrendiLetturaMotore(int fd) {
     // The pending byte keeps readers out while a writer waits to commit.
-    if (!BloccoByteMotore(fd, F_RDLCK, kBytePending, 1)) return false;
-    const bool preso = BloccoByteMotore(fd, F_RDLCK, kPrimoCondiviso, kByteCondivisi);
-    BloccoByteMotore(fd, F_UNLCK, kBytePending, 1);
+    if (!BloccoByte(fd, F_RDLCK, kBytePending)) return false;
+    const bool preso = BloccoByte(fd, F_RDLCK, kPrimoCondiviso, kByteCondivisi);
+    BloccoByte(fd, F_UNLCK, kBytePending);
     return preso;
 }
 
-void LasciaLetturaMotore(int fd) { BloccoByteMotore(fd, F_UNLCK, kPrimoCondiviso, kByteCondivisi); }
+void LasciaLetturaMotore(int fd) { BloccoByte(fd, F_UNLCK, kPrimoCondiviso, kByteCondivisi); }
 
-bool RiservatoDaAltri(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kByteRiservato;
-    fl.l_len = 1;
-    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
-    return fl.l_type != F_UNLCK;
-}
+bool RiservatoDaAltri(int fd) { return !BloccoByte(fd, F_WRLCK, kByteRiservato, 1, true); }
 
 }  // namespace jet

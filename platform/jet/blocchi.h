@@ -10,11 +10,38 @@
 // as long as the descriptor, and whether someone else holds the file can be
 // asked without taking or dropping anything.
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
 namespace jet {
+
+// The lock bytes of an archive file, the engine's and ours. The engine's are
+// fixed by its file format: the pending byte at 1 GiB (its page is never
+// used for data), the reserved byte after it, then the 510 shared bytes.
+constexpr off_t kBytePending = 0x40000000;
+constexpr off_t kByteRiservato = kBytePending + 1;
+constexpr off_t kPrimoCondiviso = kBytePending + 2;
+constexpr off_t kByteCondivisi = 510;
+// Ours lie past them: the archives' own lock (every connection of ours
+// holds it, shared or exclusive), then the one a private file's writer
+// holds (platform/FileSostitutivo.h). A cleaner judges a file abandoned
+// by taking both.
+constexpr off_t kByteArchivio = kBytePending + 1024;
+constexpr off_t kBytePrivato = kByteArchivio + 1;
+static_assert(kBytePending == off_t(1) << 30, "the engine's pending byte is at 1 GiB");
+static_assert(kPrimoCondiviso + kByteCondivisi <= kByteArchivio,
+              "our lock must not meet the engine's shared bytes");
+
+// The one way a lock of an open file description is taken or let go
+// (F_OFD_SETLK, tipo F_RDLCK, F_WRLCK or F_UNLCK, without waiting): true
+// when done; otherwise errno says why. With soloProva nothing is taken or
+// let go (F_OFD_GETLK): true when the lock could be taken now, the locks of
+// fd's own open file description not counting; false when another's lock
+// meets it or the question cannot be asked.
+bool BloccoByte(int fd, short tipo, off_t inizio, off_t lunghezza = 1, bool soloProva = false);
 
 class BloccoFile;
 using BloccoPtr = std::shared_ptr<BloccoFile>;

@@ -59,13 +59,54 @@ void Istruzione::lega(const QVariantList& valori, int primo) {
 
 void Istruzione::lega(int posizione, const QVariant& valore) { LegaValore(s_, posizione, valore); }
 
+namespace {
+
+// BEGIN IMMEDIATE and its kin: what begins or ends a transaction.
+bool ControlloTransazione(sqlite3_stmt* s) {
+    const QString p = PrimaParola(QString::fromUtf8(sqlite3_sql(s)));
+    for (const char* c : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+        if (p == QLatin1String(c)) return true;
+    return false;
+}
+
+// A copy attached to the connection (a compaction's, a repair's): its
+// writes are the copy's, and the archive is only read.
+bool CopiaAllegata(sqlite3* db) { return sqlite3_db_name(db, 2) != nullptr; }
+
+}  // namespace
+
 bool Istruzione::passo(Operazione op) {
     const bool primo = !sqlite3_stmt_busy(s_);
     // A write of its own, outside any transaction (which checks at its start).
-    if (primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_)) {
+    const bool propria = primo && c_->livelloTransazione == 0 && !sqlite3_stmt_readonly(s_);
+    if (propria) {
         c_->verificaNonPersa();
         c_->verificaPercorso();
     }
+    // The first write of a caller's transaction marks it first.
+    if (primo && c_->marcaDovuta && c_->livelloTransazione > 0 && !sqlite3_stmt_readonly(s_) &&
+        !ControlloTransazione(s_))
+        c_->marca();
+    // It runs in a write transaction of its own, marked as every one of
+    // ours (Connessione::iniziaScrittura); one that gives rows, or writes
+    // an attached copy, is left alone.
+    if (!propria || c_->solaLettura || !sqlite3_get_autocommit(c_->db) ||
+        sqlite3_column_count(s_) > 0 || ControlloTransazione(s_) || CopiaAllegata(c_->db))
+        return passoMotore(op, primo);
+    c_->iniziaScrittura();
+    try {
+        while (passoMotore(op, primo)) {
+        }
+        c_->esegui(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (!sqlite3_get_autocommit(c_->db))
+            sqlite3_exec(c_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return false;
+}
+
+bool Istruzione::passoMotore(Operazione op, bool primo) {
     const quint64 attese = AtteseIniziate();
     int rc = sqlite3_step(s_);
     // A write (BEGIN IMMEDIATE included) refused at once, without the wait:
@@ -104,6 +145,32 @@ void Connessione::verifica() const {
 
 void Connessione::verificaPercorso() const {
     if (!solaLettura) VerificaPercorso(percorso, FileBloccato(blocco));
+}
+
+void Connessione::iniziaScrittura(bool subito) {
+    esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    marcaDovuta = true;
+    if (!subito) return;
+    try {
+        marca();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Connessione::marca() {
+    if (!marcaDovuta || sqlite3_get_autocommit(db)) return;
+    const quint32 m = solaLettura || CopiaAllegata(db) ? 0 : NuovaMarca(db);
+    // Cleared first: the pragma's own step comes back here.
+    marcaDovuta = false;
+    if (m == 0) return;
+    try {
+        esegui(QStringLiteral("PRAGMA user_version=") + QString::number(qint32(m)));
+    } catch (...) {
+        marcaDovuta = !sqlite3_get_autocommit(db);
+        throw;
+    }
 }
 
 void Connessione::verificaNonPersa() const {

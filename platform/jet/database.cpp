@@ -165,6 +165,7 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     // nobody else uses the archive; a journal to replay, replayed first on
     // a handle with the code (a read-only opening could not) when it
     // belongs to the file as it now is, else set aside and told.
+    VerificaGiornaleFile(c->percorso, nome);
     TogliGiornaleVuoto(c->percorso, c->blocco);
     if (JournalDaRipristinare(c->percorso)) RipristinaGiornale(c->percorso, codice, nome);
     EsameCatalogo esame;
@@ -337,8 +338,10 @@ void Database::BeginTrans() {
     // user's write applies there, and nothing in the transaction waits later
     // but its commit. The BEGIN counts as a write: rows cached before it,
     // maybe before another user's write it waited for, are read again.
-    conn_->esegui(l == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                         : QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
+    if (l == 0)
+        conn_->iniziaScrittura(false);
+    else
+        conn_->esegui(QStringLiteral("SAVEPOINT zoq_livello%1").arg(l + 1));
     ++conn_->livelloTransazione;
     if (l == 0) ScritturaIniziata();
 }

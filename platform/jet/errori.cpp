@@ -63,6 +63,13 @@ QString DescrizioneErrore(long n) {
         {3426,
          "Accanto all'archivio c'era il giornale di una scrittura che non gli appartiene: è stato "
          "messo da parte."},
+        {3427,
+         "Accanto all'archivio c'è il giornale di una scrittura interrotta di cui non si può "
+         "stabilire se gli appartenga."},
+        {3428, "Al posto del giornale dell'archivio c'è qualcosa che non è un file."},
+        {3429,
+         "L'archivio è rimasto con una scrittura interrotta, che solo la sua apertura può "
+         "completare."},
         {3464, "Tipo di dati non corrispondente nell'espressione."},
         {3621, "Impossibile cambiare la password di un database aperto in modalità condivisa."},
         {3800, "Il nome non corrisponde a un indice di questa tabella."},
@@ -114,6 +121,22 @@ ArchivioAltrui::ArchivioAltrui(Forma come, const QString& percorso, QVector<Voce
       Come(come),
       Voci(std::move(voci)),
       Ricostruibile(ricostruibile) {}
+
+GiornaleIncerto::GiornaleIncerto(const QString& percorso, const QString& giornale)
+    : Errore(err::GiornaleIncerto,
+             DescrizioneErrore(err::GiornaleIncerto) + QStringLiteral(" (") + giornale +
+                 QLatin1Char(')'),
+             GuastoSistema::Nessuno, percorso),
+      Giornale(giornale) {}
+
+GiornaleNonFile::GiornaleNonFile(const QString& percorso, const QString& giornale,
+                                 const QString& cosa)
+    : Errore(err::GiornaleNonFile,
+             DescrizioneErrore(err::GiornaleNonFile) + QStringLiteral(" (") + giornale +
+                 QLatin1Char(')'),
+             GuastoSistema::Nessuno, percorso),
+      Giornale(giornale),
+      Cosa(cosa) {}
 
 GiornaleAccantonato::GiornaleAccantonato(const QString& percorso, const QString& giornale,
                                          const QString& accantonato)

@@ -25,13 +25,39 @@
 // file's first page does not read with, it waits for the right code,
 // unless the journal's image of that page reads (the same archive, whose
 // first page the write that died left half written): it belongs.
+//
+// The journals of our own VFS carry a tie to the file as it was when their
+// transaction began, in the padding of their first header, which the
+// engine writes as zeros and never reads: a digest of the file's first page
+// as it lay on the disk, and the mark the transaction gives that page (its
+// user_version, a new random number for every write transaction of ours,
+// so that no two states of an archive written by us share their first
+// page). Such a journal belongs when the file's first page is still the one
+// it began from, or is the one its commit wrote (its mark, its change
+// counter the start's or one more). One without a tie and without the
+// first page (another program's, an earlier build's) can be told foreign
+// by its page count, never to belong: the user is asked (Incerto).
 
 #include <QtGlobal>
 #include <functional>
 
 namespace jet::giornale {
 
-enum class Verdetto { Appartiene, Estraneo, AttendeCodice };
+enum class Verdetto { Appartiene, Estraneo, AttendeCodice, Incerto };
+
+// The tie, in the first header of a journal.
+constexpr int kInizioLegame = 28;  // after the header's own fields
+constexpr int kLegame = 28;        // its magic, the mark, the digest
+constexpr int kImpronta = 16;
+
+// Whether the n bytes written at a journal's start are its first header as
+// the engine writes it (its fields, the padding still zeros), room for the
+// tie included; its page size then.
+bool IntestazioneDaLegare(const unsigned char* h, int n, quint32* pagina);
+// The digest of a file's first page as it lies on the disk.
+void Impronta(const unsigned char* pagina, int n, unsigned char* impronta);
+// The tie written into that header.
+void ScriviLegame(unsigned char* h, quint32 marca, const unsigned char* impronta);
 
 // Reads n bytes at a position of a file: false when they are not all there.
 using Leggi = std::function<bool(qint64 posizione, unsigned char* dati, int n)>;

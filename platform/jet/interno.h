@@ -68,6 +68,7 @@ public:
     QVariant valore(int i) const;  // by storage class, no field type applied
 
 private:
+    bool passoMotore(Operazione op, bool primo);
     class Connessione* c_ = nullptr;
     sqlite3_stmt* s_ = nullptr;
     bool cache_ = false;
@@ -131,6 +132,18 @@ public:
     // 'causaPersa' while a lost transaction is still open (see livelliPersi).
     void verificaNonPersa() const;
     void scritto() { ++generazione; }
+    // A write transaction of the engine's begun (BEGIN IMMEDIATE), its file's
+    // first page given a new mark first thing: its journal then holds that
+    // page as the transaction found it, and no two states of the archive
+    // written by us share their first page, whatever the engine does with
+    // its change counter (an exclusive connection moves it once only).
+    // That is what ties a journal to the state it began from (giornale.h).
+    // A failure leaves no transaction begun. A caller's transaction
+    // (subito false) is marked by its first write (marca), so a failure
+    // while writing is that write's, as it would be without the mark.
+    void iniziaScrittura(bool subito = true);
+    void marca();
+    bool marcaDovuta = false;
 
     const InfoTabella* tabella(const QString& nome);  // nullptr when absent
     void schemaCambiato();
@@ -191,20 +204,29 @@ bool GiornaleVuoto(const QString& giornale);
 // Opens the archive without access code, which rolls back such a journal
 // when its writer is gone and it belongs to the file (a coded archive's
 // waits for a handle with the code).
-void RipristinaJournal(const QString& percorso);
+// What the layer's VFS made of the journal: refused (giornale not empty),
+// and why.
+EsitoVfs RipristinaJournal(const QString& percorso);
 // The same on a handle of its own with the code, for an opening: the
 // journal replayed when it belongs to the file as it now is; when it is
 // another file's, set aside beside it and GiornaleAccantonato raised
 // (nome, the name the caller gave, is the archive named); 3031 when it
 // waits for a code and the one given does not read the file; 3043 for a
-// read the disk failed. Other failures are left to the opening that
-// follows, which meets them again.
-void RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome);
+// read the disk failed; for one whose belonging cannot be told,
+// GiornaleIncerto, unless incerto says what to do with it (replay it, or
+// set it aside: its new name is returned). Other failures are left to the
+// opening that follows, which meets them again.
+QString RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome,
+                           TrattaIncerto incerto = TrattaIncerto::Rifiuta);
+// GiornaleNonFile when under the name of the archive's journal lies what is
+// no file (a folder, a link: the engine would write through it).
+void VerificaGiornaleFile(const QString& percorso, const QString& nome);
 // A cleared journal beside the archive removed, when the lock blocco is
 // the archive's only user of ours and no write of anyone is in progress.
 void TogliGiornaleVuoto(const QString& percorso, const BloccoPtr& blocco);
 // Whether a "-wal" file lies beside the archive (a file in the engine's
-// write-ahead mode, whose pages the engine would fold into the archive).
+// write-ahead mode, whose pages the engine would fold into the archive); an
+// empty one holds none and does not count (WalVuoto).
 bool WalAccanto(const QString& percorso);
 
 // The code's bytes wiped where they lie (whoever shares them), and emptied.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/FileRegolare.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -38,8 +39,9 @@ bool JournalDaRipristinare(const QString& percorso) { return PrimoByte(Giornale(
 bool GiornaleVuoto(const QString& giornale) { return PrimoByte(giornale) == 0; }
 
 bool WalAccanto(const QString& percorso) {
-    const QFileInfo wal(percorso + QStringLiteral("-wal"));
-    return wal.exists() || wal.isSymLink();
+    const QString nome = percorso + QStringLiteral("-wal");
+    const QFileInfo wal(nome);
+    return (wal.exists() || wal.isSymLink()) && !WalVuoto(QFile::encodeName(nome).constData());
 }
 
 namespace {
@@ -48,7 +50,7 @@ namespace {
 // commits or an exclusive user holds the file), then the reserved lock
 // tells a write in progress. The read is of the header alone: the catalogue
 // of a file nobody has checked yet is not parsed.
-bool BloccoSqlite(const QByteArray& file) {
+bool BloccoSqlite(const QByteArray& file, EsitoVfs* esito = nullptr) {
     sqlite3* db = nullptr;
     if (ApriMotore(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -66,35 +68,71 @@ bool BloccoSqlite(const QByteArray& file) {
             f->pMethods && f->pMethods->xCheckReservedLock(f, &riservato) == SQLITE_OK)
             inUso = riservato != 0;
     }
+    if (esito) *esito = EsitoDelFile(db);
     sqlite3_close_v2(db);
     return inUso;
 }
 
 }  // namespace
 
-void RipristinaJournal(const QString& percorso) {
-    BloccoSqlite(QFile::encodeName(QFileInfo(percorso).absoluteFilePath()));
+EsitoVfs RipristinaJournal(const QString& percorso) {
+    EsitoVfs esito;
+    BloccoSqlite(QFile::encodeName(QFileInfo(percorso).absoluteFilePath()), &esito);
+    return esito;
 }
 
-void RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome) {
+QString RipristinaGiornale(const QString& percorso, const QByteArray& codice, const QString& nome,
+                           TrattaIncerto incerto) {
     sqlite3* db = nullptr;
     int rc = ApriMotoreArchivio(&db, QFile::encodeName(percorso),
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, codice, false);
     if (rc == SQLITE_OK) {
         ImpostaAttesa(db);
-        AccantonaGiornaliEstranei(db);
+        AccantonaGiornaliEstranei(db, incerto);
         // The engine's shared lock replays the journal; nothing is parsed.
         rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     const EsitoVfs esito = EsitoDelFile(db);
     sqlite3_close_v2(db);
-    if (!esito.accantonato.empty())
-        throw GiornaleAccantonato(nome, QFile::decodeName(esito.giornale.c_str()),
-                                  QFile::decodeName(esito.accantonato.c_str()));
+    const QString giornale = QFile::decodeName(esito.giornale.c_str());
+    const QString accantonato = QFile::decodeName(esito.accantonato.c_str());
+    // Set aside at the user's word: told by the caller.
+    if (esito.giornaleIncerto && !accantonato.isEmpty()) return accantonato;
+    if (!accantonato.isEmpty()) throw GiornaleAccantonato(nome, giornale, accantonato);
     if (esito.letturaFallita) SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+    if (esito.giornaleIncerto) throw GiornaleIncerto(nome, giornale);
     // Refused for a code the file does not read with: the code is wrong.
     if (!esito.giornale.empty() && !esito.giornaleEstraneo && !codice.isEmpty())
         Solleva(err::CodiceErrato);
+    return QString();
+}
+
+QString DecidiGiornale(const QString& archivio, const QString& connect, bool applica) {
+    const QFileInfo fi(archivio);
+    QByteArray codice = CodiceDaConnect(connect).toUtf8();
+    struct Cancella {
+        QByteArray& b;
+        ~Cancella() { CancellaCodice(b); }
+    } cancella{codice};
+    const BloccoPtr blocco = BloccaFile(fi.absoluteFilePath(), false);
+    return RipristinaGiornale(fi.absoluteFilePath(), codice, archivio,
+                              applica ? TrattaIncerto::Applica : TrattaIncerto::Accantona);
+}
+
+QString NomeAccantonato(const QString& giornale) {
+    const QString base = giornale + QStringLiteral(".estraneo");
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = n == 1 ? base : base + QString::number(n);
+        const QFileInfo fi(nome);
+        if (!fi.exists() && !fi.isSymLink()) return nome;
+    }
+    return base;
+}
+
+void VerificaGiornaleFile(const QString& percorso, const QString& nome) {
+    const QString giornale = Giornale(percorso);
+    const QString cosa = TipoNonRegolare(giornale, false);
+    if (!cosa.isEmpty()) throw GiornaleNonFile(nome, nome + QStringLiteral("-journal"), cosa);
 }
 
 void TogliGiornaleVuoto(const QString& percorso, const BloccoPtr& blocco) {

@@ -95,6 +95,16 @@ constexpr long ArchivioEstraneo = 3170;
 // A journal of a write beside the archive that does not belong to the file
 // as it now is: set aside, the file left as it was (GiornaleAccantonato).
 constexpr long GiornaleEstraneo = 3426;
+// A journal beside the archive whose belonging cannot be told: nothing done
+// without the user's word (GiornaleIncerto).
+constexpr long GiornaleIncerto = 3427;
+// Beside the archive, under its journal's name, lies no file (a folder, a
+// link, a device): the archive is not opened (GiornaleNonFile).
+constexpr long GiornaleNonFile = 3428;
+// A copy of an archive left with an interrupted write that only its opening
+// can complete (with the code, or the user's word on the journal): its
+// description says so, naming the archive.
+constexpr long ScritturaInterrotta = 3429;
 constexpr long Overflow = 3349;
 constexpr long OggettoChiuso = 3420;
 // The numbers the layer raises without a caller catching them by name.
@@ -497,6 +507,40 @@ public:
     QString Accantonato;
 };
 
+// 3427 (err::GiornaleIncerto) from an opening: beside the archive
+// (Percorso) lies the rollback journal Giornale of an interrupted write
+// that carries nothing to tell the state of the file it began from (written
+// by another program, or an earlier build, without the file's first page),
+// while the file has the size that state had. It may belong (its rollback
+// then completes the archive) or be another state's (its rollback would
+// mix the two). Nothing was done to either file: DecidiGiornale takes the
+// user's word.
+class GiornaleIncerto : public Errore {
+public:
+    GiornaleIncerto(const QString& percorso, const QString& giornale);
+    QString Giornale;
+};
+// The user's word on that journal: rolled back into the archive (applica),
+// or set aside under a name of its own beside it, the archive left as it is
+// (the name it took is returned). The archive is opened for it with its
+// code (connect) as an opening opens it; a journal that turns out to be
+// another state's is set aside all the same (GiornaleAccantonato).
+QString DecidiGiornale(const QString& archivio, const QString& connect, bool applica);
+// The name a journal set aside beside the archive takes now:
+// "<giornale>.estraneo", else ".estraneo2", ...
+QString NomeAccantonato(const QString& giornale);
+
+// 3428 (err::GiornaleNonFile) from an opening: under the name of the
+// archive's (Percorso) rollback journal, Giornale, lies something that is
+// no file (Cosa: "una cartella", "un collegamento simbolico", ...), where
+// the engine would write its journal. Nothing was touched.
+class GiornaleNonFile : public Errore {
+public:
+    GiornaleNonFile(const QString& percorso, const QString& giornale, const QString& cosa);
+    QString Giornale;
+    QString Cosa;
+};
+
 // The catalogue of a plain archive file, read from its pages as they are
 // (the engine parses nothing of it): at most `massimo` rows, false when the
 // file is no plain archive or its catalogue's pages cannot be read.
@@ -622,11 +666,12 @@ class DescrittoreFile;
 // waits for it as for any reader) and a write in progress is not in the
 // file yet. Taking it waits for a commit in progress as a statement waits
 // (AttesaBlocchi); a journal left by a writer that died is rolled back
-// first. 3045 when another user of ours holds the archive exclusively, when
-// no consistent state came within the wait, or when such a journal cannot
-// be rolled back. Keep it only for the copy. With atteso, the file held
-// must be that one: 3025 (err::ArchivioSpostato) when the path names
-// another, or none.
+// first. 3045 when another user of ours holds the archive exclusively or
+// when no consistent state came within the wait; 3429 when such a journal
+// cannot be rolled back without the archive's opening (its code, or the
+// user's word on a journal that may not be its own). Keep it only for the
+// copy. With atteso, the file held must be that one: 3025
+// (err::ArchivioSpostato) when the path names another, or none.
 class LetturaCoerente {
 public:
     explicit LetturaCoerente(const QString& archivio, const FileArchivio& atteso = {});

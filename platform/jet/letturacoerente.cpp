@@ -22,6 +22,15 @@ bool StessoFileDelPercorso(int fd, const QString& percorso) {
            aperto.st_dev == ora.st_dev && aperto.st_ino == ora.st_ino;
 }
 
+QString TestoScritturaInterrotta(const QString& archivio) {
+    return QStringLiteral("Impossibile copiare l'archivio ") + archivio +
+           QStringLiteral(
+               ": è rimasto con una scrittura interrotta (il programma che lo scriveva è stato "
+               "chiuso prima di finire), che solo la sua apertura può completare, con il "
+               "codice d'accesso se l'archivio ne ha uno. Aprire l'archivio, poi ripetere la "
+               "copia.");
+}
+
 }  // namespace
 
 LetturaCoerente::LetturaCoerente(const QString& archivio, const FileArchivio& atteso) {
@@ -65,7 +74,11 @@ LetturaCoerente::LetturaCoerente(const QString& archivio, const FileArchivio& at
         if (JournalDaRipristinare(percorso) && !RiservatoDaAltri(d->fd())) {
             LasciaLetturaMotore(d->fd());
             if (++ripristini > 2) Solleva(err::FileBloccato, archivio);
-            RipristinaJournal(percorso);
+            // Nobody at work on it: what only an opening can do with the
+            // journal is told as such, not as a user holding the archive.
+            if (!RipristinaJournal(percorso).giornale.empty())
+                throw Errore(err::ScritturaInterrotta, TestoScritturaInterrotta(archivio),
+                             GuastoSistema::Nessuno, archivio);
             continue;
         }
         // Nobody can change the file now, its size included.

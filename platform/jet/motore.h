@@ -47,17 +47,34 @@ int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice);
 // What the layer's VFS saw on a handle's database file since it was last
 // asked: a read of the file or of its journal that the disk failed, and the
 // last journal of a dead writer it refused to replay (giornale, "" for
-// none): another file's (giornaleEstraneo), or one that needs the archive's
-// code to be judged; accantonato, its new name when it was set aside.
+// none): another file's (giornaleEstraneo), one whose belonging cannot be
+// told (giornaleIncerto), or one that needs the archive's code to be
+// judged; accantonato, its new name when it was set aside.
 struct EsitoVfs {
     bool letturaFallita = false;
     std::string giornale;
     bool giornaleEstraneo = false;
+    bool giornaleIncerto = false;
     std::string accantonato;
 };
 EsitoVfs EsitoDelFile(sqlite3* db);
+// What a handle does with a journal whose belonging cannot be told: refuses
+// it (and tells), replays it, or sets it aside (the user's word).
+enum class TrattaIncerto { Rifiuta, Applica, Accantona };
 // From now on this handle sets aside, under a name of its own beside it, a
-// journal it refuses as another file's, before it tells the refusal.
-void AccantonaGiornaliEstranei(sqlite3* db);
+// journal it refuses as another file's, before it tells the refusal; one
+// whose belonging cannot be told it treats as incerto says.
+void AccantonaGiornaliEstranei(sqlite3* db,
+                                TrattaIncerto incerto = TrattaIncerto::Rifiuta);
+
+// Whether nome is a "-wal" file that is empty (and no link): no page of
+// the write-ahead mode, which the engine then is not shown.
+bool WalVuoto(const char* nome);
+
+// A new mark for the first page of the write transaction the handle begins
+// now (never 0), which the journal of that transaction will carry beside
+// the digest of the first page it began from (giornale.h); 0 when the
+// file is none of our VFS's.
+quint32 NuovaMarca(sqlite3* db);
 
 }  // namespace jet

@@ -21,7 +21,10 @@
 // the pragma that switches to it. A journal of a dead writer is replayed
 // only when it belongs to the file as it now is (giornale.h): otherwise its
 // opening is refused (SQLITE_CANTOPEN), and a handle that was told so sets
-// it aside under a name of its own first.
+// it aside under a name of its own first. Every journal written here
+// carries, in the padding of its first header, the tie to the file as it
+// was when its transaction began (the digest of the file's first page, and
+// the mark the handle's transaction gives that page: NuovaMarca).
 //
 // The rollback journal. Each of its records is the page number (4 bytes), the
 // page as it was, and a checksum of the page (4 bytes) that the engine
@@ -39,6 +42,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -47,6 +51,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/FileSostitutivo.h"
 #include "platform/jet/cifrario.h"
@@ -62,11 +67,14 @@ namespace {
 using cifra::kPagina;
 
 // File controls of a database file: its access code (Codice*); whether it
-// sets aside a journal that does not belong to it (no argument); what
-// became of the last journal refused and of its reads (EsitoVfs*).
+// sets aside a journal that does not belong to it, and what it does with
+// one whose belonging cannot be told (TrattaIncerto*); what became of
+// the last journal refused and of its reads (EsitoVfs*); the mark of the
+// write transaction it begins (quint32*, out).
 constexpr int kFcntlCodice = 0x7a6f7101;
 constexpr int kFcntlAccantona = 0x7a6f7102;
 constexpr int kFcntlEsito = 0x7a6f7103;
+constexpr int kFcntlMarca = 0x7a6f7104;
 
 struct Codice {
     const char* testo;
@@ -87,6 +95,8 @@ struct Stato {
 struct Vigilanza {
     std::string giornale;  // its journal's name
     bool accantona = false;
+    TrattaIncerto incerto = TrattaIncerto::Rifiuta;
+    quint32 marca = 0;  // the mark of the write transaction begun, for its journal
     EsitoVfs esito;
 };
 
@@ -356,8 +366,32 @@ int Leggi(sqlite3_file* file, void* p, int n, sqlite3_int64 da) {
     return Letto(f, Inoltro::Leggi(file, p, n, da));
 }
 
-int Scrivi(sqlite3_file* file, const void* p, int n, sqlite3_int64 da) {
+// A journal's first header, as the engine writes it at the start of a
+// transaction (the database file not yet written), given the tie to the
+// file as it is now (giornale.h) in its padding. False when the bytes are
+// not that header; the buffer then is not used.
+bool Legato(File* f, const void* p, int n, sqlite3_int64 da, std::string* legato) {
+    quint32 pagina = 0;
+    const auto* h = static_cast<const unsigned char*>(p);
+    if (!f->db || da != 0 || !giornale::IntestazioneDaLegare(h, n, &pagina)) return false;
+    sqlite3_file* s = f->db->sotto;
+    const int n1 = f->db->stato ? kPagina : int(pagina);
+    std::string prima(size_t(n1), '\0');
+    const int rc = s->pMethods->xRead(s, prima.data(), n1, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;
+    unsigned char impronta[giornale::kImpronta];
+    giornale::Impronta(reinterpret_cast<const unsigned char*>(prima.data()), n1, impronta);
+    quint32 marca = 0;
+    if (f->db->vigila) std::swap(marca, f->db->vigila->marca);
+    legato->assign(static_cast<const char*>(p), size_t(n));
+    giornale::ScriviLegame(reinterpret_cast<unsigned char*>(legato->data()), marca, impronta);
+    return true;
+}
+
+int Scrivi(sqlite3_file* file, const void* dati, int n, sqlite3_int64 da) {
     File* f = F(file);
+    std::string legato;
+    const void* p = Legato(f, dati, n, da, &legato) ? legato.data() : dati;
     if (Stato* st = StatoDi(f)) {
         if (f->database) return ScriviDatabase(f, p, n, da);
         return ScriviGiornale(f, st, p, n, da);
@@ -380,10 +414,16 @@ int Controllo(sqlite3_file* file, int op, void* a) {
     File* f = F(file);
     if (op == kFcntlCodice)
         return f->database ? ImpostaChiave(f, static_cast<Codice*>(a)) : SQLITE_NOTFOUND;
-    if (op == kFcntlAccantona || op == kFcntlEsito) {
+    if (op == kFcntlAccantona || op == kFcntlEsito || op == kFcntlMarca) {
         if (!f->vigila) return SQLITE_NOTFOUND;
         if (op == kFcntlAccantona) {
             f->vigila->accantona = true;
+            f->vigila->incerto = *static_cast<TrattaIncerto*>(a);
+        } else if (op == kFcntlMarca) {
+            quint32 marca = 0;
+            while (marca == 0) sqlite3_randomness(sizeof marca, &marca);
+            f->vigila->marca = marca;
+            *static_cast<quint32*>(a) = marca;
         } else {
             *static_cast<EsitoVfs*>(a) = f->vigila->esito;
             f->vigila->esito = EsitoVfs{};
@@ -481,13 +521,18 @@ int GiudicaGiornale(File* db, sqlite3_file* giornale, const char* nome) {
         };
     const giornale::Verdetto v = giornale::Giudica(e);
     if (v == giornale::Verdetto::Appartiene) return SQLITE_OK;
+    const bool incerto = v == giornale::Verdetto::Incerto;
+    if (incerto && db->vigila && db->vigila->incerto == TrattaIncerto::Applica) return SQLITE_OK;
     if (db->vigila) {
         EsitoVfs& esito = db->vigila->esito;
         esito.giornale = nome;
         esito.giornaleEstraneo = v == giornale::Verdetto::Estraneo;
+        esito.giornaleIncerto = incerto;
         esito.accantonato.clear();
+        const bool daParte = esito.giornaleEstraneo ||
+                             (incerto && db->vigila->incerto == TrattaIncerto::Accantona);
         std::string accantonato;
-        if (esito.giornaleEstraneo && db->vigila->accantona && Accantona(nome, &accantonato) == 0)
+        if (daParte && db->vigila->accantona && Accantona(nome, &accantonato) == 0)
             esito.accantonato = accantonato;
     }
     return SQLITE_CANTOPEN;
@@ -538,13 +583,33 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
     return rc;
 }
 
+// An empty "-wal" beside a file (a writer in that mode left it, or another
+// program made it) holds no page: the engine would open the file in the
+// write-ahead mode for it, which no archive uses, so it is not there.
+int Accesso(sqlite3_vfs*, const char* nome, int flag, int* risultato) {
+    sqlite3_vfs* v = Sotto();
+    const int rc = v->xAccess(v, nome, flag, risultato);
+    if (rc == SQLITE_OK && *risultato && flag == SQLITE_ACCESS_EXISTS && WalVuoto(nome))
+        *risultato = 0;
+    return rc;
+}
+
 }  // namespace
+
+bool WalVuoto(const char* nome) {
+    static const char kWal[] = "-wal";
+    const size_t n = std::strlen(nome);
+    struct stat st {};
+    return n > sizeof kWal - 1 && std::strcmp(nome + n - (sizeof kWal - 1), kWal) == 0 &&
+           ::lstat(nome, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
 
 const char* VfsArchivi() {
     static sqlite3_vfs v = [] {
         vfsIniziale = sqlite3_vfs_find(nullptr);
         sqlite3_vfs w = inoltro::Vfs<Sotto>::Nuovo("zoq", int(sizeof(File)));
         w.xOpen = Apri;
+        w.xAccess = Accesso;
         return w;
     }();
     static const char* nome = [] {
@@ -579,8 +644,13 @@ int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice) {
     return sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &riserva);
 }
 
-void AccantonaGiornaliEstranei(sqlite3* db) {
-    sqlite3_file_control(db, "main", kFcntlAccantona, nullptr);
+void AccantonaGiornaliEstranei(sqlite3* db, TrattaIncerto incerto) {
+    sqlite3_file_control(db, "main", kFcntlAccantona, &incerto);
+}
+
+quint32 NuovaMarca(sqlite3* db) {
+    quint32 marca = 0;
+    return sqlite3_file_control(db, "main", kFcntlMarca, &marca) == SQLITE_OK ? marca : 0;
 }
 
 EsitoVfs EsitoDelFile(sqlite3* db) {

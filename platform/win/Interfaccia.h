@@ -23,7 +23,9 @@ class QPrinter;
 namespace win {
 
 enum class Icona { Nessuna, Critica, Domanda, Esclamazione, Informazione };
-enum class Pulsanti { OK, OKAnnulla, SiNo, SiNoAnnulla };
+// SiNoPredefinitoNo: Yes and No, with Enter and Esc on No (the answer that
+// changes nothing).
+enum class Pulsanti { OK, OKAnnulla, SiNo, SiNoAnnulla, SiNoPredefinitoNo };
 enum class Pulsante { OK, Annulla, Si, No };
 
 // A file dialog: title, starting folder, proposed name, filters in the form

@@ -121,6 +121,11 @@ Pulsante InterfacciaQt::MsgBox(const QString& testo, const QString& titolo, Icon
             si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
             no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
             break;
+        case Pulsanti::SiNoPredefinitoNo:
+            si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+            no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+            box.setEscapeButton(no);
+            break;
         case Pulsanti::SiNoAnnulla:
             si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
             no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
@@ -128,7 +133,8 @@ Pulsante InterfacciaQt::MsgBox(const QString& testo, const QString& titolo, Icon
             box.setEscapeButton(annulla);
             break;
     }
-    box.setDefaultButton(qobject_cast<QPushButton*>(si ? si : ok));
+    box.setDefaultButton(qobject_cast<QPushButton*>(
+        pulsanti == Pulsanti::SiNoPredefinitoNo ? no : si ? si : ok));
     box.show();
     box.raise();
     box.activateWindow();

@@ -539,11 +539,17 @@ private slots:
         const QString p = NuovaCartella() + "Casa.zoq";
         ArchivioInterrotto(p, "ABC");
         // Whether the journal belongs to the file can only be told with the
-        // code: until the archive is opened nothing is copied.
+        // code: until the archive is opened nothing is copied, and the user
+        // is told so, not that someone uses the archive.
         const QString zoz = ManArcConfig().db_DirCopie + "Casa.zoz";
         c.Rispondi("MsgBox", win::Pulsante::OK);
         CopiaSicurezza(p, false, QString());
-        QCOMPARE(Testi(c), QStringList{TestoArchivioInUso});
+        QCOMPARE(Testi(c),
+                 QStringList{"Impossibile copiare l'archivio " + p +
+                             ": è rimasto con una scrittura interrotta (il programma che lo "
+                             "scriveva è stato chiuso prima di finire), che solo la sua apertura "
+                             "può completare, con il codice d'accesso se l'archivio ne ha uno. "
+                             "Aprire l'archivio, poi ripetere la copia."});
         QVERIFY(!QFile::exists(zoz));
         QVERIFY(QFile::exists(p + "-journal"));
         jet::OpenDatabase(p, false, false, ";pwd=ABC")->Close();  // rolled back

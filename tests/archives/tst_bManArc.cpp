@@ -1,9 +1,11 @@
 // Opening an archive: upkeep rows and compaction, access-code prompts,
 // version checks, open errors and the recovery window.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRect>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/discopieno.h"
 #include "tests/support/finestre.h"
 #include "tests/support/gestione.h"
 #include "tests/support/guastiio.h"
@@ -313,6 +316,122 @@ private slots:
                  (QStringList{"Casa.zoq", "Casa.zoq-journal.estraneo"}));
         QVERIFY(Contenuto(p) != prima);  // the opening's upkeep rows, written as ever
         QCOMPARE(Integrita(p, codice), QString("ok"));
+    }
+
+    // The earlier build killed in a write of rows in place: its journal
+    // holds nothing that tells the state it began from. The opening asks,
+    // naming both files, with No (Enter, Esc) on setting the journal aside:
+    // then the archive opens as it is, the journal kept; Yes rolls it back.
+    void giornaleIncerto_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("applica");
+        QTest::newRow("messo da parte") << QString() << false;
+        QTest::newRow("applicato") << QString() << true;
+        QTest::newRow("applicato, con codice") << QString("ABC") << true;
+    }
+    void giornaleIncerto() {
+        QFETCH(QString, codice);
+        QFETCH(bool, applica);
+        Copione c;
+        const QString p = ArchivioCon("Casa.zoq", codice);
+        EseguiSu(p,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                 "INSERT INTO T_Note (dtA, nte) SELECT i, hex(randomblob(400)) FROM n",
+                 codice);
+        StrumentoInterrotto(p, codice, "UPDATE T_Note SET nte = lower(nte);");
+        const QByteArray prima = Contenuto(p);
+        c.Rispondi("MsgBox", applica ? win::Pulsante::Si : win::Pulsante::No);
+        Apertura a = Apri(ModoApertura::Percorso, p, codice);
+        QVERIFY(a.esito);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        const auto box = c.Ultima("MsgBox").Argomenti;
+        QCOMPARE(box["pulsanti"].toInt(), int(win::Pulsanti::SiNoPredefinitoNo));
+        QCOMPARE(box["testo"].toString(),
+                 QString{"Accanto all'archivio " + p + " c'è il giornale " + p +
+                         "-journal di una scrittura interrotta, lasciato da un altro programma "
+                         "o da una versione precedente, da cui non si può stabilire se "
+                         "appartenga all'archivio così com'è ora. Se appartiene, applicarlo "
+                         "completa l'archivio; se al posto dell'archivio è stata messa una "
+                         "copia dopo l'interruzione, applicarlo lo rovinerebbe.\r\n\r\n"
+                         "Applicare il giornale all'archivio? Rispondendo No l'archivio resta "
+                         "com'è e il giornale viene conservato con il nome " +
+                         p + "-journal.estraneo."});
+        const int maiuscole = a.db->OpenRecordset("SELECT count(*) FROM T_Note WHERE nte GLOB "
+                                                  "'*[A-F]*'",
+                                                  jet::dbOpenSnapshot)
+                                  ->Fields(0)
+                                  .Value()
+                                  .toInt();
+        ChiudiBene(a);
+        if (applica) {
+            QCOMPARE(maiuscole, 300);
+            QCOMPARE(FileDi(QFileInfo(p).path()), QStringList{"Casa.zoq"});
+            QCOMPARE(Integrita(p, codice), QString("ok"));
+        } else {
+            QCOMPARE(FileDi(QFileInfo(p).path()),
+                     (QStringList{"Casa.zoq", "Casa.zoq-journal.estraneo"}));
+            QVERIFY(Contenuto(p) != prima);  // the opening's upkeep rows, written as ever
+        }
+    }
+
+    // Where the archive's journal goes lies no file: named as such, and the
+    // manager again; nothing is touched.
+    void giornaleCheNonEUnFile_data() {
+        QTest::addColumn<QString>("cosa");
+        QTest::newRow("cartella") << QString("una cartella");
+        QTest::newRow("collegamento") << QString("un collegamento simbolico");
+    }
+    void giornaleCheNonEUnFile() {
+        QFETCH(QString, cosa);
+        Copione c;
+        Finestre finestre;  // an unexpected recovery window fails the test
+        const QString p = ArchivioCon();
+        const QString altrove = NuovaCartella() + "giornale";
+        if (cosa == "una cartella")
+            QVERIFY(QDir().mkdir(p + "-journal"));
+        else
+            QVERIFY(QFile::link(altrove, p + "-journal"));
+        const QByteArray prima = Contenuto(p);
+        GestioneArchivi g;
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(!Apri(ModoApertura::Percorso, p).esito);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString{"L'archivio " + p + " non può essere aperto: dove va il suo giornale, " +
+                         p + "-journal, c'è " + cosa +
+                         " invece di un file. Spostare o rinominare ciò che ha quel nome e "
+                         "riprovare."});
+        QCOMPARE(g.Viste, 1);
+        QCOMPARE(Contenuto(p), prima);
+        QVERIFY(!QFile::exists(altrove));
+    }
+
+    // The archive's folder on a disk mounted read-only: told so, naming the
+    // folder, without the recovery window; the manager again.
+    void cartellaDiSolaLettura() {
+        DiscoPieno disco(16 << 20);
+        ZOQ_RICHIEDI_DISCO(disco);
+        Copione c;
+        Finestre finestre;
+        const QString p = disco.Cartella() + "Casa.zoq";
+        QVERIFY(QFile::copy(ArchivioCon(), p));
+        const QString radice = QDir::cleanPath(disco.Cartella() + "..");
+        QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", radice}), 0);
+        GestioneArchivi g;
+        g.Esci();
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        const bool aperto = Apri(ModoApertura::Percorso, p).esito;
+        QProcess::execute("mount", {"-o", "remount,rw", radice});
+        QVERIFY(!aperto);
+        QCOMPARE(c.Conta("MsgBox"), 1);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                 QString{"L'archivio " + p + " non può essere aperto: la cartella " +
+                         QDir::cleanPath(disco.Cartella()) +
+                         " si trova su un disco di sola lettura, e all'apertura nell'archivio si "
+                         "registrano alcuni dati. Copiare l'archivio in una cartella scrivibile, "
+                         "oppure rendere scrivibile il disco, e riprovare."});
+        QCOMPARE(g.Viste, 1);
     }
 
     // The disk fails to read the archive: told as such with the file

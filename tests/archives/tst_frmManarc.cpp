@@ -542,7 +542,13 @@ private slots:
         if (!codice.isEmpty()) {
             c.Rispondi("MsgBox", win::Pulsante::OK);
             f.cmdDuplica->click();
-            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), TestoArchivioInUso);
+            // Only its opening, with the code, can tell the journal's; not in use.
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
+                     "Impossibile copiare l'archivio " + cartella + "Casa.zoq" +
+                         ": è rimasto con una scrittura interrotta (il programma che lo "
+                         "scriveva è stato chiuso prima di finire), che solo la sua apertura "
+                         "può completare, con il codice d'accesso se l'archivio ne ha uno. "
+                         "Aprire l'archivio, poi ripetere la copia.");
             QCOMPARE(FileDi(cartella), (QStringList{"Casa.zoq", "Casa.zoq-journal"}));
             return;
         }

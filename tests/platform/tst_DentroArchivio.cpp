@@ -242,6 +242,37 @@ private slots:
         QVERIFY(!QFile::exists(p + "-wal") && !QFile::exists(p + "-shm"));
     }
 
+    // An empty "-wal" and "-shm" beside an archive of the rollback journal
+    // hold nothing: the archive opens and takes writes, the probe sees no
+    // one at work, and the two files are left as they are. One byte in the
+    // "-wal" and it is refused as before.
+    void walVuotoAccanto_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("in chiaro") << QString();
+        QTest::newRow("con codice") << QString("ABC");
+    }
+    void walVuotoAccanto() {
+        QFETCH(QString, codice);
+        const QString p = zoqtest::CopiaMaster();
+        if (!codice.isEmpty()) OpenDatabase(p, true)->NewPassword("", codice);
+        for (const char* accanto : {"-wal", "-shm"}) {
+            QFile f(p + accanto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!ArchivioInUso(p));
+        {
+            DatabasePtr db = OpenDatabase(p, true, false, PwdDi(codice), &SchemaDelProgramma());
+            db->Execute("INSERT INTO T_Note (dtA, nte) VALUES (40000, 'scritta')");
+        }
+        QCOMPARE(Valore(p, codice, "SELECT count(*) FROM T_Note").toInt(), 1);
+        QVERIFY(QFile::exists(p + "-wal") && QFile::exists(p + "-shm"));
+        QCOMPARE(QFileInfo(p + "-wal").size(), 0);
+        QFile wal(p + "-wal");
+        QVERIFY(wal.open(QIODevice::WriteOnly) && wal.write("x", 1) == 1);
+        wal.close();
+        QCOMPARE(Rifiuto(p, codice), QString("wal"));
+    }
+
     void testiInUtf16() {
         const QString p = zoqtest::NuovoPercorso();
         QVERIFY(

@@ -4,11 +4,17 @@
 // back over the file with today's journal still beside it: the probe and
 // the opening replay nothing, the file stays byte for byte as it was, the
 // journal is kept under a name of its own and both are named; the archive
-// then opens whole. A journal that does belong rolls back, whether the
-// write had changed the first page or not, had written it or not; a coded
-// archive's only once its code is given. A journal cleared by the commit of
-// an exclusive writer that was then killed goes at the next opening.
+// then opens whole. The same for the program's own journal, which carries
+// its tie to the state it began from, also when the copy is of the same
+// size and from the same exclusive session (whose change counter does not
+// move). A journal that does belong rolls back, whether the write had
+// changed the first page or not, had written it or not; a coded archive's
+// only once its code is given. One that carries no tie nor the first page
+// is rolled back or set aside only at the user's word. A journal cleared by
+// the commit of an exclusive writer that was then killed goes at the next
+// opening.
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -77,6 +83,17 @@ QString IntegritaStrumento(const QString& percorso, const QString& codice) {
     return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
 }
 
+// The notes of a closed archive as "<count> <lower-case> <upper-case>".
+QString Maiuscole(const QString& percorso, const QString& codice) {
+    DatabasePtr db = OpenDatabase(percorso, false, true, ConnectCon(codice));
+    auto conta = [&](const char* sql) {
+        return db->OpenRecordset(sql, dbOpenSnapshot)->Fields(0).Value().toString();
+    };
+    return conta("SELECT count(*) FROM T_Agenda") + ' ' +
+           conta("SELECT count(*) FROM T_Agenda WHERE Note GLOB 'nota *'") + ' ' +
+           conta("SELECT count(*) FROM T_Agenda WHERE Note GLOB 'NOTA *'");
+}
+
 void CodiciGiornali() {
     QTest::addColumn<QString>("codice");
     QTest::newRow("senza codice") << QString();
@@ -132,23 +149,112 @@ private slots:
         QCOMPARE(BytesDi(GiornaleDi(p) + ".estraneo2"), giornale);
     }
 
-    // The write changed the first page (pages freed), or only rewrote rows
-    // in place: either journal belongs, and rolls back, also into an
-    // archive opened read-only; a coded archive's waits for its code.
-    void giornaleCheAppartiene_data() {
+    // The program's own write killed on an exclusive connection that had
+    // committed before (its change counter no longer moves), every note
+    // rewritten in place (the file keeps its size, the engine leaves the
+    // first page alone) and spilled into the file. Replaced by yesterday's
+    // copy, or by one of the same session (as a sync client keeps them),
+    // both of today's size, the archive stays as the copy is and the
+    // journal is set aside; left as it is, the journal rolls back.
+    void giornaleDelProgramma_data() {
         QTest::addColumn<QString>("codice");
-        QTest::addColumn<QString>("scrittura");
-        const QString inPosto = "UPDATE T_Agenda SET Note = upper(Note);";
-        QTest::newRow("prima pagina cambiata") << QString() << QString();
-        QTest::newRow("prima pagina cambiata, con codice") << QString("ABC") << QString();
-        QTest::newRow("righe riscritte al loro posto") << QString() << inPosto;
-        QTest::newRow("righe riscritte al loro posto, con codice") << QString("ABC") << inPosto;
+        QTest::addColumn<QString>("copia");
+        for (const QString& codice : {QString(), QString("ABC")}) {
+            const QString c = codice.isEmpty() ? QString() : QString(", con codice");
+            QTest::newRow(qPrintable("il suo file" + c)) << codice << QString();
+            QTest::newRow(qPrintable("copia di ieri" + c)) << codice << QString("ieri");
+            QTest::newRow(qPrintable("copia della sessione" + c)) << codice << QString("sessione");
+        }
     }
+    void giornaleDelProgramma() {
+        QFETCH(QString, codice);
+        QFETCH(QString, copia);
+        const QString p = ArchivioDiNote(codice);
+        const QString ieri = zoqtest::NuovoPercorso(), sessione = zoqtest::NuovoPercorso();
+        const QString morto = zoqtest::NuovoPercorso();
+        QVERIFY(QFile::copy(p, ieri));
+        {
+            DatabasePtr db = OpenDatabase(p, true, false, ConnectCon(codice));
+            db->Execute("UPDATE T_Agenda SET Note = upper(Note)");
+            QVERIFY(QFile::copy(p, sessione));
+            db->Execute("UPDATE T_Agenda SET Note = lower(Note)");
+            db->Execute("PRAGMA cache_size=5");
+            db->BeginTrans();
+            db->Execute("UPDATE T_Agenda SET Note = upper(Note)");
+            // What a writer killed now leaves.
+            QVERIFY(QFile::copy(GiornaleDi(p), GiornaleDi(morto)));
+            QVERIFY(QFile::copy(p, morto));
+            db->Rollback();
+        }
+        QCOMPARE(QFileInfo(ieri).size(), QFileInfo(morto).size());
+        const QString a = copia == "ieri" ? ieri : copia == "sessione" ? sessione : morto;
+        if (a != morto) QVERIFY(QFile::remove(GiornaleDi(a)) || !QFile::exists(GiornaleDi(a)));
+        if (a != morto) QVERIFY(QFile::copy(GiornaleDi(morto), GiornaleDi(a)));
+        const QByteArray prima = BytesDi(a), giornale = BytesDi(GiornaleDi(a));
+        if (copia.isEmpty()) {
+            QCOMPARE(Maiuscole(a, codice), QString("3000 3000 0"));
+            QVERIFY(!QFile::exists(GiornaleDi(a)));
+        } else {
+            try {
+                OpenDatabase(a, true, false, ConnectCon(codice));
+                QFAIL("opened");
+            } catch (const GiornaleAccantonato& e) {
+                QCOMPARE(e.Accantonato, GiornaleDi(a) + ".estraneo");
+            }
+            QCOMPARE(BytesDi(a), prima);
+            QCOMPARE(BytesDi(GiornaleDi(a) + ".estraneo"), giornale);
+            QCOMPARE(Maiuscole(a, codice),
+                     copia == "ieri" ? QString("3000 3000 0") : QString("3000 0 3000"));
+        }
+        QCOMPARE(zoqtest::Integrita(a, codice), QString("ok"));
+    }
+
+    // The earlier build's journal of rows rewritten in place: no tie, no
+    // first page, the file of the size it began with. Whether it belongs
+    // cannot be told: the probe and the opening leave both files as they
+    // are, and the opening names them; at the user's word it is set aside
+    // (both files as they were) or rolled back (the archive whole).
+    void giornaleDaNonGiudicare_data() { CodiciGiornali(); }
+    void giornaleDaNonGiudicare() {
+        QFETCH(QString, codice);
+        const QString p = ArchivioDiNote(codice);
+        zoqtest::StrumentoInterrotto(p, codice, "UPDATE T_Agenda SET Note = upper(Note);");
+        const QByteArray prima = BytesDi(p), giornale = BytesDi(GiornaleDi(p));
+        QVERIFY(giornale.size() > 4096);
+        QVERIFY(ArchivioInUso(p));
+        try {
+            OpenDatabase(p, false, true, ConnectCon(codice));
+            QFAIL("opened");
+        } catch (const jet::GiornaleIncerto& e) {
+            QCOMPARE(e.Number, err::GiornaleIncerto);
+            QCOMPARE(e.Percorso, p);
+            QCOMPARE(e.Giornale, GiornaleDi(p));
+        }
+        QCOMPARE(BytesDi(p), prima);
+        QCOMPARE(BytesDi(GiornaleDi(p)), giornale);
+
+        const QString q = zoqtest::NuovoPercorso();
+        QVERIFY(QFile::copy(p, q) && QFile::copy(GiornaleDi(p), GiornaleDi(q)));
+        QCOMPARE(NomeAccantonato(GiornaleDi(q)), GiornaleDi(q) + ".estraneo");
+        QCOMPARE(DecidiGiornale(q, ConnectCon(codice), false), GiornaleDi(q) + ".estraneo");
+        QCOMPARE(BytesDi(q), prima);
+        QVERIFY(!QFile::exists(GiornaleDi(q)));
+        QCOMPARE(BytesDi(GiornaleDi(q) + ".estraneo"), giornale);
+
+        QCOMPARE(DecidiGiornale(p, ConnectCon(codice), true), QString());
+        QVERIFY(!QFile::exists(GiornaleDi(p)));
+        QCOMPARE(NoteLette(p, codice), QString("3000 3000"));
+        QCOMPARE(zoqtest::Integrita(p, codice), QString("ok"));
+    }
+
+    // The earlier build's write changed the first page (pages freed): its
+    // journal holds that page as it was, and belongs; it rolls back, also
+    // into an archive opened read-only; a coded archive's waits for its code.
+    void giornaleCheAppartiene_data() { CodiciGiornali(); }
     void giornaleCheAppartiene() {
         QFETCH(QString, codice);
-        QFETCH(QString, scrittura);
         const QString p = ArchivioDiNote(codice);
-        zoqtest::StrumentoInterrotto(p, codice, scrittura);
+        zoqtest::StrumentoInterrotto(p, codice);
         QVERIFY(BytesDi(GiornaleDi(p)).size() > 4096);
         const QByteArray prima = BytesDi(p);
         QCOMPARE(ArchivioInUso(p), !codice.isEmpty());

@@ -110,6 +110,22 @@ private slots:
         QTest::newRow("si") << int(win::Pulsanti::SiNoAnnulla) << "Sì"
                             << QStringList{"Sì", "No", "Annulla"} << int(win::Pulsante::Si);
     }
+    // The box whose safe answer is No: Enter and Esc give it.
+    void invioEdEscSulNo_data() {
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("Invio") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void invioEdEscSulNo() {
+        QFETCH(int, tasto);
+        QTimer::singleShot(0, [=] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key(tasto));
+        });
+        QCOMPARE(win::InterfacciaQt().MsgBox("Applicare?", "Attenzione!", win::Icona::Domanda,
+                                             win::Pulsanti::SiNoPredefinitoNo),
+                 win::Pulsante::No);
+    }
     void boxVeroEtichetteEACapo() {
         QFETCH(int, pulsanti);
         QFETCH(QString, premi);

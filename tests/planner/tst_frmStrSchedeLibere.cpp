@@ -311,12 +311,20 @@ private slots:
                                      << "10,250";
         QTest::newRow("10.250, due") << 2 << "10.250" << false << "10,250"
                                      << "";
-        QTest::newRow("pasted 10.250") << 2 << "10.250" << true << ""
-                                       << "10.250,00";
+        // Pasted, a lone "." before three digits reads two ways: refused,
+        // never thousands; a "." that reads one way is the decimal point.
+        QTest::newRow("pasted 10.250") << 2 << "10.250" << true << "10.250"
+                                       << "";
         QTest::newRow("pasted 1.234,56") << 2 << "1.234,56" << true << ""
                                          << "1.234,56";
-        QTest::newRow("pasted 1.000") << 2 << "1.000" << true << ""
-                                      << "1.000,00";
+        QTest::newRow("pasted 1.000") << 2 << "1.000" << true << "1.000"
+                                      << "";
+        QTest::newRow("pasted 1.000, tre") << 3 << "1.000" << true << "1.000"
+                                           << "";
+        QTest::newRow("pasted 0.125, due") << 2 << "0.125" << true << "0.125"
+                                           << "";
+        QTest::newRow("pasted 0.125, tre") << 3 << "0.125" << true << ""
+                                           << "0,125";
         QTest::newRow("pasted 1,005") << 2 << "1,005" << true << "1,005"
                                       << "";
         QTest::newRow("pasted, no number") << 2 << "12 euro" << true << "12 euro"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "exchange/ColonneEsportazione.h"
+#include "register/ColonneEsportazione.h"
 #include "exchange/FileEsportazione.h"
 #include "exchange/RigheEsportazione.h"
 #include "exchange/ScrittoreEsportazione.h"

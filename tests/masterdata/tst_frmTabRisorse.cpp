@@ -2,8 +2,8 @@
 // leaving, and the conversion of an account's amounts into another currency.
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

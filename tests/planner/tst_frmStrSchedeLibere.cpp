@@ -3,6 +3,7 @@
 // modes and keys, print, export, placement, help and the menu slot.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -539,7 +540,7 @@ private slots:
         for (int r = 1; r <= 3; ++r) s.Riga(id, r, QVariant(), QString("r%1").arg(r), r);
         frmStrSchedeLibere& f = s.Apri();
         Copione c;
-        c.Appunti = "ZOQ_MOV";
+        QGuiApplication::clipboard()->setText("altro");
         f.cmdVaria->click();
         auto vai = [&](int r) { f.grd->SelezionaArea(r, 2, r, 2); };
         vai(2);
@@ -573,8 +574,8 @@ private slots:
         QCOMPARE(Colonna(f, 2), QStringList({"r1", "r2", "r3", "r3"}));
         QCOMPARE(f.grd->RigaAttiva(), 1);
         QCOMPARE(f.panTot->text(), QString("9,00  "));
-        QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
-        QCOMPARE(c.Conta("ImpostaTestoAppunti"), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("altro"));
+        QCOMPARE(c.Conta("ImpostaAppunti"), 0);
     }
 
     // A value refused by its box keeps its cell's edit: the row tools and

@@ -24,6 +24,7 @@
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "register/RicaricaListe.h"
 #include "startup/frmCalc.h"
@@ -1130,7 +1131,7 @@ private slots:
         // A copy on the clipboard for the paste; another text for the copy.
         e.grd->SelezionaArea(2, 1, 2, 1);
         f.findChild<QAction*>("mnuModificaCopia")->trigger();
-        c.Appunti = comando == "mnuModificaCopia" ? "altro" : "ZOQ_MOV";
+        if (comando == "mnuModificaCopia") QGuiApplication::clipboard()->setText("altro");
         const QStringList prima = e.Movimenti();
 
         e.Vai(1, "USCITA");
@@ -1155,7 +1156,7 @@ private slots:
         QCOMPARE(RigaInModifica, short(1));
         QCOMPARE(e.Movimenti(), prima);
         QCOMPARE(e.archivio.Valore("SELECT count(*) FROM T_MovBuffer").toInt(), 1);
-        QCOMPARE(c.Appunti, comando == "mnuModificaCopia" ? "altro" : "ZOQ_MOV");
+        QCOMPARE(AppuntiConMovimenti(), comando != "mnuModificaCopia");
         QCOMPARE(MeseCorrente, short(3));
         QVERIFY(!f.cmdMese[4]->isChecked());
         QCOMPARE(NrRigheMese, short(2));

@@ -110,8 +110,8 @@ QString TestoCopiati(const QList<qint32>& copiati) {
     const int indiceID = rs->IndiceCampo(QStringLiteral("MovID"));
     QHash<qint32, QByteArray> righe;
     QVector<QVariant> valori;
+    qint64 giroPrecedente = 0;  // no transfer leg is copied: no marker to place
     for (; !rs->Eof(); rs->MoveNext()) {
-        qint64 giroPrecedente = 0;
         ValoriRiga(*rs, colonne, giroconto, giroPrecedente, false, valori);
         AggiungiRigaTabulata(righe[rs->Fields(indiceID).Value().toInt()], valori);
     }

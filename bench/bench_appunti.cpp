@@ -18,6 +18,7 @@
 #include "register/Comandi.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 
 namespace {
@@ -32,9 +33,6 @@ public:
         if (testo == QLatin1String("Cancellazione movimenti terminata!")) return win::Pulsante::OK;
         return SenzaFinestre::MsgBox(testo, titolo, icona, pulsanti);
     }
-    QString appunti;
-    QString TestoAppunti() override { return appunti; }
-    void ImpostaTestoAppunti(const QString& t) override { appunti = t; }
 };
 
 Risposte interfaccia("bench_appunti");
@@ -67,7 +65,7 @@ void Incolla1000(benchmark::State& st) {
                               "FROM T_Mov WHERE RisorsaID=? AND dtA BETWEEN ? AND ? AND "
                               "Giroconto=0 AND GruppoID IS NOT NULL ORDER BY MovID LIMIT 1000"),
                {a.risorsaMese, a.inizioMese, a.fineMese});
-    interfaccia.appunti = QStringLiteral("ZOQ_MOV");
+    interfaccia.ImpostaAppunti(DatiMovimentiCopiati(QString()));
     frmMain& f = frmMain::Istanza();
     double incollate = 0;
     double ms = 0;

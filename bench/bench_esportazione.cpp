@@ -23,7 +23,7 @@
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
-#include "exchange/ColonneEsportazione.h"
+#include "register/ColonneEsportazione.h"
 #include "exchange/EsportaMovimenti.h"
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/jet/jet.h"

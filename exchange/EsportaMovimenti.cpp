@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "exchange/ColonneEsportazione.h"
 #include "exchange/FileEsportazione.h"
 #include "exchange/RigheEsportazione.h"
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
 #include "platform/win/Interfaccia.h"
+#include "register/ColonneEsportazione.h"
 #include "register/frmMain.h"
 #include "startup/AperturaProgrammi.h"
 #include "startup/DatiArchivio.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "exchange/ColonneEsportazione.h"
+#include "register/ColonneEsportazione.h"
 
 namespace esportazione {
 constexpr short Excel = 0;

@@ -1,8 +1,9 @@
-// The text kinds: tab-separated UTF-8 lines, and an HTML page of one table
-// in plain ASCII. Both end every line with CR LF and write each value as
-// NzStr gives it; a text that a spreadsheet program would take for a formula
-// with a leading apostrophe (TestoSenzaFormula), amounts and dates as they
-// are. In the lines every text is quoted.
+// The text kinds: tab-separated UTF-8 lines (AggiungiRigaTabulata, the
+// lines the register's copy puts on the clipboard too), and an HTML page of
+// one table in plain ASCII. Both end every line with CR LF and write each
+// value as NzStr gives it; a text that a spreadsheet program would take for
+// a formula with a leading apostrophe (TestoSenzaFormula), amounts and dates
+// as they are. In the lines every text is quoted.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
 #include "platform/grid/TestiSenzaFormule.h"
+#include "startup/RigheTabulate.h"
 #include "startup/modUtil.h"
 
 namespace {
@@ -66,31 +68,10 @@ private:
     QByteArray buffer_;
 };
 
-const char kFineRiga[] = "\r\n";
-
 // The text of a value: a text kept from becoming a formula, anything else
 // (an amount, a date) as NzStr gives it.
 QString TestoValore(const QVariant& v) {
     return v.typeId() == QMetaType::QString ? TestoSenzaFormula(v.toString()) : NzStr(v);
-}
-
-// A TAB, CR or LF inside a value becomes one blank, so that each value
-// keeps its line and column in any reader; then a text is kept from becoming
-// a formula and written between double quotes, its quotes doubled, so that
-// a spreadsheet program reads it as one text whatever quotes it holds (as
-// the address book's export writes its fields). Amounts and dates go as
-// they are, and an empty value as nothing.
-void AggiungiCampo(QByteArray& riga, QString testo, bool valoreTesto) {
-    for (QChar& c : testo)
-        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-    if (valoreTesto && !testo.isEmpty()) {
-        riga += '"';
-        riga += TestoSenzaFormula(testo).replace(u'"', QStringLiteral("\"\"")).toUtf8();
-        riga += '"';
-    } else {
-        riga += testo.toUtf8();
-    }
-    riga += '\t';
 }
 
 class ScrittoreTesto : public ScrittoreEsportazione {
@@ -99,14 +80,12 @@ public:
         : file_(percorso), colonne_(colonne) {}
 
     void Intestazioni() override {
-        for (const ColonnaEsportata& c : colonne_)
-            AggiungiCampo(file_.buffer(), c.Intestazione, true);
-        file_.buffer() += kFineRiga;
+        QVector<QVariant> intestazioni;
+        for (const ColonnaEsportata& c : colonne_) intestazioni << c.Intestazione;
+        AggiungiRigaTabulata(file_.buffer(), intestazioni);
     }
     void Riga(const QVector<QVariant>& valori) override {
-        for (const QVariant& v : valori)
-            AggiungiCampo(file_.buffer(), NzStr(v), v.typeId() == QMetaType::QString);
-        file_.buffer() += kFineRiga;
+        AggiungiRigaTabulata(file_.buffer(), valori);
         file_.Avanti();
     }
     void Termina() override { file_.Chiudi(); }

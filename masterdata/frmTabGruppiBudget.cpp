@@ -172,7 +172,7 @@ void frmTabGruppiBudget::txtBudget_LostFocus() {
     const int tpo = TipoGruppo(LeggiID(lstLst));
     double totale = 0;
     for (int m = 1; m <= 12; ++m) {
-        const double v = BudgetDaTesto(txtBudget[m]->text(), tpo);
+        const double v = BudgetDaTesto(txtBudget[m]->TestoLetto(), tpo);
         txtBudget[m]->ImpostaValore(v);
         totale += v;
     }
@@ -206,7 +206,7 @@ void frmTabGruppiBudget::ScriviCampi(jet::Recordset& rs) {
     // budgets are the ones the boxes show.
     const int tpo = NzNum(rs.Fields("tpo").Value()).toInt();
     for (int m = 1; m <= 12; ++m)
-        rs.Fields(QStringLiteral("budget%1").arg(m)) = BudgetDaTesto(txtBudget[m]->text(), tpo);
+        rs.Fields(QStringLiteral("budget%1").arg(m)) = BudgetDaTesto(txtBudget[m]->TestoLetto(), tpo);
 }
 
 void frmTabGruppiBudget::cmdAnaScostamenti_Click() {

@@ -562,7 +562,7 @@ ValoriScadenza frmStrScad::Valori() const {
     v.ModalitaID = LeggiID(cboModalita);
     v.SoggettoID = LeggiID(cboSoggetto);
     v.DestinazioneID = LeggiID(cboDestinazione);
-    v.Importo = txtImporto->text();
+    v.Importo = txtImporto->TestoLetto();
     v.Rif = txtRif->text();
     v.Check = txtCheck->text();
     v.OgniN = txtOgniN->text();
@@ -584,7 +584,8 @@ bool frmStrScad::ControllaDati() {
     const auto correggi = [](QLineEdit* casella, const QString& testo) {
         if (casella->text() != testo) casella->setText(testo);
     };
-    if (!v.Giroconto) correggi(txtImporto, v.Importo);
+    // A blank amount becomes "0"; the box's own grouping stays as it shows.
+    if (!v.Giroconto && txtImporto->text().trimmed().isEmpty()) correggi(txtImporto, v.Importo);
     correggi(txtOgniN, v.OgniN);
     correggi(txtPerN, v.PerN);
     if (esito.Messaggio.isEmpty()) return true;

@@ -1,10 +1,13 @@
 // The clipboard of transactions. A copy writes the selected ordinary
 // transactions into the archive's buffer T_MovBuffer, column by column in
-// position (both tables keep the same column order), and puts the marker
-// "ZOQ_MOV" on the clipboard; a paste appends the buffer's rows to the shown
-// month as new transactions, while the clipboard still holds the marker.
+// position (both tables keep the same column order), and puts on the
+// clipboard the mark of copied transactions beside the rows as the text
+// export writes them, for a spreadsheet program; a paste appends the
+// buffer's rows to the shown month as new transactions, while the clipboard
+// still holds the mark, and says so when it holds something else.
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <algorithm>
 
 #include "platform/grid/F1Book.h"
@@ -12,6 +15,7 @@
 #include "register/Appunti.h"
 #include "register/CelleRegistro.h"
 #include "register/ChiaviGriglia.h"
+#include "register/ColonneEsportazione.h"
 #include "register/ComandiFinestre.h"
 #include "register/Grid2Mov.h"
 #include "register/GrigliaMese.h"
@@ -19,15 +23,19 @@
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
+#include "startup/RigheTabulate.h"
 #include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilKTV.h"
 
 namespace {
 
-const QString kMarcatore = QStringLiteral("ZOQ_MOV");
+const QString kAltriAppunti =
+    QStringLiteral("Negli appunti non ci sono movimenti copiati nel registro: la griglia "
+                   "incolla solo le righe copiate o tagliate qui con \"Copia\" o \"Taglia\".");
 
 frmMain& F() { return frmMain::Istanza(); }
 
@@ -74,14 +82,53 @@ bool RiempiBuffer() {
 }
 
 // The copy's first three steps: the row in editing stored, the paste item
-// enabled, the marker on the clipboard. False while the row cannot be stored.
+// enabled, the mark on the clipboard in place of what it held. False while
+// the row cannot be stored.
 bool PreparaCopia() {
     if (!CommitRiga()) return false;
     if (QAction* a = VoceIncolla()) a->setEnabled(true);
-    win::Interfaccia& ui = win::Interfaccia::Corrente();
-    ui.ImpostaTestoAppunti(QString());
-    ui.ImpostaTestoAppunti(kMarcatore);
+    win::Interfaccia::Corrente().ImpostaAppunti(DatiMovimentiCopiati(QString()));
     return true;
+}
+
+// The rows the buffer took, as the text export writes them: a heading row,
+// then one line each, in the grid's order, of the columns the register shows
+// (the day as the whole date), with the export's forms of amounts and dates.
+QString TestoCopiati(const QList<qint32>& copiati) {
+    if (copiati.isEmpty()) return QString();
+    QString segnaposti;
+    QVariantList id;
+    for (qint32 movID : copiati) {
+        segnaposti += segnaposti.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        id << movID;
+    }
+    jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT * FROM Q_Mov WHERE MovID IN (%1)").arg(segnaposti),
+        jet::dbOpenSnapshot, id);
+    const QVector<ColonnaEsportata> colonne = ColonneEsportazione(*rs);
+    const int giroconto = rs->IndiceCampo(QStringLiteral("Giroconto"));
+    const int indiceID = rs->IndiceCampo(QStringLiteral("MovID"));
+    QHash<qint32, QByteArray> righe;
+    QVector<QVariant> valori;
+    qint64 giroPrecedente = 0;  // no transfer leg is copied: no marker to place
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ValoriRiga(*rs, colonne, giroconto, giroPrecedente, false, valori);
+        AggiungiRigaTabulata(righe[rs->Fields(indiceID).Value().toInt()], valori);
+    }
+    rs->Close();
+    QVector<QVariant> intestazioni;
+    for (const ColonnaEsportata& c : colonne) intestazioni << c.Intestazione;
+    QByteArray testo;
+    AggiungiRigaTabulata(testo, intestazioni);
+    for (qint32 movID : copiati) testo += righe.value(movID);
+    return QString::fromUtf8(testo);
+}
+
+// The copied rows go on the clipboard beside the mark.
+void RigheNegliAppunti() {
+    const QString testo = TestoCopiati(Copiati());
+    if (!testo.isEmpty())
+        win::Interfaccia::Corrente().ImpostaAppunti(DatiMovimentiCopiati(testo));
 }
 
 // A buffered ID kept when its row still exists in the table, else Null.
@@ -148,6 +195,7 @@ void mnuModificaCopia_Click() {
     try {
         if (!PreparaCopia()) return;
         F().Mov2Buffer();
+        RigheNegliAppunti();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuModificaCopia_Click"));
     }
@@ -161,6 +209,7 @@ void mnuModificaTaglia_Click() {
         // nothing is deleted and the buffer is as it was.
         ScritturaMovimenti scrittura;
         if (!RiempiBuffer()) return;
+        RigheNegliAppunti();
         f.CancellaMovSelezionati(QString());
         // The deletion reports its own failure and rolls itself back; a
         // copied transaction still in the archive means it did.
@@ -182,8 +231,9 @@ void mnuModificaTaglia_Click() {
 void mnuModificaIncolla_Click() {
     frmMain& f = F();
     try {
-        if (win::Interfaccia::Corrente().TestoAppunti() != kMarcatore) {
+        if (!AppuntiConMovimenti()) {
             if (QAction* a = VoceIncolla()) a->setEnabled(false);
+            Avviso(kAltriAppunti);
             return;
         }
         if (!CommitRiga()) return;

@@ -99,9 +99,11 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
             const int massimo = chiave == QLatin1String(ChiaviGriglia::Descrizione) ? 80
                                 : chiave == QLatin1String(ChiaviGriglia::Check)     ? 1
                                                                                     : 30;
+            // A one-line cell: a TAB or a line's end (a block of a spreadsheet's
+            // cells pasted) becomes a blank.
             QString testo = EditString.left(massimo);
-            testo.replace(QChar(10), QChar(' '));
-            testo.replace(QChar(13), QChar(' '));
+            for (QChar& c : testo)
+                if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
             // A date or a number stays a text. A description or reference is
             // asked as it is kept: digits beyond the cut make no number of
             // the whole text, but the cut text is one.

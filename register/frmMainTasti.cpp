@@ -11,6 +11,7 @@
 #include "register/CelleRiga.h"
 #include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
+#include "register/Comandi.h"
 #include "register/GrigliaMese.h"
 #include "register/StiliRegistro.h"
 #include "register/TrovaValoreColonna.h"
@@ -43,6 +44,16 @@ void frmMain::grd_KeyDown(int& KeyCode, int Shift) {
         }
         if (KeyCode == grid::TastoEsc && !bModificaInCorso) {
             KeyCode = 0;
+            return;
+        }
+        // A paste on the grid, not inside a cell, that reaches it while
+        // "Incolla e accoda" is off: the clipboard holds no copied rows, and
+        // the paste says so (a block of a spreadsheet's cells, say).
+        const bool incolla = (KeyCode == Qt::Key_V && Shift == 2) ||
+                             (KeyCode == grid::TastoIns && Shift == 1);
+        if (incolla && !grd->InModifica()) {
+            KeyCode = 0;
+            comandi::Esegui(QStringLiteral("mnuModificaIncolla"));
             return;
         }
 

@@ -111,7 +111,7 @@ bool ImportoDigitato(const QString& testo, double* valore, std::optional<int> de
 bool ImportoDigitato(const CasellaMascherata* casella, double* valore,
                      std::optional<int> decimali) {
     if (!casella->Digitato()) return casella->Importo(valore);
-    return ImportoDigitato(casella->text(), valore, decimali);
+    return ImportoDigitato(casella->TestoLetto(), valore, decimali);
 }
 
 bool ImportoCellaDigitato(F1Book* grd, const QString& testo, double* valore,

@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "platform/win/Interfaccia.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
 
@@ -203,8 +203,7 @@ void AbilitaMenuModifica(QWidget* finestra, bool abilita) {
     for (const char* nome : {"mnuElimina", "mnuRiordina", "mnuInvSaldo", "cmdPosNuovoMov",
                              "mnuDupMov", "mnuSpostaMov", "mnuModificaCopia"})
         imposta(nome, abilita);
-    imposta("mnuModificaIncolla",
-            abilita && win::Interfaccia::Corrente().TestoAppunti() == QLatin1String("ZOQ_MOV"));
+    imposta("mnuModificaIncolla", abilita && AppuntiConMovimenti());
     imposta("mnuModificaTaglia", abilita);
 }
 

@@ -14,6 +14,7 @@ constexpr int TastoTab = 9;
 constexpr int TastoInvio = 13;
 constexpr int TastoEsc = 27;
 constexpr int TastoDestra = 39;
+constexpr int TastoIns = 45;
 constexpr int TastoCanc = 46;
 constexpr int TastoF1 = 112;
 constexpr int TastoF2 = 113;

@@ -1,6 +1,8 @@
 #include "platform/win/CasellaMascherata.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -11,21 +13,27 @@
 namespace {
 
 // The text as NumeroMascherato reads it: trimmed, its grouping taken out and
-// a lone "." read as the decimal point written as the locale's separator;
-// a null text when its group separators are not every three digits of the
-// whole part.
-QString SenzaGruppi(const QString& testo, const QLocale& locale) {
+// a "." that can only be the decimal point written as the locale's
+// separator; a null text when it cannot be read one way only. Group
+// separators stand every three digits of the whole part after a first group
+// of one to three digits that does not start with 0 ("0.125" groups
+// nothing). A lone one before exactly three digits ("1.234", "10.250") reads
+// two ways, thousands or the decimal point typed: it groups only where the
+// caller knows it does (gruppiPropri: the box's own display, a box of whole
+// numbers), and the text is otherwise no number.
+QString SenzaGruppi(const QString& testo, const QLocale& locale, bool gruppiPropri) {
     QString t = testo.trimmed();
     const QString decimale = locale.decimalPoint();
     const QString gruppo = locale.groupSeparator();
     if (gruppo.isEmpty() || gruppo == decimale || !t.contains(gruppo)) return t;
     const qsizetype virgola = t.indexOf(decimale);
     const QString intero = virgola < 0 ? t : t.left(virgola);
-    const QRegularExpression raggruppato(QStringLiteral("^[+-]?\\s*\\d{1,3}(%1\\d{3})+$")
+    const QRegularExpression raggruppato(QStringLiteral("^[+-]?\\s*[1-9]\\d{0,2}(%1\\d{3})+$")
                                              .arg(QRegularExpression::escape(gruppo)));
-    if (raggruppato.match(intero).hasMatch()) {
+    const bool gruppi = raggruppato.match(intero).hasMatch();
+    if (gruppi && (gruppiPropri || virgola >= 0 || intero.count(gruppo) > 1)) {
         t = QString(intero).remove(gruppo) + (virgola < 0 ? QString() : t.mid(virgola));
-    } else if (gruppo == QLatin1String(".") && virgola < 0 && t.count('.') == 1) {
+    } else if (!gruppi && gruppo == QLatin1String(".") && virgola < 0 && t.count('.') == 1) {
         t.replace('.', decimale);
     } else {
         return QString();
@@ -37,7 +45,7 @@ QString SenzaGruppi(const QString& testo, const QLocale& locale) {
 }  // namespace
 
 bool NumeroMascherato(const QString& testo, double* valore, const QLocale& locale) {
-    const QString t = SenzaGruppi(testo, locale);
+    const QString t = SenzaGruppi(testo, locale, false);
     double v = 0;
     if (t.isNull() || !win::TestoNumerico(t, &v, locale)) return false;
     if (valore) *valore = v;
@@ -45,7 +53,7 @@ bool NumeroMascherato(const QString& testo, double* valore, const QLocale& local
 }
 
 int DecimaliScritti(const QString& testo, const QLocale& locale) {
-    const QString t = SenzaGruppi(testo, locale);
+    const QString t = SenzaGruppi(testo, locale, false);
     if (t.isNull() || !win::TestoNumerico(t, nullptr, locale)) return -1;
     const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
     const QString mantissa = e < 0 ? t : t.left(e);
@@ -72,7 +80,23 @@ bool CasellaMascherata::Numerico(double* valore) const {
         if (valore) *valore = esatto_;
         return true;
     }
-    return NumeroMascherato(text(), valore);
+    return NumeroMascherato(TestoLetto(), valore);
+}
+
+bool CasellaMascherata::GruppiPropri() const {
+    const QLocale locale;
+    const auto digitato = [this](const QString& c) {
+        return c.size() == 1 ? FiltroTasti(c[0].unicode()) : -1;
+    };
+    const bool interi = FiltroTasti && digitato(locale.groupSeparator()) == 0 &&
+                        digitato(locale.decimalPoint()) == 0;
+    return interi || (!estranei_ && !mostrato_.isNull());
+}
+
+QString CasellaMascherata::TestoLetto() const {
+    if (!GruppiPropri()) return text();
+    const QString t = SenzaGruppi(text(), QLocale(), true);
+    return t.isNull() ? text() : t;
 }
 
 bool CasellaMascherata::Digitato() const { return mostrato_.isNull() || text() != mostrato_; }
@@ -92,6 +116,7 @@ void CasellaMascherata::ImpostaValore(double valore) {
     setText(t);
     esatto_ = valore;
     mostrato_ = t;
+    estranei_ = false;
 }
 
 bool FiltraTastoCasella(QLineEdit* casella, QKeyEvent* e, const std::function<int(int)>& filtro) {
@@ -114,7 +139,31 @@ bool FiltraTastoCasella(QLineEdit* casella, QKeyEvent* e, const std::function<in
 }
 
 void CasellaMascherata::keyPressEvent(QKeyEvent* e) {
-    if (!FiltraTastoCasella(this, e, FiltroTasti)) QLineEdit::keyPressEvent(e);
+    if (e->matches(QKeySequence::Paste)) estranei_ = true;
+    if (FiltraTastoCasella(this, e, FiltroTasti)) return;
+    if (e->text().contains(QLocale().groupSeparator())) estranei_ = true;
+    QLineEdit::keyPressEvent(e);
+}
+
+void CasellaMascherata::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's actions have no names to tell the paste by: whichever of
+    // them changes the text while it is open (paste, undo, cut) counts as a
+    // text from elsewhere.
+    connect(this, &QLineEdit::textChanged, menu, [this] { estranei_ = true; });
+    menu->popup(e->globalPos());
+}
+
+void CasellaMascherata::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton) estranei_ = true;
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void CasellaMascherata::dropEvent(QDropEvent* e) {
+    estranei_ = true;
+    QLineEdit::dropEvent(e);
 }
 
 void CasellaMascherata::focusOutEvent(QFocusEvent* e) {
@@ -123,7 +172,8 @@ void CasellaMascherata::focusOutEvent(QFocusEvent* e) {
         const QString mostrato = grid::FormattaNumeroCella(v, formato_).trimmed();
         // The display never rounds away a digit typed: "1,000" stays as it is
         // where the format shows two decimals, for the window's check to see.
-        if (mostrato != text() && DecimaliScritti(mostrato) >= DecimaliScritti(text()))
+        const QString proprio = SenzaGruppi(mostrato, QLocale(), true);
+        if (mostrato != text() && DecimaliScritti(proprio) >= DecimaliScritti(TestoLetto()))
             ImpostaValore(v);
     }
     QLineEdit::focusOutEvent(e);

@@ -1,7 +1,7 @@
 #pragma once
 // The one way out to the user and the desktop: every message box, input box,
 // file dialog, "open with the associated program", "open address", the clock,
-// the beep and the clipboard text go through the current Interfaccia. The
+// the beep and the clipboard go through the current Interfaccia. The
 // program runs on InterfacciaQt (InterfacciaQt.h); tests install a script (tests/support/
 // copione.h) that answers from a queue and records every call, so no modal box
 // ever waits for a person during a test run.
@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <functional>
 
+class QMimeData;
 class QPrinter;
 
 namespace win {
@@ -89,8 +90,10 @@ public:
 
     virtual void Beep() = 0;
 
-    virtual QString TestoAppunti() = 0;
-    virtual void ImpostaTestoAppunti(const QString& testo) = 0;
+    // The clipboard: what it holds (nullptr: nothing), and a new content,
+    // which it takes over, in every format the data has.
+    virtual const QMimeData* Appunti() = 0;
+    virtual void ImpostaAppunti(QMimeData* dati) = 0;
 
     // Printing. The current printer that previews and prints use (the
     // system's default until the set-up dialog chooses another); nullptr,

@@ -6,6 +6,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
@@ -222,13 +223,16 @@ QDateTime InterfacciaQt::Adesso() { return QDateTime::currentDateTime(); }
 
 void InterfacciaQt::Beep() { QApplication::beep(); }
 
-QString InterfacciaQt::TestoAppunti() {
+const QMimeData* InterfacciaQt::Appunti() {
     QClipboard* c = QGuiApplication::clipboard();
-    return c ? c->text() : QString();
+    return c ? c->mimeData() : nullptr;
 }
 
-void InterfacciaQt::ImpostaTestoAppunti(const QString& testo) {
-    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(testo);
+void InterfacciaQt::ImpostaAppunti(QMimeData* dati) {
+    if (QClipboard* c = QGuiApplication::clipboard())
+        c->setMimeData(dati);
+    else
+        delete dati;
 }
 
 }  // namespace win

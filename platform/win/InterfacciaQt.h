@@ -23,8 +23,8 @@ public:
     EsitoIndirizzo ApriIndirizzo(const QUrl& indirizzo) override;
     QDateTime Adesso() override;
     void Beep() override;
-    QString TestoAppunti() override;
-    void ImpostaTestoAppunti(const QString& testo) override;
+    const QMimeData* Appunti() override;
+    void ImpostaAppunti(QMimeData* dati) override;
     QPrinter* StampanteCorrente(QString& motivo) override;
     bool ImpostaStampante(const QString& titolo) override;
     void AnteprimaStampa(QPrinter& stampante,

@@ -74,7 +74,18 @@ private slots:
         QTest::newRow("virgola") << "0,8" << true << 0.8;
         QTest::newRow("punto") << "0.8" << true << 0.8;
         QTest::newRow("gruppi") << "1.234.567,25" << true << 1234567.25;
-        QTest::newRow("migliaia") << "1.234" << true << 1234.0;
+        QTest::newRow("milioni") << "1.234.567" << true << 1234567.0;
+        QTest::newRow("gruppo e decimali") << "-1.234,5" << true << -1234.5;
+        QTest::newRow("punto e decimali") << "1234.56" << true << 1234.56;
+        QTest::newRow("punto e tre decimali") << "0.125" << true << 0.125;
+        QTest::newRow("punto dopo lo zero") << " -0.500 " << true << -0.5;
+        // A lone "." before three digits is thousands or the decimal point:
+        // no number, never read as either.
+        for (const char* t : {"1.234", "1.000", "10.250", "-999.999", "+1.005"})
+            QTest::newRow(t) << QString(t) << false << 0.0;
+        // A first group of 0, or of more than three digits, groups nothing.
+        for (const char* t : {"0.123,45", "0.123.456", "01.234,5", "1234.567,8"})
+            QTest::newRow(t) << QString(t) << false << 0.0;
         QTest::newRow("negativo") << " -12,5 " << true << -12.5;
         QTest::newRow("gruppi storti") << "12.34,5" << false << 0.0;
         QTest::newRow("due punti") << "1.2.3" << false << 0.0;

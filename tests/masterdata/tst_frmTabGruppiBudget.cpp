@@ -13,6 +13,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "register/StatoRegistro.h"
 #include "startup/Liste.h"
+#include "startup/modUtilControlli.h"
 #include "tests/masterdata/Gruppi.h"
 #include "tests/support/copione.h"
 #include "tests/support/modali.h"
@@ -67,7 +68,11 @@ private slots:
         QFETCH(int, tpo);
         QFETCH(QString, scritto);
         QFETCH(double, atteso);
-        QCOMPARE(BudgetDaTesto(scritto, tpo), atteso);
+        // As the window reads its boxes of whole numbers, where "." only groups.
+        CasellaMascherata casella;
+        casella.FiltroTasti = FiltroInteri;
+        casella.setText(scritto);
+        QCOMPARE(BudgetDaTesto(casella.TestoLetto(), tpo), atteso);
     }
 
     // Display, signing on leaving a box, and the store, through the window.

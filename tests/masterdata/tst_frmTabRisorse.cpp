@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,22 +176,31 @@ private slots:
 
     // An amount typed, "." and "," alike the decimal separator: more decimals
     // than the archive's two are refused with the editor's message, not
-    // rounded; the box keeps what was typed.
+    // rounded; the box keeps what was typed. Pasted, the same text reads the
+    // same: a lone "." before three digits is refused, never thousands.
     void importiDigitati_data() {
         QTest::addColumn<QString>("casella");
+        QTest::addColumn<bool>("incollato");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("mostrato");  // after Tab
         QTest::addColumn<double>("salvato");    // -1: refused
-        QTest::newRow("un migliaio") << "txtSaldoIni" << "1.000" << "1,000" << -1.0;
-        QTest::newRow("punto delle migliaia") << "txtSaldoIni" << "1.234" << "1,234" << -1.0;
-        QTest::newRow("tre decimali") << "txtSaldoIni" << "0,125" << "0,125" << -1.0;
-        QTest::newRow("limite con tre decimali") << "txtLimiteInf" << "1.000" << "1,000" << -1.0;
-        QTest::newRow("un decimale") << "txtSaldoIni" << "7.5" << "7,50" << 7.5;
-        QTest::newRow("due decimali") << "txtSaldoIni" << "12,50" << "12,50" << 12.5;
-        QTest::newRow("intero") << "txtSaldoIni" << "1000" << "1.000,00" << 1000.0;
+        QTest::newRow("un migliaio") << "txtSaldoIni" << false << "1.000" << "1,000" << -1.0;
+        QTest::newRow("punto delle migliaia") << "txtSaldoIni" << false << "1.234" << "1,234" << -1.0;
+        QTest::newRow("tre decimali") << "txtSaldoIni" << false << "0,125" << "0,125" << -1.0;
+        QTest::newRow("limite con tre decimali") << "txtLimiteInf" << false << "1.000" << "1,000" << -1.0;
+        QTest::newRow("un decimale") << "txtSaldoIni" << false << "7.5" << "7,50" << 7.5;
+        QTest::newRow("due decimali") << "txtSaldoIni" << false << "12,50" << "12,50" << 12.5;
+        QTest::newRow("intero") << "txtSaldoIni" << false << "1000" << "1.000,00" << 1000.0;
+        for (const char* t : {"0.125", "1.234", "1.000", "10.250"})
+            QTest::newRow(qPrintable(QString("incollato ") + t)) << "txtSaldoIni" << true << t << t << -1.0;
+        QTest::newRow("limite incollato") << "txtLimiteSup" << true << "1.000" << "1.000" << -1.0;
+        QTest::newRow("incollato 1234.56") << "txtSaldoIni" << true << "1234.56" << "1.234,56" << 1234.56;
+        QTest::newRow("incollato 12.5") << "txtSaldoIni" << true << "12.5" << "12,50" << 12.5;
+        QTest::newRow("incollato raggruppato") << "txtSaldoIni" << true << "1.234,56" << "1.234,56" << 1234.56;
     }
     void importiDigitati() {
         QFETCH(QString, casella);
+        QFETCH(bool, incollato);
         QFETCH(QString, digitato);
         QFETCH(QString, mostrato);
         QFETCH(double, salvato);
@@ -199,11 +209,16 @@ private slots:
         frmTabRisorse& f = apri(0);
         f.cmdCrea->click();
         zoqtest::Digita(QApplication::focusWidget(), "Banca città");
-        if (casella == "txtLimiteInf") f.chkAvvisaLimiti->click();
+        if (casella != "txtSaldoIni") f.chkAvvisaLimiti->click();
         auto* box = f.findChild<CasellaMascherata*>(casella);
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), digitato);
+        if (incollato) {
+            QGuiApplication::clipboard()->setText(digitato);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(QApplication::focusWidget(), digitato);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(box->text(), mostrato);
         if (salvato < 0) c.Rispondi("MsgBox", win::Pulsante::OK);

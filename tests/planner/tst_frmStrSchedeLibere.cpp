@@ -3,6 +3,7 @@
 // modes and keys, print, export, placement, help and the menu slot.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -311,12 +312,20 @@ private slots:
                                      << "10,250";
         QTest::newRow("10.250, due") << 2 << "10.250" << false << "10,250"
                                      << "";
-        QTest::newRow("pasted 10.250") << 2 << "10.250" << true << ""
-                                       << "10.250,00";
+        // Pasted, a lone "." before three digits reads two ways: refused,
+        // never thousands; a "." that reads one way is the decimal point.
+        QTest::newRow("pasted 10.250") << 2 << "10.250" << true << "10.250"
+                                       << "";
         QTest::newRow("pasted 1.234,56") << 2 << "1.234,56" << true << ""
                                          << "1.234,56";
-        QTest::newRow("pasted 1.000") << 2 << "1.000" << true << ""
-                                      << "1.000,00";
+        QTest::newRow("pasted 1.000") << 2 << "1.000" << true << "1.000"
+                                      << "";
+        QTest::newRow("pasted 1.000, tre") << 3 << "1.000" << true << "1.000"
+                                           << "";
+        QTest::newRow("pasted 0.125, due") << 2 << "0.125" << true << "0.125"
+                                           << "";
+        QTest::newRow("pasted 0.125, tre") << 3 << "0.125" << true << ""
+                                           << "0,125";
         QTest::newRow("pasted 1,005") << 2 << "1,005" << true << "1,005"
                                       << "";
         QTest::newRow("pasted, no number") << 2 << "12 euro" << true << "12 euro"
@@ -531,7 +540,7 @@ private slots:
         for (int r = 1; r <= 3; ++r) s.Riga(id, r, QVariant(), QString("r%1").arg(r), r);
         frmStrSchedeLibere& f = s.Apri();
         Copione c;
-        c.Appunti = "ZOQ_MOV";
+        QGuiApplication::clipboard()->setText("altro");
         f.cmdVaria->click();
         auto vai = [&](int r) { f.grd->SelezionaArea(r, 2, r, 2); };
         vai(2);
@@ -565,8 +574,8 @@ private slots:
         QCOMPARE(Colonna(f, 2), QStringList({"r1", "r2", "r3", "r3"}));
         QCOMPARE(f.grd->RigaAttiva(), 1);
         QCOMPARE(f.panTot->text(), QString("9,00  "));
-        QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
-        QCOMPARE(c.Conta("ImpostaTestoAppunti"), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("altro"));
+        QCOMPARE(c.Conta("ImpostaAppunti"), 0);
     }
 
     // A value refused by its box keeps its cell's edit: the row tools and

@@ -70,7 +70,10 @@ private slots:
         v = -1;
         QCOMPARE(win::TestoImporto(testo, &v, italiano), importo);
         QCOMPARE(v, importo ? valore : -1.0);
-        QCOMPARE(NumeroMascherato(testo, nullptr, italiano), numerico);
+        // The amount boxes' reading agrees, but for a lone group of thousands,
+        // which reads two ways there (a "." typed is the decimal point).
+        QCOMPARE(NumeroMascherato(testo, nullptr, italiano),
+                 numerico && testo != QLatin1String("1.234"));
     }
 
     // Texts of files other programs wrote, in either convention, whatever

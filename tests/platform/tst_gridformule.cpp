@@ -1,5 +1,7 @@
 // The grid's formulas and recalculation, inserting and moving rows through
 // its own buffer, sorting, date formats and the reading of typed dates.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,7 +120,7 @@ private slots:
 
     void copiaIncolla() {
         zoqtest::Copione c;
-        c.Appunti = "ZOQ_MOV";
+        QGuiApplication::clipboard()->setText("altro");
         F1Book g;
         g.UltimaRiga(5);
         g.TestoCella(1, 2, "Affitto");
@@ -143,8 +145,8 @@ private slots:
         g.IncollaArea();
         QCOMPARE(g.TestoCella(5, 4), QString("Affitto"));
         QCOMPARE(g.NumeroCella(5, 5), -12.5);
-        QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
-        QCOMPARE(c.Conta("ImpostaTestoAppunti"), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("altro"));
+        QCOMPARE(c.Conta("ImpostaAppunti"), 0);
     }
 
     void ordina() {

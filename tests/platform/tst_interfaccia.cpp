@@ -2,11 +2,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -69,8 +71,14 @@ private slots:
 
         c.Ora = QDateTime(QDate(2004, 2, 29), QTime(10, 0));
         QCOMPARE(ui.Oggi(), QDate(2004, 2, 29));
-        c.Appunti = "ZOQ_MOV";
-        QCOMPARE(ui.TestoAppunti(), QString("ZOQ_MOV"));
+        // The clipboard is the application's: what is put there is recorded.
+        QGuiApplication::clipboard()->setText("fuori");
+        QCOMPARE(ui.Appunti()->text(), QString("fuori"));
+        auto* dati = new QMimeData;
+        dati->setText("dentro");
+        ui.ImpostaAppunti(dati);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("dentro"));
+        QCOMPARE(c.Ultima("ImpostaAppunti").Argomenti["testo"].toString(), QString("dentro"));
     }
 
     void copioneSenzaRispostaFallisceSubito() {

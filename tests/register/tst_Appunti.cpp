@@ -1,16 +1,27 @@
 // The clipboard of transactions: copy, cut and paste through T_MovBuffer and
-// the "ZOQ_MOV" marker, the duplicate of the last row, and writes that fail.
+// the clipboard's mark, the rows put there for a spreadsheet program, what
+// another program's cells do on the grid and in a cell, the duplicate of the
+// last row, and writes that fail.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/Comandi.h"
 #include "register/StatoRegistro.h"
+#include "exchange/EsportaMovimenti.h"
+#include "exchange/ScrittoreEsportazione.h"
 #include "register/frmMain.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 #include "startup/modGenerale.h"
+#include "tests/register/Editore.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
 #include "tests/support/registro.h"
@@ -50,6 +61,23 @@ struct Fixture : Mese {
 const QDate k31Gen(2005, 1, 31);
 const QDate k28Feb(2005, 2, 28);
 
+const QString kAltriAppunti =
+    "Negli appunti non ci sono movimenti copiati nel registro: la griglia incolla solo le "
+    "righe copiate o tagliate qui con \"Copia\" o \"Taglia\".";
+
+// A block of cells as a spreadsheet program copies it: its plain text, and
+// the formats of its own it offers beside it.
+QMimeData* CelleDelFoglio(const QString& testo) {
+    auto* d = new QMimeData;
+    d->setText(testo);
+    d->setHtml("<table><tr><td>" + testo.toHtmlEscaped() + "</td></tr></table>");
+    d->setData("application/x-openoffice-embed-source-xml;windows_formatname=\"Star Embed "
+               "Source (XML)\"",
+               QByteArray("PK\x03\x04"));
+    d->setData("text/rtf", QByteArray("{\\rtf1 x}"));
+    return d;
+}
+
 }  // namespace
 
 class tst_Appunti : public QObject {
@@ -65,7 +93,7 @@ private slots:
         QVERIFY(!Voce("mnuModificaIncolla")->isEnabled());
         f.Seleziona(1, 3);
         comandi::Esegui("mnuModificaCopia");
-        QCOMPARE(c.Appunti, QString("ZOQ_MOV"));
+        QVERIFY(AppuntiConMovimenti());
         QVERIFY(Voce("mnuModificaIncolla")->isEnabled());
         QCOMPARE(f.Conta("T_MovBuffer"), 3);
 
@@ -88,11 +116,126 @@ private slots:
         QCOMPARE(f.Totale(f.banca, QDate(2005, 2, 1)), qMakePair(60.0, 0.0));
         QCOMPARE(f.Campo("Saldo", f.banca), 60.0);
 
-        // Any other clipboard text: the item goes off and nothing is stored.
-        c.Appunti = "abc";
+        // Any other clipboard text, "ZOQ_MOV" too: the item goes off, nothing
+        // is stored, and the message says what the grid takes.
+        for (const char* altro : {"abc", "ZOQ_MOV"}) {
+            QGuiApplication::clipboard()->setText(altro);
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            comandi::Esegui("mnuModificaIncolla");
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), kAltriAppunti);
+            QCOMPARE(f.Conta("T_Mov"), 9);
+            QVERIFY(!Voce("mnuModificaIncolla")->isEnabled());
+        }
+    }
+
+    // The copied rows reach a spreadsheet program: beside the mark, the
+    // clipboard's text is a heading row and the rows in the grid's order,
+    // the lines the text export writes (a TAB after each field, dates and
+    // amounts in Italian form, texts quoted); the program's own paste still
+    // takes its buffer, and a cut puts its rows there too.
+    void righePerIlFoglio() {
+        Fixture f;
+        Copione c;
+        f.Riga(f.banca, QDate(2005, 3, 2), 0.1, false, "=1+2");
+        f.Riga(f.banca, QDate(2005, 3, 9), 1234.5, true, "Caffè \"al bar\"\tda Rossi");
+        f.Riga(f.banca, QDate(2005, 3, 15), 7, true, "tre");
+        f.Vedi(3, 2005, f.banca);
+        f.Seleziona(1, 2);
+        comandi::Esegui("mnuModificaCopia");
+        QVERIFY(AppuntiConMovimenti());
+        const QStringList righe = QGuiApplication::clipboard()->text().split("\r\n");
+        QCOMPARE(righe.size(), 4);
+        QCOMPARE(righe.last(), QString());
+        QVERIFY(righe[0].startsWith("\"Data\"\t"));
+        QVERIFY(righe[1].startsWith("02/03/2005\t"));
+        QVERIFY(righe[1].contains("\t0,1\t"));
+        QVERIFY(righe[1].contains("\t\"'=1+2\"\t"));
+        QVERIFY(righe[2].startsWith("09/03/2005\t"));
+        QVERIFY(righe[2].contains("\t1234,5\t"));
+        QVERIFY(righe[2].contains("\t\"Caffè \"\"al bar\"\" da Rossi\"\t"));
+        for (const QString& r : righe.mid(0, 3)) QVERIFY(r.endsWith('\t'));
+
+        // Line for line what the text export of the month writes.
+        QTemporaryDir cartella;
+        const QString file = cartella.filePath("mese.txt");
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        QVERIFY(EsportaMovimenti(esportazione::Testo, QDate(2005, 3, 1), QDate(2005, 3, 31),
+                                 file, false));
+        QFile esportato(file);
+        QVERIFY(esportato.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(esportato.readAll()).split("\r\n").mid(0, 3), righe.mid(0, 3));
+
+        f.Vedi(4, 2005, f.banca);
         comandi::Esegui("mnuModificaIncolla");
-        QCOMPARE(f.Conta("T_Mov"), 9);
+        QCOMPARE(f.Conta("T_Mov WHERE dtA BETWEEN ? AND ?", {QDate(2005, 4, 1), QDate(2005, 4, 30)}),
+                 2);
+        f.Seleziona(1, 1);
+        comandi::Esegui("mnuModificaTaglia");
+        QVERIFY(AppuntiConMovimenti());
+        QCOMPARE(QGuiApplication::clipboard()->text().split("\r\n").size(), 3);
+        QVERIFY(QGuiApplication::clipboard()->text().contains("\n02/04/2005\t"));
+    }
+
+    // A block of a spreadsheet's cells pasted on the grid, not inside a cell,
+    // stores nothing and says what the grid takes: with "Incolla e accoda"
+    // off (the keys reach the grid) and on (a copy made here before).
+    void celleDiUnFoglioSullaGriglia() {
+        Editore e;
+        Copione c;
+        e.Mov(e.banca, QDate(2005, 3, 1), 0, 10, true, 0, "uno", e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        QGuiApplication::clipboard()->setMimeData(CelleDelFoglio("1\t2\n3\t4\n"));
+        e.Vai(1, "DESCRIZIONE");
+        Voce("mnuModificaIncolla")->setEnabled(false);  // as the window opens
+        const QStringList prima = e.Movimenti();
+        for (const auto& [tasto, modificatore] :
+             {std::pair{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}}) {
+            c.Rispondi("MsgBox", win::Pulsante::OK);
+            e.Premi(tasto, modificatore);
+            QCOMPARE(c.Conta("MsgBox"), 1);
+            QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), kAltriAppunti);
+            QVERIFY(!e.InModifica());
+            c.Azzera();
+        }
+        e.grd->SelezionaArea(1, 1, 1, 1);
+        comandi::Esegui("mnuModificaCopia");
+        QVERIFY(Voce("mnuModificaIncolla")->isEnabled());
+        QGuiApplication::clipboard()->setMimeData(CelleDelFoglio("1\t2\n3\t4\n"));
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        e.Premi(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), kAltriAppunti);
         QVERIFY(!Voce("mnuModificaIncolla")->isEnabled());
+        QCOMPARE(e.Movimenti(), prima);
+    }
+
+    // The same block pasted into a one-line cell: its TABs and line ends
+    // become blanks, and none reaches the archive.
+    void celleDiUnFoglioInUnaCella_data() {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("descrizione") << "DESCRIZIONE" << "Desc";
+        QTest::newRow("riferimento") << "RIF" << "Rif";
+    }
+    void celleDiUnFoglioInUnaCella() {
+        QFETCH(QString, chiave);
+        QFETCH(QString, campo);
+        Editore e;
+        Copione c;
+        const int id = e.Mov(e.banca, QDate(2005, 3, 1), 0, 10, true, 0, "uno", e.spesa);
+        e.Vedi(3, 2005, e.banca);
+        e.Vai(1, qPrintable(chiave));
+        e.Premi(Qt::Key_F4);
+        QVERIFY(e.InModifica());
+        QGuiApplication::clipboard()->setMimeData(CelleDelFoglio("Pane\tLatte\r\nUova\t3\n"));
+        e.Premi(Qt::Key_A, Qt::ControlModifier);
+        e.Premi(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.TestoEditor(), "Pane\tLatte\r\nUova\t3\n");
+        e.Premi(Qt::Key_Tab);
+        QCOMPARE(c.Conta("MsgBox"), 0);
+        e.Vai(2, "GIORNO");
+        QCOMPARE(RigaInModifica, short(0));
+        QCOMPARE(e.archivio.Valore("SELECT " + campo + " FROM T_Mov WHERE MovID=?", {id}).toString(),
+                 QString("Pane Latte  Uova 3 "));
     }
 
     // After a paste every column has the width a fit over the whole sheet
@@ -207,7 +350,7 @@ private slots:
     void righeSenzaGruppo() {
         Fixture f;
         Copione c;
-        c.Appunti = "ZOQ_MOV";
+        QGuiApplication::clipboard()->setMimeData(DatiMovimentiCopiati(QString()));
         f.archivio.db().Execute(
             "INSERT INTO T_MovBuffer (dtA, RisorsaID, GruppoID, Ent, Usc, Giroconto) VALUES "
             "(?,?,?,1,0,0), (?,?,999,2,0,0), (?,?,?,3,0,0)",

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include "register/StatoRegistro.h"
 #include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
@@ -363,6 +365,8 @@ private slots:
         celle.remove("GIORNO");
         m.Scrivi(NrRigheMese + 1, celle);
         RigaInModifica = short(NrRigheMese + 1);
+        // Rows copied before, for the paste to reach its save.
+        QGuiApplication::clipboard()->setMimeData(DatiMovimentiCopiati(QString()));
         const QStringList commit = {"mnuSimple",
                                     "mnuImportaQZ09",
                                     "mnuImportaQZ06",

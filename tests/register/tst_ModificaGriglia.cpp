@@ -5,6 +5,7 @@
 // Enter, the day caption and the hints, transfer rows and the Edit menu.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
 #include "register/frmMain.h"
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "register/RicaricaListe.h"
 #include "startup/frmCalc.h"
@@ -449,11 +451,13 @@ private slots:
         QVERIFY(e.ComeRicostruiti());
     }
 
-    // What is typed (or pasted, "+" in front) into an amount cell: an amount
-    // with at most the archive's two decimals after the filter's conversions
-    // is stored as typed; anything else, "1.000" (1,000) and "0,125" among
-    // them, keeps the editor open on the text with its message, and the row
-    // as stored.
+    // What is typed (or set into the editor, "+" in front, or pasted from the
+    // clipboard with Ctrl+A and Ctrl+V, "^" in front) into an amount cell: an
+    // amount with at most the archive's two decimals after the filter's
+    // conversions is stored as typed; anything else, "1.000" (1,000) and
+    // "0,125" among them, keeps the editor open on the text with its message,
+    // and the row as stored. A pasted text reads as the same text typed: a
+    // lone "." before three digits is refused, never taken as thousands.
     void importiDigitati_data() {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("editor");
@@ -481,6 +485,15 @@ private slots:
             QTest::newRow(t) << QString("+") + t << t << -1.0 << nonValido;
         QTest::newRow("segno incollato")
             << "+-5" << "-5" << -1.0 << "L'importo non può essere negativo!";
+        for (const char* t : {"0.125", "1.234", "1.000", "10.250", "1,234.56"})
+            QTest::newRow(qPrintable(QString("incollato ") + t))
+                << QString("^") + t << QString(t) << -1.0 << nonValido;
+        // A cell copied from a spreadsheet in English ends with its line's end.
+        QTest::newRow("cella inglese") << "^0.125\n" << "0.125\n" << -1.0 << nonValido;
+        QTest::newRow("incollato 1234.56") << "^1234.56" << "1234.56" << 1234.56 << "";
+        QTest::newRow("incollato 12.5") << "^12.5\n" << "12.5\n" << 12.5 << "";
+        QTest::newRow("incollato 1234,56") << "^1234,56" << "1234,56" << 1234.56 << "";
+        QTest::newRow("incollato raggruppato") << "^1.234,56" << "1.234,56" << 1234.56 << "";
     }
     void importiDigitati() {
         QFETCH(QString, testo);
@@ -496,6 +509,11 @@ private slots:
         if (testo.startsWith('+')) {
             e.Digita("1");
             e.grd->Editor()->setText(testo.mid(1));
+        } else if (testo.startsWith('^')) {
+            e.Digita("1");
+            QGuiApplication::clipboard()->setText(testo.mid(1));
+            e.Premi(Qt::Key_A, Qt::ControlModifier);
+            e.Premi(Qt::Key_V, Qt::ControlModifier);
         } else {
             e.Digita(testo);
         }
@@ -1113,7 +1131,7 @@ private slots:
         // A copy on the clipboard for the paste; another text for the copy.
         e.grd->SelezionaArea(2, 1, 2, 1);
         f.findChild<QAction*>("mnuModificaCopia")->trigger();
-        c.Appunti = comando == "mnuModificaCopia" ? "altro" : "ZOQ_MOV";
+        if (comando == "mnuModificaCopia") QGuiApplication::clipboard()->setText("altro");
         const QStringList prima = e.Movimenti();
 
         e.Vai(1, "USCITA");
@@ -1138,7 +1156,7 @@ private slots:
         QCOMPARE(RigaInModifica, short(1));
         QCOMPARE(e.Movimenti(), prima);
         QCOMPARE(e.archivio.Valore("SELECT count(*) FROM T_MovBuffer").toInt(), 1);
-        QCOMPARE(c.Appunti, comando == "mnuModificaCopia" ? "altro" : "ZOQ_MOV");
+        QCOMPARE(AppuntiConMovimenti(), comando != "mnuModificaCopia");
         QCOMPARE(MeseCorrente, short(3));
         QVERIFY(!f.cmdMese[4]->isChecked());
         QCOMPARE(NrRigheMese, short(2));

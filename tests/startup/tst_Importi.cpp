@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -79,11 +82,21 @@ private slots:
         QTest::newRow("1000") << "1000" << 2 << 1000.0;
         QTest::newRow("blank attorno") << " 7,5 " << 2 << 7.5;
         QTest::newRow("negativo") << "-0,25" << 2 << -0.25;
-        // As a box shows an amount, grouped, or pasted with a lone point.
+        // Pasted: grouped, or with a point, which is the decimal one as
+        // typed; a lone point before three digits reads two ways and is
+        // refused, never taken as thousands.
         QTest::newRow("raggruppato") << "1.234,56" << 2 << 1234.56;
-        QTest::newRow("raggruppato intero") << "1.000" << 2 << 1000.0;
+        QTest::newRow("milioni") << "1.234.567" << 2 << 1234567.0;
         QTest::newRow("punto solo") << "0.8" << 2 << 0.8;
+        QTest::newRow("1234.56") << "1234.56" << 2 << 1234.56;
         QTest::newRow("punto solo, tre decimali") << "1.2345" << 2 << -1.0;
+        QTest::newRow("0.125") << "0.125" << 2 << -1.0;
+        QTest::newRow("quattro, 0.125") << "0.125" << 4 << 0.125;
+        for (const char* t : {"1.000", "1.234", "10.250"}) {
+            QTest::newRow(t) << QString(t) << 2 << -1.0;
+            QTest::newRow(qPrintable(QString("quattro, ") + t)) << QString(t) << 4 << -1.0;
+            QTest::newRow(qPrintable(QString("intero, ") + t)) << QString(t) << 0 << -1.0;
+        }
         // The exponent moves the decimals.
         QTest::newRow("esponente") << "1,5e2" << 0 << 150.0;
         QTest::newRow("esponente negativo") << "1,5e-2" << 2 << -1.0;
@@ -155,6 +168,94 @@ private slots:
         QTest::keyClick(c, Qt::Key_Backspace);
         QVERIFY(ImportoDigitato(c, &v));
         QCOMPARE(v, 1234.5);
+    }
+
+    // Pasted into an amount box, a text is read as the same text typed: a
+    // lone "." before three digits is refused, never thousands, by the keys,
+    // the context menu or the middle button. The box's own display edited
+    // keeps its grouping, also where the format shows no decimals.
+    void casellaIncollata() {
+        DatiArchivio().NumDecimali = 0;
+        LeggiSeparatoreDecimale();
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* c = new CasellaMascherata;
+        c->ImpostaFormato("#,##0");
+        c->FiltroTasti = FiltroNumeri;
+        l->addWidget(c);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        c->setFocus();
+        double v = -1;
+        c->ImpostaValore(1234);
+        QCOMPARE(c->text(), "1.234");
+        QTest::keyClick(c, Qt::Key_End);
+        QTest::keyClick(c, Qt::Key_Backspace);
+        QTest::keyClicks(c, "5");
+        QVERIFY(ImportoDigitato(c, &v));
+        QCOMPARE(v, 1235.0);
+
+        QClipboard* appunti = QGuiApplication::clipboard();
+        const auto incolla = [&](const QString& testo) {
+            appunti->setText(testo);
+            c->selectAll();
+            QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(c->text(), testo);
+        };
+        for (const char* t : {"1.234", "1.000", "0.125", "10.250"}) {
+            c->ImpostaValore(5000);
+            incolla(t);
+            QVERIFY2(!ImportoDigitato(c, &v), t);
+            QVERIFY(!c->Numerico() || QString(t) == "0.125");
+        }
+        // The context menu's paste, and on X the selection's with the middle
+        // button.
+        c->ImpostaValore(5000);
+        appunti->setText("1.234");
+        c->selectAll();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1), c->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(c, &menu);
+        QMenu* m = nullptr;
+        QTRY_VERIFY((m = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        const QList<QAction*> voci = m->actions();
+        const auto incollaVoce = std::find_if(voci.begin(), voci.end(), [](QAction* a) {
+            return a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+        });
+        QVERIFY(incollaVoce != voci.end());
+        m->setActiveAction(*incollaVoce);
+        QTest::keyClick(m, Qt::Key_Return);
+        QCOMPARE(c->text(), "1.234");
+        QVERIFY(!ImportoDigitato(c, &v));
+        if (appunti->supportsSelection()) {  // on X only
+            c->ImpostaValore(5000);
+            c->clear();
+            appunti->setText("1.234", QClipboard::Selection);
+            QTest::mouseClick(c, Qt::MiddleButton);
+            QCOMPARE(c->text(), "1.234");
+            QVERIFY(!c->Numerico());
+        }
+
+        // With two decimals: what reads one way is taken as pasted.
+        DatiArchivio().NumDecimali = 2;
+        c->ImpostaFormato("#,##0.00");
+        for (const auto& [testo, atteso] : {std::pair{"1234.56", 1234.56}, {"12.5", 12.5},
+                                            {"1234,56", 1234.56}, {"1.234,56", 1234.56}}) {
+            c->ImpostaValore(0);
+            incolla(testo);
+            QVERIFY2(ImportoDigitato(c, &v), testo);
+            QCOMPARE(v, atteso);
+        }
+        c->ImpostaValore(0);
+        incolla("0.125");
+        QVERIFY(!ImportoDigitato(c, &v));
+
+        // A box of whole numbers, where no separator can be typed: "." groups.
+        c->FiltroTasti = FiltroInteri;
+        c->ImpostaFormato("#,##0");
+        c->ImpostaValore(0);
+        incolla("1.000");
+        QVERIFY(c->Numerico(&v));
+        QCOMPARE(v, 1000.0);
     }
 
     void progressoSuRecordset() {

@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "startup/AppuntiMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "startup/SupportoEditor.h"
 #include "tests/support/ambiente.h"
@@ -202,17 +204,22 @@ private slots:
         QCOMPARE(e.usciti, 1);
     }
 
+    // Paste needs the clipboard's mark of copied transactions, beside their
+    // rows or not; a text alone, "ZOQ_MOV" too, is no mark.
     void menuModifica_data() {
         QTest::addColumn<bool>("abilita");
+        QTest::addColumn<bool>("marca");
         QTest::addColumn<QString>("appunti");
         QTest::addColumn<bool>("incolla");
-        QTest::newRow("marcatore") << true << "ZOQ_MOV" << true;
-        QTest::newRow("altro testo") << true << "x" << false;
-        QTest::newRow("marcatore con spazio") << true << "ZOQ_MOV " << false;
-        QTest::newRow("spento") << false << "ZOQ_MOV" << false;
+        QTest::newRow("marcatore") << true << true << "" << true;
+        QTest::newRow("marcatore e righe") << true << true << "\"Data\"\t\r\n" << true;
+        QTest::newRow("altro testo") << true << false << "x" << false;
+        QTest::newRow("il testo del marcatore") << true << false << "ZOQ_MOV" << false;
+        QTest::newRow("spento") << false << true << "" << false;
     }
     void menuModifica() {
         QFETCH(bool, abilita);
+        QFETCH(bool, marca);
         QFETCH(QString, appunti);
         QFETCH(bool, incolla);
         QMainWindow frmMain;
@@ -229,7 +236,10 @@ private slots:
         cmdPosNuovoMov->setObjectName("cmdPosNuovoMov");
         cmdPosNuovoMov->setEnabled(!abilita);
         zoqtest::Copione c;
-        c.Appunti = appunti;
+        if (marca)
+            QGuiApplication::clipboard()->setMimeData(DatiMovimentiCopiati(appunti));
+        else
+            QGuiApplication::clipboard()->setText(appunti);
         AbilitaMenuModifica(&frmMain, abilita);
         for (const auto& n : nomi) {
             const bool atteso = n == "mnuModificaIncolla" ? incolla : abilita;

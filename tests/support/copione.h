@@ -20,7 +20,8 @@
 //   ApriDocumento  percorso; answer: an apertura code (int)
 //   ApriIndirizzo  indirizzo; answer: a win::EsitoIndirizzo
 //   Beep           recorded, no answer needed
-//   ImpostaTestoAppunti  testo; recorded, no answer needed
+//   ImpostaAppunti testo (the plain text), formati; recorded, no answer
+//                  needed, and put on the real clipboard
 //   ImpostaStampante     titolo; answer: true when a printer was chosen
 //   StampanteCorrente    recorded; the printer is Stampante (a PDF printer
 //                        into the test folder), none when it is nullptr, with
@@ -28,12 +29,14 @@
 //   AnteprimaStampa      recorded; the pages are drawn on the printer (on the
 //                        PDF printer without a file, into a scratch file) and,
 //                        on a PDF printer, their count kept in PagineAnteprima
-// The clock reads Ora when it is set, else the real time; the clipboard text
-// is Appunti.
+// The clock reads Ora when it is set, else the real time; the clipboard is
+// the application's own (QClipboard): tests put on it what other programs
+// would and read what the program put there.
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTest>
@@ -115,7 +118,6 @@ public:
     }
 
     QDateTime Ora;
-    QString Appunti;
 
     // Records the call and takes its queued answer; none: the test fails.
     QVariant Risposta(const QString& operazione, const QVariantMap& argomenti) {
@@ -179,10 +181,11 @@ public:
     }
     QDateTime Adesso() override { return Ora.isValid() ? Ora : QDateTime::currentDateTime(); }
     void Beep() override { Registra("Beep", {}); }
-    QString TestoAppunti() override { return Appunti; }
-    void ImpostaTestoAppunti(const QString& testo) override {
-        Registra("ImpostaTestoAppunti", {{"testo", testo}});
-        Appunti = testo;
+    const QMimeData* Appunti() override { return win::InterfacciaQt().Appunti(); }
+    void ImpostaAppunti(QMimeData* dati) override {
+        Registra("ImpostaAppunti", {{"testo", dati ? dati->text() : QString()},
+                                    {"formati", dati ? dati->formats() : QStringList()}});
+        win::InterfacciaQt().ImpostaAppunti(dati);
     }
 
     QPrinter* Stampante = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// The columns of a transaction export, those the register shows, in its
-// order and with its headings, and the values of one row of Q_Mov for them.
+// The columns of a transaction export and of the rows the register's copy
+// puts on the clipboard: those the register shows, in its order and with its
+// headings, and the values of one row of Q_Mov for them.
 
 #include <QString>
 #include <QVariant>

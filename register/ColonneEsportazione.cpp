@@ -1,4 +1,4 @@
-#include "exchange/ColonneEsportazione.h"
+#include "register/ColonneEsportazione.h"
 
 #include <cmath>
 

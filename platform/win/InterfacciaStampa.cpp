@@ -75,7 +75,7 @@ public:
         QWidget* opzioni = d.findChild<QWidget*>(QStringLiteral("optionsTab"));
         auto* griglia = opzioni ? qobject_cast<QGridLayout*>(opzioni->layout()) : nullptr;
         if (!stampanti_ || !griglia) return;
-        auto* riquadro = new QGroupBox(QStringLiteral("Carta"));
+        auto* riquadro = new QGroupBox(QStringLiteral("&Carta"));
         riquadro->setObjectName(QStringLiteral("grpCarta"));
         carta_ = new QComboBox;
         carta_->setObjectName(QStringLiteral("cboCarta"));

@@ -30,6 +30,10 @@ public:
             return QString();
         static const char* const testi[][2] = {
             {"Pages", "Pagine"},
+            {"Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+             "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             "Pagine o intervalli separati da virgole; un intervallo è dato da due numeri "
+             "separati da un trattino. Per esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."},
             {"Off", "No"},
             {"Double Sided Printing", "Stampa fronte/retro"},
             {"Long side binding", "Rilegatura sul lato lungo"},

@@ -14,11 +14,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -62,11 +62,11 @@ const QPageSize::PageSizeId CarteDelFile[] = {QPageSize::A4, QPageSize::A3, QPag
                                               QPageSize::Letter, QPageSize::Legal};
 
 // The paper of the print, in the set-up dialog's "Opzioni": the sizes of the
-// printer the dialog shows, on the one the current printer has for the
-// printer it opened on (its default, or the one picked before), on a
-// printer's own default as soon as the dialog shows another. Qt's dialog
-// keeps its paper behind "Proprietà", with margins and an orientation the
-// print window sets itself, so that button stays hidden.
+// printer the dialog shows, starting on the current printer's paper (its
+// queue's default, or the one picked before) and moving to a printer's own
+// default when the dialog shows another. Qt's dialog keeps its paper behind
+// "Proprietà", with margins and an orientation that the print windows set
+// themselves, so that button stays hidden.
 class SceltaCarta : public QObject {
 public:
     SceltaCarta(QPrintDialog& d, const QPrinter& p)
@@ -80,7 +80,8 @@ public:
         carta_ = new QComboBox;
         carta_->setObjectName(QStringLiteral("cboCarta"));
         (new QVBoxLayout(riquadro))->addWidget(carta_);
-        griglia->addWidget(riquadro, griglia->rowCount(), 0, 1, std::max(1, griglia->columnCount()));
+        griglia->addWidget(riquadro, griglia->rowCount(), 0, 1,
+                           std::max(1, griglia->columnCount()));
         riempi();
         QObject::connect(stampanti_, &QComboBox::currentIndexChanged, this, [this] { riempi(); });
     }
@@ -88,7 +89,7 @@ public:
     // The paper chosen; invalid when the dialog offered none.
     QPageSize Scelta() const {
         return carta_ && carta_->currentIndex() >= 0 ? carte_.value(carta_->currentIndex())
-                                                      : QPageSize();
+                                                     : QPageSize();
     }
 
 private:

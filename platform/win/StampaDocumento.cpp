@@ -64,7 +64,8 @@ int CausaPdfIncompleto(const QString& percorso) {
 
 QString NomeFileStampa(const QString& nomeDocumento) {
     QString nome;
-    for (const QChar c : nomeDocumento) nome += c == QLatin1Char('/') || c.isNull() ? QLatin1Char('-') : c;
+    for (const QChar c : nomeDocumento)
+        nome += c == QLatin1Char('/') || c.isNull() ? QLatin1Char('-') : c;
     nome = nome.simplified();
     while (nome.startsWith(QLatin1Char('.'))) nome.remove(0, 1);
     return (nome.isEmpty() ? QStringLiteral("Stampa") : nome) + QStringLiteral(".pdf");

@@ -139,7 +139,8 @@ private slots:
     void cartaNellaScelta() {
         ZOQ_RICHIEDI_CUPS();
         QVERIFY(StampanteCups());
-        SceltaFatta s = ScegliStampante([](QDialog* d) { MostraNelDialogo(d, "printers", "Mezzo"); }, true);
+        SceltaFatta s =
+            ScegliStampante([](QDialog* d) { MostraNelDialogo(d, "printers", "Mezzo"); }, true);
         QVERIFY(s.riquadroInOpzioni);
         QCOMPARE(s.cartaMostrata, QString("Letter"));
         QCOMPARE(StampanteCups()->printerName(), QString("Mezzo"));

@@ -33,7 +33,9 @@ constexpr long long kPerAnteprima = 2048;
 // The script, but the preview is the real window on the real printer.
 class CopioneConAnteprima : public Copione {
 public:
-    QPrinter* StampanteCorrente(QString& motivo) override { return vera_.StampanteCorrente(motivo); }
+    QPrinter* StampanteCorrente(QString& motivo) override {
+        return vera_.StampanteCorrente(motivo);
+    }
     void AnteprimaStampa(QPrinter& stampante,
                          const std::function<void(QPrinter*)>& disegna) override {
         vera_.AnteprimaStampa(stampante, disegna);
@@ -104,10 +106,10 @@ private slots:
         const long long prima = (long long)MemoriaInUso();
         for (int i = 0; i < kAnteprimeMisurate; ++i) AnteprimaDalDialogo(g);
         const long long crescita = (long long)MemoriaInUso() - prima;
-        QVERIFY2(crescita < kAnteprimeMisurate * kPerAnteprima,
-                 qPrintable(QString("%1 byte in più dopo %2 anteprime")
-                                .arg(crescita)
-                                .arg(kAnteprimeMisurate)));
+        QVERIFY2(
+            crescita < kAnteprimeMisurate * kPerAnteprima,
+            qPrintable(
+                QString("%1 byte in più dopo %2 anteprime").arg(crescita).arg(kAnteprimeMisurate)));
     }
 };
 

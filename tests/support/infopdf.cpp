@@ -21,7 +21,8 @@ InfoPdf LeggiInfoPdf(const QString& percorso) {
         if (chiave == QLatin1String("Page size")) {
             static const QRegularExpression misure(QStringLiteral("^([0-9.]+) x ([0-9.]+) pts"));
             const QRegularExpressionMatch m = misure.match(valore);
-            if (m.hasMatch()) info.pagina = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            if (m.hasMatch())
+                info.pagina = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
         }
     }
     return info;

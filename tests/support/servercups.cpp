@@ -100,8 +100,8 @@ ServerCups::~ServerCups() {
 }
 
 bool ServerCups::avvia(const std::vector<CodaCups>& code) {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"),
-                                                         {QStringLiteral("/usr/sbin")});
+    const QString cupsd =
+        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
     if (cupsd.isEmpty()) {
         motivo_ = QStringLiteral("cupsd missing: scripts/setup installs cups-daemon");
         return false;
@@ -142,7 +142,7 @@ bool ServerCups::avvia(const std::vector<CodaCups>& code) {
                      "\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\nShared No\n" +
                      (i == 0 ? "</DefaultPrinter>\n" : "</Printer>\n");
         if (!ScriviFileCups(r + QStringLiteral("/etc/ppd/") + code[i].nome + QStringLiteral(".ppd"),
-                    PpdDiProva(code[i].nome, code[i].carta))) {
+                            PpdDiProva(code[i].nome, code[i].carta))) {
             motivo_ = QStringLiteral("PPD not written");
             return false;
         }
@@ -164,9 +164,9 @@ bool ServerCups::avvia(const std::vector<CodaCups>& code) {
     while (!CupsRisponde(socket)) {
         if (cupsd_.state() == QProcess::NotRunning || scadenza.hasExpired()) {
             QFile log(r + QStringLiteral("/log/error_log"));
-            motivo_ = QStringLiteral("cupsd did not answer: ") +
-                      (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll())
-                                                     : QString());
+            motivo_ =
+                QStringLiteral("cupsd did not answer: ") +
+                (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
             return false;
         }
         QThread::msleep(20);

@@ -234,7 +234,7 @@ void FinestraAnalisi::RiempiLarghezza(int colonna, qint32 margine, bool soloSeSt
 
 void FinestraAnalisi::cmdStampa_Click() {
     frmStampaGrid::Istanza().Mostra(grd, descrizione_.tipoStampa, descrizione_.sfondoBianco,
-                                    DisposizioneStampa());
+                                    DisposizioneStampa(), windowTitle());
 }
 
 void FinestraAnalisi::cmdToExcel_Click() { EsportaGrigliaExcel(grd); }

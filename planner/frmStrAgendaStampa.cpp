@@ -105,8 +105,11 @@ void frmStrAgendaStampa::cmdStampa_Click() {
         return;
     }
     if (r > 0)
-        frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Agenda"), true,
-                                        {.conLaSeguente = giorni_});
+        frmStampaGrid::Istanza().Mostra(
+            grd, QStringLiteral("Agenda"), true, {.conLaSeguente = giorni_},
+            QStringLiteral("Agenda dal %1 al %2")
+                .arg(da.toDate().toString(QStringLiteral("dd-MM-yyyy")),
+                     a.toDate().toString(QStringLiteral("dd-MM-yyyy"))));
     else
         Avviso(QStringLiteral("Nessuna nota dell'agenda trovata nell'intervallo specificato!"));
 }

@@ -171,7 +171,9 @@ void frmStrScadStampa::Stampa(qint32 ScadenzaID) {
         disposizione.righeTitolo = {4};
         for (int r = 5; r < ultima; r += 2) disposizione.conLaSeguente.push_back(r);
     }
-    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("ElencoScad"), true, disposizione);
+    // B1 holds the rule's description.
+    frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("ElencoScad"), true, disposizione,
+                                    QStringLiteral("Scadenza ") + grd->TestoCella(1, 2));
 }
 
 void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorrenza) {

@@ -273,7 +273,8 @@ void frmStrSchedeLibere::cmdStampa_Click() {
         AutoLarghezzaColonne(grd, {n, n + 1});
         AdattaColonneAllaPagina(grd, 2, 2, LarghezzaPagina, {n, n + 1});
         frmStampaGrid::Istanza().Mostra(grd, QStringLiteral("Schede"), true,
-                                        {.colonneTitolo = {1, 2}});
+                                        {.colonneTitolo = {1, 2}},
+                                        QStringLiteral("Scheda ") + txt_sCod->text());
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdStampa"));
     }

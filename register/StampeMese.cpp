@@ -235,7 +235,10 @@ void StampaMeseCorrente() {
         for (size_t i = 0; i + 1 < std::size(insieme); ++i)
             if (insieme[i] > 0 && insieme[i + 1] > 0 && seguente(insieme[i]) == insieme[i + 1])
                 disposizione.colonneConLaSeguente.push_back(insieme[i]);
-        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true, disposizione);
+        frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true, disposizione,
+                                        QStringLiteral("Registro ") +
+                                            NomeMese(MeseCorrente).toLower() + QLatin1Char(' ') +
+                                            QString::number(AnnoCorrente));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
     }

@@ -661,7 +661,10 @@ void frmMain::lblHPLink_Click(short indice) {
         if (chiave == QLatin1String("tomov")) {
             ModalitaMain(ModoPrincipale::Registro);
         } else if (chiave == QLatin1String("stampaavvisi")) {
-            frmStampaGrid::Istanza().Mostra(grdAvvisi, QStringLiteral("AvvisiGiorno"), true);
+            frmStampaGrid::Istanza().Mostra(
+                grdAvvisi, QStringLiteral("AvvisiGiorno"), true, {},
+                QStringLiteral("Avvisi del giorno ") +
+                    DataAvvisi.toString(QStringLiteral("dd-MM-yyyy")));
         } else {
             const QString comando = ComandoLink(chiave);
             if (!comando.isEmpty()) comandi::Esegui(comando);

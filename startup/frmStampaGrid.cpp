@@ -36,29 +36,37 @@ struct TipoStampa {
     const char* chiave;
     const char* codice;
     const char* titolo;
+    // The print's name (its job's in the printer's queue, its PDF's title)
+    // when the caller gives none of its own.
+    const char* lavoro;
 };
 
 const TipoStampa Tipi[] = {
-    {"RIEPILOGHI", "RI", "Impostazioni di pagina per stampa riepiloghi"},
-    {"SCADENZE", "SC", "Impostazioni di pagina per stampa scadenze"},
-    {"MESE", "ME", "Impostazioni di pagina per stampa mese corrente"},
-    {"GRIGLIAVUOTA", "GV", "Impostazioni di pagina per stampa griglia vuota"},
-    {"SALDI", "SA", "Impostazioni di pagina per stampa analisi risorse"},
-    {"SCHEDE", "SL", "Impostazioni di pagina per stampa schede libere"},
-    {"MONSTAT", "MS", "Impostazioni di pagina per stampa monitor statistiche"},
-    {"DISPONIBILE", "DI", "Impostazioni di pagina per stampa disponibilità correnti"},
-    {"SELEZIONI", "SE", "Impostazioni di pagina per stampa elenco movimenti"},
-    {"GRUPPI", "GR", "Impostazioni di pagina per stampa elenco movimenti"},
-    {"RUBRICA1", "R1", "Impostazioni di pagina per stampa rubrica completa"},
-    {"RUBRICA2", "R2", "Impostazioni di pagina per stampa rubrica ridotta"},
-    {"RUBRICA3", "R3", "Impostazioni di pagina per stampa minirubrica telefonica"},
-    {"AGENDA", "AG", "Impostazioni di pagina per stampa agenda"},
-    {"ELENCOSCAD", "ES", "Impostazioni di pagina per elenco scadenze"},
-    {"AVVISIGIORNO", "AV", "Impostazioni di pagina per avvisi del giorno"},
-    {"SCOSTAMENTIBUDGET", "SB", "Impostazioni di pagina per analisi scostamenti budget"},
-    {"PROSPETTOBUDGET", "PB", "Impostazioni di pagina per prospetto budget"},
-    {"GIROCONTI", "GC", "Impostazioni di pagina per stampa giroconti"},
-    {"DISPGIO", "DG", "Impostazioni di pagina per stampa disponibilità giornaliera"},
+    {"RIEPILOGHI", "RI", "Impostazioni di pagina per stampa riepiloghi", "Riepiloghi"},
+    {"SCADENZE", "SC", "Impostazioni di pagina per stampa scadenze", "Scadenze del mese"},
+    {"MESE", "ME", "Impostazioni di pagina per stampa mese corrente", "Registro"},
+    {"GRIGLIAVUOTA", "GV", "Impostazioni di pagina per stampa griglia vuota", "Griglia vuota"},
+    {"SALDI", "SA", "Impostazioni di pagina per stampa analisi risorse", "Analisi risorse"},
+    {"SCHEDE", "SL", "Impostazioni di pagina per stampa schede libere", "Scheda libera"},
+    {"MONSTAT", "MS", "Impostazioni di pagina per stampa monitor statistiche",
+     "Monitor statistiche"},
+    {"DISPONIBILE", "DI", "Impostazioni di pagina per stampa disponibilità correnti",
+     "Disponibilità correnti"},
+    {"SELEZIONI", "SE", "Impostazioni di pagina per stampa elenco movimenti", "Elenco movimenti"},
+    {"GRUPPI", "GR", "Impostazioni di pagina per stampa elenco movimenti", "Elenco gruppi"},
+    {"RUBRICA1", "R1", "Impostazioni di pagina per stampa rubrica completa", "Rubrica"},
+    {"RUBRICA2", "R2", "Impostazioni di pagina per stampa rubrica ridotta", "Rubrica ridotta"},
+    {"RUBRICA3", "R3", "Impostazioni di pagina per stampa minirubrica telefonica",
+     "Minirubrica telefonica"},
+    {"AGENDA", "AG", "Impostazioni di pagina per stampa agenda", "Agenda"},
+    {"ELENCOSCAD", "ES", "Impostazioni di pagina per elenco scadenze", "Scadenza"},
+    {"AVVISIGIORNO", "AV", "Impostazioni di pagina per avvisi del giorno", "Avvisi del giorno"},
+    {"SCOSTAMENTIBUDGET", "SB", "Impostazioni di pagina per analisi scostamenti budget",
+     "Scostamenti budget"},
+    {"PROSPETTOBUDGET", "PB", "Impostazioni di pagina per prospetto budget", "Prospetto budget"},
+    {"GIROCONTI", "GC", "Impostazioni di pagina per stampa giroconti", "Giroconti"},
+    {"DISPGIO", "DG", "Impostazioni di pagina per stampa disponibilità giornaliera",
+     "Disponibilità giornaliera"},
 };
 
 const QString IntestazioneStandard = QStringLiteral("&LVobra Fintello&R&D &T");
@@ -355,7 +363,7 @@ void frmStampaGrid::OffriOrizzontale() {
 }
 
 void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
-                           const grid::DisposizioneStampa& disposizione) {
+                           const grid::DisposizioneStampa& disposizione, const QString& nome) {
     grid_ = grid;
     disposizione_ = disposizione;
     sfondoBianco_ = sfondoBianco;
@@ -369,6 +377,7 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
         return;
     }
     setWindowTitle(QString::fromUtf8(trovato->titolo));
+    nome_ = nome.simplified().isEmpty() ? QString::fromUtf8(trovato->lavoro) : nome.simplified();
     prefisso_ = QStringLiteral("GRIDPRINT_") + trovato->codice + "_";
     try {
         carica();
@@ -400,7 +409,7 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
 void frmStampaGrid::PreparaStampa() {
     F1Book* g = grid_;
     if (!g) throw Errore(91, QStringLiteral("Griglia non impostata"));
-    g->NomeDocumento(QStringLiteral("Vobra Fintello"));
+    g->NomeDocumento(nome_);
     // The whole sheet is selected to make the print area; the caller's
     // selection and active cell come back as they were, however this ends,
     // since its commands act on them (a delete, an edit of the marked row).

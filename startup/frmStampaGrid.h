@@ -31,9 +31,11 @@ public:
     bool AggiornaStampante();
     void ControlliProporzioni();
     // disposizione: what the caller says of its sheet's layout on paper
-    // (title columns and rows, rows kept with the next), for this print.
+    // (title columns and rows, rows kept with the next), for this print;
+    // nome: what it prints ("Registro marzo 2025"), the name of the print's
+    // job and of its PDF (empty: the print type's own name, "Rubrica").
     void Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
-                const grid::DisposizioneStampa& disposizione = {});
+                const grid::DisposizioneStampa& disposizione = {}, const QString& nome = {});
     void PreparaStampa();
 
     QTabWidget* SSTab1;
@@ -78,6 +80,7 @@ private:
 
     QPointer<F1Book> grid_;
     grid::DisposizioneStampa disposizione_;
+    QString nome_;
     QString prefisso_;
     bool sfondoBianco_ = false;
     bool orientamentoSalvato_ = false;  // a row of this print type holds it

@@ -35,7 +35,11 @@ void VtChart::StampaGrafico() {
     QString motivo;
     QPrinter* stampante = win::Interfaccia::Corrente().StampanteCorrente(motivo);
     if (!stampante) throw Errore(482, motivo);
-    const QString documento = QStringLiteral("Vobra Fintello");
+    // The print is named by what it charts: the chart's title, else the
+    // caption of the window that shows it.
+    QString documento = TitoloGrafico().simplified();
+    if (documento.isEmpty()) documento = window()->windowTitle().simplified();
+    if (documento.isEmpty()) documento = QStringLiteral("Grafico");
     const int pagine = win::StampaDocumento(*stampante, documento, [this, &documento](QPrinter& q) {
         q.setDocName(documento);
         q.setPageOrientation(d_->stampa.orientation == 1 ? QPageLayout::Landscape

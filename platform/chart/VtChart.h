@@ -151,8 +151,9 @@ public:
 
     chart::InfoStampa InfoStampaGrafico() const;
     void InfoStampaGrafico(const chart::InfoStampa& info);
-    // One page on the seam's current printer, document "Vobra Fintello"
-    // (482 with its reason when there is none); the PDF printer first asks
+    // One page on the seam's current printer, its job and PDF named by the
+    // chart's title, else its window's caption (482 with its reason when
+    // there is no printer); the PDF printer first asks
     // for its file, and a cancelled choice prints nothing.
     void StampaGrafico();
     // Draws the printed page on any device: the painter's origin is the

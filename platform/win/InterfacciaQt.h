@@ -29,6 +29,9 @@ public:
     bool ImpostaStampante(const QString& titolo) override;
     void AnteprimaStampa(QPrinter& stampante,
                          const std::function<void(QPrinter*)>& disegna) override;
+    // Forgets the current printer: the next print starts again from the
+    // system's default printer on its default paper (tests start from it).
+    static void DimenticaStampante();
 };
 
 // Text as a box shows it: CR LF and lone CR become line breaks.

@@ -1,15 +1,20 @@
-// Printing through the real interface: the system's default printer, Qt's
-// printer set-up and print preview dialogs. A system without any printer
-// gets a PDF printer in its place (StampaDocumento.h).
+// Printing through the real interface: the system's default printer on its
+// own default paper, Qt's printer set-up and print preview dialogs. A system
+// without any printer gets a PDF printer in its place (StampaDocumento.h).
 #include "platform/win/Interfaccia.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -19,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <exception>
 #include <memory>
 
@@ -41,6 +47,108 @@ std::unique_ptr<QPrinter> stampantePdf() {
 }
 
 bool nessunaStampante() { return QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+// A system printer on the paper its queue starts with (Qt's printer starts
+// on A4 whatever the queue says).
+std::unique_ptr<QPrinter> stampanteDi(const QPrinterInfo& info) {
+    auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    const QPageSize carta = info.defaultPageSize();
+    if (carta.isValid()) p->setPageSize(carta);
+    return p;
+}
+
+// The paper sizes offered for a file, which has no queue of its own.
+const QPageSize::PageSizeId CarteDelFile[] = {QPageSize::A4, QPageSize::A3, QPageSize::A5,
+                                              QPageSize::Letter, QPageSize::Legal};
+
+// The paper of the print, in the set-up dialog's "Opzioni": the sizes of the
+// printer the dialog shows, starting on the current printer's paper (its
+// queue's default, or the one picked before) and moving to a printer's own
+// default when the dialog shows another. Qt's dialog keeps its paper behind
+// "Proprietà", with margins and an orientation that the print windows set
+// themselves, so that button stays hidden.
+class SceltaCarta : public QObject {
+public:
+    SceltaCarta(QPrintDialog& d, const QPrinter& p)
+        : QObject(&d), iniziale_(nomeStampante(p)), cartaIniziale_(p.pageLayout().pageSize()) {
+        stampanti_ = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        QWidget* opzioni = d.findChild<QWidget*>(QStringLiteral("optionsTab"));
+        auto* griglia = opzioni ? qobject_cast<QGridLayout*>(opzioni->layout()) : nullptr;
+        if (!stampanti_ || !griglia) return;
+        auto* riquadro = new QGroupBox(QStringLiteral("&Carta"));
+        riquadro->setObjectName(QStringLiteral("grpCarta"));
+        carta_ = new QComboBox;
+        carta_->setObjectName(QStringLiteral("cboCarta"));
+        (new QVBoxLayout(riquadro))->addWidget(carta_);
+        griglia->addWidget(riquadro, griglia->rowCount(), 0, 1,
+                           std::max(1, griglia->columnCount()));
+        riempi();
+        QObject::connect(stampanti_, &QComboBox::currentIndexChanged, this, [this] { riempi(); });
+    }
+
+    // The paper chosen; invalid when the dialog offered none.
+    QPageSize Scelta() const {
+        return carta_ && carta_->currentIndex() >= 0 ? carte_.value(carta_->currentIndex())
+                                                     : QPageSize();
+    }
+
+private:
+    // A system printer's name; empty for the file.
+    static QString nomeStampante(const QPrinter& p) {
+        return p.outputFormat() == QPrinter::PdfFormat ? QString() : p.printerName();
+    }
+
+    void riempi() {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(stampanti_->currentText());
+        const QString nome = info.isNull() ? QString() : info.printerName();
+        carte_ = info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
+        if (carte_.isEmpty())
+            for (const QPageSize::PageSizeId id : CarteDelFile) carte_.append(QPageSize(id));
+        QPageSize scelta = nome == iniziale_ ? cartaIniziale_ : info.defaultPageSize();
+        if (!scelta.isValid()) scelta = carte_.front();
+        qsizetype indice = -1;
+        for (qsizetype i = 0; i < carte_.size() && indice < 0; ++i)
+            if (carte_[i].isEquivalentTo(scelta)) indice = i;
+        if (indice < 0) {
+            carte_.append(scelta);
+            indice = carte_.size() - 1;
+        }
+        const QSignalBlocker blocco(carta_);
+        carta_->clear();
+        for (const QPageSize& c : carte_) carta_->addItem(c.name());
+        carta_->setCurrentIndex(int(indice));
+    }
+
+    const QString iniziale_;
+    const QPageSize cartaIniziale_;
+    QComboBox* stampanti_ = nullptr;
+    QComboBox* carta_ = nullptr;
+    QList<QPageSize> carte_;
+};
+
+// The preview's toolbar pictures, made once for the program: a new dialog's
+// own icons would each put their pictures into Qt's pixmap cache under keys
+// of their own (tens of KB a preview, kept until the cache is full). Every
+// preview after the first gets the first one's icons, by its actions' texts.
+class IconeAnteprima : public QObject {
+public:
+    static void Condividi(QPrintPreviewDialog& d) {
+        static QPointer<IconeAnteprima> icone;
+        if (!icone) icone = new IconeAnteprima(QCoreApplication::instance());
+        for (QAction* a : d.findChildren<QAction*>()) {
+            if (a->icon().isNull()) continue;
+            const auto trovata = icone->icone_.constFind(a->text());
+            if (trovata == icone->icone_.cend())
+                icone->icone_.insert(a->text(), a->icon());
+            else
+                a->setIcon(*trovata);
+        }
+    }
+
+private:
+    using QObject::QObject;
+    QHash<QString, QIcon> icone_;
+};
 
 // The preview's own size is narrower than its toolbar, whose last commands,
 // print among them, would wait behind the toolbar's extension: it is never
@@ -142,7 +250,7 @@ QPrinter* InterfacciaQt::StampanteCorrente(QString& motivo) {
     if (!stampante()) {
         const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
         if (!predefinita.isNull()) {
-            stampante() = std::make_unique<QPrinter>(predefinita, QPrinter::HighResolution);
+            stampante() = stampanteDi(predefinita);
         } else if (nessunaStampante()) {
             stampante() = stampantePdf();
         } else {
@@ -181,17 +289,22 @@ bool InterfacciaQt::ImpostaStampante(const QString& titolo) {
     const bool soloPdf = nessunaStampante();
     d.setOptions(soloPdf ? QAbstractPrintDialog::PrintToFile
                          : QAbstractPrintDialog::PrintDialogOptions());
+    const SceltaCarta* carta = new SceltaCarta(d, *p);
     if (d.exec() != QDialog::Accepted) return false;
     if (soloPdf && p->outputFormat() == QPrinter::PdfFormat) RendiStampantePdf(*p);
+    if (const QPageSize scelta = carta->Scelta(); scelta.isValid()) p->setPageSize(scelta);
     if (nuova) stampante() = std::move(nuova);
     return true;
 }
+
+void InterfacciaQt::DimenticaStampante() { stampante().reset(); }
 
 void InterfacciaQt::AnteprimaStampa(QPrinter& p, const std::function<void(QPrinter*)>& disegna) {
     const bool pdf = StampantePdf(p);
     QPrintPreviewDialog d(&p);
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
                      [&disegna](QPrinter* q) { disegna(q); });
+    IconeAnteprima::Condividi(d);
     AllargaPerLaBarra(d);
     new TastiPagine(d);
     // On the stand-in printer the preview's own print button asks for the

@@ -62,6 +62,15 @@ int CausaPdfIncompleto(const QString& percorso) {
 
 }  // namespace
 
+QString NomeFileStampa(const QString& nomeDocumento) {
+    QString nome;
+    for (const QChar c : nomeDocumento)
+        nome += c == QLatin1Char('/') || c.isNull() ? QLatin1Char('-') : c;
+    nome = nome.simplified();
+    while (nome.startsWith(QLatin1Char('.'))) nome.remove(0, 1);
+    return (nome.isEmpty() ? QStringLiteral("Stampa") : nome) + QStringLiteral(".pdf");
+}
+
 int StampaSuFile(QPrinter& p, const QString& percorso,
                  const std::function<int(QPrinter&)>& disegna) {
     FileSostitutivo file(percorso,
@@ -87,8 +96,7 @@ int StampaDocumento(QPrinter& p, const QString& nomeDocumento,
     DialogoFile d;
     d.Titolo = QStringLiteral("Stampa su file PDF");
     d.Cartella = CartellaDiSistema(5);
-    d.NomeFile = (nomeDocumento.isEmpty() ? QStringLiteral("Stampa") : nomeDocumento) +
-                 QStringLiteral(".pdf");
+    d.NomeFile = NomeFileStampa(nomeDocumento);
     d.Filtri = QStringLiteral("File PDF|*.pdf");
     const QString percorso = Interfaccia::Corrente().SalvaFile(d);
     if (percorso.isEmpty()) return StampaAnnullata;

@@ -23,6 +23,10 @@ void RendiStampantePdf(QPrinter& stampante);
 // location (the name alone without one); the PDF printer as a file.
 QString DescrizioneStampante(const QPrinter& stampante);
 
+// The PDF file a print proposes: the document's name, its slashes as dashes
+// (a name is no path), without leading dots, "Stampa" when none is left.
+QString NomeFileStampa(const QString& nomeDocumento);
+
 // What StampaDocumento returns when the user cancelled the choice of the file.
 constexpr int StampaAnnullata = -1;
 

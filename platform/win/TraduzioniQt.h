@@ -3,7 +3,8 @@
 // Italian whatever the system's language: the toolkit's catalogue qtbase_it
 // from its translations folder (Debian package qt6-translations-l10n), and
 // the few texts of the print dialog that the catalogue lacks (Qt renamed
-// them after it was made: "Double Sided Printing" ...).
+// or added them after it was made: "Double Sided Printing", the "Pages"
+// choice of the page ranges ...).
 // Header only, so that zoqcalc, which links nothing of zoq5, loads it the same
 // way.
 
@@ -28,6 +29,12 @@ public:
              std::strncmp(contesto, "QUnixPrint", 10) != 0))
             return QString();
         static const char* const testi[][2] = {
+            {"Pages", "Pagine"},
+            {"Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+             "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             "Pagine o intervalli separati da virgole; un intervallo è dato da due numeri "
+             "separati da un trattino. Per esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."},
+            {"Off", "No"},
             {"Double Sided Printing", "Stampa fronte/retro"},
             {"Long side binding", "Rilegatura sul lato lungo"},
             {"Short side binding", "Rilegatura sul lato corto"},

@@ -14,6 +14,7 @@
 #include "platform/chart/VtChart.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/infopdf.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -115,6 +116,32 @@ private slots:
         });
         QCOMPARE(c.Ultima("ImpostaStampante").Argomenti["titolo"].toString(),
                  QString("Selezione stampante"));
+    }
+
+    // The print (its job, its PDF) is named by the chart's title, else by
+    // the caption of the window that shows the chart.
+    void nomeDellaStampa_data() {
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("titolo") << "Ripartizione\ndelle uscite" << "Grafici"
+                                << "Ripartizione delle uscite";
+        QTest::newRow("finestra") << " " << "Grafici dei riepiloghi" << "Grafici dei riepiloghi";
+        QTest::newRow("nessuno") << "" << "" << "Grafico";
+    }
+    void nomeDellaStampa() {
+        QFETCH(QString, titolo);
+        QFETCH(QString, finestra);
+        QFETCH(QString, nome);
+        Copione c;
+        c.Stampante = pdf;
+        QWidget w;
+        w.setWindowTitle(finestra);
+        if (!finestra.isEmpty()) g->setParent(&w);
+        g->TitoloGrafico(titolo);
+        Apri(c, [](frmStampaGrafici& d) { d.cmdStampa->click(); });
+        g->setParent(nullptr);
+        QCOMPARE(LeggiInfoPdf(file).titolo, nome);
     }
 
     void margini_data() {

@@ -10,12 +10,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +31,39 @@
 #include "tests/support/registro.h"
 
 namespace {
+
+// Every text of Qt's print dialogs as they come up: the printer's choice
+// (with its "Opzioni" and their paper), the page set-up and the preview.
+QStringList TestiDeiDialoghiDiStampa() {
+    QStringList testi;
+    const auto leggi = [&testi](QWidget* d) {
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) testi << b->text();
+            if (auto* l = qobject_cast<QLabel*>(w)) testi << l->text();
+            if (auto* g = qobject_cast<QGroupBox*>(w)) testi << g->title();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) testi << e->placeholderText();
+            if (auto* t = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < t->count(); ++i) testi << t->tabText(i);
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                for (int i = 0; i < c->count(); ++i) testi << c->itemText(i);
+            testi << w->toolTip() << w->windowTitle();
+        }
+        for (QAction* a : d->findChildren<QAction*>()) testi << a->text() << a->toolTip();
+    };
+    QTimer::singleShot(0, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            leggi(d);
+            QMetaObject::invokeMethod(d, "reject");
+        }
+    });
+    (void)win::InterfacciaQt().ImpostaStampante(QString());
+    QPrinter p(QPrinter::HighResolution);
+    QPageSetupDialog impostazione(&p);
+    leggi(&impostazione);
+    QPrintPreviewDialog anteprima(&p);
+    leggi(&anteprima);
+    return testi;
+}
 
 // Reads the modal box as soon as it is up, then presses the button captioned `premi`.
 struct LetturaBox {
@@ -166,26 +201,35 @@ private slots:
         delete t;
     }
 
-    // The print dialog's boxes that Qt's catalogue leaves in English speak
-    // Italian too: the double-sided printing and its bindings.
+    // Qt's print dialogs (the printer's choice with its "Opzioni", the page
+    // set-up, the preview) leave no English text: each text shown without
+    // the translations and with them differs, but for the names of paper
+    // sizes and units, texts without words (figures, "A4", "100%") and the
+    // program's own.
     void dialogoDiStampaInItaliano() {
+        const QStringList inglesi = TestiDeiDialoghiDiStampa();
         QTranslator* t = win::CaricaTraduzioniQt();
         QVERIFY(t);
-        QStringList testi;
-        {
-            QPrinter stampante;
-            QPrintDialog d(&stampante);
-            for (auto* g : d.findChildren<QGroupBox*>()) testi << g->title();
-            for (auto* b : d.findChildren<QAbstractButton*>()) testi << b->text();
-            for (auto* w : d.findChildren<QTabWidget*>())
-                for (int i = 0; i < w->count(); ++i) testi << w->tabText(i);
-        }
+        const QStringList italiani = TestiDeiDialoghiDiStampa();
         QCoreApplication::removeTranslator(t);
         delete t;
-        for (const char* inglese : {"Double Sided Printing", "Long side binding", "Short side binding"})
-            QVERIFY2(!testi.contains(inglese), qPrintable(testi.join('|')));
-        for (const char* italiano : {"Stampa fronte/retro", "Rilegatura sul lato lungo"})
-            QVERIFY2(testi.contains(italiano), qPrintable(testi.join('|')));
+        QCOMPARE(italiani.size(), inglesi.size());
+        static const QRegularExpression parola(QStringLiteral("[a-z]{2}"));
+        static const QRegularExpression formato(QStringLiteral("^[AB][0-9]+ (Extra|Plus)$"));
+        // Names, and the program's own texts (Italian in both).
+        static const QStringList nomi = {"Quarto",           "Super A",     "Super B",
+                                         "Tabloid / ANSI B", "Cicero (CC)", "Didot (DD)",
+                                         QString::fromUtf8("Pica (P\u0338)"),
+                                         "Selezione stampante", "&Seleziona", "&Carta"};
+        QStringList rimasti;
+        for (qsizetype i = 0; i < inglesi.size(); ++i)
+            if (inglesi[i] == italiani[i] && inglesi[i].contains(parola) &&
+                !inglesi[i].contains(formato) && !nomi.contains(inglesi[i]) &&
+                !rimasti.contains(inglesi[i]))
+                rimasti << inglesi[i];
+        QVERIFY2(rimasti.isEmpty(), qPrintable(rimasti.join(" | ")));
+        for (const char* italiano : {"Stampa fronte/retro", "Pagine", "&Carta"})
+            QVERIFY2(italiani.contains(italiano), italiano);
     }
 
     // The real interface on a system without printers hands the PDF printer.

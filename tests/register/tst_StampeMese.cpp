@@ -23,6 +23,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
+#include "tests/support/infopdf.h"
 #include "tests/support/mese.h"
 #include "tests/support/paginestampate.h"
 #include "tests/support/registro.h"
@@ -115,6 +116,8 @@ private slots:
         const Foglio f = s.Esegui(StampaMeseCorrente);
         QVERIFY(!f.titolo.isEmpty());
         QVERIFY(QFileInfo(s.pdf.outputFileName()).size() > 0);
+        // The print (its job, its PDF) is named by the month it holds.
+        QCOMPARE(LeggiInfoPdf(s.pdf.outputFileName()).titolo, QString("Registro marzo 2005"));
         QCOMPARE(f.Testo(3, "GIORNO"), QString("Riepilogo movimenti Marzo 2005"));
         QVERIFY(f.Stile(3, "GIORNO").grassetto);
         QCOMPARE(f.Testo(4, "GRUPPO"), QString("Totale mov. saldati"));

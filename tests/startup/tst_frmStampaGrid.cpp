@@ -13,6 +13,7 @@
 #include "startup/modUtilKTV.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/infopdf.h"
 #include "tests/support/paginestampate.h"
 
 #include <QCheckBox>
@@ -29,14 +30,14 @@ namespace {
 
 // Runs azione on the dialog while Mostra holds it open, then closes it.
 void conDialogo(F1Book* g, const QString& tipo, bool bianco,
-                const std::function<void(frmStampaGrid&)>& azione) {
+                const std::function<void(frmStampaGrid&)>& azione, const QString& nome = {}) {
     QTimer::singleShot(0, [azione] {
         if (!frmStampaGrid::Caricata()) return;
         frmStampaGrid& f = frmStampaGrid::Istanza();
         azione(f);
         f.cmdEsci_Click();
     });
-    frmStampaGrid::Istanza().Mostra(g, tipo, bianco);
+    frmStampaGrid::Istanza().Mostra(g, tipo, bianco, {}, nome);
     QTest::qWait(1);
 }
 
@@ -247,7 +248,7 @@ private slots:
             QCOMPARE(g->ImpostazioniStampa().pagineAltezza, 1);
             QCOMPARE(g->ImpostazioniStampa().pagineLarghezza, 1);
             QCOMPARE(g->ImpostazioniStampa().scala, 100);
-            QCOMPARE(g->NomeDocumento(), QString("Vobra Fintello"));
+            QCOMPARE(g->NomeDocumento(), QString("Registro"));
         });
     }
 
@@ -396,7 +397,7 @@ private slots:
         QCOMPARE(c->Conta("AnteprimaStampa"), 1);
         QCOMPARE(c->Conta("SalvaFile"), 4);
         const auto dialogo = c->Chiamate("SalvaFile").first().Argomenti;
-        QCOMPARE(dialogo["nome"].toString(), QString("Vobra Fintello.pdf"));
+        QCOMPARE(dialogo["nome"].toString(), QString("Registro.pdf"));
         QCOMPARE(dialogo["filtri"].toString(), QString("File PDF|*.pdf"));
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -404,6 +405,37 @@ private slots:
         QVERIFY(QFileInfo(dopo).size() > 0);
         QCOMPARE(errori, QStringList{"frmStampaGrid!Stampa"});
         QVERIFY(win::StampantePdf(senza));
+    }
+
+    // A print is named by what it prints, the caller's name or the print
+    // type's own: its PDF's title (a printer's job) and the file a print
+    // without a printer proposes, which takes no slash for a folder.
+    void nomeDellaStampa_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("del chiamante") << "Mese" << "Registro marzo 2025" << "Registro marzo 2025"
+                                       << "Registro marzo 2025.pdf";
+        QTest::newRow("del tipo") << "Rubrica1" << "" << "Rubrica" << "Rubrica.pdf";
+        QTest::newRow("solo spazi") << "RUBRICA3" << " \t " << "Minirubrica telefonica"
+                                    << "Minirubrica telefonica.pdf";
+        QTest::newRow("con barre") << "Schede" << "Scheda  casa/auto\n" << "Scheda casa/auto"
+                                   << "Scheda casa-auto.pdf";
+    }
+    void nomeDellaStampa() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, nome);
+        QFETCH(QString, titolo);
+        QFETCH(QString, file);
+        conDialogo(g, tipo, true, [](frmStampaGrid& f) { f.cmdStampa_Click(); }, nome);
+        QCOMPARE(zoqtest::LeggiInfoPdf(pdf->outputFileName()).titolo, titolo);
+        QPrinter senza(QPrinter::HighResolution);
+        win::RendiStampantePdf(senza);
+        c->Stampante = &senza;
+        c->Rispondi("SalvaFile", QString());
+        conDialogo(g, tipo, true, [](frmStampaGrid& f) { f.cmdStampa_Click(); }, nome);
+        QCOMPARE(c->Ultima("SalvaFile").Argomenti["nome"].toString(), file);
     }
 
     // After a preview, a print and a failed print the grid's selection and

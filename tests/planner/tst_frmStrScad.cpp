@@ -2,7 +2,9 @@
 // the transfer editor, confirming (stored and generated, refused, declined),
 // the end options, deleting and closing.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTextBrowser>
 #include <QLabel>
 #include <QListWidget>
@@ -14,7 +16,9 @@
 
 #include "planner/AperturaScadenzario.h"
 #include "planner/frmStrScad.h"
+#include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
 #include "startup/CasellaData.h"
@@ -176,6 +180,38 @@ private slots:
         QCOMPARE(nr(0), QString());
         QCOMPARE(nr(QVariant()), QString());
         QVERIFY(nr(12, "G").startsWith("12 giroconti generati\n"));
+    }
+
+    // On a system whose locale is C, a number shown before the program set
+    // its Italian forms leaves none of C's: "Importo singolo" shows 5 as
+    // "5,00" and 1234,56 as "1.234,56". Run in a child of its own, where no
+    // number was shown before.
+    void importoItaliano() {
+        if (qEnvironmentVariableIsEmpty("ZOQ_LOCALE_C")) {
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            for (const char* v : {"LANG", "LC_ALL", "LC_NUMERIC"}) ambiente.insert(v, "C");
+            ambiente.insert("ZOQ_LOCALE_C", "1");
+            QProcess figlio;
+            figlio.setProcessEnvironment(ambiente);
+            figlio.setProcessChannelMode(QProcess::MergedChannels);
+            figlio.start(QCoreApplication::applicationFilePath(),
+                         {"tst_frmStrScad", "importoItaliano"});
+            QVERIFY2(figlio.waitForFinished(120000), "the child did not end");
+            const QByteArray uscita = figlio.readAll();
+            QVERIFY2(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0,
+                     uscita.constData());
+            return;
+        }
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(QLocale().decimalPoint(), QString("."));
+        QCOMPARE(grid::FormattaNumeroCella(1.5, "0.0"), QString("1.5"));
+        win::ImpostaFormatiItaliani();
+        const int cinque = s->Salva(s->Movimento(s->uscite, "5", "Cinque"));
+        const int mille = s->Salva(s->Movimento(s->uscite, "1234,56", "Mille"));
+        Apri(cinque);
+        QCOMPARE(f->txtImporto->text(), QString("5,00"));
+        Apri(mille);
+        QCOMPARE(f->txtImporto->text(), QString("1.234,56"));
     }
 
     void giroconto() {

@@ -2,9 +2,7 @@
 // the transfer editor, confirming (stored and generated, refused, declined),
 // the end options, deleting and closing.
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTextBrowser>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +25,7 @@
 #include "tests/planner/Scadenzario.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/figlio.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 #include "tools/frmGirocontiEdit.h"
@@ -187,21 +186,9 @@ private slots:
     // "5,00" and 1234,56 as "1.234,56". Run in a child of its own, where no
     // number was shown before.
     void importoItaliano() {
-        if (qEnvironmentVariableIsEmpty("ZOQ_LOCALE_C")) {
-            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-            for (const char* v : {"LANG", "LC_ALL", "LC_NUMERIC"}) ambiente.insert(v, "C");
-            ambiente.insert("ZOQ_LOCALE_C", "1");
-            QProcess figlio;
-            figlio.setProcessEnvironment(ambiente);
-            figlio.setProcessChannelMode(QProcess::MergedChannels);
-            figlio.start(QCoreApplication::applicationFilePath(),
-                         {"tst_frmStrScad", "importoItaliano"});
-            QVERIFY2(figlio.waitForFinished(120000), "the child did not end");
-            const QByteArray uscita = figlio.readAll();
-            QVERIFY2(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0,
-                     uscita.constData());
-            return;
-        }
+        if (!NelFiglio())
+            return VerificaNelFiglio("tst_frmStrScad", "importoItaliano",
+                                     {{"LANG", "C"}, {"LC_ALL", "C"}, {"LC_NUMERIC", "C"}});
         QLocale::setDefault(QLocale::system());
         QCOMPARE(QLocale().decimalPoint(), QString("."));
         QCOMPARE(grid::FormattaNumeroCella(1.5, "0.0"), QString("1.5"));

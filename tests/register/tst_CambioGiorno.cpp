@@ -4,12 +4,10 @@
 // showing of the page; a day the user chose for the alerts stays chosen.
 // The scripted clock is moved over midnight, and once the real one runs
 // over it (libfaketime: about 30 seconds).
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +22,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
+#include "tests/support/figlio.h"
 #include "tests/support/mese.h"
 #include "tests/support/registro.h"
 
@@ -37,8 +36,6 @@ struct Orologio {
     explicit Orologio(const QDateTime& ora) { c.Ora = ora; }
 };
 
-// The child that runs the real clock from 29-03-2025 23:59:35 (Rome).
-bool SottoFaketime() { return !qEnvironmentVariableIsEmpty("ZOQ_MEZZANOTTE_REALE"); }
 
 // A program folder of the test with its own tips file: the page marks the
 // tip it shows there.
@@ -171,29 +168,18 @@ private slots:
     // armed for midnight moves the page within a moment of it, and the page
     // shown again after midnight shows the new day.
     void mezzanotteReale() {
-        if (!SottoFaketime()) {
+        if (!NelFiglio()) {
             const QString libreria = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
             QVERIFY2(QFileInfo::exists(libreria), "libfaketime (package faketime) is missing");
-            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-            ambiente.insert("ZOQ_MEZZANOTTE_REALE", "1");
-            ambiente.insert("LD_PRELOAD", libreria);
-            ambiente.insert("FAKETIME", "@2025-03-29 23:59:35");
-            ambiente.insert("TZ", "Europe/Rome");
             // Timers keep the real monotonic clock; a sanitizer build accepts
             // the preloaded library ahead of its runtime.
-            ambiente.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-            ambiente.insert("ASAN_OPTIONS", ambiente.value("ASAN_OPTIONS") +
-                                                QStringLiteral(":verify_asan_link_order=0"));
-            QProcess figlio;
-            figlio.setProcessEnvironment(ambiente);
-            figlio.setProcessChannelMode(QProcess::MergedChannels);
-            figlio.start(QCoreApplication::applicationFilePath(),
-                         {"tst_CambioGiorno", "mezzanotteReale"});
-            QVERIFY2(figlio.waitForFinished(180000), "the child did not end");
-            const QByteArray uscita = figlio.readAll();
-            QVERIFY2(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0,
-                     uscita.constData());
-            return;
+            return VerificaNelFiglio(
+                "tst_CambioGiorno", "mezzanotteReale",
+                {{"LD_PRELOAD", libreria},
+                 {"FAKETIME", "@2025-03-29 23:59:35"},
+                 {"TZ", "Europe/Rome"},
+                 {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                 {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"}});
         }
         Sera s{QDateTime()};
         QCOMPARE(s.oggi, QDate(2025, 3, 29));

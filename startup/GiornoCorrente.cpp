@@ -54,8 +54,8 @@ QDate GiornoCorrente::Controlla() {
 }
 
 void GiornoCorrente::Arma(const QDateTime& adesso) {
-    // The first moment of the next day: where a day has no midnight, the
-    // first hour it has.
+    // The first moment of the next day, which is not midnight where the
+    // clocks go forward at midnight.
     const qint64 attesa = adesso.msecsTo(adesso.date().addDays(1).startOfDay());
     timer_.start(int(std::clamp<qint64>(attesa, 1, kAttesaMassimaMs)));
 }

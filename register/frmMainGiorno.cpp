@@ -14,9 +14,9 @@
 #include "startup/modUtil.h"
 
 void frmMain::MostraOggiBarra(const QDate& oggi) {
-    lblDay->setText(NomeGiorno(oggi).left(3) + QLatin1Char(' ') +
-                    QLocale(QLocale::Italian, QLocale::Italy)
-                        .toString(oggi, QStringLiteral("dd MMM yyyy")));
+    lblDay->setText(
+        NomeGiorno(oggi).left(3) + QLatin1Char(' ') +
+        QLocale(QLocale::Italian, QLocale::Italy).toString(oggi, QStringLiteral("dd MMM yyyy")));
 }
 
 // The alerts' day follows when it was today: a day the user moved them to

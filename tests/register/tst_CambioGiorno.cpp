@@ -36,7 +36,6 @@ struct Orologio {
     explicit Orologio(const QDateTime& ora) { c.Ora = ora; }
 };
 
-
 // A program folder of the test with its own tips file: the page marks the
 // tip it shows there.
 QString CartellaConSuggerimenti() {
@@ -81,7 +80,8 @@ struct Sera {
     QStringList Avvisi() const {
         QStringList r;
         for (int i = 1; i <= f.grdAvvisi->UltimaRiga(); ++i)
-            r << f.grdAvvisi->TestoCella(i, 1) + "|" + f.grdAvvisi->TestoCella(i, 2).section('\r', 0, 0);
+            r << f.grdAvvisi->TestoCella(i, 1) + "|" +
+                     f.grdAvvisi->TestoCella(i, 2).section('\r', 0, 0);
         return r;
     }
 };
@@ -129,7 +129,8 @@ private slots:
         Sera s(sera);
         const QString ieri = s.oggi.toString("dd-MM-yy"), oggi = s.domani.toString("dd-MM-yy");
         QCOMPARE(s.f.panHPData->text(), QLocale().toString(s.oggi, QLocale::LongFormat));
-        QCOMPARE(s.Avvisi(), (QStringList{"Movimenti da saldare oggi|", ieri + "|Entrata EUR 10,00 Banca"}));
+        QCOMPARE(s.Avvisi(),
+                 (QStringList{"Movimenti da saldare oggi|", ieri + "|Entrata EUR 10,00 Banca"}));
         QCOMPARE(s.f.lblDataOggi->text(), "al " + s.oggi.toString("dd/MM/yy") + ":");
         frmStrAgenda& a = frmStrAgenda::Istanza();
         a.CaricaData(s.oggi);
@@ -150,11 +151,11 @@ private slots:
         }
         QCOMPARE(s.f.DataAvvisi, s.domani);
         QCOMPARE(s.f.panHPData->text(), giorno);
-        QCOMPARE(s.Avvisi(), (QStringList{"Agenda oggi|", oggi + "|Dentista",
-                                           "Movimenti da saldare oggi|",
-                                           oggi + "|Entrata EUR 20,00 Banca",
-                                           "Movimenti non saldati negli ultimi 7 giorni|",
-                                           ieri + "|Entrata EUR 10,00 Banca"}));
+        QCOMPARE(s.Avvisi(),
+                 (QStringList{"Agenda oggi|", oggi + "|Dentista", "Movimenti da saldare oggi|",
+                              oggi + "|Entrata EUR 20,00 Banca",
+                              "Movimenti non saldati negli ultimi 7 giorni|",
+                              ieri + "|Entrata EUR 10,00 Banca"}));
         QCOMPARE(s.f.lblDay->text(), barra);
         QCOMPARE(s.f.lblDataOggi->text(), "al " + s.domani.toString("dd/MM/yy") + ":");
         QCOMPARE(a.cmdOggi->text(), agenda);
@@ -173,13 +174,13 @@ private slots:
             QVERIFY2(QFileInfo::exists(libreria), "libfaketime (package faketime) is missing");
             // Timers keep the real monotonic clock; a sanitizer build accepts
             // the preloaded library ahead of its runtime.
-            return VerificaNelFiglio(
-                "tst_CambioGiorno", "mezzanotteReale",
-                {{"LD_PRELOAD", libreria},
-                 {"FAKETIME", "@2025-03-29 23:59:35"},
-                 {"TZ", "Europe/Rome"},
-                 {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-                 {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"}});
+            return VerificaNelFiglio("tst_CambioGiorno", "mezzanotteReale",
+                                     {{"LD_PRELOAD", libreria},
+                                      {"FAKETIME", "@2025-03-29 23:59:35"},
+                                      {"TZ", "Europe/Rome"},
+                                      {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                                      {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                                           ":verify_asan_link_order=0"}});
         }
         Sera s{QDateTime()};
         QCOMPARE(s.oggi, QDate(2025, 3, 29));
@@ -190,7 +191,9 @@ private slots:
         QVERIFY2(visto < QDateTime(s.domani, QTime(0, 0, 3)), qPrintable(visto.toString()));
         QCOMPARE(s.f.panHPData->text(), QString("domenica 30 marzo 2025"));
         QCOMPARE(s.f.lblDay->text(), QString("Dom 30 mar 2025"));
-        const QStringList avvisi{"Agenda oggi|", "30-03-25|Dentista", "Movimenti da saldare oggi|",
+        const QStringList avvisi{"Agenda oggi|",
+                                 "30-03-25|Dentista",
+                                 "Movimenti da saldare oggi|",
                                  "30-03-25|Entrata EUR 20,00 Banca",
                                  "Movimenti non saldati negli ultimi 7 giorni|",
                                  "29-03-25|Entrata EUR 10,00 Banca"};

@@ -497,11 +497,12 @@ void frmZumboInsMov::Form_Load() {
     CentraForm(this);
     MuoviPasso(0);
 
+    const QDate oggi = win::Interfaccia::Corrente().Oggi();
     txtData->ImpostaOggi();
     cboSal->addItem(QStringLiteral("Saldato (*)"));
     cboSal->addItem(QStringLiteral("Non saldato (  )"));
     cboSal->setCurrentIndex(0);
-    txtDataGcn->ImpostaOggi(QStringLiteral("dd-MM-yy"));
+    txtDataGcn->setText(oggi.toString(QStringLiteral("dd-MM-yy")));
 
     CaricaRisorse(cboRis, true);
     CaricaCTR(QStringLiteral("T_SOGGETTI"), cboSog, QString(), QStringLiteral("InUso=-1"));

@@ -45,7 +45,8 @@ void DateNegliAnni(const ValoriScadenza& v, EsitoControllo& e) {
         return;
     }
     if (!v.PerNVolte) {
-        if (!DataNegliAnni(DataDaTesto(v.Al).toDate())) e = {rifiuto, QStringLiteral("txtDtaA")};
+        if (!DataNegliAnni(DataDaTesto(v.Al).toDate()))
+            e = {rifiuto, QStringLiteral("txtDtaA")};
         else
             PrimaDataOltreLaFine(v, e);
         return;

@@ -499,7 +499,7 @@ void frmZumboInsMov::Form_Load() {
     MuoviPasso(0);
 
     const QDate oggi = win::Interfaccia::Corrente().Oggi();
-    txtData->ImpostaData(oggi);
+    txtData->ImpostaOggi();
     cboSal->addItem(QStringLiteral("Saldato (*)"));
     cboSal->addItem(QStringLiteral("Non saldato (  )"));
     cboSal->setCurrentIndex(0);

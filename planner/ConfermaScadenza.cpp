@@ -11,6 +11,28 @@ namespace {
 
 bool Numerico(const QString& testo) { return win::TestoNumerico(testo); }
 
+// A rule until a date whose first date falls after that date would be
+// stored making no row at all: it is refused, naming the date it would
+// begin on.
+void PrimaDataOltreLaFine(const ValoriScadenza& v, EsitoControllo& e) {
+    QDate prima;
+    try {
+        Ricorrenza r = RicorrenzaDaCaselle(CaselleDi(v));
+        r.PerNVolte = true;
+        r.N = 1;
+        prima = DateRicorrenza(r).value(0);
+    } catch (...) {
+        return;
+    }
+    const QDate fine = DataDaTesto(v.Al).toDate();
+    if (!prima.isValid() || prima <= fine) return;
+    const QString formato = QStringLiteral("dd-MM-yyyy");
+    e = {QStringLiteral("La prima scadenza cadrebbe il ") + prima.toString(formato) +
+             QStringLiteral(", dopo la data finale (") + fine.toString(formato) +
+             QStringLiteral("): la voce non creerebbe alcun movimento!"),
+         QStringLiteral("txtDtaA")};
+}
+
 // The rows of a rule must lie in the register's years, where they can be
 // shown and settled: the start date, the end date, and for a rule of n
 // dates its last one. A schedule the generation cannot compute is left for
@@ -23,7 +45,10 @@ void DateNegliAnni(const ValoriScadenza& v, EsitoControllo& e) {
         return;
     }
     if (!v.PerNVolte) {
-        if (!DataNegliAnni(DataDaTesto(v.Al).toDate())) e = {rifiuto, QStringLiteral("txtDtaA")};
+        if (!DataNegliAnni(DataDaTesto(v.Al).toDate()))
+            e = {rifiuto, QStringLiteral("txtDtaA")};
+        else
+            PrimaDataOltreLaFine(v, e);
         return;
     }
     QDate ultima;

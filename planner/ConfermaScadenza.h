@@ -34,7 +34,8 @@ struct EsitoControllo {
 // corrected in place: an empty amount becomes "0", every-n and count boxes
 // that are no number "0", and a failing every-n or count box is emptied.
 // When all pass, a rule whose start or end date, or last date of n, falls
-// outside the register's years is refused last.
+// outside the register's years is refused last, and so is a rule until a
+// date whose first date falls after it (it would make no row).
 EsitoControllo ControllaScadenza(ValoriScadenza& v);
 
 // Writes the rule's fields into rs's row, in add or edit state; the caller

@@ -17,6 +17,7 @@
 #include "platform/win/Interfaccia.h"
 #include "startup/DatiArchivio.h"
 #include "startup/GiorniMese.h"
+#include "startup/GiornoCorrente.h"
 #include "startup/Guida.h"
 #include "startup/Icone.h"
 #include "startup/Pulsanti.h"
@@ -150,6 +151,10 @@ frmStrAgenda::frmStrAgenda() : FinestraNote(QStringLiteral("frmStrAgenda"), QStr
     ordine << cmdOggi << cmdPrec << cmdSucc << txtNote << chkRic << txtCerca << cmdCercaPrec
            << cmdCercaSucc << cmdStampa << cmdAiuto << cmdEsci;
     for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+
+    // "Oggi" names today: the new one after midnight.
+    connect(&GiornoCorrente::Istanza(), &GiornoCorrente::Cambiato, this,
+            [this] { cmdOggi->setText(DidascaliaOggi()); });
 }
 
 frmStrAgenda::~frmStrAgenda() { Unica::Dimentica(this); }

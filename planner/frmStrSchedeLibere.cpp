@@ -266,7 +266,7 @@ void frmStrSchedeLibere::CancellaCampi() { MostraScheda(0); }
 
 void frmStrSchedeLibere::NuovaVoce() {
     MostraScheda(0);
-    txtDel->ImpostaData(win::Interfaccia::Corrente().Adesso().date());
+    txtDel->ImpostaOggi();
 }
 
 void frmStrSchedeLibere::MostraScheda(qint32 ID) {

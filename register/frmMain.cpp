@@ -36,6 +36,7 @@
 #include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
+#include "startup/GiornoCorrente.h"
 #include "startup/Griglie.h"
 #include "startup/Guida.h"
 #include "startup/Icone.h"
@@ -196,6 +197,8 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     new AnteprimaTasti(this);
     setProperty("HelpContextID", ArgomentoRegistro);
     AttivaAiutoF1(this);
+    connect(&GiornoCorrente::Istanza(), &GiornoCorrente::Cambiato, this,
+            [this](const QDate& prima, const QDate& oggi) { NuovoGiorno(prima, oggi); });
     resize(960, 640);
 }
 
@@ -365,7 +368,7 @@ void frmMain::NascondiBollaStop() {
 void frmMain::Form_Load() {
     try {
         CaricaImmagine(imgHPSfondo, QStringLiteral("HPback.jpg"));
-        DataAvvisi = win::Interfaccia::Corrente().Oggi();
+        DataAvvisi = GiornoCorrente::Istanza().Controlla();
         // Filling the combo selects its first entry: not a choice of the user.
         bCambioLista = true;
         CaricaAnni(Lista(cboAnno));

@@ -218,6 +218,11 @@ public:
     // the in-grid button.
     void CambiaRiga(short riga);
     void MostraHelp();
+    // The status bar's day on the home page: "Dom 30 mar 2025".
+    void MostraOggiBarra(const QDate& oggi);
+    // The day changed (GiornoCorrente): the alerts, the status bar, the
+    // home page and the balance panel go on to the new day.
+    void NuovoGiorno(const QDate& prima, const QDate& oggi);
     void CentraFormSuObj(QWidget* frm);
 
     // Row selection: the selected transaction rows, whole, after the

@@ -2,20 +2,22 @@
 // to the per-archive settings.
 #include <QDialog>
 #include <QLabel>
-#include <QLocale>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "platform/grid/F1Book.h"
-#include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
 #include "register/RicalcolaTotali.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/GiornoCorrente.h"
 #include "startup/Liste.h"
 #include "startup/modUtil.h"
 
 void frmMain::ModalitaMain(ModoPrincipale modo, bool meseCaricato) {
+    // A page about to be shown shows today's day, also after a midnight
+    // that passed unseen.
+    const QDate oggi = GiornoCorrente::Istanza().Controlla();
     TDatiArchivio& d = DatiArchivio();
     if (modo == d.ModoMain) return;
     d.ModoMain = modo;
@@ -26,10 +28,7 @@ void frmMain::ModalitaMain(ModoPrincipale modo, bool meseCaricato) {
     setProperty("HelpContextID", modo == ModoPrincipale::PaginaIniziale ? ArgomentoPaginaIniziale
                                                                         : ArgomentoRegistro);
     if (modo == ModoPrincipale::PaginaIniziale) {
-        const QDate oggi = win::Interfaccia::Corrente().Oggi();
-        lblDay->setText(NomeGiorno(oggi).left(3) + QLatin1Char(' ') +
-                        QLocale(QLocale::Italian, QLocale::Italy)
-                            .toString(oggi, QStringLiteral("dd MMM yyyy")));
+        MostraOggiBarra(oggi);
         lblHelp->clear();
         HPComandiAbilitati(false);
         if (!cmdHP->isChecked()) cmdHP->setChecked(true);

@@ -5,6 +5,7 @@
 
 #include "startup/AnniRegistro.h"
 #include "startup/ControllaData.h"
+#include "startup/GiornoCorrente.h"
 #include "startup/frmCalendario.h"
 #include "startup/modUtil.h"
 
@@ -15,6 +16,23 @@ QVariant CasellaData::Data() const { return DataDaTesto(text()); }
 
 void CasellaData::ImpostaData(const QDate& data) {
     setText(data.isValid() ? data.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    oggi_.clear();
+}
+
+void CasellaData::ImpostaOggi(const QString& formato) {
+    formatoOggi_ = formato;
+    GiornoCorrente& giorno = GiornoCorrente::Istanza();
+    ScriviOggi(giorno.Controlla());
+    if (segueGiorno_) return;
+    segueGiorno_ = true;
+    connect(&giorno, &GiornoCorrente::Cambiato, this, [this](const QDate&, const QDate& oggi) {
+        if (!oggi_.isNull() && text() == oggi_) ScriviOggi(oggi);
+    });
+}
+
+void CasellaData::ScriviOggi(const QDate& oggi) {
+    setText(oggi.toString(formatoOggi_));
+    oggi_ = text();
 }
 
 QString CasellaData::RifiutoDataMovimento() const {

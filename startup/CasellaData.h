@@ -21,6 +21,10 @@ public:
     QVariant Data() const;
     // Writes the date as "dd-mm-yyyy"; an invalid date empties the box.
     void ImpostaData(const QDate& data);
+    // Writes today's date in the format (Qt's date format), and keeps it
+    // today's: while the box holds it as written, a new day (GiornoCorrente)
+    // writes the new day in its place.
+    void ImpostaOggi(const QString& formato = QStringLiteral("dd-MM-yyyy"));
     // The refusal of the text as a transaction's date: "Data non valida!"
     // when it is no date, "La data deve essere compresa tra il 1980 e il
     // 2079!" for a year outside the register's years (AnniRegistro.h), ""
@@ -39,7 +43,11 @@ protected:
 
 private:
     void Controlla();
+    void ScriviOggi(const QDate& oggi);
     QPointer<QPushButton> conferma_;
+    QString oggi_;  // the text ImpostaOggi wrote; null: none
+    QString formatoOggi_;
+    bool segueGiorno_ = false;  // following GiornoCorrente::Cambiato
 };
 
 // A date box's size: ten characters at most, as wide as a date of them

@@ -91,9 +91,17 @@ frmCalendario::frmCalendario() : QDialog(nullptr) {
     Command1 = pulsante("Command1", "Annulla");
     Command1->setGeometry(-200, -200, 60, 20);
 
+    // Shown while the calendar stands on a date it has no year for.
+    lblAnni = new QLabel(QStringLiteral("Solo date tra ") + TestoAnniRegistro(), this);
+    lblAnni->setObjectName(QStringLiteral("lblAnni"));
+    lblAnni->setAlignment(Qt::AlignCenter);
+    lblAnni->setWordWrap(true);
+    lblAnni->hide();
+
     auto* colonna = new QVBoxLayout(this);
     colonna->setContentsMargins(4, 4, 4, 4);
     colonna->addLayout(testa);
+    colonna->addWidget(lblAnni);
     colonna->addLayout(giorni);
     colonna->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -142,11 +150,14 @@ void frmCalendario::Form_Activate() {
 
 void frmCalendario::ImpostaData(const QDate& data) {
     impostazione_ = true;
-    giorno_ = short(data.day());
+    // A date of another year is shown on its day and month in the nearest
+    // year the list has, and stands chosen only once the user picks a day
+    // or a year.
+    fuoriAnni_ = !AnnoNelRegistro(data.year());
+    lblAnni->setVisible(fuoriAnni_);
     mese_ = short(data.month());
-    anno_ = short(data.year());
-    if (anno_ < PrimoAnnoRegistro) anno_ = PrimoAnnoRegistro;
-    if (anno_ > UltimoAnnoRegistro) anno_ = 2000;
+    anno_ = short(std::clamp(data.year(), int(PrimoAnnoRegistro), int(UltimoAnnoRegistro)));
+    giorno_ = short(std::min(data.day(), int(UltimoGiornoMese(mese_, anno_))));
     cboAnno->setCurrentIndex(anno_ - PrimoAnnoRegistro);
     cboMese->setCurrentIndex(mese_ - 1);
     DisegnaMese();
@@ -168,6 +179,7 @@ void frmCalendario::DisegnaMese() { scarto_ = DisegnaGiorniMese(cmdGiorno, mese_
 
 void frmCalendario::EvidenziaGiorno() {
     Stile(cmdGiorno[evidenziato_], false);
+    if (fuoriAnni_) return;
     const int i = giorno_ + scarto_ - 1;
     if (i < 0 || i >= 37) return;
     Stile(cmdGiorno[i], true);
@@ -179,7 +191,9 @@ void frmCalendario::cboMese_Click() {
 }
 
 void frmCalendario::cboAnno_Click() {
-    if (!impostazione_) LeggiMeseAnno();
+    if (impostazione_) return;
+    Scelta();
+    LeggiMeseAnno();
 }
 
 void frmCalendario::cmdIndietro_Click() {
@@ -206,6 +220,7 @@ void frmCalendario::cmdGiorno_Click(short indice) {
     const int g = cmdGiorno[indice]->text().toInt(&numero);
     if (!numero) return;
     giorno_ = short(g);
+    Scelta();
     EvidenziaGiorno();
 }
 
@@ -219,8 +234,14 @@ void frmCalendario::cmdGiorno_DblClick(short indice) {
 void frmCalendario::cmdOggi_Click() { ImpostaData(Oggi()); }
 
 void frmCalendario::cmdOK_Click() {
-    DataScelta = QDate(anno_, mese_, giorno_);
+    // With no date chosen in its years, OK leaves the date as Annulla does.
+    if (!fuoriAnni_) DataScelta = QDate(anno_, mese_, giorno_);
     hide();
+}
+
+void frmCalendario::Scelta() {
+    fuoriAnni_ = false;
+    lblAnni->hide();
 }
 
 void frmCalendario::Command1_Click() { hide(); }
@@ -263,11 +284,14 @@ void ApriCalendario(QWidget* controllo) {
     CentraFormSuControllo(&f, controllo);
     QPointer<QWidget> c(controllo);
     f.exec();
-    // Whichever way the window was left; a box that is gone is left alone.
+    // Whichever way the window was left; a box that is gone is left alone,
+    // and so is the text of a date the calendar has no year for.
     if (!c) return;
-    if (testo)
-        testo->setText(f.DataScelta.toString(QStringLiteral("dd-MM-yyyy")));
-    else if (data)
-        data->setDate(f.DataScelta);
+    if (AnnoNelRegistro(f.DataScelta.year())) {
+        if (testo)
+            testo->setText(f.DataScelta.toString(QStringLiteral("dd-MM-yyyy")));
+        else if (data)
+            data->setDate(f.DataScelta);
+    }
     c->setFocus();
 }

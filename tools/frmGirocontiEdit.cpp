@@ -309,7 +309,7 @@ void frmGirocontiEdit::AzzeraCampi() {
     cboRis[3]->setCurrentIndex(-1);
     bCambioLista = false;
     CaricaModalita();
-    txtDta->ImpostaData(win::Interfaccia::Corrente().Oggi());
+    txtDta->ImpostaOggi();
     txtDesc->clear();
     txtRif->clear();
     txtChk->clear();

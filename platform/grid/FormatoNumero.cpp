@@ -202,12 +202,17 @@ struct Separatori {
     QChar decimale, migliaia;
 };
 
-// The locale's separators, read at first use.
+// The separators of the default locale of the moment: read again when it
+// has changed, so that a number shown before the program set its own
+// locale leaves no trace of the system's.
 const Separatori& separatori() {
-    static const Separatori s = [] {
-        const QLocale loc;
-        return Separatori{loc.decimalPoint().at(0), loc.groupSeparator().at(0)};
-    }();
+    thread_local QLocale letto = QLocale::c();
+    thread_local Separatori s{QLatin1Char('.'), QLatin1Char(',')};
+    const QLocale loc;
+    if (loc != letto) {
+        letto = loc;
+        s = Separatori{loc.decimalPoint().at(0), loc.groupSeparator().at(0)};
+    }
     return s;
 }
 

@@ -136,6 +136,34 @@ private slots:
             << "L'ultima scadenza cadrebbe il 15-01-2080: le date devono essere comprese tra il "
                "1980 e il 2079!"
             << "txtPerN" << niente;
+        // A rule until a date that would make no row is refused, naming the
+        // date it would begin on.
+        const auto finoDal = [](const char* dal, int tipo, int per, const char* al, int gio = -1) {
+            return Modifica([=](ValoriScadenza& v) {
+                v.PerNVolte = false;
+                v.PerN = "";
+                v.Dal = dal;
+                v.TpoPer = tipo;
+                v.Per = per;
+                v.Gio = gio;
+                v.Al = al;
+            });
+        };
+        QTest::newRow("il 5 dopo la fine")
+            << finoDal("10-12-2079", 2, 4, "31-12-2079")
+            << "La prima scadenza cadrebbe il 05-01-2080, dopo la data finale (31-12-2079): la "
+               "voce non creerebbe alcun movimento!"
+            << "txtDtaA" << niente;
+        QTest::newRow("lunedi dopo la fine")
+            << finoDal("02-01-2024", 1, 1, "06-01-2024")
+            << "La prima scadenza cadrebbe il 08-01-2024, dopo la data finale (06-01-2024): la "
+               "voce non creerebbe alcun movimento!"
+            << "txtDtaA" << niente;
+        QTest::newRow("il 5 alla fine") << finoDal("10-12-2024", 2, 4, "05-01-2025") << "" << ""
+                                        << niente;
+        // The first Monday of the start's month, before the start: one row.
+        QTest::newRow("primo lunedi prima dell'inizio")
+            << finoDal("20-01-2025", 2, 33, "25-01-2025", 1) << "" << "" << niente;
         QTest::newRow("importo vuoto")
             << Modifica([](ValoriScadenza& v) { v.Importo = " "; }) << "" << ""
             << Modifica([](ValoriScadenza& v) { QCOMPARE(v.Importo, QString("0")); });

@@ -14,7 +14,9 @@
 
 #include "planner/AperturaScadenzario.h"
 #include "planner/frmStrScad.h"
+#include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/FormatiItaliani.h"
 #include "register/Aperture.h"
 #include "register/Comandi.h"
 #include "startup/CasellaData.h"
@@ -23,6 +25,7 @@
 #include "tests/planner/Scadenzario.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/copione.h"
+#include "tests/support/figlio.h"
 #include "tests/support/modali.h"
 #include "tests/support/registro.h"
 #include "tools/frmGirocontiEdit.h"
@@ -176,6 +179,26 @@ private slots:
         QCOMPARE(nr(0), QString());
         QCOMPARE(nr(QVariant()), QString());
         QVERIFY(nr(12, "G").startsWith("12 giroconti generati\n"));
+    }
+
+    // On a system whose locale is C, a number shown before the program set
+    // its Italian forms leaves none of C's: "Importo singolo" shows 5 as
+    // "5,00" and 1234,56 as "1.234,56". Run in a child of its own, where no
+    // number was shown before.
+    void importoItaliano() {
+        if (!NelFiglio())
+            return VerificaNelFiglio("tst_frmStrScad", "importoItaliano",
+                                     {{"LANG", "C"}, {"LC_ALL", "C"}, {"LC_NUMERIC", "C"}});
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(QLocale().decimalPoint(), QString("."));
+        QCOMPARE(grid::FormattaNumeroCella(1.5, "0.0"), QString("1.5"));
+        win::ImpostaFormatiItaliani();
+        const int cinque = s->Salva(s->Movimento(s->uscite, "5", "Cinque"));
+        const int mille = s->Salva(s->Movimento(s->uscite, "1234,56", "Mille"));
+        Apri(cinque);
+        QCOMPARE(f->txtImporto->text(), QString("5,00"));
+        Apri(mille);
+        QCOMPARE(f->txtImporto->text(), QString("1.234,56"));
     }
 
     void giroconto() {

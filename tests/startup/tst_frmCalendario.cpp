@@ -87,19 +87,36 @@ private slots:
         QVERIFY(!Evidenziato(f.cmdGiorno[35]));
     }
 
+    // A date of a year the list lacks is shown on its day and month in the
+    // nearest year, with the range said and no day highlighted: no choice.
     void anniFuoriElenco_data() {
         QTest::addColumn<QDate>("data");
         QTest::addColumn<QDate>("mostrata");
-        QTest::newRow("1975") << QDate(1975, 8, 20) << QDate(1980, 8, 20);
-        QTest::newRow("2040") << QDate(2040, 2, 29) << QDate(2040, 2, 29);
-        QTest::newRow("2080") << QDate(2080, 2, 29) << QDate(2000, 2, 29);
+        QTest::addColumn<bool>("fuori");
+        QTest::newRow("1975") << QDate(1975, 6, 15) << QDate(1980, 6, 15) << true;
+        QTest::newRow("2040") << QDate(2040, 2, 29) << QDate(2040, 2, 29) << false;
+        QTest::newRow("2080") << QDate(2080, 1, 1) << QDate(2079, 1, 1) << true;
+        QTest::newRow("29-02-2084") << QDate(2084, 2, 29) << QDate(2079, 2, 28) << true;
     }
     void anniFuoriElenco() {
         QFETCH(QDate, data);
         QFETCH(QDate, mostrata);
+        QFETCH(bool, fuori);
         frmCalendario& f = Aperto(data);
         QCOMPARE(QDate(f.Anno(), f.Mese(), f.Giorno()), mostrata);
         QCOMPARE(f.cboAnno->currentText(), QString::number(mostrata.year()));
+        QCOMPARE(f.lblAnni->isVisible(), fuori);
+        QCOMPARE(f.lblAnni->text(), QString("Solo date tra il 1980 e il 2079"));
+        QCOMPARE(Evidenziato(f.cmdGiorno[Indice(f, mostrata.day())]), !fuori);
+        // OK on it keeps the date given; a day picked is a choice.
+        f.cmdOK->click();
+        QCOMPARE(f.DataScelta, data);
+        Aperto(data);
+        Clic(f.cmdGiorno[Indice(f, 3)]);
+        QVERIFY(f.lblAnni->isHidden());
+        QVERIFY(Evidenziato(f.cmdGiorno[Indice(f, 3)]));
+        f.cmdOK->click();
+        QCOMPARE(f.DataScelta, QDate(mostrata.year(), mostrata.month(), 3));
     }
 
     void frecce_data() {
@@ -183,13 +200,37 @@ private slots:
         QTest::newRow("data, avanti e OK") << "31-1-2005"
                                            << ">"
                                            << "01-02-2005";
+        // A date of another year stays as typed, whichever way the window is
+        // left, until a day or a year is chosen.
+        QTest::newRow("1975, OK") << "15-06-1975"
+                                  << "ok"
+                                  << "15-06-1975";
+        QTest::newRow("2080, annulla") << "01-01-2080"
+                                       << "esc"
+                                       << "01-01-2080";
+        QTest::newRow("29-02-2084, mese e OK") << "29-02-2084"
+                                               << ">ok"
+                                               << "29-02-2084";
+        QTest::newRow("1975, anno e OK") << "15-06-1975"
+                                         << "1990"
+                                         << "15-06-1990";
+        QTest::newRow("2080, giorno e OK") << "01-01-2080"
+                                           << "22"
+                                           << "22-01-2079";
+        // "Oggi" on a day past the list: said, and nothing written.
+        QTest::newRow("oggi nel 2080") << "15-03-2005"
+                                       << "oggi 2080"
+                                       << "15-03-2005";
+        QTest::newRow("oggi dopo il 1975") << "15-06-1975"
+                                           << "oggi"
+                                           << "20-04-2005";
     }
     void apriCalendario() {
         QFETCH(QString, testo);
         QFETCH(QString, azione);
         QFETCH(QString, scritto);
         Copione c;
-        c.Ora = QDateTime(QDate(2005, 4, 20), QTime(9, 0));
+        c.Ora = QDateTime(QDate(azione == "oggi 2080" ? 2080 : 2005, 4, 20), QTime(9, 0));
         QWidget finestra;
         auto* casella = new QLineEdit(testo, &finestra);
         finestra.show();
@@ -200,8 +241,17 @@ private slots:
                 QTest::keyClick(f, Qt::Key_Escape);
             else if (azione == "chiudi")
                 f->close();
-            else if (azione == ">") {
+            else if (azione == "ok")
+                f->cmdOK->click();
+            else if (azione.startsWith(">")) {
                 f->cmdAvanti->click();
+                f->cmdOK->click();
+            } else if (azione.startsWith("oggi")) {
+                f->cmdOggi->click();
+                QCOMPARE(f->lblAnni->isVisible(), azione == "oggi 2080");
+                f->cmdOK->click();
+            } else if (azione.size() == 4) {
+                f->cboAnno->setCurrentText(azione);
                 f->cmdOK->click();
             } else {
                 Clic(f->cmdGiorno[Indice(*f, azione.toInt())]);

@@ -498,12 +498,11 @@ void frmZumboInsMov::Form_Load() {
     CentraForm(this);
     MuoviPasso(0);
 
-    const QDate oggi = win::Interfaccia::Corrente().Oggi();
     txtData->ImpostaOggi();
     cboSal->addItem(QStringLiteral("Saldato (*)"));
     cboSal->addItem(QStringLiteral("Non saldato (  )"));
     cboSal->setCurrentIndex(0);
-    txtDataGcn->ImpostaData(oggi);
+    txtDataGcn->ImpostaOggi();
 
     CaricaRisorse(cboRis, true);
     CaricaCTR(QStringLiteral("T_SOGGETTI"), cboSog, QString(), QStringLiteral("InUso=-1"));

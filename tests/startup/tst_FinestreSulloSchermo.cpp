@@ -90,30 +90,8 @@ private slots:
         for (const char* nome : {"Casa Bianchi.zoq", "Casa Rossi e figli.zoq"})
             QVERIFY(QFile::copy(CartellaProgramma() + "master.db", archivi + nome));
 
-        // Besides the windows of the program, the chart window, the print
-        // window, the archive manager with its settings and folder picker,
-        // and the main window on its home page.
-        QList<DaAprire> finestre = OgniFinestra();
-        finestre << DaAprire{"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }}
-                 << DaAprire{"frmManarc",
-                             [&] {
-                                 ManArcConfig().DirCorrente = archivi;
-                                 ManArcConfig().db_Ext = ".zoq";
-                                 frmManarc::Istanza().show();
-                             }}
-                 << DaAprire{"frmManArcCfg", [] { frmManArcCfg::Istanza().show(); }}
-                 << DaAprire{"frmManArcSceltaDir",
-                             [&] {
-                                 frmManArcSceltaDir::Istanza().setPath(archivi);
-                                 frmManArcSceltaDir::Istanza().show();
-                             }}
-                 << DaAprire{"frmStampaGrid",
-                             [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
-                 << DaAprire{"frmMain", [&] {
-                                 f.hide();
-                                 f.ModalitaMain(ModoPrincipale::PaginaIniziale);
-                                 f.show();
-                             }};
+        // Besides the windows of the program, those opened from them.
+        const QList<DaAprire> finestre = OgniFinestra() + AltreFinestre(archivi);
         QStringList fuori;
         int numero = 0;
         for (const DaAprire& a : finestre) {
@@ -142,9 +120,7 @@ private slots:
                              .arg(w.Cornice.width())
                              .arg(w.Cornice.height());
         }
-        frmManarc::Scarica();
-        frmManArcCfg::Scarica();
-        frmManArcSceltaDir::Scarica();
+        ScaricaAltreFinestre();
         // One line each: the test's own message is cut short.
         for (const QString& d : fuori) qInfo().noquote() << d;
         QVERIFY2(fuori.isEmpty(),

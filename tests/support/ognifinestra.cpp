@@ -20,12 +20,16 @@
 
 #include "analyses/frmAnaTotali.h"
 #include "archives/ManArcConfig.h"
+#include "archives/frmManArcCfg.h"
 #include "archives/frmManArcCopieSic.h"
+#include "archives/frmManArcSceltaDir.h"
+#include "archives/frmManarc.h"
 #include "guide/frmZumboInsMov.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/frmCalendario.h"
+#include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
 
 namespace zoqtest {
@@ -90,6 +94,39 @@ QList<DaAprire> OgniFinestra() {
         {"frmAnaTotali", [] { frmAnaTotali::Istanza().show(); }},
         {"frmCalendario", [] { ApriCalendario(frmMain::Istanza().lblDay); }},
     };
+}
+
+QList<DaAprire> AltreFinestre(const QString& cartellaArchivi) {
+    return {
+        {"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }},
+        {"frmManarc",
+         [cartellaArchivi] {
+             ManArcConfig().DirCorrente = cartellaArchivi;
+             ManArcConfig().db_Ext = ".zoq";
+             frmManarc::Istanza().show();
+         }},
+        {"frmManArcCfg", [] { frmManArcCfg::Istanza().show(); }},
+        {"frmManArcSceltaDir",
+         [cartellaArchivi] {
+             frmManArcSceltaDir::Istanza().setPath(cartellaArchivi);
+             frmManArcSceltaDir::Istanza().show();
+         }},
+        {"frmStampaGrid",
+         [] { frmStampaGrid::Istanza().Mostra(frmMain::Istanza().grd, "Mese", true); }},
+        {"frmMain",
+         [] {
+             frmMain& f = frmMain::Istanza();
+             f.hide();
+             f.ModalitaMain(ModoPrincipale::PaginaIniziale);
+             f.show();
+         }},
+    };
+}
+
+void ScaricaAltreFinestre() {
+    frmManarc::Scarica();
+    frmManArcCfg::Scarica();
+    frmManArcSceltaDir::Scarica();
 }
 
 namespace {

@@ -24,6 +24,13 @@ struct DaAprire {
 // (the totals where they were last, a pop-up over a control).
 QList<DaAprire> OgniFinestra();
 
+// Then the windows opened from those: the chart window, the archive manager
+// on the folder cartellaArchivi with its settings and folder picker, the print
+// window of the register's grid, and the main window on its home page. Unload
+// them after with ScaricaAltreFinestre.
+QList<DaAprire> AltreFinestre(const QString& cartellaArchivi);
+void ScaricaAltreFinestre();
+
 // What a user could not reach or read in the window shown: a button cut
 // by the edge of the window or of its panel (one within a scrolled area
 // counts as reached), a caption, label or button text cut short, a name of an

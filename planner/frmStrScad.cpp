@@ -182,7 +182,7 @@ void frmStrScad::PannelloMovimento() {
         g->addWidget(lblValutaImporto, 3, 0);
         g->addWidget(Riga("panModificheImporto", {txtImporto, cmdImporto}), 3, 1);
         g->addWidget(new QLabel(QStringLiteral("Rif.")), 3, 2);
-        g->addWidget(Riga("panModificheRif", {txtRif, new QLabel(QStringLiteral("C.")), txtCheck}),
+        g->addWidget(Riga("panModificheRif", {txtRif, Nominato(new QLabel(QStringLiteral("C.")), "lblCheck"), txtCheck}),
                      3, 3);
         g->setRowStretch(4, 1);
     }

@@ -155,6 +155,35 @@ bool InAreaScorrevole(const QWidget* w, const QWidget* finestra) {
     return false;
 }
 
+// The controls that must be in view as a window opens: in every window the
+// editors' command buttons; in some windows more ("*": every button), some
+// only on a screen at least so wide (on a narrower one they scroll sideways
+// with the fields they are among). Buttons stay outside the scrolled part of
+// a window fitted to the screen; other controls need only be in view there.
+const QStringList kComandiInVista = {"cmdConferma", "cmdAnnulla", "cmdEsci"};
+struct InVista {
+    QString finestra;
+    QStringList controlli;
+    int schermoMinimo = 0;
+};
+const InVista kInVista[] = {
+    {"frmTabGruppiBudget", {"*"}},
+    {"frmStrRubrica", {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampe", "cmdEsporta", "cmdCerca"}},
+    {"frmStrScad", {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampa"}},
+    {"frmStrScad", {"lblCheck", "txtCheck"}, 1024},
+};
+
+bool DaVedere(const QWidget* w, const QWidget* finestra) {
+    if (kComandiInVista.contains(w->objectName())) return true;
+    const int schermo = QGuiApplication::primaryScreen()->geometry().width();
+    for (const InVista& v : kInVista)
+        if (v.finestra == finestra->objectName() && schermo >= v.schermoMinimo &&
+            (v.controlli.contains(w->objectName()) ||
+             (v.controlli.contains("*") && qobject_cast<const QAbstractButton*>(w))))
+            return true;
+    return false;
+}
+
 // The part of the control that the window and its panels show, in the
 // window's coordinates.
 QRect ParteVisibile(const QWidget* w, const QWidget* finestra) {
@@ -202,6 +231,17 @@ QStringList Difetti(QWidget* finestra) {
     if (!schermo.contains(finestra->frameGeometry()))
         d << "cornice " + Misura(finestra->frameGeometry()) + " fuori dallo schermo " +
                  Misura(schermo);
+    for (QWidget* w : Controlli<QWidget>(finestra)) {
+        if (!DaVedere(w, finestra) || w->isWindow()) continue;
+        const QRect intero(w->mapTo(finestra, QPoint()), w->size());
+        // Parked above or left of the window, for its keys only.
+        if (intero.isEmpty() || intero.right() < 0 || intero.bottom() < 0) continue;
+        if (qobject_cast<QAbstractButton*>(w) && InAreaScorrevole(w, finestra))
+            d << Nome(w) + " nella parte che scorre";
+        else if (ParteVisibile(w, finestra) != intero)
+            d << Nome(w) + " fuori vista: " + Misura(intero) + ", visibile " +
+                     Misura(ParteVisibile(w, finestra));
+    }
     for (QAbstractButton* b : Controlli<QAbstractButton>(finestra)) {
         const QRect intero(b->mapTo(finestra, QPoint()), b->size());
         // A button of no size, or parked above or left of the window, is

@@ -34,8 +34,11 @@ void ScaricaAltreFinestre();
 // What a user could not reach or read in the window shown: a button cut
 // by the edge of the window or of its panel (one within a scrolled area
 // counts as reached), a caption, label or button text cut short, a name of an
-// icon list cut short, the frame out of the screen's available area. Each
-// named with the control and its sizes.
+// icon list cut short, the frame out of the screen's available area; and the
+// controls that must be in view as it opens (a window's command buttons,
+// which stay outside its scrolled part: the editors' Conferma, Annulla and
+// Esci, every button of the budget window, the address book's bottom row)
+// cut or out of view. Each named with the control and its sizes.
 QStringList Difetti(QWidget* finestra);
 
 // Saves the window as a PNG picture in the folder ZOQ_SCHERMI_PNG names,

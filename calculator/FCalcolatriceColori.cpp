@@ -50,7 +50,8 @@ QPixmap Originale(const QIcon& icona) {
 
 void TfrmCalcolatrice::Adatta_Glifi() {
     // The window's own icons beside the link, on the window's background.
-    for (TImmagine* i : {imgChiuso, imgAperto, imgSenzaBanner, imgTopMost, imgNormal, imgMinimize}) {
+    for (TImmagine* i :
+         {imgChiuso, imgAperto, imgSenzaBanner, imgTopMost, imgNormal, imgMinimize}) {
         if (!i->property(GLIFO_ORIGINALE).isValid()) i->setProperty(GLIFO_ORIGINALE, i->pixmap());
         i->setPixmap(Glifo_Leggibile(i->property(GLIFO_ORIGINALE).value<QPixmap>(),
                                      pnlGen->palette().color(pnlGen->backgroundRole())));

@@ -120,9 +120,8 @@ void frmMain::CreaBarra(QWidget* contenitore) {
         auto* b = new QToolButton(barra);
         b->setObjectName(QStringLiteral("cmdTB_") + QString::number(p.indice));
         b->setToolTip(QString::fromUtf8(p.suggerimento));
-        b->setIcon(p.disegno ? IconaCondivisa(QStringLiteral("barra:") +
-                                                      QString::number(p.indice),
-                                                  p.disegno)
+        b->setIcon(p.disegno ? IconaCondivisa(QStringLiteral("barra:") + QString::number(p.indice),
+                                              p.disegno)
                              : IconaStandard(p.icona));
         b->setAutoRaise(true);
         if (p.nonDisabilitare) b->setProperty("Tag", QStringLiteral("NODISABLE"));

@@ -100,12 +100,6 @@ void Sfondo(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-QColor Misto(const QColor& a, const QColor& b, double pesoB) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * pesoB),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * pesoB),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * pesoB));
-}
-
 // The page's picture on the page's background: as it is on a light page; on a
 // dark page a tint of it over the page's colour, light enough to be seen and
 // dark enough for the page's text. The result is the lightest colour the
@@ -135,16 +129,17 @@ QColor AdattaImmagine(QLabel* immagine, const QColor& pagina, const QColor& test
             if (win::Luminanza(c) > win::Luminanza(chiaro)) chiaro = c;
         }
     double peso = kPesoImmagineScura;
-    while (peso > 0 && win::Contrasto(testo, Misto(pagina, chiaro, peso)) < win::kContrastoTesto)
+    while (peso > 0 &&
+           win::Contrasto(testo, win::Misto(pagina, chiaro, peso)) < win::kContrastoTesto)
         peso -= 0.05;
     peso = std::max(peso, 0.0);
     for (int y = 0; y < img.height(); ++y) {
         auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            riga[x] = Misto(pagina, QColor::fromRgb(riga[x]), peso).rgb();
+            riga[x] = win::Misto(pagina, QColor::fromRgb(riga[x]), peso).rgb();
     }
     immagine->setPixmap(QPixmap::fromImage(img));
-    return Misto(pagina, chiaro, peso);
+    return win::Misto(pagina, chiaro, peso);
 }
 
 QLabel* Etichetta(QWidget* genitore, const QString& nome, const QFont& f) {
@@ -580,10 +575,10 @@ void frmMain::HPRefresh() {
         for (QLabel* l : {lblHPRiga1, lblHPRiga2, lblHPArchivio}) l->adjustSize();
         // The picture to the page's colours, which the links read on.
         QWidget* pagina = scrStart->Pagina();
-        pagina->setProperty(kSfondoTesti,
-                            AdattaImmagine(imgHPSfondo,
-                                           pagina->palette().color(pagina->backgroundRole()),
-                                           pagina->palette().color(QPalette::WindowText)));
+        pagina->setProperty(
+            kSfondoTesti,
+            AdattaImmagine(imgHPSfondo, pagina->palette().color(pagina->backgroundRole()),
+                           pagina->palette().color(QPalette::WindowText)));
         txtHPSugg->setPlainText(LeggiSuggerimento(PercorsoCompleto(QStringLiteral("SIN.SIN")),
                                                   QStringLiteral("MAIN"), passoSuggerimento));
         setProperty(kPaginaCostruita, true);

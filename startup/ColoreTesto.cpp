@@ -17,9 +17,9 @@ void ColoraTesto(QWidget* w, const std::optional<QColor>& perSfondoChiaro,
                  const std::optional<QColor>& sfondo) {
     QPalette p = w->palette();
     const QColor qui =
-        perSfondoChiaro ? win::ColoreSuSfondo(*perSfondoChiaro,
-                                              sfondo.value_or(p.color(w->backgroundRole())))
-                        : QColor();
+        perSfondoChiaro
+            ? win::ColoreSuSfondo(*perSfondoChiaro, sfondo.value_or(p.color(w->backgroundRole())))
+            : QColor();
     QPalette::ResolveMask ereditati = 0;
     for (int g = 0; g < int(QPalette::NColorGroups); ++g)
         for (QPalette::ColorRole ruolo : kRuoliTesto) {

@@ -320,8 +320,9 @@ void ListeCorte(QWidget* finestra) {
 // The named parts that scroll up and down in scrolled areas; if the window
 // is still too tall, its lists shorter; if it is too wide, the command
 // buttons at its foot, then the parts that scroll sideways in theirs, then
-// the first of the others scrolling sideways too. The window, of one size before, keeps that size now bounded by the
-// screen. Whether the window so rebuilt fits the room.
+// the first of the others scrolling sideways too. The window, of one size
+// before, keeps that size now bounded by the screen. Whether the window so
+// rebuilt fits the room.
 bool RistrutturaParti(QWidget* finestra, const QSize& spazio) {
     const QList<QWidget*> parti = PartiNominate(finestra);
     if (parti.isEmpty()) return false;

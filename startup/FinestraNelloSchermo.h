@@ -6,8 +6,9 @@
 // names none has all it holds put into a scrolled area, and its command
 // buttons (the row at its foot, or the column at its side, found at the end
 // of its layouts, with the labels beside them) come out of it and stay in
-// view. The main window scrolls its central part; its menus and toolbar stay. Qt's own dialogs are left to Qt. Called by the
-// placement (startup/PosizionamentoFinestre.h) for every window it places.
+// view. The main window scrolls its central part; its menus and toolbar
+// stay. Qt's own dialogs are left to Qt. Called by the placement
+// (startup/PosizionamentoFinestre.h) for every window it places.
 
 #include <QMargins>
 #include <QRect>

@@ -22,8 +22,7 @@ inline double Luminanza(const QColor& colore) {
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     const QColor c = colore.toRgb();
-    return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) +
-           0.0722 * lineare(c.blueF());
+    return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
 }
 
 // The contrast ratio of two colours, from 1 to 21, whichever is lighter.
@@ -34,6 +33,14 @@ inline double Contrasto(const QColor& a, const QColor& b) {
 
 inline bool SfondoScuro(const QColor& sfondo) { return Luminanza(sfondo) < kLuminanzaMediana; }
 
+// The colour a, moved towards b by the share verso (0: a, 1: b).
+inline QColor Misto(const QColor& a, const QColor& b, double verso) {
+    const QColor x = a.toRgb(), y = b.toRgb();
+    return QColor::fromRgbF(float(x.redF() + (y.redF() - x.redF()) * verso),
+                            float(x.greenF() + (y.greenF() - x.greenF()) * verso),
+                            float(x.blueF() + (y.blueF() - x.blueF()) * verso));
+}
+
 // The colour where it reads on the background; else its shade, mixed towards
 // white on a dark background and towards black on a light one, just far
 // enough to read there (white and black read on any background).
@@ -41,12 +48,7 @@ inline QColor Leggibile(const QColor& colore, const QColor& sfondo,
                         double rapporto = kContrastoTesto) {
     if (Contrasto(colore, sfondo) >= rapporto) return colore;
     const QColor verso = SfondoScuro(sfondo) ? QColor(Qt::white) : QColor(Qt::black);
-    const QColor c = colore.toRgb();
-    const auto misto = [&](double t) {
-        return QColor::fromRgbF(float(c.redF() + (verso.redF() - c.redF()) * t),
-                                float(c.greenF() + (verso.greenF() - c.greenF()) * t),
-                                float(c.blueF() + (verso.blueF() - c.blueF()) * t));
-    };
+    const auto misto = [&](double t) { return Misto(colore, verso, t); };
     // The least mix that reads: the ratio grows with the mix.
     double basso = 0, alto = 1;
     for (int i = 0; i < 20; ++i) {

@@ -40,7 +40,8 @@ private slots:
         Quando_Aperta(guarda);
         QTest::mouseClick(Controllo(&f, "btnProp"), Qt::LeftButton);
         for (const QString& t : illeggibili) qInfo().noquote() << t;
-        QVERIFY2(illeggibili.isEmpty(), qPrintable(QString("%1 illeggibili").arg(illeggibili.size())));
+        QVERIFY2(illeggibili.isEmpty(),
+                 qPrintable(QString("%1 illeggibili").arg(illeggibili.size())));
     }
 };
 

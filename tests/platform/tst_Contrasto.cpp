@@ -21,7 +21,8 @@ private slots:
         QFETCH(QColor, a);
         QFETCH(QColor, b);
         QFETCH(double, atteso);
-        QVERIFY2(qAbs(win::Contrasto(a, b) - atteso) < 0.01, qPrintable(QString::number(win::Contrasto(a, b))));
+        QVERIFY2(qAbs(win::Contrasto(a, b) - atteso) < 0.01,
+                 qPrintable(QString::number(win::Contrasto(a, b))));
         QCOMPARE(win::Contrasto(a, b), win::Contrasto(b, a));
     }
 

@@ -66,7 +66,8 @@ private slots:
         }
         ScaricaAltreFinestre();
         for (const QString& t : illeggibili) qInfo().noquote() << t;
-        QVERIFY2(illeggibili.isEmpty(), qPrintable(QString("%1 testi illeggibili").arg(illeggibili.size())));
+        QVERIFY2(illeggibili.isEmpty(),
+                 qPrintable(QString("%1 testi illeggibili").arg(illeggibili.size())));
     }
 };
 

@@ -147,7 +147,8 @@ inline QPalette::ColorRole Ruolo(const QWidget* w) {
 }
 
 inline QString Testo(const QWidget* w) {
-    if (auto* l = qobject_cast<const QLabel*>(w)) return l->pixmap().isNull() ? l->text() : QString();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->pixmap().isNull() ? l->text() : QString();
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
     return {};
@@ -159,7 +160,8 @@ inline QRect AreaTesto(const QWidget* w, const QString& testo) {
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap()) return l->contentsRect();
         QString semplice = testo;
-        if (l->textFormat() == Qt::RichText) semplice = QTextDocumentFragment::fromHtml(testo).toPlainText();
+        if (l->textFormat() == Qt::RichText)
+            semplice = QTextDocumentFragment::fromHtml(testo).toPlainText();
         return w->style()
             ->itemTextRect(l->fontMetrics(), l->contentsRect(), int(l->alignment()), true, semplice)
             .intersected(l->contentsRect());
@@ -219,13 +221,15 @@ inline QStringList TestiIlleggibili(QWidget* finestra, bool conGlifi = false) {
         } else {
             // A glyph: its drawn pixels against what is under it, a button's
             // picture in its middle, a label's filling it.
-            const QSize lato = icona_etichetta ? w->size()
-                                               : pulsante->iconSize().boundedTo(pulsante->size());
-            const QRect area(QPoint((w->width() - lato.width()) / 2, (w->height() - lato.height()) / 2),
-                             lato);
-            const QPixmap p = icona_etichetta ? figura : icona.pixmap(lato, sotto.devicePixelRatio());
-            const QImage inchiostro = p.toImage().convertToFormat(QImage::Format_ARGB32).scaled(
-                area.size() * sotto.devicePixelRatio());
+            const QSize lato =
+                icona_etichetta ? w->size() : pulsante->iconSize().boundedTo(pulsante->size());
+            const QRect area(
+                QPoint((w->width() - lato.width()) / 2, (w->height() - lato.height()) / 2), lato);
+            const QPixmap p =
+                icona_etichetta ? figura : icona.pixmap(lato, sotto.devicePixelRatio());
+            const QImage inchiostro = p.toImage()
+                                          .convertToFormat(QImage::Format_ARGB32)
+                                          .scaled(area.size() * sotto.devicePixelRatio());
             const double c = ContrastoNellArea(colore, sotto, area, &inchiostro);
             if (c < win::kContrastoTesto)
                 d << QString("%1: immagine su %2, %3")

@@ -168,7 +168,8 @@ struct InVista {
 };
 const InVista kInVista[] = {
     {"frmTabGruppiBudget", {"*"}},
-    {"frmStrRubrica", {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampe", "cmdEsporta", "cmdCerca"}},
+    {"frmStrRubrica",
+     {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampe", "cmdEsporta", "cmdCerca"}},
     {"frmStrScad", {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampa"}},
     {"frmStrScad", {"lblCheck", "txtCheck"}, 1024},
 };

@@ -270,7 +270,7 @@ void ComandiAlPiede(QWidget* finestra) {
 // needs.
 void Attiva(QWidget* finestra) {
     for (QWidget* w : finestra->findChildren<QWidget*>())
-        if (!w->isWindow()) {
+        if (w->window() == finestra) {
             if (QLayout* l = w->layout()) l->invalidate();
             w->updateGeometry();
         }
@@ -504,7 +504,9 @@ void AdattaAlloSchermo(QWidget* finestra) {
                 if (!w->isWindow() && !w->isHidden()) visibili << w;
             Ristruttura(finestra, spazio);
             for (QScrollArea* a : finestra->findChildren<QScrollArea*>())
-                if (a->objectName().startsWith(QLatin1String("zoq_Area"))) visibili << a;
+                if (a->window() == finestra &&
+                    a->objectName().startsWith(QLatin1String("zoq_Area")))
+                    visibili << a;
             for (QWidget* w : visibili)
                 if (w->isHidden()) w->show();
             Attiva(finestra);

@@ -21,17 +21,12 @@
 #include <QToolBar>
 #include <functional>
 
-#include "archives/ManArcConfig.h"
-#include "archives/frmManArcCfg.h"
-#include "archives/frmManArcSceltaDir.h"
-#include "archives/frmManarc.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/InterfacciaQt.h"
 #include "register/Aperture.h"
 #include "register/RiempiAperture.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
-#include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"
@@ -63,13 +58,8 @@ private slots:
                                         .arg(QApplication::font().pointSize());
         Mese m;
         Copione c;
-        c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
         QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        c.Stampante = &pdf;
-        // The budget windows say there is nothing to show.
-        c.Rispondi("MsgBox", win::Pulsante::OK);
-        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopionePerOgniFinestra(c, pdf);
         const int banca = m.Risorsa("Banca Intesa conto corrente", 1, 1000);
         m.Risorsa("Cassa", 1, 50);
         m.Mov(banca, QDate(2005, 3, 2), 0, 12.5, true, 0, "Caffè e cornetto all'angolo");

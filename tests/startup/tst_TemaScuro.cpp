@@ -33,13 +33,8 @@ private slots:
         TemaScuro tema;
         Mese m;
         Copione c;
-        c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
         QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        c.Stampante = &pdf;
-        // The budget windows say there is nothing to show.
-        c.Rispondi("MsgBox", win::Pulsante::OK);
-        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopionePerOgniFinestra(c, pdf);
         // A balance in red and one not: the status bar and the editors show both.
         const int banca = m.Risorsa("Banca", 1, 1000);
         m.Risorsa("Carta", 1, -200);

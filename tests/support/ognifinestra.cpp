@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -31,6 +32,7 @@
 #include "startup/frmCalendario.h"
 #include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
 
 namespace zoqtest {
 
@@ -94,6 +96,14 @@ QList<DaAprire> OgniFinestra() {
         {"frmAnaTotali", [] { frmAnaTotali::Istanza().show(); }},
         {"frmCalendario", [] { ApriCalendario(frmMain::Istanza().lblDay); }},
     };
+}
+
+void CopionePerOgniFinestra(Copione& c, QPrinter& pdf) {
+    c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    c.Stampante = &pdf;
+    c.Rispondi("MsgBox", win::Pulsante::OK);
+    c.Rispondi("MsgBox", win::Pulsante::OK);
 }
 
 QList<DaAprire> AltreFinestre(const QString& cartellaArchivi) {

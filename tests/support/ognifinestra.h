@@ -11,9 +11,17 @@
 #include <QStringList>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace zoqtest {
+
+class Copione;
+
+// The script every window is opened under: 15 March 2005 at 9, the PDF
+// printer pdf as the printer, and OK to the two budget windows, which say
+// there is nothing to show.
+void CopionePerOgniFinestra(Copione& c, QPrinter& pdf);
 
 struct DaAprire {
     const char* nome;

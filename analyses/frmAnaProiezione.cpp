@@ -1,6 +1,5 @@
 #include "analyses/frmAnaProiezione.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -35,10 +34,7 @@ QLabel* Importo(QWidget* genitore, const char* nome) {
 // An amount in the archive's number format, in red or in the ordinary colour.
 void ScriviImporto(QLabel* l, double importo, bool rosso) {
     l->setText(FormattaNumero(importo));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText,
-               rosso ? QColor(255, 0, 0) : QApplication::palette(l).color(QPalette::WindowText));
-    l->setPalette(p);
+    ColoraImporto(l, rosso);
 }
 
 }  // namespace

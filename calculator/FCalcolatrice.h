@@ -71,6 +71,8 @@ public:
     // Index of the last scheme named Tipo_colorazione, -1 for none.
     int Colorazione_Attuale() const;
     void Applica_Colorazione();
+    // The keys' glyphs, drawn for light keys, made readable on the keys shown.
+    void Adatta_Glifi();
     void Scorri_Colorazione(int passo);
     void Imposta_Dimensioni();
     void Cambia_Dimensione();
@@ -100,6 +102,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:

@@ -1,9 +1,77 @@
 // The main window's colour schemes: an optional one from the settings text,
-// then the sixteen built-in ones; "<" and ">" walk through them.
+// then the sixteen built-in ones; "<" and ">" walk through them. The keys'
+// glyphs on the desktop's keys.
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QToolButton>
 
 #include "calculator/A_DBStringGrid.h"
 #include "calculator/FCalcolatrice.h"
+#include "calculator/Immagine.h"
+#include "platform/win/Contrasto.h"
+
+namespace {
+
+const char* const GLIFO_ORIGINALE = "zoq_GlifoOriginale";
+const char* const GLIFO_MOSTRATO = "zoq_GlifoMostrato";
+// The style draws a key's face up to half again lighter than the palette's
+// button colour (its own button colour, lighter still at the top of its
+// gradient): a glyph reads on its lightest part.
+constexpr int FACCIA_PIU_CHIARA = 150;
+
+// The glyph with each of its pixels as it is on a light key and, on a dark
+// key, lightened where it would not read there.
+QPixmap Glifo_Leggibile(const QPixmap& glifo, const QColor& faccia) {
+    if (!win::SfondoScuro(faccia)) return glifo;
+    QImage img = glifo.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            QColor c = img.pixelColor(x, y);
+            if (c.alpha() == 0) continue;
+            const int alfa = c.alpha();
+            c = win::ColoreSuSfondo(QColor(c.red(), c.green(), c.blue()), faccia);
+            c.setAlpha(alfa);
+            img.setPixelColor(x, y, c);
+        }
+    QPixmap p = QPixmap::fromImage(img);
+    p.setDevicePixelRatio(glifo.devicePixelRatio());
+    return p;
+}
+
+// The picture the icon was made of.
+QPixmap Originale(const QIcon& icona) {
+    const QList<QSize> misure = icona.availableSizes();
+    return misure.isEmpty() ? QPixmap() : icona.pixmap(misure.first());
+}
+
+}  // namespace
+
+void TfrmCalcolatrice::Adatta_Glifi() {
+    // The window's own icons beside the link, on the window's background.
+    for (TImmagine* i :
+         {imgChiuso, imgAperto, imgSenzaBanner, imgTopMost, imgNormal, imgMinimize}) {
+        if (!i->property(GLIFO_ORIGINALE).isValid()) i->setProperty(GLIFO_ORIGINALE, i->pixmap());
+        i->setPixmap(Glifo_Leggibile(i->property(GLIFO_ORIGINALE).value<QPixmap>(),
+                                     pnlGen->palette().color(pnlGen->backgroundRole())));
+    }
+    for (QToolButton* b : pulsanti) {
+        if (b->icon().isNull()) continue;
+        // An icon set since (a language's VAT glyphs) is the new original.
+        if (b->icon().cacheKey() != b->property(GLIFO_MOSTRATO).toLongLong())
+            b->setProperty(GLIFO_ORIGINALE, Originale(b->icon()));
+        const QColor faccia = b->palette().color(QPalette::Button).lighter(FACCIA_PIU_CHIARA);
+        const QIcon icona(Glifo_Leggibile(b->property(GLIFO_ORIGINALE).value<QPixmap>(), faccia));
+        b->setIcon(icona);
+        b->setProperty(GLIFO_MOSTRATO, icona.cacheKey());
+    }
+}
+
+void TfrmCalcolatrice::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange) Adatta_Glifi();
+    QWidget::changeEvent(e);
+}
 
 QList<TColorazione> Colorazioni_Predefinite() {
     // Name, display background, icon bar, digits, converted value.
@@ -60,6 +128,7 @@ static void Colore(QWidget* w, QPalette::ColorRole ruolo, TColore colore) {
 }
 
 void TfrmCalcolatrice::Applica_Colorazione() {
+    Adatta_Glifi();
     const int i = Colorazione_Attuale();
     if (i < 0) return;
     const TColorazione& c = Colorazioni[i];

@@ -10,6 +10,7 @@
 #include "calculator/Immagine.h"
 #include "calculator/Mail.h"
 #include "calculator/Servizi.h"
+#include "platform/win/Contrasto.h"
 
 namespace {
 constexpr int LARGHEZZA_EMAIL = 376, ALTEZZA_EMAIL = 161;
@@ -26,7 +27,10 @@ TfrmCalcolatriceEmail::TfrmCalcolatriceEmail(TfrmCalcolatrice* finestra)
     : TDialogo_Calcolatrice(finestra, "frmCalcolatriceEmail") {
     setFixedSize(Px(this, LARGHEZZA_EMAIL), Px(this, ALTEZZA_EMAIL));
     setAutoFillBackground(true);
+    // A white dialog of its own: its texts (the close button's) dark on it.
     Colore_Testo(this, QPalette::Window, Qt::white);
+    for (auto ruolo : {QPalette::WindowText, QPalette::ButtonText})
+        Colore_Testo(this, ruolo, win::TestoSu(palette().color(ruolo), Qt::white));
 
     imgSplash = new QLabel(this);
     imgSplash->setObjectName(QStringLiteral("imgSplash"));

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "platform/win/Contrasto.h"
+
 THighlightLabel::THighlightLabel(QWidget* parent) : QLabel(parent) {}
 
 void THighlightLabel::Colore_Testo(const QColor& colore) {
@@ -32,10 +34,13 @@ THighlightLabel* Nuovo_Collegamento(QWidget* padre, const char* nome, const QFon
     l->setObjectName(QLatin1String(nome));
     l->setFont(carattere);
     l->setAlignment(allineamento);
-    l->HighlightColor = Qt::red;
-    l->setCursor(Qt::PointingHandCursor);
+    // The colours are chosen for a light background: on a dark one, their
+    // shades that read there.
     QPalette colori = l->palette();
-    colori.setColor(QPalette::WindowText, colore);
+    const QColor sfondo = colori.color(QPalette::Window);
+    l->HighlightColor = win::ColoreSuSfondo(Qt::red, sfondo);
+    l->setCursor(Qt::PointingHandCursor);
+    colori.setColor(QPalette::WindowText, win::ColoreSuSfondo(colore, sfondo));
     l->setPalette(colori);
     return l;
 }

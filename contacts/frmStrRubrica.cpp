@@ -18,6 +18,7 @@
 #include "masterdata/CasellaNote.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
+#include "startup/FinestraNelloSchermo.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
@@ -116,6 +117,9 @@ void frmStrRubrica::CreaStriscia() {
         connect(p, &QPushButton::clicked, this, [this, i] { cmdLettera_click(i); });
     }
     l->addStretch();
+    // On a screen too narrow for it the strip scrolls sideways, the edit
+    // buttons under it in view.
+    ParteScorrevole(panFiltro, Qt::Horizontal);
     ImpostaStriscia(panFiltro);
     connect(cboSoggetto, &QComboBox::currentIndexChanged, this, [this] { cboSoggetto_Click(); });
 }

@@ -14,6 +14,7 @@
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/frmMain.h"
+#include "startup/FinestraNelloSchermo.h"
 #include "startup/Guida.h"
 #include "startup/Icone.h"
 #include "startup/Liste.h"
@@ -66,7 +67,16 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     cmdEsci = PulsanteEditor(this, "cmdEsci", QStringLiteral("Esci"), QString());
     cmdEsci->setIcon(IconaStandard(QStyle::SP_DialogCloseButton));
 
-    campi_ = new QGridLayout;
+    // The fields, the part of the window that scrolls on a screen too small
+    // for it: Conferma and Annulla under them stay in view. The holder of
+    // the fields is one of the panel's (its name), left alone by the
+    // browse/edit switch (its tag) so that its controls follow the switch.
+    campiPannello_ = new QWidget(panModifiche);
+    campiPannello_->setObjectName(QStringLiteral("panModificheCampi"));
+    campiPannello_->setProperty("Tag", QStringLiteral("NODISABLE"));
+    ParteScorrevole(campiPannello_);
+    campi_ = new QGridLayout(campiPannello_);
+    campi_->setContentsMargins(0, 0, 0, 0);
     campi_->addWidget(Label8, 0, 0);
     campi_->addWidget(txt_sCod, 0, 1);
     auto* conferma = new QHBoxLayout;
@@ -74,7 +84,7 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
     conferma->addWidget(cmdConferma);
     conferma->addWidget(cmdAnnulla);
     auto* pannello = new QVBoxLayout(panModifiche);
-    pannello->addLayout(campi_);
+    pannello->addWidget(campiPannello_);
     pannello->addStretch();
     pannello->addLayout(conferma);
 
@@ -107,10 +117,10 @@ EditorTabella::EditorTabella(const Descrizione& d, QWidget* parent)
 
 void EditorTabella::AggiungiCampo(QLabel* etichetta, QWidget* campo) {
     if (etichetta) {
-        etichetta->setParent(panModifiche);
+        etichetta->setParent(campiPannello_);
         campi_->addWidget(etichetta, righeCampi_, 0, Qt::AlignTop);
     }
-    campo->setParent(panModifiche);
+    campo->setParent(campiPannello_);
     campi_->addWidget(campo, righeCampi_, 1);
     ++righeCampi_;
     campiInOrdine_ << campo;
@@ -142,7 +152,7 @@ void EditorTabella::CampoEstensibile(QWidget* campo) {
     int riga, colonna, righe, colonne;
     campi_->getItemPosition(campi_->indexOf(campo), &riga, &colonna, &righe, &colonne);
     campi_->setRowStretch(riga, 1);
-    static_cast<QVBoxLayout*>(panModifiche->layout())->setStretchFactor(campi_, 1);
+    static_cast<QVBoxLayout*>(panModifiche->layout())->setStretchFactor(campiPannello_, 1);
     finestra_->setSizeConstraint(QLayout::SetDefaultConstraint);
 }
 

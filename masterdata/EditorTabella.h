@@ -148,7 +148,9 @@ protected:
     EditorTabella(const Descrizione& descrizione, QWidget* parent);
 
     // A field row of the panel under the name: label (may be null) and
-    // control, both made children of panModifiche.
+    // control, both made children of the panel's fields (panModificheCampi,
+    // in panModifiche), which scroll when the window is fitted to a screen
+    // too small for it.
     void AggiungiCampo(QLabel* etichetta, QWidget* campo);
     // Makes a field added with AggiungiCampo take the panel's free height,
     // and the window resizable.
@@ -220,6 +222,7 @@ private:
     void AbilitaComandiVoce();
 
     Descrizione descrizione_;
+    QWidget* campiPannello_;  // holds campi_: the part that scrolls
     QGridLayout* campi_;
     QVBoxLayout* finestra_;     // the strip, then list and panel
     QHBoxLayout* pulsanti_;     // the bottom row

@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "analyses/frmAnaBudgetProspetto.h"
@@ -19,6 +19,7 @@
 #include "platform/win/Numeri.h"
 #include "register/StatoRegistro.h"
 #include "register/frmMain.h"
+#include "startup/FinestraNelloSchermo.h"
 #include "startup/Griglie.h"
 #include "startup/Liste.h"
 #include "startup/modUtil.h"
@@ -75,15 +76,31 @@ frmTabGruppiBudget::frmTabGruppiBudget()
     Label8->hide();
     txt_sCod->hide();
 
+    // The twelve months in two columns, January to June and July to December:
+    // the window fits a small screen whole. On a smaller one only they scroll,
+    // the assisted entry's and every other button in view. The holder is one
+    // of the panel's, so that the boxes follow the browse/edit switch.
+    auto* mesi = new QWidget;
+    mesi->setObjectName(QStringLiteral("panModificheMesi"));
+    mesi->setProperty("Tag", QStringLiteral("NODISABLE"));
+    ParteScorrevole(mesi);
+    auto* griglia = new QGridLayout(mesi);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    constexpr int kMesiPerColonna = 6;
     txtBudget[0] = nullptr;
     Label2[0] = nullptr;
     for (int m = 1; m <= 12; ++m) {
-        Label2[m] = new QLabel(QString::fromLatin1(kMesi[m]), panModifiche);
+        Label2[m] = new QLabel(QString::fromLatin1(kMesi[m]), mesi);
         Label2[m]->setObjectName(QStringLiteral("Label2(%1)").arg(m));
-        txtBudget[m] = Casella(panModifiche, QStringLiteral("txtBudget(%1)").arg(m));
+        txtBudget[m] = Casella(mesi, QStringLiteral("txtBudget(%1)").arg(m));
         txtBudget[m]->installEventFilter(this);
-        AggiungiCampo(Label2[m], txtBudget[m]);
+        const int riga = (m - 1) % kMesiPerColonna, colonna = (m - 1) / kMesiPerColonna * 2;
+        griglia->addWidget(Label2[m], riga, colonna);
+        griglia->addWidget(txtBudget[m], riga, colonna + 1);
     }
+    griglia->setColumnStretch(1, 1);
+    griglia->setColumnStretch(3, 1);
+    AggiungiCampo(nullptr, mesi);
     Label1 = new QLabel(QStringLiteral("Anno"));
     Label1->setObjectName(QStringLiteral("Label1"));
     panAnno = new QLabel;
@@ -96,7 +113,10 @@ frmTabGruppiBudget::frmTabGruppiBudget()
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setProperty("Tag", QStringLiteral("NODISABLE"));
     panInfo->setFrameShape(QFrame::StyledPanel);
-    panInfo->setMinimumHeight(40);
+    // Its two lines whole, in a large font too, when the window is short.
+    constexpr int kRigheInfo = 2;
+    panInfo->setMinimumHeight(std::max(
+        40, kRigheInfo * panInfo->fontMetrics().lineSpacing() + 2 * panInfo->frameWidth()));
     AggiungiCampo(nullptr, panInfo);
 
     panModifiche2 = new QGroupBox(QStringLiteral(" Inserimento assistito "));
@@ -123,11 +143,9 @@ frmTabGruppiBudget::frmTabGruppiBudget()
     cmdAnaScostamenti->setObjectName(QStringLiteral("cmdAnaScostamenti"));
     cmdProspetto = new QPushButton(QStringLiteral("&Prospetto budget annuale ..."), this);
     cmdProspetto->setObjectName(QStringLiteral("cmdProspetto"));
-    auto* analisi = new QVBoxLayout;
-    analisi->addWidget(cmdAnaScostamenti);
-    analisi->addWidget(cmdProspetto);
-    analisi->addStretch();
-    static_cast<QBoxLayout*>(layout())->addLayout(analisi);
+    // In the bottom row, usable while browsing as the row's other buttons.
+    AggiungiPulsante(cmdAnaScostamenti);
+    AggiungiPulsante(cmdProspetto);
 
     AttivaRicercaGruppi(lstLst);
     connect(optAssistAnno, &QRadioButton::clicked, this, [this] { optAssistAnno_Click(); });

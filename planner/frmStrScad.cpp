@@ -182,8 +182,10 @@ void frmStrScad::PannelloMovimento() {
         g->addWidget(lblValutaImporto, 3, 0);
         g->addWidget(Riga("panModificheImporto", {txtImporto, cmdImporto}), 3, 1);
         g->addWidget(new QLabel(QStringLiteral("Rif.")), 3, 2);
-        g->addWidget(Riga("panModificheRif", {txtRif, new QLabel(QStringLiteral("C.")), txtCheck}),
-                     3, 3);
+        g->addWidget(
+            Riga("panModificheRif",
+                 {txtRif, Nominato(new QLabel(QStringLiteral("C.")), "lblCheck"), txtCheck}),
+            3, 3);
         g->setRowStretch(4, 1);
     }
 }

@@ -358,9 +358,7 @@ void frmStrSchedeLibere::cboDec_Click() {
 void frmStrSchedeLibere::MostraTotali() {
     const double t = grd->NumeroCella(RigaTotale, 3);
     panTot->setText(grd->TestoCella(RigaTotale, 3) + QStringLiteral("  "));
-    QPalette p = panTot->palette();
-    p.setColor(QPalette::WindowText, t < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    panTot->setPalette(p);
+    ColoraImporto(panTot, t < 0);
     double m = 0;
     if (chkMol->isChecked() && win::TestoNumerico(txtMol->text(), &m)) {
         MostraImportoCtl(panImp, m * t);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -31,7 +32,33 @@ struct PulsanteBarra {
     const char* suggerimento;
     bool nonDisabilitare;  // stays usable on the home page
     QStyle::StandardPixmap icona;
+    QIcon (*disegno)() = nullptr;  // a picture drawn here in place of the style's
 };
+
+// A spreadsheet: a white sheet ruled in cells, its column and row heads
+// green. Drawn for the toolbar's small size and for twice it.
+QIcon IconaFoglio() {
+    QIcon icona;
+    for (const int lato : {16, 32}) {
+        QPixmap p(lato, lato);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.scale(lato / 16.0, lato / 16.0);
+        const QColor bordo(90, 90, 90), righe(160, 160, 160), testate(48, 150, 80);
+        g.fillRect(QRectF(1, 1, 14, 14), bordo);
+        g.fillRect(QRectF(2, 2, 12, 12), Qt::white);
+        g.fillRect(QRectF(2, 2, 12, 3), testate);
+        g.fillRect(QRectF(2, 2, 3, 12), testate);
+        g.setPen(QPen(righe, 1));
+        for (const double riga : {8.5, 11.5}) {
+            g.drawLine(QPointF(2, riga), QPointF(14, riga));
+            g.drawLine(QPointF(riga, 2), QPointF(riga, 14));
+        }
+        g.end();
+        icona.addPixmap(p);
+    }
+    return icona;
+}
 
 // Left to right.
 constexpr PulsanteBarra kBarra[] = {
@@ -45,7 +72,7 @@ constexpr PulsanteBarra kBarra[] = {
     {9, "Visualizzazione totali del mese", true, QStyle::SP_FileDialogInfoView},
     {13, "Riepiloghi", true, QStyle::SP_FileDialogToParent},
     {18, "Grafici", true, QStyle::SP_ComputerIcon},
-    {20, "Analizza su Microsoft Excel", false, QStyle::SP_DialogSaveButton},
+    {20, "Analizza su Microsoft Excel", false, QStyle::SP_CustomBase, IconaFoglio},
     {14, "Conversioni valute", true, QStyle::SP_BrowserStop},
     {1, "Agenda", true, QStyle::SP_FileDialogNewFolder},
     {17, "Schede libere", true, QStyle::SP_DirIcon},
@@ -93,7 +120,9 @@ void frmMain::CreaBarra(QWidget* contenitore) {
         auto* b = new QToolButton(barra);
         b->setObjectName(QStringLiteral("cmdTB_") + QString::number(p.indice));
         b->setToolTip(QString::fromUtf8(p.suggerimento));
-        b->setIcon(IconaStandard(p.icona));
+        b->setIcon(p.disegno ? IconaCondivisa(QStringLiteral("barra:") + QString::number(p.indice),
+                                              p.disegno)
+                             : IconaStandard(p.icona));
         b->setAutoRaise(true);
         if (p.nonDisabilitare) b->setProperty("Tag", QStringLiteral("NODISABLE"));
         // A button is usable once its command exists.

@@ -4,17 +4,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/grid/F1Book.h"
 #include "platform/win/Clessidra.h"
+#include "platform/win/Contrasto.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Comandi.h"
 #include "register/LettoriSaldi.h"
@@ -23,6 +27,7 @@
 #include "register/frmMain.h"
 #include "startup/CaricaImmagine.h"
 #include "startup/CartellaKTV.h"
+#include "startup/ColoreTesto.h"
 #include "startup/DatiArchivio.h"
 #include "startup/FileCartelle.h"
 #include "startup/FrecceSuGiu.h"
@@ -48,9 +53,18 @@ const QString kVersione = QStringLiteral("5.0");
 const QString kRevisione = QStringLiteral("18");
 const QString kDataRilascio = QStringLiteral("30 Mar 2011");
 
+// The links' colours, chosen for a light page (startup/ColoreTesto.h).
 const QColor kColoreLink(48, 176, 96);
 const QColor kColoreEvidenziato(255, 0, 0);
 const QColor kColoreNonDisponibile(150, 150, 150);
+
+// The page's picture as loaded, and the lightest colour the page's texts
+// stand on (the page's own, or the picture's lightest where it is lighter).
+const char* const kImmagineOriginale = "zoq_ImmagineOriginale";
+const char* const kSfondoTesti = "zoq_SfondoTesti";
+const char* const kColoriAdattati = "zoq_ColoriAdattati";
+// On a dark page the picture is a tint of the page: this much of it at most.
+constexpr double kPesoImmagineScura = 0.25;
 
 // The control arrays, by kind.
 enum Famiglia { kTesto, kSezione, kSezione2, kSezione3, kLink };
@@ -72,12 +86,60 @@ void ColoreTesto(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
+// A background of the control's own, with its texts readable on it: the
+// palette's where they read there, else black or white.
 void Sfondo(QWidget* w, const QColor& c) {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
+    for (auto gruppo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (auto ruolo : {QPalette::Window, QPalette::Base, QPalette::Button})
+            p.setColor(gruppo, ruolo, c);
+        for (auto ruolo : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(gruppo, ruolo, win::TestoSu(p.color(gruppo, ruolo), c));
+    }
     w->setPalette(p);
+}
+
+// The page's picture on the page's background: as it is on a light page; on a
+// dark page a tint of it over the page's colour, light enough to be seen and
+// dark enough for the page's text. The result is the lightest colour the
+// page's texts stand on.
+QColor AdattaImmagine(QLabel* immagine, const QColor& pagina, const QColor& testo) {
+    // Once for the colours of a palette.
+    const QString colori = pagina.name() + testo.name();
+    if (immagine->property(kColoriAdattati).toString() == colori &&
+        immagine->parentWidget()->property(kSfondoTesti).isValid())
+        return immagine->parentWidget()->property(kSfondoTesti).value<QColor>();
+    immagine->setProperty(kColoriAdattati, colori);
+    QPixmap originale = immagine->property(kImmagineOriginale).value<QPixmap>();
+    if (originale.isNull()) {
+        originale = immagine->pixmap();
+        if (originale.isNull()) return pagina;
+        immagine->setProperty(kImmagineOriginale, originale);
+    }
+    if (!win::SfondoScuro(pagina)) {
+        immagine->setPixmap(originale);
+        return pagina;
+    }
+    QImage img = originale.toImage().convertToFormat(QImage::Format_RGB32);
+    QColor chiaro = pagina;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (win::Luminanza(c) > win::Luminanza(chiaro)) chiaro = c;
+        }
+    double peso = kPesoImmagineScura;
+    while (peso > 0 &&
+           win::Contrasto(testo, win::Misto(pagina, chiaro, peso)) < win::kContrastoTesto)
+        peso -= 0.05;
+    peso = std::max(peso, 0.0);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            riga[x] = win::Misto(pagina, QColor::fromRgb(riga[x]), peso).rgb();
+    }
+    immagine->setPixmap(QPixmap::fromImage(img));
+    return win::Misto(pagina, chiaro, peso);
 }
 
 QLabel* Etichetta(QWidget* genitore, const QString& nome, const QFont& f) {
@@ -85,7 +147,6 @@ QLabel* Etichetta(QWidget* genitore, const QString& nome, const QFont& f) {
     l->setObjectName(nome);
     l->setTextFormat(Qt::PlainText);
     l->setFont(f);
-    ColoreTesto(l, Qt::black);
     l->hide();
     return l;
 }
@@ -180,11 +241,14 @@ bool LinkDisponibile(const QString& chiave) {
     return comando.isEmpty() || comandi::Disponibile(comando);
 }
 
+// A link's colour, readable on the lightest of what the page's texts stand on.
 void ColoreLink(QLabel* l, bool evidenziato) {
-    if (!l->isEnabled())
-        ColoreTesto(l, kColoreNonDisponibile);
-    else
-        ColoreTesto(l, evidenziato ? kColoreEvidenziato : kColoreLink);
+    const QVariant sfondo = l->parentWidget()->property(kSfondoTesti);
+    const QColor c = !l->isEnabled() ? kColoreNonDisponibile
+                     : evidenziato   ? kColoreEvidenziato
+                                     : kColoreLink;
+    ColoraTesto(l, c,
+                sfondo.isValid() ? std::optional<QColor>(sfondo.value<QColor>()) : std::nullopt);
 }
 
 // The side panel's buttons that run a command: usable when it is there.
@@ -303,7 +367,8 @@ void frmMain::CreaModelliHP(QWidget* pagina, QObject* filtro) {
     testo->installEventFilter(filtro);
     QLabel* sezione = modello(kSezione, Carattere(true), "sezione");
     Sfondo(sezione, QColor(235, 154, 106));
-    ColoreTesto(sezione, Qt::white);
+    // White where it reads on the band.
+    ColoreTesto(sezione, win::TestoSu(Qt::white, QColor(235, 154, 106)));
     sezione->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sezione->setFixedSize(PixelPaginaX(3120), PixelPaginaY(240));
     QLabel* banda = modello(kSezione2, Carattere(false), "sezione");
@@ -313,7 +378,7 @@ void frmMain::CreaModelliHP(QWidget* pagina, QObject* filtro) {
     Sfondo(banda, QColor(255, 240, 208));
     banda->setFixedSize(PixelPaginaX(195), PixelPaginaY(240));
     QLabel* link = modello(kLink, Carattere(true), "link");
-    ColoreTesto(link, kColoreLink);
+    ColoreLink(link, false);
     link->setCursor(Qt::PointingHandCursor);
     link->setMouseTracking(true);
     link->installEventFilter(filtro);
@@ -508,6 +573,12 @@ void frmMain::HPRefresh() {
                                       QStringLiteral(" - revisione ") + kRevisione);
         lblHPArchivio->setText(DividiPercorso(DatiArchivio().NomeArchivio, 1));
         for (QLabel* l : {lblHPRiga1, lblHPRiga2, lblHPArchivio}) l->adjustSize();
+        // The picture to the page's colours, which the links read on.
+        QWidget* pagina = scrStart->Pagina();
+        pagina->setProperty(
+            kSfondoTesti,
+            AdattaImmagine(imgHPSfondo, pagina->palette().color(pagina->backgroundRole()),
+                           pagina->palette().color(QPalette::WindowText)));
         txtHPSugg->setPlainText(LeggiSuggerimento(PercorsoCompleto(QStringLiteral("SIN.SIN")),
                                                   QStringLiteral("MAIN"), passoSuggerimento));
         setProperty(kPaginaCostruita, true);

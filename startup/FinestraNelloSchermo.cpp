@@ -1,11 +1,13 @@
 #include "startup/FinestraNelloSchermo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +22,7 @@
 namespace {
 
 const char* const kAdattata = "zoq_AdattataAlloSchermo";
+const char* const kParte = "zoq_ParteScorrevole";
 
 // Qt's own dialogs lay themselves out; the program's windows are fitted.
 bool DialogoDiQt(const QWidget* w) {
@@ -41,13 +44,15 @@ bool Pannello(const QWidget* w) {
                            w->metaObject() == &QFrame::staticMetaObject);
 }
 
-// Command buttons and room between them, at least one button: a button, a
-// layout or a panel of them.
+// Command buttons, room and labels between them (what the buttons do, a
+// total beside them), at least one button: a button, a layout or a panel of
+// them.
 int Pulsanti(QLayoutItem* voce) {
     if (voce->spacerItem()) return 0;
     QLayout* l = voce->layout();
     if (QWidget* w = voce->widget()) {
         if (Pulsante(w)) return 1;
+        if (qobject_cast<const QLabel*>(w)) return 0;
         if (!Pannello(w)) return -1;
         l = w->layout();
     }
@@ -198,9 +203,167 @@ QScrollArea* AreaScorrevole(QWidget* finestra, QWidget* contenuto) {
     return area;
 }
 
-// The window's layout rebuilt: its content in a scrolled area, its command
-// buttons after it.
-void Ristruttura(QWidget* finestra) {
+// The size the window's layout needs at least.
+QSize Necessaria(const QWidget* w) {
+    QSize s = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSizeHint();
+    return s.expandedTo(w->minimumSize());
+}
+
+// The scrolled area of a window's named part, scrolling the part's way: as
+// large as the part wants, with room for the bar across it; a few lines long
+// the part's way, and across it as the part needs, less what the window
+// cannot give (then it scrolls that way too).
+class AreaParte : public QScrollArea {
+public:
+    AreaParte(Qt::Orientation verso, QWidget* sopra) : QScrollArea(sopra), verso_(verso) {
+        if (verso == Qt::Horizontal) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    int Rinuncia = 0;  // room across the part below its least that it scrolls for
+
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint() + Barra() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        constexpr int kRighe = 3;
+        const int lungo = kRighe * fontMetrics().height();
+        const QSize minima =
+            widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + Barra();
+        return verso_ == Qt::Vertical
+                   ? QSize(std::max(Barra().width(), minima.width() - Rinuncia), lungo)
+                   : QSize(lungo, minima.height());
+    }
+
+private:
+    QSize Barra() const {
+        const int b = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return verso_ == Qt::Vertical ? QSize(b, 0) : QSize(0, b);
+    }
+    Qt::Orientation verso_;
+};
+
+// The parts the window names: of a part within another of its way, the
+// inner one.
+QList<QWidget*> PartiNominate(QWidget* finestra) {
+    QList<QWidget*> nominate;
+    for (QWidget* w : finestra->findChildren<QWidget*>())
+        if (w->window() == finestra && w->property(kParte).isValid()) nominate << w;
+    QList<QWidget*> parti;
+    for (QWidget* p : nominate)
+        if (std::none_of(nominate.begin(), nominate.end(), [p](const QWidget* q) {
+                return q != p && p->isAncestorOf(q) &&
+                       q->property(kParte).toInt() == p->property(kParte).toInt();
+            }))
+            parti << p;
+    return parti;
+}
+
+// The row of command buttons taken from within the window's layout to its
+// foot, across the window's whole width.
+void ComandiAlPiede(QWidget* finestra) {
+    auto* radice = qobject_cast<QBoxLayout*>(finestra->layout());
+    if (!radice || radice->direction() != QBoxLayout::TopToBottom) return;
+    for (QLayoutItem* voce : TogliPulsantiera(radice).voci) Aggiungi(radice, voce, 0);
+}
+
+// The window's layouts reckoned again, each of its panels asked anew what it
+// needs.
+void Attiva(QWidget* finestra) {
+    for (QWidget* w : finestra->findChildren<QWidget*>())
+        if (w->window() == finestra) {
+            if (QLayout* l = w->layout()) l->invalidate();
+            w->updateGeometry();
+        }
+    if (QLayout* l = finestra->layout()) {
+        l->invalidate();
+        l->activate();
+    }
+}
+
+// The part in a scrolled area, in the part's place in its layout.
+AreaParte* Scorrevole(QWidget* parte) {
+    QWidget* sopra = parte->parentWidget();
+    if (!sopra || !sopra->layout()) return nullptr;
+    auto* area = new AreaParte(Qt::Orientation(parte->property(kParte).toInt()), sopra);
+    area->setObjectName(QStringLiteral("zoq_AreaParte"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setProperty("Tag", QStringLiteral("NODISABLE"));
+    // Moved, the part is hidden: shown again at once, it counts in the room
+    // the window needs.
+    const bool mostrata = !parte->isHidden();
+    delete sopra->layout()->replaceWidget(parte, area);
+    area->setWidget(parte);
+    if (mostrata) {
+        parte->show();
+        area->show();
+    }
+    return area;
+}
+
+int Troppo(const QWidget* finestra, const QSize& spazio) {
+    return Necessaria(finestra).width() - spazio.width();
+}
+
+// The lists of the window, which scroll themselves, as short as a few of
+// their lines.
+void ListeCorte(QWidget* finestra) {
+    constexpr int kRighe = 4;
+    for (QAbstractItemView* v : finestra->findChildren<QAbstractItemView*>())
+        if (v->window() == finestra) {
+            const int corta = kRighe * v->fontMetrics().height() + 2 * v->frameWidth();
+            if (v->minimumHeight() > corta) v->setMinimumHeight(corta);
+        }
+}
+
+// The named parts that scroll up and down in scrolled areas; if the window
+// is still too tall, its lists shorter; if it is too wide, the command
+// buttons at its foot, then the parts that scroll sideways in theirs, then
+// the first of the others scrolling sideways too. The window, of one size
+// before, keeps that size now bounded by the screen. Whether the window so
+// rebuilt fits the room.
+bool RistrutturaParti(QWidget* finestra, const QSize& spazio) {
+    const QList<QWidget*> parti = PartiNominate(finestra);
+    if (parti.isEmpty()) return false;
+    QList<AreaParte*> aree;
+    for (QWidget* parte : parti)
+        if (parte->property(kParte).toInt() == Qt::Vertical)
+            if (AreaParte* area = Scorrevole(parte)) aree << area;
+    QLayout* radice = finestra->layout();
+    const bool fissa = radice && radice->sizeConstraint() == QLayout::SetFixedSize;
+    if (fissa) {
+        radice->setSizeConstraint(QLayout::SetDefaultConstraint);
+        finestra->setMinimumSize(0, 0);
+        finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    finestra->setProperty(kAdattata, fissa ? 2 : 1);
+    Attiva(finestra);
+    if (Necessaria(finestra).height() > spazio.height()) {
+        ListeCorte(finestra);
+        Attiva(finestra);
+    }
+    if (Troppo(finestra, spazio) > 0) {
+        ComandiAlPiede(finestra);
+        Attiva(finestra);
+    }
+    if (Troppo(finestra, spazio) > 0) {
+        for (QWidget* parte : parti)
+            if (parte->property(kParte).toInt() == Qt::Horizontal) Scorrevole(parte);
+        Attiva(finestra);
+    }
+    if (Troppo(finestra, spazio) > 0 && !aree.isEmpty()) {
+        aree.first()->Rinuncia = Troppo(finestra, spazio);
+        Attiva(finestra);
+    }
+    const QSize serve = Necessaria(finestra);
+    return serve.width() <= spazio.width() && serve.height() <= spazio.height();
+}
+
+// The window's layout rebuilt: the parts it names scrolled, or if that is not
+// enough its content in a scrolled area, its command buttons after it.
+void Ristruttura(QWidget* finestra, const QSize& spazio) {
+    if (RistrutturaParti(finestra, spazio)) return;
     if (auto* m = qobject_cast<QMainWindow*>(finestra)) {
         if (QWidget* centro = m->takeCentralWidget())
             m->setCentralWidget(AreaScorrevole(m, centro));
@@ -260,12 +423,6 @@ void Ristruttura(QWidget* finestra) {
     finestra->setProperty(kAdattata, fissa ? 2 : 1);
 }
 
-// The size the window's layout needs at least.
-QSize Necessaria(const QWidget* w) {
-    QSize s = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSizeHint();
-    return s.expandedTo(w->minimumSize());
-}
-
 // The window made as large as the room, or as its layout needs, whichever
 // is smaller; one whose content now scrolls keeps room for the bar that
 // comes in one way when the other way is cut.
@@ -284,6 +441,10 @@ void Dimensiona(QWidget* w, const QSize& spazio, bool appenaAdattata) {
 }
 
 }  // namespace
+
+void ParteScorrevole(QWidget* parte, Qt::Orientation verso) {
+    parte->setProperty(kParte, int(verso));
+}
 
 QRect AreaSchermo() {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -341,11 +502,14 @@ void AdattaAlloSchermo(QWidget* finestra) {
             QList<QWidget*> visibili;
             for (QWidget* w : finestra->findChildren<QWidget*>())
                 if (!w->isWindow() && !w->isHidden()) visibili << w;
-            Ristruttura(finestra);
-            visibili << finestra->findChild<QScrollArea*>(QStringLiteral("zoq_AreaAdattata"));
+            Ristruttura(finestra, spazio);
+            for (QScrollArea* a : finestra->findChildren<QScrollArea*>())
+                if (a->window() == finestra &&
+                    a->objectName().startsWith(QLatin1String("zoq_Area")))
+                    visibili << a;
             for (QWidget* w : visibili)
-                if (w && w->isHidden()) w->show();
-            if (QLayout* l = finestra->layout()) l->activate();
+                if (w->isHidden()) w->show();
+            Attiva(finestra);
         }
     }
     if (finestra->windowState() &

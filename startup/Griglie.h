@@ -25,6 +25,11 @@ void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, sho
 // riga on, a line at each line break and lines of at most 200 characters,
 // broken at a blank where there is one; the result is the last row written.
 int ScriviTestoLungo(F1Book* grd, const QString& testo, int riga, int colonna);
+// The colour of an amount shown (startup/ColoreTesto.h): red where rosso,
+// RGB 255, 0, 0 on a light background and its lighter shade on a dark one;
+// else the palette's colour for text on the control's background.
+void ColoraImporto(QWidget* ctl, bool rosso);
+// The caption, in red when 0 or less.
 void MostraImportoLabel(QLabel* lbl, double importo);
 // In place of an amount that cannot be given, the reason, in red.
 void MostraMotivoLabel(QLabel* lbl, const QString& motivo);

@@ -6,6 +6,7 @@
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Numeri.h"
+#include "startup/ColoreTesto.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Griglie.h"
 
@@ -38,16 +39,14 @@ std::optional<double> comeNumero(const QVariant& v) {
     }
 }
 
-void coloreTesto(QWidget* w, bool rosso) {
-    QPalette p = w->palette();
-    const QColor c = rosso ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
+// The red of negative amounts, as chosen for light backgrounds.
+const QColor kRossoImporto(255, 0, 0);
 
 }  // namespace
+
+void ColoraImporto(QWidget* ctl, bool rosso) {
+    ColoraTesto(ctl, rosso ? std::optional<QColor>(kRossoImporto) : std::nullopt);
+}
 
 QString FormattaNumero(const QVariant& valore) {
     const double v = comeNumero(valore).value_or(0);
@@ -76,12 +75,12 @@ void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, sho
 
 void MostraImportoLabel(QLabel* lbl, double importo) {
     lbl->setText(FormattaNumero(importo));
-    coloreTesto(lbl, importo <= 0);
+    ColoraImporto(lbl, importo <= 0);
 }
 
 void MostraMotivoLabel(QLabel* lbl, const QString& motivo) {
     lbl->setText(motivo);
-    coloreTesto(lbl, true);
+    ColoraImporto(lbl, true);
 }
 
 void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimali) {
@@ -97,7 +96,7 @@ void MostraImportoCtl(QWidget* ctl, double importo, std::optional<short> decimal
         e->setText(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(ctl))
         b->setText(t);
-    coloreTesto(ctl, importo <= 0);
+    ColoraImporto(ctl, importo <= 0);
 }
 
 bool ImportoDigitato(const QString& testo, double* valore, std::optional<int> decimali) {

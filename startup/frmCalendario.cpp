@@ -16,6 +16,7 @@
 
 #include "platform/win/Interfaccia.h"
 #include "startup/CaricaMesi.h"
+#include "startup/ColoreTesto.h"
 #include "startup/GiorniMese.h"
 #include "startup/Liste.h"
 #include "startup/PosizioneForm.h"
@@ -32,9 +33,8 @@ void Stile(QLabel* l, bool evidenziato) {
     f.setBold(evidenziato);
     f.setUnderline(evidenziato);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, evidenziato ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    l->setPalette(p);
+    // The highlight's pure blue; the other days in the palette's text colour.
+    ColoraTesto(l, evidenziato ? std::optional<QColor>(QColor(0, 0, 255)) : std::nullopt);
 }
 
 }  // namespace

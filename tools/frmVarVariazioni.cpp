@@ -12,6 +12,7 @@
 
 #include "masterdata/ListaGruppi.h"
 #include "register/frmMain.h"
+#include "startup/ColoreTesto.h"
 #include "startup/Controlli.h"
 #include "startup/Guida.h"
 #include "startup/Liste.h"
@@ -113,9 +114,7 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     QFont grassetto = lblAttenzione->font();
     grassetto.setBold(true);
     lblAttenzione->setFont(grassetto);
-    QPalette rosso = lblAttenzione->palette();
-    rosso.setColor(QPalette::WindowText, Qt::red);
-    lblAttenzione->setPalette(rosso);
+    ColoraTesto(lblAttenzione, QColor(Qt::red));
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(f.txt_sCod->maxLength(), e->lunghezza);
         QCOMPARE(f.cmdConferma->text(), QString("Con&ferma"));
         QCOMPARE(f.cmdCrea->toolTip(), QString("Aggiungere una nuova voce"));
-        QCOMPARE(f.txt_sCod->parentWidget(), f.panModifiche);
+        QVERIFY(f.panModifiche->isAncestorOf(f.txt_sCod));
         QCOMPARE(bool(f.findChild<QPlainTextEdit*>("txtNote")), e->conNote);
         QCOMPARE(bool(f.findChild<QCheckBox*>("chkInUso")), e->conNote);
     }

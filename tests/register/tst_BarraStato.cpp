@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,11 @@ private slots:
         QCOMPARE(b->objectName(), QString("cmdTB_%1").arg(indice));
         QCOMPARE(b->toolTip(), suggerimento);
         QCOMPARE(b->property("Tag").toString() == "NODISABLE", nodisable);
+        // A picture of what it does: none saves, none shows the diskette.
+        const auto immagine = [](const QIcon& i) { return i.pixmap(16).toImage(); };
+        QVERIFY(!b->icon().isNull());
+        for (auto disco : {QStyle::SP_DialogSaveButton, QStyle::SP_DriveFDIcon})
+            QVERIFY(immagine(b->icon()) != immagine(b->style()->standardIcon(disco)));
         // The buttons whose commands need no window of a later subsystem.
         QCOMPARE(b->isEnabled(), indice == 0 || indice == 9 || indice == 15 || indice == 19);
         for (short assente : {4, 5, 11, 12, 16, 21}) QVERIFY(!f.cmdTB(assente));

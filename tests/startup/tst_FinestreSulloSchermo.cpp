@@ -21,17 +21,12 @@
 #include <QToolBar>
 #include <functional>
 
-#include "archives/ManArcConfig.h"
-#include "archives/frmManArcCfg.h"
-#include "archives/frmManArcSceltaDir.h"
-#include "archives/frmManarc.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/InterfacciaQt.h"
 #include "register/Aperture.h"
 #include "register/RiempiAperture.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
-#include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/aperture.h"
 #include "tests/support/copione.h"
@@ -63,13 +58,8 @@ private slots:
                                         .arg(QApplication::font().pointSize());
         Mese m;
         Copione c;
-        c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
         QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        c.Stampante = &pdf;
-        // The budget windows say there is nothing to show.
-        c.Rispondi("MsgBox", win::Pulsante::OK);
-        c.Rispondi("MsgBox", win::Pulsante::OK);
+        CopionePerOgniFinestra(c, pdf);
         const int banca = m.Risorsa("Banca Intesa conto corrente", 1, 1000);
         m.Risorsa("Cassa", 1, 50);
         m.Mov(banca, QDate(2005, 3, 2), 0, 12.5, true, 0, "Caffè e cornetto all'angolo");
@@ -90,30 +80,8 @@ private slots:
         for (const char* nome : {"Casa Bianchi.zoq", "Casa Rossi e figli.zoq"})
             QVERIFY(QFile::copy(CartellaProgramma() + "master.db", archivi + nome));
 
-        // Besides the windows of the program, the chart window, the print
-        // window, the archive manager with its settings and folder picker,
-        // and the main window on its home page.
-        QList<DaAprire> finestre = OgniFinestra();
-        finestre << DaAprire{"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }}
-                 << DaAprire{"frmManarc",
-                             [&] {
-                                 ManArcConfig().DirCorrente = archivi;
-                                 ManArcConfig().db_Ext = ".zoq";
-                                 frmManarc::Istanza().show();
-                             }}
-                 << DaAprire{"frmManArcCfg", [] { frmManArcCfg::Istanza().show(); }}
-                 << DaAprire{"frmManArcSceltaDir",
-                             [&] {
-                                 frmManArcSceltaDir::Istanza().setPath(archivi);
-                                 frmManArcSceltaDir::Istanza().show();
-                             }}
-                 << DaAprire{"frmStampaGrid",
-                             [&] { frmStampaGrid::Istanza().Mostra(f.grd, "Mese", true); }}
-                 << DaAprire{"frmMain", [&] {
-                                 f.hide();
-                                 f.ModalitaMain(ModoPrincipale::PaginaIniziale);
-                                 f.show();
-                             }};
+        // Besides the windows of the program, those opened from them.
+        const QList<DaAprire> finestre = OgniFinestra() + AltreFinestre(archivi);
         QStringList fuori;
         int numero = 0;
         for (const DaAprire& a : finestre) {
@@ -142,9 +110,7 @@ private slots:
                              .arg(w.Cornice.width())
                              .arg(w.Cornice.height());
         }
-        frmManarc::Scarica();
-        frmManArcCfg::Scarica();
-        frmManArcSceltaDir::Scarica();
+        ScaricaAltreFinestre();
         // One line each: the test's own message is cut short.
         for (const QString& d : fuori) qInfo().noquote() << d;
         QVERIFY2(fuori.isEmpty(),

@@ -5,6 +5,7 @@
 #include "platform/grid/F1Book.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/Contrasto.h"
 #include "startup/EsportaGriglia.h"
 #include "startup/Griglie.h"
 #include "startup/Importi.h"
@@ -65,6 +66,26 @@ private slots:
         MostraImportoLabel(&l, -1234.5);
         QCOMPARE(l.text(), "-1.234,50");
         QVERIFY(Rosso(l));
+    }
+
+    // On a dark panel the red is its lighter shade that reads there; an
+    // amount not red takes the panel's text colour and follows it after.
+    void importoSuSfondoScuro() {
+        QWidget pannello;
+        QPalette scura = pannello.palette();
+        scura.setColor(QPalette::Window, QColor("#353535"));
+        scura.setColor(QPalette::WindowText, QColor("#eeeeec"));
+        pannello.setPalette(scura);
+        auto* l = new QLabel(&pannello);
+        MostraImportoLabel(l, -5);
+        const QColor rosso = l->palette().color(QPalette::WindowText);
+        QVERIFY(win::Contrasto(rosso, scura.color(QPalette::Window)) >= win::kContrastoTesto);
+        QVERIFY(rosso.red() == 255 && rosso.green() < 255 && rosso.green() == rosso.blue());
+        MostraImportoLabel(l, 5);
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor("#eeeeec"));
+        scura.setColor(QPalette::WindowText, QColor("#ffffff"));
+        pannello.setPalette(scura);
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor("#ffffff"));
     }
 
     // Amounts as the boxes and cells hold them once the key filter turned "."

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,13 +21,18 @@
 
 #include "analyses/frmAnaTotali.h"
 #include "archives/ManArcConfig.h"
+#include "archives/frmManArcCfg.h"
 #include "archives/frmManArcCopieSic.h"
+#include "archives/frmManArcSceltaDir.h"
+#include "archives/frmManarc.h"
 #include "guide/frmZumboInsMov.h"
 #include "register/Aperture.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/frmCalendario.h"
+#include "startup/frmStampaGrid.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/copione.h"
 
 namespace zoqtest {
 
@@ -92,6 +98,47 @@ QList<DaAprire> OgniFinestra() {
     };
 }
 
+void CopionePerOgniFinestra(Copione& c, QPrinter& pdf) {
+    c.Ora = QDateTime(QDate(2005, 3, 15), QTime(9, 0));
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    c.Stampante = &pdf;
+    c.Rispondi("MsgBox", win::Pulsante::OK);
+    c.Rispondi("MsgBox", win::Pulsante::OK);
+}
+
+QList<DaAprire> AltreFinestre(const QString& cartellaArchivi) {
+    return {
+        {"frmAnaGrafici", [] { aperture::frmAnaGrafici(); }},
+        {"frmManarc",
+         [cartellaArchivi] {
+             ManArcConfig().DirCorrente = cartellaArchivi;
+             ManArcConfig().db_Ext = ".zoq";
+             frmManarc::Istanza().show();
+         }},
+        {"frmManArcCfg", [] { frmManArcCfg::Istanza().show(); }},
+        {"frmManArcSceltaDir",
+         [cartellaArchivi] {
+             frmManArcSceltaDir::Istanza().setPath(cartellaArchivi);
+             frmManArcSceltaDir::Istanza().show();
+         }},
+        {"frmStampaGrid",
+         [] { frmStampaGrid::Istanza().Mostra(frmMain::Istanza().grd, "Mese", true); }},
+        {"frmMain",
+         [] {
+             frmMain& f = frmMain::Istanza();
+             f.hide();
+             f.ModalitaMain(ModoPrincipale::PaginaIniziale);
+             f.show();
+         }},
+    };
+}
+
+void ScaricaAltreFinestre() {
+    frmManarc::Scarica();
+    frmManArcCfg::Scarica();
+    frmManArcSceltaDir::Scarica();
+}
+
 namespace {
 
 QString Misura(const QRect& r) {
@@ -114,6 +161,36 @@ bool InAreaScorrevole(const QWidget* w, const QWidget* finestra) {
     for (const QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
         if (auto* a = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
             a && a->viewport() == p)
+            return true;
+    return false;
+}
+
+// The controls that must be in view as a window opens: in every window the
+// editors' command buttons; in some windows more ("*": every button), some
+// only on a screen at least so wide (on a narrower one they scroll sideways
+// with the fields they are among). Buttons stay outside the scrolled part of
+// a window fitted to the screen; other controls need only be in view there.
+const QStringList kComandiInVista = {"cmdConferma", "cmdAnnulla", "cmdEsci"};
+struct InVista {
+    QString finestra;
+    QStringList controlli;
+    int schermoMinimo = 0;
+};
+const InVista kInVista[] = {
+    {"frmTabGruppiBudget", {"*"}},
+    {"frmStrRubrica",
+     {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampe", "cmdEsporta", "cmdCerca"}},
+    {"frmStrScad", {"cmdCrea", "cmdVaria", "cmdCancella", "cmdStampa"}},
+    {"frmStrScad", {"lblCheck", "txtCheck"}, 1024},
+};
+
+bool DaVedere(const QWidget* w, const QWidget* finestra) {
+    if (kComandiInVista.contains(w->objectName())) return true;
+    const int schermo = QGuiApplication::primaryScreen()->geometry().width();
+    for (const InVista& v : kInVista)
+        if (v.finestra == finestra->objectName() && schermo >= v.schermoMinimo &&
+            (v.controlli.contains(w->objectName()) ||
+             (v.controlli.contains("*") && qobject_cast<const QAbstractButton*>(w))))
             return true;
     return false;
 }
@@ -165,6 +242,17 @@ QStringList Difetti(QWidget* finestra) {
     if (!schermo.contains(finestra->frameGeometry()))
         d << "cornice " + Misura(finestra->frameGeometry()) + " fuori dallo schermo " +
                  Misura(schermo);
+    for (QWidget* w : Controlli<QWidget>(finestra)) {
+        if (!DaVedere(w, finestra) || w->isWindow()) continue;
+        const QRect intero(w->mapTo(finestra, QPoint()), w->size());
+        // Parked above or left of the window, for its keys only.
+        if (intero.isEmpty() || intero.right() < 0 || intero.bottom() < 0) continue;
+        if (qobject_cast<QAbstractButton*>(w) && InAreaScorrevole(w, finestra))
+            d << Nome(w) + " nella parte che scorre";
+        else if (ParteVisibile(w, finestra) != intero)
+            d << Nome(w) + " fuori vista: " + Misura(intero) + ", visibile " +
+                     Misura(ParteVisibile(w, finestra));
+    }
     for (QAbstractButton* b : Controlli<QAbstractButton>(finestra)) {
         const QRect intero(b->mapTo(finestra, QPoint()), b->size());
         // A button of no size, or parked above or left of the window, is

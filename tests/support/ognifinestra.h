@@ -11,9 +11,17 @@
 #include <QStringList>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace zoqtest {
+
+class Copione;
+
+// The script every window is opened under: 15 March 2005 at 9, the PDF
+// printer pdf as the printer, and OK to the two budget windows, which say
+// there is nothing to show.
+void CopionePerOgniFinestra(Copione& c, QPrinter& pdf);
 
 struct DaAprire {
     const char* nome;
@@ -24,11 +32,21 @@ struct DaAprire {
 // (the totals where they were last, a pop-up over a control).
 QList<DaAprire> OgniFinestra();
 
+// Then the windows opened from those: the chart window, the archive manager
+// on the folder cartellaArchivi with its settings and folder picker, the print
+// window of the register's grid, and the main window on its home page. Unload
+// them after with ScaricaAltreFinestre.
+QList<DaAprire> AltreFinestre(const QString& cartellaArchivi);
+void ScaricaAltreFinestre();
+
 // What a user could not reach or read in the window shown: a button cut
 // by the edge of the window or of its panel (one within a scrolled area
 // counts as reached), a caption, label or button text cut short, a name of an
-// icon list cut short, the frame out of the screen's available area. Each
-// named with the control and its sizes.
+// icon list cut short, the frame out of the screen's available area; and the
+// controls that must be in view as it opens (a window's command buttons,
+// which stay outside its scrolled part: the editors' Conferma, Annulla and
+// Esci, every button of the budget window, the address book's bottom row)
+// cut or out of view. Each named with the control and its sizes.
 QStringList Difetti(QWidget* finestra);
 
 // Saves the window as a PNG picture in the folder ZOQ_SCHERMI_PNG names,

@@ -121,7 +121,7 @@ frmStrSchedeLibere::frmStrSchedeLibere()
     cmdStampa->setIcon(IconaStandard(QStyle::SP_FileDialogContentsView));
     cmdToExcel = PulsanteEditor(this, "cmdToExcel", QStringLiteral("Excel"),
                                 QStringLiteral("Analizza su Microsoft Excel"));
-    cmdToExcel->setIcon(IconaStandard(QStyle::SP_DialogSaveButton));
+    cmdToExcel->setIcon(IconaFoglio());
     AggiungiPulsante(cmdStampa);
     ComandoVoce(cmdStampa);
     AggiungiPulsante(cmdToExcel);

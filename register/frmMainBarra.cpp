@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -34,31 +33,6 @@ struct PulsanteBarra {
     QStyle::StandardPixmap icona;
     QIcon (*disegno)() = nullptr;  // a picture drawn here in place of the style's
 };
-
-// A spreadsheet: a white sheet ruled in cells, its column and row heads
-// green. Drawn for the toolbar's small size and for twice it.
-QIcon IconaFoglio() {
-    QIcon icona;
-    for (const int lato : {16, 32}) {
-        QPixmap p(lato, lato);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.scale(lato / 16.0, lato / 16.0);
-        const QColor bordo(90, 90, 90), righe(160, 160, 160), testate(48, 150, 80);
-        g.fillRect(QRectF(1, 1, 14, 14), bordo);
-        g.fillRect(QRectF(2, 2, 12, 12), Qt::white);
-        g.fillRect(QRectF(2, 2, 12, 3), testate);
-        g.fillRect(QRectF(2, 2, 3, 12), testate);
-        g.setPen(QPen(righe, 1));
-        for (const double riga : {8.5, 11.5}) {
-            g.drawLine(QPointF(2, riga), QPointF(14, riga));
-            g.drawLine(QPointF(riga, 2), QPointF(riga, 14));
-        }
-        g.end();
-        icona.addPixmap(p);
-    }
-    return icona;
-}
 
 // Left to right.
 constexpr PulsanteBarra kBarra[] = {

@@ -17,3 +17,6 @@ QIcon IconaStandard(QStyle::StandardPixmap immagine);
 QIcon IconaProgramma(const QString& nomeFile);
 // The icon kept under chiave, made by crea the first time it is asked.
 QIcon IconaCondivisa(const QString& chiave, const std::function<QIcon()>& crea);
+// A spreadsheet, drawn by the program: the picture of what opens a grid in
+// the spreadsheet program (no style has one; its diskette would say Save).
+QIcon IconaFoglio();

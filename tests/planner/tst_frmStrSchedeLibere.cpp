@@ -25,6 +25,7 @@
 #include "register/Aperture.h"
 #include "startup/CasellaData.h"
 #include "startup/ChiusuraArchivio.h"
+#include "startup/Icone.h"
 #include "startup/frmStampaGrid.h"
 #include "startup/modIni.h"
 #include "startup/modMain.h"
@@ -791,6 +792,8 @@ private slots:
         frmStrSchedeLibere& f = s.Apri();
         Copione c;
         c.Rispondi("ApriDocumento", 42);
+        // The spreadsheet's picture, not the diskette of Save.
+        QCOMPARE(f.cmdToExcel->icon().pixmap(16).toImage(), IconaFoglio().pixmap(16).toImage());
         f.cmdToExcel->click();
         const QString file = c.Ultima("ApriDocumento").Argomenti["percorso"].toString();
         QCOMPARE(QFileInfo(file).fileName(), QString("EsportazioneVobra.xlsx"));

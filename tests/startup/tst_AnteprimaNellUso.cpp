@@ -26,9 +26,10 @@ namespace {
 constexpr int kAnteprimeRiscaldamento = 40;
 constexpr int kAnteprimeMisurate = 40;
 // What one preview may leave: the allocator's bookkeeping and Qt's small
-// caches move by a few hundred bytes; a preview whose toolbar's pictures
-// were made anew left about 48 KB.
-constexpr long long kPerAnteprima = 2048;
+// caches move by a few hundred bytes a preview, now and then by up to
+// 110 KB over forty of them (seen under a loaded machine); a preview whose
+// toolbar's pictures were made anew left about 48 KB each.
+constexpr long long kPerAnteprima = 8192;
 
 // The script, but the preview is the real window on the real printer.
 class CopioneConAnteprima : public Copione {

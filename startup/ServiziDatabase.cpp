@@ -1,10 +1,7 @@
 #include "startup/ServiziDatabase.h"
 
 bool RicreaQueryDef(const QString& nome, const QString& sql, jet::Database& db) {
-    try {
-        db.DeleteQueryDef(nome);
-    } catch (...) {
-    }
+    if (db.EsisteQuery(nome)) db.DeleteQueryDef(nome);
     try {
         db.CreateQueryDef(nome, sql);
         return true;
@@ -17,15 +14,9 @@ void SvuotaTabella(jet::Database& db, const QString& tabella) {
     // A table name is a program constant; one that could close the brackets
     // is not a table of ours.
     if (tabella.isEmpty() || tabella.contains(']')) return;
-    try {
-        db.Execute(QStringLiteral("DELETE FROM [") + tabella + ']');
-    } catch (...) {
-    }
+    db.Execute(QStringLiteral("DELETE FROM [") + tabella + ']');
 }
 
 void MuoviPrimo(const jet::RecordsetPtr& rs) {
-    try {
-        if (rs) rs->MoveFirst();
-    } catch (...) {
-    }
+    if (rs) rs->MoveFirst();
 }

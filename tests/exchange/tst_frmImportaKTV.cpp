@@ -534,6 +534,31 @@ private slots:
         QVERIFY(f.cmdOK->isEnabled());
     }
 
+    // The new archive's tables are emptied inside the conversion's
+    // transaction: one the engine refuses to empty (a due date of the master
+    // still names its category) fails the whole conversion, told, and leaves
+    // nothing, rather than a converted archive that keeps the master's rows.
+    void svuotamentoRifiutato() {
+        Ambiente a;
+        {
+            jet::DatabasePtr master = jet::OpenDatabase(ManArcConfig().db_master);
+            master->Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Vacanze', 2)");
+            master->Execute("INSERT INTO T_Scadenze (Desc, Tipo, GruppoID) VALUES ('Campeggio', "
+                            "'M', (SELECT GruppoID FROM T_Gruppi WHERE Desc='Vacanze'))");
+            master->Close();
+        }
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);  // the error report
+        frmImportaKTV& f = Converti(c, a.sorgente);
+        QCOMPARE(RigheElenco(f).last(), QString("Importazione annullata!"));
+        const QString rapporto = c.Ultima("MsgBox").Argomenti["testo"].toString();
+        QVERIFY2(rapporto.contains(QString::number(jet::err::InUsoEliminazione)) &&
+                     rapporto.contains("frmImportaKTV!Converti4to5"),
+                 qPrintable(rapporto));
+        QVERIFY(a.File().isEmpty());
+        QCOMPARE(f.ArchivioCreato, QString());
+    }
+
     void codiceDiAccesso() {
         OpzioniKTV o;
         o.Codice = "ABC";

@@ -1,8 +1,9 @@
-// The three database chores keep their errors to themselves.
+// The three database chores; the archive's refusal of one reaches the caller.
 #include <QTest>
 
 #include "startup/ServiziDatabase.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/errore.h"
 #include "tests/support/registro.h"
 
 class tst_ServiziDatabase : public QObject {
@@ -26,7 +27,8 @@ private slots:
         MuoviPrimo(rs);
         QCOMPARE(rs->Fields("Desc").Value().toString(), QString("a"));
 
-        SvuotaTabella(*db, "T_Nessuna");
+        QCOMPARE(zoqtest::NumeroErrore([&] { SvuotaTabella(*db, "T_Nessuna"); }),
+                 jet::err::TabellaSconosciuta);
         SvuotaTabella(*db, "T_Descrizioni] ; DELETE FROM [T_Valute");
         QCOMPARE(db->OpenRecordset("SELECT COUNT(*) FROM T_Valute", jet::dbOpenSnapshot)
                      ->Fields(0)

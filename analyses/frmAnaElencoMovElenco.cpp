@@ -432,6 +432,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
             grd->EliminaArea(F1Book::RigheIntere);
             grd->UltimaRiga(1);
         } catch (...) {
+            // Only a cleanup: the list's own failure is the one told.
         }
         GestioneErrore(QStringLiteral("frmAnaElencoMov!ElaboraElenco"));
         return false;

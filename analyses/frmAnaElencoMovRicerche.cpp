@@ -28,10 +28,7 @@ qint32 Id(const QVariant& v) { return NzNum(v).toInt(); }
 
 // A write that failed: the pending row is dropped and the error reported.
 void Fallita(const jet::RecordsetPtr& rs, const QString& procedura) {
-    try {
-        if (rs->EditMode() != 0) rs->CancelUpdate();
-    } catch (...) {
-    }
+    if (rs) rs->AnnullaModifica();
     GestioneErrore(QStringLiteral("frmAnaElencoMov!") + procedura);
 }
 

@@ -28,11 +28,7 @@ void ScriviConfManArc(const jet::RecordsetPtr& rs, const QString& chiave, const 
     try {
         rs->Update();
     } catch (...) {
-        // The write's own error is the one told, whatever the undoing meets.
-        try {
-            if (rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
-        } catch (...) {
-        }
+        rs->AnnullaModifica();
         throw;
     }
 }

@@ -74,10 +74,7 @@ void RegistraDataCopia(const QString& percorso, const QString& codice,
         // A coded archive copied without its code, a read-only file: the
         // copy stands, only its date is not recorded.
     }
-    try {
-        if (db) db->Close();
-    } catch (...) {
-    }
+    if (db) db->Close();
 }
 
 QString TestoErroreCopia(int risultato, int erroreSistema, const QString& destinazione,

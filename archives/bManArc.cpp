@@ -43,16 +43,10 @@ jet::DatabasePtr Apri(const QString& percorso, const QString& codice) {
     return db;
 }
 
+// Let go, the recordset closes; the database's Close never throws.
 void Chiudi(jet::RecordsetPtr& rs, jet::DatabasePtr& db) {
-    try {
-        if (rs) rs->Close();
-    } catch (...) {
-    }
     rs.reset();
-    try {
-        if (db) db->Close();
-    } catch (...) {
-    }
+    if (db) db->Close();
     db.reset();
 }
 

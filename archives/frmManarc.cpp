@@ -109,10 +109,7 @@ bool frmManarc::Caricata() { return Unica::Caricata(); }
 void frmManarc::Scarica() {
     frmManarc* f = Unica::Stacca();
     if (!f) return;
-    try {
-        SalvaPosizioneForm(f, ManArcConfig().FileImpostazioni);
-    } catch (...) {
-    }
+    SalvaPosizioneForm(f, ManArcConfig().FileImpostazioni);
     f->hide();
     f->deleteLater();
 }

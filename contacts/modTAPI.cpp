@@ -191,6 +191,8 @@ QString TerminaTAPI() {
     try {
         T().lineShutdown(s.hLineApp);
     } catch (...) {
+        s.hLineApp = 0;
+        return Guasto();
     }
     s.hLineApp = 0;
     return QString();
@@ -251,6 +253,7 @@ void CallbackLinea(quint32, quint32 messaggio, quint32, quint32 param1, quint32,
         }
         if (EtichettaStato* s = StatoTAPI().ctlStatoTAPI) s->repaint();
     } catch (...) {
+        Guasto();
     }
 }
 

@@ -51,15 +51,6 @@ QLabel* Testo(QWidget* pannello, const char* nome, const QString& testo) {
     return l;
 }
 
-// Runs a statement whose failure is to be passed over.
-template <class F>
-void Prova(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 // A number of TConfig: Null, or a text that is no number, is none.
 bool Numero(const QVariant& v, double& n) {
     if (!v.isValid() || v.isNull()) return false;
@@ -298,41 +289,25 @@ void ImportazioneQuarzeo::Form_Load() {
         SelezionaPrimo(cboRis[i]);
     }
 
-    // What was chosen last time, where it can still be applied.
-    Prova([&] {
-        if (v_.ChiaveNome.isEmpty()) {
-            QString nome;
-            if (ConfReadStr(CFG("NomeFile"), nome)) txtFileName->setText(nome);
-        } else {
-            txtFileName->setText(NzStr(RegLeggiValore(HKEY_CURRENT_USER, v_.ChiaveNome, v_.ValoreNome)));
-        }
-    });
-    Prova([&] {
-        QString t;
-        if (ConfReadStr(CFG("DTADA"), t)) txtDtaDa->setText(t);
-    });
-    Prova([&] {
-        QString t;
-        if (ConfReadStr(CFG("DTAA"), t)) txtDtaA->setText(t);
-    });
-    Prova([&] {
-        double n = 0;
-        if (ConfReadNum(CFG("OnlyNotImportend"), n)) chkOnlyNotImported->setChecked(n != 0);
-    });
+    // What was chosen last time, where it can still be applied (a settings
+    // row that cannot be read is told by its reader, and left out).
+    if (v_.ChiaveNome.isEmpty()) {
+        QString nome;
+        if (ConfReadStr(CFG("NomeFile"), nome)) txtFileName->setText(nome);
+    } else {
+        txtFileName->setText(NzStr(RegLeggiValore(HKEY_CURRENT_USER, v_.ChiaveNome, v_.ValoreNome)));
+    }
+    QString testo;
+    if (ConfReadStr(CFG("DTADA"), testo)) txtDtaDa->setText(testo);
+    if (ConfReadStr(CFG("DTAA"), testo)) txtDtaA->setText(testo);
+    double n = 0;
+    if (ConfReadNum(CFG("OnlyNotImportend"), n)) chkOnlyNotImported->setChecked(n != 0);
     for (int i = 0; i < 2; ++i) {
         const QString c = QString::number(i);
-        Prova([&] {
-            qint32 id = 0;
-            if (ConfReadNum(CFG("GRP") + c, id)) SelezionaID(cboGrp[i], id);
-        });
-        Prova([&] {
-            qint32 id = 0;
-            if (ConfReadNum(CFG("SUBGRP") + c, id)) SelezionaID(cboSubGrp[i], id);
-        });
-        Prova([&] {
-            qint32 id = 0;
-            if (ConfReadNum(CFG("RIS") + c, id)) SelezionaID(cboRis[i], id);
-        });
+        qint32 id = 0;
+        if (ConfReadNum(CFG("GRP") + c, id)) SelezionaID(cboGrp[i], id);
+        if (ConfReadNum(CFG("SUBGRP") + c, id)) SelezionaID(cboSubGrp[i], id);
+        if (ConfReadNum(CFG("RIS") + c, id)) SelezionaID(cboRis[i], id);
     }
 }
 

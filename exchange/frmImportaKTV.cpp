@@ -152,10 +152,7 @@ void frmImportaKTV::AggiungiRigaStato(const QString& testo, bool bNuovaRiga) {
 }
 
 void frmImportaKTV::ChiudiDatabase() {
-    try {
-        if (dbNuovo_) dbNuovo_->Close();
-    } catch (...) {
-    }
+    if (dbNuovo_) dbNuovo_->Close();
     dbNuovo_.reset();
     dbKtv_.reset();
 }

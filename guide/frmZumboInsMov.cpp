@@ -272,11 +272,8 @@ frmZumboInsMov::frmZumboInsMov(QWidget* parent) : QDialog(parent) {
 }
 
 frmZumboInsMov::~frmZumboInsMov() {
-    try {
-        rsSin_.reset();
-        if (dbSin_) dbSin_->Close();
-    } catch (...) {
-    }
+    rsSin_.reset();
+    if (dbSin_) dbSin_->Close();
 }
 
 QFrame* frmZumboInsMov::Pagina(int indice) {

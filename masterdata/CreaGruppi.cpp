@@ -35,7 +35,7 @@ void CreaGruppi(short tipo, const QString& nome, const QString& lista) {
             g.Fields("tpo") = tipo;
             g.Update();
         } catch (...) {
-            if (g.EditMode() != jet::dbEditNone) g.CancelUpdate();
+            g.AnnullaModifica();
             throw;
         }
         g.setBookmark(g.LastModified());
@@ -54,7 +54,7 @@ void CreaGruppi(short tipo, const QString& nome, const QString& lista) {
             s.Fields("GruppoID") = gruppoID;
             s.Update();
         } catch (...) {
-            if (s.EditMode() != jet::dbEditNone) s.CancelUpdate();
+            s.AnnullaModifica();
             throw;
         }
     }

@@ -347,7 +347,7 @@ void EditorTabella::cmdConferma_Click() {
                 DopoMemorizzazione(rs, id);
                 t.Commit();
             } catch (...) {
-                if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+                rs.AnnullaModifica();
                 throw;
             }
         }

@@ -21,7 +21,7 @@ qint32 ScriviVoceFiglia(const jet::RecordsetPtr& rsp, qint32 ID, const QString& 
         rs.Fields(campoPadre) = padre;
         rs.Update();
     } catch (...) {
-        if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+        rs.AnnullaModifica();
         throw;
     }
     rs.setBookmark(rs.LastModified());

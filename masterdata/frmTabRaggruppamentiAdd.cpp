@@ -215,7 +215,7 @@ void frmTabRaggruppamentiAdd::cmdAggiungiGruppo_Click() {
                 rs.Fields("GruppoID") = gruppo;
                 rs.Update();
             } catch (...) {
-                if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+                rs.AnnullaModifica();
                 throw;
             }
             t.Commit();
@@ -263,7 +263,7 @@ void frmTabRaggruppamentiAdd::cmdAggiungiSottogruppo_Click() {
             rs.Fields("SottogruppoID") = sotto;
             rs.Update();
         } catch (...) {
-            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+            rs.AnnullaModifica();
             throw;
         }
         RimuoviSelezionato(lstSub);

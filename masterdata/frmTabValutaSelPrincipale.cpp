@@ -166,7 +166,7 @@ bool ImpostaValutaPrincipale(qint32 valutaID) {
             gruppi->Close();
             t.Commit();
         } catch (...) {
-            if (valute->IsOpen() && valute->EditMode() != jet::dbEditNone) valute->CancelUpdate();
+            valute->AnnullaModifica();
             throw;
         }
     }

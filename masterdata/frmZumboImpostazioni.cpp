@@ -486,7 +486,7 @@ void frmZumboImpostazioni::AddRisorsa(const QString& nome, short tipo, double sa
             if (link.isValid()) rs.Fields("RisorsaLinkID") = link;
             rs.Update();
         } catch (...) {
-            if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+            rs.AnnullaModifica();
             throw;
         }
         rs.setBookmark(rs.LastModified());

@@ -250,7 +250,7 @@ bool Ricalcola(qint32 scadenzaID, const CaselleRicorrenza& caselle, QProgressBar
             try {
                 d.rsScadenze->Update();
             } catch (...) {
-                if (d.rsScadenze->EditMode() != jet::dbEditNone) d.rsScadenze->CancelUpdate();
+                d.rsScadenze->AnnullaModifica();
                 throw;
             }
             scrittura.Commit();

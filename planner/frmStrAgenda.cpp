@@ -262,10 +262,7 @@ bool frmStrAgenda::SalvaGiorno() {
         ricordaCaricato_ = ricorda;
         return true;
     } catch (...) {
-        try {
-            if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
-        } catch (...) {
-        }
+        rs.AnnullaModifica();
         GestioneErrore(QStringLiteral("frmStrAgenda!SalvaGiorno"));
         return false;
     }

@@ -56,10 +56,6 @@ frmStrNote::frmStrNote()
 
 frmStrNote::~frmStrNote() {
     Unica::Dimentica(this);
-    try {
-        if (rsNote) rsNote->Close();
-    } catch (...) {
-    }
 }
 
 void frmStrNote::Form_Load() {
@@ -112,10 +108,7 @@ bool frmStrNote::SalvaNte() {
         notaCaricata_ = testo;
         return true;
     } catch (...) {
-        try {
-            if (rsNote->EditMode() != jet::dbEditNone) rsNote->CancelUpdate();
-        } catch (...) {
-        }
+        if (rsNote) rsNote->AnnullaModifica();
         GestioneErrore(QStringLiteral("frmStrNote!SalvaNte"));
         return false;
     }
@@ -124,10 +117,7 @@ bool frmStrNote::SalvaNte() {
 void frmStrNote::Scarica() {
     notaCaricata_.clear();
     dataNota_ = QDate();
-    try {
-        if (rsNote) rsNote->Close();
-    } catch (...) {
-    }
+    // Let go, the window's own recordset is closed.
     rsNote.reset();
     Unica::Dimentica(this);
 }

@@ -173,6 +173,7 @@ void frmStrSchedeLibere::cmdInsRig_Click() {
             grd->InserisciArea(F1Book::RigheIntere);
         }
     } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdInsRig"));
     }
     FineStrumento(r, c);
 }
@@ -190,6 +191,7 @@ void frmStrSchedeLibere::cmdCancRig_Click() {
             grd->UltimaRiga(std::max(1, righe - (r2 - r1 + 1)));
         }
     } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdCancRig"));
     }
     FineStrumento(std::min(r, grd->UltimaRiga()), c);
 }
@@ -204,6 +206,7 @@ void frmStrSchedeLibere::cmdDupRig_Click() {
         grd->InserisciArea(F1Book::RigheIntere);
         grd->IncollaArea();
     } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdDupRig"));
     }
     FineStrumento(r, c);
 }
@@ -224,6 +227,7 @@ void frmStrSchedeLibere::SpostaRiga(short passo) {
         grd->IncollaArea();
         grd->UltimaRiga(s);
     } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!SpostaRiga"));
     }
     FineStrumento(verso, c);
 }

@@ -119,6 +119,8 @@ void TotaliNonLetti() {
                           m.lblSaldo})
             l->clear();
     } catch (...) {
+        // Run once a failure to read the month has been told: nothing it
+        // meets may take that report's place.
     }
 }
 

@@ -166,7 +166,6 @@ void mnuCalc_Click() {
 }
 
 void mnuAgenda_Click() {
-    // Errors are ignored throughout.
     try {
         frmMain& f = F();
         QDate giorno = win::Interfaccia::Corrente().Oggi();
@@ -178,6 +177,7 @@ void mnuAgenda_Click() {
         }
         aperture::frmStrAgenda(giorno);
     } catch (...) {
+        GestioneErrore(QStringLiteral("frmMain!mnuAgenda_Click"));
     }
 }
 
@@ -188,7 +188,11 @@ void mnuGuidaMultimediale_Click() {
         try {
             aperture::frmGuidaVideo(0);
             return;
+        } catch (const Errore&) {
+            // A lesson window that cannot open leaves the lessons' web page.
         } catch (...) {
+            GestioneErrore(QStringLiteral("frmMain!mnuGuidaMultimediale_Click"));
+            return;
         }
     }
     // The lessons cannot be reached from here: their web page.

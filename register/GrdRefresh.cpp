@@ -266,6 +266,7 @@ bool GrdRefresh() {
                 g->Ridisegno(true);
             }
         } catch (...) {
+            // Only a cleanup: the read's own failure is the one told.
         }
         GestioneErrore(QStringLiteral("modMov!GrdRefresh"));
         return false;

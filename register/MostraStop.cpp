@@ -3,12 +3,9 @@
 #include "register/frmMain.h"
 
 void MostraStop(bool mostra, const QString& testo) {
-    try {
-        frmMain& f = frmMain::Istanza();
-        if (mostra)
-            f.MostraBollaStop(testo);
-        else
-            f.NascondiBollaStop();
-    } catch (...) {
-    }
+    frmMain& f = frmMain::Istanza();
+    if (mostra)
+        f.MostraBollaStop(testo);
+    else
+        f.NascondiBollaStop();
 }

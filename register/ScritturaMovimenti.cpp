@@ -38,14 +38,6 @@ void MostraAvvisi() {
 
 jet::Recordset& RecordsetMov() { return *DatiArchivio().rsMov; }
 
-// The record being added or edited, left half written by a failure, goes.
-void LasciaRigaInScrittura(jet::Recordset& mov) {
-    try {
-        if (mov.EditMode() != jet::dbEditNone) mov.CancelUpdate();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 CompilaMov CampiMovimento(const QVariant& data, const QString& desc, qint32 risorsa, double ent,
@@ -68,7 +60,14 @@ ScritturaMovimenti::ScritturaMovimenti(ModoScrittura modo) : modo_(modo), prima_
     livello_ = db.LivelloTransazione();
 }
 
-ScritturaMovimenti::~ScritturaMovimenti() { Annulla(); }
+ScritturaMovimenti::~ScritturaMovimenti() {
+    try {
+        Annulla();
+    } catch (...) {
+        // No throw from a destructor: it most often runs for an error, which
+        // is the one told.
+    }
+}
 
 qint32 ScritturaMovimenti::Aggiungi(const CompilaMov& compila) {
     jet::Recordset& mov = RecordsetMov();
@@ -118,7 +117,8 @@ void ScritturaMovimenti::Scrivi(const CompilaMov& compila) {
         compila(mov);
         mov.Update();
     } catch (...) {
-        LasciaRigaInScrittura(mov);
+        // The record left half written by the failure goes.
+        mov.AnnullaModifica();
         throw;
     }
     mov.setBookmark(mov.LastModified());
@@ -180,10 +180,7 @@ void ScritturaMovimenti::Annulla() {
         TotaliCorrenti() = prima_;
         AggiornaTotaliDopoLeScritture();
     }
-    try {
-        DatiArchivio().DbArchivio->Rollback();
-    } catch (...) {
-    }
+    DatiArchivio().DbArchivio->Rollback();
 }
 
 void AvvisoDopoCommit(const QString& testo) {

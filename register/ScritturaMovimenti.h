@@ -102,7 +102,8 @@ public:
     // outer transaction stays open, shows the warnings queued meanwhile, one
     // Avviso each.
     void Commit();
-    // Rolls back now (nothing when already committed or rolled back).
+    // Rolls back now (nothing when already committed or rolled back); a
+    // rollback the engine refuses reaches the caller.
     void Annulla();
 
 private:

@@ -62,6 +62,8 @@ public:
                 g_->ColonnaNascosta(c, x.nascosta);
             }
         } catch (...) {
+            // No throw from a destructor, which also runs while the print's
+            // own error unwinds: that error is the one told.
         }
     }
     ColonneRegistro(const ColonneRegistro&) = delete;

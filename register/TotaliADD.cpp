@@ -128,14 +128,6 @@ void RaccogliNelSaldo(TotaliRaccolti::Dati& r, const EffettoTotali& e, qint32 ri
     if (s.trovata) s.saldo = e.Saldo(s.saldo);
 }
 
-// A record left half written by a failed Update is dropped.
-void AbbandonaScrittura(const jet::RecordsetPtr& rs) {
-    try {
-        if (rs && rs->IsOpen() && rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 void TotaliADD(jet::Recordset& rs, VersoTotali verso, bool totaliMostrati) {
@@ -169,8 +161,9 @@ void TotaliADD(jet::Recordset& rs, VersoTotali verso, bool totaliMostrati) {
         throw;
     } catch (...) {
         const Errore errore = ErroreCorrente();
-        AbbandonaScrittura(DatiArchivio().rsTotali);
-        AbbandonaScrittura(DatiArchivio().rsRisorse);
+        // A record left half written by a failed Update is dropped.
+        if (const jet::RecordsetPtr& rs = DatiArchivio().rsTotali) rs->AnnullaModifica();
+        if (const jet::RecordsetPtr& rs = DatiArchivio().rsRisorse) rs->AnnullaModifica();
         throw ErroreTotali(errore.Number, errore.Description, errore.Guasto, errore.Percorso);
     }
 }
@@ -212,8 +205,8 @@ void TotaliRaccolti::Scrivi() {
         }
     } catch (...) {
         const Errore errore = ErroreCorrente();
-        AbbandonaScrittura(d.rsTotali);
-        AbbandonaScrittura(d.rsRisorse);
+        if (d.rsTotali) d.rsTotali->AnnullaModifica();
+        if (d.rsRisorse) d.rsRisorse->AnnullaModifica();
         throw ErroreTotali(errore.Number, errore.Description, errore.Guasto, errore.Percorso);
     }
     d_->righe.clear();

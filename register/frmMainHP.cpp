@@ -561,10 +561,7 @@ void AggiornaPaginaAvvio() {
 
 void frmMain::HPRefresh() {
     try {
-        try {
-            scrStart->Posizione(0);
-        } catch (...) {
-        }
+        scrStart->Posizione(0);
         const TImpostazioniHP& hp = ImpostazioniHP();
         lblHPRiga1->setText(hp.HPRiga1);
         lblHPRiga2->setText(!hp.HPRiga2.isEmpty()

@@ -63,15 +63,14 @@ QString LeggiSuggerimento(const QString& file, const QString& gruppo, short dire
             rs->Fields("UltimoVisto") = true;
             rs->Update();
             t.Commit();
-        } catch (...) {
-            try {
-                if (rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
-            } catch (...) {
-            }
+        } catch (const Errore&) {
+            // A file that refuses the mark still shows the tip, its mark as it was.
+            rs->AnnullaModifica();
         }
         rs->Close();
         db->Close();
-    } catch (...) {
+    } catch (const Errore&) {
+        // A tips file that cannot be read shows no tip: the page goes on without it.
     }
     return risultato;
 }

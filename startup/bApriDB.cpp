@@ -38,10 +38,7 @@ QString LeggiStr(const char* chiave, const QString& predefinito) {
 
 void ChiudiDatabase() {
     TDatiArchivio& d = DatiArchivio();
-    try {
-        if (d.DbArchivio) d.DbArchivio->Close();
-    } catch (...) {
-    }
+    if (d.DbArchivio) d.DbArchivio->Close();
 }
 
 }  // namespace

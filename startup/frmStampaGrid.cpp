@@ -397,11 +397,11 @@ void frmStampaGrid::Mostra(F1Book* grid, const QString& tipo, bool sfondoBianco,
     // Where the user has chosen no orientation for this print, a sheet
     // wider than the page upright that fits it turned, or that turned leaves
     // no column alone on a page of its own, is offered turned.
-    // (A sheet that cannot be laid out fails its preview and print, which
-    // say so: the offer alone says nothing.)
     try {
         if (!orientamentoSalvato_) OffriOrizzontale();
-    } catch (...) {
+    } catch (const Errore&) {
+        // A sheet that cannot be laid out fails its preview and print, which
+        // say so: the offer alone says nothing.
     }
     exec();
 }

@@ -15,19 +15,29 @@ SegnalatoreErrori& segnalatore() {
     return s;
 }
 
+// A report on standard error, one line for each of its lines.
+void ScriviSuErrori(QString testo) {
+    testo.replace('\r', '\n');
+    std::fputs(testo.toLocal8Bit().constData(), stderr);
+    std::fputs("\n", stderr);
+}
+
+// The report's text; parole, when given, tell the cause in place of the
+// error's own words.
+QString TestoSegnalato(const Errore& errore, const QString& procedura, const QString& parole) {
+    return parole.isEmpty() ? TestoGestioneErrore(errore, procedura)
+                            : TestoRapporto(parole, errore.Number, procedura);
+}
+
 // The critical box, brought to the front; standard error without windows.
-// parole, when given, tell the cause in place of the error's own words.
 void Segnala(const Errore& errore, const QString& procedura, const QString& parole) {
     if (segnalatore()) {
         segnalatore()(errore.Number, parole.isEmpty() ? TestoErrore(errore) : parole, procedura);
         return;
     }
-    QString testo = parole.isEmpty() ? TestoGestioneErrore(errore, procedura)
-                                     : TestoRapporto(parole, errore.Number, procedura);
+    const QString testo = TestoSegnalato(errore, procedura, parole);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        testo.replace('\r', '\n');
-        std::fputs(testo.toLocal8Bit().constData(), stderr);
-        std::fputs("\n", stderr);
+        ScriviSuErrori(testo);
         return;
     }
     MostraMessaggio(testo, {.icona = win::Icona::Critica});
@@ -115,10 +125,13 @@ void GestioneErrore(const Errore& errore, const QString& procedura, const QStrin
         try {
             if (primaDelRapporto()) primaDelRapporto()();
         } catch (...) {
+            // What goes before the report (the splash closed) never keeps it back.
         }
         try {
             Segnala(errore, procedura, parole);
         } catch (...) {
+            // The box itself failed: the report goes where one without windows goes.
+            ScriviSuErrori(TestoSegnalato(errore, procedura, parole));
         }
     });
 }

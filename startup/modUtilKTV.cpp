@@ -15,13 +15,6 @@ namespace {
 // Rows are found by key on the index "00i".
 void IndiceChiave(const RecordsetPtr& rs) { rs->setIndex(QStringLiteral("00i")); }
 
-void AnnullaScrittura(const RecordsetPtr& rs) {
-    try {
-        if (rs && rs->IsOpen() && rs->EditMode() != jet::dbEditNone) rs->CancelUpdate();
-    } catch (...) {
-    }
-}
-
 // The open archive's CFG recordset; an error when no archive is open.
 RecordsetPtr RecordsetCFG() {
     RecordsetPtr rs = DatiArchivio().rsCFG;
@@ -36,7 +29,7 @@ void ConfWrite(const QString& dsc, const QString& sVal, double nVal) {
     try {
         ScriviConfManArc(RecordsetCFG(), dsc, sVal, nVal);
     } catch (...) {
-        AnnullaScrittura(rs);
+        if (rs) rs->AnnullaModifica();
         GestioneErrore(QStringLiteral("modUtilKTV!ConfWrite"));
     }
 }

@@ -26,6 +26,7 @@
 #include "startup/Liste.h"
 #include "startup/Pulsanti.h"
 #include "startup/SupportoEditor.h"
+#include "startup/modGenerale.h"
 #include "startup/modUtil.h"
 #include "startup/modUtilControlli.h"
 #include "startup/modUtilKTV.h"
@@ -445,6 +446,7 @@ void frmGirocontiEdit::cmdFill_Click(int indice) {
         txtImp[indice]->ImpostaValore(ArrotondaImporto(a, 6));
         RicalcolaSaldo();
     } catch (...) {
+        GestioneErrore(objectName() + QStringLiteral("!cmdFill_Click"));
     }
 }
 

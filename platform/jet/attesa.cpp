@@ -53,6 +53,8 @@ int Attendi(void*, int volte) {
         try {
             if (segnale()) segnale()();
         } catch (...) {
+            // The engine calls this handler: no exception may cross its C
+            // frames, and the signal (the hourglass) is only a courtesy.
         }
     }
     static const int passi[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};

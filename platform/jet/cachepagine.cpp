@@ -16,6 +16,8 @@ CachePagine::~CachePagine() {
         Connessione& c = *db_.connessione();
         if (c.aperta()) c.esegui(QStringLiteral("PRAGMA cache_size=%1").arg(prima_));
     } catch (...) {
+        // No throw from a destructor: a larger cache is only slower to give
+        // back, and goes with the connection.
     }
 }
 

@@ -300,6 +300,10 @@ public:
     void Edit();
     void Update();
     void CancelUpdate();
+    // The row being added or edited, if any, dropped: the cleanup after an
+    // error, which never throws over that first error (a closed recordset,
+    // one with no row in writing, is left as it is).
+    void AnnullaModifica() noexcept;
     void Delete();
     int EditMode() const;
 
@@ -709,7 +713,8 @@ int ScrittureAperte();
 // Runs azione once no write transaction is open: at once when none is, else
 // right after the outermost one ends, in the order queued. What only reports
 // to the user waits here, so that no box is up while a write holds an
-// archive's lock. An exception of the action is dropped.
+// archive's lock. An exception of an action run at once reaches the caller;
+// one of an action run after a write is dropped, for the write has ended.
 void DopoLeScritture(std::function<void()> azione);
 
 class TableDef {
@@ -744,6 +749,8 @@ public:
         try {
             db_.ControlloRelazioni(true);
         } catch (...) {
+            // No throw from a destructor: it fails only on a closed archive,
+            // or inside a write whose own failure is the one being told.
         }
     }
     SenzaRelazioni(const SenzaRelazioni&) = delete;
@@ -761,6 +768,8 @@ public:
             try {
                 db_.Rollback();
             } catch (...) {
+                // No throw from a destructor, which most often runs for an
+                // error: that error is the one told.
             }
         }
     }

@@ -304,6 +304,14 @@ void Recordset::CancelUpdate() {
     d_->scritto.clear();
 }
 
+void Recordset::AnnullaModifica() noexcept {
+    if (!d_ || d_->modo == dbEditNone) return;
+    d_->modo = dbEditNone;
+    // Emptied by moving, which allocates nothing (a shared clear() may).
+    d_->buffer = QVector<QVariant>();
+    d_->scritto = QVector<bool>();
+}
+
 void Recordset::Delete() {
     d_->verificaAperto();
     if (!d_->aggiornabile()) Solleva(err::SolaLettura);

@@ -52,6 +52,8 @@ void ConAvanzamento::chiama(double fatto) {
     try {
         a_(std::clamp(fatto, 0.0, 1.0));
     } catch (...) {
+        // Called from the engine's progress handler, whose C frames no
+        // exception may cross: a bar that could not move leaves the work as it is.
     }
 }
 
@@ -61,6 +63,7 @@ int ConAvanzamento::richiamo(void* p) {
     try {
         x = self->misura_();
     } catch (...) {
+        // As above: a measure that failed shows no progress.
     }
     self->chiama(x);
     return 0;

@@ -32,10 +32,7 @@ void DopoLeScritture(std::function<void()> azione) {
         inAttesa().push_back(std::move(azione));
         return;
     }
-    try {
-        azione();
-    } catch (...) {
-    }
+    azione();
 }
 
 void ScritturaIniziata() { ++aperte(); }
@@ -49,6 +46,8 @@ void ScritturaFinita() {
         try {
             azione();
         } catch (...) {
+            // An action's failure is its own: the write has ended and is not
+            // failed by it, and the actions after it still run.
         }
     }
 }

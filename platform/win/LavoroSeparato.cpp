@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace win {
 
@@ -34,17 +36,23 @@ struct LavoroSeparato::Stato {
     bool finito = false;
     bool abbandonato = false;
     QEventLoop* ciclo = nullptr;  // the wait running now, on the caller's thread
+    std::exception_ptr errore;    // what the work threw, for Attendi to throw again
 };
 
 LavoroSeparato::LavoroSeparato(std::function<void()> lavoro) : stato_(std::make_shared<Stato>()) {
     std::thread([stato = stato_, lavoro = std::move(lavoro)]() mutable {
+        // No exception may leave the thread (the program would end): the
+        // caller's wait throws it.
+        std::exception_ptr errore;
         try {
             lavoro();
         } catch (...) {
+            errore = std::current_exception();
         }
         // What it held goes before it counts as ended.
         lavoro = nullptr;
         std::lock_guard<std::mutex> l(stato->m);
+        stato->errore = std::move(errore);
         stato->finito = true;
         if (stato->abbandonato) {
             Abbandoni& a = abbandoni();
@@ -85,7 +93,7 @@ bool LavoroSeparato::Attendi(const std::function<void()>& passo) {
     QObject::connect(&orologio, &QTimer::timeout, &ciclo, guarda);
     {
         std::lock_guard<std::mutex> l(stato_->m);
-        if (stato_->finito) return true;
+        if (stato_->finito) return Fatto();
         if (stato_->abbandonato) return false;
         stato_->ciclo = &ciclo;
     }
@@ -93,7 +101,13 @@ bool LavoroSeparato::Attendi(const std::function<void()>& passo) {
     ciclo.exec();
     std::lock_guard<std::mutex> l(stato_->m);
     stato_->ciclo = nullptr;
-    return stato_->finito && !stato_->abbandonato;
+    if (stato_->abbandonato || !stato_->finito) return false;
+    return Fatto();
+}
+
+bool LavoroSeparato::Fatto() {
+    if (stato_->errore) std::rethrow_exception(std::exchange(stato_->errore, nullptr));
+    return true;
 }
 
 int LavoroSeparato::Abbandonati() {

@@ -25,6 +25,8 @@ public:
 
     // Runs the event loop until the work is done (true) or abandoned
     // (false), calling `passo` on this thread now and then (a progress bar).
+    // What the work threw, Attendi throws once it is done; an abandoned
+    // work's error goes with it.
     bool Attendi(const std::function<void()>& passo = {});
     void Abbandona();
     bool Finito() const;
@@ -35,6 +37,9 @@ public:
     static bool AttendiAbbandonati(int ms);
 
 private:
+    // True, or the work's error thrown; called with the state's lock held.
+    bool Fatto();
+
     struct Stato;
     std::shared_ptr<Stato> stato_;
 };

@@ -22,6 +22,8 @@ public:
 
     // The next result of a function (by name, "lineOpen").
     void Codice(const QString& funzione, qint32 codice) { codici_[funzione].push_back(codice); }
+    // The next call of a function throws the numbered error instead.
+    void Solleva(const QString& funzione, long numero) { errori_[funzione] = numero; }
     // A call state, delivered later on the event loop.
     void Stato(quint32 stato) {
         QMetaObject::invokeMethod(
@@ -98,6 +100,8 @@ private:
     qint32 risultato(const QString& funzione, const QString& argomento, qint32 normale) {
         Chiamate << funzione + "(" + argomento + ")";
         if (LibreriaAssente) throw Errore(53, QStringLiteral("File non trovato"));
+        if (const long numero = errori_.take(funzione))
+            throw Errore(numero, QStringLiteral("Guasto della linea"));
         auto& coda = codici_[funzione];
         if (coda.empty()) return normale;
         const qint32 c = coda.front();
@@ -106,6 +110,7 @@ private:
     }
     win::Telefonia* prima_ = nullptr;
     QMap<QString, std::deque<qint32>> codici_;
+    QMap<QString, long> errori_;
     bool chiamata_ = false;
 };
 

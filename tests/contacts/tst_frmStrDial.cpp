@@ -239,6 +239,19 @@ private slots:
         QVERIFY(t.Chiamate.contains("lineShutdown(7)"));
     }
 
+    // A line that fails as its registration ends is told, and the
+    // registration goes all the same.
+    void guastoDellaLinea() {
+        Copione c;
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        TelefoniaCopione t;
+        QCOMPARE(InizializzaTAPI(nullptr), QString());
+        t.Solleva("lineShutdown", 3043);
+        QCOMPARE(TerminaTAPI(), QString("Errore 3043"));
+        QVERIFY(box(c).contains("Codice errore: 3043"));
+        QCOMPARE(StatoTAPI().hLineApp, 0u);
+    }
+
     // The configuration dialogs: a failure's text, or the line closed and
     // the registration ended after success; the desktop has none.
     void configurazione() {

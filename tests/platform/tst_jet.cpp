@@ -178,6 +178,29 @@ private slots:
         QCOMPARE(Uno(*db, "SELECT count(*) FROM T_Valute").toInt(), 2);
     }
 
+    // The cleanup after an error drops the row being written, whatever the
+    // recordset's state, and never throws where CancelUpdate does.
+    void annullaModifica() {
+        DatabasePtr db = ArchivioDiProva();
+        auto rs = db->OpenRecordset("T_Soggetti", dbOpenTable);
+        rs->AnnullaModifica();  // no row in writing
+        QCOMPARE(rs->EditMode(), int(dbEditNone));
+        rs->AddNew();
+        rs->Fields("Desc") = "Bianchi";
+        rs->AnnullaModifica();
+        QCOMPARE(rs->EditMode(), int(dbEditNone));
+        rs->MoveFirst();
+        rs->Edit();
+        rs->Fields("Desc") = "Verdi";
+        rs->AnnullaModifica();
+        QCOMPARE(Uno(*db, "SELECT group_concat(Desc) FROM T_Soggetti").toString(), QString("Rossi"));
+        // An edit the closing of the archive left behind.
+        rs->Edit();
+        db->Close();
+        QCOMPARE(NumeroErrore([&] { rs->CancelUpdate(); }), long(err::OggettoChiuso));
+        rs->AnnullaModifica();
+    }
+
     void seekSuIndiciECamminata() {
         DatabasePtr db = ArchivioDiProva();
         struct Riga {
@@ -549,6 +572,16 @@ private slots:
         b->Close();
         QCOMPARE(fatto.last(), "chiusura");
         QCOMPARE(ScrittureAperte(), 0);
+
+        // An action run at once throws to its caller; one run after a write
+        // is dropped, and those after it still run.
+        const auto guasta = [] { Solleva(err::ErroreDisco); };
+        QCOMPARE(NumeroErrore([&] { DopoLeScritture(guasta); }), long(err::ErroreDisco));
+        a->BeginTrans();
+        DopoLeScritture(guasta);
+        coda("dopo il guasto");
+        a->Rollback();
+        QCOMPARE(fatto.last(), "dopo il guasto");
     }
 
     // Relations unchecked only while the guard lives, and only switched

@@ -555,6 +555,13 @@ private slots:
             comandi::Esegui("mnuAgenda");
             QCOMPARE(aperta, k.giorno);
         }
+        // An agenda that cannot open is told.
+        aperture::frmStrAgenda.Imposta(
+            [](const QDate&) { throw Errore(3043, QStringLiteral("Errore del disco")); });
+        c.Rispondi("MsgBox", win::Pulsante::OK);
+        comandi::Esegui("mnuAgenda");
+        QVERIFY(c.Ultima("MsgBox").Argomenti["testo"].toString().contains(
+            "Procedura: frmMain!mnuAgenda_Click"));
         aperture::frmStrAgenda.Svuota();
     }
 

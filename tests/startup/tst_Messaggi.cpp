@@ -1,9 +1,13 @@
 // The error report, the message boxes and the input box.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 
 #include "platform/errore.h"
 #include "platform/jet/jet.h"
@@ -58,6 +62,31 @@ private slots:
         QCOMPARE(a["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(a["icona"].toInt(), int(win::Icona::Critica));
         QCOMPARE(a["pulsanti"].toInt(), int(win::Pulsanti::OK));
+    }
+
+    // A report whose box fails is still told, on standard error, whole.
+    void rapportoSenzaLaFinestra() {
+        zoqtest::Copione c;
+        c.RispondiCon("MsgBox", [](const QVariantMap&) -> QVariant {
+            throw Errore(7, "Memoria esaurita");
+        });
+        QTemporaryFile uscita;
+        QVERIFY(uscita.open());
+        std::fflush(stderr);
+        const int errori = ::dup(STDERR_FILENO);
+        ::dup2(uscita.handle(), STDERR_FILENO);
+        try {
+            throw Errore(3022, "X");
+        } catch (...) {
+            GestioneErrore("modMov!SalvaRec");
+        }
+        std::fflush(stderr);
+        ::dup2(errori, STDERR_FILENO);
+        ::close(errori);
+        uscita.seek(0);
+        QCOMPARE(QString::fromLocal8Bit(uscita.readAll()),
+                 QString("Si è verificato un errore durante l'elaborazione. \n\nCodice errore: 3022"
+                         "\nDescrizione: X\nProcedura: modMov!SalvaRec\n"));
     }
 
     void rapportoSenzaProceduraONumero() {

@@ -295,7 +295,8 @@ void ImportazioneQuarzeo::Form_Load() {
         QString nome;
         if (ConfReadStr(CFG("NomeFile"), nome)) txtFileName->setText(nome);
     } else {
-        txtFileName->setText(NzStr(RegLeggiValore(HKEY_CURRENT_USER, v_.ChiaveNome, v_.ValoreNome)));
+        txtFileName->setText(
+            NzStr(RegLeggiValore(HKEY_CURRENT_USER, v_.ChiaveNome, v_.ValoreNome)));
     }
     QString testo;
     if (ConfReadStr(CFG("DTADA"), testo)) txtDtaDa->setText(testo);

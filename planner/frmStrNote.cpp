@@ -54,9 +54,7 @@ frmStrNote::frmStrNote()
     for (qsizetype i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
 }
 
-frmStrNote::~frmStrNote() {
-    Unica::Dimentica(this);
-}
+frmStrNote::~frmStrNote() { Unica::Dimentica(this); }
 
 void frmStrNote::Form_Load() {
     rsNote = DatiArchivio().DbArchivio->OpenRecordset(QStringLiteral("T_Note"), jet::dbOpenTable);

@@ -543,8 +543,9 @@ private slots:
         {
             jet::DatabasePtr master = jet::OpenDatabase(ManArcConfig().db_master);
             master->Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES ('Vacanze', 2)");
-            master->Execute("INSERT INTO T_Scadenze (Desc, Tipo, GruppoID) VALUES ('Campeggio', "
-                            "'M', (SELECT GruppoID FROM T_Gruppi WHERE Desc='Vacanze'))");
+            master->Execute(
+                "INSERT INTO T_Scadenze (Desc, Tipo, GruppoID) VALUES ('Campeggio', "
+                "'M', (SELECT GruppoID FROM T_Gruppi WHERE Desc='Vacanze'))");
             master->Close();
         }
         Copione c;

@@ -193,7 +193,8 @@ private slots:
         rs->Edit();
         rs->Fields("Desc") = "Verdi";
         rs->AnnullaModifica();
-        QCOMPARE(Uno(*db, "SELECT group_concat(Desc) FROM T_Soggetti").toString(), QString("Rossi"));
+        QCOMPARE(Uno(*db, "SELECT group_concat(Desc) FROM T_Soggetti").toString(),
+                 QString("Rossi"));
         // An edit the closing of the archive left behind.
         rs->Edit();
         db->Close();

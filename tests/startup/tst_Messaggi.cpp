@@ -67,9 +67,8 @@ private slots:
     // A report whose box fails is still told, on standard error, whole.
     void rapportoSenzaLaFinestra() {
         zoqtest::Copione c;
-        c.RispondiCon("MsgBox", [](const QVariantMap&) -> QVariant {
-            throw Errore(7, "Memoria esaurita");
-        });
+        c.RispondiCon("MsgBox",
+                      [](const QVariantMap&) -> QVariant { throw Errore(7, "Memoria esaurita"); });
         QTemporaryFile uscita;
         QVERIFY(uscita.open());
         std::fflush(stderr);

@@ -119,7 +119,7 @@ void TotaliNonLetti() {
                           m.lblSaldo})
             l->clear();
     } catch (...) {
-        // Run once a failure to read the month has been told: nothing it
+        // Runs for a failure to read the month, which is told: nothing it
         // meets may take that report's place.
     }
 }

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <new>
 
 #include "guide/AperturaGuida.h"
 #include "guide/LettoreVideo.h"
 #include "guide/frmGuidaVideo.h"
+#include "platform/errore.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Volumi.h"
 #include "register/Aperture.h"
@@ -243,6 +245,20 @@ private slots:
         l.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
         mnuGuidaMultimediale_Click();
         QCOMPARE(l.copione.Conta("ApriIndirizzo"), 1);
+        // A window that raises its error leaves the web page; any other
+        // failure is told.
+        DatiArchivio().bMultimediaCDROM = true;
+        aperture::frmGuidaVideo.Imposta([](short) { throw Errore(3043, "Errore del disco"); });
+        l.copione.Rispondi("ApriIndirizzo", win::EsitoIndirizzo::Aperto);
+        mnuGuidaMultimediale_Click();
+        QCOMPARE(l.copione.Conta("ApriIndirizzo"), 2);
+        aperture::frmGuidaVideo.Imposta([](short) { throw std::bad_alloc(); });
+        l.copione.Rispondi("MsgBox", win::Pulsante::OK);
+        mnuGuidaMultimediale_Click();
+        QCOMPARE(l.copione.Conta("ApriIndirizzo"), 2);
+        QVERIFY(l.copione.Ultima("MsgBox").Argomenti["testo"].toString().contains(
+            "Procedura: frmMain!mnuGuidaMultimediale_Click"));
+        DatiArchivio().bMultimediaCDROM = false;
         aperture::frmZumboMain.Svuota();
         aperture::frmZumboAutoUpdate.Svuota();
         aperture::frmGuidaVideo.Svuota();

@@ -15,6 +15,11 @@ private slots:
         QVERIFY(RicreaQueryDef("Q_Prova", "SELECT GruppoID, \"Desc\" FROM T_Gruppi", *db));
         QCOMPARE(db->OpenRecordset("Q_Prova", jet::dbOpenSnapshot)->FieldCount(), 2);
         QVERIFY(!RicreaQueryDef("Q_Prova", "SELECT FROM WHERE", *db));
+        // The old query that cannot go is told as such, not as a name taken.
+        auto solaLettura = jet::OpenDatabase(zoqtest::CopiaMaster(), false, true);
+        QCOMPARE(zoqtest::NumeroErrore(
+                     [&] { RicreaQueryDef("Q_Mov", "SELECT MovID FROM T_Mov", *solaLettura); }),
+                 jet::err::SolaLettura);
     }
 
     void svuotaTabellaEMuoviPrimo() {

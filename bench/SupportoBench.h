@@ -127,16 +127,16 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
                             const std::function<void()>& prepara = {},
                             const std::function<void()>& pavimento = {});
 
+// The page cache of the program's connections, in MB.
+constexpr int kCacheConnessioneMB = 16;
 // Statements run straight through SQLite on the file at `percorso` (coded
 // with codice when it is not ""), in one transaction committed to disk,
 // with a page cache of cacheMB (the program's usual one by default): the
 // raw side of a change. A failure ends the benchmark with the engine's
 // message.
 void ScritturaGrezza(benchmark::State& st, const QString& percorso,
-                     const QList<QByteArray>& istruzioni, int cacheMB = 16,
+                     const QList<QByteArray>& istruzioni, int cacheMB = kCacheConnessioneMB,
                      const QString& codice = QString());
-// The page cache of the program's connections, in MB.
-constexpr int kCacheConnessioneMB = 16;
 // ScritturaGrezza's cache as the program takes it for a bulk change
 // (jet::CachePagine: sized to the file's pages, bounded).
 constexpr int kCacheComeProgramma = 0;

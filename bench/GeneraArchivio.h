@@ -26,6 +26,14 @@ QString CartellaDati();
 // of the build and reused by later runs (in a trial run, see Prova, a small
 // one of its own in its place).
 ArchivioGenerato Archivio(qint64 n, const QString& codice = QString());
+// The access code of the benchmarks' coded archives.
+inline const QString kCodiceProva = QStringLiteral("Codice di prova");
+// The coded archive of n transactions (pages of 1 KB), as Archivio makes it.
+inline ArchivioGenerato ArchivioCifrato(qint64 n) { return Archivio(n, kCodiceProva); }
+// The plain archive of n transactions, or the coded one.
+inline ArchivioGenerato ArchivioCifratoSe(qint64 n, bool cifrato) {
+    return cifrato ? ArchivioCifrato(n) : Archivio(n);
+}
 
 // Generates into percorso (which must not exist).
 ArchivioGenerato Genera(const QString& percorso, qint64 n, quint32 seme, const QString& codice);

@@ -14,7 +14,9 @@
 
 #include "archives/ManArcConfig.h"
 #include "bench/GeneraArchivio.h"
+#include "platform/jet/cachepagine.h"
 #include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/FormatiItaliani.h"
 #include "register/CollegaLivelli.h"
@@ -137,12 +139,13 @@ void ChiudiCopia() {
     QFile::remove(p);
 }
 
-void ApriArchivio(const QString& percorso, bool esclusivo) {
+void ApriArchivio(const QString& percorso, bool esclusivo, const QString& codice) {
     TDatiArchivio& d = DatiArchivio();
     if (d.DbArchivio) d.DbArchivio->Close();
     d = TDatiArchivio();
     d.NomeArchivio = percorso;
-    d.DbArchivio = jet::OpenDatabase(percorso, esclusivo);
+    d.DbArchivio = jet::OpenDatabase(percorso, esclusivo, false,
+                                     codice.isEmpty() ? QString() : QStringLiteral(";pwd=") + codice);
     d.VersioneDB = 51;
     ApriTabelleArchivio();
     d.IDValutaPrincipale = ValutaPrincipale();
@@ -173,9 +176,16 @@ int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::functio
     return esito;
 }
 
-LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso) : st_(st) {
-    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db_, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK ||
+int ApriGrezzo(const QString& percorso, int flag, const QString& codice, sqlite3** db) {
+    const QByteArray file = QFile::encodeName(percorso);
+    if (codice.isEmpty()) return sqlite3_open_v2(file.constData(), db, flag, nullptr);
+    const int rc = jet::ApriMotore(file, flag, db);
+    return rc == SQLITE_OK ? jet::ImpostaCodice(*db, "main", codice.toUtf8()) : rc;
+}
+
+LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice)
+    : st_(st) {
+    if (ApriGrezzo(percorso, SQLITE_OPEN_READONLY, codice, &db_) != SQLITE_OK ||
         sqlite3_exec(db_, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr) != SQLITE_OK)
         st_.SkipWithError(sqlite3_errmsg(db_));
 }
@@ -220,10 +230,11 @@ struct ArchivioAccanto::Dati {
     TDatiArchivio d;
 };
 
-ArchivioAccanto::ArchivioAccanto(const QString& percorso) : accanto_(std::make_unique<Dati>()) {
+ArchivioAccanto::ArchivioAccanto(const QString& percorso, const QString& codice)
+    : accanto_(std::make_unique<Dati>()) {
     TDatiArchivio primo = std::move(DatiArchivio());
     DatiArchivio() = TDatiArchivio();
-    ApriArchivio(percorso);
+    ApriArchivio(percorso, true, codice);
     accanto_->d = std::move(DatiArchivio());
     DatiArchivio() = std::move(primo);
 }
@@ -247,8 +258,9 @@ double Mediana(std::vector<double> valori) {
 
 void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& programma,
                             const std::function<void()>& grezzo,
-                            const std::function<void()>& prepara) {
-    std::vector<double> tempi[2];
+                            const std::function<void()>& prepara,
+                            const std::function<void()>& pavimento) {
+    std::vector<double> tempi[3];
     bool programmaPrima = false;
     const auto misura = [](const std::function<void()>& f) {
         QElapsedTimer t;
@@ -264,28 +276,46 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
             ms[k] = misura(k == 0 ? programma : grezzo);
         tempi[0].push_back(ms[0]);
         tempi[1].push_back(ms[1]);
+        if (pavimento) tempi[2].push_back(misura(pavimento));
         st.SetIterationTime(ms[0] / 1e3);
     }
     const double p = Mediana(tempi[0]), g = Mediana(tempi[1]);
     st.counters["programma_ms"] = p;
     st.counters["grezzo_ms"] = g;
     st.counters["rapporto"] = g > 0 ? p / g : 0;
+    if (!pavimento) return;
+    const double f = Mediana(tempi[2]);
+    st.counters["pavimento_ms"] = f;
+    st.counters["rapporto_pavimento"] = f > 0 ? p / f : 0;
 }
 
 void ScritturaGrezza(benchmark::State& st, const QString& percorso,
-                     const QList<QByteArray>& istruzioni, int cacheMB) {
+                     const QList<QByteArray>& istruzioni, int cacheMB, const QString& codice) {
     sqlite3* db = nullptr;
     const auto esegui = [&](const char* sql) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
         st.SkipWithError(sqlite3_errmsg(db));
         return false;
     };
-    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
+    const auto pragma = [&](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        qint64 v = 0;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return v;
+    };
+    if (ApriGrezzo(percorso, SQLITE_OPEN_READWRITE, codice, &db) != SQLITE_OK) {
         st.SkipWithError(sqlite3_errmsg(db));
-    } else if (esegui(("PRAGMA cache_size=-" + QByteArray::number(cacheMB * 1000)).constData()) &&
-               esegui("PRAGMA synchronous=FULL") &&
-               esegui("BEGIN")) {
+        sqlite3_close(db);
+        return;
+    }
+    if (cacheMB == kCacheComeProgramma)
+        cacheMB = std::max(kCacheConnessioneMB,
+                           jet::MegabyteCachePerPagine(pragma("PRAGMA page_count"),
+                                                       int(pragma("PRAGMA page_size"))));
+    if (esegui(("PRAGMA cache_size=-" + QByteArray::number(qint64(cacheMB) * 1000)).constData()) &&
+        esegui("PRAGMA synchronous=FULL") && esegui("BEGIN")) {
         bool riuscite = true;
         for (const QByteArray& sql : istruzioni) riuscite = riuscite && esegui(sql.constData());
         if (riuscite) esegui("COMMIT");
@@ -329,13 +359,12 @@ void MisuraATurni(benchmark::State& st, const std::function<double(int)>& misura
 
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
                          const std::function<void(const std::function<double(int)>&)>& riga,
-                         bool cacheProgramma) {
+                         bool cacheProgramma, const QString& codice) {
     sqlite3* db = nullptr;
     int righe = 0;
     // The error is set before leaving the loop: the library takes a loop
     // left early without one for a fault of the benchmark.
-    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK)
+    if (ApriGrezzo(percorso, SQLITE_OPEN_READONLY, codice, &db) != SQLITE_OK)
         st.SkipWithError(sqlite3_errmsg(db));
     else if (cacheProgramma)
         sqlite3_exec(db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);

@@ -59,7 +59,14 @@ struct ArchivioGenerato;
 // cacheProgramma the connection keeps as many pages as the program's own.
 int InterrogazioneGrezza(benchmark::State& st, const QString& percorso, const QByteArray& sql,
                          const std::function<void(const std::function<double(int)>&)>& riga,
-                         bool cacheProgramma = false);
+                         bool cacheProgramma = false, const QString& codice = QString());
+
+// A plain SQLite handle on the file at `percorso` (flag as sqlite3_open_v2
+// takes them): straight through SQLite when codice is "", through the
+// layer's VFS with that access code otherwise (a coded file has no other
+// way to be read). The engine's result code; *db is to be closed whatever
+// it is.
+int ApriGrezzo(const QString& percorso, int flag, const QString& codice, sqlite3** db);
 
 // One raw aggregate over every row of T_Mov in the 1 million archive (a
 // count and the sum of the amounts), straight from SQLite: the figure a
@@ -72,7 +79,7 @@ void AggregatoTMov(benchmark::State& st);
 // failure ends the benchmark with the engine's message.
 class LetturaGrezza {
 public:
-    LetturaGrezza(benchmark::State& st, const QString& percorso);
+    LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice = QString());
     ~LetturaGrezza();
     LetturaGrezza(const LetturaGrezza&) = delete;
     LetturaGrezza& operator=(const LetturaGrezza&) = delete;
@@ -92,9 +99,9 @@ private:
 // kept beside it, swapped whole into DatiArchivio and back.
 class ArchivioAccanto {
 public:
-    // Opens `percorso` as ApriArchivio does, beside the open archive, which
-    // stays the open one.
-    explicit ArchivioAccanto(const QString& percorso);
+    // Opens `percorso` (with its access code codice, when not "") as
+    // ApriArchivio does, beside the open archive, which stays the open one.
+    explicit ArchivioAccanto(const QString& percorso, const QString& codice = QString());
     ~ArchivioAccanto();  // the first archive open again, this one closed
     ArchivioAccanto(const ArchivioAccanto&) = delete;
     ArchivioAccanto& operator=(const ArchivioAccanto&) = delete;
@@ -111,17 +118,31 @@ private:
 // both timed in each iteration, in turns (which first alternating): the
 // counters programma_ms and grezzo_ms (medians) and rapporto (programma_ms
 // over grezzo_ms); the iteration's time, for UseManualTime, is the
-// program's. prepara, when given, runs untimed before each pair.
+// program's. prepara, when given, runs untimed before each pair. pavimento,
+// when given, runs after each pair: the raw statements at the engine's own
+// floor (kCachePavimentoMB), its median pavimento_ms and the program's over
+// it, rapporto_pavimento.
 void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& programma,
                             const std::function<void()>& grezzo,
-                            const std::function<void()>& prepara = {});
+                            const std::function<void()>& prepara = {},
+                            const std::function<void()>& pavimento = {});
 
-// Statements run straight through SQLite on the file at `percorso`, in one
-// transaction committed to disk, with a page cache of cacheMB (the
-// program's usual one by default): the raw side of a change. A failure ends
-// the benchmark with the engine's message.
+// The page cache of the program's connections, in MB.
+constexpr int kCacheConnessioneMB = 16;
+// Statements run straight through SQLite on the file at `percorso` (coded
+// with codice when it is not ""), in one transaction committed to disk,
+// with a page cache of cacheMB (the program's usual one by default): the
+// raw side of a change. A failure ends the benchmark with the engine's
+// message.
 void ScritturaGrezza(benchmark::State& st, const QString& percorso,
-                     const QList<QByteArray>& istruzioni, int cacheMB = 16);
+                     const QList<QByteArray>& istruzioni, int cacheMB = kCacheConnessioneMB,
+                     const QString& codice = QString());
+// ScritturaGrezza's cache as the program takes it for a bulk change
+// (jet::CachePagine: sized to the file's pages, bounded).
+constexpr int kCacheComeProgramma = 0;
+// A page cache that holds every page of any generated archive: the raw
+// statements at the engine's own floor, no page read or written twice.
+constexpr int kCachePavimentoMB = 2048;
 
 // The median of the values (0 for none).
 double Mediana(std::vector<double> valori);
@@ -159,8 +180,10 @@ void ChiudiCopia();
 
 // The archive at `percorso` as the program's open archive, read and
 // written, with the register's layout applied to an empty sheet; opened
-// shared when others must read it meanwhile.
-void ApriArchivio(const QString& percorso, bool esclusivo = true);
+// shared when others must read it meanwhile; with its access code when
+// codice is not "".
+void ApriArchivio(const QString& percorso, bool esclusivo = true,
+                  const QString& codice = QString());
 
 // The program as a benchmark runs it: a throw-away user's settings and
 // runtime folders, an Italian locale, the program folder build/bin, no box

@@ -1,7 +1,8 @@
 // Backup copies of the archive of 1 million transactions: the backup against
 // `zip -6` of the same file, the restore of that backup through the archive
 // manager, and the statistics window on the archive; each with its peak
-// memory.
+// memory. The backup and the statistics on the coded archive too (argument
+// 1), beside the plain one.
 
 #include <benchmark/benchmark.h>
 
@@ -56,15 +57,22 @@ QString Cartella(const QString& nome) {
     return c;
 }
 
-// A working copy of the 1 million archive, named Casa.zoq.
-QString Lavoro() {
-    static QString p;
-    if (p.isEmpty()) {
-        p = Cartella(QStringLiteral("archivio")) + QStringLiteral("Casa.zoq");
-        QFile::copy(bench::Archivio(1000000).percorso, p);
-        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+// A working copy of the 1 million archive, plain or coded, named Casa.zoq
+// in a folder of its own.
+QString Lavoro(bool cifrato = false) {
+    static QString p[2];
+    if (p[cifrato].isEmpty()) {
+        p[cifrato] = Cartella(cifrato ? QStringLiteral("archivio-cifrato") : QStringLiteral("archivio")) +
+                     QStringLiteral("Casa.zoq");
+        QFile::copy(bench::ArchivioCifratoSe(1000000, cifrato).percorso, p[cifrato]);
+        QFile::setPermissions(p[cifrato], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    return p;
+    return p[cifrato];
+}
+
+// The access code of the archive of range(0) ("" for the plain one).
+QString Codice(const benchmark::State& st) {
+    return st.range(0) ? bench::kCodiceProva : QString();
 }
 
 void ManArc(const QString& copie, const QString& archivi) {
@@ -98,13 +106,13 @@ void ZipMeno6(benchmark::State& st) {
 }
 
 void CopiaDiSicurezza(benchmark::State& st) {
-    const QString p = Lavoro();
-    const QString copie = Cartella(QStringLiteral("zoz"));
+    const QString p = Lavoro(st.range(0) != 0);
+    const QString copie = Cartella(st.range(0) ? QStringLiteral("zoz-cifrato") : QStringLiteral("zoz"));
     ManArc(copie, QFileInfo(p).absolutePath());
     bench::AzzeraPicco();
     QElapsedTimer t;
     t.start();
-    for (auto _ : st) CopiaSicurezza(p, false, QString());
+    for (auto _ : st) CopiaSicurezza(p, false, Codice(st));
     const double secondi = double(t.nsecsElapsed()) / 1e9 / double(st.iterations());
     st.counters["memoria_MB"] = bench::PiccoMB();
     if (secondiZip > 0) st.counters["rispetto_a_zip"] = secondi / secondiZip;
@@ -139,10 +147,11 @@ void Recupero(benchmark::State& st) {
 }
 
 void Statistiche(benchmark::State& st) {
-    const QString p = Lavoro();
+    const QString p = Lavoro(st.range(0) != 0);
     TDatiArchivio& d = DatiArchivio();
     d.NomeArchivio = p;
-    d.DbArchivio = jet::OpenDatabase(p, true);
+    d.DbArchivio = jet::OpenDatabase(p, true, false,
+                                     st.range(0) ? QStringLiteral(";pwd=") + Codice(st) : QString());
     ApriTabelleArchivio();
     bench::AzzeraPicco();
     double movimenti = 0;
@@ -159,8 +168,18 @@ void Statistiche(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(ZipMeno6)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
-BENCHMARK(CopiaDiSicurezza)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(CopiaDiSicurezza)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
 BENCHMARK(Recupero)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
-BENCHMARK(Statistiche)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(Statistiche)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) { return bench::Esegui(argc, argv, interfaccia); }

@@ -5,7 +5,8 @@
 // in projection on the 1 million one, against a plain SQLite sum of that
 // year's unsettled rows and of every unsettled row up to its end; the
 // months' rows read straight from SQLite on both archives; peak memory of
-// each.
+// each. The 1 million cases and the trends on the coded archives too (the
+// last argument 1), beside the plain ones.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -31,7 +32,7 @@
 namespace {
 
 bench::SenzaFinestre interfaccia("bench_disponibilita");
-qint64 aperto = 0;  // the transactions of the archive open now
+QString aperto;  // the archive open now
 
 void Chiudi() {
     if (frmAnaDispGiornaliera::Caricata()) delete &frmAnaDispGiornaliera::Istanza();
@@ -40,12 +41,12 @@ void Chiudi() {
 }
 
 // The archive of n transactions open, the register on the 3000-row month.
-bench::ArchivioGenerato Apri(qint64 n) {
-    const bench::ArchivioGenerato a = bench::Archivio(n);
-    if (aperto != n) {
+bench::ArchivioGenerato Apri(qint64 n, bool cifrato = false) {
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(n, cifrato);
+    if (aperto != a.percorso) {
         Chiudi();
-        bench::ApriArchivio(a.percorso);
-        aperto = n;
+        bench::ApriArchivio(a.percorso, true, a.codice);
+        aperto = a.percorso;
     }
     MeseCorrente = short(a.inizioMese.month());
     AnnoCorrente = short(a.inizioMese.year());
@@ -57,7 +58,7 @@ bench::ArchivioGenerato Apri(qint64 n) {
 // all accounts.
 template <class F>
 void Mese(benchmark::State& st) {
-    const bench::ArchivioGenerato a = Apri(st.range(0));
+    const bench::ArchivioGenerato a = Apri(st.range(0), st.range(2) != 0);
     F& f = F::Istanza();
     bCambioLista = true;
     SelezionaID(f.cboRisorsa, st.range(1) != 0 ? a.risorsaMese : 0);
@@ -74,7 +75,7 @@ void DispGiornaliera(benchmark::State& st) { Mese<frmAnaDispGiornaliera>(st); }
 void Proiezione(benchmark::State& st) { Mese<frmAnaProiezione>(st); }
 
 void AndamentoProiezione(benchmark::State& st) {
-    Apri(1000000);
+    Apri(1000000, st.range(0) != 0);
     frmAnaSaldi& f = frmAnaSaldi::Istanza();
     f.cboMese[0]->setCurrentIndex(0);
     f.cboMese[1]->setCurrentIndex(11);
@@ -188,8 +189,10 @@ void AndamentoGrezzo(bool proiezione) {
 // turns, each time beside its sums at the engine's pace on the same side;
 // then each side's figures against the same question put to SQL.
 void Andamento20Anni(benchmark::State& st) {
-    const bench::ArchivioGenerato generati[2] = {bench::Archivio(10000), bench::Archivio(1000000)};
-    Apri(1000000);
+    const bool cifrato = st.range(1) != 0;
+    const bench::ArchivioGenerato generati[2] = {bench::ArchivioCifratoSe(10000, cifrato),
+                                                 bench::ArchivioCifratoSe(1000000, cifrato)};
+    Apri(1000000, cifrato);
     frmAnaSaldi& f = frmAnaSaldi::Istanza();
     f.cboMese[0]->setCurrentIndex(0);
     f.cboMese[1]->setCurrentIndex(11);
@@ -197,7 +200,7 @@ void Andamento20Anni(benchmark::State& st) {
     f.cboAnno[1]->setCurrentIndex(2024 - 1980);
     SelezionaPrimo(f.cboRisorsa);
     (st.range(0) ? f.optProiezione : f.optReale)->setChecked(true);
-    bench::ArchivioAccanto diecimila(generati[0].percorso);
+    bench::ArchivioAccanto diecimila(generati[0].percorso, generati[0].codice);
     std::vector<double> tempi[2], grezzi[2];
     std::vector<double> figure[2];
     bench::MisuraATurni(
@@ -328,20 +331,30 @@ BENCHMARK(MeseGrezzo)
     ->DisplayAggregatesOnly(true);
 
 void Mesi(benchmark::internal::Benchmark* b) {
-    b->Args({10000, 1})
-        ->Args({1000000, 1})
-        ->Args({10000, 0})
-        ->Args({1000000, 0})
+    b->Args({10000, 1, 0})
+        ->Args({1000000, 1, 0})
+        ->Args({1000000, 1, 1})
+        ->Args({10000, 0, 0})
+        ->Args({1000000, 0, 0})
+        ->Args({1000000, 0, 1})
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(bench::Giri(5))
         ->DisplayAggregatesOnly(true);
 }
 BENCHMARK(DispGiornaliera)->Apply(Mesi);
 BENCHMARK(Proiezione)->Apply(Mesi);
-BENCHMARK(AndamentoProiezione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
-BENCHMARK(Andamento20Anni)
+BENCHMARK(AndamentoProiezione)
+    ->ArgName("cifrato")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(5));
+BENCHMARK(Andamento20Anni)
+    ->ArgNames({"proiezione", "cifrato"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(bench::Giri(5));

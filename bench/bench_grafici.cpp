@@ -5,7 +5,8 @@
 // every settled transaction, with peak memory. The breakdowns of the whole
 // archive (1990 to 2025) on the 10 thousand and the 1 million archive side
 // by side, against one raw aggregate over T_Mov, each result checked against
-// the same question put to plain SQLite.
+// the same question put to plain SQLite. The availability over every row
+// on the coded archive too (argument 1), beside the plain one.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -31,8 +32,15 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_grafici");
 
-frmAnaGrafici& Finestra(int tipo, const QString& da, const QString& a) {
-    if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
+int aperto = -1;  // the archive open now: 0 plain, 1 coded
+
+frmAnaGrafici& Finestra(int tipo, const QString& da, const QString& a, bool cifrato = false) {
+    if (aperto != int(cifrato)) {
+        if (frmAnaGrafici::Caricata()) delete &frmAnaGrafici::Istanza();
+        const bench::ArchivioGenerato g = bench::ArchivioCifratoSe(1000000, cifrato);
+        bench::ApriArchivio(g.percorso, true, g.codice);
+        aperto = int(cifrato);
+    }
     frmAnaGrafici& f = frmAnaGrafici::Istanza();
     f.cboTipo->setCurrentIndex(f.cboTipo->findData(tipo));
     f.cboRisorsa->setCurrentIndex(0);
@@ -70,8 +78,11 @@ void DisponibilitaAnno(benchmark::State& st) {
 // the chart over the year 2005 and over every row, each from the window
 // alone.
 void DisponibilitaTutta(benchmark::State& st) {
-    const QString copia = bench::CopiaPerLetturaGrezza(bench::Archivio(1000000));
-    frmAnaGrafici& f = Finestra(frmAnaGrafici::Disponibilita, "01-01-2005", "31-12-2005");
+    const bool cifrato = st.range(0) != 0;
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
+    const QString copia = bench::CopiaPerLetturaGrezza(a);
+    frmAnaGrafici& f =
+        Finestra(frmAnaGrafici::Disponibilita, "01-01-2005", "31-12-2005", cifrato);
     malloc_trim(0);
     bench::AzzeraPicco();
     f.Ricalcola();
@@ -82,7 +93,7 @@ void DisponibilitaTutta(benchmark::State& st) {
     bench::AzzeraPicco();
     f.Ricalcola();
     const double memoriaTutta = bench::PiccoMB();
-    bench::LetturaGrezza grezza(st, copia);
+    bench::LetturaGrezza grezza(st, copia, a.codice);
     double righe = 0;
     bench::ProgrammaAccantoGrezzo(
         st, [&] { f.Ricalcola(); },
@@ -263,6 +274,9 @@ BENCHMARK(TuttoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.
 BENCHMARK(Gruppi)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(DisponibilitaAnno)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
 BENCHMARK(DisponibilitaTutta)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(bench::Giri(3));

@@ -3,7 +3,8 @@
 // (300 payees), "Mese" and "Valore", and by "Gruppo" for the current account;
 // the whole archive (1990 to 2025) by "Gruppo"; with peak memory; against a
 // plain SQLite GROUP BY on Q_Mov computing the same counts and sums over the
-// same rows.
+// same rows. The whole archive on the coded archive too (argument 1),
+// beside the plain one.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -27,8 +28,15 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_monitor");
 
-frmAnaMonitorStat& Finestra() {
-    if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
+int aperto = -1;  // the archive open now: 0 plain, 1 coded
+
+frmAnaMonitorStat& Finestra(bool cifrato) {
+    if (aperto != int(cifrato)) {
+        if (frmAnaMonitorStat::Caricata()) delete &frmAnaMonitorStat::Istanza();
+        const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
+        bench::ApriArchivio(a.percorso, true, a.codice);
+        aperto = int(cifrato);
+    }
     AnnoCorrente = 2005;
     frmAnaMonitorStat& f = frmAnaMonitorStat::Istanza();
     f.resize(1000, 700);
@@ -41,8 +49,8 @@ const QDate kDal(2005, 1, 1), kAl(2005, 12, 31);
 const QDate kPrimoGiorno(1990, 1, 1), kUltimoGiorno(2025, 12, 31);
 
 void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente, QDate dal = kDal,
-             QDate al = kAl) {
-    frmAnaMonitorStat& f = Finestra();
+             QDate al = kAl, bool cifrato = false) {
+    frmAnaMonitorStat& f = Finestra(cifrato);
     f.cmdRag[raggruppamento]->setChecked(true);
     f.txt_Da->ImpostaData(dal);
     f.txt_A->ImpostaData(al);
@@ -63,14 +71,14 @@ void Mese(benchmark::State& st) { Monitor(st, statistiche::Mese, false); }
 void Valore(benchmark::State& st) { Monitor(st, statistiche::Valore, false); }
 void GruppoContoCorrente(benchmark::State& st) { Monitor(st, statistiche::Gruppo, true); }
 void GruppoTuttoArchivio(benchmark::State& st) {
-    Monitor(st, statistiche::Gruppo, false, kPrimoGiorno, kUltimoGiorno);
+    Monitor(st, statistiche::Gruppo, false, kPrimoGiorno, kUltimoGiorno, st.range(0) != 0);
 }
 
 // The baseline: per key, the income and expense counts and sums straight
 // from SQLite over the same rows.
 void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente, QDate dal = kDal,
-            QDate al = kAl) {
-    const bench::ArchivioGenerato a = bench::Archivio(1000000);
+            QDate al = kAl, bool cifrato = false) {
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
     const QByteArray valore = contoCorrente ? "(Ent - Usc)" : "(Ent - Usc) * cambio";
     const QByteArray filtro = contoCorrente
                                   ? "RisorsaID = " + QByteArray::number(a.risorsaMese)
@@ -85,7 +93,7 @@ void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente, 
     double somma = 0;
     const int gruppi = bench::InterrogazioneGrezza(st, a.percorso, sql, [&](const auto& colonna) {
         somma += colonna(2) + colonna(4);
-    });
+    }, false, a.codice);
     if (gruppi == 0) st.SkipWithError("nessun gruppo");
     benchmark::DoNotOptimize(somma);
     st.counters["gruppi"] = gruppi;
@@ -110,7 +118,7 @@ void GrezzoGruppoContoCorrente(benchmark::State& st) {
     Grezzo(st, "CASE WHEN IFNULL(Giroconto,0) <> 0 THEN '' ELSE Gruppo END", true);
 }
 void GrezzoGruppoTuttoArchivio(benchmark::State& st) {
-    Grezzo(st, "Gruppo", false, kPrimoGiorno, kUltimoGiorno);
+    Grezzo(st, "Gruppo", false, kPrimoGiorno, kUltimoGiorno, st.range(0) != 0);
 }
 
 }  // namespace
@@ -122,14 +130,24 @@ BENCHMARK(GrezzoSoggetto)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi
 BENCHMARK(GrezzoMese)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 BENCHMARK(GrezzoValore)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 BENCHMARK(GrezzoGruppoContoCorrente)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
-BENCHMARK(GrezzoGruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(GrezzoGruppoTuttoArchivio)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
 BENCHMARK(Gruppo)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(Sottogruppo)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(Soggetto)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(Mese)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(Valore)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
 BENCHMARK(GruppoContoCorrente)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
-BENCHMARK(GruppoTuttoArchivio)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(GruppoTuttoArchivio)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

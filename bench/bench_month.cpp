@@ -3,7 +3,8 @@
 // transactions, and a month of all accounts on the 1 million one, with the
 // window shown (the final yield paints the grid) and peak memory, beside the
 // register's own statement for the month read raw through SQLite on a copy
-// (every column of every row). The generated archives are only read.
+// (every column of every row); the two 1 million cases on the coded archive
+// too. The generated archives are only read.
 
 #include <benchmark/benchmark.h>
 
@@ -28,22 +29,23 @@
 namespace {
 
 bench::SenzaFinestre interfaccia("bench_month");
-qint64 aperto = 0;  // the transactions of the archive open now
+QString aperto;  // the archive open now
 
-bench::ArchivioGenerato Apri(qint64 n) {
-    const bench::ArchivioGenerato a = bench::Archivio(n);
-    if (aperto != n) {
-        bench::ApriArchivio(a.percorso);
+bench::ArchivioGenerato Apri(qint64 n, bool cifrato) {
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(n, cifrato);
+    if (aperto != a.percorso) {
+        bench::ApriArchivio(a.percorso, true, a.codice);
         frmMain::Istanza().show();
-        aperto = n;
+        aperto = a.percorso;
     }
     return a;
 }
 
 // range(0): the archive's transactions; range(1): 1 the month's account, 0
-// all accounts (the month after the 3000-row one).
+// all accounts (the month after the 3000-row one); range(2): 1 the coded
+// archive.
 void FiltraLettura(benchmark::State& st) {
-    const bench::ArchivioGenerato a = Apri(st.range(0));
+    const bench::ArchivioGenerato a = Apri(st.range(0), st.range(2) != 0);
     const bool risorsa = st.range(1) != 0;
     const QDate mese = risorsa ? a.inizioMese : a.inizioMese.addMonths(1);
     MeseCorrente = short(mese.month());
@@ -66,7 +68,7 @@ void FiltraLettura(benchmark::State& st) {
     }
     sql += " ORDER BY " + OrdinamentoColonna(DatiArchivio().ColonnaOrdine).toUtf8() +
            ",dta,MovID LIMIT " + QByteArray::number(MaxRigheMese + 1);
-    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a));
+    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a), a.codice);
     int righe = 0;
     bench::ProgrammaAccantoGrezzo(
         st, [&] { f.FiltraLettura(); }, [&] { righe = grezza.Leggi(sql, valori); });
@@ -78,9 +80,11 @@ void FiltraLettura(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(FiltraLettura)
-    ->Args({10000, 1})
-    ->Args({1000000, 1})
-    ->Args({1000000, 0})
+    ->Args({10000, 1, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 1, 1})
+    ->Args({1000000, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(bench::Giri(20))

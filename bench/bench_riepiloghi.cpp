@@ -1,7 +1,8 @@
 // The summaries ("Visualizza riepilogo") over all accounts on the 1 million
 // archive, which it only reads: the twelve months of 2005 by "Sottogruppo"
 // and the three four-month periods of 2005 by "Soggetto", with peak memory;
-// against a plain SQLite GROUP BY of the same items and periods.
+// against a plain SQLite GROUP BY of the same items and periods. Each on the
+// plain archive and on the coded one (argument 1), side by side.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -22,8 +23,15 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_riepiloghi");
 
-frmAnaRiepiloghi& Finestra() {
-    if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
+int aperto = -1;  // the archive open now: 0 plain, 1 coded
+
+frmAnaRiepiloghi& Finestra(bool cifrato) {
+    if (aperto != int(cifrato)) {
+        if (frmAnaRiepiloghi::Caricata()) delete &frmAnaRiepiloghi::Istanza();
+        const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
+        bench::ApriArchivio(a.percorso, true, a.codice);
+        aperto = int(cifrato);
+    }
     MeseCorrente = 3;
     AnnoCorrente = 2005;
     frmAnaRiepiloghi& f = frmAnaRiepiloghi::Istanza();
@@ -33,7 +41,7 @@ frmAnaRiepiloghi& Finestra() {
 }
 
 void Riepilogo(benchmark::State& st, bool dodiciMesi) {
-    frmAnaRiepiloghi& f = Finestra();
+    frmAnaRiepiloghi& f = Finestra(st.range(0) != 0);
     if (dodiciMesi) {
         f.cboTipo->setCurrentText(QStringLiteral("Sottogruppo"));
         f.opt12Mes->setChecked(true);
@@ -63,7 +71,8 @@ void Quadrimestri(benchmark::State& st) { Riepilogo(st, false); }
 // The baseline: the settled sums by item and period straight from SQLite,
 // on the same rows.
 void Grezzo(benchmark::State& st, const QByteArray& voci, const QByteArray& periodo) {
-    const QString p = bench::Archivio(1000000).percorso;
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, st.range(0) != 0);
+    const QString p = a.percorso;
     const QByteArray sql = "SELECT " + voci + ", " + periodo +
                            " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE " +
                            SqlMovimentoSaldato().toUtf8() + " AND dtA BETWEEN " +
@@ -72,7 +81,7 @@ void Grezzo(benchmark::State& st, const QByteArray& voci, const QByteArray& peri
                            " AND IFNULL(Giroconto, 0) = 0 GROUP BY " + voci + ", p";
     double somma = 0;
     const int gruppi = bench::InterrogazioneGrezza(
-        st, p, sql, [&](const auto& colonna) { somma += colonna(2); });
+        st, p, sql, [&](const auto& colonna) { somma += colonna(2); }, false, a.codice);
     benchmark::DoNotOptimize(somma);
     st.counters["gruppi"] = gruppi;
 }
@@ -86,10 +95,14 @@ void GrezzoQuadrimestri(benchmark::State& st) { Grezzo(st, "Soggetto", "(" + kMe
 }  // namespace
 
 // The raw aggregates first: the summaries keep the archive open exclusively.
-BENCHMARK(GrezzoDodiciMesi)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
-BENCHMARK(GrezzoQuadrimestri)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
-BENCHMARK(DodiciMesi)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
-BENCHMARK(Quadrimestri)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(5));
+// Argument 0 the plain archive, 1 the coded one.
+void Archivi(benchmark::internal::Benchmark* b) {
+    b->ArgName("cifrato")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(GrezzoDodiciMesi)->Apply(Archivi)->MinTime(bench::Secondi(1.0));
+BENCHMARK(GrezzoQuadrimestri)->Apply(Archivi)->MinTime(bench::Secondi(1.0));
+BENCHMARK(DodiciMesi)->Apply(Archivi)->Iterations(bench::Giri(5));
+BENCHMARK(Quadrimestri)->Apply(Archivi)->Iterations(bench::Giri(5));
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {

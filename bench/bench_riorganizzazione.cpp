@@ -1,6 +1,8 @@
 // The archive's upkeep on the archive of 1 million transactions: the
 // reorganisation against a plain SQLite sum of the same rows, repair and
 // compaction in place, and the first access code; each with its peak memory.
+// The reorganisation, its sum and the compaction on the coded archive too
+// (argument 1 or "cifrato"), beside the plain one.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -21,20 +23,29 @@
 
 namespace {
 
-// A working copy of a generated archive, beside it; the generated one stays as it is.
-QString copiaRiorganizzazione;
+// Working copies of the generated archives (plain, coded), beside them; the
+// generated ones stay as they are.
+QString copiaRiorganizzazione[2];
 
-const QString& CopiaRiorganizzazione() {
-    if (copiaRiorganizzazione.isEmpty())
-        copiaRiorganizzazione =
-            bench::CopiaDiLavoro(bench::Archivio(1000000), QStringLiteral("riorganizzazione.zoq"));
-    return copiaRiorganizzazione;
+const QString& CopiaRiorganizzazione(bool cifrato) {
+    if (copiaRiorganizzazione[cifrato].isEmpty())
+        copiaRiorganizzazione[cifrato] = bench::CopiaDiLavoro(
+            bench::ArchivioCifratoSe(1000000, cifrato),
+            cifrato ? QStringLiteral("riorganizzazione-cifrato.zoq")
+                    : QStringLiteral("riorganizzazione.zoq"));
+    return copiaRiorganizzazione[cifrato];
+}
+
+// The access code of the archive of range(0) ("" for the plain one).
+QString Codice(const benchmark::State& st) {
+    return st.range(0) ? bench::kCodiceProva : QString();
 }
 
 void Riorganizzazione(benchmark::State& st) {
-    const QString p = CopiaRiorganizzazione();
+    const QString p = CopiaRiorganizzazione(st.range(0) != 0);
     TDatiArchivio& d = DatiArchivio();
-    d.DbArchivio = jet::OpenDatabase(p, true);
+    d.DbArchivio = jet::OpenDatabase(p, true, false,
+                                     st.range(0) ? QStringLiteral(";pwd=") + Codice(st) : QString());
     ApriTabelleArchivio();
     bench::AzzeraPicco();
     long massimo = 0;
@@ -51,9 +62,9 @@ void Riorganizzazione(benchmark::State& st) {
 
 // The baseline: the settled sums per account, straight from SQLite.
 void SommaGrezza(benchmark::State& st) {
-    const QString p = CopiaRiorganizzazione();
+    const QString p = CopiaRiorganizzazione(st.range(0) != 0);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bench::ApriGrezzo(p, SQLITE_OPEN_READONLY, Codice(st), &db);
     sqlite3_exec(db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
     const QByteArray sql = "SELECT RisorsaID, SUM(Ent), SUM(Usc) FROM T_Mov WHERE " +
                            SqlMovimentoSaldato().toUtf8() + " GROUP BY RisorsaID";
@@ -104,8 +115,18 @@ void PrimoCodice(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(SommaGrezza)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
-BENCHMARK(Riorganizzazione)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(3));
+BENCHMARK(SommaGrezza)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
+BENCHMARK(Riorganizzazione)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(3));
 BENCHMARK_CAPTURE(Compattazione, chiaro, false)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
 BENCHMARK_CAPTURE(Compattazione, cifrato, true)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
 BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
@@ -113,6 +134,7 @@ BENCHMARK(PrimoCodice)->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2)
 int main(int argc, char** argv) {
     bench::SenzaFinestre interfaccia("bench_riorganizzazione");
     return bench::Esegui(argc, argv, interfaccia, [] {
-        if (!copiaRiorganizzazione.isEmpty()) QFile::remove(copiaRiorganizzazione);
+        for (const QString& p : copiaRiorganizzazione)
+            if (!p.isEmpty()) QFile::remove(p);
     });
 }

@@ -6,7 +6,10 @@
 // memory, and each beside the raw SQLite statements that make the same
 // change of the rows on a copy of the same file, in the same run (the
 // engine's own pace, with the page cache the program takes for a bulk
-// change). After each run
+// change), and beside the same statements with a cache that holds the
+// whole file (the engine's floor). Each on the plain archive and on the
+// coded one (argument 1: pages of 1 KB, each decrypted at its read). After
+// each run
 // the totals and balances are checked against the sums of the settled rows.
 // The reorganisation alone is timed once, for scale.
 
@@ -14,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -29,8 +33,12 @@
 namespace {
 
 bench::SenzaFinestre interfaccia("bench_variazioni");
-bool aperto = false;
-double riorganizzazione = 0;  // seconds of one rebuild alone
+// The working copy of the plain (0) and of the coded archive (1), made at
+// its first use; the one open now (-1 none).
+QString copie[2];
+int aperto = -1;
+double riorganizzazione[2] = {};  // seconds of one rebuild alone
+double piccoProgramma = 0;        // MB: the program's runs' peak, the raw ones' apart
 
 QVariant Valore(const QString& sql, const QVariantList& valori = {}) {
     const jet::RecordsetPtr rs =
@@ -38,15 +46,34 @@ QVariant Valore(const QString& sql, const QVariantList& valori = {}) {
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
 }
 
-void Apri() {
-    if (aperto) return;
-    bench::ApriArchivio(
-        bench::CopiaDiLavoro(bench::Archivio(1000000), QStringLiteral("variazioni.zoq")));
-    aperto = true;
+// The copy of the archive that range(0) names open in the program: made,
+// and reorganised once, at its first use.
+void Apri(benchmark::State& st) {
+    const int cifrato = int(st.range(0));
+    if (aperto == cifrato) return;
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato != 0);
+    const bool nuova = copie[cifrato].isEmpty();
+    if (nuova)
+        copie[cifrato] = bench::CopiaDiLavoro(
+            a, cifrato ? QStringLiteral("variazioni-cifrato.zoq") : QStringLiteral("variazioni.zoq"));
+    bench::ApriArchivio(copie[cifrato], true, a.codice);
+    aperto = cifrato;
+    if (!nuova) return;
     QElapsedTimer t;
     t.start();
     AvviaRiorganizzazione(false);
-    riorganizzazione = t.nsecsElapsed() / 1e9;
+    riorganizzazione[cifrato] = t.nsecsElapsed() / 1e9;
+}
+
+// The access code of the archive open now ("" for the plain one).
+QString Codice() { return aperto == 1 ? bench::kCodiceProva : QString(); }
+
+// The program's work, its peak memory kept apart from the raw statements'
+// beside it (whose caches are larger).
+void Programma(const std::function<void()>& f) {
+    bench::AzzeraPicco();
+    f();
+    piccoProgramma = std::max(piccoProgramma, bench::PiccoMB());
 }
 
 // T_Totali's month rows and every balance against the sums of the settled
@@ -103,16 +130,17 @@ void TotaliComeSql(benchmark::State& st) {
 
 void Figure(benchmark::State& st, qint64 righe) {
     st.counters["righe"] = double(righe);
-    st.counters["riorganizzazione_s"] = riorganizzazione;
+    st.counters["riorganizzazione_s"] = riorganizzazione[aperto];
     st.counters["ms_per_riga"] =
         righe > 0 ? st.counters["programma_ms"].value / double(righe) : 0;
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    st.counters["memoria_MB"] = piccoProgramma;
 }
 
 // A copy of the working copy as it is now, for the raw statements beside
-// the program (which holds its own file): replaced at each call.
-QString CopiaGrezza() {
-    const QString p = DatiArchivio().NomeArchivio + QStringLiteral("-grezza");
+// the program (which holds its own file): replaced at each call of the
+// same name.
+QString CopiaGrezza(const QString& nome = QStringLiteral("grezza")) {
+    const QString p = DatiArchivio().NomeArchivio + QLatin1Char('-') + nome;
     QFile::remove(p);
     QFile::copy(DatiArchivio().NomeArchivio, p);
     return p;
@@ -121,12 +149,13 @@ QString CopiaGrezza() {
 // One sum over every row of T_Mov in the table's order, straight through
 // SQLite with the program's page cache: the scale of the runs.
 void AggregatoGrezzo(benchmark::State& st) {
-    Apri();
-    const QString p = bench::CopiaPerLetturaGrezza(bench::Archivio(1000000));
+    Apri(st);
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, aperto == 1);
+    const QString p = bench::CopiaPerLetturaGrezza(a);
     double righe = 0;
     bench::InterrogazioneGrezza(
         st, p, "SELECT count(*), sum(Ent), sum(Usc) FROM T_Mov",
-        [&](const auto& colonna) { righe = colonna(0); }, true);
+        [&](const auto& colonna) { righe = colonna(0); }, true, a.codice);
     st.counters["righe"] = righe;
 }
 
@@ -148,23 +177,31 @@ void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qi
                ", SottogruppoID=NULL WHERE GruppoID=" + QByteArray::number(da) +
                " AND (SottogruppoID=0 OR SottogruppoID IS NULL)";
     };
-    const QString copia = CopiaGrezza();
+    const QString copia = CopiaGrezza(), copiaPavimento = CopiaGrezza(QStringLiteral("pavimento"));
     bool avanti = false;
     bool fatta = true;
-    bench::AzzeraPicco();
+    piccoProgramma = 0;
     bench::ProgrammaAccantoGrezzo(
         st,
         [&] {
-            fatta = fatta && (avanti ? EseguiVariazione(variazione(gruppo, nuovo))
-                                     : EseguiVariazione(variazione(nuovo, gruppo)));
+            Programma([&] {
+                fatta = fatta && (avanti ? EseguiVariazione(variazione(gruppo, nuovo))
+                                         : EseguiVariazione(variazione(nuovo, gruppo)));
+            });
         },
         [&] {
             bench::ScritturaGrezza(st, copia,
                                    {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)},
-                                   kCacheVariazioneMB);
+                                   bench::kCacheComeProgramma, Codice());
         },
-        [&] { avanti = !avanti; });
+        [&] { avanti = !avanti; },
+        [&] {
+            bench::ScritturaGrezza(st, copiaPavimento,
+                                   {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)},
+                                   bench::kCachePavimentoMB, Codice());
+        });
     QFile::remove(copia);
+    QFile::remove(copiaPavimento);
     if (!fatta || interfaccia.Messaggi) {
         st.SkipWithError("variazione non riuscita");
         return;
@@ -180,7 +217,7 @@ qint32 NuovoGruppo(const QString& nome) {
 }
 
 void CambioGruppo(benchmark::State& st) {
-    Apri();
+    Apri(st);
     const qint32 gruppo =
         Valore(QStringLiteral("SELECT GruppoID FROM T_Mov WHERE GruppoID IS NOT NULL AND "
                               "SottogruppoID IS NULL GROUP BY GruppoID ORDER BY count(*) DESC "
@@ -198,7 +235,7 @@ void CambioGruppo(benchmark::State& st) {
 // category without sub-categories (not timed): about 114,000 rows, spread
 // over the whole file.
 void CambioGruppoGrande(benchmark::State& st) {
-    Apri();
+    Apri(st);
     const qint32 grande = NuovoGruppo(QStringLiteral("Grande bench"));
     DatiArchivio().DbArchivio->Execute(
         QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=Null WHERE GruppoID IN "
@@ -215,7 +252,7 @@ void CambioGruppoGrande(benchmark::State& st) {
 // DELETEs of the same rows straight through SQLite on a copy (the totals'
 // rebuild, which the program does too, not in them).
 void EliminaRisorsa(benchmark::State& st) {
-    Apri();
+    Apri(st);
     const qint32 risorsa =
         Valore(QStringLiteral("SELECT RisorsaID FROM T_Mov WHERE Giroconto<>0 GROUP BY RisorsaID "
                               "ORDER BY count(*) LIMIT 1"))
@@ -225,29 +262,33 @@ void EliminaRisorsa(benchmark::State& st) {
                               "(SELECT Giroconto FROM T_Mov WHERE RisorsaID=? AND Giroconto<>0)"),
                {risorsa, risorsa})
             .toLongLong();
-    const QString copia = CopiaGrezza();
+    const QString copia = CopiaGrezza(), copiaPavimento = CopiaGrezza(QStringLiteral("pavimento"));
     const QByteArray r = QByteArray::number(risorsa);
+    const QList<QByteArray> grezze{"DELETE FROM T_Mov WHERE Giroconto IN (SELECT Giroconto FROM "
+                                   "T_Mov WHERE RisorsaID=" +
+                                       r + " AND Giroconto<>0)",
+                                   "DELETE FROM T_Mov WHERE RisorsaID=" + r};
     bool fatta = true;
-    bench::AzzeraPicco();
+    piccoProgramma = 0;
     bench::ProgrammaAccantoGrezzo(
         st,
         [&] {
-            Variazione v;
-            v.istruzione = QStringLiteral("DELETE FROM T_Mov");
-            v.dove = QStringLiteral("RisorsaID=") + QString::number(risorsa);
-            v.totali = true;
-            v.risorsaGiroconti = risorsa;
-            fatta = EseguiVariazione(v);
+            Programma([&] {
+                Variazione v;
+                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.dove = QStringLiteral("RisorsaID=") + QString::number(risorsa);
+                v.totali = true;
+                v.risorsaGiroconti = risorsa;
+                fatta = EseguiVariazione(v);
+            });
         },
+        [&] { bench::ScritturaGrezza(st, copia, grezze, bench::kCacheComeProgramma, Codice()); },
+        {},
         [&] {
-            bench::ScritturaGrezza(st, copia,
-                                   {"DELETE FROM T_Mov WHERE Giroconto IN (SELECT Giroconto FROM "
-                                    "T_Mov WHERE RisorsaID=" +
-                                        r + " AND Giroconto<>0)",
-                                    "DELETE FROM T_Mov WHERE RisorsaID=" + r},
-                                   kCacheVariazioneMB);
+            bench::ScritturaGrezza(st, copiaPavimento, grezze, bench::kCachePavimentoMB, Codice());
         });
     QFile::remove(copia);
+    QFile::remove(copiaPavimento);
     if (!fatta || interfaccia.Messaggi) {
         st.SkipWithError("cancellazione non riuscita");
         return;
@@ -260,50 +301,80 @@ void EliminaRisorsa(benchmark::State& st) {
 // straight through SQLite on a copy: a destination for each payee, every
 // row of T_Scadenze and T_Mov moved to it in one pass, the payees deleted.
 void SoggettiInDestinazioni(benchmark::State& st) {
-    Apri();
+    Apri(st);
     const qint64 righe =
         Valore(QStringLiteral("SELECT count(*) FROM T_Mov WHERE SoggettoID IS NOT NULL"))
             .toLongLong();
-    const QString copia = CopiaGrezza();
-    bench::AzzeraPicco();
+    const QString copia = CopiaGrezza(), copiaPavimento = CopiaGrezza(QStringLiteral("pavimento"));
+    const QByteArray nuovo = "SoggettoID + (SELECT ifnull(max(DestinazioneID), 0) FROM "
+                             "T_Destinazioni)";
+    const QList<QByteArray> grezze{
+        "CREATE TEMP TABLE d AS SELECT SoggettoID AS s, " + nuovo + " AS d FROM T_Soggetti",
+        "INSERT INTO T_Destinazioni (DestinazioneID, \"Desc\", Note, InUso) SELECT d.d, "
+        "\"Desc\", Note, InUso FROM T_Soggetti JOIN temp.d ON d.s = SoggettoID",
+        "UPDATE T_Scadenze SET DestinazioneID = (SELECT d FROM temp.d WHERE s = "
+        "SoggettoID), SoggettoID = NULL WHERE SoggettoID IS NOT NULL",
+        "UPDATE T_Mov SET DestinazioneID = SoggettoID + (SELECT min(d - s) FROM "
+        "temp.d), SoggettoID = NULL WHERE +SoggettoID IS NOT NULL",
+        "DELETE FROM T_Soggetti"};
+    piccoProgramma = 0;
     bench::ProgrammaAccantoGrezzo(
-        st, [&] { TrasformaSoggettiInDestinazioni(); },
+        st, [&] { Programma([] { TrasformaSoggettiInDestinazioni(); }); },
+        [&] { bench::ScritturaGrezza(st, copia, grezze, bench::kCacheComeProgramma, Codice()); },
+        {},
         [&] {
-            const QByteArray nuovo = "SoggettoID + (SELECT ifnull(max(DestinazioneID), 0) FROM "
-                                     "T_Destinazioni)";
-            bench::ScritturaGrezza(
-                st, copia,
-                {"CREATE TEMP TABLE d AS SELECT SoggettoID AS s, " + nuovo +
-                     " AS d FROM T_Soggetti",
-                 "INSERT INTO T_Destinazioni (DestinazioneID, \"Desc\", Note, InUso) SELECT d.d, "
-                 "\"Desc\", Note, InUso FROM T_Soggetti JOIN temp.d ON d.s = SoggettoID",
-                 "UPDATE T_Scadenze SET DestinazioneID = (SELECT d FROM temp.d WHERE s = "
-                 "SoggettoID), SoggettoID = NULL WHERE SoggettoID IS NOT NULL",
-                 "UPDATE T_Mov SET DestinazioneID = SoggettoID + (SELECT min(d - s) FROM "
-                 "temp.d), SoggettoID = NULL WHERE +SoggettoID IS NOT NULL",
-                 "DELETE FROM T_Soggetti"},
-                kCacheVariazioneMB);
+            bench::ScritturaGrezza(st, copiaPavimento, grezze, bench::kCachePavimentoMB, Codice());
         });
     QFile::remove(copia);
+    QFile::remove(copiaPavimento);
     if (interfaccia.Messaggi) st.SkipWithError("trasformazione non riuscita");
     st.counters["righe"] = double(righe);
     st.counters["ms_per_riga"] = righe > 0 ? st.counters["programma_ms"].value / double(righe) : 0;
-    st.counters["memoria_MB"] = bench::PiccoMB();
+    st.counters["memoria_MB"] = piccoProgramma;
 }
 
 }  // namespace
 
-BENCHMARK(AggregatoGrezzo)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
-BENCHMARK(CambioGruppo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Giri(2));
-BENCHMARK(CambioGruppoGrande)
+// Argument 0 the plain archive, 1 the coded one, side by side.
+BENCHMARK(AggregatoGrezzo)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::Secondi(1.0));
+BENCHMARK(CambioGruppo)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(bench::Giri(2));
-BENCHMARK(EliminaRisorsa)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(SoggettiInDestinazioni)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CambioGruppoGrande)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Giri(2));
+BENCHMARK(EliminaRisorsa)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(SoggettiInDestinazioni)
+    ->ArgName("cifrato")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     return bench::Esegui(argc, argv, interfaccia, [] {
-        if (aperto) bench::ChiudiCopia();
+        if (aperto >= 0) bench::ChiudiCopia();
+        for (const QString& p : copie)
+            if (!p.isEmpty()) QFile::remove(p);
     });
 }

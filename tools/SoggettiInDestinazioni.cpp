@@ -87,7 +87,7 @@ void TrasformaSoggettiInDestinazioni() {
     // their payee, and no other relation leads to a payee, so the relations
     // hold without the checks.
     jet::SenzaRelazioni senzaRelazioni(db);
-    jet::CachePagine cache(db, kCacheVariazioneMB);
+    jet::CachePagine cache(db);
     jet::Transazione transazione(db);
     QVector<QPair<qint32, qint32>> destinazioni;
     for (const Soggetto& s : Soggetti(db)) {

@@ -100,7 +100,7 @@ bool EseguiVariazione(const Variazione& v) {
         // the engine deletes many rows faster so.
         std::optional<jet::SenzaRelazioni> senzaRelazioni;
         if (!v.bersagli.isEmpty()) senzaRelazioni.emplace(db);
-        jet::CachePagine cache(db, kCacheVariazioneMB);
+        jet::CachePagine cache(db);
         jet::Transazione transazione(db);
         BarraVariazione barra;
         // The share of the bar the statement takes when a rebuild follows.

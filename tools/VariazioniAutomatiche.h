@@ -7,12 +7,6 @@
 #include <QString>
 #include <QVariantList>
 
-// The archive's pages a bulk change keeps in memory (16 MB otherwise): its
-// rows lie all over the file, and with the smaller cache the engine wrote
-// and read back most pages many times over (a deletion of 181,808 of 1
-// million rows: 12 s against 7 s).
-constexpr int kCacheVariazioneMB = 64;
-
 // A statement of the bulk changes.
 struct Variazione {
     // "UPDATE T_Mov SET ..." (its values in valori) or "DELETE FROM T_Mov",

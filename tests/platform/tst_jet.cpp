@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/jet/cachepagine.h"
 #include "platform/jet/jet.h"
 #include "platform/jet/interno.h"
 #include "platform/jet/raccolta.h"
@@ -597,6 +598,42 @@ private slots:
         QCOMPARE(NumeroErrore([&] { db->Execute(orfano); }), long(err::InUsoRiferimento));
         Transazione t(*db);
         QCOMPARE(NumeroErrore([&] { db->ControlloRelazioni(false); }), 3034L);
+    }
+
+    // The larger cache of a whole-archive piece of work: sized to the file's
+    // pages with the engine's headers, bounded, never below the connection's
+    // own, and the connection's own back after.
+    void cachePerIlLavoro() {
+        struct Caso {
+            qint64 pagine;
+            int dimensione;
+            int atteso;
+        } casi[] = {{0, 1024, 0},
+                    {1000, 1024, 2},
+                    {5000, 4096, 23},
+                    {1000000, 1024, kCacheMassimaMB}};
+        for (const Caso& c : casi)
+            QCOMPARE(MegabyteCachePerPagine(c.pagine, c.dimensione),
+                     std::min(c.atteso, kCacheMassimaMB));
+        DatabasePtr db = ArchivioDiProva();
+        Connessione& c = *db->connessione();
+        QCOMPARE(ValorePragma(c, "PRAGMA cache_size"), -16000LL);
+        {
+            // A small archive keeps the connection's cache as it is.
+            CachePagine cache(*db);
+            QCOMPARE(cache.Megabyte(), 0);
+            QCOMPARE(ValorePragma(c, "PRAGMA cache_size"), -16000LL);
+        }
+        c.esegui(QStringLiteral("PRAGMA cache_size=7"));
+        {
+            CachePagine cache(*db);
+            const int atteso = MegabyteCachePerPagine(ValorePragma(c, "PRAGMA page_count"),
+                                                      int(ValorePragma(c, "PRAGMA page_size")));
+            QVERIFY(atteso > 0);
+            QCOMPARE(cache.Megabyte(), atteso);
+            QCOMPARE(ValorePragma(c, "PRAGMA cache_size"), -1000LL * atteso);
+        }
+        QCOMPARE(ValorePragma(c, "PRAGMA cache_size"), 7LL);
     }
 
     void formeJetEFunzioni() {

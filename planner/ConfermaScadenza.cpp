@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/errore.h"
 #include "platform/win/Numeri.h"
 #include "startup/AnniRegistro.h"
 #include "startup/Importi.h"
@@ -21,8 +22,8 @@ void PrimaDataOltreLaFine(const ValoriScadenza& v, EsitoControllo& e) {
         r.PerNVolte = true;
         r.N = 1;
         prima = DateRicorrenza(r).value(0);
-    } catch (...) {
-        return;
+    } catch (const Errore&) {
+        return;  // a schedule it cannot compute: the generation tells it
     }
     const QDate fine = DataDaTesto(v.Al).toDate();
     if (!prima.isValid() || prima <= fine) return;
@@ -55,8 +56,8 @@ void DateNegliAnni(const ValoriScadenza& v, EsitoControllo& e) {
     try {
         const QVector<QDate> date = DateRicorrenza(RicorrenzaDaCaselle(CaselleDi(v)));
         if (!date.isEmpty()) ultima = date.last();
-    } catch (...) {
-        return;
+    } catch (const Errore&) {
+        return;  // a schedule it cannot compute: the generation tells it
     }
     if (ultima.isValid() && !DataNegliAnni(ultima))
         e = {QStringLiteral("L'ultima scadenza cadrebbe il ") +

@@ -84,10 +84,7 @@ void ApriURL(const QString& indirizzo) { apriIndirizzo(indirizzo, false); }
 
 void ApriPaginaWeb(const QString& indirizzo) { apriIndirizzo(indirizzo, true); }
 
+// 0 when it could not start, which the caller tells.
 qint32 EseguiProgramma(const QString& programma, const QString& argomento) {
-    try {
-        return qint32(win::AvviaProgramma(programma, {argomento}));
-    } catch (...) {
-        return 0;
-    }
+    return qint32(win::AvviaProgramma(programma, {argomento}));
 }

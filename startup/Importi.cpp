@@ -2,6 +2,7 @@
 // the check of the amounts typed.
 #include "startup/Importi.h"
 
+#include "platform/Valori.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
@@ -18,17 +19,11 @@
 
 namespace {
 
-// A number, or a text that reads as one in the user's locale.
+// A number, a Bool as the archive counts it (-1 and 0), or a text that
+// reads as a number in the user's locale.
 std::optional<double> comeNumero(const QVariant& v) {
+    if (ValoreNumerico(v)) return v.toDouble();
     switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: return v.toDouble();
     case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
     case QMetaType::QString: {
         double d = 0;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Valori.h"
 #include "platform/errore.h"
 #include "platform/grid/DisegnoFoglio.h"
 #include "platform/grid/FormatoNumero.h"
@@ -32,20 +33,6 @@ using grid::Formato;
 namespace {
 
 [[noreturn]] void valoreNonValido() { throw Errore(380, QStringLiteral("Valore della proprietà non valido")); }
-
-bool eNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -317,7 +304,7 @@ void F1Book::ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>
         if (!v.isEmpty()) foglio_.cellaScrivibile(riga + i, colonna + int(v.size()) - 1);
         for (int j = 0; j < v.size(); ++j) {
             const QVariant& x = v[j];
-            if (eNumero(x))
+            if (ValoreNumerico(x))
                 foglio_.scriviNumero(riga + i, colonna + j, x.toDouble());
             else if (!x.isValid() || x.isNull())
                 foglio_.scriviTesto(riga + i, colonna + j, QString());

@@ -54,6 +54,9 @@ private slots:
         ScriviCella(&g, 3, 4, 1, 0, false, false, true, 255);
         g.SelezionaArea(4, 1, 4, 1);
         QCOMPARE(g.ColoreCarattere(), 0L);
+        // A Yes/No is the number the archive keeps for it.
+        ScriviCella(&g, true, 5, 1, 0, false, false, false, 0);
+        QCOMPARE(g.NumeroCella(5, 1), -1.0);
     }
 
     void importoInEtichetta() {

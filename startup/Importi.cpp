@@ -49,9 +49,10 @@ QString FormattaNumero(const QVariant& valore) {
 }
 
 void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, short allineamento,
-                 bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore) {
+                 const StileCella& stile) {
     const auto numero = comeNumero(valore);
-    if (bRossoSeNegativo) colore = numero && *numero < 0 ? 255 : 0;
+    long colore = stile.colore;
+    if (stile.rossoSeNegativo) colore = numero && *numero < 0 ? 255 : 0;
     grd->SelezionaArea(riga, colonna, riga, colonna);
     if (numero) {
         grd->NumeroCella(riga, colonna, *numero);
@@ -59,8 +60,8 @@ void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, sho
     } else {
         grd->TestoCella(riga, colonna, valore.toString());
     }
-    grd->Grassetto(bGrassetto);
-    grd->Corsivo(bCorsivo);
+    grd->Grassetto(stile.grassetto);
+    grd->Corsivo(stile.corsivo);
     grd->ColoreCarattere(colore);
     short h, v, o;
     bool aCapo;

@@ -196,7 +196,7 @@ void FinestraAnalisi::done(int r) {
 
 void FinestraAnalisi::AzzeraFoglio(const QStringList& titoli) {
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->CancellaArea(F1Book::CancellaTutto);
+    grd->CancellaArea(F1Book::Cancellazione::Tutto);
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ColoreCarattere(colori_analisi::Nero);
     grd->PrimaRigaVisibile(1);
@@ -213,7 +213,7 @@ void FinestraAnalisi::Riempi(int r1, int c1, int r2, int c2, long colore) {
 
 void FinestraAnalisi::LineaSopra(int r, short stile, long colore) {
     grd->SelezionaArea(r, -1, r, -1);
-    grd->ImpostaBordi(-1, -1, -1, stile, -1, -1, -1, -1, -1, colore, -1);
+    grd->ImpostaBordi({.sopra = {stile, colore}});
 }
 
 void FinestraAnalisi::RidimensionaGriglia() {

@@ -206,7 +206,7 @@ Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetP
 void PreparaGriglia(F1Book* grd, const Criteri& c) {
     const int colonne = int(c.periodi.size()) + 3;
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(F1Book::RigheIntere);
+    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ColoreCarattere(Nero);
     grd->PrimaRigaVisibile(1);
@@ -239,7 +239,8 @@ void Etichetta(F1Book* grd, const QString& testo, int r, short allineamento, boo
 
 void Numero(F1Book* grd, double valore, int r, int c, bool grassetto = false,
             bool corsivo = false) {
-    ScriviCella(grd, valore, r, c, 4, grassetto, corsivo, true, Nero);
+    ScriviCella(grd, valore, r, c, 4,
+                {.grassetto = grassetto, .corsivo = corsivo, .rossoSeNegativo = true});
 }
 
 }  // namespace
@@ -323,10 +324,10 @@ void ScriviGriglia(F1Book* grd, const Criteri& c, const Tabella& t, const QStrin
     riempi(ultima - 2, 1, ultima, media, GrigioChiaro);
     riempi(1, somma, ultima, media, GrigioChiaro);
     grd->SelezionaArea(1, 1, ultima, media);
-    grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, Bianco);
+    grd->ImpostaBordi({.sotto = {1, Bianco}});
     if (ultima - 4 >= 1) {
         grd->SelezionaArea(1, 2, ultima - 4, media - 2);
-        grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, GrigioBordo);
+        grd->ImpostaBordi({.sotto = {1, GrigioBordo}});
     }
     grd->SelezionaArea(1, 1, 1, 1);
 }

@@ -349,7 +349,7 @@ void PreparaGriglia(F1Book* grd) {
 
 void SvuotaGriglia(F1Book* grd) {
     grd->SelezionaArea(kPrimaRiga, -1, 3000, -1);
-    grd->CancellaArea(F1Book::CancellaTutto);
+    grd->CancellaArea(F1Book::Cancellazione::Tutto);
     grd->PrimaRigaVisibile(1);
     grd->PrimaColonnaVisibile(1);
     grd->UltimaRiga(2);
@@ -371,9 +371,11 @@ void ScriviGriglia(F1Book* grd, const Tabella& t, int raggruppamento, const QStr
         if (soloPiene && r.numEntrate + r.numUscite == 0) return;
         ++g;
         // The label stays a text even when it reads as a number.
-        ScriviCella(grd, r.etichetta, g, 1, 2, grassetto, false, false, Nero);
+        ScriviCella(grd, r.etichetta, g, 1, 2, {.grassetto = grassetto});
         grd->TestoCella(g, 1, r.etichetta);
-        const auto numero = [&](double v, int c, bool b) { ScriviCella(grd, v, g, c, 4, b, false, true, Nero); };
+        const auto numero = [&](double v, int c, bool b) {
+            ScriviCella(grd, v, g, c, 4, {.grassetto = b, .rossoSeNegativo = true});
+        };
         const auto quota = [&](double v, double tot, int c) {
             if (tot != 0) numero(v * 100 / tot, c, grassetto);
         };

@@ -65,15 +65,15 @@ void frmAnaBudgetProspetto::Ricalcola() {
             double totaleRiga = 0;
             LineaSopra(r, 1, GrigioLinea);
             Riempi(r, 1, r, 1, VerdeChiaro);
-            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 1, 2, false, false, true, Nero);
+            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 1, 2, {.rossoSeNegativo = true});
             for (int m = 12; m >= 1; --m) {
                 const double v =
                     NzNum(rs->Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble();
                 totaleRiga += v;
                 somme[m + 1] += v;
-                ScriviCella(grd, v, r, m + 1, 4, false, false, true, Nero);
+                ScriviCella(grd, v, r, m + 1, 4, {.rossoSeNegativo = true});
             }
-            ScriviCella(grd, totaleRiga, r, Colonne, 4, false, false, true, Nero);
+            ScriviCella(grd, totaleRiga, r, Colonne, 4, {.rossoSeNegativo = true});
             rs->MoveNext();
         }
         rs->Close();
@@ -90,14 +90,14 @@ void frmAnaBudgetProspetto::Ricalcola() {
         const int t = r + 1;
         Riempi(t, -1, t, -1, GrigioChiaro);
         LineaSopra(t, 2, Nero);
-        ScriviCella(grd, QStringLiteral("Totale budget ") + DescValutaRisorsa(0), t, 1, 2, true,
-                    false, true, Nero);
+        ScriviCella(grd, QStringLiteral("Totale budget ") + DescValutaRisorsa(0), t, 1, 2,
+                    {.grassetto = true, .rossoSeNegativo = true});
         double totale = 0;
         for (int c = 2; c <= 13; ++c) {
-            ScriviCella(grd, somme[c], t, c, 4, true, false, true, Nero);
+            ScriviCella(grd, somme[c], t, c, 4, {.grassetto = true, .rossoSeNegativo = true});
             totale += somme[c];
         }
-        ScriviCella(grd, totale, t, Colonne, 4, true, false, true, Nero);
+        ScriviCella(grd, totale, t, Colonne, 4, {.grassetto = true, .rossoSeNegativo = true});
 
         grd->UltimaRiga(t);
         RidimensionaGriglia();

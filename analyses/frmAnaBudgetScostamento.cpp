@@ -169,27 +169,29 @@ void frmAnaBudgetScostamento::Ricalcola() {
             LineaSopra(r, 1, GrigioLinea);
             Riempi(r + 1, 1, r + 1, 1, VerdeChiaro);
             Riempi(r + 2, 1, r + 2, 1, VerdeChiaro);
-            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 1, 2, true, false, true, Nero);
-            ScriviCella(grd, QStringLiteral("   Budget"), r + 1, 1, 2, false, true, true, Nero);
-            ScriviCella(grd, QStringLiteral("   Scostamento"), r + 2, 1, 2, false, true, true,
-                        Nero);
+            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 1, 2,
+                        {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, QStringLiteral("   Budget"), r + 1, 1, 2,
+                        {.corsivo = true, .rossoSeNegativo = true});
+            ScriviCella(grd, QStringLiteral("   Scostamento"), r + 2, 1, 2,
+                        {.corsivo = true, .rossoSeNegativo = true});
             const qint64 gruppoID = rs->Fields("GruppoID").Value().toLongLong();
             for (int m = b; m >= a; --m) {
                 const int c = m - a + 2;
                 const double x = effettivi.value(Chiave(gruppoID, m), 0.0);
                 sommaEff += x;
                 sommeEff[c] += x;
-                ScriviCella(grd, x, r, c, 4, true, false, true, Nero);
+                ScriviCella(grd, x, r, c, 4, {.grassetto = true, .rossoSeNegativo = true});
                 const double y =
                     NzNum(rs->Fields(QStringLiteral("budget%1").arg(m)).Value()).toDouble();
                 sommaBud += y;
                 sommeBud[c] += y;
-                ScriviCella(grd, y, r + 1, c, 4, false, false, true, Nero);
-                ScriviCella(grd, x - y, r + 2, c, 4, false, false, true, Nero);
+                ScriviCella(grd, y, r + 1, c, 4, {.rossoSeNegativo = true});
+                ScriviCella(grd, x - y, r + 2, c, 4, {.rossoSeNegativo = true});
             }
-            ScriviCella(grd, sommaEff, r, ultima, 4, true, false, true, Nero);
-            ScriviCella(grd, sommaBud, r + 1, ultima, 4, false, false, true, Nero);
-            ScriviCella(grd, sommaEff - sommaBud, r + 2, ultima, 4, false, false, true, Nero);
+            ScriviCella(grd, sommaEff, r, ultima, 4, {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, sommaBud, r + 1, ultima, 4, {.rossoSeNegativo = true});
+            ScriviCella(grd, sommaEff - sommaBud, r + 2, ultima, 4, {.rossoSeNegativo = true});
             rs->MoveNext();
         }
         rs->Close();
@@ -205,23 +207,26 @@ void frmAnaBudgetScostamento::Ricalcola() {
         Riempi(t, -1, t + 2, -1, GrigioChiaro);
         LineaSopra(t, 2, Nero);
         const QString valuta = DescValutaRisorsa(0);
-        ScriviCella(grd, QStringLiteral("Totale gruppi ") + valuta, t, 1, 2, true, false, true,
-                    Nero);
-        ScriviCella(grd, QStringLiteral("Totale budget ") + valuta, t + 1, 1, 2, true, false, true,
-                    Nero);
-        ScriviCella(grd, QStringLiteral("Scostamento ") + valuta, t + 2, 1, 2, true, false, true,
-                    Nero);
+        ScriviCella(grd, QStringLiteral("Totale gruppi ") + valuta, t, 1, 2,
+                    {.grassetto = true, .rossoSeNegativo = true});
+        ScriviCella(grd, QStringLiteral("Totale budget ") + valuta, t + 1, 1, 2,
+                    {.grassetto = true, .rossoSeNegativo = true});
+        ScriviCella(grd, QStringLiteral("Scostamento ") + valuta, t + 2, 1, 2,
+                    {.grassetto = true, .rossoSeNegativo = true});
         double totEff = 0, totBud = 0;
         for (int c = 2; c < ultima; ++c) {
-            ScriviCella(grd, sommeEff[c], t, c, 4, true, false, true, Nero);
-            ScriviCella(grd, sommeBud[c], t + 1, c, 4, true, false, true, Nero);
-            ScriviCella(grd, sommeEff[c] - sommeBud[c], t + 2, c, 4, true, false, true, Nero);
+            ScriviCella(grd, sommeEff[c], t, c, 4, {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, sommeBud[c], t + 1, c, 4,
+                        {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, sommeEff[c] - sommeBud[c], t + 2, c, 4,
+                        {.grassetto = true, .rossoSeNegativo = true});
             totEff += sommeEff[c];
             totBud += sommeBud[c];
         }
-        ScriviCella(grd, totEff, t, ultima, 4, true, false, true, Nero);
-        ScriviCella(grd, totBud, t + 1, ultima, 4, true, false, true, Nero);
-        ScriviCella(grd, totEff - totBud, t + 2, ultima, 4, true, false, true, Nero);
+        ScriviCella(grd, totEff, t, ultima, 4, {.grassetto = true, .rossoSeNegativo = true});
+        ScriviCella(grd, totBud, t + 1, ultima, 4, {.grassetto = true, .rossoSeNegativo = true});
+        ScriviCella(grd, totEff - totBud, t + 2, ultima, 4,
+                    {.grassetto = true, .rossoSeNegativo = true});
 
         grd->UltimaRiga(t + 2);
         RidimensionaGriglia();

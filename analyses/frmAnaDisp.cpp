@@ -82,7 +82,7 @@ void frmAnaDisp::Ricalcola() {
             if (saldo == 0) continue;
             ++n;
             if (grd->UltimaRiga() < n) grd->UltimaRiga(n);
-            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), n, 1, 2, false, false, true, Nero);
+            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), n, 1, 2, {.rossoSeNegativo = true});
             double convertito = 0;
             QString simbolo;
             // An account whose currency is missing counts nothing in the main currency.
@@ -90,21 +90,22 @@ void frmAnaDisp::Ricalcola() {
                 simbolo = NzStr(valute->Fields("Valuta").Value());
                 convertito = saldo * NzNum(valute->Fields("cambio").Value()).toDouble();
             }
-            ScriviCella(grd, simbolo, n, 2, 2, false, false, true, Nero);
-            ScriviCella(grd, saldo, n, 3, 4, false, false, true, Nero);
-            ScriviCella(grd, convertito, n, 4, 4, false, false, true, Nero);
+            ScriviCella(grd, simbolo, n, 2, 2, {.rossoSeNegativo = true});
+            ScriviCella(grd, saldo, n, 3, 4, {.rossoSeNegativo = true});
+            ScriviCella(grd, convertito, n, 4, 4, {.rossoSeNegativo = true});
             totale += convertito;
         }
         rs->Close();
 
         if (n > 0) {
             grd->SelezionaArea(n, 1, n, grd->UltimaColonna());
-            grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
+            grd->ImpostaBordi({.sotto = {2, Nero}});
             const int t = n + 1;
             grd->UltimaRiga(t);
-            ScriviCella(grd, QStringLiteral("TOTALE"), t, 1, 2, true, false, true, Nero);
-            ScriviCella(grd, valuta, t, 2, 2, true, false, true, Nero);
-            ScriviCella(grd, totale, t, 4, 4, true, false, true, Nero);
+            ScriviCella(grd, QStringLiteral("TOTALE"), t, 1, 2,
+                        {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, valuta, t, 2, 2, {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, totale, t, 4, 4, {.grassetto = true, .rossoSeNegativo = true});
             AutoLarghezzaColonne(grd);
             RiempiLarghezza(1, 255, true);
             grd->RigaAttiva(1);

@@ -108,8 +108,8 @@ void frmAnaDispGiornaliera::Ricalcola() {
         ScriviCella(grd,
                     QLatin1Char(' ') + NomeGiorno(d).left(3) + QLatin1Char(' ') +
                         d.toString(QStringLiteral("dd/MM/yyyy")),
-                    g, 1, 2, false, false, false, Nero);
-        ScriviCella(grd, saldo, g, 2, 4, false, false, true, Nero);
+                    g, 1, 2, {});
+        ScriviCella(grd, saldo, g, 2, 4, {.rossoSeNegativo = true});
     }
     grd->AdattaColonne(1, 1, giorni, 2, false);
     RiempiLarghezza(2, 255, true);

@@ -165,8 +165,10 @@ struct Cella {
 
     void Testo(const QString& t, int r, int c, short allineamento) const {
         if (ForseNumero(t))  // a text that reads as a number is written as one
-            ScriviCella(grd, t, r, c, allineamento, false, giroconto, saldato,
-                        saldato ? Nero : Grigio);
+            ScriviCella(grd, t, r, c, allineamento,
+                        {.corsivo = giroconto,
+                         .rossoSeNegativo = saldato,
+                         .colore = saldato ? Nero : Grigio});
         else if (!t.isEmpty())
             grd->TestoCella(r, c, t);
     }
@@ -278,26 +280,26 @@ void ScriviElenco(F1Book* grd, QProgressBar* progress, const std::deque<Moviment
             banda = !banda;
         }
         grd->SelezionaArea(ultimaDelMov, -1, ultimaDelMov, -1);
-        grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, GrigioChiaro);
+        grd->ImpostaBordi({.sotto = {1, GrigioChiaro}});
     }
     Cella::Colonne(grd, esteso ? k : k - 1, col.ultima());
     grd->AdattaColonne(-1, -1, -1, -1, true);
 
     // The totals block, under a medium black line across the sheet.
     grd->SelezionaArea(k, -1, k, -1);
-    grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
+    grd->ImpostaBordi({.sotto = {2, Nero}});
     const QString valuta = DescValutaRisorsa(risorsaID);
     const auto blocco = [&](int r, const QString& etichetta, double e, double u) {
-        ScriviCella(grd, etichetta, r, 2, 2, true, false, true, Nero);
-        ScriviCella(grd, Totale(e, u), r + 1, 2, 2, false, false, true, Nero);
-        ScriviCella(grd, valuta, r + 1, 5, 2, true, false, true, Nero);
-        ScriviCella(grd, e - u, r + 1, 6, 4, true, false, true, Nero);
+        ScriviCella(grd, etichetta, r, 2, 2, {.grassetto = true, .rossoSeNegativo = true});
+        ScriviCella(grd, Totale(e, u), r + 1, 2, 2, {.rossoSeNegativo = true});
+        ScriviCella(grd, valuta, r + 1, 5, 2, {.grassetto = true, .rossoSeNegativo = true});
+        ScriviCella(grd, e - u, r + 1, 6, 4, {.grassetto = true, .rossoSeNegativo = true});
     };
     blocco(k + 1, QStringLiteral("Totale mov. saldati"), entS, uscS);
     blocco(k + 3, QStringLiteral("Totale mov. non saldati"), entN, uscN);
     blocco(k + 5, QStringLiteral("Totale complessivo"), entS + entN, uscS + uscN);
     grd->SelezionaArea(k + 4, 5, k + 4, 6);
-    grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, Nero);
+    grd->ImpostaBordi({.sotto = {2, Nero}});
     grd->UltimaRiga(k + 6);
     grd->AdattaColonne(-1, 5, -1, 6, true);
     grd->SelezionaArea(1, 1, 1, 1);  // the list opens at its top
@@ -396,7 +398,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
         {
             SenzaRidisegno ridisegno(grd);
             grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(F1Book::RigheIntere);
+            grd->EliminaArea(F1Book::Spostamento::RigheIntere);
             grd->SelezionaArea(-1, -1, -1, -1);
             grd->ColoreCarattere(Nero);
             grd->PrimaRigaVisibile(1);
@@ -429,7 +431,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
         Progress->setVisible(false);
         try {
             grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(F1Book::RigheIntere);
+            grd->EliminaArea(F1Book::Spostamento::RigheIntere);
             grd->UltimaRiga(1);
         } catch (...) {
             // Only a cleanup: the list's own failure is the one told.

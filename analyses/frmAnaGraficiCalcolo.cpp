@@ -231,7 +231,7 @@ void frmAnaGrafici::cmdRicalcola_Click() {
 
 void frmAnaGrafici::AzzeraDati() {
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->CancellaArea(F1Book::CancellaTutto);
+    grd->CancellaArea(F1Book::Cancellazione::Tutto);
     grd->SelezionaArea(1, 1, 1, 1);
     grd->PrimaRigaVisibile(1);
     grd->PrimaColonnaVisibile(1);

@@ -185,7 +185,7 @@ void frmAnaSaldi::Ricalcola() {
                            QStringLiteral(" a ") + NomeMese(short(e.month())) +
                            e.toString(QStringLiteral(" yyyy"));
     grd->UltimaRiga(RigaSaldoPrecedente);
-    ScriviCella(grd, titolo, 1, 1, 2, true, false, false, Nero);
+    ScriviCella(grd, titolo, 1, 1, 2, {.grassetto = true});
 
     // The balance before the period.
     const QDate prima = s.addDays(-1);
@@ -196,17 +196,18 @@ void frmAnaSaldi::Ricalcola() {
         nonSaldati = NonSaldatiPerMese(s, e, risorsa);
         saldo += nonSaldati[0].first - nonSaldati[0].second;
     }
-    ScriviCella(grd, QStringLiteral("Saldo precedente"), RigaSaldoPrecedente, 1, 2, true, false,
-                false, Nero);
-    ScriviCella(grd, saldo, RigaSaldoPrecedente, 5, 4, true, false, true, Nero);
+    ScriviCella(grd, QStringLiteral("Saldo precedente"), RigaSaldoPrecedente, 1, 2,
+                {.grassetto = true});
+    ScriviCella(grd, saldo, RigaSaldoPrecedente, 5, 4,
+                {.grassetto = true, .rossoSeNegativo = true});
 
     int r = RigaSaldoPrecedente + 1;
     for (QDate d = s; d <= e; d = d.addMonths(1), ++r) {
-        TotaliRead(d, risorsa, false, false, entrate, uscite);
+        TotaliRead(d, risorsa, PeriodoTotali::Mese, TotaliDi::Movimenti, entrate, uscite);
         if (risorsa == 0) {
             // What the transfers leave in the main currency once converted.
             double giroEnt = 0, giroUsc = 0;
-            TotaliRead(d, 0, false, true, giroEnt, giroUsc);
+            TotaliRead(d, 0, PeriodoTotali::Mese, TotaliDi::SoloGiroconti, giroEnt, giroUsc);
             const double netto = giroEnt - giroUsc;
             if (netto > 0)
                 entrate += netto;
@@ -219,11 +220,11 @@ void frmAnaSaldi::Ricalcola() {
         }
         saldo += entrate - uscite;
         grd->UltimaRiga(r);
-        ScriviCella(grd, EtichettaMese(d), r, 1, 2, false, false, false, Nero);
-        ScriviCella(grd, entrate, r, 2, 4, false, false, true, Nero);
-        ScriviCella(grd, -uscite, r, 3, 4, false, false, true, Nero);
-        ScriviCella(grd, entrate - uscite, r, 4, 4, false, false, true, Nero);
-        ScriviCella(grd, saldo, r, 5, 4, true, false, true, Nero);
+        ScriviCella(grd, EtichettaMese(d), r, 1, 2, {});
+        ScriviCella(grd, entrate, r, 2, 4, {.rossoSeNegativo = true});
+        ScriviCella(grd, -uscite, r, 3, 4, {.rossoSeNegativo = true});
+        ScriviCella(grd, entrate - uscite, r, 4, 4, {.rossoSeNegativo = true});
+        ScriviCella(grd, saldo, r, 5, 4, {.grassetto = true, .rossoSeNegativo = true});
     }
     const int ultima = r - 1;
     grd->UltimaRiga(ultima);
@@ -232,10 +233,10 @@ void frmAnaSaldi::Ricalcola() {
     // before the period.
     Riempi(1, 1, RigaSaldoPrecedente, grd->UltimaColonna(), Bianco);
     grd->SelezionaArea(RigaSaldoPrecedente, 1, RigaSaldoPrecedente, grd->UltimaColonna());
-    grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, GrigioChiaroLinea);
+    grd->ImpostaBordi({.sotto = {1, GrigioChiaroLinea}});
     if (ultima - 1 >= RigaSaldoPrecedente + 1) {
         grd->SelezionaArea(RigaSaldoPrecedente + 1, 1, ultima - 1, grd->UltimaColonna());
-        grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, Bianco);
+        grd->ImpostaBordi({.sotto = {1, Bianco}});
     }
     grd->SelezionaArea(1, 1, 1, 1);
     grd->AdattaColonne(1, 2, ultima, grd->UltimaColonna(), false);

@@ -33,7 +33,7 @@ void BM_CaricaMese(benchmark::State& state) {
     for (auto _ : state) {
         g.Ridisegno(false);
         g.SelezionaArea(-1, -1, -1, -1);
-        g.EliminaArea(3);
+        g.EliminaArea(F1Book::Spostamento::RigheIntere);
         g.UltimaColonna(23);
         g.UltimaRiga(3001);
         g.ScriviBlocco(1, 1, mese);

@@ -103,7 +103,7 @@ void Modifica(benchmark::State& st) {
     int n = 0;
     for (auto _ : st) {
         f.grd->SelezionaArea(5000, 3, 5000, 3);
-        f.grd->IniziaModifica(true, true, false);
+        f.grd->IniziaModifica({.cancella = true});
         f.grd->Editor()->setText(QString::number(++n % 50));
         f.grd->TerminaModifica();
     }

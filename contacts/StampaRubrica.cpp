@@ -40,11 +40,11 @@ public:
     // A thin line along the edge of a whole row.
     void LineaSotto(int riga) {
         g_->SelezionaArea(riga, -1, riga, -1);
-        g_->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, 0);
+        g_->ImpostaBordi({.sotto = {1, 0}});
     }
     void LineaSopra(int riga) {
         g_->SelezionaArea(riga, -1, riga, -1);
-        g_->ImpostaBordi(-1, -1, -1, 1, -1, -1, -1, -1, -1, -1, 0);
+        g_->ImpostaBordi({.sopra = {.stile = 1}, .sotto = {.colore = 0}});
     }
 
     F1Book* g_;
@@ -148,7 +148,7 @@ jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
 int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro,
                          std::vector<int>* legate) {
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(F1Book::RigheIntere);
+    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
     Stampa f(grd);
     qint32 riga = 0;
     if (legate) legate->clear();

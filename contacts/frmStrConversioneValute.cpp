@@ -102,7 +102,7 @@ frmStrConversioneValute::frmStrConversioneValute()
         if (tasto >= 32) tasto = FiltroNumeri(tasto);
     });
     connect(grd, &F1Book::SelChange, this, [this] { grd_SelChange(); });
-    connect(grd, &F1Book::DblClick, this, [this](int, int) { grd->IniziaModifica(false, true, false); });
+    connect(grd, &F1Book::DblClick, this, [this](int, int) { grd->IniziaModifica(); });
     AttivaAiutoF1(this);
 }
 
@@ -147,7 +147,11 @@ void frmStrConversioneValute::CaricaValute() {
         return;
     }
     grd->SelezionaArea(-1, kImporto, -1, kImporto);
-    grd->ImpostaBordi(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+    grd->ImpostaBordi({.contorno = {0, 0},
+                       .sinistro = {0, 0},
+                       .destro = {0, 0},
+                       .sopra = {0, 0},
+                       .sotto = {1, 0}});
     FormattaImporto();
     // The columns fill what the frame and the vertical scroll bar leave.
     const int pixel = grd->frameWidth() * 2 + grd->verticalScrollBar()->sizeHint().width();

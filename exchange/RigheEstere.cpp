@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "platform/Valori.h"
+
 QVector<RigaEstera> LeggiRigheEstere(const mdb::Database& db, const QString& tabella,
                                      const QStringList& campi,
                                      const std::function<bool(const RigaEstera&)>& tiene) {
@@ -27,23 +29,8 @@ QVector<RigaEstera> LeggiRigheEstere(const mdb::Database& db, const QString& tab
 
 namespace {
 
-bool Numerico(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::UChar:
-            return true;
-        default:
-            return false;
-    }
-}
+// A Yes/No of a foreign file orders among the numbers, false before true.
+bool Numerico(const QVariant& v) { return ValoreNumerico(v) || v.typeId() == QMetaType::Bool; }
 
 bool Data(const QVariant& v) {
     return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;

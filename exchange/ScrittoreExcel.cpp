@@ -23,6 +23,7 @@
 
 #include "exchange/ScrittoreEsportazione.h"
 #include "platform/ErroriSistema.h"
+#include "platform/Valori.h"
 #include "startup/FileCartelle.h"
 #include "startup/modUtil.h"
 
@@ -140,23 +141,18 @@ public:
             const ColonnaEsportata& col = colonne_[c];
             lxw_format* f = col.Uscita ? rosso_ : nullptr;
             const lxw_col_t x = lxw_col_t(c);
-            switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::ULongLong:
-                case QMetaType::Double:
-                case QMetaType::Float: {
-                    const double d = v.toDouble();
-                    if (col.Data) {
-                        Verifica(worksheet_write_number(ws_, riga_, x, d, data_));
-                        Misura(c, 10);
-                    } else {
-                        Verifica(worksheet_write_number(ws_, riga_, x, d, f));
-                        Misura(c, jet::TestoNumero(d).size());
-                    }
-                    break;
+            if (ValoreNumerico(v)) {
+                const double d = v.toDouble();
+                if (col.Data) {
+                    Verifica(worksheet_write_number(ws_, riga_, x, d, data_));
+                    Misura(c, 10);
+                } else {
+                    Verifica(worksheet_write_number(ws_, riga_, x, d, f));
+                    Misura(c, jet::TestoNumero(d).size());
                 }
+                continue;
+            }
+            switch (v.typeId()) {
                 case QMetaType::Bool:
                     Verifica(worksheet_write_boolean(ws_, riga_, x, v.toBool(), f));
                     Misura(c, 5);

@@ -92,13 +92,15 @@ void frmVarElencoGruppi::Form_Load() {
             if (tipo != tipoPrecedente) {
                 tipoPrecedente = tipo;
                 ++riga;
-                ScriviCella(grd, Intestazione(tipo), riga, 1, 3, true, false, true, 0);
+                ScriviCella(grd, Intestazione(tipo), riga, 1, 3,
+                            {.grassetto = true, .rossoSeNegativo = true});
                 righeTipi_.push_back(riga);
                 grd->SelezionaArea(riga, -1, riga, -1);
                 grd->ImpostaRiempimento(1, GrigioChiaro, GrigioChiaro);
             }
             ++riga;
-            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), riga, 1, 2, true, false, true, 0);
+            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), riga, 1, 2,
+                        {.grassetto = true, .rossoSeNegativo = true});
             righeGruppi_.push_back(riga);
             jet::RecordsetPtr sub =
                 db.OpenRecordset(QStringLiteral("SELECT Desc FROM T_Sottogruppi WHERE GruppoID = ? "
@@ -107,7 +109,7 @@ void frmVarElencoGruppi::Form_Load() {
             while (!sub->Eof()) {
                 ++riga;
                 ScriviCella(grd, QStringLiteral("    ") + NzStr(sub->Fields(0).Value()), riga, 1, 2,
-                            false, false, true, 0);
+                            {.rossoSeNegativo = true});
                 sub->MoveNext();
             }
             sub->Close();

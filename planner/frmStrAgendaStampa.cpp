@@ -27,7 +27,10 @@ QPointer<frmStrAgendaStampa>& Attuale() {
 // A thin black line along the top or the bottom edge of whole row r.
 void Linea(F1Book* grd, int r, bool sopra) {
     grd->SelezionaArea(r, -1, r, -1);
-    grd->ImpostaBordi(-1, -1, -1, sopra ? 1 : -1, sopra ? -1 : 1, -1, -1, -1, -1, 0, 0);
+    // Black on both edges, the line on the one asked.
+    const F1Book::Lato linea{1, 0}, nero{.colore = 0};
+    grd->ImpostaBordi(sopra ? F1Book::Bordi{.sopra = linea, .sotto = nero}
+                            : F1Book::Bordi{.sopra = nero, .sotto = linea});
 }
 
 }  // namespace
@@ -117,7 +120,7 @@ void frmStrAgendaStampa::cmdStampa_Click() {
 int frmStrAgendaStampa::Componi(const QDate& da, const QDate& a) {
     Clessidra clessidra;
     grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(F1Book::RigheIntere);
+    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
     grd->UltimaRiga(1);
     grd->UltimaColonna(1);
     jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
@@ -128,9 +131,9 @@ int frmStrAgendaStampa::Componi(const QDate& da, const QDate& a) {
     for (; !rs->Eof(); rs->MoveNext()) {
         const QDate d = jet::ComeData(rs->Fields("Data").Value()).toDateTime().date();
         ScriviCella(grd,
-                    NomeGiorno(d) + d.toString(QStringLiteral(" dd ")) + NomeMese(short(d.month())) +
-                        d.toString(QStringLiteral(" yyyy")),
-                    ++r, 1, 2, true, false, false, 0);
+                    NomeGiorno(d) + d.toString(QStringLiteral(" dd ")) +
+                        NomeMese(short(d.month())) + d.toString(QStringLiteral(" yyyy")),
+                    ++r, 1, 2, {.grassetto = true});
         giorni_.push_back(r);  // a day's heading prints on the page of its note
         r = ScriviTestoLungo(grd, NzStr(rs->Fields("Note").Value()) + "\r\n" + QString(50, ' '),
                              r + 1, 1);

@@ -56,11 +56,21 @@ jet::RecordsetPtr RigheRegola(qint32 id) {
 }
 
 void Cella(F1Book* grd, const QVariant& valore, int r, int c, short allineamento, long colore = 0) {
-    ScriviCella(grd, valore, r, c, allineamento, false, false, false, colore);
+    ScriviCella(grd, valore, r, c, allineamento, {.colore = colore});
 }
 
 void Importo(F1Book* grd, double valore, int r, int c) {
-    ScriviCella(grd, valore, r, c, kDestra, false, false, true, 0);
+    ScriviCella(grd, valore, r, c, kDestra, {.rossoSeNegativo = true});
+}
+
+// A black line of that style under the selected cells, whose other edges
+// turn black too.
+void LineaSotto(F1Book* grd, short stile) {
+    grd->ImpostaBordi({.contorno = {.colore = 0},
+                       .sinistro = {.colore = 0},
+                       .destro = {.colore = 0},
+                       .sopra = {.colore = 0},
+                       .sotto = {stile, 0}});
 }
 
 }  // namespace
@@ -194,8 +204,8 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
     // The reference on a row of its own, beside its name: it never wraps
     // under the amount.
     const QString rif = NzStr(campo("Rif"));
-    ScriviCella(grd, rif.isEmpty() ? QString() : QStringLiteral("Rif."), 6, 1, kSinistra, true,
-                false, false, 0);
+    ScriviCella(grd, rif.isEmpty() ? QString() : QStringLiteral("Rif."), 6, 1, kSinistra,
+                {.grassetto = true});
     grd->TestoCella(6, 2, rif);
     grd->TestoCella(2, 7, NzStr(campo("check")));
     const std::tuple<int, int, jet::RecordsetPtr TDatiArchivio::*, const char*> nomi[] = {
@@ -231,7 +241,7 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
     }
     righe->Close();
     grd->SelezionaArea(r, 1, r, 4);
-    grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, 0, 0, 0, 0, 0);
+    LineaSotto(grd, 1);
     const std::pair<const char*, double> totali[] = {{"Totale mov. saldati", saldati},
                                                      {"Totale mov. non saldati", nonSaldati},
                                                      {"TOTALE", saldati + nonSaldati}};
@@ -242,7 +252,7 @@ void frmStrScadStampa::RiempiMov(jet::Recordset& regola, const QString& ricorren
         Importo(grd, totali[i].second, r, 4);
         if (i == 1) {  // a double line under the unsettled total
             grd->SelezionaArea(r, 4, r, 4);
-            grd->ImpostaBordi(-1, -1, -1, -1, 6, -1, 0, 0, 0, 0, 0);
+            LineaSotto(grd, 6);
         }
     }
     grd->UltimaRiga(r);
@@ -270,7 +280,7 @@ void frmStrScadStampa::RiempiGir(jet::Recordset& regola, const QString& ricorren
             Cella(grd, data.toString(QStringLiteral("dd/MM/yyyy")), r, 2, kSinistra);
             grd->TestoCella(r, 3, NzStr(m["sal"].Value()));
             grd->SelezionaArea(r + 1, 1, r + 1, 7);
-            grd->ImpostaBordi(-1, -1, -1, -1, 1, -1, 0, 0, 0, 0, 0);
+            LineaSotto(grd, 1);
             k = 4;
             giroconto = numero;
         }

@@ -85,22 +85,21 @@ void frmStrScadenzeMese::CaricaScadenze() {
                                    NzNum(rs->Fields("Usc").Value()).toDouble();
             totale = std::llround(double(totale) + importo * 10000.0);
             const QDate giorno = jet::ComeData(rs->Fields("dtA").Value()).toDateTime().date();
-            ScriviCella(grd, locale.toString(giorno, QLocale::ShortFormat), r, 1, 2, false, false,
-                        false, 0);
+            ScriviCella(grd, locale.toString(giorno, QLocale::ShortFormat), r, 1, 2, {});
             int c = 2;
             for (const char* campo : {"Gruppo", "Sottogruppo", "risorsa", "Valuta"})
-                ScriviCella(grd, NzStr(rs->Fields(campo).Value()), r, c++, 2, false, false, false,
-                            0);
-            ScriviCella(grd, importo, r, 6, 4, true, false, true, 0);
-            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 7, 2, false, false, false, 0);
+                ScriviCella(grd, NzStr(rs->Fields(campo).Value()), r, c++, 2, {});
+            ScriviCella(grd, importo, r, 6, 4, {.grassetto = true, .rossoSeNegativo = true});
+            ScriviCella(grd, NzStr(rs->Fields("Desc").Value()), r, 7, 2, {});
         }
         rs->Close();
         r += 2;
-        ScriviCella(grd, QStringLiteral("Totale"), r, 4, 2, true, false, false, 0);
-        ScriviCella(grd, double(totale) / 10000.0, r, 6, 4, true, false, true, 0);
+        ScriviCella(grd, QStringLiteral("Totale"), r, 4, 2, {.grassetto = true});
+        ScriviCella(grd, double(totale) / 10000.0, r, 6, 4,
+                    {.grassetto = true, .rossoSeNegativo = true});
         AutoLarghezzaColonne(grd, {r});
         ScriviCella(grd, QStringLiteral("Movimenti non saldati di ") + mese->Testo(), 1, 1, 2,
-                    true, false, false, 0);
+                    {.grassetto = true});
         grd->UltimaRiga(r);
     } catch (...) {
         GestioneErrore(QStringLiteral("frmStrScadenzeMese!CaricaScadenze"));

@@ -185,7 +185,7 @@ void frmStrSchedeLibere::CreaGriglia() {
     connect(grd, &F1Book::CancelEdit, this, [this] { bModificaCella = false; });
     connect(grd, &F1Book::SelChange, this, [this] { grd_SelChange(); });
     connect(grd, &F1Book::DblClick, this, [this](int, int) {
-        if (StatoModifica != 0 && !grd->InModifica()) grd->IniziaModifica(false, true, false);
+        if (StatoModifica != 0 && !grd->InModifica()) grd->IniziaModifica();
     });
     connect(grd, &F1Book::Ricalcolo, this, [this] { MostraTotali(); });
 }
@@ -245,7 +245,7 @@ void frmStrSchedeLibere::Prepara(qint32 ID) {
 void frmStrSchedeLibere::Modifiche(bool bModifica) {
     EditorTabella::Modifiche(bModifica);
     grd->ModificaInCella(bModifica);
-    grd->ModoSelezione(bModifica ? F1Book::SelezioneCelle : F1Book::SelezioneNascosta);
+    grd->ModoSelezione(bModifica ? F1Book::Selezione::Celle : F1Book::Selezione::Nascosta);
     // The arrows lie one box deeper than the panel's other controls.
     for (QWidget* w : updn->findChildren<QWidget*>()) w->setEnabled(bModifica);
     if (bModifica) AttivaImporto();
@@ -273,7 +273,7 @@ void frmStrSchedeLibere::MostraScheda(qint32 ID) {
     grd->Ridisegno(false);
     try {
         grd->SelezionaArea(-1, -1, -1, -1);
-        grd->EliminaArea(F1Book::RigheIntere);
+        grd->EliminaArea(F1Book::Spostamento::RigheIntere);
         grd->TestoNellaCella(2, true);
         grd->FormulaCella(RigaTotale, 3, QStringLiteral("sum(C1:C%1)").arg(UltimaRigaScheda));
         grd->UltimaRiga(1);

@@ -35,7 +35,7 @@ void frmStrSchedeLibere::grd_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
         case 113:  // F2
         case 115:  // F4
-            if (!grd->InModifica()) grd->IniziaModifica(false, true, false);
+            if (!grd->InModifica()) grd->IniziaModifica();
             KeyCode = 0;
             break;
         case 13:
@@ -170,7 +170,7 @@ void frmStrSchedeLibere::cmdInsRig_Click() {
         // No line may be pushed beyond the last one the total counts.
         if (grd->UltimaRiga() - 1 + n <= UltimaRigaScheda) {
             grd->SelezionaArea(std::min(r1, r2), -1, std::max(r1, r2), -1);
-            grd->InserisciArea(F1Book::RigheIntere);
+            grd->InserisciArea(F1Book::Spostamento::RigheIntere);
         }
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdInsRig"));
@@ -187,7 +187,7 @@ void frmStrSchedeLibere::cmdCancRig_Click() {
         RigheSelezionate(r1, r2);
         if (r2 >= r1) {
             const int righe = grd->UltimaRiga();
-            grd->EliminaIntervallo(r1, -1, r2, -1, 3);
+            grd->EliminaIntervallo(r1, -1, r2, -1, F1Book::Spostamento::RigheIntere);
             grd->UltimaRiga(std::max(1, righe - (r2 - r1 + 1)));
         }
     } catch (...) {
@@ -203,7 +203,7 @@ void frmStrSchedeLibere::cmdDupRig_Click() {
     try {
         grd->SelezionaArea(r, -1, r, -1);
         grd->CopiaArea();
-        grd->InserisciArea(F1Book::RigheIntere);
+        grd->InserisciArea(F1Book::Spostamento::RigheIntere);
         grd->IncollaArea();
     } catch (...) {
         GestioneErrore(objectName() + QStringLiteral("!cmdDupRig"));
@@ -221,9 +221,9 @@ void frmStrSchedeLibere::SpostaRiga(short passo) {
         // The line leaves its place and comes back at its neighbour's.
         grd->SelezionaArea(r, -1, r, -1);
         grd->CopiaArea();
-        grd->EliminaIntervallo(r, -1, r, -1, 3);
+        grd->EliminaIntervallo(r, -1, r, -1, F1Book::Spostamento::RigheIntere);
         grd->SelezionaArea(verso, -1, verso, -1);
-        grd->InserisciArea(F1Book::RigheIntere);
+        grd->InserisciArea(F1Book::Spostamento::RigheIntere);
         grd->IncollaArea();
         grd->UltimaRiga(s);
     } catch (...) {
@@ -268,7 +268,7 @@ void frmStrSchedeLibere::cmdStampa_Click() {
             grd->FormatoNumeroSelezione(f + QStringLiteral(";[RED]-") + f);
         }
         grd->SelezionaArea(n - 1, -1, n - 1, -1);
-        grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, 0);
+        grd->ImpostaBordi({.sotto = {2, 0}});
         grd->UltimaRiga(n + 1);
         // The totals' names widen no column: they wrap beside their figures.
         // The description is as wide as its texts within the page, and

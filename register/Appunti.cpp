@@ -57,7 +57,7 @@ bool RiempiBuffer() {
     frmMain& f = F();
     qint32 riga1 = 0, riga2 = 0;
     if (!f.MostraSelezione(QString(), riga1, riga2)) return false;
-    f.grd->ModoSelezione(F1Book::SelezioneCelle);
+    f.grd->ModoSelezione(F1Book::Selezione::Celle);
 
     TDatiArchivio& d = DatiArchivio();
     jet::Transazione scrittura(*d.DbArchivio);

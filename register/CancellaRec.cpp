@@ -12,7 +12,7 @@
 void RimuoviRigaMese(int riga) {
     F1Book* grd = frmMain::Istanza().grd;
     grd->SelezionaArea(riga, -1, riga, -1);
-    grd->EliminaArea(F1Book::RigheIntere);
+    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
     grd->SelezionaArea(riga, 1, riga, 1);
     --NrRigheMese;
     grd->UltimaRiga(NrRigheMese + 1);

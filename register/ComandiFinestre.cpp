@@ -137,10 +137,10 @@ void mnuSpostaMov_Click() {
         const int riga = f.grd->RigaAttiva();
         // The new-transaction line has nothing to move.
         if (riga < 1 || riga > NrRigheMese) return;
-        f.grd->ModoSelezione(F1Book::SelezioneRighe);
+        f.grd->ModoSelezione(F1Book::Selezione::Righe);
         f.grd->SelezionaArea(riga, -1, riga, -1);
         Modale(aperture::frmSpostaMov(), false);
-        f.grd->ModoSelezione(F1Book::SelezioneCelle);
+        f.grd->ModoSelezione(F1Book::Selezione::Celle);
         GrdRefresh();
     });
 }

@@ -43,7 +43,7 @@ void mnuInvSaldo_Click() {
         if (!CommitRiga()) return;
         qint32 riga1 = 0, riga2 = 0;
         if (!f.MostraSelezione(QString(), riga1, riga2)) return;
-        f.grd->ModoSelezione(F1Book::SelezioneCelle);
+        f.grd->ModoSelezione(F1Book::Selezione::Celle);
         win::InizioAttesa();
         cursore = true;
         // The whole selection in one write: each row is saved on its own

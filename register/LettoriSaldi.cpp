@@ -93,12 +93,13 @@ double SaldiRead(const QDate& d, qint32 risorsaID) {
     }
 }
 
-void TotaliRead(QDate d, qint32 risorsaID, bool anno, bool giroconti, double& entrate,
+void TotaliRead(QDate d, qint32 risorsaID, PeriodoTotali periodo, TotaliDi di, double& entrate,
                 double& uscite) {
     entrate = 0;
     uscite = 0;
+    const bool giroconti = di == TotaliDi::SoloGiroconti;
     try {
-        if (anno) d = QDate(d.year(), 12, 31);
+        if (periodo == PeriodoTotali::Anno) d = QDate(d.year(), 12, 31);
         QString sql = QStringLiteral("SELECT Ent, Usc, ConvEnt, ConvUsc FROM Q_Totali WHERE dtA=?");
         QVariantList valori{d};
         if (risorsaID != 0) {

@@ -11,10 +11,13 @@
 // The settled balance at the end of d's month, transfers included.
 double SaldiRead(const QDate& d, qint32 risorsaID);
 // Settled income and expense of the month that begins on d (any other day
-// finds nothing), or of d's year. One account: giroconti false gives all its
-// totals, true its transfer totals only; all accounts: false the totals
-// without transfers, true the transfer totals only.
-void TotaliRead(QDate d, qint32 risorsaID, bool anno, bool giroconti, double& entrate,
+// finds nothing), or of d's year. One account: Movimenti gives all its
+// totals, its transfer legs included, SoloGiroconti its transfer totals
+// only; all accounts: Movimenti the totals without transfers,
+// SoloGiroconti the transfer totals only.
+enum class PeriodoTotali { Mese, Anno };
+enum class TotaliDi { Movimenti, SoloGiroconti };
+void TotaliRead(QDate d, qint32 risorsaID, PeriodoTotali periodo, TotaliDi di, double& entrate,
                 double& uscite);
 // Adds the settled and unsettled income and expense of d's month (settled as
 // MovimentoSaldato reads it) to the four amounts; all accounts leave transfers out.

@@ -9,13 +9,17 @@
 void RicalcolaTotali() {
     TTotaliCorrenti& t = TotaliCorrenti();
     const QDate primo(AnnoCorrente, MeseCorrente, 1);
-    TotaliRead(primo, RisorsaCorrente, false, false, t.EntrateMese, t.UsciteMese);
-    TotaliRead(primo, RisorsaCorrente, true, false, t.EntrateAnno, t.UsciteAnno);
+    TotaliRead(primo, RisorsaCorrente, PeriodoTotali::Mese, TotaliDi::Movimenti, t.EntrateMese,
+               t.UsciteMese);
+    TotaliRead(primo, RisorsaCorrente, PeriodoTotali::Anno, TotaliDi::Movimenti, t.EntrateAnno,
+               t.UsciteAnno);
     // All accounts: the month's transfers stay out of its income and
     // expense but count in its closing balance.
     double entrateGiroconti = 0;
     double usciteGiroconti = 0;
-    if (RisorsaCorrente == 0) TotaliRead(primo, 0, false, true, entrateGiroconti, usciteGiroconti);
+    if (RisorsaCorrente == 0)
+        TotaliRead(primo, 0, PeriodoTotali::Mese, TotaliDi::SoloGiroconti, entrateGiroconti,
+                   usciteGiroconti);
     t.SaldoInizioMese = SaldiRead(primo.addMonths(-1), RisorsaCorrente);
     t.SaldoFineMese =
         t.SaldoInizioMese + t.EntrateMese - t.UsciteMese + entrateGiroconti - usciteGiroconti;

@@ -92,7 +92,7 @@ void SalvaRec() {
 
         if (!DaConservare(grd, riga)) {
             if (nuova) {
-                grd->EliminaIntervallo(riga, -1, riga, -1, 3);
+                grd->EliminaIntervallo(riga, -1, riga, -1, F1Book::Spostamento::RigheIntere);
                 grd->UltimaRiga(NrRigheMese + 1);
                 RigaInModifica = 0;
             } else {

@@ -36,12 +36,13 @@ constexpr short kDestra = 4;
 void Cella(F1Book* g, const QVariant& valore, int riga, int colonna, bool grassetto = false) {
     if (colonna < 1) return;
     const bool numero = valore.typeId() == QMetaType::Double;
-    ScriviCella(g, valore, riga, colonna, numero ? kDestra : kSinistra, grassetto, false, true, 0);
+    ScriviCella(g, valore, riga, colonna, numero ? kDestra : kSinistra,
+                {.grassetto = grassetto, .rossoSeNegativo = true});
 }
 
 void BordoSotto(F1Book* g, int riga, int c1, int c2, short stile) {
     g->SelezionaArea(riga, c1, riga, c2);
-    g->ImpostaBordi(-1, -1, -1, -1, stile, -1, -1, -1, -1, -1, 0);
+    g->ImpostaBordi({.sotto = {stile, 0}});
 }
 
 // The register's columns as they were before a print laid the sheet out its
@@ -176,7 +177,7 @@ void StampaMeseCorrente() {
         int ultima = n + 7;
         if (cRisultato > 0) {
             g->SelezionaArea(n + 4, cSaldo, n + 6, cSaldo);
-            g->ImpostaBordi(-1, -1, 6, -1, -1, -1, -1, -1, 0, -1, -1);
+            g->ImpostaBordi({.destro = {6, 0}});
 
             // The account block.
             const TTotaliCorrenti& t = TotaliCorrenti();
@@ -199,7 +200,7 @@ void StampaMeseCorrente() {
             int r = n + 10;
             if (RisorsaCorrente == 0) {
                 double te = 0, tu = 0;
-                TotaliRead(primo, 0, false, true, te, tu);
+                TotaliRead(primo, 0, PeriodoTotali::Mese, TotaliDi::SoloGiroconti, te, tu);
                 // Compared at the archive's decimals: sums of converted legs
                 // that differ only by rounding noise are no difference.
                 if (ArrotondaImporto(te - tu, short(DatiArchivio().NumDecimali)) != 0)

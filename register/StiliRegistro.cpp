@@ -81,7 +81,7 @@ void PulisciFoglio() {
         RigaInModifica = 0;
         g->Ridisegno(false);
         g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(F1Book::RigheIntere);
+        g->EliminaArea(F1Book::Spostamento::RigheIntere);
         CorsivoGiroconto(false, -1);
         ColoraRigaSaldata(true, -1);
         for (short i = 0; i <= NrColonne; ++i) {

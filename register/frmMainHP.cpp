@@ -420,7 +420,7 @@ void frmMain::CreaAvvisiHP(QWidget* pagina) {
     grdAvvisi->MostraIntestazioniColonne(false);
     grdAvvisi->ModificaInCella(false);
     // A list of notices: its rows are chosen whole.
-    grdAvvisi->ModoSelezione(F1Book::SelezioneRighe);
+    grdAvvisi->ModoSelezione(F1Book::Selezione::Righe);
     grdAvvisi->UltimaColonna(2);
     grdAvvisi->LarghezzaColonnaTwip(1, 900);
     grdAvvisi->LarghezzaColonnaTwip(2, 4600);

@@ -95,7 +95,7 @@ QStringList PezziAvviso(const QString& testo) {
 }  // namespace
 
 void frmMain::HPSeparatore(short riga, const QString& testo) {
-    ScriviCella(grdAvvisi, testo, riga, 1, 2, true, false, false, 0);
+    ScriviCella(grdAvvisi, testo, riga, 1, 2, {.grassetto = true});
     grdAvvisi->SelezionaArea(riga, -1, riga, -1);
     grdAvvisi->ImpostaRiempimento(1, kGrigio, kGrigio);
 }
@@ -107,7 +107,7 @@ short frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
     g->TestoCella(riga, 1, data.toString(QStringLiteral("dd-MM-yy")));
     for (short r = riga; r <= ultima; ++r) g->TestoCella(r, 2, pezzi[r - riga]);
     g->SelezionaArea(ultima, -1, ultima, -1);
-    g->ImpostaBordi(-1, -1, -1, -1, 1, -1, -1, -1, -1, -1, kGrigio);
+    g->ImpostaBordi({.sotto = {1, kGrigio}});
     g->SelezionaArea(riga, 1, ultima, 2);
     g->ImpostaAllineamento(2, true, 1, 0);
     g->AdattaRighe(riga, 1, ultima, 2, false);
@@ -129,7 +129,7 @@ void frmMain::HPCaricaAvvisi() {
 
         g->Ridisegno(false);
         g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(F1Book::RigheIntere);
+        g->EliminaArea(F1Book::Spostamento::RigheIntere);
         g->SelezionaArea(-1, -1, -1, -1);
         g->ColoreCarattere(0);
         g->PrimaRigaVisibile(1);
@@ -183,7 +183,7 @@ void frmMain::HPCaricaAvvisi() {
         if (r == 0) HPSeparatore(++r, QStringLiteral("Oggi niente da segnalare!"));
         g->UltimaRiga(r);
         g->SelezionaArea(-1, 2, -1, 2);
-        g->ImpostaBordi(-1, -1, 1, -1, -1, -1, -1, -1, kGrigio, -1, -1);
+        g->ImpostaBordi({.destro = {1, kGrigio}});
         g->SelezionaArea(1, 1, 1, 1);
         g->Ridisegno(ridisegno);
         win::FineAttesa();

@@ -25,14 +25,14 @@ bool frmMain::AttivaMovimento(qint32 movID) {
         if (IDRiga(grd, r) != movID) continue;
         grd->RigaAttiva(r);
         grd->MostraCellaAttiva();
-        if (grd->ModoSelezione() == F1Book::SelezioneRighe) grd->SelezionaArea(r, -1, r, -1);
+        if (grd->ModoSelezione() == F1Book::Selezione::Righe) grd->SelezionaArea(r, -1, r, -1);
         return true;
     }
     return false;
 }
 
 bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& riga2) {
-    grd->ModoSelezione(F1Book::SelezioneRighe);
+    grd->ModoSelezione(F1Book::Selezione::Righe);
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     grd->LeggiSelezione(0, r1, c1, r2, c2);
     // Whole columns stand for every row.
@@ -44,18 +44,18 @@ bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& rig
     riga1 = r1;
     riga2 = r2;
     if (riga1 > NrRigheMese) {
-        grd->ModoSelezione(F1Book::SelezioneCelle);
+        grd->ModoSelezione(F1Book::Selezione::Celle);
         return false;
     }
     if (riga2 > NrRigheMese) riga2 = NrRigheMese;
     if (riga1 <= 0 || riga2 <= 0) {
         Avviso(QStringLiteral("Non è stato selezionato alcun movimento!"));
-        grd->ModoSelezione(F1Book::SelezioneCelle);
+        grd->ModoSelezione(F1Book::Selezione::Celle);
         return false;
     }
     grd->SelezionaArea(riga1, -1, riga2, -1);
     if (!domanda.isEmpty() && Messaggio(domanda, TipoMessaggio::Domanda) != RispostaMessaggio::Si) {
-        grd->ModoSelezione(F1Book::SelezioneCelle);
+        grd->ModoSelezione(F1Book::Selezione::Celle);
         return false;
     }
     return true;
@@ -89,7 +89,7 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
         // The sheet follows the archive again.
         FiltraLettura();
     }
-    grd->ModoSelezione(F1Book::SelezioneCelle);
+    grd->ModoSelezione(F1Book::Selezione::Celle);
     win::FineAttesa();
 }
 

@@ -79,7 +79,7 @@ void frmMain::grd_KeyDown(int& KeyCode, int Shift) {
                 return;
             }
             if (KeyCode == grid::TastoF4) {
-                grd->IniziaModifica(false, true, false);
+                grd->IniziaModifica();
                 return;
             }
         }

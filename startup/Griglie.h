@@ -19,8 +19,18 @@ class QWidget;
 // Cells and texts.
 QString TestoFormulaSicuro(const QString& testo);  // " =..." for a text starting with "="
 QString FormattaNumero(const QVariant& valore);   // DatiArchivio().FormatoNumeri, trimmed
+// How ScriviCella writes its cell: bold, italic, the font colour; with
+// rossoSeNegativo the colour is red for a negative number and black
+// otherwise, whatever colore says. A call names what it sets:
+// {.grassetto = true, .rossoSeNegativo = true}.
+struct StileCella {
+    bool grassetto = false;
+    bool corsivo = false;
+    bool rossoSeNegativo = false;
+    long colore = 0;
+};
 void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, short allineamento,
-                 bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore);
+                 const StileCella& stile = {});
 // A text of 256 characters or more goes over the rows of the column from
 // riga on, a line at each line break and lines of at most 200 characters,
 // broken at a blank where there is one; the result is the last row written.

@@ -2,6 +2,7 @@
 // the check of the amounts typed.
 #include "startup/Importi.h"
 
+#include "platform/Valori.h"
 #include "platform/grid/F1Book.h"
 #include "platform/grid/FormatoNumero.h"
 #include "platform/win/CasellaMascherata.h"
@@ -18,17 +19,11 @@
 
 namespace {
 
-// A number, or a text that reads as one in the user's locale.
+// A number, a Bool as the archive counts it (-1 and 0), or a text that
+// reads as a number in the user's locale.
 std::optional<double> comeNumero(const QVariant& v) {
+    if (ValoreNumerico(v)) return v.toDouble();
     switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: return v.toDouble();
     case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
     case QMetaType::QString: {
         double d = 0;
@@ -54,9 +49,10 @@ QString FormattaNumero(const QVariant& valore) {
 }
 
 void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, short allineamento,
-                 bool bGrassetto, bool bCorsivo, bool bRossoSeNegativo, long colore) {
+                 const StileCella& stile) {
     const auto numero = comeNumero(valore);
-    if (bRossoSeNegativo) colore = numero && *numero < 0 ? 255 : 0;
+    long colore = stile.colore;
+    if (stile.rossoSeNegativo) colore = numero && *numero < 0 ? 255 : 0;
     grd->SelezionaArea(riga, colonna, riga, colonna);
     if (numero) {
         grd->NumeroCella(riga, colonna, *numero);
@@ -64,8 +60,8 @@ void ScriviCella(F1Book* grd, const QVariant& valore, int riga, int colonna, sho
     } else {
         grd->TestoCella(riga, colonna, valore.toString());
     }
-    grd->Grassetto(bGrassetto);
-    grd->Corsivo(bCorsivo);
+    grd->Grassetto(stile.grassetto);
+    grd->Corsivo(stile.corsivo);
     grd->ColoreCarattere(colore);
     short h, v, o;
     bool aCapo;

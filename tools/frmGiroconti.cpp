@@ -274,7 +274,7 @@ void frmGiroconti::cmdCancella_Click() {
     }
     const int r = grd->RigaAttiva();
     caricamento_ = true;
-    grd->EliminaIntervallo(r, -1, r + 1, -1, 3);
+    grd->EliminaIntervallo(r, -1, r + 1, -1, F1Book::Spostamento::RigheIntere);
     const int righe = grd->UltimaRiga();
     if (righe > 2) {
         if (r > righe - 2) grd->RigaAttiva(righe - 2);

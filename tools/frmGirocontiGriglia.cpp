@@ -31,7 +31,7 @@ void frmGiroconti::CaricaGiroconti(qint32) {
         {
             Guardia g(caricamento_);
             grd->SelezionaArea(-1, -1, -1, -1);
-            grd->CancellaArea(F1Book::CancellaTutto);
+            grd->CancellaArea(F1Book::Cancellazione::Tutto);
             grd->ColoreCarattere(kNero);
             grd->UltimaRiga(2);
             grd->setVisible(false);
@@ -68,7 +68,7 @@ void frmGiroconti::TB2Grd(qint32 numero, int posizione) {
     const int r = 2 * posizione - 1;
     if (grd->UltimaRiga() < r + 1) grd->UltimaRiga(r + 1);
     grd->SelezionaArea(r, -1, r + 1, -1);
-    grd->CancellaArea(F1Book::CancellaTutto);
+    grd->CancellaArea(F1Book::Cancellazione::Tutto);
 
     jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
         QStringLiteral("SELECT sal, Usc, Ent, dtA, Desc, [check], MovID, risorsa, modalita, "
@@ -104,7 +104,7 @@ void frmGiroconti::TB2Grd(qint32 numero, int posizione) {
     }
     rs->Close();
     grd->SelezionaArea(r + 1, -1, r + 1, -1);
-    grd->ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, -1);
+    grd->ImpostaBordi({.sotto = {.stile = 2}});
 }
 
 void frmGiroconti::GrdColor(bool saldato, int riga) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Valori.h"
 #include "platform/errore.h"
 #include "platform/grid/DisegnoFoglio.h"
 #include "platform/grid/FormatoNumero.h"
@@ -32,20 +33,6 @@ using grid::Formato;
 namespace {
 
 [[noreturn]] void valoreNonValido() { throw Errore(380, QStringLiteral("Valore della proprietà non valido")); }
-
-bool eNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -222,7 +209,7 @@ void F1Book::paintEvent(QPaintEvent*) {
     grid::DisegnaCelle(p, foglio_, primaRiga_, primaColonna_, ultimaR, ultimaC, QPointF(x0, y0), o,
                        foglio_.colonne());
 
-    if (mostraSelezione_ && modoSelezione_ != SelezioneNascosta && foglio_.righe() > 0 &&
+    if (mostraSelezione_ && modoSelezione_ != Selezione::Nascosta && foglio_.righe() > 0 &&
         foglio_.colonne() > 0) {
         int r1, c1, r2, c2;
         foglio_.risolvi(selezione_, r1, c1, r2, c2);
@@ -235,7 +222,7 @@ void F1Book::paintEvent(QPaintEvent*) {
         // Choosing whole rows, the active row is framed whole: a text that
         // runs over its cell is not cut.
         const QRectF attiva =
-            modoSelezione_ == SelezioneRighe
+            modoSelezione_ == Selezione::Righe
                 ? QRectF(QPointF(xColonna(1), yRiga(rigaAttiva_)),
                          QPointF(xColonna(foglio_.colonne() + 1), yRiga(rigaAttiva_ + 1)))
                 : QRectF(QPointF(xColonna(colonnaAttiva_), yRiga(rigaAttiva_)),
@@ -317,7 +304,7 @@ void F1Book::ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>
         if (!v.isEmpty()) foglio_.cellaScrivibile(riga + i, colonna + int(v.size()) - 1);
         for (int j = 0; j < v.size(); ++j) {
             const QVariant& x = v[j];
-            if (eNumero(x))
+            if (ValoreNumerico(x))
                 foglio_.scriviNumero(riga + i, colonna + j, x.toDouble());
             else if (!x.isValid() || x.isNull())
                 foglio_.scriviTesto(riga + i, colonna + j, QString());
@@ -431,7 +418,7 @@ void F1Book::LeggiSelezione(int, int& r1, int& c1, int& r2, int& c2) const {
     c2 = selezione_.c2;
 }
 
-void F1Book::ModoSelezione(short modo) {
+void F1Book::ModoSelezione(Selezione modo) {
     modoSelezione_ = modo;
     cambiato();
 }
@@ -443,24 +430,26 @@ void F1Book::MostraSelezione(bool b) {
 
 // ---- deleting ------------------------------------------------------------
 
-void F1Book::EliminaArea(short tipo) {
+void F1Book::EliminaArea(Spostamento tipo) {
     int r1, c1, r2, c2;
     foglio_.risolvi(selezione_, r1, c1, r2, c2);
     switch (tipo) {
-    case SpostaSinistra: foglio_.spostaSinistra(selezione_); break;
-    case SpostaSu: foglio_.spostaSu(selezione_); break;
-    case RigheIntere: foglio_.eliminaRighe(r1, std::min(r2, foglio_.righe())); break;
-    case ColonneIntere: foglio_.eliminaColonne(c1, std::min(c2, foglio_.colonne())); break;
+    case Spostamento::Sinistra: foglio_.spostaSinistra(selezione_); break;
+    case Spostamento::Su: foglio_.spostaSu(selezione_); break;
+    case Spostamento::RigheIntere: foglio_.eliminaRighe(r1, std::min(r2, foglio_.righe())); break;
+    case Spostamento::ColonneIntere:
+        foglio_.eliminaColonne(c1, std::min(c2, foglio_.colonne()));
+        break;
     default: valoreNonValido();
     }
     geometriaCambiata();
     cambiato();
     // What moved up or left: everything from the first row (column) deleted.
-    celleCambiate(r1, tipo == RigheIntere ? 1 : c1, grid::Foglio::MaxRighe,
+    celleCambiate(r1, tipo == Spostamento::RigheIntere ? 1 : c1, grid::Foglio::MaxRighe,
                   grid::Foglio::MaxColonne);
 }
 
-void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo) {
+void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, Spostamento tipo) {
     const Area prima = selezione_;
     selezione_ = {r1, c1, r2, c2};
     try {
@@ -472,11 +461,11 @@ void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo) {
     selezione_ = prima;
 }
 
-void F1Book::CancellaArea(short tipo) {
-    if (tipo < CancellaFormati || tipo > CancellaTutto) valoreNonValido();
-    foglio_.cancella(selezione_, tipo != CancellaFormati, tipo != CancellaContenuti);
+void F1Book::CancellaArea(Cancellazione tipo) {
+    if (tipo < Cancellazione::Formati || tipo > Cancellazione::Tutto) valoreNonValido();
+    foglio_.cancella(selezione_, tipo != Cancellazione::Formati, tipo != Cancellazione::Contenuti);
     cambiato();
-    if (tipo != CancellaFormati) {
+    if (tipo != Cancellazione::Formati) {
         int r1, c1, r2, c2;
         foglio_.risolvi(selezione_, r1, c1, r2, c2);
         celleCambiate(r1, c1, r2, c2);
@@ -540,23 +529,22 @@ void F1Book::LeggiAllineamento(short& orizzontale, bool& aCapo, short& verticale
     orientamento = f.orientamento;
 }
 
-void F1Book::ImpostaBordi(short contorno, short sinistro, short destro, short sopra, short sotto,
-                          short, long cContorno, long cSinistro, long cDestro, long cSopra,
-                          long cSotto) {
-    auto lato = [](grid::Bordo& b, short stile, long colore) {
-        if (stile != -1) b.stile = stile;
-        if (colore != -1) b.colore = colore;
+void F1Book::ImpostaBordi(const Bordi& bordi) {
+    auto lato = [](grid::Bordo& b, const Lato& l) {
+        if (l.stile != -1) b.stile = l.stile;
+        if (l.colore != -1) b.colore = l.colore;
     };
+    const Lato& contorno = bordi.contorno;
     foglio_.modificaBordi(selezione_, [&](Formato& f, bool sx, bool dx, bool su, bool giu) {
-        lato(f.sinistro, sinistro, cSinistro);
-        lato(f.destro, destro, cDestro);
-        lato(f.sopra, sopra, cSopra);
-        lato(f.sotto, sotto, cSotto);
-        if (contorno != -1 || cContorno != -1) {
-            if (sx) lato(f.sinistro, contorno, cContorno);
-            if (dx) lato(f.destro, contorno, cContorno);
-            if (su) lato(f.sopra, contorno, cContorno);
-            if (giu) lato(f.sotto, contorno, cContorno);
+        lato(f.sinistro, bordi.sinistro);
+        lato(f.destro, bordi.destro);
+        lato(f.sopra, bordi.sopra);
+        lato(f.sotto, bordi.sotto);
+        if (contorno.stile != -1 || contorno.colore != -1) {
+            if (sx) lato(f.sinistro, contorno);
+            if (dx) lato(f.destro, contorno);
+            if (su) lato(f.sopra, contorno);
+            if (giu) lato(f.sotto, contorno);
         }
     });
     cambiato();
@@ -845,7 +833,7 @@ bool F1Book::cellaDa(QPoint pos, int& r, int& c) const {
 }
 
 Area F1Book::selezioneUtente(int r, int c) const {
-    if (modoSelezione_ == SelezioneRighe) return {r, -1, r, -1};
+    if (modoSelezione_ == Selezione::Righe) return {r, -1, r, -1};
     return {r, c, r, c};
 }
 
@@ -856,7 +844,7 @@ void F1Book::vaiA(int r, int c, bool estendi) {
     const int pr = rigaAttiva_, pc = colonnaAttiva_;
     if (estendi) {
         selezione_ = {rigaAttiva_, colonnaAttiva_, r, c};
-        if (modoSelezione_ == SelezioneRighe) selezione_ = {rigaAttiva_, -1, r, -1};
+        if (modoSelezione_ == Selezione::Righe) selezione_ = {rigaAttiva_, -1, r, -1};
     } else {
         rigaAttiva_ = r;
         colonnaAttiva_ = c;
@@ -921,7 +909,7 @@ void F1Book::mouseMoveEvent(QMouseEvent* e) {
     if (!cellaDa(e->position().toPoint(), r, c) || r < 0 || c < 0) return;
     int r1, c1, r2, c2;
     LeggiSelezione(0, r1, c1, r2, c2);
-    if (r2 == r && (c2 == c || modoSelezione_ == SelezioneRighe)) return;
+    if (r2 == r && (c2 == c || modoSelezione_ == Selezione::Righe)) return;
     vaiA(r, c, true);
 }
 
@@ -1107,12 +1095,12 @@ bool F1Book::InModifica() const { return editor_ != nullptr; }
 
 void F1Book::ModificaInCella(bool b) { modificaInCella_ = b; }
 
-void F1Book::IniziaModifica(bool cancella, bool, bool frecceEscono) {
+void F1Book::IniziaModifica(const InizioModifica& come) {
     if (editor_) return;
-    QString s = cancella ? QString() : foglio_.testoModifica(rigaAttiva_, colonnaAttiva_);
+    QString s = come.cancella ? QString() : foglio_.testoModifica(rigaAttiva_, colonnaAttiva_);
     bool annulla = false;
     emit StartEdit(s, annulla);
-    if (!annulla) apriEditor(s, frecceEscono);
+    if (!annulla) apriEditor(s, come.frecceEscono);
 }
 
 void F1Book::NumeroModifica(double valore) {

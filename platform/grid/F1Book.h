@@ -87,23 +87,24 @@ public:
     };
     StatoSelezione LeggiStatoSelezione() const { return {selezione_, rigaAttiva_, colonnaAttiva_}; }
     void RipristinaSelezione(const StatoSelezione& stato);
-    enum { SelezioneNascosta = 0, SelezioneRighe = 1, SelezioneCelle = 2 };
-    short ModoSelezione() const { return modoSelezione_; }
-    void ModoSelezione(short modo);  // no highlight, whole rows, cells
+    // No highlight, whole rows, cells.
+    enum class Selezione : short { Nascosta = 0, Righe = 1, Celle = 2 };
+    Selezione ModoSelezione() const { return modoSelezione_; }
+    void ModoSelezione(Selezione modo);
     bool MostraSelezione() const { return mostraSelezione_; }
     void MostraSelezione(bool b);  // the selection highlight
 
     // Deleting: cells move left, cells move up, whole rows, whole columns.
     // CancellaArea: formats, contents, both.
-    enum { SpostaSinistra = 1, SpostaSu = 2, RigheIntere = 3, ColonneIntere = 4 };
-    enum { CancellaFormati = 1, CancellaContenuti = 2, CancellaTutto = 3 };
-    void EliminaArea(short tipo);
-    void EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo);
-    void CancellaArea(short tipo);
+    enum class Spostamento : short { Sinistra = 1, Su = 2, RigheIntere = 3, ColonneIntere = 4 };
+    enum class Cancellazione : short { Formati = 1, Contenuti = 2, Tutto = 3 };
+    void EliminaArea(Spostamento tipo);
+    void EliminaIntervallo(int r1, int c1, int r2, int c2, Spostamento tipo);
+    void CancellaArea(Cancellazione tipo);
     // Inserting: RigheIntere inserts as many whole empty rows as the selection
     // spans before its first row; the rows below move down and the row count
     // grows with them. Other kinds raise 380.
-    void InserisciArea(short tipo);
+    void InserisciArea(Spostamento tipo);
     // Copy and paste of the selection, contents and formats, through the
     // grid's own buffer (the system clipboard is never touched). The paste
     // goes to the active cell (whole rows: to the active row); an empty
@@ -133,12 +134,19 @@ public:
     void ImpostaAllineamento(short orizzontale, bool aCapo, short verticale, short orientamento);
     void LeggiAllineamento(short& orizzontale, bool& aCapo, short& verticale,
                            short& orientamento) const;
-    // Line styles 1 thin, 2 medium, 6 double, 0 none; -1 leaves a setting
-    // unchanged. Left, right, top and bottom act on every cell of the range,
-    // the outline on its edge.
-    void ImpostaBordi(short contorno, short sinistro, short destro, short sopra, short sotto,
-                      short ombra, long coloreContorno, long coloreSinistro, long coloreDestro,
-                      long coloreSopra, long coloreSotto);
+    // The borders ImpostaBordi sets, each side's line style (1 thin,
+    // 2 medium, 6 double, 0 none) and colour; -1, as every side starts,
+    // leaves that setting unchanged. Left, right, top and bottom act on
+    // every cell of the range, the outline on its edge. A call names the
+    // sides it sets: {.sotto = {2, 0}}, {.destro = {.colore = kGrigio}}.
+    struct Lato {
+        short stile = -1;
+        long colore = -1;
+    };
+    struct Bordi {
+        Lato contorno{}, sinistro{}, destro{}, sopra{}, sotto{};
+    };
+    void ImpostaBordi(const Bordi& bordi);
     void ImpostaRiempimento(short motivo, long colorePrimo, long coloreSecondo);
 
     // Pixels and twips on the grid's own screen (its logical DPI, 96 when it
@@ -181,9 +189,14 @@ public:
     // In-cell editing.
     bool ModificaInCella() const { return modificaInCella_; }
     void ModificaInCella(bool b);
-    // Opens the editor on the active cell (StartEdit first): cancella starts
+    // Opens the editor in the active cell (StartEdit first): cancella starts
     // it empty, frecceEscono lets the arrows end it.
-    void IniziaModifica(bool cancella, bool inCella, bool frecceEscono);
+    struct InizioModifica {
+        bool cancella = false;
+        bool frecceEscono = false;
+    };
+    void IniziaModifica(const InizioModifica& come);
+    void IniziaModifica() { IniziaModifica(InizioModifica{}); }
     bool TerminaModifica();  // EndEdit; false when refused
     // From an EndEdit handler that accepted the text as a number of its own
     // reading (an amount, where "." and "," are both the decimal separator):
@@ -363,7 +376,7 @@ private:
     grid::Area selezione_;
     int rigaAttiva_ = 1, colonnaAttiva_ = 1;
     int primaRiga_ = 1, primaColonna_ = 1;
-    short modoSelezione_ = 2;
+    Selezione modoSelezione_ = Selezione::Celle;
     bool mostraSelezione_ = true;
     bool titoliRighe_ = true, titoliColonne_ = true;
     int altezzaTitoli_ = 255;

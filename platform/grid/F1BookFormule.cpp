@@ -99,8 +99,8 @@ void F1Book::ricalcolaOra() {
     emit Ricalcolo();
 }
 
-void F1Book::InserisciArea(short tipo) {
-    if (tipo != RigheIntere) valoreNonValido();
+void F1Book::InserisciArea(Spostamento tipo) {
+    if (tipo != Spostamento::RigheIntere) valoreNonValido();
     int r1, c1, r2, c2;
     foglio_.risolvi(selezione_, r1, c1, r2, c2);
     if (selezione_.colonneIntere()) r2 = r1;  // whole columns: one row at the active row

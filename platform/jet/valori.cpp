@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/GiornoZero.h"
+#include "platform/Valori.h"
 #include "platform/jet/interno.h"
 
 namespace jet {
@@ -60,14 +61,6 @@ QVariant ComeData(const QVariant& v) {
         }
         case QMetaType::QDate:
             return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-            return DataLetta(v.toDouble());
         case QMetaType::QString: {
             const QString t = v.toString().trimmed();
             QDate d = QLocale().toDate(t, QStringLiteral("d/M/yyyy"));
@@ -76,7 +69,7 @@ QVariant ComeData(const QVariant& v) {
             return QDateTime(d, QTime(0, 0), Qt::UTC);
         }
         default:
-            return QVariant();
+            return ValoreNumerico(v) ? DataLetta(v.toDouble()) : QVariant();
     }
 }
 

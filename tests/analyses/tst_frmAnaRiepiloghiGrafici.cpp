@@ -99,7 +99,7 @@ private slots:
         F1Book g;
         Riempi(g);
         g.SelezionaArea(1, 2, 1, 6);
-        g.EliminaArea(1);
+        g.EliminaArea(F1Book::Spostamento::Sinistra);
         Modali m;
         m.Quando("frmAnaRiepiloghiGrafici", [&](QWidget* w) {
             auto* f = static_cast<frmAnaRiepiloghiGrafici*>(w);

@@ -252,9 +252,9 @@ private slots:
         int r = 4;
         for (QDate d(2023, 1, 1); d <= QDate(2024, 12, 1); d = d.addMonths(1), ++r) {
             double entrate = 0, uscite = 0, ge = 0, gu = 0;
-            TotaliRead(d, risorsa, false, false, entrate, uscite);
+            TotaliRead(d, risorsa, PeriodoTotali::Mese, TotaliDi::Movimenti, entrate, uscite);
             if (tutte) {
-                TotaliRead(d, 0, false, true, ge, gu);
+                TotaliRead(d, 0, PeriodoTotali::Mese, TotaliDi::SoloGiroconti, ge, gu);
                 if (ge - gu > 0)
                     entrate += ge - gu;
                 else

@@ -49,7 +49,7 @@ struct Convertitore {
 // Types the text into the amount of the row, as Enter ends it.
 void digita(F& f, int riga, const QString& testo) {
     f.grd->RigaAttiva(riga);
-    f.grd->IniziaModifica(false, true, false);
+    f.grd->IniziaModifica();
     QVERIFY(f.grd->Editor());
     f.grd->Editor()->setText(testo);
     QTest::keyClick(f.grd->Editor(), Qt::Key_Return);

@@ -34,6 +34,7 @@
 #include "startup/modUtil.h"
 #include "tests/exchange/Esportazione.h"
 #include "tests/support/altroutente.h"
+#include "tests/support/ambiente.h"
 #include "tests/support/alveare.h"
 #include "tests/support/discopieno.h"
 #include "tests/support/fogli.h"
@@ -478,6 +479,28 @@ private slots:
         QVERIFY(!VoceZip(file, "xl/worksheets/sheet1.xml").contains("<f>"));
         QCOMPARE(colonne, QStringList({"1", "2", "3", "4", "5"}));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov.xlsx"});
+    }
+
+    // Each kind of value in its cell: a number of any width (a short too), a
+    // Bool as a boolean, a text of digits as a string.
+    void valoriNelFoglio() {
+        const QString file = NuovoPercorso(".xlsx");
+        QVector<ColonnaEsportata> colonne(4);
+        for (int i = 0; i < colonne.size(); ++i) colonne[i].Intestazione = QString::number(i + 1);
+        auto s = NuovoScrittoreExcel(file, colonne, 1);
+        s->Intestazioni();
+        s->Riga({QVariant::fromValue<short>(-3), QVariant(2.5f), QVariant(true),
+                 QVariant(QStringLiteral("12"))});
+        s->Termina();
+        const auto celle = CelleFoglio(VoceZip(file, "xl/worksheets/sheet1.xml"));
+        QCOMPARE(celle["A2"].tipo, QString());
+        QCOMPARE(celle["A2"].valore, QString("-3"));
+        QCOMPARE(celle["B2"].tipo, QString());
+        QCOMPARE(celle["B2"].valore, QString("2.5"));
+        QCOMPARE(celle["C2"].tipo, QString("b"));
+        QCOMPARE(celle["C2"].valore, QString("1"));
+        QCOMPARE(celle["D2"].tipo, QString("inlineStr"));
+        QCOMPARE(celle["D2"].valore, QString("12"));
     }
 
     // The sheet's close (its package gathered and compressed) has its share

@@ -89,7 +89,7 @@ void Scrivi(frmStrSchedeLibere& f, int r, int c, const QString& testo) {
 // Puts a text into a cell as a paste into the cell's editor does.
 void Incolla(frmStrSchedeLibere& f, int r, int c, const QString& testo) {
     f.grd->SelezionaArea(r, c, r, c);
-    f.grd->IniziaModifica(true, true, false);
+    f.grd->IniziaModifica({.cancella = true});
     f.grd->Editor()->setText(testo);
     QVERIFY(f.grd->TerminaModifica());
 }
@@ -349,7 +349,7 @@ private slots:
         if (mostrato.isEmpty()) c.Rispondi("MsgBox", win::Pulsante::OK);
         if (incollato) {
             f.grd->SelezionaArea(1, 3, 1, 3);
-            f.grd->IniziaModifica(true, true, false);
+            f.grd->IniziaModifica({.cancella = true});
             f.grd->Editor()->setText(testo);
             QCOMPARE(f.grd->TerminaModifica(), !mostrato.isEmpty());
         } else {
@@ -413,7 +413,7 @@ private slots:
         f.cmdVaria->click();
         QVERIFY(inModifica(f));
         f.grd->SelezionaArea(1, 3, 1, 3);
-        f.grd->IniziaModifica(false, true, false);
+        f.grd->IniziaModifica();
         QVERIFY(f.grd->TerminaModifica());
         QVERIFY(f.grd->NumeroCella(1, 3) == terzo);
         f.cmdConferma->click();
@@ -644,7 +644,7 @@ private slots:
         Copione c;
         f.cmdVaria->click();
         QVERIFY(f.grd->ModificaInCella());
-        QCOMPARE(f.grd->ModoSelezione(), short(2));
+        QCOMPARE(f.grd->ModoSelezione(), F1Book::Selezione::Celle);
         f.grd->SelezionaArea(1, 2, 1, 2);
         f.grd->setFocus();
         QTest::keyClicks(f.grd, "ab");
@@ -657,7 +657,7 @@ private slots:
         QTest::keyClick(f.grd, Qt::Key_Escape);  // no cell editing: the sheet's edit
         QVERIFY(!inModifica(f));
         QVERIFY(!f.grd->ModificaInCella());
-        QCOMPARE(f.grd->ModoSelezione(), short(0));
+        QCOMPARE(f.grd->ModoSelezione(), F1Book::Selezione::Nascosta);
 
         f.cmdVaria->click();
         QVERIFY(!zoqtest::ChiudiDallUtente(&f));

@@ -112,7 +112,7 @@ private slots:
         g.NumeroCella(2, 1, 5);
         g.SelezionaArea(-1, 1, -1, 1);
         g.FormatoNumeroSelezione("#,##0.00;[RED]-#,##0.00");
-        g.ModoSelezione(0);
+        g.ModoSelezione(F1Book::Selezione::Nascosta);
         g.ZoomFoglio(400);
         QImage img(g.viewport()->size(), QImage::Format_RGB32);
         g.viewport()->render(&img);
@@ -219,7 +219,7 @@ private slots:
         g.SelezionaArea(3, 1, 3, 1);
         g.Corsivo(true);
         g.SelezionaArea(2, -1, 2, -1);
-        g.EliminaArea(3);
+        g.EliminaArea(F1Book::Spostamento::RigheIntere);
         QCOMPARE(g.TestoCella(2, 1), QString("riga 3"));
         QCOMPARE(g.TestoCella(4, 1), QString("riga 5"));
         QCOMPARE(g.TestoCella(5, 1), QString());
@@ -229,14 +229,14 @@ private slots:
         QVERIFY(!g.Grassetto());
 
         g.SelezionaArea(2, -1, 3, -1);
-        g.CancellaArea(3);
+        g.CancellaArea(F1Book::Cancellazione::Tutto);
         QCOMPARE(g.TestoCella(2, 1), QString());
         QCOMPARE(g.TestoCella(3, 1), QString());
         QCOMPARE(g.TestoCella(4, 1), QString("riga 5"));
         g.SelezionaArea(2, 1, 2, 1);
         QVERIFY(!g.Corsivo());
 
-        g.EliminaIntervallo(1, -1, 1, -1, 3);
+        g.EliminaIntervallo(1, -1, 1, -1, F1Book::Spostamento::RigheIntere);
         QCOMPARE(g.TestoCella(3, 1), QString("riga 5"));
         g.UltimaRiga(2);
         g.UltimaRiga(5);
@@ -461,7 +461,7 @@ private slots:
         } else if (caso == "nonFinito") {
             // "nan" and "inf" are words, not the numbers a cell can add up.
             for (const char* t : {"nan", "inf", "-inf"}) {
-                g.IniziaModifica(false, true, false);
+                g.IniziaModifica();
                 g.Editor()->setText(t);
                 QVERIFY(g.TerminaModifica());
                 QCOMPARE(g.TestoCella(2, 2), QString(t));
@@ -500,7 +500,7 @@ private slots:
             QCOMPARE(b.conta("SelChange"), 1);
             QCOMPARE(b.eventi.last().riga, 5);
         } else if (caso == "daCodice") {
-            g.IniziaModifica(false, true, false);
+            g.IniziaModifica();
             QCOMPARE(b.eventi.value(0).testo, QString("vecchio"));
             QVERIFY(g.InModifica());
             b.tasto(Qt::Key_Left);  // moves the caret, the editor stays
@@ -508,7 +508,7 @@ private slots:
             g.Editor()->setText("nuovo");
             QVERIFY(g.TerminaModifica());
             QCOMPARE(g.TestoCella(2, 2), QString("nuovo"));
-            g.IniziaModifica(false, true, false);
+            g.IniziaModifica();
             g.AnnullaModifica();
             QCOMPARE(g.TestoCella(2, 2), QString("nuovo"));
         } else if (caso == "frecciaEditor") {

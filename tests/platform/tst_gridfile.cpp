@@ -364,7 +364,7 @@ private slots:
         g.SelezionaArea(3, 2, 3, 3);
         g.FormatoNumeroSelezione("#,##0.00");
         g.Grassetto(true);
-        g.ImpostaBordi(-1, -1, 6, -1, -1, -1, -1, -1, -1, -1, 0);
+        g.ImpostaBordi({.destro = {.stile = 6}, .sotto = {.colore = 0}});
         g.StampaLineeGriglia(true);
         const auto pagine = zoqtest::PagineStampate(g);
         QCOMPARE(int(pagine.size()), 1);

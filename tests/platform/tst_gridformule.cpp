@@ -70,7 +70,7 @@ private slots:
         g.RicalcoloAutomatico(false);
         g.NumeroCella(2, 3, 100);
         g.SelezionaArea(3, -1, 3, -1);
-        g.EliminaArea(3);
+        g.EliminaArea(F1Book::Spostamento::RigheIntere);
         QCOMPARE(spia.count(), 1);
         QCOMPARE(g.NumeroCella(10000, 3), 15.0);  // as it was
         g.RicalcoloAutomatico(true);
@@ -79,7 +79,7 @@ private slots:
         // A committed edit recalculates even when the value stays.
         g.ModificaInCella(true);
         g.SelezionaArea(1, 3, 1, 3);
-        g.IniziaModifica(false, true, false);
+        g.IniziaModifica();
         QVERIFY(g.Editor());
         QVERIFY(g.TerminaModifica());
         QCOMPARE(spia.count(), 3);
@@ -87,7 +87,7 @@ private slots:
         g.UltimaRiga(3);
         g.SelezionaArea(1, -1, 1, -1);
         g.CopiaArea();
-        g.InserisciArea(3);
+        g.InserisciArea(F1Book::Spostamento::RigheIntere);
         g.IncollaArea();
         g.OrdinaArea(1, 1, 4, 3, 3);
         QCOMPARE(spia.count(), 6);
@@ -100,14 +100,14 @@ private slots:
         Colonna(g, 5);
         g.FormulaCella(4, 1, "sum(C2:C3)");  // within the rows
         g.SelezionaArea(2, 2, 3, 2);
-        g.InserisciArea(3);
+        g.InserisciArea(F1Book::Spostamento::RigheIntere);
         QCOMPARE(g.UltimaRiga(), 7);
         QCOMPARE(g.NumeroCella(4, 3), 2.0);  // row 2 moved down two rows
         QCOMPARE(g.NumeroCella(2, 3), 0.0);
         QCOMPARE(g.FormulaCella(4, 1), QString("sum(C2:C3)"));
         QCOMPARE(g.NumeroCella(4, 1), 0.0);  // rows 2 and 3 are the empty new ones
         QCOMPARE(g.FormulaCella(10000, 3), QString("sum(C1:C9999)"));
-        g.EliminaIntervallo(2, -1, 3, -1, 3);
+        g.EliminaIntervallo(2, -1, 3, -1, F1Book::Spostamento::RigheIntere);
         QCOMPARE(g.NumeroCella(4, 1), 5.0);
         g.OrdinaArea(1, 1, 5, 3, 3);
         QCOMPARE(g.FormulaCella(4, 1), QString("sum(C2:C3)"));
@@ -129,7 +129,7 @@ private slots:
         g.FormatoNumeroSelezione("#,##0.00;[RED]-#,##0.00");
         g.Grassetto(true);
         g.SelezionaArea(1, -1, 1, -1);
-        g.ImpostaBordi(-1, -1, -1, -1, 2, -1, -1, -1, -1, -1, 0);
+        g.ImpostaBordi({.sotto = {2, 0}});
         g.CopiaArea();
         g.SelezionaArea(4, 1, 4, 1);
         g.IncollaArea();
@@ -241,13 +241,13 @@ private slots:
         g.SelezionaArea(-1, 1, -1, 1);
         g.FormatoNumeroSelezione("dd/mm/yyyy");
         g.SelezionaArea(1, 1, 1, 1);
-        g.IniziaModifica(true, true, false);
+        g.IniziaModifica({.cancella = true});
         g.Editor()->setText(scritto);
         QVERIFY(g.TerminaModifica());
         QCOMPARE(g.TestoCella(1, 1), mostrato);
         // Without a date format the same text is no date.
         g.SelezionaArea(1, 2, 1, 2);
-        g.IniziaModifica(true, true, false);
+        g.IniziaModifica({.cancella = true});
         g.Editor()->setText("12/25");
         QVERIFY(g.TerminaModifica());
         QCOMPARE(g.TestoCella(1, 2), QString("12/25"));

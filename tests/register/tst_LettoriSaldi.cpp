@@ -145,7 +145,8 @@ private slots:
         Totale(a, 2, primo, true, 0, 20);
         Totale(a, 1, QDate(2005, 12, 31), false, 500, 300);
         double e = -1, u = -1;
-        TotaliRead(giorno, risorsa, anno, giroconti, e, u);
+        TotaliRead(giorno, risorsa, anno ? PeriodoTotali::Anno : PeriodoTotali::Mese,
+                   giroconti ? TotaliDi::SoloGiroconti : TotaliDi::Movimenti, e, u);
         QCOMPARE(e, entrate);
         QCOMPARE(u, uscite);
     }

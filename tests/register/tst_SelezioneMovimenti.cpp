@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(e.IDs(), attesi);
         QCOMPARE(Righe(e), attesi.size());
-        QCOMPARE(e.grd->ModoSelezione(), short(2));
+        QCOMPARE(e.grd->ModoSelezione(), F1Book::Selezione::Celle);
         QVERIFY(e.ComeRicostruiti());
     }
 
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), avviso.isEmpty() ? 0 : 1);
         if (!avviso.isEmpty()) QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(), avviso);
         QCOMPARE(Righe(e), 6);
-        QCOMPARE(e.grd->ModoSelezione(), short(2));
+        QCOMPARE(e.grd->ModoSelezione(), F1Book::Selezione::Celle);
     }
 
     void noAllaDomanda() {
@@ -127,7 +127,7 @@ private slots:
                  "Vuoi cancellare le righe selezionate?");
         QCOMPARE(Righe(e), 6);
         QCOMPARE(NrRigheMese, 6);
-        QCOMPARE(e.grd->ModoSelezione(), short(2));
+        QCOMPARE(e.grd->ModoSelezione(), F1Book::Selezione::Celle);
     }
 
     // The third deletion fails in the archive: the whole selection stays,

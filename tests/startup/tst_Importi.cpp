@@ -42,18 +42,21 @@ private slots:
         F1Book g;
         g.UltimaRiga(5);
         g.UltimaColonna(5);
-        ScriviCella(&g, QString("1234,5"), 1, 1, 0, false, false, false, 0);
+        ScriviCella(&g, QString("1234,5"), 1, 1, 0, {});
         QCOMPARE(g.NumeroCella(1, 1), 1234.5);
         QCOMPARE(g.TestoCella(1, 1), "1.234,50");
-        ScriviCella(&g, QString("Affitto"), 2, 1, 0, true, false, false, 0);
+        ScriviCella(&g, QString("Affitto"), 2, 1, 0, {.grassetto = true});
         QCOMPARE(g.TestoCella(2, 1), "Affitto");
         QCOMPARE(g.NumeroCella(2, 1), 0.0);
-        ScriviCella(&g, -3, 3, 1, 0, false, false, true, 0);
+        ScriviCella(&g, -3, 3, 1, 0, {.rossoSeNegativo = true});
         g.SelezionaArea(3, 1, 3, 1);
         QCOMPARE(g.ColoreCarattere(), 255L);
-        ScriviCella(&g, 3, 4, 1, 0, false, false, true, 255);
+        ScriviCella(&g, 3, 4, 1, 0, {.rossoSeNegativo = true, .colore = 255});
         g.SelezionaArea(4, 1, 4, 1);
         QCOMPARE(g.ColoreCarattere(), 0L);
+        // A Yes/No is the number the archive keeps for it.
+        ScriviCella(&g, true, 5, 1, 0, {});
+        QCOMPARE(g.NumeroCella(5, 1), -1.0);
     }
 
     void importoInEtichetta() {

@@ -180,14 +180,14 @@ private slots:
         s.m.grd->RigaAttiva(1);
         modali.Quando("frmSpostaMov", [&](QWidget* w) {
             auto& f = *static_cast<frmSpostaMov*>(w);
-            QCOMPARE(s.m.grd->ModoSelezione(), 1);
+            QCOMPARE(s.m.grd->ModoSelezione(), F1Book::Selezione::Righe);
             f.txtDta->setText("05-05-2006");
             f.cmdConferma->click();
         });
         comandi::Esegui("mnuSpostaMov");
         QCOMPARE(modali.Rimaste(), 0);
         QCOMPARE(s.m.IDs(), QList<int>{s.aperto});
-        QCOMPARE(s.m.grd->ModoSelezione(), 2);
+        QCOMPARE(s.m.grd->ModoSelezione(), F1Book::Selezione::Celle);
         QCOMPARE(s.c.Conta("MsgBox"), 0);
     }
 };

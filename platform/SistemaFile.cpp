@@ -12,8 +12,8 @@
 namespace {
 
 // The kernel's magic numbers of statfs's f_type.
-constexpr long kMagiaMsdos = 0x4d44;        // msdos and vfat
-constexpr long kMagiaFuse = 0x65735546;     // fuse and fuseblk
+constexpr long kMagiaMsdos = 0x4d44;     // msdos and vfat
+constexpr long kMagiaFuse = 0x65735546;  // fuse and fuseblk
 
 // The nearest folder that is there: a file's own, or one not made yet.
 QString CartellaEsistente(const QString& percorso) {

@@ -149,15 +149,15 @@ private slots:
     // The limit is that of the destination's disk: the same estimate
     // passes anywhere else, and one just under it passes on FAT.
     void stima() {
-        QVERIFY(TestoOltreIlLimite("a.zoq", CartellaProva() + "a.zip", kFileMassimoFat + 1)
-                    .isEmpty());
+        QVERIFY(
+            TestoOltreIlLimite("a.zoq", CartellaProva() + "a.zip", kFileMassimoFat + 1).isEmpty());
         DiscoFat disco;
         ZOQ_RICHIEDI_FAT(disco);
         const qint64 entra = kFileMassimoFat / 2;
         QVERIFY(DimensioneMassimaCopia(entra) <= kFileMassimoFat);
         QVERIFY(TestoOltreIlLimite("a.zoq", disco.Cartella() + "a.zip", entra).isEmpty());
-        QVERIFY(!TestoOltreIlLimite("a.zoq", disco.Cartella() + "a.zip", kFileMassimoFat)
-                     .isEmpty());
+        QVERIFY(
+            !TestoOltreIlLimite("a.zoq", disco.Cartella() + "a.zip", kFileMassimoFat).isEmpty());
     }
 };
 

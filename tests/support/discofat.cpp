@@ -36,7 +36,8 @@ QString Esegui(const QString& programma, const QStringList& argomenti) {
     }
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
     const QString uscita = QString::fromLocal8Bit(p.readAll()).trimmed();
-    return programma + QStringLiteral(": ") + (uscita.isEmpty() ? QStringLiteral("errore") : uscita);
+    return programma + QStringLiteral(": ") +
+           (uscita.isEmpty() ? QStringLiteral("errore") : uscita);
 }
 
 bool SuFuse(const QString& cartella) {
@@ -59,8 +60,9 @@ DiscoFat::DiscoFat(qint64 dimensione) {
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
         motivo_ = QStringLiteral("no /dev/fuse here: no FAT disk can be mounted");
     else if (fusefat.isEmpty() || fusermount_.isEmpty() || mkfs.isEmpty())
-        motivo_ = QStringLiteral("fusefat, fusermount or mkfs.vfat missing (packages fusefat, "
-                                 "dosfstools): no FAT disk");
+        motivo_ = QStringLiteral(
+            "fusefat, fusermount or mkfs.vfat missing (packages fusefat, "
+            "dosfstools): no FAT disk");
     if (!motivo_.isEmpty()) return;
     QFile f(immagine_);
     if (!f.open(QIODevice::WriteOnly) || !f.resize(dimensione)) {

@@ -34,7 +34,7 @@ private:
 }  // namespace zoqtest
 
 // Skips the test when no FAT disk could be mounted, saying why.
-#define ZOQ_RICHIEDI_FAT(disco)                                                   \
-    do {                                                                          \
-        if (!(disco).Montato()) QSKIP(qPrintable((disco).Motivo()));               \
+#define ZOQ_RICHIEDI_FAT(disco)                                      \
+    do {                                                             \
+        if (!(disco).Montato()) QSKIP(qPrintable((disco).Motivo())); \
     } while (false)

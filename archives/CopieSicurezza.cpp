@@ -7,18 +7,58 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 #include <cerrno>
 
 #include "archives/ConfManArc.h"
 #include "archives/ManArcConfig.h"
 #include "archives/frmManArcCopieSicEsegui.h"
 #include "platform/ErroriSistema.h"
+#include "platform/SistemaFile.h"
 #include "platform/jet/jet.h"
 #include "platform/win/Cartelle.h"
 #include "platform/win/Interfaccia.h"
 #include "startup/FileCartelle.h"
 #include "startup/SchemaArchivio.h"
 #include "startup/modGenerale.h"
+
+namespace {
+
+// Zip's own records around the entry: its headers, the central directory,
+// the records of a zip over 4 GB.
+constexpr qint64 kIntestazioniZip = 64 * 1024;
+
+QString TestoGigabyte(qint64 byte) {
+    return QLocale(QLocale::Italian, QLocale::Italy)
+               .toString(double(byte) / double(qint64(1) << 30), 'f', 1) +
+           QStringLiteral(" GB");
+}
+
+}  // namespace
+
+qint64 DimensioneMassimaCopia(qint64 archivio) {
+    // Deflate's bound (what does not compress, such as a coded archive's
+    // pages, goes in stored blocks) and the zip's records.
+    const qint64 n = std::max<qint64>(archivio, 0);
+    return n + (n >> 12) + (n >> 14) + (n >> 25) + 13 + kIntestazioniZip;
+}
+
+QString TestoOltreIlLimite(const QString& sorgente, const QString& destinazione,
+                           qint64 dimensioneArchivio) {
+    const QString cartella = QDir::cleanPath(QFileInfo(destinazione).absolutePath());
+    const SistemaFile fs = SistemaDellaCartella(cartella);
+    const qint64 massima = DimensioneMassimaCopia(dimensioneArchivio);
+    if (fs.FileMassimo < 0 || massima <= fs.FileMassimo) return QString();
+    return QStringLiteral("Impossibile eseguire la copia di sicurezza di ") + sorgente +
+           QStringLiteral(" nel file ") + destinazione +
+           QStringLiteral(": la copia può arrivare a ") + TestoGigabyte(massima) +
+           QStringLiteral(", oltre il limite di 4 GB (") +
+           QLocale(QLocale::Italian, QLocale::Italy).toString(fs.FileMassimo) +
+           QStringLiteral(" byte) di un file sul disco ") + fs.Nome +
+           QStringLiteral(" della cartella ") + cartella +
+           QStringLiteral(". Nulla è stato scritto: scegliere una cartella su un altro disco.");
+}
 
 void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice,
                     const jet::FileArchivio& file) {
@@ -41,6 +81,13 @@ void CopiaArchivio(const QString& sorgenteData, const QString& destinazioneData,
     }
     if (StessoFile(destinazione, sorgente)) {
         Avviso(QStringLiteral("Destinazione uguale all'originale!"));
+        return;
+    }
+    // A copy the destination's disk could not hold as one file is refused
+    // before a byte of it is written.
+    const QString limite = TestoOltreIlLimite(sorgente, destinazione, QFileInfo(sorgente).size());
+    if (!limite.isEmpty()) {
+        Avviso(limite);
         return;
     }
     bool avvisato = false;

@@ -19,6 +19,15 @@ void CopiaSicurezza(const QString& percorso, bool bChiedi, const QString& codice
 // dated; the moved archive's message says so, and nothing is written.
 void CopiaArchivio(const QString& sorgente, const QString& destinazione, bool bChiedi,
                    const QString& codice, const jet::FileArchivio& file = {});
+// The largest the zip of an archive of that many bytes can be: what a
+// destination's disk must take as one file.
+qint64 DimensioneMassimaCopia(qint64 archivio);
+// Why the backup of sorgente (an archive of that many bytes) into
+// destinazione cannot be made, said before it starts: the zip could pass the
+// largest file the destination's disk takes (a FAT disk's 4 GiB - 1), the
+// limit named; "" when it fits.
+QString TestoOltreIlLimite(const QString& sorgente, const QString& destinazione,
+                           qint64 dimensioneArchivio);
 // Writes DataUltimaCopia into the archive (only into file, when given);
 // silently nothing when it cannot.
 void RegistraDataCopia(const QString& percorso, const QString& codice,

@@ -119,6 +119,9 @@ int CopiaArchivioCoerente(const QString& archivio, int fd, bool* lettura,
 qint64 SpazioLibero(const QString& cartella) {
     struct statvfs v {};
     if (::statvfs(Nativo(cartella).constData(), &v) != 0) return -1;
+    // A file system that counts no blocks at all (some in user space, such
+    // as fusefat) tells nothing of its room: not a full disk.
+    if (v.f_blocks == 0) return -1;
     return qint64(v.f_bavail) * qint64(v.f_frsize);
 }
 

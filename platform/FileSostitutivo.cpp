@@ -17,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/SistemaFile.h"
 #include "platform/jet/blocchi.h"
 #include "platform/win/Cartelle.h"
 
@@ -57,6 +58,17 @@ int RinominaSenzaSostituire(const QByteArray& d, const QByteArray& n) {
     struct stat st {};
     if (::lstat(n.constData(), &st) == 0) return EEXIST;
     return ::rename(d.constData(), n.constData()) == 0 ? 0 : errno;
+}
+
+// The mode given to the file named percorso, open as fd. A file system that
+// keeps no modes (a FAT disk: in user space it has no such call, the
+// kernel's refuses a mode it cannot keep) leaves nothing to set.
+int ImpostaModo(int fd, const QByteArray& percorso, mode_t modo) {
+    if (::fchmod(fd, modo) == 0) return 0;
+    const int e = errno;
+    if (e == ENOSYS || e == EOPNOTSUPP) return 0;
+    if (e == EPERM && !SistemaDellaCartella(QFile::decodeName(percorso)).Modi) return 0;
+    return e;
 }
 
 using Chiave = std::pair<dev_t, ino_t>;
@@ -302,7 +314,7 @@ int FileSostitutivo::Concludi(mode_t modo) {
     if (fd_ < 0) return EBADF;
     const int fd = fd_;
     fd_ = -1;
-    const int e = ::fchmod(fd, modo) == 0 ? 0 : errno;
+    const int e = ImpostaModo(fd, percorso_, modo);
     const int s = SincronizzaEChiudi(fd);
     return e ? e : s;
 }
@@ -353,7 +365,7 @@ int RinominaNominato(const QString& da, const QString& a, mode_t modo) {
     RegistroPrivati& r = RegistroPrivati::Uno();
     std::unique_ptr<FileSostitutivo> f = r.Prendi(Nativo(da));
     const int fd = f ? f->blocco_ : -1;
-    int e = fd >= 0 ? (::fchmod(fd, modo) == 0 ? 0 : errno)
+    int e = fd >= 0 ? ImpostaModo(fd, Nativo(da), modo)
                     : (::chmod(Nativo(da).constData(), modo) == 0 ? 0 : errno);
     if (!e) e = RinominaSopra(da, a);
     // Renamed, or kept for its caller to remove: let go either way.

@@ -123,6 +123,10 @@ bool Istruzione::passoMotore(Operazione op, bool primo) {
     if (rc == SQLITE_DONE) return false;
     // The statement is reset when it is released; the message stays readable.
     const int estesa = sqlite3_extended_errcode(c_->db);
+    // A statement that writes, or ends a transaction, is no read, whatever
+    // its caller called it.
+    if (op == Operazione::Lettura && (!sqlite3_stmt_readonly(s_) || ControlloTransazione(s_)))
+        op = Operazione::Altro;
     c_->errore(estesa ? estesa : rc, op);
 }
 

@@ -49,6 +49,25 @@ void VerificaChiaro(const QByteArray& intestazione, const QString& nome) {
     if (rc == kIntestazioneUtf16) throw ArchivioAltrui(ArchivioAltrui::Forma::Utf16, nome);
 }
 
+// The errno of an opening of the file for writing, 0 when it opens now.
+int ErroreAperturaInScrittura(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+// A file the engine could open for reading only, by the errno of its
+// opening for writing: the device failing to read it, a read-only disk,
+// no rights; else the engine's own read-only refusal.
+[[noreturn]] void SollevaNonScrivibile(int e, const QString& nome) {
+    if (GuastoLettura(e, nome, nullptr) == GuastoSistema::LetturaFallita)
+        SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+    if (e == EROFS) Solleva(err::SupportoSolaLettura, nome);
+    if (e == EACCES || e == EPERM) Solleva(err::AccessoNegato, nome);
+    Solleva(err::SolaLettura, nome);
+}
+
 }  // namespace
 
 void CancellaCodice(QByteArray& codice) {
@@ -174,8 +193,14 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
     if (rc != SQLITE_OK) {
         const int base = rc & 0xff;
         const EsitoVfs vfs = EsitoDelFile(c->db);
+        const int sistema = c->db ? sqlite3_system_errno(c->db) : 0;
         ChiudiHandle(*c);
-        if (vfs.letturaFallita) SollevaGuasto(GuastoSistema::LetturaFallita, nome);
+        // The device that no longer reads the file (a stick pulled out)
+        // also fails its opening.
+        if (vfs.letturaFallita ||
+            (base == SQLITE_CANTOPEN &&
+             GuastoLettura(sistema, nome, nullptr) == GuastoSistema::LetturaFallita))
+            SollevaGuasto(GuastoSistema::LetturaFallita, nome);
         if (rc == kCatalogoEstraneo)
             throw ArchivioAltrui(ArchivioAltrui::Forma::Catalogo, nome, esame.estranee,
                                  esame.ricostruibile);
@@ -195,6 +220,13 @@ std::shared_ptr<Connessione> ApriArchivio(const QString& nome, bool esclusivo, b
         if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
         if (base == SQLITE_CANTOPEN) Solleva(err::AccessoNegato);
         Solleva(err::ErroreRiservato, QString::number(rc));
+    }
+    // The engine opens for reading a file it could not open for writing,
+    // and says nothing: the writer is told why, before any write.
+    if (!solaLettura && sqlite3_db_readonly(c->db, "main") == 1) {
+        const int e = ErroreAperturaInScrittura(c->percorso);
+        ChiudiHandle(*c);
+        SollevaNonScrivibile(e, nome);
     }
     c->esclusivo = esclusivo;
     PreparaConnessione(*c);

@@ -156,18 +156,37 @@ void Connessione::errore(int rc, Operazione op, const QString& dettaglio) {
     }
 }
 
+namespace {
+
+bool GuastoDelDispositivo(GuastoSistema g) {
+    return g == GuastoSistema::LetturaFallita || g == GuastoSistema::ScritturaFallita;
+}
+
+// What the device failed to do, for the program's operation: a read of its
+// is a failed read whatever the engine's code (after a write the device
+// failed, the engine refuses every later read with that write's code);
+// anything else (a write, a commit) what the engine's code tells, the
+// failure it met first (not the read a rollback could not make after it).
+GuastoSistema FallitoSulDispositivo(Operazione op, GuastoSistema motore) {
+    return op == Operazione::Lettura ? GuastoSistema::LetturaFallita : motore;
+}
+
+}  // namespace
+
 void Connessione::traduci(int rc, Operazione op, const QString& dettaglio) const {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     const int base = rc & 0xff;
-    // A read the disk failed, whatever the engine made of it (it gives the
-    // system's EIO on a read as damage): the layer's VFS saw it.
-    if (EsitoDelFile(db).letturaFallita)
-        SollevaGuasto(GuastoSistema::LetturaFallita, percorso, msg);
+    // What the layer's VFS saw: a read the disk failed, whatever the engine
+    // made of it (it gives the system's EIO on a read as damage).
+    const bool letturaVista = EsitoDelFile(db).letturaFallita;
     // A failure of the disk or of the archive's folder is told in words that
     // name the archive or its folder (platform/ErroriSistema.h).
     QString nominato;
     const GuastoSistema guasto =
         GuastoMotore(rc, db ? sqlite3_system_errno(db) : 0, percorso, &nominato);
+    if (GuastoDelDispositivo(guasto))
+        SollevaGuasto(FallitoSulDispositivo(op, guasto), nominato, msg);
+    if (letturaVista) SollevaGuasto(GuastoSistema::LetturaFallita, percorso, msg);
     if (guasto != GuastoSistema::Nessuno) SollevaGuasto(guasto, nominato, msg);
     switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
 #include "platform/jet/jet.h"
 #include "platform/jet/vfsinoltro.h"
@@ -17,6 +18,7 @@ namespace {
 // What the disk still takes: below 0 no limit.
 std::atomic<qint64> residuo{-1};
 std::atomic<bool> erroreIO{false};
+std::atomic<bool> staccabile{false};  // the device goes once the budget is spent
 std::atomic<bool> lettureFallite{false};
 std::atomic<qint64> scritti{0};
 std::atomic<int> rifiuti{0};
@@ -34,6 +36,8 @@ struct File {
 sqlite3_file* V(sqlite3_file* f) { return reinterpret_cast<File*>(f)->vero; }
 
 bool Esaurito() { return residuo.load() == 0; }
+// The device is gone: nothing on it reads, writes or opens.
+bool Staccato() { return staccabile && Esaurito(); }
 
 int Rifiuta(int codice) {
     ++rifiuti;
@@ -41,7 +45,8 @@ int Rifiuta(int codice) {
 }
 
 int Leggi(sqlite3_file* f, void* p, int n, sqlite3_int64 da) {
-    if (reinterpret_cast<File*>(f)->suDisco && lettureFallite) return Rifiuta(SQLITE_IOERR_READ);
+    if (reinterpret_cast<File*>(f)->suDisco && (lettureFallite || Staccato()))
+        return Rifiuta(SQLITE_IOERR_READ);
     return V(f)->pMethods->xRead(V(f), p, n, da);
 }
 
@@ -97,6 +102,12 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* f, int flag, int* flagUsc
                  (flag & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL |
                           SQLITE_OPEN_MASTER_JOURNAL | SQLITE_OPEN_WAL)) &&
                  !(flag & SQLITE_OPEN_DELETEONCLOSE);
+    if (g->suDisco && Staccato()) {
+        // As the system's VFS tells it: the engine asks for the errno next.
+        g->base.pMethods = nullptr;
+        errno = EIO;
+        return Rifiuta(SQLITE_CANTOPEN);
+    }
     const int rc = vero->xOpen(vero, nome, g->vero, flag, flagUscita);
     // The engine closes a file whose methods are set, also when its opening failed.
     g->base.pMethods = g->vero->pMethods ? &metodi : nullptr;
@@ -142,17 +153,21 @@ VfsGuasto::~VfsGuasto() {
 }
 
 void VfsGuasto::Concedi(qint64 byte, Guasto guasto) {
-    erroreIO = guasto == Guasto::ErroreIO;
+    erroreIO = guasto != Guasto::Pieno;
+    staccabile = guasto == Guasto::Staccato;
     residuo = std::max<qint64>(byte, 0);
 }
 
 void VfsGuasto::SenzaLimiti() {
     residuo = -1;
     erroreIO = false;
+    staccabile = false;
     lettureFallite = false;
 }
 
 void VfsGuasto::FallisconoLeLetture() { lettureFallite = true; }
+
+void VfsGuasto::Stacca() { Concedi(0, Guasto::Staccato); }
 
 qint64 VfsGuasto::Scritti() const { return scritti; }
 int VfsGuasto::Rifiuti() const { return rifiuti; }

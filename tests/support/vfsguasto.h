@@ -7,7 +7,10 @@
 // still fits and fails, and so does every one after it, as on a disk that
 // fills (SQLITE_FULL) or one that fails (SQLITE_IOERR_WRITE; then syncs,
 // truncations and deletions fail as well). Reads work, unless told to fail
-// (SQLITE_IOERR_READ, a device that no longer reads). Archives
+// (SQLITE_IOERR_READ, a device that no longer reads). A device that goes
+// (Guasto::Staccato, a stick pulled out) fails every call from the write
+// past the budget on: reads, writes, syncs, truncations, deletions, and the
+// opening of a file on it (SQLITE_CANTOPEN, the system's EIO). Archives
 // opened before it keep the engine's own VFS; those opened under it keep it
 // after it goes, with no budget.
 //
@@ -23,7 +26,7 @@ namespace zoqtest {
 
 class VfsGuasto {
 public:
-    enum class Guasto { Pieno, ErroreIO };
+    enum class Guasto { Pieno, ErroreIO, Staccato };
 
     VfsGuasto();
     ~VfsGuasto();
@@ -35,6 +38,8 @@ public:
     void SenzaLimiti();
     // From now on every read of a file on disk fails, until SenzaLimiti.
     void FallisconoLeLetture();
+    // The device goes now: Concedi(0, Guasto::Staccato).
+    void Stacca();
     // Bytes written to files on disk since it was made, and the refusals given.
     qint64 Scritti() const;
     int Rifiuti() const;

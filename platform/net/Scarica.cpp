@@ -128,7 +128,7 @@ public:
     void Esegui(const QUrl& url) {
         server_ = url;
         if (!CurlPronto() || !Prepara(url)) {
-            Fallisci(kErroreRete, QStringLiteral("libcurl non è disponibile"));
+            Fallisci(kErroreRete, QStringLiteral("libcurl non è utilizzabile"));
             return;
         }
         std::thread filo([this] {
@@ -153,6 +153,9 @@ private:
         easy_.reset(curl_easy_init());
         multi_.reset(curl_multi_init());
         if (!easy_ || !multi_) return false;
+        tempoIntestazioneMs_ = s_.TempoIntestazioneMs;
+        tempoMassimoMs_ = s_.TempoMassimoMs;
+        massimo_ = s_.DimensioneMassima;
         CURL* h = easy_.get();
         const auto opzione = [h](CURLoption o, auto v) {
             return curl_easy_setopt(h, o, v) == CURLE_OK;
@@ -172,7 +175,7 @@ private:
                   // toolkit's sockets never did.
                   opzione(CURLOPT_PROXY, "") && opzione(CURLOPT_NOSIGNAL, 1L) &&
                   opzione(CURLOPT_SSL_VERIFYPEER, 1L) && opzione(CURLOPT_SSL_VERIFYHOST, 2L) &&
-                  opzione(CURLOPT_TIMEOUT_MS, long(s_.TempoMassimoMs)) &&
+                  opzione(CURLOPT_TIMEOUT_MS, long(tempoMassimoMs_)) &&
                   opzione(CURLOPT_BUFFERSIZE, long(Scarica::kBufferLettura)) &&
                   opzione(CURLOPT_ERRORBUFFER, errore_) &&
                   opzione(CURLOPT_HEADERFUNCTION, &Trasferimento::SuIntestazione) &&
@@ -215,22 +218,24 @@ private:
                 e_.Annullato = true;
                 break;
             }
-            int attesa = kAttesaMassimaMs;
-            if (!intestazioneFinita_) {
-                const qint64 resto = s_.TempoIntestazioneMs - tempoIntestazione_.elapsed();
-                if (resto <= 0) {
-                    Rifiuta(QStringLiteral("non ha completato l'intestazione della risposta entro "
-                                           "%1 secondi")
-                                .arg(s_.TempoIntestazioneMs / 1000));
-                    fermato_ = true;
-                    break;
-                }
-                attesa = int(qMin<qint64>(attesa, resto));
-            }
+            const int attesa = Attesa();
+            if (attesa < 0) break;
             curl_multi_poll(m, nullptr, 0, attesa, nullptr);
         }
         curl_multi_remove_handle(m, easy_.get());
         if (!e_.Annullato && !fermato_) Concludi(esito);
+    }
+
+    // How long the thread may wait for the network; -1 when the header's
+    // time ran out, which is then told.
+    int Attesa() {
+        if (intestazioneFinita_) return kAttesaMassimaMs;
+        const qint64 resto = tempoIntestazioneMs_ - tempoIntestazione_.elapsed();
+        if (resto > 0) return int(qMin<qint64>(kAttesaMassimaMs, resto));
+        Rifiuta(QStringLiteral("non ha completato l'intestazione della risposta entro %1 secondi")
+                    .arg(tempoIntestazioneMs_ / 1000));
+        fermato_ = true;
+        return -1;
     }
 
     CURLcode Risultato() {
@@ -254,7 +259,7 @@ private:
                 return Fallisci(
                     kTempoEsaurito,
                     QStringLiteral("il trasferimento non si è concluso entro %1 secondi")
-                        .arg(s_.TempoMassimoMs / 1000));
+                        .arg(tempoMassimoMs_ / 1000));
             case CURLE_TOO_MANY_REDIRECTS:
                 return Rifiuta(
                     QStringLiteral("ha rinviato la richiesta oltre %1 volte").arg(kMassimoRinvii));
@@ -374,7 +379,7 @@ private:
         curl_off_t lunghezza = -1;
         curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &lunghezza);
         if (lunghezza > 0) e_.Lunghezza = lunghezza;
-        if (lunghezza > s_.DimensioneMassima) {
+        if (lunghezza > massimo_) {
             TroppoGrande();
             return false;
         }
@@ -385,7 +390,7 @@ private:
 
     size_t Corpo(QByteArrayView d) {
         ricevuti_ += d.size();
-        if (ricevuti_ > s_.DimensioneMassima) {
+        if (ricevuti_ > massimo_) {
             TroppoGrande();
             return Ferma();
         }
@@ -419,9 +424,9 @@ private:
                     .arg(Scarica::kMassimoIntestazione / 1024));
     }
     void TroppoGrande() {
-        Fallisci(kTroppoGrande,
-                 QStringLiteral("il file supera la dimensione massima ammessa (%1 byte)")
-                     .arg(s_.DimensioneMassima));
+        Fallisci(
+            kTroppoGrande,
+            QStringLiteral("il file supera la dimensione massima ammessa (%1 byte)").arg(massimo_));
     }
     void NonValida() {
         Rifiuta(QStringLiteral("ha inviato un'intestazione di risposta non valida"));
@@ -451,7 +456,11 @@ private:
     std::unique_ptr<CURL, LiberaEasy> easy_;
     std::unique_ptr<CURLM, LiberaMulti> multi_;
     std::atomic<bool> annulla_{false};
-    // What the transfer's thread alone reads and writes while it runs.
+    // What the transfer's thread alone reads and writes while it runs: the
+    // caller's bounds as they were at the start, and the reply's state.
+    int tempoIntestazioneMs_ = 0;
+    int tempoMassimoMs_ = 0;
+    qint64 massimo_ = 0;
     QElapsedTimer tempoIntestazione_;
     qint64 byteIntestazione_ = 0;
     qint64 ricevuti_ = 0;

@@ -10,9 +10,9 @@
 // connection's start (a header endless in one line or in many lines is cut
 // off there, with a message naming the server); the body streamed into the
 // file as it arrives, by its Content-Length, in chunks or up to the
-// connection's end; a cap on the bytes of every body (a longer one, or one
-// announced longer, is cut off and fails; bytes past the Content-Length are
-// not the file's); 120 s for the whole transfer however the server trickles
+// connection's end; a cap on the bytes of the body of a 200 reply (a
+// longer one, or one announced longer, is cut off and fails; bytes past the
+// Content-Length are not the file's); 120 s for the whole transfer however the server trickles
 // its bytes; a status other than 200 is the answer at once, its body
 // unread. The transfer runs on a thread of its own while a local event loop
 // keeps the window's events running; Annulla stops it at once.

@@ -722,8 +722,9 @@ private slots:
 
     // The reply in chunks (each with an extension, a trailer after them) or
     // through a redirection reads as the plain one; a redirection to http,
-    // redirections without end (20 are followed) and a chunk's size line
-    // without end are refused naming the server.
+    // redirections without end (20 are followed), a chunk's size line
+    // without end, a reply that is no HTTP one and a body in a coding of
+    // its own are refused naming the server.
     void formeDellaRisposta_data() {
         QTest::addColumn<QString>("forma");
         QTest::addColumn<QString>("motivo");  // "": the reply read
@@ -733,6 +734,10 @@ private slots:
                                          << "ha rinviato la richiesta a un indirizzo non sicuro";
         QTest::newRow("rinviata senza fine") << "cerchio"
                                              << "ha rinviato la richiesta oltre 20 volte";
+        QTest::newRow("non HTTP") << "non http"
+                                  << "ha inviato un'intestazione di risposta non valida";
+        QTest::newRow("codificata") << "gzip"
+                                    << "ha inviato un'intestazione di risposta non valida";
         QTest::newRow("pezzo senza fine") << "senza fine"
                                           << "ha inviato un corpo della risposta non valido";
     }
@@ -750,6 +755,8 @@ private slots:
         if (forma == "http") r.rinvio = "http://127.0.0.1:9/autoupd.asp";
         if (forma == "senza fine") r.pezzoSenzaFine = true;
         if (forma == "cerchio") r.rinvio = "/autoupd.asp";
+        if (forma == "non http") r.grezza = "SSH-2.0-OpenSSH_9.2\r\n\r\n";
+        if (forma == "gzip") r.grezza = "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nxyz";
         a.Ok();
         QCOMPARE(a.Avvia(), QString());
         QVERIFY(!a.bloccata);

@@ -39,9 +39,9 @@
 #include "register/frmMain.h"
 #include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Programma.h"
 #include "startup/bApriDB.h"
 #include "startup/modGenerale.h"
-#include "startup/Programma.h"
 #include "startup/modMain.h"
 
 namespace {

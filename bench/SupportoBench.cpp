@@ -18,15 +18,14 @@
 #include "platform/jet/jet.h"
 #include "platform/jet/motore.h"
 #include "platform/win/Cartelle.h"
-#include "platform/win/FormatiItaliani.h"
 #include "register/CollegaLivelli.h"
 #include "register/ColonneGriglia.h"
 #include "register/ConfigGriglia.h"
 #include "register/GrigliaMese.h"
 #include "register/StiliRegistro.h"
 #include "register/frmMain.h"
-#include "startup/Allocatore.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Programma.h"
 #include "startup/modUtilKTV.h"
 #include <cstdio>
 
@@ -156,16 +155,15 @@ void ApriArchivio(const QString& percorso, bool esclusivo, const QString& codice
 }
 
 int Esegui(int argc, char** argv, SenzaFinestre& interfaccia, const std::function<void()>& fine) {
-    ImpostaAllocatore();
     QTemporaryDir utente;
     qputenv("HOME", utente.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (utente.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (utente.path() + "/data").toUtf8());
     qputenv("XDG_RUNTIME_DIR", utente.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    CollegaLivelli();
-    QApplication app(argc, argv);
-    win::ImpostaFormatiItaliani();
+    // The program's own start; then the benchmark's program folder and its
+    // interface, which lets no box wait for a person.
+    const std::unique_ptr<QApplication> app = AvviaApplicazione(argc, argv, CollegaLivelli);
     win::ImpostaCartellaProgramma(QCoreApplication::applicationDirPath() +
                                   QStringLiteral("/../bin"));
     win::Interfaccia::Installa(&interfaccia);

@@ -39,6 +39,7 @@
 #include "register/frmMain.h"
 #include "startup/ChiusuraArchivio.h"
 #include "startup/DatiArchivio.h"
+#include "startup/Programma.h"
 #include "startup/bApriDB.h"
 #include "startup/modGenerale.h"
 #include "startup/modMain.h"
@@ -157,10 +158,8 @@ int Figlio(const char* programma, const char* archivio) {
             }
         }
     }).detach();
-    // The layers wired as zoq5's own main() wires them.
-    CollegaLivelli();
     char* argomenti[] = {const_cast<char*>(programma), const_cast<char*>(archivio), nullptr};
-    return modMain::Programma(2, argomenti);
+    return modMain::Programma(2, argomenti, CollegaLivelli);
 }
 
 struct Avvio {

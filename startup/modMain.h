@@ -13,13 +13,9 @@ namespace modMain {
 // first). True when the main window is shown and the program goes on in its
 // events; false when the program ends here (a refused second instance, a
 // system date outside the register's years, 1980-2079, no archive opened, an error reported).
-// Never ends the process itself.
+// Never ends the process itself. The whole program around it is
+// modMain::Programma (startup/Programma.h).
 bool main(const QStringList& argomenti);
-
-// The whole program from the process's arguments: the toolkit, the start-up
-// sequence, then the main window's events until the program ends; the exit
-// code. The entry point of zoq5 is this alone.
-int Programma(int argc, char** argv);
 
 }  // namespace modMain
 

@@ -1,20 +1,21 @@
 #pragma once
-// One https download into a file, over a TLS socket of its own: the default
-// TLS configuration with the peer verified (a certificate error fails, it is
-// never ignored), one HTTP/1.1 GET per connection, redirections to https
-// followed, no content encoding. What the server sends is read within
-// bounds before anything is made of it: its status line and header fields
-// at most kMassimoIntestazione bytes, ended within TempoIntestazioneMs of
-// the connection's start (a header endless in one line or in many lines is
-// cut off there, with a message naming the server); the body streamed into
-// the file as it arrives through a bounded read buffer, by its
-// Content-Length, in chunks or up to the connection's end, each of its
-// framing lines bounded too; a cap on the bytes of every body (a longer
-// one, or one announced longer, is cut off and fails; bytes past the
-// Content-Length are not the file's); 120 s for the whole transfer however
-// the server trickles its bytes; a status other than 200 is the answer at
-// once, its body unread. A local event loop waits with the window's events
-// running; Annulla stops the transfer.
+// One https download into a file, through libcurl: https alone (also for
+// redirections, at most 20 followed), HTTP/1.1, no content encoding, no
+// proxy, the server's certificate checked against the system's authorities
+// (or those of the process's default TLS configuration, when a test gives
+// it its own) and a certificate error a failure, never ignored. What the
+// server sends is taken within bounds: its status line and header fields
+// at most kMassimoIntestazione bytes (a single line the library stops at its
+// own bound of 100 KB), ended within TempoIntestazioneMs of each
+// connection's start (a header endless in one line or in many lines is cut
+// off there, with a message naming the server); the body streamed into the
+// file as it arrives, by its Content-Length, in chunks or up to the
+// connection's end; a cap on the bytes of the body of a 200 reply (a
+// longer one, or one announced longer, is cut off and fails; bytes past the
+// Content-Length are not the file's); 120 s for the whole transfer however the server trickles
+// its bytes; a status other than 200 is the answer at once, its body
+// unread. The transfer runs on a thread of its own while a local event loop
+// keeps the window's events running; Annulla stops it at once.
 
 #include <QObject>
 #include <QString>
@@ -25,7 +26,7 @@ class QUrl;
 
 namespace net {
 
-// Whether Qt has TLS at all on this machine.
+// Whether the download library has TLS at all on this machine.
 bool TlsDisponibile();
 
 // The failure numbers the update window knows.
@@ -94,7 +95,7 @@ public:
     // The status line and header fields of a reply (and of the interim
     // replies before it), at most; a trailer of chunks counts too.
     static constexpr qint64 kMassimoIntestazione = 64 * 1024;
-    // What the socket holds in memory before it is written to the file.
+    // What the transfer holds in memory before it is written to the file.
     static constexpr qint64 kBufferLettura = 256 * 1024;
 
 private:

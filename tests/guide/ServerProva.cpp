@@ -81,6 +81,11 @@ void ServerProva::servi(QSslSocket* s) {
             IntestazioneSenzaFine(s, r.intestazione);
             return;
         }
+        if (!r.grezza.isEmpty()) {
+            s->write(r.grezza);
+            s->disconnectFromHost();
+            return;
+        }
         if (!r.rinvio.isEmpty()) {
             s->write("HTTP/1.1 302 Found\r\nLocation: " + r.rinvio +
                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");

@@ -38,6 +38,8 @@ struct RispostaProva {
     // pezzoSenzaFine, a chunk's size line that never ends.
     int pezzi = 0;
     bool pezzoSenzaFine = false;
+    // These bytes as they are in place of a reply, then the connection closed.
+    QByteArray grezza;
 };
 
 class ServerProva : public QObject {

@@ -650,12 +650,14 @@ private slots:
     }
 
     // A reply other than 200 is the answer at once, however long its body
-    // (here without end); a body that trickles ends at the whole transfer's
+    // (here without end, or announced past the cap); a body that trickles ends at the whole transfer's
     // time (lowered here to 1 s), as one that falls silent does.
     void rispostaSenzaFine_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("404 senza fine") << "404" << "Errore: HTTP/1.1 404 Not Found";
+        QTest::newRow("404 annunciato oltre il massimo")
+            << "404 lungo" << "Errore: HTTP/1.1 404 Not Found";
         QTest::newRow("200 a gocce")
             << "gocce"
             << frmZumboAutoUpdate::sErrDescription(net::kTempoEsaurito, QString());
@@ -665,9 +667,10 @@ private slots:
         QFETCH(QString, messaggio);
         Aggiornamento a;
         RispostaProva& r = a.server.Risposte["/autoupd.asp"];
-        if (caso == "404") {
+        if (caso.startsWith("404")) {
             r.stato = 404;
             r.senzaFine = true;
+            if (caso == "404 lungo") r.lunghezzaAnnunciata = 1LL << 40;
         } else {
             r.corpo = QByteArray(1000, ';');
             r.gocciaMs = 50;
@@ -719,7 +722,9 @@ private slots:
 
     // The reply in chunks (each with an extension, a trailer after them) or
     // through a redirection reads as the plain one; a redirection to http,
-    // and a chunk's size line without end, are refused naming the server.
+    // redirections without end (20 are followed), a chunk's size line
+    // without end, a reply that is no HTTP one and a body in a coding of
+    // its own are refused naming the server.
     void formeDellaRisposta_data() {
         QTest::addColumn<QString>("forma");
         QTest::addColumn<QString>("motivo");  // "": the reply read
@@ -727,6 +732,12 @@ private slots:
         QTest::newRow("rinviata") << "rinvio" << "";
         QTest::newRow("rinviata a http") << "http"
                                          << "ha rinviato la richiesta a un indirizzo non sicuro";
+        QTest::newRow("rinviata senza fine") << "cerchio"
+                                             << "ha rinviato la richiesta oltre 20 volte";
+        QTest::newRow("non HTTP") << "non http"
+                                  << "ha inviato un'intestazione di risposta non valida";
+        QTest::newRow("codificata") << "gzip"
+                                    << "ha inviato un'intestazione di risposta non valida";
         QTest::newRow("pezzo senza fine") << "senza fine"
                                           << "ha inviato un corpo della risposta non valido";
     }
@@ -743,6 +754,9 @@ private slots:
         }
         if (forma == "http") r.rinvio = "http://127.0.0.1:9/autoupd.asp";
         if (forma == "senza fine") r.pezzoSenzaFine = true;
+        if (forma == "cerchio") r.rinvio = "/autoupd.asp";
+        if (forma == "non http") r.grezza = "SSH-2.0-OpenSSH_9.2\r\n\r\n";
+        if (forma == "gzip") r.grezza = "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nxyz";
         a.Ok();
         QCOMPARE(a.Avvia(), QString());
         QVERIFY(!a.bloccata);
@@ -753,6 +767,7 @@ private slots:
                                            ": lo scaricamento è stato interrotto."};
         QCOMPARE(a.Messaggi(), attesi);
         QCOMPARE(a.server.Conta("/vera.asp"), forma == "rinvio" ? 1 : 0);
+        if (forma == "cerchio") QCOMPARE(a.server.Conta("/autoupd.asp"), 21);
     }
 
     // The reply is not signed: its page is opened only when it is a web page.

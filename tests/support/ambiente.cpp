@@ -11,14 +11,8 @@
 #include <cstdlib>
 
 #include "platform/win/Cartelle.h"
-#include "platform/win/FormatiItaliani.h"
-#include "platform/win/ModaliInPrimoPiano.h"
-#include "platform/win/TastoRipetuto.h"
-#include "platform/win/TestoSemplice.h"
 #include "register/CollegaLivelli.h"
-#include "startup/FuocoVisibile.h"
-#include "startup/PosizionamentoFinestre.h"
-#include "startup/TastoInvio.h"
+#include "startup/Programma.h"
 #include "tests/support/impostazioni.h"
 
 namespace zoqtest {
@@ -64,25 +58,16 @@ void PreparaProcesso() {
     programma = CartellaProgrammaPrivata(base);
 }
 
-void PreparaApplicazione() {
-    // Italian dates and numbers as the program sets them, whatever the system
-    // locale the tests run under (CTest gives them an English one).
-    win::ImpostaFormatiItaliani();
+std::unique_ptr<QApplication> AvviaApplicazioneDiProva(int& argc, char** argv) {
+    // The program's start, without Qt's catalogue, which the tests load
+    // themselves to read Qt's texts with and without it. It makes the
+    // dates and numbers Italian, whatever system locale the tests run under
+    // (CTest gives them an English one).
+    OpzioniAvvio opzioni;
+    opzioni.TraduzioniQt = false;
+    std::unique_ptr<QApplication> app = AvviaApplicazione(argc, argv, CollegaLivelli, opzioni);
     // The program folder: build/bin, as seen through the process's own links.
     win::ImpostaCartellaProgramma(CartellaProgramma());
-    // What the lower layers take from the upper ones, as the program sets it.
-    CollegaLivelli();
-    // Windows are placed as the program places them.
-    AttivaPosizionamentoFinestre();
-    // A modal window on top of every other while it is up.
-    win::AttivaModaliInPrimoPiano();
-    // Enter and the focus as the program has them.
-    AttivaTastoInvio();
-    AttivaFuocoVisibile();
-    // A held key acts once.
-    win::AttivaTastoRipetuto();
-    // Labels show plain text unless their window chose rich text.
-    win::AttivaTestoSemplice();
     // An archive opened without accounts shows the set-up wizard.
     OsservaImpostazioni();
     // The desktop's font size, as a desktop set to larger text gives it.
@@ -92,6 +77,7 @@ void PreparaApplicazione() {
         f.setPointSize(punti);
         QApplication::setFont(f);
     }
+    return app;
 }
 
 void ChiudiProcesso() {

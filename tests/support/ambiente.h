@@ -5,13 +5,17 @@
 
 #include "platform/jet/jet.h"
 
+#include <QApplication>
 #include <QString>
+#include <memory>
 
 namespace zoqtest {
 
-// Called by the test main before and after QApplication exists.
+// Called by the test main: the process's folders and environment, then the
+// application object made by the program's own start (AvviaApplicazione,
+// startup/Programma.h) and the test's own steps after it.
 void PreparaProcesso();
-void PreparaApplicazione();
+std::unique_ptr<QApplication> AvviaApplicazioneDiProva(int& argc, char** argv);
 // Called after the tests ran: the temporary folder goes.
 void ChiudiProcesso();
 

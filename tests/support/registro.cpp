@@ -23,8 +23,7 @@ bool Registra(const char* nome, Fabbrica fabbrica) {
 
 int Esegui(int argc, char** argv) {
     PreparaProcesso();
-    QApplication app(argc, argv);
-    PreparaApplicazione();
+    const std::unique_ptr<QApplication> app = AvviaApplicazioneDiProva(argc, argv);
     std::string scelta;
     std::vector<char*> argomenti{argv[0]};
     for (int i = 1; i < argc; ++i) {

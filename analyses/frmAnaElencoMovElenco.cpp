@@ -395,8 +395,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
         bool entrano = true;
         {
             SenzaRidisegno ridisegno(grd);
-            grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(F1Book::RigheIntere);
+            grd->Svuota();
             grd->SelezionaArea(-1, -1, -1, -1);
             grd->ColoreCarattere(Nero);
             grd->PrimaRigaVisibile(1);
@@ -428,8 +427,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
     } catch (...) {
         Progress->setVisible(false);
         try {
-            grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(F1Book::RigheIntere);
+            grd->Svuota();
             grd->UltimaRiga(1);
         } catch (...) {
         }

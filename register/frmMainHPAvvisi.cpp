@@ -128,8 +128,7 @@ void frmMain::HPCaricaAvvisi() {
         AdattaCarattere(panHPData);
 
         g->Ridisegno(false);
-        g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(F1Book::RigheIntere);
+        g->Svuota();
         g->SelezionaArea(-1, -1, -1, -1);
         g->ColoreCarattere(0);
         g->PrimaRigaVisibile(1);

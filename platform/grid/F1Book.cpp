@@ -472,6 +472,11 @@ void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo) {
     selezione_ = prima;
 }
 
+void F1Book::Svuota() {
+    SelezionaArea(-1, -1, -1, -1);
+    EliminaArea(RigheIntere);
+}
+
 void F1Book::CancellaArea(short tipo) {
     if (tipo < CancellaFormati || tipo > CancellaTutto) valoreNonValido();
     foglio_.cancella(selezione_, tipo != CancellaFormati, tipo != CancellaContenuti);

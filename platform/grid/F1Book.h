@@ -99,6 +99,9 @@ public:
     enum { CancellaFormati = 1, CancellaContenuti = 2, CancellaTutto = 3 };
     void EliminaArea(short tipo);
     void EliminaIntervallo(int r1, int c1, int r2, int c2, short tipo);
+    // Every row deleted, as a sheet filled afresh starts: the whole sheet is
+    // left selected.
+    void Svuota();
     void CancellaArea(short tipo);
     // Inserting: RigheIntere inserts as many whole empty rows as the selection
     // spans before its first row; the rows below move down and the row count

@@ -21,6 +21,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -797,7 +798,7 @@ bool frmZumboInsMov::RegistraMovimento() {
             mov[tipo_ == 1 ? "Usc" : "Ent"] = importo;
             mov["SoggettoID"] = NullSeVuoto(LeggiID(cboSog));
             mov["DestinazioneID"] = NullSeVuoto(LeggiID(cboDes));
-            mov["sal"] = cboSal->currentIndex() == 0 ? QStringLiteral("*") : QStringLiteral("");
+            mov["sal"] = MarcaSaldato(cboSal->currentIndex() == 0);
             mov["Desc"] = txtDsc->text();
         });
         scrittura.Commit();
@@ -847,7 +848,7 @@ bool frmZumboInsMov::RegistraGiroconto() {
     try {
         ScritturaMovimenti scrittura;
         const auto gamba = [&](qint32 risorsa, double ent, double usc) {
-            return CampiMovimento(data, desc, risorsa, ent, usc, QStringLiteral("*"));
+            return CampiMovimento(data, desc, risorsa, ent, usc, MarcaSaldato(true));
         };
         scrittura.AggiungiGiroconto({gamba(prelievo, 0.0, importo),
                                      gamba(versamento, importo * (cambioDa / cambioA), 0.0)});

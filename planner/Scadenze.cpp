@@ -115,7 +115,7 @@ void ScriviGiroconto(ScritturaMovimenti& s, const Regola& r, const QDate& d) {
             mov["ModalitaID"] = modalita;
             mov["Ent"] = ent;
             mov["Usc"] = usc;
-            mov["sal"] = QString();
+            mov["sal"] = MarcaSaldato(false);
         };
     };
     QVector<CompilaMov> gambe{gamba(r.RisorsaID, r.ModalitaID, 0.0, r.Imp)};

@@ -55,8 +55,7 @@ void mnuInvSaldo_Click() {
                 if (NumeroColonna(f.grd, riga, ChiaviGriglia::Giroconto) != 0) continue;
                 const bool saldato =
                     !MovimentoSaldato(TestoColonna(f.grd, riga, ChiaviGriglia::Saldo));
-                ScriviTestoColonna(f.grd, riga, ChiaviGriglia::Saldo,
-                                   saldato ? QStringLiteral("*") : QString());
+                ScriviTestoColonna(f.grd, riga, ChiaviGriglia::Saldo, MarcaSaldato(saldato));
                 ColoraRigaSaldata(saldato, riga);
                 RigaInModifica = short(riga);
                 SalvaRec();

@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(p.Movimenti(),
                  QStringList({"15/03|Saldo|1234.5|0|*|Vendite|Banca|Bonifico|Rossi|"
                               "RIF-0123456789-0123456789-0123|5-10|Q|0",
-                              "16/03|Fatt. 12 del 10/01/2024 (RB 30gg) - saldo|0|40|N|Acquisti|"
+                              "16/03|Fatt. 12 del 10/01/2024 (RB 30gg) - saldo|0|40||Acquisti|"
                               "Cassa Negozio|Contanti|N||5-77|Q|0",
                               "17/03|zero|0|0|*|Acquisti|Cassa|N|N||5-78|Q|0",
                               "18/03|versamento|0|100|*|N|Banca|N|N||5-20|Q|" + g,

@@ -744,10 +744,10 @@ void frmZumboInsMov::InRegistrazione(bool si) {
         panRegistrazione->show();
         panRegistrazione->raise();
         panRegistrazione->repaint();
-        win::InizioAttesa();
+        attesa_.emplace();
     } else {
         panRegistrazione->hide();
-        win::FineAttesa();
+        attesa_.reset();
         // The buttons as the step and the window's editors allow.
         PulsantiDelPasso();
         AbilitaEditori();
@@ -767,7 +767,7 @@ void frmZumboInsMov::cmdRegistra_Click() {
     }
     panRegistrazione->hide();
     AttendiEventi();
-    win::FineAttesa();
+    attesa_.reset();
     bChiusuraLibera_ = true;
     DatiArchivio().bMovModificati = true;
     done(QDialog::Accepted);

@@ -119,8 +119,8 @@ short frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
 void frmMain::HPCaricaAvvisi() {
     F1Book* g = grdAvvisi;
     const bool ridisegno = g->Ridisegno();
-    win::InizioAttesa();
     try {
+        win::Clessidra clessidra;
         const QDate d = DataAvvisi;
         const short n = ImpostazioniHP().HPSecAvvisiGiornoNr;
         short r = 0;
@@ -185,10 +185,8 @@ void frmMain::HPCaricaAvvisi() {
         g->ImpostaBordi(-1, -1, 1, -1, -1, -1, -1, -1, kGrigio, -1, -1);
         g->SelezionaArea(1, 1, 1, 1);
         g->Ridisegno(ridisegno);
-        win::FineAttesa();
     } catch (...) {
         g->Ridisegno(ridisegno);
-        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmMain!HPCaricaAvvisi"));
     }
 }

@@ -317,14 +317,6 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
     importate_ = 0;
     scartate_ = 0;
     errore_.clear();
-    for (QString reset : {AnagrafichePerNome::Reset}) {
-        Anagrafiche.IDGruppo(reset, 0);
-        Anagrafiche.IDSottogruppo(reset, 0);
-        Anagrafiche.IDRisorsa(reset);
-        Anagrafiche.IDModalita(reset, 0);
-        Anagrafiche.IDSoggetto(reset);
-        Anagrafiche.IDDestinazione(reset);
-    }
     try {
         const auto lettura = [this](int millesimi) { MostraLettura(millesimi); };
         ImportazioneFoglio(*this, grid::LeggiFoglio(percorso, lettura)).Esegui();

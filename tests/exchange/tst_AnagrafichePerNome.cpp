@@ -23,9 +23,6 @@ private slots:
     void gruppoTagliatoEDirezione() {
         ArchivioAperto a;
         AnagrafichePerNome l;
-        QString reset = AnagrafichePerNome::Reset;
-        QVERIFY(!l.IDGruppo(reset, 0).isValid());
-
         QString nome = "  Spese casa  ";
         const QVariant id = l.IDGruppo(nome, -10);
         QCOMPARE(nome, QString("Spese casa"));

@@ -41,7 +41,7 @@ bool bConfRead(const jet::RecordsetPtr& rs, const QString& chiave, QString& test
     try {
         return LeggiConfManArc(rs, chiave, testo, numero);
     } catch (...) {
-        GestioneErrore(QStringLiteral("modManArc!bConfRead"));
+        GestioneErrore(QStringLiteral("ConfManArc!bConfRead"));
         return false;
     }
 }
@@ -51,6 +51,6 @@ void ConfWriteManArc(const jet::RecordsetPtr& rs, const QString& chiave, const Q
     try {
         ScriviConfManArc(rs, chiave, testo, numero);
     } catch (...) {
-        GestioneErrore(QStringLiteral("modManArc!ConfWriteManArc"));
+        GestioneErrore(QStringLiteral("ConfManArc!ConfWriteManArc"));
     }
 }

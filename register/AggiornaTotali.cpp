@@ -137,7 +137,7 @@ void AggiornaTotaliDopoLeScritture() {
         try {
             AggiornaTotali();
         } catch (...) {
-            GestioneErrore(QStringLiteral("modMov!AggiornaTotali"));
+            GestioneErrore(QStringLiteral("AggiornaTotali!AggiornaTotali"));
         }
     });
 }

@@ -267,7 +267,7 @@ bool GrdRefresh() {
             }
         } catch (...) {
         }
-        GestioneErrore(QStringLiteral("modMov!GrdRefresh"));
+        GestioneErrore(QStringLiteral("GrdRefresh!GrdRefresh"));
         return false;
     }
 }

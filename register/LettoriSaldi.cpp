@@ -88,7 +88,7 @@ double SaldiRead(const QDate& d, qint32 risorsaID) {
             saldo += risorsaID == 0 ? it.value() * TassoRisorsa(it.key()) : it.value();
         return saldo;
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!SaldiRead"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!SaldiRead"));
         return 0;
     }
 }
@@ -117,7 +117,7 @@ void TotaliRead(QDate d, qint32 risorsaID, bool anno, bool giroconti, double& en
         }
         rs->Close();
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!TotaliRead"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!TotaliRead"));
     }
 }
 
@@ -143,7 +143,7 @@ void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
         }
         rs->Close();
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!CalcolaTotaliMese"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!CalcolaTotaliMese"));
     }
 }
 
@@ -198,7 +198,7 @@ double SaldoRisREAD(qint32 risorsaID) {
     try {
         return SommaRisorse("Saldo", risorsaID);
     } catch (...) {
-        GestioneErrore(QStringLiteral("main!SaldoRisREAD"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!SaldoRisREAD"));
         return 0;
     }
 }

@@ -100,6 +100,6 @@ void PulisciFoglio() {
         g->Ridisegno(true);
     } catch (...) {
         if (g) g->Ridisegno(true);
-        GestioneErrore(QStringLiteral("modMov!PulisciFoglio"));
+        GestioneErrore(QStringLiteral("StiliRegistro!PulisciFoglio"));
     }
 }

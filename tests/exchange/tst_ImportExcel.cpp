@@ -1337,7 +1337,7 @@ private slots:
         k.Rispondi("MsgBox", win::Pulsante::OK);
         p.Importa(r);
         QCOMPARE(k.Conta("MsgBox"), 1);
-        QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
+        QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("TotaliADD!TotaliADD"));
         QCOMPARE(p.log.last(),
                  QString("> Importazione annullata: nessuna riga è stata registrata."));
         QCOMPARE(p.importate, 0);

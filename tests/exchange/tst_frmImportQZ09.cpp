@@ -373,7 +373,7 @@ private slots:
                          "FROM T_Mov) >= 3 BEGIN SELECT RAISE(ABORT, 'guasto'); END");
         p.c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRegistra->click();
-        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
+        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("TotaliADD!TotaliADD"));
         p.a.db().Execute("DROP TRIGGER guasto");
         QCOMPARE(p.Stato(), prima);
         QVERIFY(!DatiArchivio().bMovModificati);

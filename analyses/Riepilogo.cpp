@@ -205,8 +205,7 @@ Tabella Calcola(const Criteri& c, const std::function<void(const jet::RecordsetP
 
 void PreparaGriglia(F1Book* grd, const Criteri& c) {
     const int colonne = int(c.periodi.size()) + 3;
-    grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
+    grd->Svuota();
     grd->SelezionaArea(-1, -1, -1, -1);
     grd->ColoreCarattere(Nero);
     grd->PrimaRigaVisibile(1);

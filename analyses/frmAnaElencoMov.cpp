@@ -318,10 +318,7 @@ QGridLayout* frmAnaElencoMov::GrigliaFiltri(QWidget* p) {
 }
 
 void frmAnaElencoMov::Form_Load() {
-    win::InizioAttesa();
-    struct Puntatore {
-        ~Puntatore() { win::FineAttesa(); }
-    } puntatore;
+    win::Clessidra clessidra;
 
     rsRicerche = DatiArchivio().DbArchivio->OpenRecordset(QStringLiteral("T_Ricerche"),
                                                           jet::dbOpenTable);

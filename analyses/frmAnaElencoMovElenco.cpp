@@ -397,8 +397,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
         bool entrano = true;
         {
             SenzaRidisegno ridisegno(grd);
-            grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(F1Book::Spostamento::RigheIntere);
+            grd->Svuota();
             grd->SelezionaArea(-1, -1, -1, -1);
             grd->ColoreCarattere(Nero);
             grd->PrimaRigaVisibile(1);
@@ -430,8 +429,7 @@ bool frmAnaElencoMov::ElaboraElenco() {
     } catch (...) {
         Progress->setVisible(false);
         try {
-            grd->SelezionaArea(-1, -1, -1, -1);
-            grd->EliminaArea(F1Book::Spostamento::RigheIntere);
+            grd->Svuota();
             grd->UltimaRiga(1);
         } catch (...) {
             // Only a cleanup: the list's own failure is the one told.

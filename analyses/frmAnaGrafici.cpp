@@ -244,7 +244,7 @@ void frmAnaGrafici::CostruisciGrafico() {
 }
 
 void frmAnaGrafici::Form_Load() {
-    win::InizioAttesa();
+    win::Clessidra clessidra;
     {
         const QString inUso = QStringLiteral("InUso=-1");
         bCambioLista = true;
@@ -266,7 +266,6 @@ void frmAnaGrafici::Form_Load() {
     AbilitaOpzioni();
     static_cast<CasellaData*>(txt_Da)->ImpostaData(QDate(AnnoCorrente, 1, 1));
     static_cast<CasellaData*>(txt_A)->ImpostaData(QDate(AnnoCorrente, 12, 31));
-    win::FineAttesa();
 }
 
 void frmAnaGrafici::done(int r) {

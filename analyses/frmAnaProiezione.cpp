@@ -138,8 +138,8 @@ void frmAnaProiezione::Form_Load() {
 void frmAnaProiezione::Ricalcola() {
     lblInfo->setText(QStringLiteral("Attendere..."));
     lblInfo->repaint();
-    win::InizioAttesa();
     try {
+        win::Clessidra clessidra;
         const qint32 risorsa = LeggiID(cboRisorsa);
         double es = 0, us = 0, en = 0, un = 0;
         CalcolaTotaliMese(QDate(AnnoCorrente, MeseCorrente, 1), risorsa, es, us, en, un);
@@ -159,9 +159,6 @@ void frmAnaProiezione::Ricalcola() {
         lblInfo->setText(QLatin1Char(' ') + NomeMese(MeseCorrente) + QLatin1Char(' ') +
                          QString::number(AnnoCorrente) + QLatin1Char(' '));
     } catch (...) {
-        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmAnaProiezione!Ricalcola"));
-        return;
     }
-    win::FineAttesa();
 }

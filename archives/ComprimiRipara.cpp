@@ -114,11 +114,11 @@ void ComprimiRipara(const QString& percorso, bool bDaGestione, const QString& co
                 ++codiciDigitati;
                 continue;
             }
-            GestioneErrore(QStringLiteral("modManArc!ComprimiRipara"));
+            GestioneErrore(QStringLiteral("ComprimiRipara!ComprimiRipara"));
             return;
         } catch (...) {
             clessidra.Fine();
-            GestioneErrore(QStringLiteral("modManArc!ComprimiRipara"));
+            GestioneErrore(QStringLiteral("ComprimiRipara!ComprimiRipara"));
             return;
         }
     }

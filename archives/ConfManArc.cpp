@@ -37,7 +37,7 @@ bool bConfRead(const jet::RecordsetPtr& rs, const QString& chiave, QString& test
     try {
         return LeggiConfManArc(rs, chiave, testo, numero);
     } catch (...) {
-        GestioneErrore(QStringLiteral("modManArc!bConfRead"));
+        GestioneErrore(QStringLiteral("ConfManArc!bConfRead"));
         return false;
     }
 }
@@ -47,6 +47,6 @@ void ConfWriteManArc(const jet::RecordsetPtr& rs, const QString& chiave, const Q
     try {
         ScriviConfManArc(rs, chiave, testo, numero);
     } catch (...) {
-        GestioneErrore(QStringLiteral("modManArc!ConfWriteManArc"));
+        GestioneErrore(QStringLiteral("ConfManArc!ConfWriteManArc"));
     }
 }

@@ -77,7 +77,7 @@ void ModificaCodiceAccesso(jet::DatabasePtr& db, QString& percorso, QString& cod
         frmManArcAskPwd::Scarica();
         if (nuovo.isEmpty()) Avviso(QStringLiteral("Codice d'accesso disabilitato!"));
     } catch (...) {
-        GestioneErrore(QStringLiteral("modManArc!ModificaCodiceAccesso"));
+        GestioneErrore(QStringLiteral("ModificaCodiceAccesso!ModificaCodiceAccesso"));
         frmManArcAskPwd::Scarica();
     }
 }

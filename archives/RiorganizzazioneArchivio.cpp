@@ -145,10 +145,10 @@ void RicostruisciSaldiETotali(jet::Database& db, const AvanzamentoRiorganizzazio
     std::map<ChiaveTotali, Somme> totali;
     long fatte = 0;
     const auto somma = [&](const RigaLetta& r) {
-        const EffettoTotali e = RegolaTotali(
-            r.saldato == 1 ? QVariant(QStringLiteral("*")) : QVariant(), Numero(r.ent),
-            Numero(r.usc), std::isnan(r.risorsa) ? QVariant() : QVariant(qint64(r.risorsa)),
-            Numero(r.dta), Numero(r.giroconto), VersoTotali::Aggiungi);
+        const EffettoTotali e =
+            RegolaTotali(MarcaSaldato(r.saldato == 1), Numero(r.ent), Numero(r.usc),
+                         std::isnan(r.risorsa) ? QVariant() : QVariant(qint64(r.risorsa)),
+                         Numero(r.dta), Numero(r.giroconto), VersoTotali::Aggiungi);
         if (e.Conta && !jet::IsNull(e.RisorsaID)) {
             const qint64 risorsa = e.RisorsaID.toLongLong();
             Aggiungi(totali, risorsa, e.DataMese, e.Giroconto, e.E, e.U);

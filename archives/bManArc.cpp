@@ -288,7 +288,7 @@ QString RichiediPWD(const QString& percorso) {
         frmManArcAskPwd::Scarica();
         return codice;
     } catch (...) {
-        GestioneErrore(QStringLiteral("modManArc!RichiediPWD"));
+        GestioneErrore(QStringLiteral("bManArc!RichiediPWD"));
         frmManArcAskPwd::Scarica();
         return QString();
     }
@@ -365,7 +365,7 @@ bool bManArc(ModoApertura modo, jet::DatabasePtr& db, QString& percorso, short& 
             // The opening writes its upkeep rows: on a full disk the archive
             // cannot be opened until there is room for them.
             if (e.Guasto == GuastoSistema::DiscoPieno)
-                GestioneErrore(e, QStringLiteral("modManArc!bManArc"),
+                GestioneErrore(e, QStringLiteral("bManArc!bManArc"),
                                QStringLiteral("Disco pieno: impossibile aprire l'archivio ") +
                                    percorso +
                                    QStringLiteral(", perché all'apertura vi si registrano alcuni "
@@ -373,11 +373,11 @@ bool bManArc(ModoApertura modo, jet::DatabasePtr& db, QString& percorso, short& 
                                                   "spazio sul disco per poter aprire "
                                                   "l'archivio."));
             else
-                GestioneErrore(e, QStringLiteral("modManArc!bManArc"));
+                GestioneErrore(e, QStringLiteral("bManArc!bManArc"));
             Chiudi(rs, db);
             return false;
         } catch (...) {
-            GestioneErrore(QStringLiteral("modManArc!bManArc"));
+            GestioneErrore(QStringLiteral("bManArc!bManArc"));
             Chiudi(rs, db);
             return false;
         }
@@ -449,7 +449,7 @@ bool bManArcJet(QString& percorso, mdb::DatabasePtr& db, short& versione, QStrin
             }
             return true;
         } catch (...) {
-            GestioneErrore(QStringLiteral("modManArc!bManArcJet"));
+            GestioneErrore(QStringLiteral("bManArc!bManArcJet"));
             db.reset();
             return false;
         }

@@ -95,33 +95,32 @@ bool frmManArcRecupero::event(QEvent* e) {
 }
 
 void frmManArcRecupero::cmdRecupero_Click() {
-    win::InizioAttesa();
     try {
-        try {
-            jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
-                                &SchemaDelProgramma());
-        } catch (const jet::GiornaleAccantonato& e) {
-            // The archive as it was, without that journal: repaired as it is.
-            Avviso(TestoGiornaleAccantonato(e));
-            jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
-                                &SchemaDelProgramma());
+        {
+            // The hourglass ends with the repair, whichever way it ends.
+            win::Clessidra clessidra;
+            try {
+                jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                                    &SchemaDelProgramma());
+            } catch (const jet::GiornaleAccantonato& e) {
+                // The archive as it was, without that journal: repaired as it is.
+                Avviso(TestoGiornaleAccantonato(e));
+                jet::RepairDatabase(lblio->text(), Connect, {}, ConfermaRighePerdute,
+                                    &SchemaDelProgramma());
+            }
         }
-        win::FineAttesa();
         Avviso(QStringLiteral("Recupero dati terminato: ora bisogna riavviare il programma."));
     } catch (const jet::ArchivioIrreparabile& e) {
-        win::FineAttesa();
         // The user who answered No to the lost rows knows the archive was
         // left as it was.
         if (e.Perche != jet::ArchivioIrreparabile::Causa::RighePerdute)
             Avviso(TestoArchivioIrreparabile(e));
     } catch (const Errore& e) {
-        win::FineAttesa();
         if (e.Number == jet::err::ArchivioEstraneo)
             Avviso(TestoArchivioEstraneo(e));
         else
             GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     } catch (...) {
-        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmManArcRecupero!cmdRecupero"));
     }
     close();

@@ -498,9 +498,9 @@ void frmManarc::cmdRecupero_Click() {
     zip->FileZip = scelto;
     vociRifiutate_ = 0;
     estranea_ = false;
-    win::InizioAttesa();
+    win::Clessidra clessidra;
     const int risultato = zip->EstraiZip();
-    win::FineAttesa();
+    clessidra.Fine();
     const auto errore = [&c](int numero, int erroreSistema) {
         MessaggioSemplice(QStringLiteral("Errore ") + QString::number(numero) +
                           QStringLiteral("\r\n") +

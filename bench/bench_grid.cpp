@@ -32,8 +32,7 @@ void BM_CaricaMese(benchmark::State& state) {
     g.resize(1200, 800);
     for (auto _ : state) {
         g.Ridisegno(false);
-        g.SelezionaArea(-1, -1, -1, -1);
-        g.EliminaArea(F1Book::Spostamento::RigheIntere);
+        g.Svuota();
         g.UltimaColonna(23);
         g.UltimaRiga(3001);
         g.ScriviBlocco(1, 1, mese);

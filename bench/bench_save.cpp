@@ -136,7 +136,7 @@ void SalvaMovimentoNuovo(benchmark::State& st) {
         g->TestoCella(riga, NumColonna(QStringLiteral("RISORSA")), risorsa);
         g->NumeroCella(riga, NumColonna(QStringLiteral("RISORSAID")), generato.risorsaMese);
         g->NumeroCella(riga, NumColonna(QStringLiteral("USCITA")), 9.99);
-        g->TestoCella(riga, NumColonna(QStringLiteral("SALDO")), QStringLiteral("*"));
+        g->TestoCella(riga, NumColonna(QStringLiteral("SALDO")), MarcaSaldato(true));
         g->TestoCella(riga, NumColonna(QStringLiteral("DESCRIZIONE")), QStringLiteral("Spesa"));
         RigaInModifica = short(riga);
         SalvaRec();

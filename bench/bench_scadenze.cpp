@@ -145,7 +145,7 @@ void SaldaUnoSuDieci(qint32 id) {
     rs->Close();
     ScritturaMovimenti s({.totaliMostrati = false, .limiti = false});
     for (qint32 movID : ids)
-        s.Modifica(movID, [](jet::Recordset& mov) { mov["sal"] = QStringLiteral("*"); });
+        s.Modifica(movID, [](jet::Recordset& mov) { mov["sal"] = MarcaSaldato(true); });
     s.Commit();
 }
 

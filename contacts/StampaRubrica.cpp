@@ -147,8 +147,7 @@ jet::RecordsetPtr Voci(const FiltroRubrica& filtro) {
 
 int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubrica& filtro,
                          std::vector<int>* legate) {
-    grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
+    grd->Svuota();
     Stampa f(grd);
     qint32 riga = 0;
     if (legate) legate->clear();

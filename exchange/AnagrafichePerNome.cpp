@@ -7,8 +7,6 @@
 #include "startup/NomiUguali.h"
 #include "startup/modUtil.h"
 
-const QString AnagrafichePerNome::Reset = QStringLiteral("![INIT]");
-
 namespace {
 
 constexpr int kLunghezzaNome = 30;
@@ -78,7 +76,6 @@ QVariant AnagrafichePerNome::Trova(const Tabella& t, QString& nome, const QVaria
 }
 
 QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
-    if (nome == Reset) return QVariant();
     int tpo = -1;
     const QVariant id = Trova({"T_Gruppi", "GruppoID", nullptr}, nome, QVariant(), &tpo,
                               {importo > 0 ? 0 : 1}, {QStringLiteral("tpo")});
@@ -92,27 +89,22 @@ QVariant AnagrafichePerNome::IDGruppo(QString& nome, double importo) {
 }
 
 QVariant AnagrafichePerNome::IDSottogruppo(QString& nome, qint32 gruppoID) {
-    if (nome == Reset) return QVariant();
     return Trova({"T_Sottogruppi", "SottogruppoID", "GruppoID"}, nome, gruppoID, nullptr, {}, {});
 }
 
 QVariant AnagrafichePerNome::IDRisorsa(QString& nome) {
-    if (nome == Reset) return QVariant();
     return Trova({"T_Risorse", "RisorsaID", nullptr}, nome, QVariant(), nullptr,
                  {NullSeVuoto(DatiArchivio().IDValutaPrincipale)}, {QStringLiteral("ValutaID")});
 }
 
 QVariant AnagrafichePerNome::IDModalita(QString& nome, qint32 risorsaID) {
-    if (nome == Reset) return QVariant();
     return Trova({"T_Modalita", "ModalitaID", "RisorsaID"}, nome, risorsaID, nullptr, {}, {});
 }
 
 QVariant AnagrafichePerNome::IDSoggetto(QString& nome) {
-    if (nome == Reset) return QVariant();
     return Trova({"T_Soggetti", "SoggettoID", nullptr}, nome, QVariant(), nullptr, {}, {});
 }
 
 QVariant AnagrafichePerNome::IDDestinazione(QString& nome) {
-    if (nome == Reset) return QVariant();
     return Trova({"T_Destinazioni", "DestinazioneID", nullptr}, nome, QVariant(), nullptr, {}, {});
 }

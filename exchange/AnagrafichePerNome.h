@@ -4,11 +4,9 @@
 // account), payees and destinations. Each lookup takes the name in the
 // caller's variable, which then holds it trimmed and cut to 30 characters,
 // and returns the row's ID, creating the row when the archive has none;
-// an empty name gives Null and adds nothing. The name "![INIT]" resets the
-// lookup for a new import and returns an empty QVariant (this layer's Null
-// too); every importer resets the lookups it uses before its first row.
-// The lookups hold no statement or row of their own (the connection keeps
-// the prepared statements), so a reset has nothing to drop.
+// an empty name gives Null (an empty QVariant) and adds nothing. The
+// lookups hold no statement or row of their own (the connection keeps the
+// prepared statements), so an import starts from nothing without a reset.
 //
 // Names compare without regard to case, accented letters too ("caffè"
 // finds "CAFFÈ"). Outside a Ricordo the lookups keep nothing between
@@ -35,8 +33,6 @@ public:
     QVariant IDModalita(QString& nome, qint32 risorsaID);
     QVariant IDSoggetto(QString& nome);
     QVariant IDDestinazione(QString& nome);
-
-    static const QString Reset;  // "![INIT]"
 
     // While one lives, the lookups remember the ID each name gave (and a
     // category's tpo): a sheet that names the same account on every row

@@ -162,10 +162,10 @@ bool EsportaMovimenti(short tipo, const QVariant& dal, const QVariant& al, const
         // is never named.
         Errore errore = e;
         NominaFileUtente(errore, uscita.Temporaneo(), uscita.Destinazione());
-        GestioneErrore(errore, QStringLiteral("modEsportazioni!EsportaMovimenti"));
+        GestioneErrore(errore, QStringLiteral("EsportaMovimenti!EsportaMovimenti"));
         return false;
     } catch (...) {
-        GestioneErrore(QStringLiteral("modEsportazioni!EsportaMovimenti"));
+        GestioneErrore(QStringLiteral("EsportaMovimenti!EsportaMovimenti"));
         return false;
     }
 

@@ -14,6 +14,7 @@
 #include "exchange/ColonneImportExcel.h"
 #include "exchange/frmImportExcel.h"
 #include "platform/grid/LeggiFoglio.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
@@ -32,7 +33,7 @@ struct RigaPronta {
     int riga = 0;          // in the sheet
     int gruppo = -1;       // index of its transfer group, -1 for none
     QDate data;            // dtA (a transfer's date for its legs)
-    bool saldato = false;  // sal "*", else Null
+    bool saldato = false;
     double entrata = 0, uscita = 0;
     QString categoria;  // "" within a transfer
     QString sottogruppo, risorsa, modalita, soggetto, destinazione;
@@ -277,7 +278,7 @@ void ImportazioneFoglio::Scrivi() {
                 mov["dtA"] = m.data;
                 mov["Ent"] = m.entrata;
                 mov["Usc"] = m.uscita;
-                mov["sal"] = m.saldato ? QVariant(QStringLiteral("*")) : QVariant();
+                mov["sal"] = MarcaSaldato(m.saldato);
                 mov["Giroconto"] = giroconto;
                 mov["GruppoID"] = gruppo;
                 mov["SottogruppoID"] = sottogruppo;
@@ -316,14 +317,6 @@ void frmImportExcel::ImportExcelFile(const QString& percorso) {
     importate_ = 0;
     scartate_ = 0;
     errore_.clear();
-    for (QString reset : {AnagrafichePerNome::Reset}) {
-        Anagrafiche.IDGruppo(reset, 0);
-        Anagrafiche.IDSottogruppo(reset, 0);
-        Anagrafiche.IDRisorsa(reset);
-        Anagrafiche.IDModalita(reset, 0);
-        Anagrafiche.IDSoggetto(reset);
-        Anagrafiche.IDDestinazione(reset);
-    }
     try {
         const auto lettura = [this](int millesimi) { MostraLettura(millesimi); };
         ImportazioneFoglio(*this, grid::LeggiFoglio(percorso, lettura)).Esegui();

@@ -16,6 +16,7 @@
 #include "platform/FileRegolare.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/CasellaData.h"
 #include "startup/Controlli.h"
@@ -587,7 +588,7 @@ void ImportazioneQuarzeo::cmdRegistra_Click() {
                 mov["Desc"] = r.Desc.left(80);
                 mov["Ent"] = c == 0 ? r.Importo : 0.0;
                 mov["Usc"] = c == 0 || r.Importo == 0 ? 0.0 : -r.Importo;
-                mov["sal"] = r.Saldato ? QVariant(QStringLiteral("*")) : QVariant();
+                mov["sal"] = MarcaSaldato(r.Saldato);
                 mov["GruppoID"] = gruppo[c];
                 mov["SottogruppoID"] = sottogruppo[c] != 0 ? QVariant(sottogruppo[c]) : QVariant();
                 mov["RisorsaID"] = risorsa[c];

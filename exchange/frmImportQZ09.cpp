@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "exchange/TestiPrimaNota.h"
@@ -51,16 +50,6 @@ frmImportQZ09::frmImportQZ09(QWidget* genitore) : ImportazioneQuarzeo(VarianteQZ
     AreaCandidati->addWidget(lst);
     setTabOrder(chkOnlyNotImported, lst);
     setTabOrder(lst, cmdSeleziona[0]);
-}
-
-void frmImportQZ09::showEvent(QShowEvent* e) {
-    ImportazioneQuarzeo::showEvent(e);
-    if (azzerate_ || e->spontaneous()) return;
-    azzerate_ = true;
-    QString reset = AnagrafichePerNome::Reset;
-    Anagrafiche.IDModalita(reset, 0);
-    Anagrafiche.IDRisorsa(reset);
-    Anagrafiche.IDSoggetto(reset);
 }
 
 bool frmImportQZ09::ElencaCandidati(const QDate& dal, const QDate& al) {

@@ -34,11 +34,9 @@ protected:
     QVector<RigaQuarzeo> RigheDaRegistrare() override;
     void CompletaRiga(int riga, jet::Recordset& mov) override;
     void Seleziona(bool spunta) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     QVector<VocePrimaNota> rsDocumenti;
     primanota::PianoPrimaNota piano_;
     QHash<int, qint32> numeri_;  // transfer of the plan -> its transfer number
-    bool azzerate_ = false;
 };

@@ -21,6 +21,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "register/Aperture.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
@@ -740,10 +741,10 @@ void frmZumboInsMov::InRegistrazione(bool si) {
         panRegistrazione->show();
         panRegistrazione->raise();
         panRegistrazione->repaint();
-        win::InizioAttesa();
+        attesa_.emplace();
     } else {
         panRegistrazione->hide();
-        win::FineAttesa();
+        attesa_.reset();
         // The buttons as the step and the window's editors allow.
         PulsantiDelPasso();
         AbilitaEditori();
@@ -763,7 +764,7 @@ void frmZumboInsMov::cmdRegistra_Click() {
     }
     panRegistrazione->hide();
     AttendiEventi();
-    win::FineAttesa();
+    attesa_.reset();
     bChiusuraLibera_ = true;
     DatiArchivio().bMovModificati = true;
     done(QDialog::Accepted);
@@ -794,7 +795,7 @@ bool frmZumboInsMov::RegistraMovimento() {
             mov[tipo_ == 1 ? "Usc" : "Ent"] = importo;
             mov["SoggettoID"] = NullSeVuoto(LeggiID(cboSog));
             mov["DestinazioneID"] = NullSeVuoto(LeggiID(cboDes));
-            mov["sal"] = cboSal->currentIndex() == 0 ? QStringLiteral("*") : QStringLiteral("");
+            mov["sal"] = MarcaSaldato(cboSal->currentIndex() == 0);
             mov["Desc"] = txtDsc->text();
         });
         scrittura.Commit();
@@ -844,7 +845,7 @@ bool frmZumboInsMov::RegistraGiroconto() {
     try {
         ScritturaMovimenti scrittura;
         const auto gamba = [&](qint32 risorsa, double ent, double usc) {
-            return CampiMovimento(data, desc, risorsa, ent, usc, QStringLiteral("*"));
+            return CampiMovimento(data, desc, risorsa, ent, usc, MarcaSaldato(true));
         };
         scrittura.AggiungiGiroconto({gamba(prelievo, 0.0, importo),
                                      gamba(versamento, importo * (cambioDa / cambioA), 0.0)});

@@ -7,8 +7,10 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 #include "platform/jet/jet.h"
+#include "platform/win/Clessidra.h"
 #include "platform/win/IstanzaUnica.h"
 
 class CasellaData;
@@ -146,4 +148,7 @@ private:
     short tipoGruppiCaricati_ = -1;
     bool bChiusuraLibera_ = true;
     bool registrando_ = false;
+    // The hourglass of a registration, from its start until its result is
+    // shown.
+    std::optional<win::Clessidra> attesa_;
 };

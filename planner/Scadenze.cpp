@@ -115,7 +115,7 @@ void ScriviGiroconto(ScritturaMovimenti& s, const Regola& r, const QDate& d) {
             mov["ModalitaID"] = modalita;
             mov["Ent"] = ent;
             mov["Usc"] = usc;
-            mov["sal"] = QString();
+            mov["sal"] = MarcaSaldato(false);
         };
     };
     QVector<CompilaMov> gambe{gamba(r.RisorsaID, r.ModalitaID, 0.0, r.Imp)};
@@ -140,7 +140,6 @@ void ScriviMov(ScritturaMovimenti& s, const Regola& r, const QDate& d,
 class InCorso {
 public:
     InCorso(QProgressBar* bar, int passi) : bar_(bar) {
-        win::InizioAttesa();
         if (!bar_) return;
         finestra_ = bar_->window();
         finestra_->setEnabled(false);
@@ -153,12 +152,12 @@ public:
             bar_->hide();
             finestra_->setEnabled(true);
         }
-        win::FineAttesa();
     }
     InCorso(const InCorso&) = delete;
     InCorso& operator=(const InCorso&) = delete;
 
 private:
+    win::Clessidra clessidra_;  // first made, last ended
     QProgressBar* bar_;
     QWidget* finestra_ = nullptr;
 };

@@ -119,8 +119,7 @@ void frmStrAgendaStampa::cmdStampa_Click() {
 
 int frmStrAgendaStampa::Componi(const QDate& da, const QDate& a) {
     Clessidra clessidra;
-    grd->SelezionaArea(-1, -1, -1, -1);
-    grd->EliminaArea(F1Book::Spostamento::RigheIntere);
+    grd->Svuota();
     grd->UltimaRiga(1);
     grd->UltimaColonna(1);
     jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(

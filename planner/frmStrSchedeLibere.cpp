@@ -272,8 +272,7 @@ void frmStrSchedeLibere::NuovaVoce() {
 void frmStrSchedeLibere::MostraScheda(qint32 ID) {
     grd->Ridisegno(false);
     try {
-        grd->SelezionaArea(-1, -1, -1, -1);
-        grd->EliminaArea(F1Book::Spostamento::RigheIntere);
+        grd->Svuota();
         grd->TestoNellaCella(2, true);
         grd->FormulaCella(RigaTotale, 3, QStringLiteral("sum(C1:C%1)").arg(UltimaRigaScheda));
         grd->UltimaRiga(1);

@@ -139,7 +139,7 @@ void AggiornaTotaliDopoLeScritture() {
         try {
             AggiornaTotali();
         } catch (...) {
-            GestioneErrore(QStringLiteral("modMov!AggiornaTotali"));
+            GestioneErrore(QStringLiteral("AggiornaTotali!AggiornaTotali"));
         }
     });
 }

@@ -36,6 +36,6 @@ void CancellaRec() {
         }
         RimuoviRigaMese(riga);
     } catch (...) {
-        SegnalaErroreMovimenti(QStringLiteral("modMov!CancellaRec"));
+        SegnalaErroreMovimenti(QStringLiteral("CancellaRec!CancellaRec"));
     }
 }

@@ -1,6 +1,7 @@
 // The Edit menu's row commands: deleting the selection, reloading the month,
 // inverting the settled marks of the selection.
 #include <QApplication>
+#include <optional>
 
 #include "platform/grid/F1Book.h"
 #include "register/CelleRegistro.h"
@@ -38,14 +39,13 @@ void mnuRiordina_Click() {
 
 void mnuInvSaldo_Click() {
     frmMain& f = frmMain::Istanza();
-    bool cursore = false;
+    std::optional<win::Clessidra> clessidra;
     try {
         if (!CommitRiga()) return;
         qint32 riga1 = 0, riga2 = 0;
         if (!f.MostraSelezione(QString(), riga1, riga2)) return;
         f.grd->ModoSelezione(F1Book::Selezione::Celle);
-        win::InizioAttesa();
-        cursore = true;
+        clessidra.emplace();
         // The whole selection in one write: each row is saved on its own
         // inside it, and a row the store refuses takes every row back.
         bool rifiutata = false;
@@ -55,8 +55,7 @@ void mnuInvSaldo_Click() {
                 if (NumeroColonna(f.grd, riga, ChiaviGriglia::Giroconto) != 0) continue;
                 const bool saldato =
                     !MovimentoSaldato(TestoColonna(f.grd, riga, ChiaviGriglia::Saldo));
-                ScriviTestoColonna(f.grd, riga, ChiaviGriglia::Saldo,
-                                   saldato ? QStringLiteral("*") : QString());
+                ScriviTestoColonna(f.grd, riga, ChiaviGriglia::Saldo, MarcaSaldato(saldato));
                 ColoraRigaSaldata(saldato, riga);
                 RigaInModifica = short(riga);
                 SalvaRec();
@@ -77,5 +76,4 @@ void mnuInvSaldo_Click() {
         RigaInModifica = 0;
         f.FiltraLettura();
     }
-    if (cursore) win::FineAttesa();
 }

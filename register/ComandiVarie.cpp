@@ -56,7 +56,6 @@ void mnuRicTotali_Click() {
 }
 
 void mnuCancelMov_Click() {
-    bool cursore = false;
     try {
         if (!CommitRiga()) return;
         TDatiArchivio& d = DatiArchivio();
@@ -100,13 +99,12 @@ void mnuCancelMov_Click() {
                       TipoMessaggio::Domanda) != RispostaMessaggio::Si)
             return;
 
-        win::InizioAttesa();
-        cursore = true;
-        QCoreApplication::processEvents();
         // The deletion stands only with the rebuild of balances and totals
         // that follows it: one transaction for both.
         bool fatta = false;
         {
+            win::Clessidra clessidra;
+            QCoreApplication::processEvents();
             // No table refers to T_Mov: without the relations' checks the
             // engine empties it at once instead of row by row.
             jet::SenzaRelazioni senzaRelazioni(*d.DbArchivio);
@@ -117,17 +115,12 @@ void mnuCancelMov_Click() {
                 fatta = true;
             }
         }
-        win::FineAttesa();
-        cursore = false;
         RicaricaR();
         if (fatta) Avviso(QStringLiteral("Cancellazione movimenti terminata!"));
     } catch (...) {
-        if (cursore) win::FineAttesa();
-        cursore = false;
         GestioneErrore(QStringLiteral("frmMain!mnuCancelMov_Click"));
         F().FiltraLettura();
     }
-    if (cursore) win::FineAttesa();
 }
 
 void mnuVarieAutoUpdate_Click() {

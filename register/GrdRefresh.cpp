@@ -268,7 +268,7 @@ bool GrdRefresh() {
         } catch (...) {
             // Only a cleanup: the read's own failure is the one told.
         }
-        GestioneErrore(QStringLiteral("modMov!GrdRefresh"));
+        GestioneErrore(QStringLiteral("GrdRefresh!GrdRefresh"));
         return false;
     }
 }

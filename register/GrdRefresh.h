@@ -11,7 +11,7 @@
 // A month of more than MaxRigheMese rows shows the first MaxRigheMese and,
 // once they are in the grid, tells it; loading the same month, account and
 // sort again does not tell it again. Errors are reported as
-// "modMov!GrdRefresh", and the sheet is then left without any row (not even
+// "GrdRefresh!GrdRefresh", and the sheet is then left without any row (not even
 // the new-transaction line: a month that could not be read is not shown as
 // an empty one); false then.
 bool GrdRefresh();

@@ -88,7 +88,7 @@ double SaldiRead(const QDate& d, qint32 risorsaID) {
             saldo += risorsaID == 0 ? it.value() * TassoRisorsa(it.key()) : it.value();
         return saldo;
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!SaldiRead"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!SaldiRead"));
         return 0;
     }
 }
@@ -118,7 +118,7 @@ void TotaliRead(QDate d, qint32 risorsaID, PeriodoTotali periodo, TotaliDi di, d
         }
         rs->Close();
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!TotaliRead"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!TotaliRead"));
     }
 }
 
@@ -144,7 +144,7 @@ void CalcolaTotaliMese(const QDate& d, qint32 risorsaID, double& entrateSaldate,
         }
         rs->Close();
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!CalcolaTotaliMese"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!CalcolaTotaliMese"));
     }
 }
 
@@ -199,7 +199,7 @@ double SaldoRisREAD(qint32 risorsaID) {
     try {
         return SommaRisorse("Saldo", risorsaID);
     } catch (...) {
-        GestioneErrore(QStringLiteral("main!SaldoRisREAD"));
+        GestioneErrore(QStringLiteral("LettoriSaldi!SaldoRisREAD"));
         return 0;
     }
 }

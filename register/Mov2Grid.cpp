@@ -50,6 +50,6 @@ void Mov2Grid(short& riga, qint32 movID) {
         rsMese->Close();
         AutoLarghezzaColonnaGrd(g, -1);
     } catch (...) {
-        GestioneErrore(QStringLiteral("modMov!Mov2Grid"));
+        GestioneErrore(QStringLiteral("Mov2Grid!Mov2Grid"));
     }
 }

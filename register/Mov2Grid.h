@@ -5,5 +5,5 @@
 
 // Writes the transaction into the row; a row beyond the last transaction row
 // appends one, and riga becomes the row used. Errors are reported as
-// "modMov!Mov2Grid".
+// "Mov2Grid!Mov2Grid".
 void Mov2Grid(short& riga, qint32 movID);

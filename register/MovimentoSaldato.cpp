@@ -23,6 +23,8 @@ bool MovimentoSaldato(const QString& sal) {
 
 bool MovimentoSaldato(const QVariant& sal) { return MovimentoSaldato(NzStr(sal)); }
 
+QString MarcaSaldato(bool saldato) { return saldato ? QString(kMarcaSaldato) : QString(); }
+
 QString SqlMovimentoSaldato(const QString& alias) {
     return QStringLiteral("trim(%1)='*'").arg(ColonnaSal(alias));
 }

@@ -7,7 +7,9 @@
 // (spaces) trimmed from both ends, is "*". Any other mark is unsettled: Null,
 // empty, only blanks, or any other text ("x", "S", ...), whatever imported
 // sheets, earlier archives or other tools put there. The program itself
-// writes "*" for settled and an empty text or Null for unsettled.
+// writes MarcaSaldato: "*" for settled, an empty text for unsettled (the
+// text the register's cell saves); the Null that earlier archives hold
+// reads the same.
 //
 // The SQL fragments trim with the engine's trim(), which takes spaces only:
 // the C++ reading does the same, so both always agree. No index of T_Mov is
@@ -18,6 +20,10 @@
 
 bool MovimentoSaldato(const QVariant& sal);
 bool MovimentoSaldato(const QString& sal);
+
+// The mark written for a settled or an unsettled transaction, in the archive
+// and in the register's cell.
+QString MarcaSaldato(bool saldato);
 
 // The condition "settled" and its negation on the sal column of a table or
 // view; alias: the table's name or alias in the statement ("" for none).

@@ -137,6 +137,6 @@ void SalvaRec() {
         }
         RigaInModifica = 0;
     } catch (...) {
-        SegnalaErroreMovimenti(QStringLiteral("modMov!SalvaRec"));
+        SegnalaErroreMovimenti(QStringLiteral("SalvaRec!SalvaRec"));
     }
 }

@@ -195,7 +195,7 @@ void SegnalaErroreMovimenti(const QString& procedura) {
     try {
         throw;
     } catch (const ErroreTotali& e) {
-        GestioneErrore(e, QStringLiteral("modMov!TotaliADD"));
+        GestioneErrore(e, QStringLiteral("TotaliADD!TotaliADD"));
     } catch (...) {
         GestioneErrore(procedura);
     }

@@ -141,12 +141,12 @@ public:
 qint32 NuovoNumeroGiroconto();
 
 // An error of TotaliADD, raised to its caller; its report names
-// "modMov!TotaliADD".
+// "TotaliADD!TotaliADD".
 class ErroreTotali : public Errore {
 public:
     using Errore::Errore;
 };
 
 // In a catch block: reports the error being handled once, as
-// "modMov!TotaliADD" when TotaliADD raised it, else under procedura.
+// "TotaliADD!TotaliADD" when TotaliADD raised it, else under procedura.
 void SegnalaErroreMovimenti(const QString& procedura);

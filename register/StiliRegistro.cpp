@@ -80,8 +80,7 @@ void PulisciFoglio() {
         g = frmMain::Istanza().grd;
         RigaInModifica = 0;
         g->Ridisegno(false);
-        g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(F1Book::Spostamento::RigheIntere);
+        g->Svuota();
         CorsivoGiroconto(false, -1);
         ColoraRigaSaldata(true, -1);
         for (short i = 0; i <= NrColonne; ++i) {
@@ -101,6 +100,6 @@ void PulisciFoglio() {
         g->Ridisegno(true);
     } catch (...) {
         if (g) g->Ridisegno(true);
-        GestioneErrore(QStringLiteral("modMov!PulisciFoglio"));
+        GestioneErrore(QStringLiteral("StiliRegistro!PulisciFoglio"));
     }
 }

@@ -3,7 +3,7 @@
 // the new-transaction line.
 
 // Empties the sheet and gives it its default styles; no row in editing.
-// Errors are reported as "modMov!PulisciFoglio".
+// Errors are reported as "StiliRegistro!PulisciFoglio".
 void PulisciFoglio();
 // "<< nuovo mov. >>" (true) or "" in the GRUPPO cell of the sheet's last row.
 void ScriviNuovoMov(bool b);

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "platform/grid/F1Book.h"
 #include "platform/grid/TastiVB.h"
@@ -438,6 +439,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 bool frmMain::Form_Unload() {
+    std::optional<win::Clessidra> clessidra;
     try {
         if (isMinimized()) showNormal();
 
@@ -448,7 +450,7 @@ bool frmMain::Form_Unload() {
 
         SganciaRotella();
         bRotellaAgganciata = false;
-        win::InizioAttesa();
+        clessidra.emplace();
         QCoreApplication::processEvents();
 
         SalvaPosizioneForm(this, FileImpostazioni());
@@ -471,7 +473,7 @@ bool frmMain::Form_Unload() {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!unload"));
     }
-    win::FineAttesa();
+    clessidra.reset();
     win::TogliClessidra();
     return true;
 }

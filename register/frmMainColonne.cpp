@@ -28,13 +28,12 @@ namespace {
 class Caricamento {
 public:
     explicit Caricamento(F1Book* g) : g_(g) {
-        win::InizioAttesa();
         g_->PuntatoreMouse(11);
         DatiArchivio().bCaricamentoMese = true;
     }
     ~Caricamento() {
         DatiArchivio().bCaricamentoMese = false;
-        win::FineAttesa();
+        clessidra_.Fine();
         g_->PuntatoreMouse(1);
         g_->Ridisegno(true);
     }
@@ -42,6 +41,7 @@ public:
     Caricamento& operator=(const Caricamento&) = delete;
 
 private:
+    win::Clessidra clessidra_;  // made before the pointer changes
     F1Book* g_;
 };
 

@@ -119,8 +119,8 @@ short frmMain::HPAddNota(short riga, const QDate& data, const QString& testo) {
 void frmMain::HPCaricaAvvisi() {
     F1Book* g = grdAvvisi;
     const bool ridisegno = g->Ridisegno();
-    win::InizioAttesa();
     try {
+        win::Clessidra clessidra;
         const QDate d = DataAvvisi;
         const short n = ImpostazioniHP().HPSecAvvisiGiornoNr;
         short r = 0;
@@ -128,8 +128,7 @@ void frmMain::HPCaricaAvvisi() {
         AdattaCarattere(panHPData);
 
         g->Ridisegno(false);
-        g->SelezionaArea(-1, -1, -1, -1);
-        g->EliminaArea(F1Book::Spostamento::RigheIntere);
+        g->Svuota();
         g->SelezionaArea(-1, -1, -1, -1);
         g->ColoreCarattere(0);
         g->PrimaRigaVisibile(1);
@@ -186,10 +185,8 @@ void frmMain::HPCaricaAvvisi() {
         g->ImpostaBordi({.destro = {1, kGrigio}});
         g->SelezionaArea(1, 1, 1, 1);
         g->Ridisegno(ridisegno);
-        win::FineAttesa();
     } catch (...) {
         g->Ridisegno(ridisegno);
-        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmMain!HPCaricaAvvisi"));
     }
 }

@@ -15,6 +15,7 @@
 #include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
+#include "register/MovimentoSaldato.h"
 #include "register/SalvaRec.h"
 #include "register/StatoRegistro.h"
 #include "register/StiliRegistro.h"
@@ -118,8 +119,7 @@ void frmMain::CambiaRiga(short riga) {
 
     // The new-transaction line: its defaults, and the next line below it.
     TDatiArchivio& d = DatiArchivio();
-    ScriviTestoColonna(grd, riga, ChiaviGriglia::Saldo,
-                       d.AutoSaldo ? QStringLiteral("*") : QString());
+    ScriviTestoColonna(grd, riga, ChiaviGriglia::Saldo, MarcaSaldato(d.AutoSaldo));
     ColoraRigaSaldata(d.AutoSaldo, riga);
     if (RisorsaCorrente != 0 &&
         TestoColonna(grd, riga, ChiaviGriglia::Risorsa).trimmed().isEmpty()) {

@@ -121,7 +121,7 @@ void frmMain::TastoF2() {
     } else if (chiave == QLatin1String(ChiaviGriglia::Saldo)) {
         CambiaRiga(short(riga));
         const bool saldato = !MovimentoSaldato(grd->TestoCella(riga, colonna));
-        grd->TestoCella(riga, colonna, saldato ? QStringLiteral("*") : QString());
+        grd->TestoCella(riga, colonna, MarcaSaldato(saldato));
         ColoraRigaSaldata(saldato, riga);
     }
 

@@ -64,7 +64,7 @@ bool frmMain::MostraSelezione(const QString& domanda, qint32& riga1, qint32& rig
 void frmMain::CancellaMovSelezionati(const QString& domanda) {
     qint32 riga1 = 0, riga2 = 0;
     if (!MostraSelezione(domanda, riga1, riga2)) return;
-    win::InizioAttesa();
+    win::Clessidra clessidra;
     try {
         // One write for the whole selection: after an error nothing of it
         // is deleted.
@@ -90,7 +90,6 @@ void frmMain::CancellaMovSelezionati(const QString& domanda) {
         FiltraLettura();
     }
     grd->ModoSelezione(F1Book::Selezione::Celle);
-    win::FineAttesa();
 }
 
 void frmMain::cmdPosNuovoMov_Click() {

@@ -17,7 +17,7 @@ class QWidget;
 
 // The error report, called first in every error handler (a catch block): it
 // reads the exception being handled, as the pending error, and shows it with
-// the procedure text ("modMov!SalvaRec"). Nothing is shown for number 0.
+// the procedure text ("SalvaRec!SalvaRec"). Nothing is shown for number 0.
 // An archive that another user's write kept locked beyond the wait (3218)
 // gets TestoArchivioOccupato, one whose file was moved away from under it
 // (3025) TestoArchivioSpostato, as warnings.

@@ -88,7 +88,7 @@ bool EseguiVariazione(const Variazione& v) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->repaint();
-    win::InizioAttesa();
+    win::Clessidra clessidra;
     bool fatta = false;
     bool fallita = false;
     Errore errore(0, QString());
@@ -170,7 +170,7 @@ bool EseguiVariazione(const Variazione& v) {
         errore = ErroreCorrente();
         fallita = true;
     }
-    win::FineAttesa();
+    clessidra.Fine();
     if (fallita)
         Avviso(QStringLiteral("Si è verificato il seguente errore durante la variazione: ") +
                QString::number(errore.Number) + QLatin1Char('-') + TestoErrore(errore));

@@ -152,7 +152,7 @@ bool frmGirocontiEdit::Salva() {
     TDatiArchivio& d = DatiArchivio();
     const QVariant data = txtDta->Data();
     const QString desc = txtDesc->text().trimmed();
-    const QString sal = chkSal->isChecked() ? QStringLiteral("*") : QStringLiteral("");
+    const QString sal = MarcaSaldato(chkSal->isChecked());
     const QString check = txtChk->text().trimmed();
     const QString rif = txtRif->text().trimmed();
     qint32 numero = numero_;

@@ -13,6 +13,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "platform/win/Interfaccia.h"
 #include "platform/win/Numeri.h"
+#include "register/MovimentoSaldato.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/TassoRisorsa.h"
@@ -346,7 +347,7 @@ bool frmOperAddebitoCartaCr::Salva() {
         // the settlement is in the archive or the totals.
         ScritturaMovimenti scrittura;
         const auto riga = [this](qint32 risorsa, const QString& desc, double ent, double usc) {
-            return CampiMovimento(data_, desc, risorsa, ent, usc, QStringLiteral("*"));
+            return CampiMovimento(data_, desc, risorsa, ent, usc, MarcaSaldato(true));
         };
         scrittura.AggiungiGiroconto(
             {riga(banca_, saldoCarta, 0, importo_ * tassoCarta / tassoBanca),

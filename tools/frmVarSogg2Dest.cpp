@@ -73,16 +73,14 @@ void frmVarSogg2Dest::cmdAvvia_Click() {
                            "una copia di sicurezza. Vuoi veramente continuare?"),
             TipoMessaggio::Domanda) != RispostaMessaggio::Si)
         return;
-    win::InizioAttesa();
-    QCoreApplication::processEvents();
     try {
+        win::Clessidra clessidra;
+        QCoreApplication::processEvents();
         TrasformaSoggettiInDestinazioni();
     } catch (...) {
-        win::FineAttesa();
         GestioneErrore(QStringLiteral("frmVarSogg2Dest!cmdAvvia_Click"));
         return;
     }
-    win::FineAttesa();
     try {
         // The pick lists would offer the payees gone, and a shown row naming
         // one could no longer be saved.

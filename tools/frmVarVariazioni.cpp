@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "masterdata/ListaGruppi.h"
 #include "register/frmMain.h"
@@ -32,6 +33,62 @@ QComboBox* ElencoLargo(QWidget* genitore, const char* nome) {
     auto* c = Elenco(genitore, nome, false);
     c->setMinimumWidth(280);
     return c;
+}
+
+// What each tab is made of: its lists, each a source ("cboDa" and the
+// stem) with its label and a target ("cboA" and the stem), and its two
+// options ("opt", the first list's stem, "Var" or "Eli"), all kept in the
+// window's members.
+using MembroElenco = QComboBox* frmVarVariazioni::*;
+using MembroOpzione = QRadioButton* frmVarVariazioni::*;
+
+struct ElencoScheda {
+    const char* radice;
+    const char* etichetta;
+    MembroElenco da;
+    MembroElenco a;
+};
+
+struct ModelloScheda {
+    const char* titolo;
+    const char* testoVaria;
+    MembroOpzione varia;
+    MembroOpzione elimina;
+    ElencoScheda elenchi[2];  // the second with no members when the tab has one
+};
+
+const ModelloScheda kSchede[] = {
+    {"Gruppi e sottogruppi",
+     "Devono essere variati con il gruppo e sottogruppo:",
+     &frmVarVariazioni::optGruppoVar,
+     &frmVarVariazioni::optGruppoEli,
+     {{"Gruppo", "I movimenti con il gruppo:", &frmVarVariazioni::cboDaGruppo,
+       &frmVarVariazioni::cboAGruppo},
+      {"Sottogruppo", "e il sottogruppo:", &frmVarVariazioni::cboDaSottogruppo,
+       &frmVarVariazioni::cboASottogruppo}}},
+    {"Risorse",
+     "Devono essere variati con la risorsa:",
+     &frmVarVariazioni::optRisorsaVar,
+     &frmVarVariazioni::optRisorsaEli,
+     {{"Risorsa", "I movimenti con la risorsa:", &frmVarVariazioni::cboDaRisorsa,
+       &frmVarVariazioni::cboARisorsa}}},
+    {"Destinazioni",
+     "Devono essere variati con la destinazione:",
+     &frmVarVariazioni::optDestinazioneVar,
+     &frmVarVariazioni::optDestinazioneEli,
+     {{"Destinazione", "I movimenti con la destinazione:", &frmVarVariazioni::cboDaDestinazione,
+       &frmVarVariazioni::cboADestinazione}}},
+    {"Soggetti",
+     "Devono essere variati con il soggetto:",
+     &frmVarVariazioni::optSoggettoVar,
+     &frmVarVariazioni::optSoggettoEli,
+     {{"Soggetto", "I movimenti con il soggetto:", &frmVarVariazioni::cboDaSoggetto,
+       &frmVarVariazioni::cboASoggetto}}},
+};
+constexpr int kNrSchede = int(std::size(kSchede));
+
+QByteArray Nome(const char* prima, const char* radice, const char* dopo = "") {
+    return QByteArray(prima) + radice + dopo;
 }
 
 // One tab: the source lists with their labels, the change option with the
@@ -118,71 +175,31 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    // Each tab's controls made in the order they are read.
-    QWidget* pagine[4];
+    // Each tab's controls made in the order they are read: the source
+    // lists, the target lists, the options, the button.
+    QWidget* pagine[kNrSchede];
     for (QWidget*& pagina : pagine) pagina = new QWidget(SSTab1);
-    const auto avvia = [this, &pagine](int i) {
-        cmdAvvia[i] = PulsanteEditor(pagine[i], "cmdAvvia", QStringLiteral("&Applica variazioni"));
+    for (int i = 0; i < kNrSchede; ++i) {
+        const ModelloScheda& m = kSchede[i];
+        QWidget* p = pagine[i];
+        Scheda s;
+        for (const ElencoScheda& e : m.elenchi)
+            if (e.da) {
+                this->*e.da = ElencoLargo(p, Nome("cboDa", e.radice).constData());
+                s.da.append(qMakePair(QString::fromUtf8(e.etichetta), this->*e.da));
+            }
+        for (const ElencoScheda& e : m.elenchi)
+            if (e.a) s.a.append(this->*e.a = ElencoLargo(p, Nome("cboA", e.radice).constData()));
+        const char* radice = m.elenchi[0].radice;
+        s.varia = this->*m.varia = Opzione(p, Nome("opt", radice, "Var").constData(),
+                                           QString::fromUtf8(m.testoVaria));
+        s.elimina = this->*m.elimina = Opzione(p, Nome("opt", radice, "Eli").constData(),
+                                               QStringLiteral("Devono essere eliminati"));
+        cmdAvvia[i] = PulsanteEditor(p, "cmdAvvia", QStringLiteral("&Applica variazioni"));
         cmdAvvia[i]->setObjectName(QStringLiteral("cmdAvvia_") + QString::number(i));
-        return cmdAvvia[i];
-    };
-
-    QWidget* p = pagine[0];
-    cboDaGruppo = ElencoLargo(p, "cboDaGruppo");
-    cboDaSottogruppo = ElencoLargo(p, "cboDaSottogruppo");
-    cboAGruppo = ElencoLargo(p, "cboAGruppo");
-    cboASottogruppo = ElencoLargo(p, "cboASottogruppo");
-    optGruppoVar = Opzione(p, "optGruppoVar",
-                           QStringLiteral("Devono essere variati con il gruppo e sottogruppo:"));
-    optGruppoEli = Opzione(p, "optGruppoEli", QStringLiteral("Devono essere eliminati"));
-    SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con il gruppo:"), cboDaGruppo},
-                               {QStringLiteral("e il sottogruppo:"), cboDaSottogruppo}},
-                              optGruppoVar,
-                              {cboAGruppo, cboASottogruppo},
-                              optGruppoEli,
-                              avvia(0)}),
-                   QStringLiteral("Gruppi e sottogruppi"));
-
-    p = pagine[1];
-    cboDaRisorsa = ElencoLargo(p, "cboDaRisorsa");
-    cboARisorsa = ElencoLargo(p, "cboARisorsa");
-    optRisorsaVar =
-        Opzione(p, "optRisorsaVar", QStringLiteral("Devono essere variati con la risorsa:"));
-    optRisorsaEli = Opzione(p, "optRisorsaEli", QStringLiteral("Devono essere eliminati"));
-    SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con la risorsa:"), cboDaRisorsa}},
-                              optRisorsaVar,
-                              {cboARisorsa},
-                              optRisorsaEli,
-                              avvia(1)}),
-                   QStringLiteral("Risorse"));
-
-    p = pagine[2];
-    cboDaDestinazione = ElencoLargo(p, "cboDaDestinazione");
-    cboADestinazione = ElencoLargo(p, "cboADestinazione");
-    optDestinazioneVar = Opzione(p, "optDestinazioneVar",
-                                 QStringLiteral("Devono essere variati con la destinazione:"));
-    optDestinazioneEli =
-        Opzione(p, "optDestinazioneEli", QStringLiteral("Devono essere eliminati"));
-    SSTab1->addTab(
-        Pagina(p, {{{QStringLiteral("I movimenti con la destinazione:"), cboDaDestinazione}},
-                   optDestinazioneVar,
-                   {cboADestinazione},
-                   optDestinazioneEli,
-                   avvia(2)}),
-        QStringLiteral("Destinazioni"));
-
-    p = pagine[3];
-    cboDaSoggetto = ElencoLargo(p, "cboDaSoggetto");
-    cboASoggetto = ElencoLargo(p, "cboASoggetto");
-    optSoggettoVar =
-        Opzione(p, "optSoggettoVar", QStringLiteral("Devono essere variati con il soggetto:"));
-    optSoggettoEli = Opzione(p, "optSoggettoEli", QStringLiteral("Devono essere eliminati"));
-    SSTab1->addTab(Pagina(p, {{{QStringLiteral("I movimenti con il soggetto:"), cboDaSoggetto}},
-                              optSoggettoVar,
-                              {cboASoggetto},
-                              optSoggettoEli,
-                              avvia(3)}),
-                   QStringLiteral("Soggetti"));
+        s.avvia = cmdAvvia[i];
+        SSTab1->addTab(Pagina(p, s), QString::fromUtf8(m.titolo));
+    }
 
     cmdAiuto =
         PulsanteEditor(this, "cmdAiuto", QStringLiteral("?"), QStringLiteral("Guida in linea"));
@@ -197,15 +214,14 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     lblAttenzione->setMaximumWidth(SSTab1->sizeHint().width());
 
     // The target lists follow their option.
-    const auto segue = [this](QRadioButton* varia, std::initializer_list<QComboBox*> a) {
-        connect(varia, &QRadioButton::toggled, this, [elenchi = QList<QComboBox*>(a)](bool attivo) {
+    for (const ModelloScheda& m : kSchede) {
+        QList<QComboBox*> elenchi;
+        for (const ElencoScheda& e : m.elenchi)
+            if (e.a) elenchi << this->*e.a;
+        connect(this->*m.varia, &QRadioButton::toggled, this, [elenchi](bool attivo) {
             for (QComboBox* c : elenchi) c->setEnabled(attivo);
         });
-    };
-    segue(optGruppoVar, {cboAGruppo, cboASottogruppo});
-    segue(optRisorsaVar, {cboARisorsa});
-    segue(optDestinazioneVar, {cboADestinazione});
-    segue(optSoggettoVar, {cboASoggetto});
+    }
     // A category chosen again refills its sub-categories: choosing the same
     // one is how a chosen sub-category is given up.
     connect(cboDaGruppo, &QComboBox::activated, this, [this] { cboDaGruppo_Click(); });
@@ -216,7 +232,7 @@ frmVarVariazioni::frmVarVariazioni(QWidget* proprietario) : QDialog(proprietario
     connect(cmdAiuto, &QPushButton::clicked, this, [this] { AiutoContestuale(this); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
 
-    setTabOrder(cmdAvvia[3], cmdEsci);
+    setTabOrder(cmdAvvia[kNrSchede - 1], cmdEsci);
     setTabOrder(cmdEsci, cmdAiuto);
 }
 

@@ -461,6 +461,11 @@ void F1Book::EliminaIntervallo(int r1, int c1, int r2, int c2, Spostamento tipo)
     selezione_ = prima;
 }
 
+void F1Book::Svuota() {
+    SelezionaArea(-1, -1, -1, -1);
+    EliminaArea(Spostamento::RigheIntere);
+}
+
 void F1Book::CancellaArea(Cancellazione tipo) {
     if (tipo < Cancellazione::Formati || tipo > Cancellazione::Tutto) valoreNonValido();
     foglio_.cancella(selezione_, tipo != Cancellazione::Formati, tipo != Cancellazione::Contenuti);

@@ -100,6 +100,9 @@ public:
     enum class Cancellazione : short { Formati = 1, Contenuti = 2, Tutto = 3 };
     void EliminaArea(Spostamento tipo);
     void EliminaIntervallo(int r1, int c1, int r2, int c2, Spostamento tipo);
+    // Every row deleted, as a sheet filled afresh starts: the whole sheet is
+    // left selected.
+    void Svuota();
     void CancellaArea(Cancellazione tipo);
     // Inserting: RigheIntere inserts as many whole empty rows as the selection
     // spans before its first row; the rows below move down and the row count

@@ -209,7 +209,7 @@ private slots:
         }
         QCOMPARE(c.Conta("MsgBox"), 1);
         const QString testo = c.Ultima("MsgBox").Argomenti["testo"].toString();
-        QVERIFY2(testo.endsWith("Procedura: modManArc!ComprimiRipara"), qPrintable(testo));
+        QVERIFY2(testo.endsWith("Procedura: ComprimiRipara!ComprimiRipara"), qPrintable(testo));
         QCOMPARE(Contenuto(p), prima);
         QCOMPARE(Voci(QFileInfo(p).absolutePath()), QStringList{"Casa.zoq"});
     }
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  "Disco pieno: non c'è spazio per scrivere il file " + p +
                      ". Liberare spazio sul disco e riprovare.\r\rCodice errore: 3026\r"
-                     "Procedura: modManArc!ComprimiRipara");
+                     "Procedura: ComprimiRipara!ComprimiRipara");
         QVERIFY(Contenuto(p) == prima);
         QCOMPARE(Voci(disco.Cartella()), QStringList{"Casa.zoq"});
     }

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(Testi(c).last(),
                  "Disco pieno: non c'è spazio per scrivere il file " + p +
                      ". Liberare spazio sul disco e riprovare.\r\rCodice errore: 3026\r"
-                     "Procedura: modManArc!ModificaCodiceAccesso");
+                     "Procedura: ModificaCodiceAccesso!ModificaCodiceAccesso");
         QCOMPARE(d.CodiceAccesso, QString());
         QVERIFY(Contenuto(p) == prima);
         QCOMPARE(a.Valore("SELECT count(*) FROM T_Mov").toInt(), 2000);
@@ -325,7 +325,8 @@ private slots:
             const QStringList testi = Testi(c);
             QCOMPARE(testi.size(), 2);
             QCOMPARE(testi[0], kAvvertenza);
-            QCOMPARE(testi[1], RapportoDiscoPienoDi(p, "modManArc!ModificaCodiceAccesso"));
+            QCOMPARE(testi[1],
+                     RapportoDiscoPienoDi(p, "ModificaCodiceAccesso!ModificaCodiceAccesso"));
             QCOMPARE(d.CodiceAccesso, vecchio);
             QCOMPARE(FileDi(cartella), file);
             QVERIFY(Contenuto(p) == prima);

@@ -23,9 +23,6 @@ private slots:
     void gruppoTagliatoEDirezione() {
         ArchivioAperto a;
         AnagrafichePerNome l;
-        QString reset = AnagrafichePerNome::Reset;
-        QVERIFY(!l.IDGruppo(reset, 0).isValid());
-
         QString nome = "  Spese casa  ";
         const QVariant id = l.IDGruppo(nome, -10);
         QCOMPARE(nome, QString("Spese casa"));
@@ -67,6 +64,10 @@ private slots:
         QCOMPARE(l.IDSoggetto(nome), s);
         QCOMPARE(Conta(a, "T_Soggetti"), 1);
         QCOMPARE(a.Valore("SELECT \"Desc\" FROM T_Soggetti").toString(), QString("O'Reilly"));
+        // A text that looks like a command is a name as any other.
+        nome = "![INIT]";
+        QVERIFY(l.IDSoggetto(nome).isValid());
+        QCOMPARE(Conta(a, "T_Soggetti"), 2);
 
         // 40 characters: the first 30, in the archive and in the caller's variable.
         nome = QString("Destinazione lunghissima oltre il limite").left(40);

@@ -762,7 +762,7 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         QVERIFY(!EsportaMovimenti(short(tipo), QVariant(), QVariant(), file, true));
         const QString t = c.Ultima("MsgBox").Argomenti["testo"].toString();
-        QVERIFY2(t.endsWith("Procedura: modEsportazioni!EsportaMovimenti"), qPrintable(t));
+        QVERIFY2(t.endsWith("Procedura: EsportaMovimenti!EsportaMovimenti"), qPrintable(t));
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Conta("ApriDocumento"), 0);
         QCOMPARE(Contenuto(file), QByteArray("prima"));
@@ -815,7 +815,7 @@ private slots:
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  "Disco pieno: non c'è spazio per scrivere il file " + file +
                      ". Liberare spazio sul disco e riprovare.\r\rCodice errore: " +
-                     QString::number(numero) + "\rProcedura: modEsportazioni!EsportaMovimenti");
+                     QString::number(numero) + "\rProcedura: EsportaMovimenti!EsportaMovimenti");
         QCOMPARE(Contenuto(file), QByteArray("prima"));
         QCOMPARE(FileDi(disco.Cartella()), QStringList{"mov"});
     }
@@ -855,7 +855,7 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  TestoGuasto(GuastoSistema::ScritturaFallita, file) + "\r\rCodice errore: " +
-                     QString::number(numero) + "\rProcedura: modEsportazioni!EsportaMovimenti");
+                     QString::number(numero) + "\rProcedura: EsportaMovimenti!EsportaMovimenti");
         QCOMPARE(Contenuto(file), QByteArray("prima"));
         QCOMPARE(FileDi(e.cartella), QStringList{"mov"});
     }

@@ -414,8 +414,8 @@ private slots:
                         {D(2), "Casa", "Cassa", 7.0, V},
                         {D(3), "Casa", "Cassa", 3.0, "  "}});
         QVERIFY(!q.log.join("").contains("(saldo) non trovata"));
-        QCOMPARE(q.a.Valore("SELECT group_concat(ifnull(sal,'N'),'') FROM T_Mov").toString(),
-                 QString("*NN"));
+        QCOMPARE(q.a.Valore("SELECT group_concat(quote(sal),' ') FROM T_Mov").toString(),
+                 QString("'*' '' ''"));
         QCOMPARE(q.a.Valore("SELECT Saldo FROM T_Risorse").toDouble(), -10.0);
         QCOMPARE(q.a.Valore("SELECT Usc FROM T_Totali WHERE dtA=?", {QDate(2024, 3, 1)}).toDouble(),
                  10.0);
@@ -716,7 +716,7 @@ private slots:
             "16/03/2024|Stipendio|-|Banca|Bonifico|1500|0|*|-|Ditta|-|-|-|0",
             "17/03/2024|-|-|Banca|-|0|200|*|Prelievo|-|-|-|-|1",
             "17/03/2024|-|-|Cassa|-|200|0|*|Prelievo|-|-|-|-|1",
-            "19/03/2024|Alimentari|Pane|Cassa|-|0|1.25|-|Caffè al bar|O'Reilly|-|-|-|0",
+            "19/03/2024|Alimentari|Pane|Cassa|-|0|1.25||Caffè al bar|O'Reilly|-|-|-|0",
             "20/03/2024|caffè|-|Cassa|-|0|3|*|-|-|-|-|-|0"};
         struct Tipo {
             const char* nome;
@@ -1337,7 +1337,7 @@ private slots:
         k.Rispondi("MsgBox", win::Pulsante::OK);
         p.Importa(r);
         QCOMPARE(k.Conta("MsgBox"), 1);
-        QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
+        QVERIFY(k.Ultima("MsgBox").Argomenti["testo"].toString().contains("TotaliADD!TotaliADD"));
         QCOMPARE(p.log.last(),
                  QString("> Importazione annullata: nessuna riga è stata registrata."));
         QCOMPARE(p.importate, 0);

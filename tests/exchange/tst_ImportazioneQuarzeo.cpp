@@ -434,7 +434,7 @@ private slots:
                                      "BEGIN SELECT RAISE(ABORT, 'guasto'); END")
                                  .arg(quando));
         QCOMPARE(p.Registra(*f, 1), QString());
-        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
+        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("TotaliADD!TotaliADD"));
         QCOMPARE(p.Stato(), prima);
         QCOMPARE(f->Passo, short(4));
         QVERIFY(f->cmdRegistra->isEnabled() && f->cmdPrec->isEnabled());

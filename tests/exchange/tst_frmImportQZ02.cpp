@@ -68,8 +68,8 @@ private slots:
         DocumentoQZ02 d = Fattura();
         QTest::newRow("three instalments")
             << d << "0:Fatt. nr. 7 del 01/03/2024 (300,00) - Rossi"
-            << QStringList{"01/03/2024|Rata n.1" + fatt + "100|0|-", "01/04/2024|Rata n.2" + fatt + "100|0|-",
-                           "01/05/2024|Rata n.3" + fatt + "100|0|-"};
+            << QStringList{"01/03/2024|Rata n.1" + fatt + "100|0|", "01/04/2024|Rata n.2" + fatt + "100|0|",
+                           "01/05/2024|Rata n.3" + fatt + "100|0|"};
         d.DataRata[1] = QVariant();
         d.SaldataRata[0] = true;
         d.SaldataRata[2] = true;
@@ -88,7 +88,7 @@ private slots:
         d.ritacconto = QVariant();
         QTest::newRow("first instalment 0")
             << d << "0:Fatt. nr. 7 del 01/03/2024 (200,00) - Rossi"
-            << QStringList{"01/04/2024|Rata n.2" + fatt + "100|0|-", "01/05/2024|Rata n.3" + fatt + "100|0|-"};
+            << QStringList{"01/04/2024|Rata n.2" + fatt + "100|0|", "01/05/2024|Rata n.3" + fatt + "100|0|"};
         d.ImportoNetto = 0.0;
         d.importorata2 = 0.0;
         d.importorata3 = QVariant();
@@ -101,7 +101,7 @@ private slots:
         d.DataRata[0] = QVariant();
         QTest::newRow("purchase")
             << d << "1:Fatt. nr. 7 del 01/03/2024 (300,00) - Merce - Rossi"
-            << QStringList{"01/03/2024|Fatt. nr. R9 del 03/03/2024 - Merce - Rossi|0|100|-"};
+            << QStringList{"01/03/2024|Fatt. nr. R9 del 03/03/2024 - Merce - Rossi|0|100|"};
         d.TipoDoc = "W";
         QTest::newRow("out of VAT, always settled")
             << d << "1:Fuori c. Iva nr. 7 del 01/03/2024 (300,00) - Merce - Rossi"
@@ -118,9 +118,9 @@ private slots:
         QTest::newRow("taken into another document") << d << "" << QStringList{};
         d.ImportatoInIDDOC = 0;
         QTest::newRow("taken into none (0)") << d << "0:Fatt. nr. 7 del 01/03/2024 (300,00) - Rossi"
-                                             << QStringList{"01/03/2024|Rata n.1" + fatt + "100|0|-",
-                                                            "01/04/2024|Rata n.2" + fatt + "100|0|-",
-                                                            "01/05/2024|Rata n.3" + fatt + "100|0|-"};
+                                             << QStringList{"01/03/2024|Rata n.1" + fatt + "100|0|",
+                                                            "01/04/2024|Rata n.2" + fatt + "100|0|",
+                                                            "01/05/2024|Rata n.3" + fatt + "100|0|"};
         d = Fattura();
         d.TipoDoc = "L";
         QTest::newRow("no pro-forma in 2002") << d << "" << QStringList{};

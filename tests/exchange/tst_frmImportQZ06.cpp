@@ -95,8 +95,8 @@ private slots:
         const QString resto = QString("|%1|%2|%3|5/123|Q|0").arg(p.vendite).arg(p.fatture).arg(p.banca);
         const QString desc = " - Fatt. nr. 12/A del 10/01/2024 - Rossi Srl|100|0|";
         QCOMPARE(p.Movimenti(), QStringList({"10/02/2024|Scad n.1" + desc + "*" + resto,
-                                             "10/03/2024|Scad n.2" + desc + "-" + resto,
-                                             "10/04/2024|Scad n.3" + desc + "-" + resto}));
+                                             "10/03/2024|Scad n.2" + desc + resto,
+                                             "10/04/2024|Scad n.3" + desc + resto}));
         QCOMPARE(p.a.Valore("SELECT Saldo FROM T_Risorse WHERE RisorsaID=?", {p.banca}).toDouble(), 100.0);
 
         auto g = Aperta();
@@ -139,7 +139,7 @@ private slots:
         w.Pagam_Saldato = false;
         QTest::newRow("out of VAT")
             << w << QVector<ScadenzaQZ06>{} << "1:Fuori c. Iva nr. F55 del 05/01/2024 (50,00) - Merce - Beta"
-            << QStringList{"07/01/2024|Fuori c. Iva nr. 3/B - Merce - Beta|0|50|-"};
+            << QStringList{"07/01/2024|Fuori c. Iva nr. 3/B - Merce - Beta|0|50|"};
         DocumentoQZ06 t = Doc(1, "T", 80);
         t.Anagr_Nome = "Cliente";
         QTest::newRow("receipts, always settled")
@@ -148,13 +148,13 @@ private slots:
             << QStringList{"11/01/2024|Scad n.1 - Corrispettivi|80|0|*"};
         QTest::newRow("sales credit note, negative")
             << Doc(1, "N", -40) << QVector<ScadenzaQZ06>{} << "0:Nota accr. nr. 4 del 10/01/2024 (-40,00)"
-            << QStringList{"10/01/2024|Nota accr. nr. 4 del 10/01/2024|0|40|-"};
+            << QStringList{"10/01/2024|Nota accr. nr. 4 del 10/01/2024|0|40|"};
         DocumentoQZ06 l = Doc(1, "L", 10);
         QTest::newRow("pro-forma no longer includable") << l << QVector<ScadenzaQZ06>{} << "" << QStringList{};
         l.includibile = true;
         QTest::newRow("pro-forma includable")
             << l << QVector<ScadenzaQZ06>{} << "0:Fatt. pro-f. nr. 4 del 10/01/2024 (10,00)"
-            << QStringList{"10/01/2024|Fatt. pro-f. nr. 4 del 10/01/2024|10|0|-"};
+            << QStringList{"10/01/2024|Fatt. pro-f. nr. 4 del 10/01/2024|10|0|"};
         QTest::newRow("fee advice no longer includable")
             << Doc(1, "A", 10) << QVector<ScadenzaQZ06>{} << "" << QStringList{};
         QTest::newRow("unknown letter") << Doc(1, "X", 10) << QVector<ScadenzaQZ06>{} << "" << QStringList{};
@@ -168,7 +168,7 @@ private slots:
             << i
             << QVector<ScadenzaQZ06>{{1, GiornoQZ06(12), 10.0, false}, {1, QVariant(), 0.0, false}}
             << "0:Fatt. nr. 4 del 10/01/2024 (10,00)"
-            << QStringList{"12/01/2024|Scad n.2 - Fatt. nr. 4 del 10/01/2024|10|0|-"};
+            << QStringList{"12/01/2024|Scad n.2 - Fatt. nr. 4 del 10/01/2024|10|0|"};
     }
     void tipiDiDocumento() {
         QFETCH(DocumentoQZ06, doc);
@@ -233,8 +233,8 @@ private slots:
         f->findChild<QPushButton*>("cmdSeleziona(0)")->click();
         f->lst[0]->item(1)->setCheckState(Qt::Checked);
         p.Registra(*f);
-        QCOMPARE(RigheQZ06(p), QStringList({"10/01/2024|Fatt. nr. 4 del 10/01/2024|40|0|-",
-                                            "10/01/2024|Fatt. nr. F2 del 05/01/2024|0|20|-",
+        QCOMPARE(RigheQZ06(p), QStringList({"10/01/2024|Fatt. nr. 4 del 10/01/2024|40|0|",
+                                            "10/01/2024|Fatt. nr. F2 del 05/01/2024|0|20|",
                                             "10/01/2024|Corrispettivi|30|0|*"}));
     }
 

@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(p.Movimenti(),
                  QStringList({"15/03|Saldo|1234.5|0|*|Vendite|Banca|Bonifico|Rossi|"
                               "RIF-0123456789-0123456789-0123|5-10|Q|0",
-                              "16/03|Fatt. 12 del 10/01/2024 (RB 30gg) - saldo|0|40|N|Acquisti|"
+                              "16/03|Fatt. 12 del 10/01/2024 (RB 30gg) - saldo|0|40||Acquisti|"
                               "Cassa Negozio|Contanti|N||5-77|Q|0",
                               "17/03|zero|0|0|*|Acquisti|Cassa|N|N||5-78|Q|0",
                               "18/03|versamento|0|100|*|N|Banca|N|N||5-20|Q|" + g,
@@ -373,7 +373,7 @@ private slots:
                          "FROM T_Mov) >= 3 BEGIN SELECT RAISE(ABORT, 'guasto'); END");
         p.c.Rispondi("MsgBox", win::Pulsante::OK);
         f.cmdRegistra->click();
-        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("modMov!TotaliADD"));
+        QVERIFY(p.c.Ultima("MsgBox").Argomenti["testo"].toString().contains("TotaliADD!TotaliADD"));
         p.a.db().Execute("DROP TRIGGER guasto");
         QCOMPARE(p.Stato(), prima);
         QVERIFY(!DatiArchivio().bMovModificati);

@@ -58,9 +58,9 @@ private slots:
     void salvataggio_data() {
         QTest::addColumn<bool>("nuova");
         QTest::addColumn<QString>("procedura");  // the first write refused
-        QTest::newRow("riga nuova") << true << "modMov!SalvaRec";
+        QTest::newRow("riga nuova") << true << "SalvaRec!SalvaRec";
         // The stored row is taken out of the totals first.
-        QTest::newRow("riga modificata") << false << "modMov!TotaliADD";
+        QTest::newRow("riga modificata") << false << "TotaliADD!TotaliADD";
     }
     void salvataggio() {
         QFETCH(bool, nuova);
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
         const QString archivio = DatiArchivio().DbArchivio->Name();
         QCOMPARE(UltimoTesto(c), TestoGuasto(GuastoSistema::ScritturaFallita, archivio) +
-                                     "\r\rCodice errore: 3043\rProcedura: modMov!SalvaRec");
+                                     "\r\rCodice errore: 3043\rProcedura: SalvaRec!SalvaRec");
         QCOMPARE(RigaInModifica, short(riga));
         disco.SenzaLimiti();
         NessunaScritturaAperta();
@@ -207,7 +207,7 @@ private slots:
             c.Rispondi("MsgBox", win::Pulsante::OK);
             comandi::Esegui(comando);
             QCOMPARE(UltimoTesto(c),
-                     RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(), "modMov!SalvaRec"));
+                     RapportoDiscoPienoDi(DatiArchivio().DbArchivio->Name(), "SalvaRec!SalvaRec"));
             QVERIFY(frmMain::Caricata());
             QVERIFY(DatiArchivio().DbArchivio->IsOpen());
             QCOMPARE(RigaInModifica, short(riga));

@@ -264,7 +264,7 @@ private slots:
         ApplicaConfigGriglia();
         DatiArchivio().ColonnaOrdine = IndiceColonna("RIF");
         m.Vedi(3, 2005, banca);
-        QCOMPARE(r.procedure, QStringList{"modMov!GrdRefresh"});
+        QCOMPARE(r.procedure, QStringList{"GrdRefresh!GrdRefresh"});
         QVERIFY(m.archivio.db().EsisteTabella("T_Mov"));
         QCOMPARE(m.NumeroMovimenti(), 1);
         // Nothing of another month stays under the period, and the month
@@ -287,7 +287,7 @@ private slots:
         TDatiArchivio& d = DatiArchivio();
         d.DbArchivio->Close();
         f.FiltraLettura();
-        QCOMPARE(r.procedure, QStringList{"modMov!GrdRefresh"});
+        QCOMPARE(r.procedure, QStringList{"GrdRefresh!GrdRefresh"});
         QCOMPARE(f.lblSaldoFin->text(), QString());
         QVERIFY(!d.bCaricamentoMese);
         QVERIFY(!QApplication::overrideCursor());

@@ -207,7 +207,7 @@ private slots:
         Rapporti r;
         QCOMPARE(SaldoRisREAD(0), 0.0);
         QCOMPARE(SaldiRead(QDate(2005, 1, 1), 0), 0.0);
-        QCOMPARE(r.procedure, QStringList({"main!SaldoRisREAD", "modMov!SaldiRead"}));
+        QCOMPARE(r.procedure, QStringList({"LettoriSaldi!SaldoRisREAD", "LettoriSaldi!SaldiRead"}));
         // One account is never converted.
         QCOMPARE(SaldoRisREAD(3), 5.0);
         QCOMPARE(r.procedure.size(), 2);

@@ -87,6 +87,28 @@ private slots:
         }
     }
 
+    // The mark the program writes, stored as every writer stores it: "*", or
+    // the empty text an empty cell of the register saves (never Null), read
+    // back as written in C++ and in SQL.
+    void marcaScritta() {
+        ArchivioAperto a;
+        a.db().Execute(
+            "INSERT INTO T_Risorse (Desc, Tipo, ValutaID, SaldoIni, Saldo) "
+            "VALUES ('Banca',10,1,0,0)");
+        for (const bool saldato : {true, false}) {
+            a.db().Execute("INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, sal) VALUES (?,1,1,0,?)",
+                           {Marzo(1), MarcaSaldato(saldato)});
+            const int id = a.Valore("SELECT max(MovID) FROM T_Mov").toInt();
+            QCOMPARE(a.Valore("SELECT quote(sal) FROM T_Mov WHERE MovID=?", {id}).toString(),
+                     QString(saldato ? "'*'" : "''"));
+            QCOMPARE(MovimentoSaldato(a.Valore("SELECT sal FROM T_Mov WHERE MovID=?", {id})),
+                     saldato);
+            const QString saldati =
+                "SELECT count(*) FROM T_Mov WHERE MovID=? AND " + SqlMovimentoSaldato();
+            QCOMPARE(a.Valore(saldati, {id}).toInt(), saldato ? 1 : 0);
+        }
+    }
+
     void marcaConBlankContataOvunque() {
         Mese m;
         Copione c;

@@ -302,7 +302,7 @@ private slots:
                 riga = r.Nuovo(r.Movimento(3, banca, 25, 0, true));
             else
                 r.Modifica(esistente, {{"ENTRATA", 70}});
-            QCOMPARE(rapporti.procedure, QStringList{"modMov!TotaliADD"});
+            QCOMPARE(rapporti.procedure, QStringList{"TotaliADD!TotaliADD"});
         }
         QCOMPARE(c.Conta("MsgBox"), 0);  // no limit warning
         QCOMPARE(RigaInModifica, short(riga));

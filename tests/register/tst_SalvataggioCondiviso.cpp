@@ -200,10 +200,10 @@ private slots:
                      caso == "pieno"
                          ? "Disco pieno: non c'è spazio per scrivere il file " + p +
                                ". Liberare spazio sul disco e riprovare.\r\rCodice errore: "
-                               "3026\rProcedura: modMov!SalvaRec"
+                               "3026\rProcedura: SalvaRec!SalvaRec"
                          : "Impossibile scrivere nella cartella " + cartella +
                                ": la cartella è di sola lettura oppure protetta da scrittura."
-                               "\r\rCodice errore: 3051\rProcedura: modMov!SalvaRec");
+                               "\r\rCodice errore: 3051\rProcedura: SalvaRec!SalvaRec");
             QCOMPARE(r.Movimenti(), movimenti);
             QCOMPARE(r.Totali(), totali);
             // The row as typed, still in editing and active.

@@ -50,7 +50,7 @@ private slots:
         try {
             throw Errore(3022, "X");
         } catch (...) {
-            GestioneErrore("modMov!SalvaRec");
+            GestioneErrore("SalvaRec!SalvaRec");
         }
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(c.Chiamate().size(), 2);
@@ -58,7 +58,7 @@ private slots:
         const auto a = c.Chiamate()[1].Argomenti;
         QCOMPARE(a["testo"].toString(),
                  QString("Si è verificato un errore durante l'elaborazione. \r\rCodice errore: 3022"
-                         "\rDescrizione: X\rProcedura: modMov!SalvaRec"));
+                         "\rDescrizione: X\rProcedura: SalvaRec!SalvaRec"));
         QCOMPARE(a["titolo"].toString(), QString("Vobra Fintello 5"));
         QCOMPARE(a["icona"].toInt(), int(win::Icona::Critica));
         QCOMPARE(a["pulsanti"].toInt(), int(win::Pulsanti::OK));

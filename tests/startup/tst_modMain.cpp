@@ -597,7 +597,7 @@ private slots:
                  "Disco pieno: impossibile aprire l'archivio " + p +
                      ", perché all'apertura vi si registrano alcuni dati e sul disco non c'è "
                      "spazio. Liberare spazio sul disco per poter aprire l'archivio.\r\r"
-                     "Codice errore: 3026\rProcedura: modManArc!bManArc");
+                     "Codice errore: 3026\rProcedura: bManArc!bManArc");
         QVERIFY(!splashAlRapporto);
         QVERIFY(!frmMain::Caricata() && !frmAbout::Caricata());
         QFile f(p);

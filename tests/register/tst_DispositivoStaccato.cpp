@@ -25,7 +25,7 @@ using namespace zoqtest;
 
 namespace {
 
-// The procedure an error report names ("modMov!GrdRefresh").
+// The procedure an error report names ("GrdRefresh!GrdRefresh").
 QString Procedura(const QString& testo) {
     const auto m = QRegularExpression("Procedura: (\\S+)$").match(testo);
     return m.hasMatch() ? m.captured(1) : QString();
@@ -80,7 +80,7 @@ private slots:
         const QStringList mese = Testi(c, 1);
         QCOMPARE(mese.size(), 1);
         QVERIFY2(mese.first().startsWith(letto), qPrintable(mese.first()));
-        QCOMPARE(Procedura(mese.first()), QString("modMov!GrdRefresh"));
+        QCOMPARE(Procedura(mese.first()), QString("GrdRefresh!GrdRefresh"));
 
         // The exit saves the row kept as typed (a write), reads the
         // settings and writes its own: each told as what it did.
@@ -89,9 +89,9 @@ private slots:
         QStringList procedure;
         for (const QString& t : uscita) {
             procedure << Procedura(t);
-            const bool scrittura = Procedura(t) == "modMov!SalvaRec";
+            const bool scrittura = Procedura(t) == "SalvaRec!SalvaRec";
             QVERIFY2(t.startsWith(scrittura ? scritto : letto) ||
-                         (Procedura(t) == "modManArc!ConfWriteManArc" && t.startsWith(scritto)),
+                         (Procedura(t) == "ConfManArc!ConfWriteManArc" && t.startsWith(scritto)),
                      qPrintable(t));
         }
         QVERIFY2(procedure.contains("modUtilKTV!ConfReadNum"), qPrintable(procedure.join(' ')));

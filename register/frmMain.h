@@ -67,7 +67,7 @@ public:
     QToolButton* cmdGridConfig;
     QToolButton* cmdOrdinaColonne;
 
-    // The balance panel under the grid; AggiornaTotali writes it.
+    // The balance panel under the grid, following AvvisoTotali.
     QWidget* panDisp;
     QPushButton* cmdDisp;  // the day-by-day availability: not reachable yet
     QLabel* lblDtaSaldoIni;
@@ -305,6 +305,12 @@ private:
     bool EventoDaIgnorare();
     void SpostaMese(short passo, const QString& origine);
     void CreaPannelloSaldi(QWidget* contenitore);
+    // The balance panel follows the store's word on the figures
+    // (frmMainTotali.cpp).
+    void AscoltaTotali();
+    void MostraPeriodoTotali();
+    void MostraTotali(const QDate& dataSaldo);
+    void SvuotaTotali();
     void CreaStato(QWidget* contenitore);
     void CreaMenu();
     void CreaStop();

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "analyses/frmAnaTotali.h"
-#include "exchange/ScrittoreEsportazione.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/SalvaRec.h"
@@ -118,7 +117,7 @@ void frmMain::CreaBarra(QWidget* contenitore) {
             const QDate primo(AnnoCorrente, MeseCorrente, 1);
             const QDate ultimo(AnnoCorrente, MeseCorrente,
                                UltimoGiornoMese(MeseCorrente, AnnoCorrente));
-            aperture::EsportaMovimenti(primo, ultimo, esportazione::Excel, QString(), true);
+            aperture::EsportaMovimenti(primo, ultimo, aperture::kEsportaFoglio, QString(), true);
         });
     }
 }

@@ -152,8 +152,9 @@ void frmAnaTotali::Form_Load() {
 }
 
 void frmAnaTotali::MostraPeriodo() {
-    lblMese->setText(NomeMese(MeseCorrente) + QLatin1Char(' ') + QString::number(AnnoCorrente));
-    lblAnno->setText(QStringLiteral("Anno ") + QString::number(AnnoCorrente));
+    lblMese->setText(NomeMese(Mostrato().Mese()) + QLatin1Char(' ') +
+                     QString::number(Mostrato().Anno()));
+    lblAnno->setText(QStringLiteral("Anno ") + QString::number(Mostrato().Anno()));
 }
 
 void frmAnaTotali::MostraTotali() {

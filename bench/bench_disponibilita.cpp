@@ -47,9 +47,9 @@ bench::ArchivioGenerato Apri(qint64 n) {
         bench::ApriArchivio(a.percorso);
         aperto = n;
     }
-    MeseCorrente = short(a.inizioMese.month());
-    AnnoCorrente = short(a.inizioMese.year());
-    RisorsaCorrente = 0;
+    Mostrato().ImpostaMese(short(a.inizioMese.month()));
+    Mostrato().ImpostaAnno(short(a.inizioMese.year()));
+    Mostrato().ImpostaRisorsa(0);
     return a;
 }
 

@@ -29,7 +29,7 @@ bench::SenzaFinestre interfaccia("bench_monitor");
 
 frmAnaMonitorStat& Finestra() {
     if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
-    AnnoCorrente = 2005;
+    Mostrato().ImpostaAnno(2005);
     frmAnaMonitorStat& f = frmAnaMonitorStat::Istanza();
     f.resize(1000, 700);
     f.show();

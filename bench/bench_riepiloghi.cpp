@@ -24,8 +24,8 @@ bench::SenzaFinestre interfaccia("bench_riepiloghi");
 
 frmAnaRiepiloghi& Finestra() {
     if (!DatiArchivio().DbArchivio) bench::ApriArchivio(bench::Archivio(1000000).percorso);
-    MeseCorrente = 3;
-    AnnoCorrente = 2005;
+    Mostrato().ImpostaMese(3);
+    Mostrato().ImpostaAnno(2005);
     frmAnaRiepiloghi& f = frmAnaRiepiloghi::Istanza();
     f.resize(1000, 700);
     f.show();

@@ -20,9 +20,9 @@ namespace {
 QDate DataSaldo() {
     QString sql = QStringLiteral("SELECT max(dtA) FROM T_Mov WHERE ") + SqlMovimentoSaldato();
     QVariantList valori;
-    if (RisorsaCorrente != 0) {
+    if (Mostrato().Risorsa() != 0) {
         sql += QStringLiteral(" AND RisorsaID=?");
-        valori << RisorsaCorrente;
+        valori << Mostrato().Risorsa();
     }
     jet::RecordsetPtr rs =
         DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
@@ -39,8 +39,8 @@ QDate DataSaldo() {
 void AggiornaTotali() {
     static qint32 risorsaValuta = 0;
     static bool valutaCaricata = false;
-    if (!valutaCaricata || risorsaValuta != RisorsaCorrente) {
-        risorsaValuta = RisorsaCorrente;
+    if (!valutaCaricata || risorsaValuta != Mostrato().Risorsa()) {
+        risorsaValuta = Mostrato().Risorsa();
         valutaCaricata = true;
         CaricaValutaCorrente();
     }

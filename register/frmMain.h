@@ -194,7 +194,7 @@ public:
     // (and selected in row selection), false when the month lacks it.
     qint32 MovimentoAttivo() const;
     bool AttivaMovimento(qint32 movID);
-    // The shown account (RisorsaCorrente) chosen in the account box, as code
+    // The shown account (Mostrato()) chosen in the account box, as code
     // (no change of account follows); false when the box no longer lists
     // it, and its first entry is then chosen.
     bool SelezionaRisorsaCorrente();

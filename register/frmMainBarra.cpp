@@ -114,9 +114,9 @@ void frmMain::CreaBarra(QWidget* contenitore) {
         // The export of the shown month, after the edited row is stored
         // (cmdTB_Click).
         ImpostaAzioneTB(kEsportaMese, [] {
-            const QDate primo(AnnoCorrente, MeseCorrente, 1);
-            const QDate ultimo(AnnoCorrente, MeseCorrente,
-                               UltimoGiornoMese(MeseCorrente, AnnoCorrente));
+            const QDate primo(Mostrato().Anno(), Mostrato().Mese(), 1);
+            const QDate ultimo(Mostrato().Anno(), Mostrato().Mese(),
+                               UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno()));
             aperture::EsportaMovimenti(primo, ultimo, aperture::kEsportaFoglio, QString(), true);
         });
     }

@@ -32,10 +32,11 @@ void frmMain::AscoltaTotali() {
 }
 
 void frmMain::MostraPeriodoTotali() {
-    const QDate inizio = QDate(AnnoCorrente, MeseCorrente, 1).addDays(-1);
+    const QDate inizio = Mostrato().Primo().addDays(-1);
     lblDtaSaldoIni->setText(AlData(inizio));
     lblDtaSaldoIni->setToolTip(DataLunga(inizio));
-    const QDate fine(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente));
+    const QDate fine(Mostrato().Anno(), Mostrato().Mese(),
+                     UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno()));
     lblDtaSaldoFin->setText(AlData(fine));
     lblDtaSaldoFin->setToolTip(DataLunga(fine));
 }

@@ -59,7 +59,7 @@ void frmAnaDispGiornaliera::Form_Load() {
     CaricaCTR(QStringLiteral("T_RISORSE"), cboRisorsa, QStringLiteral("<< Tutte >>"),
               QStringLiteral("InUso=-1"));
     // An account not in use is not in the list: nothing selected, all accounts.
-    SelezionaID(cboRisorsa, RisorsaCorrente);
+    SelezionaID(cboRisorsa, Mostrato().Risorsa());
     Ricalcola();
     cboRisorsa->setFocus();
 }
@@ -73,8 +73,8 @@ void frmAnaDispGiornaliera::Ricalcola() {
     grd->PrimaRigaVisibile(1);
     grd->PrimaColonnaVisibile(1);
 
-    const short giorni = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
-    const QDate d1(AnnoCorrente, MeseCorrente, 1);
+    const short giorni = UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno());
+    const QDate d1(Mostrato().Anno(), Mostrato().Mese(), 1);
     const qint32 risorsa = LeggiID(cboRisorsa);
     grd->UltimaColonna(2);
     grd->TitoloColonna(1, QStringLiteral("Data"));
@@ -104,7 +104,7 @@ void frmAnaDispGiornaliera::Ricalcola() {
     grd->UltimaRiga(giorni);
     for (int g = 1; g <= giorni; ++g) {
         saldo += giorno[g];
-        const QDate d(AnnoCorrente, MeseCorrente, g);
+        const QDate d(Mostrato().Anno(), Mostrato().Mese(), g);
         ScriviCella(grd,
                     QLatin1Char(' ') + NomeGiorno(d).left(3) + QLatin1Char(' ') +
                         d.toString(QStringLiteral("dd/MM/yyyy")),

@@ -347,9 +347,8 @@ void frmAnaElencoMov::Form_Load() {
     RiempiLista(cboRaggruppamento, QStringLiteral("T_RAGGRUPPAMENTI"), QString());
     RiempiLista(cboRicerche, QStringLiteral("T_RICERCHE"), QString());
 
-    static_cast<CasellaData*>(txt_Da)->ImpostaData(QDate(AnnoCorrente, MeseCorrente, 1));
-    static_cast<CasellaData*>(txt_A)->ImpostaData(
-        QDate(AnnoCorrente, MeseCorrente, UltimoGiornoMese(MeseCorrente, AnnoCorrente)));
+    static_cast<CasellaData*>(txt_Da)->ImpostaData(Mostrato().Primo());
+    static_cast<CasellaData*>(txt_A)->ImpostaData(Mostrato().Ultimo());
 }
 
 void frmAnaElencoMov::RiempiLista(QComboBox* lista, const QString& tabella,

@@ -264,8 +264,8 @@ void frmAnaGrafici::Form_Load() {
     }
     cboTipo->setCurrentIndex(1);  // "Gruppi", with its enabling
     AbilitaOpzioni();
-    static_cast<CasellaData*>(txt_Da)->ImpostaData(QDate(AnnoCorrente, 1, 1));
-    static_cast<CasellaData*>(txt_A)->ImpostaData(QDate(AnnoCorrente, 12, 31));
+    static_cast<CasellaData*>(txt_Da)->ImpostaData(QDate(Mostrato().Anno(), 1, 1));
+    static_cast<CasellaData*>(txt_A)->ImpostaData(QDate(Mostrato().Anno(), 12, 31));
 }
 
 void frmAnaGrafici::done(int r) {

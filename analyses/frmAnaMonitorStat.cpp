@@ -169,8 +169,8 @@ void frmAnaMonitorStat::Form_Load() {
     CaricaCTR(QStringLiteral("T_RISORSE"), cboRisorsa, QStringLiteral("<< Tutte >>"),
               QStringLiteral("InUso=-1"));
     SelezionaPrimo(cboRisorsa);
-    txt_Da->ImpostaData(QDate(AnnoCorrente, 1, 1));
-    txt_A->ImpostaData(QDate(AnnoCorrente, 12, 31));
+    txt_Da->ImpostaData(QDate(Mostrato().Anno(), 1, 1));
+    txt_A->ImpostaData(QDate(Mostrato().Anno(), 12, 31));
     cmdRag[statistiche::Gruppo]->setChecked(true);
     statistiche::PreparaGriglia(grd);
     ColonnePercentuali();

@@ -142,7 +142,7 @@ void frmAnaProiezione::Ricalcola() {
         win::Clessidra clessidra;
         const qint32 risorsa = LeggiID(cboRisorsa);
         double es = 0, us = 0, en = 0, un = 0;
-        CalcolaTotaliMese(QDate(AnnoCorrente, MeseCorrente, 1), risorsa, es, us, en, un);
+        CalcolaTotaliMese(Mostrato().Primo(), risorsa, es, us, en, un);
         const QString valuta = DescValutaRisorsa(risorsa);
         lblSaldato->setText(QStringLiteral("Saldato ") + valuta);
         lblNonSaldato->setText(QStringLiteral("Non saldato ") + valuta);
@@ -156,8 +156,8 @@ void frmAnaProiezione::Ricalcola() {
         MostraImportoCtl(lblTS, es - us);
         MostraImportoCtl(lblTN, en - un);
         MostraImportoCtl(lblTT, es + en - us - un);
-        lblInfo->setText(QLatin1Char(' ') + NomeMese(MeseCorrente) + QLatin1Char(' ') +
-                         QString::number(AnnoCorrente) + QLatin1Char(' '));
+        lblInfo->setText(QLatin1Char(' ') + NomeMese(Mostrato().Mese()) + QLatin1Char(' ') +
+                         QString::number(Mostrato().Anno()) + QLatin1Char(' '));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmAnaProiezione!Ricalcola"));
     }

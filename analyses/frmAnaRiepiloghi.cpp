@@ -220,7 +220,7 @@ void frmAnaRiepiloghi::Form_Load() {
     CaricaPeriodi();
 
     // The three periods default to the register's month and the two before it.
-    QDate d(AnnoCorrente, MeseCorrente, 1);
+    QDate d(Mostrato().Anno(), Mostrato().Mese(), 1);
     for (int i = 2; i >= 0; --i) {
         CaricaAnni(cboAnno[i]);
         SelezionaAnno(cboAnno[i], short(d.year()));
@@ -231,7 +231,7 @@ void frmAnaRiepiloghi::Form_Load() {
     CaricaAnni(cboDaAnno);
     CaricaMesi(cboDaMese);
     cboDaMese->setCurrentIndex(0);
-    SelezionaAnno(cboDaAnno, AnnoCorrente);
+    SelezionaAnno(cboDaAnno, Mostrato().Anno());
     AggiornaFineMesi();
 
     cboTipo->addItems(riepilogo::VociTipo());

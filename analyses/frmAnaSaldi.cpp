@@ -145,7 +145,7 @@ void frmAnaSaldi::Form_Load() {
     for (int i = 0; i < 2; ++i) {
         CaricaMesi(cboMese[i]);
         CaricaAnni(cboAnno[i]);
-        SelezionaAnno(cboAnno[i], AnnoCorrente);
+        SelezionaAnno(cboAnno[i], Mostrato().Anno());
     }
     cboMese[0]->setCurrentIndex(0);
     cboMese[1]->setCurrentIndex(11);

@@ -11,12 +11,16 @@
 #include <QToolButton>
 
 #include "platform/win/Cartelle.h"
-#include "register/AggiornaTotali.h"
+#include "register/AvvisoTotali.h"
+#include "register/StatoRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "startup/FileCartelle.h"
+#include "startup/Griglie.h"
 #include "startup/Guida.h"
 #include "startup/PosizioneForm.h"
 #include "startup/modGenerale.h"
 #include "startup/modIni.h"
+#include "startup/modUtil.h"
 
 namespace {
 
@@ -113,6 +117,8 @@ frmAnaTotali::frmAnaTotali() : QWidget(nullptr, Qt::Tool) {
     connect(cmdUp, &QToolButton::clicked, this, &frmAnaTotali::cmdUp_Click);
     connect(cmdDn, &QToolButton::clicked, this, &frmAnaTotali::cmdDn_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmAnaTotali::cmdEsci_Click);
+    connect(&AvvisoTotali::Istanza(), &AvvisoTotali::Cambiati, this, &frmAnaTotali::MostraTotali);
+    connect(&AvvisoTotali::Istanza(), &AvvisoTotali::NonLetti, this, &frmAnaTotali::SvuotaTotali);
     AttivaAiutoF1(this);
 }
 
@@ -139,7 +145,37 @@ void frmAnaTotali::Form_Load() {
     } catch (...) {
         GestioneErrore(QStringLiteral("frmAnaTotali!Form_Load"));
     }
-    AggiornaTotali();
+    if (AvvisoTotali::Istanza().Ultimo() == AvvisoTotali::Stato::NonLetti)
+        SvuotaTotali();
+    else
+        MostraTotali();
+}
+
+void frmAnaTotali::MostraPeriodo() {
+    lblMese->setText(NomeMese(Mostrato().Mese()) + QLatin1Char(' ') +
+                     QString::number(Mostrato().Anno()));
+    lblAnno->setText(QStringLiteral("Anno ") + QString::number(Mostrato().Anno()));
+}
+
+void frmAnaTotali::MostraTotali() {
+    const TTotaliCorrenti& t = TotaliCorrenti();
+    MostraPeriodo();
+    lblEntrate->setText(QStringLiteral("Entrate ") + t.ValutaCorrente);
+    lblUscite->setText(QStringLiteral("Uscite ") + t.ValutaCorrente);
+    lblTotale->setText(QStringLiteral("Totale ") + t.ValutaCorrente);
+    MostraImportoLabel(lblEntrateMese, t.EntrateMese);
+    MostraImportoLabel(lblUsciteMese, -t.UsciteMese);
+    MostraImportoLabel(lblTotaleMese, t.EntrateMese - t.UsciteMese);
+    MostraImportoLabel(lblEntrateAnno, t.EntrateAnno);
+    MostraImportoLabel(lblUsciteAnno, -t.UsciteAnno);
+    MostraImportoLabel(lblTotaleAnno, t.EntrateAnno - t.UsciteAnno);
+}
+
+void frmAnaTotali::SvuotaTotali() {
+    MostraPeriodo();
+    for (QLabel* l : {lblEntrateMese, lblUsciteMese, lblTotaleMese, lblEntrateAnno, lblUsciteAnno,
+                      lblTotaleAnno})
+        l->clear();
 }
 
 void frmAnaTotali::ImpostaInPrimoPiano(bool sempre) {

@@ -1,7 +1,8 @@
 #pragma once
 // The floating totals panel: income, expense and total of the register's
-// month and year for the shown account (or all accounts). AggiornaTotali
-// writes its labels; closing it by the user only hides it.
+// month and year for the shown account (or all accounts). It shows the
+// figures when loaded and whenever the store says they changed
+// (AvvisoTotali); closing it by the user only hides it.
 
 #include <QWidget>
 
@@ -13,8 +14,7 @@ class QToolButton;
 
 class frmAnaTotali : public QWidget {
 public:
-    // The panel, loaded hidden on first use. The instance is registered
-    // before its load runs AggiornaTotali, which so writes into it.
+    // The panel, loaded hidden on first use.
     static frmAnaTotali& Istanza();
     static bool Caricata();
 
@@ -47,4 +47,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void ImpostaInPrimoPiano(bool sempre);
+    void MostraPeriodo();
+    void MostraTotali();
+    void SvuotaTotali();
 };

@@ -43,9 +43,9 @@ bench::ArchivioGenerato ApriCopia(int mesiDopo) {
     const QString p = bench::CopiaDiLavoro(a, QStringLiteral("appunti.zoq"));
     bench::ApriArchivio(p);
     DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Risorse SET LimiteAttivo=0"));
-    MeseCorrente = short(a.inizioMese.addMonths(mesiDopo).month());
-    AnnoCorrente = short(a.inizioMese.addMonths(mesiDopo).year());
-    RisorsaCorrente = a.risorsaMese;
+    Mostrato().ImpostaMese(short(a.inizioMese.addMonths(mesiDopo).month()));
+    Mostrato().ImpostaAnno(short(a.inizioMese.addMonths(mesiDopo).year()));
+    Mostrato().ImpostaRisorsa(a.risorsaMese);
     frmMain& f = frmMain::Istanza();
     f.show();
     f.FiltraLettura();

@@ -48,9 +48,9 @@ bench::ArchivioGenerato Apri(qint64 n, bool cifrato = false) {
         bench::ApriArchivio(a.percorso, true, a.codice);
         aperto = a.percorso;
     }
-    MeseCorrente = short(a.inizioMese.month());
-    AnnoCorrente = short(a.inizioMese.year());
-    RisorsaCorrente = 0;
+    Mostrato().ImpostaMese(short(a.inizioMese.month()));
+    Mostrato().ImpostaAnno(short(a.inizioMese.year()));
+    Mostrato().ImpostaRisorsa(0);
     return a;
 }
 

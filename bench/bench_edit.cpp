@@ -29,9 +29,9 @@ bench::ArchivioGenerato ApriCopia() {
     const QString p = bench::CopiaDiLavoro(a, QStringLiteral("modifica.zoq"));
     bench::ApriArchivio(p);
     DatiArchivio().DbArchivio->Execute(QStringLiteral("UPDATE T_Risorse SET LimiteAttivo=0"));
-    MeseCorrente = short(a.inizioMese.month());
-    AnnoCorrente = short(a.inizioMese.year());
-    RisorsaCorrente = a.risorsaMese;
+    Mostrato().ImpostaMese(short(a.inizioMese.month()));
+    Mostrato().ImpostaAnno(short(a.inizioMese.year()));
+    Mostrato().ImpostaRisorsa(a.risorsaMese);
     frmMain& f = frmMain::Istanza();
     f.show();
     f.FiltraLettura();

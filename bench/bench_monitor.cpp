@@ -37,7 +37,7 @@ frmAnaMonitorStat& Finestra(bool cifrato) {
         bench::ApriArchivio(a.percorso, true, a.codice);
         aperto = int(cifrato);
     }
-    AnnoCorrente = 2005;
+    Mostrato().ImpostaAnno(2005);
     frmAnaMonitorStat& f = frmAnaMonitorStat::Istanza();
     f.resize(1000, 700);
     f.show();

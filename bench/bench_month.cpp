@@ -48,9 +48,9 @@ void FiltraLettura(benchmark::State& st) {
     const bench::ArchivioGenerato a = Apri(st.range(0), st.range(2) != 0);
     const bool risorsa = st.range(1) != 0;
     const QDate mese = risorsa ? a.inizioMese : a.inizioMese.addMonths(1);
-    MeseCorrente = short(mese.month());
-    AnnoCorrente = short(mese.year());
-    RisorsaCorrente = risorsa ? a.risorsaMese : 0;
+    Mostrato().ImpostaMese(short(mese.month()));
+    Mostrato().ImpostaAnno(short(mese.year()));
+    Mostrato().ImpostaRisorsa(risorsa ? a.risorsaMese : 0);
     frmMain& f = frmMain::Istanza();
     f.FiltraLettura();
     bench::AzzeraPicco();

@@ -32,8 +32,8 @@ frmAnaRiepiloghi& Finestra(bool cifrato) {
         bench::ApriArchivio(a.percorso, true, a.codice);
         aperto = int(cifrato);
     }
-    MeseCorrente = 3;
-    AnnoCorrente = 2005;
+    Mostrato().ImpostaMese(3);
+    Mostrato().ImpostaAnno(2005);
     frmAnaRiepiloghi& f = frmAnaRiepiloghi::Istanza();
     f.resize(1000, 700);
     f.show();

@@ -46,9 +46,9 @@ void ApriCopia() {
     ApriTabelleArchivio();
     d.IDValutaPrincipale = ValutaPrincipale();
     CaricaConfigGriglia();
-    MeseCorrente = short(generato.inizioMese.month());
-    AnnoCorrente = short(generato.inizioMese.year());
-    RisorsaCorrente = generato.risorsaMese;
+    Mostrato().ImpostaMese(short(generato.inizioMese.month()));
+    Mostrato().ImpostaAnno(short(generato.inizioMese.year()));
+    Mostrato().ImpostaRisorsa(generato.risorsaMese);
     short colonne = 0;
     for (int i = 0; i <= NrColonne; ++i) colonne = std::max(colonne, ColonneGriglia[i].Column);
     frmMain::Istanza().grd->UltimaColonna(colonne);
@@ -151,11 +151,11 @@ void SalvaMovimentoNuovo(benchmark::State& st) {
 // range(0): 1 the month's account, 0 all accounts.
 void RicalcolaTotaliMese(benchmark::State& st) {
     ApriCopia();
-    RisorsaCorrente = st.range(0) ? generato.risorsaMese : 0;
+    Mostrato().ImpostaRisorsa(st.range(0) ? generato.risorsaMese : 0);
     bench::AzzeraPicco();
     for (auto _ : st) RicalcolaTotali();
     st.counters["memoria_MB"] = bench::PiccoMB();
-    RisorsaCorrente = generato.risorsaMese;
+    Mostrato().ImpostaRisorsa(generato.risorsaMese);
 }
 
 }  // namespace

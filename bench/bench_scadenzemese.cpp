@@ -33,8 +33,8 @@ void ScadenzeMese(benchmark::State& st) {
         bench::ApriArchivio(a.percorso);
         aperto = st.range(0);
     }
-    MeseCorrente = short(a.inizioMese.month());
-    AnnoCorrente = short(a.inizioMese.year());
+    Mostrato().ImpostaMese(short(a.inizioMese.month()));
+    Mostrato().ImpostaAnno(short(a.inizioMese.year()));
     frmStrScadenzeMese& f = frmStrScadenzeMese::Istanza();
     f.Carica();
     bench::AzzeraPicco();
@@ -54,8 +54,8 @@ void UnaRigaMilioneSuDiecimila(benchmark::State& st) {
     bench::ApriArchivio(generati[1].percorso);
     aperto = 1000000;
     bench::ArchivioAccanto diecimila(generati[0].percorso);
-    MeseCorrente = short(generati[0].inizioMese.month());
-    AnnoCorrente = short(generati[0].inizioMese.year());
+    Mostrato().ImpostaMese(short(generati[0].inizioMese.month()));
+    Mostrato().ImpostaAnno(short(generati[0].inizioMese.year()));
     const QByteArray sql =
         "SELECT * FROM Q_Mov WHERE " + SqlMovimentoNonSaldato().toUtf8() +
         " AND dtA BETWEEN ? AND ? ORDER BY dtA, MovID";

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "exchange/EsportaMovimenti.h"
+#include "exchange/ScrittoreEsportazione.h"
 #include "exchange/frmEsportazioni.h"
 #include "exchange/frmImportExcel.h"
 #include "exchange/frmImportQZ02.h"
@@ -11,6 +12,9 @@
 #include "exchange/frmImportQZ09.h"
 #include "exchange/frmImportaKTV.h"
 #include "register/Aperture.h"
+
+static_assert(aperture::kEsportaFoglio == esportazione::Excel,
+              "the register's export of the month is a sheet");
 
 void RiempiApertureScambio() {
     // A null date stands for no period.

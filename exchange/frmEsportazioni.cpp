@@ -208,7 +208,7 @@ void frmEsportazioni::Form_Load() {
     const QSignalBlocker blocco(cboTipo);
     cboTipo->setCurrentIndex(0);
     cboTipo_Click();
-    const QString anno = QString::number(AnnoCorrente);
+    const QString anno = QString::number(Mostrato().Anno());
     txt_Da->setText(QStringLiteral("01-01-") + anno);
     txt_A->setText(QStringLiteral("31-12-") + anno);
     optTutti->setChecked(true);

@@ -17,7 +17,7 @@ void AggiornaRegistroRisorse(bool bImportiConvertiti) {
     m.Aggiorna();
     if (!m.SelezionaRisorsaCorrente()) {
         // The shown account was deleted or set out of use.
-        RisorsaCorrente = 0;
+        Mostrato().ImpostaRisorsa(0);
         m.FiltraLettura();
         return;
     }

@@ -229,7 +229,7 @@ void frmTabGruppiBudget::ScriviCampi(jet::Recordset& rs) {
 
 void frmTabGruppiBudget::cmdAnaScostamenti_Click() {
     if (StatoModifica != 0) return;
-    frmAnaBudgetScostamento::Istanza().Carica(1, 12, AnnoCorrente, this);
+    frmAnaBudgetScostamento::Istanza().Carica(1, 12, Mostrato().Anno(), this);
 }
 
 void frmTabGruppiBudget::cmdProspetto_Click() {

@@ -53,7 +53,7 @@ frmStrScadenzeMese::frmStrScadenzeMese()
 frmStrScadenzeMese::~frmStrScadenzeMese() = default;
 
 void frmStrScadenzeMese::Carica() {
-    mese->Imposta(MeseCorrente, AnnoCorrente);
+    mese->Imposta(Mostrato().Mese(), Mostrato().Anno());
     CaricaScadenze();
     cboMese->setFocus();
 }

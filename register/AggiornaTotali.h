@@ -1,13 +1,12 @@
 #pragma once
-// Showing the shown period's figures (TotaliCorrenti) in the totals panel
-// and the balance panel under the register grid.
+// The shown period's figures (TotaliCorrenti) made known to the windows
+// that show them (AvvisoTotali, register/AvvisoTotali.h).
 
-// Shows TotaliCorrenti in frmAnaTotali (loaded hidden on first use) and in
-// the balance panel of frmMain. No handler of its own.
+// The shown account's currency, read again when the account changed, and
+// the balance's date read, then AvvisoTotali::Cambiati. No handler of its own.
 void AggiornaTotali();
-// The shown period's figures could not be read: both panels show the
-// period with blank amounts (never another period's), reading nothing.
-// Errors are ignored.
+// The shown period's figures could not be read: they are set to none and
+// AvvisoTotali::NonLetti said, reading nothing.
 void TotaliNonLetti();
 // AggiornaTotali, at once when no write transaction is open, else once
 // after the last open write has ended (committed or rolled back): a write

@@ -57,9 +57,11 @@ extern Apertura<QDialog*()> frmVarImpostazioni;
 // the caller shows it modal.
 extern Apertura<QDialog*()> frmAnaDispGiornaliera;
 // The export of transactions: from, to (a null date for no period), kind,
-// file name ("" no name), open the file afterwards.
+// file name ("" no name), open the file afterwards. kEsportaFoglio is the
+// kind of a sheet (exchange's esportazione::Excel, tied to it there).
 extern Apertura<void(const QDate& dal, const QDate& al, short tipo, const QString& file, bool apri)>
     EsportaMovimenti;
+constexpr short kEsportaFoglio = 0;
 
 // The transfer editor: ModificaGiroconto with the transfer number, modal;
 // it sets DatiArchivio().bMovModificati when it changed transactions.

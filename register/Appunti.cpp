@@ -166,7 +166,7 @@ void CompilaDalBuffer(jet::Recordset& mov, jet::Recordset& buffer, const QVarian
     }
     const QVariant dataBuffer = buffer.Fields("dtA").Value();
     const QDate giorno = dataBuffer.toDateTime().date();
-    mov["dtA"] = QDate(AnnoCorrente, MeseCorrente,
+    mov["dtA"] = QDate(Mostrato().Anno(), Mostrato().Mese(),
                        std::min<int>(giorno.isValid() ? giorno.day() : 1, ultimo));
     // A copy of a planner-generated transaction whose source is still in the
     // archive loses its due-date link.
@@ -239,7 +239,7 @@ void mnuModificaIncolla_Click() {
         if (!CommitRiga()) return;
         const int primaRiga = NrRigheMese + 1;
         TDatiArchivio& d = DatiArchivio();
-        const short ultimo = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+        const short ultimo = UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno());
         int incollati = 0;
         int saltati = 0;
         {
@@ -259,13 +259,13 @@ void mnuModificaIncolla_Click() {
                     continue;
                 }
                 const QVariant risorsa =
-                    RisorsaCorrente != 0 ? QVariant(RisorsaCorrente) : risorsaBuffer;
+                    Mostrato().Risorsa() != 0 ? QVariant(Mostrato().Risorsa()) : risorsaBuffer;
                 const qint32 movID = scrittura.Aggiungi([&](jet::Recordset& nuovo) {
                     CompilaDalBuffer(nuovo, *buffer, risorsa, ultimo);
                 });
                 const qint32 risorsaMov = NzNum(mov["RisorsaID"].Value()).toInt();
                 ++incollati;
-                if (RisorsaCorrente == 0 || RisorsaCorrente == risorsaMov) {
+                if (Mostrato().Risorsa() == 0 || Mostrato().Risorsa() == risorsaMov) {
                     short riga = short(NrRigheMese + 1);
                     Mov2Grid(riga, movID);
                 }

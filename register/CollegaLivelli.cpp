@@ -9,6 +9,7 @@
 #include "register/RicaricaListe.h"
 #include "register/RiempiAperture.h"
 #include "register/StiliRegistro.h"
+#include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
 #include "startup/CollegaPiattaforma.h"
 #include "startup/DatiArchivio.h"
@@ -43,6 +44,7 @@ void CollegaLivelli() {
     TFinestraPrincipale& p = FinestraPrincipale();
     p.RiempiAperture = RiempiAperture;
     p.MostraArchivio = MostraArchivioAperto;
+    p.ValutaPrincipale = [](const QString& simbolo) { TotaliCorrenti().ValutaCorrente = simbolo; };
     p.Mostra = [] { frmMain::Istanza().show(); };
     p.Distruggi = frmMain::Distruggi;
 }

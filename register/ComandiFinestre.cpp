@@ -64,7 +64,7 @@ void RicaricaM() {
 }
 
 void RicaricaA() {
-    if (RisorsaCorrente != 0 && DatiArchivio().bMovModificati)
+    if (Mostrato().Risorsa() != 0 && DatiArchivio().bMovModificati)
         RicaricaR();
     else
         RicaricaT();
@@ -157,7 +157,7 @@ void mnuTrova_Click() {
 void mnuOperazioniGestGiroc_Click() {
     Gestore("mnuOperazioniGestGiroc_Click", [] {
         if (!CommitRiga()) return;
-        aperture::frmGiroconti(QDate(AnnoCorrente, MeseCorrente, 1), 0);
+        aperture::frmGiroconti(Mostrato().Primo(), 0);
         RicaricaA();
     });
 }
@@ -265,7 +265,7 @@ void mnuAnaProspettoBudget_Click() {
 void mnuAnaScostamentiBudget_Click() {
     Gestore("mnuAnaScostamentiBudget_Click", [] {
         if (!CommitRiga()) return;
-        aperture::frmAnaBudgetScostamento(1, MeseCorrente, AnnoCorrente);
+        aperture::frmAnaBudgetScostamento(1, Mostrato().Mese(), Mostrato().Anno());
     });
 }
 
@@ -301,7 +301,7 @@ void mnuStrCalcoliFinanziari_Click() {
 }
 
 void mnuNote_Click() {
-    Gestore("mnuNote_Click", [] { aperture::frmStrNote(QDate(AnnoCorrente, MeseCorrente, 1)); });
+    Gestore("mnuNote_Click", [] { aperture::frmStrNote(Mostrato().Primo()); });
 }
 
 void mnuScadMese_Click() {

@@ -165,8 +165,9 @@ void mnuAgenda_Click() {
         const int riga = f.grd->RigaAttiva();
         if (riga >= 1 && riga <= NrRigheMese) {
             const double n = NumeroColonna(f.grd, riga, ChiaviGriglia::Giorno);
-            if (n >= 1 && n <= UltimoGiornoMese(MeseCorrente, AnnoCorrente) && n == int(n))
-                giorno = QDate(AnnoCorrente, MeseCorrente, int(n));
+            if (n >= 1 && n <= UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno()) &&
+                n == int(n))
+                giorno = QDate(Mostrato().Anno(), Mostrato().Mese(), int(n));
         }
         aperture::frmStrAgenda(giorno);
     } catch (...) {

@@ -165,8 +165,8 @@ struct PeriodoTroppoLungo {
     qint32 risorsa = -1;
 
     static PeriodoTroppoLungo Mostrato() {
-        return {DatiArchivio().DbArchivio, MeseCorrente, AnnoCorrente, DatiArchivio().ColonnaOrdine,
-                RisorsaCorrente};
+        return {DatiArchivio().DbArchivio, ::Mostrato().Mese(), ::Mostrato().Anno(),
+                DatiArchivio().ColonnaOrdine, ::Mostrato().Risorsa()};
     }
     bool Uguale(const PeriodoTroppoLungo& p) const {
         return archivio.lock() == p.archivio.lock() && mese == p.mese && anno == p.anno &&
@@ -220,8 +220,8 @@ bool GrdRefresh() {
         }
 
         // One row more than the grid takes tells that the month is too long.
-        jet::RecordsetPtr rsMese = RigheMeseRegistro(QDate(AnnoCorrente, MeseCorrente, 1),
-                                                     RisorsaCorrente, ordine, MaxRigheMese + 1);
+        jet::RecordsetPtr rsMese =
+            RigheMeseRegistro(Mostrato().Primo(), Mostrato().Risorsa(), ordine, MaxRigheMese + 1);
         const PostiMese posti = Posti(*rsMese);
         const int colonne = std::min(g->UltimaColonna(), int(MaxColonneMese));
         MatriceMese.resize(MaxRigheMese);

@@ -6,7 +6,7 @@
 
 #include "platform/jet/jet.h"
 
-// Reloads the shown month (MeseCorrente, AnnoCorrente, RisorsaCorrente; 0 is
+// Reloads the shown month (Mostrato(): its month, year and account; 0 is
 // every account without transfers) sorted by DatiArchivio().ColonnaOrdine.
 // A month of more than MaxRigheMese rows shows the first MaxRigheMese and,
 // once they are in the grid, tells it; loading the same month, account and

@@ -63,7 +63,7 @@ void Grid2Mov(short riga) {
         if (colonna < 1) continue;
         switch (c.valore) {
             case Valore::Giorno:
-                mov[c.campo] = QDate(AnnoCorrente, MeseCorrente,
+                mov[c.campo] = QDate(Mostrato().Anno(), Mostrato().Mese(),
                                      GiornoDaNumero(grd->NumeroCella(riga, colonna)));
                 break;
             case Valore::ID:

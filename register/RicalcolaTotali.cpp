@@ -8,25 +8,25 @@
 
 void RicalcolaTotali() {
     TTotaliCorrenti& t = TotaliCorrenti();
-    const QDate primo(AnnoCorrente, MeseCorrente, 1);
-    TotaliRead(primo, RisorsaCorrente, PeriodoTotali::Mese, TotaliDi::Movimenti, t.EntrateMese,
+    const QDate primo(Mostrato().Anno(), Mostrato().Mese(), 1);
+    TotaliRead(primo, Mostrato().Risorsa(), PeriodoTotali::Mese, TotaliDi::Movimenti, t.EntrateMese,
                t.UsciteMese);
-    TotaliRead(primo, RisorsaCorrente, PeriodoTotali::Anno, TotaliDi::Movimenti, t.EntrateAnno,
+    TotaliRead(primo, Mostrato().Risorsa(), PeriodoTotali::Anno, TotaliDi::Movimenti, t.EntrateAnno,
                t.UsciteAnno);
     // All accounts: the month's transfers stay out of its income and
     // expense but count in its closing balance.
     double entrateGiroconti = 0;
     double usciteGiroconti = 0;
-    if (RisorsaCorrente == 0)
+    if (Mostrato().Risorsa() == 0)
         TotaliRead(primo, 0, PeriodoTotali::Mese, TotaliDi::SoloGiroconti, entrateGiroconti,
                    usciteGiroconti);
-    t.SaldoInizioMese = SaldiRead(primo.addMonths(-1), RisorsaCorrente);
+    t.SaldoInizioMese = SaldiRead(primo.addMonths(-1), Mostrato().Risorsa());
     t.SaldoFineMese =
         t.SaldoInizioMese + t.EntrateMese - t.UsciteMese + entrateGiroconti - usciteGiroconti;
-    t.Disponibilita = SaldoRisREAD(RisorsaCorrente);
+    t.Disponibilita = SaldoRisREAD(Mostrato().Risorsa());
     AggiornaTotali();
 }
 
 void CaricaValutaCorrente() {
-    TotaliCorrenti().ValutaCorrente = DescValutaRisorsa(RisorsaCorrente);
+    TotaliCorrenti().ValutaCorrente = DescValutaRisorsa(Mostrato().Risorsa());
 }

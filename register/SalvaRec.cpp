@@ -52,7 +52,7 @@ bool ControllaObbligatori(F1Book* grd, short riga) {
         if (Chiave(c, ChiaviGriglia::Giorno)) {
             const int giorno = GiornoDaNumero(grd->NumeroCella(riga, c.Column));
             manca = testo.isEmpty() || giorno < 1 ||
-                    giorno > UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+                    giorno > UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno());
         } else if (Chiave(c, ChiaviGriglia::Risorsa) ||
                    (Chiave(c, ChiaviGriglia::RisorsaID) && colonnaRisorsa < 1)) {
             manca = (c.obb && testo.isEmpty()) || senzaRisorsa;

@@ -121,10 +121,10 @@ void StampaMeseCorrente() {
     }
     const PosizioneRegistro posizione(g);
     try {
-        const QDate primo(AnnoCorrente, MeseCorrente, 1);
+        const QDate primo(Mostrato().Anno(), Mostrato().Mese(), 1);
         double si = 0, se = 0, ui = 0, ue = 0;
-        CalcolaTotaliMese(primo, RisorsaCorrente, si, se, ui, ue);
-        const QString valuta = DescValutaRisorsa(RisorsaCorrente);
+        CalcolaTotaliMese(primo, Mostrato().Risorsa(), si, se, ui, ue);
+        const QString valuta = DescValutaRisorsa(Mostrato().Risorsa());
         g->Ridisegno(false);
 
         const short cGiorno = NumColonna(ChiaviGriglia::Giorno);
@@ -147,7 +147,7 @@ void StampaMeseCorrente() {
         // A month longer than the grid prints the rows the grid holds, and
         // the month's totals: the print says so above them.
         if (n == MaxRigheMese) {
-            const long delMese = MovimentiMeseRegistro(primo, RisorsaCorrente);
+            const long delMese = MovimentiMeseRegistro(primo, Mostrato().Risorsa());
             if (delMese > n)
                 Cella(g,
                       QStringLiteral("Sono elencati solo i primi ") + QString::number(n) +
@@ -156,8 +156,8 @@ void StampaMeseCorrente() {
                       n + 2, cGiorno);
         }
         Cella(g,
-              QStringLiteral("Riepilogo movimenti ") + NomeMese(MeseCorrente) + QLatin1Char(' ') +
-                  QString::number(AnnoCorrente),
+              QStringLiteral("Riepilogo movimenti ") + NomeMese(Mostrato().Mese()) +
+                  QLatin1Char(' ') + QString::number(Mostrato().Anno()),
               n + 3, cGiorno, true);
         const auto totale = [&](int riga, const char* testo, double entrate, double uscite) {
             Cella(g, QString::fromUtf8(testo), riga, cGruppo);
@@ -198,7 +198,7 @@ void StampaMeseCorrente() {
                  t.SaldoInizioMese);
             riga(n + 10, QStringLiteral("+ Totale mov. saldati"), si - se);
             int r = n + 10;
-            if (RisorsaCorrente == 0) {
+            if (Mostrato().Risorsa() == 0) {
                 double te = 0, tu = 0;
                 TotaliRead(primo, 0, PeriodoTotali::Mese, TotaliDi::SoloGiroconti, te, tu);
                 // Compared at the archive's decimals: sums of converted legs
@@ -209,9 +209,9 @@ void StampaMeseCorrente() {
             if (cGruppo > 0) BordoSotto(g, r, cGruppo, cRisultato, 6);
             riga(r + 1,
                  QStringLiteral("Disponibilità al ") +
-                     QString::number(UltimoGiornoMese(MeseCorrente, AnnoCorrente)) +
-                     QLatin1Char(' ') + NomeMese(MeseCorrente) + QLatin1Char(' ') +
-                     QString::number(AnnoCorrente),
+                     QString::number(UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno())) +
+                     QLatin1Char(' ') + NomeMese(Mostrato().Mese()) + QLatin1Char(' ') +
+                     QString::number(Mostrato().Anno()),
                  t.SaldoFineMese);
             ultima = r + 2;
         }
@@ -240,8 +240,8 @@ void StampaMeseCorrente() {
                 disposizione.colonneConLaSeguente.push_back(insieme[i]);
         frmStampaGrid::Istanza().Mostra(g, QStringLiteral("Mese"), true, disposizione,
                                         QStringLiteral("Registro ") +
-                                            NomeMese(MeseCorrente).toLower() + QLatin1Char(' ') +
-                                            QString::number(AnnoCorrente));
+                                            NomeMese(Mostrato().Mese()).toLower() +
+                                            QLatin1Char(' ') + QString::number(Mostrato().Anno()));
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!mnuFileStampaMeseCorrente_Click"));
     }

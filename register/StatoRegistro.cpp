@@ -1,7 +1,9 @@
 #include "register/StatoRegistro.h"
 
-short MeseCorrente = 1;
-short AnnoCorrente = 1980;
-qint32 RisorsaCorrente = 0;
+MeseMostrato& Mostrato() {
+    static MeseMostrato mostrato;
+    return mostrato;
+}
+
 short NrRigheMese = 0;
 short RigaInModifica = 0;

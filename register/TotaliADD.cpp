@@ -20,9 +20,9 @@
 namespace {
 
 void AggiornaTotaliMostrati(const EffettoTotali& e, qint32 risorsa) {
-    if (RisorsaCorrente != 0 && RisorsaCorrente != risorsa) return;
-    const double k = RisorsaCorrente == 0 ? TassoRisorsa(risorsa) : 1.0;
-    const QDate primo(AnnoCorrente, MeseCorrente, 1);
+    if (Mostrato().Risorsa() != 0 && Mostrato().Risorsa() != risorsa) return;
+    const double k = Mostrato().Risorsa() == 0 ? TassoRisorsa(risorsa) : 1.0;
+    const QDate primo(Mostrato().Anno(), Mostrato().Mese(), 1);
     TTotaliCorrenti& t = TotaliCorrenti();
     const double netto = (e.E - e.U) * k;
     t.Disponibilita += netto;
@@ -30,10 +30,10 @@ void AggiornaTotaliMostrati(const EffettoTotali& e, qint32 risorsa) {
     if (e.DataMese < primo) t.SaldoInizioMese += netto;
     // With all accounts shown the period's income and expense leave the
     // transfers out, as RicalcolaTotali reads them; their balances count.
-    if (e.DataMese.year() == AnnoCorrente && !(RisorsaCorrente == 0 && e.Giroconto)) {
+    if (e.DataMese.year() == Mostrato().Anno() && !(Mostrato().Risorsa() == 0 && e.Giroconto)) {
         t.EntrateAnno += e.E * k;
         t.UsciteAnno += e.U * k;
-        if (e.DataMese.month() == MeseCorrente) {
+        if (e.DataMese.month() == Mostrato().Mese()) {
             t.EntrateMese += e.E * k;
             t.UsciteMese += e.U * k;
         }

@@ -200,6 +200,7 @@ frmMain::frmMain() : QMainWindow(nullptr) {
     AttivaAiutoF1(this);
     connect(&GiornoCorrente::Istanza(), &GiornoCorrente::Cambiato, this,
             [this](const QDate& prima, const QDate& oggi) { NuovoGiorno(prima, oggi); });
+    AscoltaTotali();
     resize(960, 640);
 }
 

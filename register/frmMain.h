@@ -67,7 +67,7 @@ public:
     QToolButton* cmdGridConfig;
     QToolButton* cmdOrdinaColonne;
 
-    // The balance panel under the grid; AggiornaTotali writes it.
+    // The balance panel under the grid, following AvvisoTotali.
     QWidget* panDisp;
     QPushButton* cmdDisp;  // the day-by-day availability: not reachable yet
     QLabel* lblDtaSaldoIni;
@@ -194,7 +194,7 @@ public:
     // (and selected in row selection), false when the month lacks it.
     qint32 MovimentoAttivo() const;
     bool AttivaMovimento(qint32 movID);
-    // The shown account (RisorsaCorrente) chosen in the account box, as code
+    // The shown account (Mostrato()) chosen in the account box, as code
     // (no change of account follows); false when the box no longer lists
     // it, and its first entry is then chosen.
     bool SelezionaRisorsaCorrente();
@@ -305,6 +305,12 @@ private:
     bool EventoDaIgnorare();
     void SpostaMese(short passo, const QString& origine);
     void CreaPannelloSaldi(QWidget* contenitore);
+    // The balance panel follows the store's word on the figures
+    // (frmMainTotali.cpp).
+    void AscoltaTotali();
+    void MostraPeriodoTotali();
+    void MostraTotali(const QDate& dataSaldo);
+    void SvuotaTotali();
     void CreaStato(QWidget* contenitore);
     void CreaMenu();
     void CreaStop();

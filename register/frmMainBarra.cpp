@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "analyses/frmAnaTotali.h"
-#include "exchange/ScrittoreEsportazione.h"
 #include "platform/grid/F1Book.h"
 #include "register/Aperture.h"
 #include "register/SalvaRec.h"
@@ -115,10 +114,10 @@ void frmMain::CreaBarra(QWidget* contenitore) {
         // The export of the shown month, after the edited row is stored
         // (cmdTB_Click).
         ImpostaAzioneTB(kEsportaMese, [] {
-            const QDate primo(AnnoCorrente, MeseCorrente, 1);
-            const QDate ultimo(AnnoCorrente, MeseCorrente,
-                               UltimoGiornoMese(MeseCorrente, AnnoCorrente));
-            aperture::EsportaMovimenti(primo, ultimo, esportazione::Excel, QString(), true);
+            const QDate primo(Mostrato().Anno(), Mostrato().Mese(), 1);
+            const QDate ultimo(Mostrato().Anno(), Mostrato().Mese(),
+                               UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno()));
+            aperture::EsportaMovimenti(primo, ultimo, aperture::kEsportaFoglio, QString(), true);
         });
     }
 }

@@ -89,7 +89,7 @@ void frmMain::grd_EndEdit(QString& EditString, bool& Cancel) {
             double giorno = 0;
             const bool numero = win::TestoNumerico(EditString, &giorno);
             if (!numero || giorno != std::floor(giorno) || giorno < 1 ||
-                giorno > UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
+                giorno > UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno())) {
                 Avviso(QStringLiteral("Numero giorno non valido!"));
                 rifiuta = true;
             }

@@ -57,7 +57,7 @@ void frmMain::CambiaRisorsa() {
         SalvaRec();
         if (RigaInModifica != 0) {
             bIgnoraEvento = true;
-            SelezionaID(Lista(cboRisorsa), RisorsaCorrente);
+            SelezionaID(Lista(cboRisorsa), Mostrato().Risorsa());
             if (cboRisorsa->currentIndex() < 0) {
                 bIgnoraEvento = true;
                 Lista(cboRisorsa).setListIndex(0);
@@ -66,7 +66,7 @@ void frmMain::CambiaRisorsa() {
             bIgnoraEvento = false;
             return;
         }
-        RisorsaCorrente = LeggiID(Lista(cboRisorsa));
+        Mostrato().ImpostaRisorsa(LeggiID(Lista(cboRisorsa)));
         FiltraLettura();
     } catch (...) {
         GestioneErrore(QStringLiteral("frmMain!CambiaRisorsa"));
@@ -74,7 +74,7 @@ void frmMain::CambiaRisorsa() {
 }
 
 bool frmMain::SelezionaRisorsaCorrente() {
-    SelezionaID(Lista(cboRisorsa), RisorsaCorrente);
+    SelezionaID(Lista(cboRisorsa), Mostrato().Risorsa());
     if (cboRisorsa->currentIndex() >= 0) return true;
     bCambioLista = true;
     Lista(cboRisorsa).setListIndex(0);
@@ -90,7 +90,7 @@ void frmMain::cboRisorsa_Click() {
 void frmMain::MeseCorrenteBold() {
     for (short i = 1; i <= 12; ++i) {
         QFont f = cmdMese[i]->font();
-        f.setBold(i == MeseCorrente);
+        f.setBold(i == Mostrato().Mese());
         cmdMese[i]->setFont(f);
     }
 }
@@ -98,12 +98,12 @@ void frmMain::MeseCorrenteBold() {
 void frmMain::MostraData(const QDate& data) {
     if (!data.isValid()) throw Errore(6, QStringLiteral("Overflow"));
     bCambioLista = true;
-    MeseCorrente = short(data.month());
-    cmdMese[MeseCorrente]->setChecked(true);
+    Mostrato().ImpostaMese(short(data.month()));
+    cmdMese[Mostrato().Mese()]->setChecked(true);
     int anno = data.year();
     if (!AnnoNelRegistro(anno)) anno = PrimoAnnoRegistro;
     cboAnno->setCurrentIndex(anno - PrimoAnnoRegistro);
-    AnnoCorrente = short(anno);
+    Mostrato().ImpostaAnno(short(anno));
     bCambioLista = false;
     MeseCorrenteBold();
     CambiaRisorsa();
@@ -115,11 +115,11 @@ void frmMain::cboAnno_Click() {
         SalvaRec();
         if (RigaInModifica != 0) {
             bIgnoraEvento = true;
-            cboAnno->setCurrentIndex(AnnoCorrente - PrimoAnnoRegistro);
+            cboAnno->setCurrentIndex(Mostrato().Anno() - PrimoAnnoRegistro);
             // The same year again raises nothing: the flag is not left set.
             bIgnoraEvento = false;
         } else {
-            AnnoCorrente = short(cboAnno->currentText().toInt());
+            Mostrato().ImpostaAnno(short(cboAnno->currentText().toInt()));
             MeseCorrenteBold();
             FiltraLettura();
         }
@@ -137,10 +137,10 @@ void frmMain::cmdMese_Click(short indice, bool premuto) {
         SalvaRec();
         if (RigaInModifica != 0) {
             bIgnoraEvento = true;
-            cmdMese[MeseCorrente]->setChecked(true);
+            cmdMese[Mostrato().Mese()]->setChecked(true);
             bIgnoraEvento = false;
         } else {
-            MeseCorrente = indice;
+            Mostrato().ImpostaMese(indice);
             MeseCorrenteBold();
             FiltraLettura();
         }
@@ -164,13 +164,13 @@ void frmMain::SpostaMese(short passo, const QString& origine) {
             return;
         }
         const short ultimo = passo < 0 ? 1 : 12;
-        if (MeseCorrente == ultimo) {
+        if (Mostrato().Mese() == ultimo) {
             const short primo = 13 - ultimo;
             bIgnoraEvento = true;
             cmdMese[primo]->setChecked(true);
             bIgnoraEvento = false;
-            MeseCorrente = primo;
-            const int anno = AnnoCorrente + passo;
+            Mostrato().ImpostaMese(primo);
+            const int anno = Mostrato().Anno() + passo;
             if (passo < 0 ? anno >= PrimoAnnoRegistro : anno <= UltimoAnnoRegistro) {
                 cboAnno->setCurrentIndex(anno - PrimoAnnoRegistro);
             } else {
@@ -178,7 +178,7 @@ void frmMain::SpostaMese(short passo, const QString& origine) {
                 FiltraLettura();
             }
         } else {
-            cmdMese[MeseCorrente + passo]->setChecked(true);
+            cmdMese[Mostrato().Mese() + passo]->setChecked(true);
         }
     } catch (...) {
         GestioneErrore(origine);

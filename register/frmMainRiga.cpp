@@ -57,11 +57,12 @@ void AggiornaGiornoBarra() {
     frmMain& f = frmMain::Istanza();
     const double numero = NumeroColonna(f.grd, f.grd->RigaAttiva(), ChiaviGriglia::Giorno);
     const int giorno = GiornoDaNumero(numero);
-    if (numero > 0 && giorno >= 1 && giorno <= UltimoGiornoMese(MeseCorrente, AnnoCorrente)) {
-        const QDate data(AnnoCorrente, MeseCorrente, giorno);
+    if (numero > 0 && giorno >= 1 &&
+        giorno <= UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno())) {
+        const QDate data(Mostrato().Anno(), Mostrato().Mese(), giorno);
         f.lblDay->setText(NomeGiorno(data).left(3) + QLatin1Char(' ') + QString::number(giorno) +
-                          QLatin1Char(' ') + NomeMese(MeseCorrente).left(3) + QLatin1Char(' ') +
-                          QString::number(AnnoCorrente).right(2));
+                          QLatin1Char(' ') + NomeMese(Mostrato().Mese()).left(3) +
+                          QLatin1Char(' ') + QString::number(Mostrato().Anno()).right(2));
     } else {
         f.lblDay->clear();
     }
@@ -103,7 +104,7 @@ void frmMain::grd_SelChange() {
         }
         const short indice = IndiceDaNumColonna(short(colonna));
         if (indice >= 0 && ColonneGriglia[indice].Showbutton &&
-            !(chiave == QLatin1String(ChiaviGriglia::Risorsa) && RisorsaCorrente != 0)) {
+            !(chiave == QLatin1String(ChiaviGriglia::Risorsa) && Mostrato().Risorsa() != 0)) {
             grd->PosizionaOggetto(IDPulsante, da, riga - 1, a, riga);
             grd->OggettoVisibile(IDPulsante, true);
         }
@@ -121,15 +122,16 @@ void frmMain::CambiaRiga(short riga) {
     TDatiArchivio& d = DatiArchivio();
     ScriviTestoColonna(grd, riga, ChiaviGriglia::Saldo, MarcaSaldato(d.AutoSaldo));
     ColoraRigaSaldata(d.AutoSaldo, riga);
-    if (RisorsaCorrente != 0 &&
+    if (Mostrato().Risorsa() != 0 &&
         TestoColonna(grd, riga, ChiaviGriglia::Risorsa).trimmed().isEmpty()) {
         ScriviTestoColonna(grd, riga, ChiaviGriglia::Risorsa,
-                           LeggiDescID(d.rsRisorse, RisorsaCorrente));
-        ScriviNumeroColonna(grd, riga, ChiaviGriglia::RisorsaID, RisorsaCorrente);
-        ScriviTestoColonna(grd, riga, ChiaviGriglia::Valuta, DescValutaRisorsa(RisorsaCorrente));
+                           LeggiDescID(d.rsRisorse, Mostrato().Risorsa()));
+        ScriviNumeroColonna(grd, riga, ChiaviGriglia::RisorsaID, Mostrato().Risorsa());
+        ScriviTestoColonna(grd, riga, ChiaviGriglia::Valuta,
+                           DescValutaRisorsa(Mostrato().Risorsa()));
         const short colonna = NumColonna(ChiaviGriglia::Risorsa);
         if (colonna >= 1) AutoLarghezzaColonnaGrd(grd, colonna);
-        ModalitaPredefinita(riga, RisorsaCorrente);
+        ModalitaPredefinita(riga, Mostrato().Risorsa());
     }
     ScriviNuovoMov(false);
     grd->UltimaRiga(grd->UltimaRiga() + 1);
@@ -153,7 +155,7 @@ void frmMain::MostraHelp() {
     else if (chiave == QLatin1String(ChiaviGriglia::Sottogruppo))
         testo = elenco("dei sottogruppi");
     else if (chiave == QLatin1String(ChiaviGriglia::Risorsa))
-        testo = RisorsaCorrente != 0 ? QString() : elenco("delle risorse");
+        testo = Mostrato().Risorsa() != 0 ? QString() : elenco("delle risorse");
     else if (chiave == QLatin1String(ChiaviGriglia::Valuta))
         testo = QStringLiteral("Valuta associata alla risorsa");
     else if (chiave == QLatin1String(ChiaviGriglia::Entrata) ||

@@ -47,8 +47,8 @@ struct Posto {
 };
 
 Posto PostoAttuale(F1Book* grd) {
-    return {grd->RigaAttiva(), grd->ColonnaAttiva(), MeseCorrente,
-            AnnoCorrente,      RisorsaCorrente,      NrRigheMese};
+    return {grd->RigaAttiva(), grd->ColonnaAttiva(), Mostrato().Mese(),
+            Mostrato().Anno(), Mostrato().Risorsa(), NrRigheMese};
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ void frmMain::TastoF2() {
         }
     } else if (chiave == QLatin1String(ChiaviGriglia::Risorsa)) {
         // One account shown: no list, the account is that one.
-        id = RisorsaCorrente != 0
-                 ? RisorsaCorrente
+        id = Mostrato().Risorsa() != 0
+                 ? Mostrato().Risorsa()
                  : Scegli(ListaRisorse, IDCella(grd, riga, ChiaviGriglia::RisorsaID));
         tabella = d.rsRisorse;
         scelta = true;
@@ -178,7 +178,7 @@ void frmMain::ModalitaPredefinita(int riga, qint32 risorsaID) {
 }
 
 void frmMain::Calendario(int riga, int colonna) {
-    const short ultimo = UltimoGiornoMese(MeseCorrente, AnnoCorrente);
+    const short ultimo = UltimoGiornoMese(Mostrato().Mese(), Mostrato().Anno());
     double numero = 0;
     short inizio = 0;
     if (win::TestoNumerico(grd->TestoCella(riga, colonna), &numero) && numero >= 1 &&
@@ -186,11 +186,12 @@ void frmMain::Calendario(int riga, int colonna) {
         inizio = short(std::nearbyint(numero));
     if (inizio == 0) {
         const QDate oggi = win::Interfaccia::Corrente().Oggi();
-        inizio =
-            oggi.month() == MeseCorrente && oggi.year() == AnnoCorrente ? short(oggi.day()) : 1;
+        inizio = oggi.month() == Mostrato().Mese() && oggi.year() == Mostrato().Anno()
+                     ? short(oggi.day())
+                     : 1;
     }
     frmCalendario& f = frmCalendario::Istanza();
-    f.DataScelta = QDate(AnnoCorrente, MeseCorrente, inizio);
+    f.DataScelta = QDate(Mostrato().Anno(), Mostrato().Mese(), inizio);
     f.MeseBloccato = true;
     CentraFormSuObj(&f);
     f.exec();

@@ -4,6 +4,7 @@
 // is this table, which register/ fills once before the start
 // (CollegaLivelli, register/CollegaLivelli.h).
 
+#include <QString>
 #include <functional>
 
 struct TFinestraPrincipale {
@@ -14,6 +15,9 @@ struct TFinestraPrincipale {
     // the grid's layout, the month of the day number given (0: today's), the
     // pick lists, then the home page or the register as the archive says.
     std::function<void(double meseApertura)> MostraArchivio;
+    // The archive being opened has this main currency: the register's
+    // figures are in it until the shown account's own is read.
+    std::function<void(const QString& simbolo)> ValutaPrincipale;
     std::function<void()> Mostra;
     // Destroys the window without its unload steps: the program is ending.
     std::function<void()> Distruggi;

@@ -5,7 +5,6 @@
 #include "archives/bManArc.h"
 #include "masterdata/frmZumboImpostazioni.h"
 #include "platform/win/Interfaccia.h"
-#include "register/TotaliCorrenti.h"
 #include "startup/AggiornamentoArchivio.h"
 #include "startup/AvviaRiorganizzazione.h"
 #include "startup/DatiArchivio.h"
@@ -110,7 +109,8 @@ bool bApriDB(ModoApertura modo, const QString& percorso) {
         const QVariant simbolo =
             LeggiCampoID(d.rsValute, d.IDValutaPrincipale, QStringLiteral("Valuta"));
         if (!simbolo.isValid()) throw Errore(94, QStringLiteral("Utilizzo non valido di Null"));
-        TotaliCorrenti().ValutaCorrente = simbolo.toString();
+        if (FinestraPrincipale().ValutaPrincipale)
+            FinestraPrincipale().ValutaPrincipale(simbolo.toString());
 
         double ritardoRiparazione = 0;
         double meseApertura = 0;

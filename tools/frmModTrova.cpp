@@ -166,9 +166,9 @@ void frmModTrova::Ricerca(short direzione) {
         win::Clessidra clessidra;
         frmMain& m = frmMain::Istanza();
         PartenzaRicerca da;
-        da.risorsa = RisorsaCorrente;
+        da.risorsa = Mostrato().Risorsa();
         da.ordine = OrdinamentoColonna(DatiArchivio().ColonnaOrdine);
-        da.mese = QDate(AnnoCorrente, MeseCorrente, 1);
+        da.mese = Mostrato().Primo();
         da.movID = m.MovimentoAttivo();
 
         // A search that goes on past a moment shows how far it has gone in
@@ -205,7 +205,7 @@ void frmModTrova::Ricerca(short direzione) {
             win::Interfaccia::Corrente().Beep();
             return;
         }
-        if (trovato->data.month() != MeseCorrente || trovato->data.year() != AnnoCorrente)
+        if (trovato->data.month() != Mostrato().Mese() || trovato->data.year() != Mostrato().Anno())
             m.MostraData(trovato->data);
         m.AttivaMovimento(trovato->movID);
     } catch (...) {

@@ -367,7 +367,8 @@ bool frmOperAddebitoCartaCr::Salva() {
         SegnalaErroreMovimenti(QStringLiteral("frmOperAddebitoCartaCr!cmdConferma_Click"));
         return false;
     }
-    if (data_.month() == MeseCorrente && data_.year() == AnnoCorrente) d.bMovModificati = true;
+    if (data_.month() == Mostrato().Mese() && data_.year() == Mostrato().Anno())
+        d.bMovModificati = true;
     return true;
 }
 

@@ -86,7 +86,7 @@ void frmSpostaMov::cmdConferma_Click() {
         return;
     }
     const QDate data = valore.toDate();
-    if (data.month() == MeseCorrente && data.year() == AnnoCorrente) {
+    if (data.month() == Mostrato().Mese() && data.year() == Mostrato().Anno()) {
         RifiutaValore(QStringLiteral("Lo spostamento di data deve avvenire in un mese diverso da "
                                      "quello del movimento!"),
                       txtDta);

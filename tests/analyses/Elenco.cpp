@@ -64,8 +64,8 @@ ArchivioElenco::ArchivioElenco() {
 }
 
 frmAnaElencoMov& Finestra(short mese, short anno) {
-    MeseCorrente = mese;
-    AnnoCorrente = anno;
+    Mostrato().ImpostaMese(mese);
+    Mostrato().ImpostaAnno(anno);
     return frmAnaElencoMov::Istanza();
 }
 

@@ -22,9 +22,9 @@ using namespace zoqtest;
 namespace {
 
 frmAnaDispGiornaliera& Finestra(short mese, short anno, qint32 risorsa) {
-    MeseCorrente = mese;
-    AnnoCorrente = anno;
-    RisorsaCorrente = risorsa;
+    Mostrato().ImpostaMese(mese);
+    Mostrato().ImpostaAnno(anno);
+    Mostrato().ImpostaRisorsa(risorsa);
     return frmAnaDispGiornaliera::Istanza();
 }
 

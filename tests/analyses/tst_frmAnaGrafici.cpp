@@ -92,7 +92,7 @@ struct ArchivioGrafici : ArchivioAperto {
 };
 
 frmAnaGrafici& Finestra(short anno = 2006) {
-    AnnoCorrente = anno;
+    Mostrato().ImpostaAnno(anno);
     return frmAnaGrafici::Istanza();
 }
 

@@ -43,7 +43,7 @@ namespace {
 QString Testo(Copione& c) { return c.Ultima("MsgBox").Argomenti["testo"].toString(); }
 
 frmAnaMonitorStat& Finestra(short anno = 2024) {
-    AnnoCorrente = anno;
+    Mostrato().ImpostaAnno(anno);
     return frmAnaMonitorStat::Istanza();
 }
 

@@ -18,8 +18,8 @@ namespace {
 bool InRosso(QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
 
 frmAnaProiezione& FinestraProiezione(short mese = 3, short anno = 2006) {
-    MeseCorrente = mese;
-    AnnoCorrente = anno;
+    Mostrato().ImpostaMese(mese);
+    Mostrato().ImpostaAnno(anno);
     return frmAnaProiezione::Istanza();
 }
 

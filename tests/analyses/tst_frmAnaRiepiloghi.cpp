@@ -34,8 +34,8 @@ QString Testo(Copione& c) { return c.Ultima("MsgBox").Argomenti["testo"].toStrin
 
 // The window, loaded, with the register on the month.
 frmAnaRiepiloghi& Finestra(short mese, short anno) {
-    MeseCorrente = mese;
-    AnnoCorrente = anno;
+    Mostrato().ImpostaMese(mese);
+    Mostrato().ImpostaAnno(anno);
     return frmAnaRiepiloghi::Istanza();
 }
 

@@ -23,8 +23,8 @@ using namespace zoqtest;
 namespace {
 
 frmAnaRiepiloghi& Finestra() {
-    MeseCorrente = 3;
-    AnnoCorrente = 2024;
+    Mostrato().ImpostaMese(3);
+    Mostrato().ImpostaAnno(2024);
     return frmAnaRiepiloghi::Istanza();
 }
 
@@ -173,8 +173,8 @@ private slots:
         c.Ora = QDateTime(QDate(2024, 3, 10), QTime(9, 0));
         ArchivioRiepiloghi a;
         Modali m;
-        MeseCorrente = 3;
-        AnnoCorrente = 2024;
+        Mostrato().ImpostaMese(3);
+        Mostrato().ImpostaAnno(2024);
         Indietro(m);
         frmAnaRiepiloghi::Zumbo();
         QCOMPARE(m.Rimaste(), 0);

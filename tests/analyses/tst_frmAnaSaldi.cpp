@@ -51,7 +51,7 @@ struct ArchivioSaldi : ArchivioDisponibilita {
 };
 
 frmAnaSaldi& Aperta(short anno = 2024) {
-    AnnoCorrente = anno;
+    Mostrato().ImpostaAnno(anno);
     frmAnaSaldi& f = frmAnaSaldi::Istanza();
     f.show();
     // A window that never builds fails the checks that follow.

@@ -51,9 +51,9 @@ private slots:
         Scarica();
         QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                       "/Vobra/hkcu.ini");
-        MeseCorrente = 3;
-        AnnoCorrente = 2005;
-        RisorsaCorrente = 0;
+        Mostrato().ImpostaMese(3);
+        Mostrato().ImpostaAnno(2005);
+        Mostrato().ImpostaRisorsa(0);
         TotaliCorrenti() = TTotaliCorrenti();
     }
     void cleanup() { Scarica(); }

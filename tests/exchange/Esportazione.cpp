@@ -17,8 +17,8 @@ Esportazione::Esportazione() {
     static std::atomic<int> n{0};
     cartella = CartellaProva() + QString("esportazione%1/").arg(++n);
     QDir().mkpath(cartella);
-    AnnoCorrente = 2024;
-    MeseCorrente = 3;
+    Mostrato().ImpostaAnno(2024);
+    Mostrato().ImpostaMese(3);
     RigaInModifica = 0;
     CaricaConfigGriglia();
     archivio.db().Execute(

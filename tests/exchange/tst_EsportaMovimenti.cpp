@@ -957,8 +957,8 @@ private slots:
         ApplicaConfigGriglia();
         QVERIFY(f.findChild<QAction*>("mnuFileEsporta")->isEnabled());
         QVERIFY(f.cmdTB(20)->isEnabled());
-        MeseCorrente = 3;
-        AnnoCorrente = 2024;
+        Mostrato().ImpostaMese(3);
+        Mostrato().ImpostaAnno(2024);
         c.Rispondi("MsgBox", win::Pulsante::OK);
         c.Rispondi("ApriDocumento", win::apertura::Riuscita);
         f.cmdTB(20)->click();

@@ -14,9 +14,9 @@ void MostraMese(int mese, int anno, int risorsa) {
     CaricaConfigGriglia();
     ApplicaConfigGriglia();
     PulisciFoglio();
-    MeseCorrente = short(mese);
-    AnnoCorrente = short(anno);
-    RisorsaCorrente = risorsa;
+    Mostrato().ImpostaMese(short(mese));
+    Mostrato().ImpostaAnno(short(anno));
+    Mostrato().ImpostaRisorsa(risorsa);
     frmMain::Istanza().FiltraLettura();
 }
 

@@ -166,7 +166,7 @@ private slots:
 
     void analisiScostamenti() {
         Copione c;
-        AnnoCorrente = 2023;
+        Mostrato().ImpostaAnno(2023);
         a->db().Execute("UPDATE T_Gruppi SET budget5 = -40 WHERE GruppoID = ?", {a->autom});
         frmTabGruppiBudget& f = apri(0);
         Modali m;

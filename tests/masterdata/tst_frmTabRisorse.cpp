@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(aperture::frmTabRisorse(banca), banca);
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(frmLST::Istanza().lst[2]->count(), 1);  // Cassa alone is in use
-        QCOMPARE(RisorsaCorrente, 0);
+        QCOMPARE(Mostrato().Risorsa(), 0);
         QCOMPARE(frmMain::Istanza().cboRisorsa->currentIndex(), 0);
         QCOMPARE(frmMain::Istanza().cboRisorsa->count(), 2);
         // All accounts shown: the month reloaded without the account filter.
@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(aperture::frmTabRisorse(banca), banca);
         QCOMPARE(m.Rimaste(), 0);
         QCOMPARE(campo(banca, "ValutaID").toInt(), usd);
-        QCOMPARE(RisorsaCorrente, banca);
+        QCOMPARE(Mostrato().Risorsa(), banca);
         QCOMPARE(TotaliCorrenti().ValutaCorrente, QString("USD"));
         QCOMPARE(frmMain::Istanza().cmdDisp->text(), QString("Disponibilità USD ..."));
     }

@@ -89,12 +89,12 @@ private slots:
 
         // The year list, then "Mese successivo" from November.
         Scegli(f.cboAnno, "2036");
-        QCOMPARE(AnnoCorrente, short(2036));
+        QCOMPARE(Mostrato().Anno(), short(2036));
         f.cmdMese[11]->click();
         QCOMPARE(int(NrRigheMese), 1);
         f.cmdProssMese->click();
-        QCOMPARE(MeseCorrente, short(12));
-        QCOMPARE(AnnoCorrente, short(2036));
+        QCOMPARE(Mostrato().Mese(), short(12));
+        QCOMPARE(Mostrato().Anno(), short(2036));
         QCOMPARE(int(NrRigheMese), 1);
         QCOMPARE(m.Testo(1, "GIORNO"), QString("15"));
         QCOMPARE(m.Numero(1, "USCITA"), 650.0);
@@ -102,8 +102,8 @@ private slots:
         // From December 2035 into the next year too.
         Scegli(f.cboAnno, "2035");
         f.cmdProssMese->click();
-        QCOMPARE(MeseCorrente, short(1));
-        QCOMPARE(AnnoCorrente, short(2036));
+        QCOMPARE(Mostrato().Mese(), short(1));
+        QCOMPARE(Mostrato().Anno(), short(2036));
         QCOMPARE(f.cboAnno->currentText(), QString("2036"));
         f.cmdMese[12]->click();
         QCOMPARE(int(NrRigheMese), 1);

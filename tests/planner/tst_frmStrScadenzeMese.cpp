@@ -54,8 +54,8 @@ struct Archivio {
 };
 
 frmStrScadenzeMese& Apri(int mese, int anno) {
-    MeseCorrente = short(mese);
-    AnnoCorrente = short(anno);
+    Mostrato().ImpostaMese(short(mese));
+    Mostrato().ImpostaAnno(short(anno));
     frmStrScadenzeMese& f = frmStrScadenzeMese::Istanza();
     f.Carica();
     return f;

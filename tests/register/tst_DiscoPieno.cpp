@@ -170,7 +170,7 @@ private slots:
         sqlite3_db_release_memory(DatiArchivio().DbArchivio->connessione()->db);
         disco.FallisconoLeLetture();
         c.Rispondi("MsgBox", win::Pulsante::OK);
-        MeseCorrente = 4;
+        Mostrato().ImpostaMese(4);
         f.FiltraLettura();
         disco.SenzaLimiti();
         QCOMPARE(c.Conta("MsgBox"), 1);
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(r.grd->UltimaRiga(), 0);
         QCOMPARE(f.lblSaldoFin->text(), QString());
         // Once the disk reads again, so does the month.
-        MeseCorrente = 3;
+        Mostrato().ImpostaMese(3);
         f.FiltraLettura();
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(NrRigheMese, short(1));

@@ -75,7 +75,7 @@ private slots:
         // Nothing of the archive left in the engine's cache: the month must
         // be read from the device.
         sqlite3_db_release_memory(DatiArchivio().DbArchivio->connessione()->db);
-        MeseCorrente = 4;
+        Mostrato().ImpostaMese(4);
         frmMain::Istanza().FiltraLettura();
         const QStringList mese = Testi(c, 1);
         QCOMPARE(mese.size(), 1);

@@ -164,7 +164,7 @@ private slots:
             return int(win::Pulsante::OK);
         });
         f.cboRisorsa->setCurrentIndex(0);
-        QCOMPARE(RisorsaCorrente, 0);
+        QCOMPARE(Mostrato().Risorsa(), 0);
         QCOMPARE(c.Conta("MsgBox"), 1);
         QCOMPARE(alMessaggio, (QStringList{" << Tutte >> ", "Cassa", "Cassa", "Banca"}));
         QCOMPARE(NrRigheMese, short(3000));
@@ -281,7 +281,7 @@ private slots:
         frmMain& f = frmMain::Istanza();
         const int banca = m.Risorsa("Banca");
         f.MostraData(QDate(2005, 2, 1));
-        RisorsaCorrente = banca;
+        Mostrato().ImpostaRisorsa(banca);
         // The archive is gone: the month's load is told once, and no
         // figure of another period stays beside it...
         TDatiArchivio& d = DatiArchivio();
@@ -298,7 +298,7 @@ private slots:
         ApriTabelleArchivio();
         m.Mov(banca, QDate(2005, 3, 4), 1, 0);
         f.cmdMese[3]->click();
-        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(Mostrato().Mese(), short(3));
         QCOMPARE(NrRigheMese, short(1));
         QCOMPARE(r.procedure, QStringList());
     }

@@ -205,7 +205,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         for (int mese : {4, 4}) {
             CliccaSulDesktop(f.cmdMese[mese]);
-            QTRY_COMPARE(MeseCorrente, short(mese));
+            QTRY_COMPARE(Mostrato().Mese(), short(mese));
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
             const int riga = e.grd->RigaAttiva();
             QProcess* tasti = DigitaSulDesktop(QString(), 20, {"Down"});

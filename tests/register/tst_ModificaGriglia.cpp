@@ -1049,7 +1049,7 @@ private slots:
         e.Vai(1, "GIORNO");
         QCOMPARE(f.lblDay->text(), "Lun 15 Mar 04");
         f.cmdMese[4]->click();
-        QCOMPARE(MeseCorrente, short(4));
+        QCOMPARE(Mostrato().Mese(), short(4));
         QCOMPARE(f.lblDay->text(), "Ven 2 Apr 04");
         f.cmdMese[5]->click();
         QCOMPARE(f.lblDay->text(), "");
@@ -1157,7 +1157,7 @@ private slots:
         QCOMPARE(e.Movimenti(), prima);
         QCOMPARE(e.archivio.Valore("SELECT count(*) FROM T_MovBuffer").toInt(), 1);
         QCOMPARE(AppuntiConMovimenti(), comando != "mnuModificaCopia");
-        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(Mostrato().Mese(), short(3));
         QVERIFY(!f.cmdMese[4]->isChecked());
         QCOMPARE(NrRigheMese, short(2));
 

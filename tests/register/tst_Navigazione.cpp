@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(Voci(f.cboRisorsa), QStringList({" << Tutte >> ", "alfa", "Zeta"}));
         QCOMPARE(f.cboRisorsa->currentIndex(), 0);
         QCOMPARE(f.cboRisorsa->itemData(0).toInt(), 0);
-        QCOMPARE(RisorsaCorrente, 0);
+        QCOMPARE(Mostrato().Risorsa(), 0);
         // Today's month, its button pressed and bold; the home page first.
         QCOMPARE(f.cboAnno->currentText(), "2005");
         QCOMPARE(Premuti(f), QList<int>{4});
@@ -133,8 +133,8 @@ private slots:
         c.Rispondi("MsgBox", win::Pulsante::OK);
         (precedente ? f.cmdPrecMese : f.cmdProssMese)->click();
         QCOMPARE(c.Conta("MsgBox"), 1);
-        QCOMPARE(MeseCorrente, short(a.month()));
-        QCOMPARE(AnnoCorrente, short(a.year()));
+        QCOMPARE(Mostrato().Mese(), short(a.month()));
+        QCOMPARE(Mostrato().Anno(), short(a.year()));
         QCOMPARE(f.cboAnno->currentText(), QString::number(a.year()));
         QCOMPARE(Premuti(f), QList<int>{a.month()});
         QVERIFY(Grassetto(f.cmdMese[a.month()]));
@@ -147,19 +147,19 @@ private slots:
         frmMain& f = frmMain::Istanza();
         f.Aggiorna();
         f.MostraData(QDate(2031, 3, 15));
-        QCOMPARE(AnnoCorrente, short(2031));
+        QCOMPARE(Mostrato().Anno(), short(2031));
         QCOMPARE(f.cboAnno->currentText(), "2031");
         f.MostraData(QDate(2080, 3, 15));
-        QCOMPARE(MeseCorrente, short(3));
-        QCOMPARE(AnnoCorrente, short(1980));
+        QCOMPARE(Mostrato().Mese(), short(3));
+        QCOMPARE(Mostrato().Anno(), short(1980));
         QCOMPARE(f.cboAnno->currentText(), "1980");
         QCOMPARE(Premuti(f), QList<int>{3});
 
         // A year and a month chosen by the user.
         f.cboAnno->setCurrentIndex(2006 - 1980);
-        QCOMPARE(AnnoCorrente, short(2006));
+        QCOMPARE(Mostrato().Anno(), short(2006));
         f.cmdMese[7]->click();
-        QCOMPARE(MeseCorrente, short(7));
+        QCOMPARE(Mostrato().Mese(), short(7));
         QVERIFY(Grassetto(f.cmdMese[7]) && !Grassetto(f.cmdMese[3]));
 
         // The account combo; a refill selects all accounts but keeps the
@@ -167,10 +167,10 @@ private slots:
         const int banca = m.Risorsa("Banca");
         f.Aggiorna();
         f.cboRisorsa->setCurrentIndex(1);
-        QCOMPARE(RisorsaCorrente, banca);
+        QCOMPARE(Mostrato().Risorsa(), banca);
         f.Aggiorna();
         QCOMPARE(f.cboRisorsa->currentIndex(), 0);
-        QCOMPARE(RisorsaCorrente, banca);
+        QCOMPARE(Mostrato().Risorsa(), banca);
         QCOMPARE(c.Chiamate().size(), 0);
     }
 
@@ -189,7 +189,9 @@ private slots:
             QVERIFY2(f.lblStop->text() == "Inserire giorno", cosa);
             QVERIFY2(!f.picStop->isHidden(), cosa);
             QVERIFY2(f.focusWidget() == m.grd, cosa);
-            QVERIFY2(MeseCorrente == 2 && AnnoCorrente == 2005 && RisorsaCorrente == 0, cosa);
+            QVERIFY2(
+                Mostrato().Mese() == 2 && Mostrato().Anno() == 2005 && Mostrato().Risorsa() == 0,
+                cosa);
             QVERIFY2(Premuti(f) == QList<int>{2}, cosa);
             QVERIFY2(f.cboAnno->currentText() == "2005", cosa);
             QVERIFY2(f.cboRisorsa->currentIndex() == 0, cosa);
@@ -217,7 +219,7 @@ private slots:
         m.Scrivi(RigaInModifica,
                  {{"GIORNO", 3}, {"RISORSA", QString("Banca")}, {"RISORSAID", banca}});
         f.cmdMese[3]->click();
-        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(Mostrato().Mese(), short(3));
         QCOMPARE(RigaInModifica, short(0));
         QCOMPARE(m.NumeroMovimenti(), 1);
         f.hide();
@@ -241,7 +243,7 @@ private slots:
         };
 
         QTest::mouseClick(f.cmdMese[4], Qt::LeftButton);
-        QCOMPARE(MeseCorrente, short(4));
+        QCOMPARE(Mostrato().Mese(), short(4));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
         QVERIFY(inverti->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -250,7 +252,7 @@ private slots:
         f.cboAnno->setFocus();
         QVERIFY(!inverti->isEnabled());
         QTest::keyClick(f.cboAnno, Qt::Key_Down);
-        QCOMPARE(AnnoCorrente, short(2006));
+        QCOMPARE(Mostrato().Anno(), short(2006));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
         QVERIFY(inverti->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
@@ -271,8 +273,8 @@ private slots:
         QVERIFY(!bCambioLista);
 
         // The panel buttons switch; the register reloads its month.
-        MeseCorrente = 3;
-        AnnoCorrente = 2005;
+        Mostrato().ImpostaMese(3);
+        Mostrato().ImpostaAnno(2005);
         DatiArchivio().bMovModificati = true;
         f.cmdMov->click();
         QCOMPARE(DatiArchivio().ModoMain, ModoPrincipale::Registro);

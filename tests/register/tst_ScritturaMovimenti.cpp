@@ -2,9 +2,13 @@
 // and balances as the reorganisation rebuilds them, in every mode of a
 // write; a row that cannot be stored leaves nothing behind; a transfer's
 // legs are written, replaced and deleted together.
+#include <QSignalSpy>
 #include <QTest>
 
+#include "analyses/frmAnaTotali.h"
+
 #include "platform/errore.h"
+#include "register/AvvisoTotali.h"
 #include "register/ScritturaMovimenti.h"
 #include "register/StatoRegistro.h"
 #include "register/TotaliCorrenti.h"
@@ -38,6 +42,29 @@ CompilaMov Uscita(double usc) {
 class tst_ScritturaMovimenti : public QObject {
     Q_OBJECT
 private slots:
+    // The store says once, after the commit, that the figures changed; it
+    // loads no window to show them.
+    void totaliAnnunciatiDopoIlCommit() {
+        Registro r;
+        Copione c;
+        c.Ora = QDateTime(QDate(2005, 3, 1), QTime(10, 0));
+        if (frmAnaTotali::Caricata()) frmAnaTotali::Istanza().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int banca = r.Risorsa("Banca", 1, 100);
+        r.Mostra(3, 2005, banca);
+        QSignalSpy cambiati(&AvvisoTotali::Istanza(), &AvvisoTotali::Cambiati);
+        {
+            ScritturaMovimenti s;
+            for (int giorno : {2, 3, 4}) s.Aggiungi(Riga(giorno, banca, 0, 10));
+            QCOMPARE(cambiati.count(), 0);
+            s.Commit();
+        }
+        QCOMPARE(cambiati.count(), 1);
+        QCOMPARE(cambiati[0][0].toDate(), QDate(2005, 3, 4));
+        QCOMPARE(TotaliCorrenti().UsciteMese, 30.0);
+        QVERIFY(!frmAnaTotali::Caricata());
+    }
+
     void modiDellaScrittura_data() {
         QTest::addColumn<ModoScrittura>("modo");
         QTest::newRow("ordinaria") << ModoScrittura{};

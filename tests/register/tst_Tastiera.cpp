@@ -101,7 +101,7 @@ private slots:
     // on and Escape closes the window.
     void monitorStatistiche() {
         MeseDiProva t;
-        AnnoCorrente = 2005;
+        Mostrato().ImpostaAnno(2005);
         QPointer<frmAnaMonitorStat> f = &frmAnaMonitorStat::Istanza();
         f->show();
         QVERIFY(QTest::qWaitForWindowActive(f));

@@ -38,9 +38,9 @@ void Movimento(ArchivioAperto& a, int risorsa, const QDate& d, double e, double 
 }
 
 void Mostra(int mese, int anno, int risorsa) {
-    MeseCorrente = short(mese);
-    AnnoCorrente = short(anno);
-    RisorsaCorrente = risorsa;
+    Mostrato().ImpostaMese(short(mese));
+    Mostrato().ImpostaAnno(short(anno));
+    Mostrato().ImpostaRisorsa(risorsa);
     RiorganizzaArchivio(false);
     RicalcolaTotali();
 }

@@ -135,8 +135,8 @@ private slots:
         QCOMPARE(hp.HPRiga2, QString());
         QCOMPARE(hp.HPSecAvvisiGiornoNr, short(7));
         QVERIFY(hp.HPSecPerIniziare && hp.HPSecAvvisiGiorno && hp.HPSecSituazione);
-        QCOMPARE(MeseCorrente, short(7));
-        QCOMPARE(AnnoCorrente, short(2012));
+        QCOMPARE(Mostrato().Mese(), short(7));
+        QCOMPARE(Mostrato().Anno(), short(2012));
         QVERIFY(frmMain::Caricata() && !frmMain::Istanza().isVisible());
         QCOMPARE(frmMain::Istanza().windowTitle(),
                  QString("Vobra Fintello 5.0 Rev. 18 - Archivio in uso: Casa.zoq"));
@@ -221,7 +221,7 @@ private slots:
         else if (k == "starthp")
             letto = QString("modo %1").arg(short(d.ModoMain));
         else if (k == "meseapertura")
-            letto = QString("%1/%2").arg(MeseCorrente).arg(AnnoCorrente);
+            letto = QString("%1/%2").arg(Mostrato().Mese()).arg(Mostrato().Anno());
         else if (k == "hpriga1")
             letto = ImpostazioniHP().HPRiga1;
         else if (k == "hpsecavvisigiornonr")

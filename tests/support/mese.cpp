@@ -38,9 +38,9 @@ void Mese::Righe(int risorsa, const QDate& giorno, int n) {
 }
 
 void Mese::Vedi(int mese, int anno, int risorsa) {
-    MeseCorrente = short(mese);
-    AnnoCorrente = short(anno);
-    RisorsaCorrente = risorsa;
+    Mostrato().ImpostaMese(short(mese));
+    Mostrato().ImpostaAnno(short(anno));
+    Mostrato().ImpostaRisorsa(risorsa);
     frmMain::Istanza().FiltraLettura();
 }
 

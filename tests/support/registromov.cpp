@@ -48,9 +48,9 @@ int Registro::Risorsa(const QString& desc, int valutaID, double saldoIni) {
 }
 
 void Registro::Mostra(int mese, int anno, int risorsa) {
-    MeseCorrente = short(mese);
-    AnnoCorrente = short(anno);
-    RisorsaCorrente = risorsa;
+    Mostrato().ImpostaMese(short(mese));
+    Mostrato().ImpostaAnno(short(anno));
+    Mostrato().ImpostaRisorsa(risorsa);
     RigaInModifica = 0;
     grd->UltimaRiga(0);
     short colonne = 0;
@@ -138,7 +138,7 @@ void Registro::OperazioneACaso(QRandomGenerator& g, const QList<int>& risorse) {
     const int scelta = NrRigheMese == 0 ? 0 : int(g.bounded(7));
     if (scelta <= 1) {
         const int risorsa =
-            RisorsaCorrente != 0 && g.bounded(3) != 0 ? RisorsaCorrente : risorsaACaso();
+            Mostrato().Risorsa() != 0 && g.bounded(3) != 0 ? Mostrato().Risorsa() : risorsaACaso();
         const bool entrata = g.bounded(2) == 0;
         Nuovo(Movimento(1 + int(g.bounded(28)), risorsa, entrata ? importo() : 0,
                         entrata ? 0 : importo(), g.bounded(10) < 7,

@@ -184,7 +184,7 @@ private slots:
             p->click();
             QCOMPARE(c.Conta("Beep"), beep + 1);
             QCOMPARE(grd->RigaAttiva(), riga);
-            QCOMPARE(MeseCorrente, short(3));
+            QCOMPARE(Mostrato().Mese(), short(3));
         };
         Imposta(f, 2, "12,5");
         // The new-transaction line holds no transaction.
@@ -222,7 +222,7 @@ private slots:
         m.grd->RigaAttiva(1);
         Imposta(f, 1, "spesa");
         QTest::keyClick(f.txtTrova, Qt::Key_Return);
-        QCOMPARE(MeseCorrente, short(5));
+        QCOMPARE(Mostrato().Mese(), short(5));
         QCOMPARE(IDAttivo(a.m), a.id["maggio"]);
         QTest::keyClick(f.txtTrova, Qt::Key_Escape);
         QTRY_VERIFY(!frmModTrova::Caricata());
@@ -240,12 +240,12 @@ private slots:
         frmModTrova& f = frmModTrova::Istanza();
         Imposta(f, 2, "50");
         f.cmdPrimo->click();
-        QCOMPARE(MeseCorrente, short(3));
+        QCOMPARE(Mostrato().Mese(), short(3));
         QVERIFY(RigaInModifica != 0);
         QCOMPARE(c.Conta("Beep"), 0);
         RigaInModifica = 0;
         f.cmdPrimo->click();
-        QCOMPARE(MeseCorrente, short(5));
+        QCOMPARE(Mostrato().Mese(), short(5));
         QCOMPARE(IDAttivo(a.m), a.id["stipendio"]);
     }
 };

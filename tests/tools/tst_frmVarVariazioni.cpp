@@ -340,9 +340,9 @@ private slots:
     // window still open: the account's balance moves with its rows.
     void totaliMostrati() {
         Variazioni v;
-        MeseCorrente = 3;
-        AnnoCorrente = 2005;
-        RisorsaCorrente = v.id["Cassa"];
+        Mostrato().ImpostaMese(3);
+        Mostrato().ImpostaAnno(2005);
+        Mostrato().ImpostaRisorsa(v.id["Cassa"]);
         RicalcolaTotali();
         const double prima = TotaliCorrenti().SaldoFineMese;
         frmVarVariazioni& f = frmVarVariazioni::Istanza();

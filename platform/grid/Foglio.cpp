@@ -460,9 +460,17 @@ QStringList Foglio::righeACapo(const Formato& f, const QString& t, double larghe
                    : QFontMetricsF(fontTwips(f), &immagineTwips()).horizontalAdvance(ch);
     };
     QString testo = t;
-    testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    if (testo.contains('\r'))
+        testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
     QStringList righe;
     for (QStringView paragrafo : QStringView(testo).split('\n')) {
+        // A paragraph that fits is its own line (most texts are).
+        double tutto = 0;
+        for (QChar ch : paragrafo) tutto += misura(ch);
+        if (tutto <= larghezza) {
+            righe << (paragrafo.size() == testo.size() ? testo : paragrafo.toString());
+            continue;
+        }
         const qsizetype n = paragrafo.size();
         qsizetype da = 0;
         bool prima = true;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLocale>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace grid {
@@ -515,34 +516,45 @@ double Foglio::altezzaCarattere(const Formato& f) const {
 int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& etichette) const {
     double w = 0;
     r2 = std::min(r2, int(celle_.size()));
+    r1 = std::max(r1, 1);
     uint32_t ultimo = UINT32_MAX;
     const std::vector<float>* tab = nullptr;
-    // A number like the one before it in the same format has its width.
-    struct {
-        uint32_t formato = UINT32_MAX;
-        double numero = 0, larghezza = 0;
-    } numero;
-    for (int r = std::max(r1, 1); r <= r2; ++r) {
+    std::vector<bool> etichetta(size_t(std::max(r2 - r1 + 1, 0)), false);
+    for (int r : etichette)
+        if (r >= r1 && r <= r2) etichetta[size_t(r - r1)] = true;
+    // Each distinct value is measured once in its format: a number by its
+    // bits (a negative zero is not a zero), a text by the characters it
+    // shares with other cells (a column of names holds the same few).
+    QHash<std::pair<uint32_t, quint64>, double> numeri;
+    QHash<std::pair<uint32_t, std::pair<const QChar*, qsizetype>>, double> testi;
+    for (int r = r1; r <= r2; ++r) {
         const auto& riga = celle_[r - 1];
         if (c > int(riga.size())) continue;
         const Cella& x = riga[c - 1];
         if (x.tipo == Cella::Vuota) continue;
-        if (x.tipo == Cella::Testo &&
-            std::find(etichette.begin(), etichette.end(), r) != etichette.end())
-            continue;
+        if (x.tipo == Cella::Testo && etichetta[size_t(r - r1)]) continue;
         const uint32_t i = x.formato ? x.formato : formatoEreditato(r, c);
         const Formato& f = formati_[i];
         if (i != ultimo) {
             tab = &tabellaCaratteri(i);
             ultimo = i;
         }
-        if (x.tipo == Cella::Testo)
-            w = std::max(w, larghezzaTesto(f, *tab, x.testo));
-        else {
-            if (numero.formato != i || numero.numero != x.numero ||
-                std::signbit(numero.numero) != std::signbit(x.numero))
-                numero = {i, x.numero, larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero))};
-            w = std::max(w, numero.larghezza);
+        if (x.tipo == Cella::Testo) {
+            if (x.testo.isDetached()) {
+                w = std::max(w, larghezzaTesto(f, *tab, x.testo));
+                continue;
+            }
+            const std::pair chiave(i, std::pair(x.testo.constData(), x.testo.size()));
+            auto t = testi.constFind(chiave);
+            if (t == testi.constEnd()) t = testi.insert(chiave, larghezzaTesto(f, *tab, x.testo));
+            w = std::max(w, *t);
+        } else {
+            const std::pair chiave(i, std::bit_cast<quint64>(x.numero));
+            auto n = numeri.constFind(chiave);
+            if (n == numeri.constEnd())
+                n = numeri.insert(
+                    chiave, larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero)));
+            w = std::max(w, *n);
         }
     }
     if (w <= 0) return 0;

@@ -413,6 +413,18 @@ const std::vector<float>& Foglio::tabellaCaratteri(uint32_t indice) const {
 }
 
 const std::vector<float>& Foglio::tabellaCaratteri(const Formato& f) const {
+    // Cells one after the other are mostly in one font: its table is at
+    // hand without making its key. (A copied sheet has tables of its own.)
+    UltimaTabella& u = ultimaTabella_;
+    if (u.di == this && u.dimensione == f.dimensione && u.grassetto == f.grassetto &&
+        u.corsivo == f.corsivo && u.carattere == f.carattere)
+        return *u.tabella;
+    const std::vector<float>& tab = tabellaDelCarattere(f);
+    u = {this, f.carattere, f.dimensione, f.grassetto, f.corsivo, &tab};
+    return tab;
+}
+
+const std::vector<float>& Foglio::tabellaDelCarattere(const Formato& f) const {
     // Advances of the first 592 characters per font, measured once in twips.
     const QString chiave = f.carattere + QChar('|') + QString::number(f.dimensione) +
                            (f.grassetto ? "b" : "") + (f.corsivo ? "i" : "");

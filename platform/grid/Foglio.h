@@ -193,6 +193,16 @@ private:
     // Node-based: the per-format pointers into it stay valid.
     mutable std::unordered_map<QString, std::vector<float>> larghezzeCaratteri_;
     mutable std::vector<const std::vector<float>*> tabellePerFormato_;
+    const std::vector<float>& tabellaDelCarattere(const Formato& f) const;
+    // The font last asked for, and its table.
+    struct UltimaTabella {
+        const Foglio* di = nullptr;
+        QString carattere;
+        double dimensione = 0;
+        bool grassetto = false, corsivo = false;
+        const std::vector<float>* tabella = nullptr;
+    };
+    mutable UltimaTabella ultimaTabella_;
 };
 
 }  // namespace grid

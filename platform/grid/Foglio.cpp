@@ -534,11 +534,16 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& et
     std::vector<bool> etichetta(size_t(std::max(r2 - r1 + 1, 0)), false);
     for (int r : etichette)
         if (r >= r1 && r <= r2) etichetta[size_t(r - r1)] = true;
-    // Each distinct value is measured once in its format: a number by its
-    // bits (a negative zero is not a zero), a text by the characters it
-    // shares with other cells (a column of names holds the same few).
+    // Each distinct number is measured once in its format, by its bits (a
+    // negative zero is not a zero); a text the cell before holds too (the
+    // same name down a column shares its characters) has its width.
     QHash<std::pair<uint32_t, quint64>, double> numeri;
-    QHash<std::pair<uint32_t, std::pair<const QChar*, qsizetype>>, double> testi;
+    struct {
+        uint32_t formato = UINT32_MAX;
+        const QChar* dati = nullptr;
+        qsizetype lunghezza = 0;
+        double larghezza = 0;
+    } testo;
     for (int r = r1; r <= r2; ++r) {
         const auto& riga = celle_[r - 1];
         if (c > int(riga.size())) continue;
@@ -552,14 +557,10 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& et
             ultimo = i;
         }
         if (x.tipo == Cella::Testo) {
-            if (x.testo.isDetached()) {
-                w = std::max(w, larghezzaTesto(f, *tab, x.testo));
-                continue;
-            }
-            const std::pair chiave(i, std::pair(x.testo.constData(), x.testo.size()));
-            auto t = testi.constFind(chiave);
-            if (t == testi.constEnd()) t = testi.insert(chiave, larghezzaTesto(f, *tab, x.testo));
-            w = std::max(w, *t);
+            if (testo.formato != i || testo.dati != x.testo.constData() ||
+                testo.lunghezza != x.testo.size())
+                testo = {i, x.testo.constData(), x.testo.size(), larghezzaTesto(f, *tab, x.testo)};
+            w = std::max(w, testo.larghezza);
         } else {
             const std::pair chiave(i, std::bit_cast<quint64>(x.numero));
             auto n = numeri.constFind(chiave);

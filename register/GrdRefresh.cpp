@@ -97,21 +97,21 @@ PostiMese Posti(const jet::Recordset& rs, int colonne) {
 }
 
 // A number as the grid shows it: Null as 0.
-QVariant Numero(QVariant v) {
-    if (v.typeId() == QMetaType::Double) return v;
-    return NzNum(v).toDouble();
+void InNumero(QVariant& v) {
+    if (v.typeId() != QMetaType::Double) v = NzNum(v).toDouble();
 }
 
 // A text as the grid shows it, never read as a formula.
-QVariant Testo(QVariant v) {
+void InTesto(QVariant& v) {
     if (v.typeId() == QMetaType::QString &&
         !static_cast<const QString*>(v.constData())->startsWith(QLatin1Char('=')))
-        return v;
-    return TestoFormulaSicuro(NzStr(v));
+        return;
+    v = TestoFormulaSicuro(NzStr(v));
 }
 
 // The current row of rs as the grid's row riga (from 0), colonne wide, its
-// names from nomi.
+// names from nomi: each value copied once, into its cell, and converted
+// there.
 void Rec2Matrice(jet::Recordset& rs, const PostiMese& p, const NomiMese& nomi, int riga,
                  int colonne) {
     QVarLengthArray<QVariant, 32> letti(p.campi.size());
@@ -121,13 +121,13 @@ void Rec2Matrice(jet::Recordset& rs, const PostiMese& p, const NomiMese& nomi, i
     for (short c : p.vuote) r[c - 1] = QVariant();
     StileRiga& stile = StiliMese[riga];
     stile = {};
+    QVariant fuori;  // a descriptor beyond the grid's columns, for the row's style
     for (const Posto& posto : p.posti) {
-        QVariant v =
-            posto.nome ? nomi.Valore(*posto.nome, letti[posto.valore]) : letti[posto.valore];
-        v = posto.numerica ? Numero(std::move(v)) : Testo(std::move(v));
+        QVariant& v = posto.colonna <= colonne ? r[posto.colonna - 1] : fuori;
+        v = posto.nome ? nomi.Valore(*posto.nome, letti[posto.valore]) : letti[posto.valore];
+        posto.numerica ? InNumero(v) : InTesto(v);
         if (posto.colonna == p.saldo) stile.saldata = MovimentoSaldato(v);
         if (posto.colonna == p.giroconto) stile.giroconto = v.toDouble() != 0;
-        if (posto.colonna <= colonne) r[posto.colonna - 1] = std::move(v);
     }
     if (p.gruppo >= 1 && p.gruppo <= colonne && NzNum(letti[p.campoGiroconto]).toDouble() != 0)
         r[p.gruppo - 1] = QStringLiteral("< Giroconto >");

@@ -99,7 +99,32 @@ QStringList JoinNome(NomeChiave n) {
 QVariant NomiMese::Valore(NomeChiave n, const QVariant& chiave) const {
     const std::optional<qint64> k = Chiave(chiave);
     if (!k) return QVariant();
+    const std::vector<QVariant>& v = perChiave_[int(n)];
+    if (*k >= 0 && *k < qint64(v.size())) return v[size_t(*k)];
+    if (soloPerChiave_[int(n)]) return QVariant();
     return valori_[int(n)].value(*k);
+}
+
+// A table's keys go in a vector when they are no larger than this, and the
+// vector at most kVuoti times as long as the table, plus kVuotiSempre: the
+// names of a few hundred rows whose counter went far cost no megabytes.
+constexpr qint64 kChiaviInVettore = 1 << 16;
+constexpr qint64 kVuoti = 4, kVuotiSempre = 256;
+
+void NomiMese::Indicizza() {
+    for (int n = 0; n < kNomi; ++n) {
+        const QHash<qint64, QVariant>& h = valori_[n];
+        qint64 massimo = -1;
+        bool piccole = true;
+        for (auto it = h.cbegin(); it != h.cend() && piccole; ++it) {
+            piccole = it.key() >= 0 && it.key() < kChiaviInVettore;
+            massimo = std::max(massimo, it.key());
+        }
+        if (!piccole || massimo + 1 > kVuoti * h.size() + kVuotiSempre) continue;
+        perChiave_[n].assign(size_t(massimo + 1), QVariant());
+        for (auto it = h.cbegin(); it != h.cend(); ++it) perChiave_[n][size_t(it.key())] = it.value();
+        soloPerChiave_[n] = true;
+    }
 }
 
 const NomiMese& NomiMese::Di(const std::shared_ptr<jet::Database>& db) {
@@ -139,6 +164,7 @@ const NomiMese& NomiMese::Di(const std::shared_ptr<jet::Database>& db) {
             n.valori_[int(NomeChiave::Valuta)].insert(*k, rs.Fields(3).Value());
             n.valori_[int(NomeChiave::Cambio)].insert(*k, rs.Fields(4).Value());
         });
+    n.Indicizza();
     nomi = std::move(n);
     // Names read inside a transaction may yet be rolled back: they serve
     // this reading only.

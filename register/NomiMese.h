@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace jet {
 class Database;
@@ -49,5 +50,11 @@ public:
     static const NomiMese& Di(const std::shared_ptr<jet::Database>& db);
 
 private:
-    QHash<qint64, QVariant> valori_[int(NomeChiave::ValutaID) + 1];
+    static constexpr int kNomi = int(NomeChiave::ValutaID) + 1;
+    QHash<qint64, QVariant> valori_[kNomi];
+    // By key, where every key of the table is a small number (as counters
+    // are): the same names without a hash a row.
+    std::vector<QVariant> perChiave_[kNomi];
+    bool soloPerChiave_[kNomi] = {};
+    void Indicizza();
 };

@@ -57,7 +57,8 @@ void FiltraLettura(benchmark::State& st) {
     f.FiltraLettura();
     st.counters["memoria_MB"] = bench::PiccoMB();
 
-    // The statement RigheMeseRegistro runs, with its values.
+    // The month's statement over Q_Mov with its values (RigheMeseRegistro's,
+    // which the find walks; the grid reads T_Mov and its names in memory).
     QByteArray sql = "SELECT * FROM [Q_Mov] WHERE [dta]>=? AND [dta]<?";
     QList<double> valori{jet::SerialeDaData(mese), jet::SerialeDaData(mese.addMonths(1))};
     if (risorsa) {

@@ -2,8 +2,8 @@
 // generated entries: opening the window (list filled, first entry shown), a
 // search through every field that runs to "Ricerca terminata!", the text
 // export, and the complete print built up to the print service (closed at
-// once, no preview), and the check of a new name against the 10,000, with
-// peak memory.
+// once, no preview) of every entry and of a tenth of them, and the check of
+// a new name against the 10,000, with peak memory.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -143,10 +143,15 @@ void Esportazione(benchmark::State& st) {
 }
 
 // The complete layout, up to the print service, which is closed as soon as
-// it shows.
+// it shows. range(0): 1 every entry, 10 a tenth of them (one surname of
+// the ten), so that the two show how the layout grows with its rows.
 void StampaCompleta(benchmark::State& st) {
     ApriCopia();
     frmStrRubricaStampa d;
+    if (st.range(0) > 1) {
+        d.txtDa->setText(QStringLiteral("Bianchi"));
+        d.txtA->setText(QStringLiteral("Bianchi 99999"));
+    }
     interfaccia.Messaggi = false;
     bench::AzzeraPicco();
     for (auto _ : st) {
@@ -183,7 +188,11 @@ void NomeLibero(benchmark::State& st) {
 BENCHMARK(Apertura)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
 BENCHMARK(Ricerca)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
 BENCHMARK(Esportazione)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
-BENCHMARK(StampaCompleta)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(2.0));
+BENCHMARK(StampaCompleta)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::Secondi(2.0));
 BENCHMARK(NomeLibero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(bench::Secondi(1.0));
 
 int main(int argc, char** argv) {

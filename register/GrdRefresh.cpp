@@ -1,16 +1,22 @@
-// Loading the shown month into the register grid: one query, the rows into
-// MatriceMese, one block write with repaint off, styles per unsettled or
-// transfer row and formats per column.
+// Loading the shown month into the register grid: one query on T_Mov, its
+// names from the master tables held in memory, the rows into MatriceMese,
+// one block write with repaint off, styles per unsettled or transfer row and
+// formats per column.
+#include "register/GrdRefresh.h"
+
+#include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QVector>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/grid/F1Book.h"
 #include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
-#include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
 #include "register/MovimentoSaldato.h"
+#include "register/NomiMese.h"
 #include "register/OrdinamentoColonna.h"
 #include "register/StatoRegistro.h"
 #include "register/StiliRegistro.h"
@@ -37,70 +43,94 @@ bool Numerica(const ColonnaGriglia& c) {
     return c.type.compare(QLatin1String("NUM"), Qt::CaseInsensitive) == 0;
 }
 
-// Where each descriptor's value goes, found once for the whole month.
+// Where each descriptor's value goes, found once for the whole month: a
+// field of the statement, or a name found by the key in one of them.
 struct Posto {
-    int campo;       // in the recordset
-    short colonna;   // of the grid
+    int valore;     // in PostiMese::campi, of the field or of the name's key
+    short colonna;  // of the grid
     bool numerica;
+    std::optional<NomeChiave> nome;
 };
 struct PostiMese {
+    QVector<int> campi;  // the statement's fields read, each once a row
     QVector<Posto> posti;
+    QVector<short> vuote;              // the grid columns no descriptor fills
     short saldo = -1, giroconto = -1;  // the grid columns that set a row's style
     short gruppo = -1;                 // the grid column a transfer names
-    int campoGiroconto = -1;
+    int campoGiroconto = -1;           // in campi
 };
 
-// The recordset position of each descriptor's Field: a field Q_Mov lacks
-// fails the load as the layer does.
-PostiMese Posti(const jet::Recordset& rs) {
+int CampoLetto(PostiMese& p, int campo) {
+    const int i = int(p.campi.indexOf(campo));
+    if (i >= 0) return i;
+    p.campi.push_back(campo);
+    return int(p.campi.size()) - 1;
+}
+
+// The recordset position of each descriptor's Field, or of the key of the
+// name it is: a field Q_Mov lacks fails the load as the layer does.
+PostiMese Posti(const jet::Recordset& rs, int colonne) {
     PostiMese p;
+    QVector<bool> piena(colonne + 1, false);
     for (short i = 0; i <= NrColonne; ++i) {
         const ColonnaGriglia& c = ColonneGriglia[i];
         if (c.Column < 1 || c.Column > MaxColonneMese)
             throw Errore(9, QStringLiteral("Indice non incluso nell'intervallo"));
-        const int campo = rs.IndiceCampo(c.Field);
+        int campo = rs.IndiceCampo(c.Field);
+        const std::optional<NomeChiave> nome =
+            campo < 0 ? ColonnaNome(c.Field) : std::optional<NomeChiave>();
+        if (nome) campo = rs.IndiceCampo(ChiaveNome(*nome));
         if (campo < 0) jet::Solleva(jet::err::ElementoNonTrovato, c.Field);
-        p.posti.push_back({campo, c.Column, Numerica(c)});
+        p.posti.push_back({CampoLetto(p, campo), c.Column, Numerica(c), nome});
+        if (c.Column <= colonne) piena[c.Column] = true;
     }
+    for (short c = 1; c <= colonne; ++c)
+        if (!piena[c]) p.vuote.push_back(c);
     p.saldo = NumColonna(ChiaviGriglia::Saldo);
     p.giroconto = NumColonna(ChiaviGriglia::Giroconto);
     p.gruppo = NumColonna(ChiaviGriglia::Gruppo);
     if (p.gruppo >= 1) {
-        p.campoGiroconto = rs.IndiceCampo(QStringLiteral("Giroconto"));
-        if (p.campoGiroconto < 0) jet::Solleva(jet::err::ElementoNonTrovato, QStringLiteral("Giroconto"));
+        const int campo = rs.IndiceCampo(QStringLiteral("Giroconto"));
+        if (campo < 0) jet::Solleva(jet::err::ElementoNonTrovato, QStringLiteral("Giroconto"));
+        p.campoGiroconto = CampoLetto(p, campo);
     }
     return p;
 }
 
 // A number as the grid shows it: Null as 0.
-QVariant Numero(QVariant v) {
-    if (v.typeId() == QMetaType::Double) return v;
-    return NzNum(v).toDouble();
+void InNumero(QVariant& v) {
+    if (v.typeId() != QMetaType::Double) v = NzNum(v).toDouble();
 }
 
 // A text as the grid shows it, never read as a formula.
-QVariant Testo(QVariant v) {
+void InTesto(QVariant& v) {
     if (v.typeId() == QMetaType::QString &&
         !static_cast<const QString*>(v.constData())->startsWith(QLatin1Char('=')))
-        return v;
-    return TestoFormulaSicuro(NzStr(v));
+        return;
+    v = TestoFormulaSicuro(NzStr(v));
 }
 
-// The current row of rs as the grid's row riga (from 0), colonne wide.
-void Rec2Matrice(jet::Recordset& rs, const PostiMese& p, int riga, int colonne) {
+// The current row of rs as the grid's row riga (from 0), colonne wide, its
+// names from nomi: each value copied once, into its cell, and converted
+// there.
+void Rec2Matrice(jet::Recordset& rs, const PostiMese& p, const NomiMese& nomi, int riga,
+                 int colonne) {
+    QVarLengthArray<QVariant, 32> letti(p.campi.size());
+    for (qsizetype i = 0; i < p.campi.size(); ++i) letti[i] = rs.Fields(p.campi[i]).Value();
     QVector<QVariant>& r = MatriceMese[riga];
-    r.fill(QVariant(), colonne);
+    if (r.size() != colonne) r.resize(colonne);
+    for (short c : p.vuote) r[c - 1] = QVariant();
     StileRiga& stile = StiliMese[riga];
     stile = {};
+    QVariant fuori;  // a descriptor beyond the grid's columns, for the row's style
     for (const Posto& posto : p.posti) {
-        QVariant v = rs.Fields(posto.campo).Value();
-        v = posto.numerica ? Numero(std::move(v)) : Testo(std::move(v));
+        QVariant& v = posto.colonna <= colonne ? r[posto.colonna - 1] : fuori;
+        v = posto.nome ? nomi.Valore(*posto.nome, letti[posto.valore]) : letti[posto.valore];
+        posto.numerica ? InNumero(v) : InTesto(v);
         if (posto.colonna == p.saldo) stile.saldata = MovimentoSaldato(v);
         if (posto.colonna == p.giroconto) stile.giroconto = v.toDouble() != 0;
-        if (posto.colonna <= colonne) r[posto.colonna - 1] = std::move(v);
     }
-    if (p.gruppo >= 1 && p.gruppo <= colonne &&
-        NzNum(rs.Fields(p.campoGiroconto).Value()).toDouble() != 0)
+    if (p.gruppo >= 1 && p.gruppo <= colonne && NzNum(letti[p.campoGiroconto]).toDouble() != 0)
         r[p.gruppo - 1] = QStringLiteral("< Giroconto >");
 }
 
@@ -177,14 +207,59 @@ PeriodoTroppoLungo avvisato;
 
 }  // namespace
 
-jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
-                                    int limite) {
+namespace {
+
+// The month's statement over sorgente, a FROM term with Q_Mov's columns
+// (or those of them that the order names, beside T_Mov's).
+jet::RecordsetPtr RigheMese(const QString& sorgente, const QDate& mese, qint32 risorsa,
+                            const QString& ordine, int limite) {
     QVariantList valori;
-    QString sql =
-        QStringLiteral("SELECT * FROM [Q_Mov] WHERE ") + CondizioneMese(mese, risorsa, valori);
+    QString sql = QStringLiteral("SELECT * FROM ") + sorgente + QStringLiteral(" WHERE ") +
+                  CondizioneMese(mese, risorsa, valori);
     sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(",dta,MovID");
     if (limite > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limite);
     return DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
+}
+
+// The names of Q_Mov that the sort terms (OrdinamentoColonna's, each a
+// quoted or bracketed identifier) sort by.
+QList<NomeChiave> NomiDellOrdine(const QString& ordine) {
+    static const QRegularExpression identificatore(
+        QStringLiteral(R"re(\[([^\]]*)\]|"((?:[^"]|"")*)")re"));
+    QList<NomeChiave> r;
+    for (auto m = identificatore.globalMatch(ordine); m.hasNext();) {
+        const QRegularExpressionMatch x = m.next();
+        const QString nome =
+            x.hasCaptured(1) ? x.captured(1)
+                             : x.captured(2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        if (const std::optional<NomeChiave> n = ColonnaNome(nome); n && !r.contains(*n)) r << *n;
+    }
+    return r;
+}
+
+// The grid's month: T_Mov's rows with the day, and only the names that
+// sort them joined (the grid finds the others in NomiMese); the same rows
+// in the same order as RigheMeseRegistro.
+jet::RecordsetPtr RigheMeseGriglia(const QDate& mese, qint32 risorsa, const QString& ordine,
+                                   int limite) {
+    QString colonne =
+        QStringLiteral("T_Mov.*, CAST(strftime('%d', T_Mov.dtA + 2415018.5) AS INTEGER) AS Giorno");
+    QStringList join;
+    for (NomeChiave n : NomiDellOrdine(ordine)) {
+        colonne += QStringLiteral(", ") + EspressioneNome(n);
+        for (const QString& j : JoinNome(n))
+            if (!join.contains(j)) join << j;
+    }
+    const QString sorgente = QStringLiteral("(SELECT ") + colonne + QStringLiteral(" FROM T_Mov ") +
+                             join.join(QLatin1Char(' ')) + QStringLiteral(")");
+    return RigheMese(sorgente, mese, risorsa, ordine, limite);
+}
+
+}  // namespace
+
+jet::RecordsetPtr RigheMeseRegistro(const QDate& mese, qint32 risorsa, const QString& ordine,
+                                    int limite) {
+    return RigheMese(QStringLiteral("[Q_Mov]"), mese, risorsa, ordine, limite);
 }
 
 long MovimentiMeseRegistro(const QDate& mese, qint32 risorsa) {
@@ -221,9 +296,10 @@ bool GrdRefresh() {
 
         // One row more than the grid takes tells that the month is too long.
         jet::RecordsetPtr rsMese =
-            RigheMeseRegistro(Mostrato().Primo(), Mostrato().Risorsa(), ordine, MaxRigheMese + 1);
-        const PostiMese posti = Posti(*rsMese);
+            RigheMeseGriglia(Mostrato().Primo(), Mostrato().Risorsa(), ordine, MaxRigheMese + 1);
         const int colonne = std::min(g->UltimaColonna(), int(MaxColonneMese));
+        const PostiMese posti = Posti(*rsMese, colonne);
+        const NomiMese& nomi = NomiMese::Di(DatiArchivio().DbArchivio);
         MatriceMese.resize(MaxRigheMese);
         StiliMese.resize(MaxRigheMese);
         bool troppi = false;
@@ -232,7 +308,7 @@ bool GrdRefresh() {
                 troppi = true;
                 break;
             }
-            Rec2Matrice(*rsMese, posti, NrRigheMese, colonne);
+            Rec2Matrice(*rsMese, posti, nomi, NrRigheMese, colonne);
             ++NrRigheMese;
             rsMese->MoveNext();
         }

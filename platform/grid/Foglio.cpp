@@ -1,13 +1,14 @@
 #include "platform/grid/Foglio.h"
 
-#include "platform/grid/FormatoNumero.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+
+#include "platform/grid/FormatoNumero.h"
 
 namespace grid {
 
@@ -406,12 +407,25 @@ void Foglio::spostaSinistra(const Area& a) {
 }
 
 const std::vector<float>& Foglio::tabellaCaratteri(uint32_t indice) const {
-    if (tabellePerFormato_.size() <= indice) tabellePerFormato_.resize(indice + 1, nullptr);
-    if (!tabellePerFormato_[indice]) tabellePerFormato_[indice] = &tabellaCaratteri(formati_[indice]);
-    return *tabellePerFormato_[indice];
+    std::vector<const std::vector<float>*>& tabelle = tabellePerFormato_.v;
+    if (tabelle.size() <= indice) tabelle.resize(indice + 1, nullptr);
+    if (!tabelle[indice]) tabelle[indice] = &tabellaCaratteri(formati_[indice]);
+    return *tabelle[indice];
 }
 
 const std::vector<float>& Foglio::tabellaCaratteri(const Formato& f) const {
+    // Cells one after the other are mostly in one font: its table is at
+    // hand without making its key. (A copied sheet has tables of its own.)
+    UltimaTabella& u = ultimaTabella_;
+    if (u.di == this && u.dimensione == f.dimensione && u.grassetto == f.grassetto &&
+        u.corsivo == f.corsivo && u.carattere == f.carattere)
+        return *u.tabella;
+    const std::vector<float>& tab = tabellaDelCarattere(f);
+    u = {this, f.carattere, f.dimensione, f.grassetto, f.corsivo, &tab};
+    return tab;
+}
+
+const std::vector<float>& Foglio::tabellaDelCarattere(const Formato& f) const {
     // Advances of the first 592 characters per font, measured once in twips.
     const QString chiave = f.carattere + QChar('|') + QString::number(f.dimensione) +
                            (f.grassetto ? "b" : "") + (f.corsivo ? "i" : "");
@@ -460,9 +474,17 @@ QStringList Foglio::righeACapo(const Formato& f, const QString& t, double larghe
                    : QFontMetricsF(fontTwips(f), &immagineTwips()).horizontalAdvance(ch);
     };
     QString testo = t;
-    testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    if (testo.contains('\r'))
+        testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
     QStringList righe;
     for (QStringView paragrafo : QStringView(testo).split('\n')) {
+        // A paragraph that fits is its own line (most texts are).
+        double tutto = 0;
+        for (QChar ch : paragrafo) tutto += misura(ch);
+        if (tutto <= larghezza) {
+            righe << (paragrafo.size() == testo.size() ? testo : paragrafo.toString());
+            continue;
+        }
         const qsizetype n = paragrafo.size();
         qsizetype da = 0;
         bool prima = true;
@@ -507,34 +529,46 @@ double Foglio::altezzaCarattere(const Formato& f) const {
 int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& etichette) const {
     double w = 0;
     r2 = std::min(r2, int(celle_.size()));
+    r1 = std::max(r1, 1);
     uint32_t ultimo = UINT32_MAX;
     const std::vector<float>* tab = nullptr;
-    // A number like the one before it in the same format has its width.
+    std::vector<bool> etichetta(size_t(std::max(r2 - r1 + 1, 0)), false);
+    for (int r : etichette)
+        if (r >= r1 && r <= r2) etichetta[size_t(r - r1)] = true;
+    // Each distinct number is measured once in its format, by its bits (a
+    // negative zero is not a zero); a text the cell before holds too (the
+    // same name down a column shares its characters) has its width.
+    QHash<std::pair<uint32_t, quint64>, double> numeri;
     struct {
         uint32_t formato = UINT32_MAX;
-        double numero = 0, larghezza = 0;
-    } numero;
-    for (int r = std::max(r1, 1); r <= r2; ++r) {
+        const QChar* dati = nullptr;
+        qsizetype lunghezza = 0;
+        double larghezza = 0;
+    } testo;
+    for (int r = r1; r <= r2; ++r) {
         const auto& riga = celle_[r - 1];
         if (c > int(riga.size())) continue;
         const Cella& x = riga[c - 1];
         if (x.tipo == Cella::Vuota) continue;
-        if (x.tipo == Cella::Testo &&
-            std::find(etichette.begin(), etichette.end(), r) != etichette.end())
-            continue;
+        if (x.tipo == Cella::Testo && etichetta[size_t(r - r1)]) continue;
         const uint32_t i = x.formato ? x.formato : formatoEreditato(r, c);
         const Formato& f = formati_[i];
         if (i != ultimo) {
             tab = &tabellaCaratteri(i);
             ultimo = i;
         }
-        if (x.tipo == Cella::Testo)
-            w = std::max(w, larghezzaTesto(f, *tab, x.testo));
-        else {
-            if (numero.formato != i || numero.numero != x.numero ||
-                std::signbit(numero.numero) != std::signbit(x.numero))
-                numero = {i, x.numero, larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero))};
-            w = std::max(w, numero.larghezza);
+        if (x.tipo == Cella::Testo) {
+            if (testo.formato != i || testo.dati != x.testo.constData() ||
+                testo.lunghezza != x.testo.size())
+                testo = {i, x.testo.constData(), x.testo.size(), larghezzaTesto(f, *tab, x.testo)};
+            w = std::max(w, testo.larghezza);
+        } else {
+            const std::pair chiave(i, std::bit_cast<quint64>(x.numero));
+            auto n = numeri.constFind(chiave);
+            if (n == numeri.constEnd())
+                n = numeri.insert(chiave,
+                                  larghezzaTesto(f, *tab, FormattaNumeroCella(x.numero, f.numero)));
+            w = std::max(w, *n);
         }
     }
     if (w <= 0) return 0;

@@ -192,7 +192,28 @@ private:
     int altezzaStandard_ = AltezzaStandard;
     // Node-based: the per-format pointers into it stay valid.
     mutable std::unordered_map<QString, std::vector<float>> larghezzeCaratteri_;
-    mutable std::vector<const std::vector<float>*> tabellePerFormato_;
+    // Pointers into this sheet's own tables: a copy of the sheet starts with
+    // none (its tables are its own copies) and finds them again.
+    struct TabellePerFormato {
+        std::vector<const std::vector<float>*> v;
+        TabellePerFormato() = default;
+        TabellePerFormato(const TabellePerFormato&) {}
+        TabellePerFormato& operator=(const TabellePerFormato&) {
+            v.clear();
+            return *this;
+        }
+    };
+    mutable TabellePerFormato tabellePerFormato_;
+    const std::vector<float>& tabellaDelCarattere(const Formato& f) const;
+    // The font last asked for, and its table.
+    struct UltimaTabella {
+        const Foglio* di = nullptr;
+        QString carattere;
+        double dimensione = 0;
+        bool grassetto = false, corsivo = false;
+        const std::vector<float>* tabella = nullptr;
+    };
+    mutable UltimaTabella ultimaTabella_;
 };
 
 }  // namespace grid

@@ -42,8 +42,14 @@ namespace {
 // The narrowest a column of texts is made to fill a band: 2 cm.
 constexpr double MinimoStretta = 1134;
 
-bool tra(const std::vector<int>& elenco, int x) {
-    return std::find(elenco.begin(), elenco.end(), x) != elenco.end();
+// A flag for each number from 0 to ultimo: whether elenco holds it. The
+// lists of rows a print is given may hold tens of thousands, and every row
+// is asked of them.
+std::vector<bool> Segnati(const std::vector<int>& elenco, int ultimo) {
+    std::vector<bool> r(size_t(std::max(ultimo, 0)) + 1, false);
+    for (int x : elenco)
+        if (x >= 0 && x <= ultimo) r[size_t(x)] = true;
+    return r;
 }
 
 double somma(const std::vector<Traccia>& tracce) {
@@ -108,6 +114,9 @@ void ImpaginazioneFoglio::righeEColonne() {
         if (foglio_.larghezza(c) > 0) colonne_.push_back(c);
     for (int r = r1; r <= r2; ++r)
         if (foglio_.altezza(r) > 0) righe_.push_back(r);
+    const std::vector<bool> legata =
+        Segnati(imp_.disposizione.colonneConLaSeguente, colonne_.empty() ? 0 : colonne_.back());
+    for (int c : colonne_) colonneLegate_.push_back(legata[size_t(c)]);
     // Empty rows at the foot print no page of their own, but in a sheet that
     // holds nothing (a blank grid to fill in).
     const auto vuota = [&](int r) {
@@ -152,13 +161,14 @@ void ImpaginazioneFoglio::colonneDiTitolo() {
         cifre == colonneCifre_.end() ? std::nullopt
                                      : std::optional<size_t>(size_t(cifre - colonneCifre_.begin()));
     const std::vector<int>& chieste = imp_.disposizione.colonneTitolo;
+    const std::vector<bool> chiesta = Segnati(chieste, colonne_.empty() ? 0 : colonne_.back());
     // (A column that holds nothing names no row, but in a sheet that holds
     // nothing: a blank grid's declared columns start every band, headed.)
     const bool niente = std::none_of(colonnePiene_.begin(), colonnePiene_.end(),
                                      [](bool piena) { return piena; });
     for (size_t j = 0; j < colonne_.size(); ++j)
         if ((colonnePiene_[j] || (niente && !chieste.empty())) &&
-            (chieste.empty() ? primaCifre && j < *primaCifre : tra(chieste, colonne_[j])))
+            (chieste.empty() ? primaCifre && j < *primaCifre : bool(chiesta[size_t(colonne_[j])])))
             candidati_.push_back(j);
     // A title column need be no wider than its values and its heading: a
     // text alone in its row (a title over the table) runs over the empty
@@ -186,17 +196,29 @@ void ImpaginazioneFoglio::colonneDiTitolo() {
     }
 }
 
-// Which rows repeat as headings, stay with the next one, or head a group.
+// Which rows repeat as headings, stay with the next one, or head a group
+// (the first level that names it); and, for the carried-over headings,
+// where each level's last heading before every row is.
 void ImpaginazioneFoglio::ruoliRighe() {
+    const int ultima = righe_.empty() ? 0 : righe_.back();
+    const DisposizioneStampa& d = imp_.disposizione;
+    const std::vector<bool> titolo = Segnati(d.righeTitolo, ultima);
+    const std::vector<bool> legata = Segnati(d.conLaSeguente, ultima);
+    std::vector<int> livello(size_t(ultima) + 1, -1);
+    for (size_t l = d.righeGruppo.size(); l-- > 0;)
+        for (int r : d.righeGruppo[l])
+            if (r >= 0 && r <= ultima) livello[size_t(r)] = int(l);
     for (int r : righe_) {
-        int livello = -1;
-        const auto& gruppi = imp_.disposizione.righeGruppo;
-        for (size_t l = 0; l < gruppi.size() && livello < 0; ++l)
-            if (tra(gruppi[l], r)) livello = int(l);
-        titoloRiga_.push_back(tra(imp_.disposizione.righeTitolo, r));
-        unitaAllaSeguente_.push_back(tra(imp_.disposizione.conLaSeguente, r) || livello >= 0);
-        livelloGruppo_.push_back(livello);
+        titoloRiga_.push_back(titolo[size_t(r)]);
+        unitaAllaSeguente_.push_back(legata[size_t(r)] || livello[size_t(r)] >= 0);
+        livelloGruppo_.push_back(livello[size_t(r)]);
     }
+    for (size_t i = 0; i < righe_.size(); ++i)
+        if (titoloRiga_[i]) posTitoli_.push_back(int(i));
+    gruppoPrima_.assign(d.righeGruppo.size(), std::vector<int>(righe_.size() + 1, -1));
+    for (size_t l = 0; l < gruppoPrima_.size(); ++l)
+        for (size_t i = 0; i < righe_.size(); ++i)
+            gruppoPrima_[l][i + 1] = livelloGruppo_[i] == int(l) ? int(i) : gruppoPrima_[l][i];
 }
 
 // The heading column's width and the heading row's height, as tall as its
@@ -338,7 +360,7 @@ ImpaginazioneFoglio::PianoColonne ImpaginazioneFoglio::pianoColonne(double scala
     for (size_t j : c.posTitoli) c.titoliW.push_back(larghezze[j]);
     for (size_t j : c.posFlusso) {
         c.flussoW.push_back(larghezze[j]);
-        c.legate.push_back(tra(imp_.disposizione.colonneConLaSeguente, colonne_[j]));
+        c.legate.push_back(colonneLegate_[j]);
     }
     return c;
 }
@@ -510,17 +532,24 @@ std::vector<Traccia> ImpaginazioneFoglio::righeBanda(const Banda& b) const {
     // The heading rows above the band, then the headings of the groups the
     // band goes on with, as many as fit half the page.
     std::vector<int> sopra;
-    for (int i = 0; i < b.da; ++i)
-        if (titoloRiga_[size_t(i)]) sopra.push_back(i);
+    for (int i : posTitoli_) {
+        if (i >= b.da) break;
+        sopra.push_back(i);
+    }
+    // Walking up from the band: the nearest heading of a level above any
+    // met so far heads the band's group at that level.
     std::vector<int> gruppi;
-    for (int i = b.da - 1, piu = int(imp_.disposizione.righeGruppo.size()); i >= 0 && piu > 0;
-         --i) {
-        // Walking up from the band: the first heading of a level above any
-        // met so far heads the band's group at that level.
-        const int l = livelloGruppo_[size_t(i)];
-        if (l < 0 || l >= piu) continue;
+    for (int da = b.da, piu = int(gruppoPrima_.size()); da > 0 && piu > 0;) {
+        int i = -1, l = -1;
+        for (int k = 0; k < piu; ++k)
+            if (gruppoPrima_[size_t(k)][size_t(da)] > i) {
+                i = gruppoPrima_[size_t(k)][size_t(da)];
+                l = k;
+            }
+        if (i < 0) break;
         if (!titoloRiga_[size_t(i)]) gruppi.insert(gruppi.begin(), i);
         piu = l;
+        da = i;
     }
     // A band that starts with a heading starts that group: the ones of its
     // level and below are not carried over.

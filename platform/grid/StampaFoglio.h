@@ -148,11 +148,16 @@ private:
     // columns' widths as set and as wide as their figures.
     std::vector<int> colonne_, righe_;
     std::vector<double> larghezzeMinime_, larghezzeStrette_;
-    std::vector<bool> colonnePiene_;  // holding a value in some row
-    std::vector<bool> colonneCifre_;  // holding a figure in some row
-    std::vector<size_t> candidati_;   // positions in colonne_ of the title columns asked
+    std::vector<bool> colonnePiene_;   // holding a value in some row
+    std::vector<bool> colonneCifre_;   // holding a figure in some row
+    std::vector<bool> colonneLegate_;  // staying in the band of the next one
+    std::vector<size_t> candidati_;    // positions in colonne_ of the title columns asked
     std::vector<bool> titoloRiga_, unitaAllaSeguente_;  // by position in righe_
     std::vector<int> livelloGruppo_;                    // -1: no group's heading
+    std::vector<int> posTitoli_;                        // the heading rows' positions
+    // By level, then position in righe_ from 0 to its size: the position of
+    // that level's last group heading before it (-1: none).
+    std::vector<std::vector<int>> gruppoPrima_;
     // The layout at the scale chosen: the title columns, the others in
     // bands, with their widths on paper; the rows' heights and bands.
     std::vector<Traccia> titoli_, flusso_;

@@ -2,9 +2,11 @@
 // drawn buttons, batched repaint.
 #include "platform/errore.h"
 #include "platform/grid/F1Book.h"
+#include "platform/grid/Foglio.h"
 #include "tests/support/registro.h"
 
 #include <QApplication>
+#include <memory>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -79,6 +81,20 @@ struct Banco {
 class tst_grid : public QObject {
     Q_OBJECT
 private slots:
+    // A copy of a sheet measures its texts with its own tables, also once
+    // the sheet it was copied from is gone.
+    void copiaDelFoglio() {
+        auto originale = std::make_unique<grid::Foglio>();
+        originale->impostaRighe(2);
+        originale->impostaColonne(1);
+        originale->scriviTesto(1, 1, "Supermercato");
+        originale->scriviTesto(2, 1, "Cassa");
+        const int prima = originale->larghezzaContenuto(1, 1, 2);
+        const grid::Foglio copia = *originale;
+        originale.reset();
+        QCOMPARE(copia.larghezzaContenuto(1, 1, 2), prima);
+    }
+
     void formatiNumerici_data() {
         QTest::addColumn<double>("valore");
         QTest::addColumn<QString>("formato");

@@ -319,6 +319,49 @@ private slots:
         QVERIFY(pagine.back().Trova("Riga 150"));
     }
 
+    // A page that goes on with a group starts, under the sheet's heading,
+    // with the headings of its section and group, once each: a page that
+    // starts with a heading carries none of its level or below. The lists
+    // of rows come in any order; every item prints once.
+    void intestazioniDeiGruppi() {
+        F1Book g;
+        g.UltimaColonna(2);
+        g.UltimaRiga(400);
+        std::vector<int> sezioni, gruppi;
+        int r = 1, voci = 0;
+        g.TestoCella(r++, 1, "Intestazione");
+        for (const QString s : {"A", "B", "C"}) {
+            sezioni.insert(sezioni.begin(), r);
+            g.TestoCella(r++, 1, "Sezione " + s);
+            for (int k = 1; k <= 3; ++k) {
+                gruppi.insert(gruppi.begin(), r);
+                g.TestoCella(r++, 1, QString("Gruppo %1%2").arg(s).arg(k));
+                for (int v = 1; v <= 11 + 7 * k; ++v, ++voci) {
+                    g.TestoCella(r, 1, QString("Voce %1%2").arg(s).arg(k));
+                    g.NumeroCella(r++, 2, v);
+                }
+            }
+        }
+        g.UltimaRiga(r - 1);
+        g.DisposizioneStampa({.righeTitolo = {1}, .righeGruppo = {sezioni, gruppi}});
+        const QSizeF a4(8.27 * 1440, 11.69 * 1440);
+        const grid::ImpaginazioneFoglio imp(g.Foglio(), g.ImpostazioniStampa(), a4, 16777215);
+        QVERIFY(imp.pagine() > 3);
+        int stampate = 0;
+        for (int p = 0; p < imp.pagine(); ++p) {
+            QStringList testi;
+            for (const grid::Traccia& t : imp.righePagina(p)) testi << g.TestoCella(t.indice, 1);
+            stampate += int(testi.filter(QRegularExpression("^Voce ")).size());
+            QVERIFY(testi.size() > 4);
+            const QString gruppo = testi[2].mid(7);
+            QCOMPARE(testi[0], "Intestazione");
+            QCOMPARE(testi[1], "Sezione " + gruppo.left(1));
+            QVERIFY2(testi[2].startsWith("Gruppo "), qPrintable(testi.join('|')));
+            QCOMPARE(testi[3], "Voce " + gruppo);
+        }
+        QCOMPARE(stampate, voci);
+    }
+
     // Empty rows at the foot of a sheet make no page of their own; a sheet
     // that holds nothing prints all its rows.
     void righeVuoteInFondo() {

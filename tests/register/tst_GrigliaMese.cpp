@@ -4,9 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QLabel>
 #include <QTest>
 
 #include "platform/grid/F1Book.h"
@@ -16,11 +16,13 @@
 #include "register/GrdRefresh.h"
 #include "register/GrigliaMese.h"
 #include "register/Mov2Grid.h"
+#include "register/OrdinamentoColonna.h"
 #include "register/StatoRegistro.h"
 #include "register/TrovaValoreColonna.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
 #include "startup/modGenerale.h"
+#include "startup/modUtil.h"
 #include "tests/support/copione.h"
 #include "tests/support/mese.h"
 #include "tests/support/registro.h"
@@ -114,6 +116,136 @@ private slots:
             QVERIFY(m.Numero(r, "GIROCONTO") == 0);
             QVERIFY(!m.Stile(r, "GRUPPO").corsivo);
         }
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    // Rows of every kind (settled or not, transfer legs, sub-categories,
+    // payees and other names missing or gone) show, in every sort order and
+    // for one account or all, the rows, order and texts of the month's
+    // statement over Q_Mov.
+    void comeLaVista() {
+        Mese m;
+        Copione c;
+        jet::Database& db = m.archivio.db();
+        const int banca = m.Risorsa("Banca");
+        const int cassa = m.Risorsa("Cassa", m.Valuta("Dollaro", "USD", 0.9));
+        const auto id = [&](const char* tabella) {
+            return m.archivio.Valore(QString("SELECT max(rowid) FROM %1").arg(tabella)).toInt();
+        };
+        QList<int> gruppi, sotto, soggetti, destinazioni, modalita;
+        for (const char* nome : {"casa", "Àuto", "Bollette", "alimentari"}) {
+            db.Execute("INSERT INTO T_Gruppi (Desc, tpo) VALUES (?, 2)", {nome});
+            gruppi << id("T_Gruppi");
+            db.Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES (?, ?)",
+                       {QString("sotto %1").arg(nome), gruppi.back()});
+            sotto << id("T_Sottogruppi");
+        }
+        for (const char* nome : {"Rossi", "bianchi", "Énel"}) {
+            db.Execute("INSERT INTO T_Soggetti (Desc) VALUES (?)", {nome});
+            soggetti << id("T_Soggetti");
+            db.Execute("INSERT INTO T_Destinazioni (Desc) VALUES (?)",
+                       {QString("per %1").arg(nome)});
+            destinazioni << id("T_Destinazioni");
+            db.Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES (?, ?)",
+                       {QString("con %1").arg(nome), banca});
+            modalita << id("T_Modalita");
+        }
+        const auto riga = [&](int risorsa, int giorno, double ent, double usc, bool saldata,
+                              int giroconto, int k) {
+            const auto o = [k](const QList<int>& l) {
+                return k % (l.size() + 1) == l.size() ? QVariant()
+                                                      : QVariant(l[k % (l.size() + 1)]);
+            };
+            db.Execute(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, sal, Giroconto, Desc, GruppoID, "
+                "SottogruppoID, SoggettoID, DestinazioneID, ModalitaID, Rif, \"check\") "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {Marzo(giorno), risorsa, ent, usc, saldata ? QVariant("*") : QVariant(), giroconto,
+                 k % 3 ? QVariant(QString("voce %1").arg(k % 5)) : QVariant(), o(gruppi),
+                 k % 2 ? o(sotto) : QVariant(), o(soggetti), o(destinazioni), o(modalita),
+                 k % 4 ? QVariant(QString("R%1").arg(k % 3)) : QVariant(),
+                 k % 2 ? QVariant("x") : QVariant()});
+        };
+        for (int k = 0; k < 24; ++k)
+            riga(k % 3 ? banca : cassa, 1 + k % 4, k % 2 ? 0 : 10 + k % 3, k % 2 ? 5 + k % 4 : 0,
+                 k % 5 != 0, 0, k);
+        riga(banca, 2, 0, 70, true, 9, 1);  // a transfer's two legs
+        riga(cassa, 2, 70, 0, false, 9, 2);
+        {
+            // A payee and a category gone from their tables.
+            jet::SenzaRelazioni senza(db);
+            db.Execute(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, SoggettoID, GruppoID) "
+                "VALUES (?, ?, 3, 0, 9999, 8888)",
+                {Marzo(3), banca});
+        }
+
+        for (short ordine = 0; ordine <= NrColonne; ++ordine) {
+            if (!ColonneGriglia[ordine].visible) continue;
+            for (const int risorsa : {banca, 0}) {
+                DatiArchivio().ColonnaOrdine = ordine;
+                m.Vedi(3, 2005, risorsa);
+                const QString dove =
+                    QString("%1, conto %2").arg(ColonneGriglia[ordine].name).arg(risorsa);
+                const jet::RecordsetPtr vista =
+                    RigheMeseRegistro(kMarzo, risorsa, OrdinamentoColonna(ordine));
+                int r = 0;
+                for (; !vista->Eof(); vista->MoveNext()) {
+                    ++r;
+                    for (short i = 0; i <= NrColonne; ++i) {
+                        const ColonnaGriglia& col = ColonneGriglia[i];
+                        const QVariant v = vista->Fields(col.Field).Value();
+                        const QString qui = dove + QString(", riga %1, %2").arg(r).arg(col.name);
+                        if (col.type == "NUM") {
+                            QVERIFY2(m.grd->NumeroCella(r, col.Column) == NzNum(v).toDouble(),
+                                     qPrintable(qui));
+                        } else {
+                            const bool giroconto =
+                                col.name == "GRUPPO" &&
+                                NzNum(vista->Fields("Giroconto").Value()).toDouble() != 0;
+                            QVERIFY2(m.grd->TestoCella(r, col.Column) ==
+                                         (giroconto ? "< Giroconto >" : NzStr(v)),
+                                     qPrintable(qui));
+                        }
+                    }
+                }
+                QCOMPARE(int(NrRigheMese), r);
+                QCOMPARE(r, risorsa ? 18 : 25);
+            }
+        }
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    // A name changed in its table shows at the next load; one changed in a
+    // transaction rolled back does not stay.
+    void nomiCambiati() {
+        Mese m;
+        Copione c;
+        jet::Database& db = m.archivio.db();
+        const int banca = m.Risorsa("Banca");
+        db.Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Rossi')");
+        db.Execute(
+            "INSERT INTO T_Mov (dtA, RisorsaID, Usc, SoggettoID) "
+            "VALUES (?, ?, 5, (SELECT max(SoggettoID) FROM T_Soggetti))",
+            {Marzo(2), banca});
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.Testo(1, "SOGGETTO"), "Rossi");
+        db.Execute("UPDATE T_Soggetti SET Desc='Verdi'");
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.Testo(1, "SOGGETTO"), "Verdi");
+        db.Execute("UPDATE T_Risorse SET Desc='Conto' WHERE RisorsaID=?", {banca});
+        db.Execute("UPDATE T_Valute SET Valuta='LIT' WHERE ValutaID=1");
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.Testo(1, "RISORSA"), "Conto");
+        QCOMPARE(m.Testo(1, "VALUTA"), "LIT");
+
+        db.BeginTrans();
+        db.Execute("UPDATE T_Soggetti SET Desc='Bianchi'");
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.Testo(1, "SOGGETTO"), "Bianchi");
+        db.Rollback();
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(m.Testo(1, "SOGGETTO"), "Verdi");
         QCOMPARE(c.Chiamate().size(), 0);
     }
 

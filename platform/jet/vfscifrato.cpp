@@ -39,11 +39,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -692,11 +690,16 @@ bool AperturaAttesa(const QString& file, int fd, const QByteArray& codice) {
     std::lock_guard<std::mutex> l(a.m);
     a.Togli();
     a.presa = false;
+    // Named as the engine will name it when it opens it.
+    sqlite3_vfs* v = Sotto();
+    std::string pieno(size_t(v->mxPathname) + 1, '\0');
     struct stat st {};
-    char reale[PATH_MAX];
-    if (::fstat(fd, &st) != 0 || !::realpath(QFile::encodeName(file).constData(), reale))
+    if (::fstat(fd, &st) != 0 ||
+        (v->xFullPathname(v, QFile::encodeName(file).constData(), v->mxPathname + 1,
+                          pieno.data()) &
+         0xff) != SQLITE_OK)
         return false;
-    a.nome = reale;
+    a.nome = pieno.c_str();
     a.dev = st.st_dev;
     a.ino = st.st_ino;
     a.codice = QByteArray(codice.constData(), codice.size());

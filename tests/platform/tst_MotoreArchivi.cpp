@@ -138,7 +138,7 @@ private slots:
     // file put under its name meanwhile gets nothing, the copy is refused;
     // under its name still, the file takes the code before its first page.
     void copiaNelFileAtteso() {
-        for (const QString codice : {QString(), QString("SEGRETO")}) {
+        for (const QString& codice : {QString(), QString("SEGRETO")}) {
             const QString sorgente = zoqtest::CopiaMaster();
             if (!codice.isEmpty()) OpenDatabase(sorgente, true)->NewPassword("", codice);
             ScriviNote(sorgente, codice, 50);

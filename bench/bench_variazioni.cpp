@@ -160,22 +160,24 @@ void AggregatoGrezzo(benchmark::State& st) {
 }
 
 // A category change of every row of gruppo without a sub-category, to
-// nuovo and back, one run each; beside it the same UPDATE straight through
+// nuovo and back, one run each; beside it the same change straight through
 // SQLite on a copy.
 void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qint64 righe) {
     const auto variazione = [](qint32 da, qint32 a) {
         Variazione v;
-        v.istruzione = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?");
-        v.valori = {a, QVariant()};
+        v.assegna = {{"GruppoID", a, da}, {"SottogruppoID", QVariant(), 0}};
         v.dove = QStringLiteral("GruppoID=") + QString::number(da) +
                  QStringLiteral(" AND (SottogruppoID=0 or SottogruppoID is null)");
         v.bersagli = {{"T_Gruppi", "GruppoID", a}};
         return v;
     };
+    // Each row given only what it changes: the sub-category only where it
+    // is 0.
     const auto grezza = [](qint32 da, qint32 a) {
-        return "UPDATE T_Mov SET GruppoID=" + QByteArray::number(a) +
-               ", SottogruppoID=NULL WHERE GruppoID=" + QByteArray::number(da) +
-               " AND (SottogruppoID=0 OR SottogruppoID IS NULL)";
+        const QByteArray dove = " WHERE GruppoID=" + QByteArray::number(da) + " AND SottogruppoID";
+        const QByteArray gruppo = "UPDATE T_Mov SET GruppoID=" + QByteArray::number(a);
+        return QList<QByteArray>{gruppo + ", SottogruppoID=NULL" + dove + "=0",
+                                 gruppo + dove + " IS NULL"};
     };
     const QString copia = CopiaGrezza(), copiaPavimento = CopiaGrezza(QStringLiteral("pavimento"));
     bool avanti = false;
@@ -191,13 +193,13 @@ void CambioAvantiEIndietro(benchmark::State& st, qint32 gruppo, qint32 nuovo, qi
         },
         [&] {
             bench::ScritturaGrezza(st, copia,
-                                   {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)},
+                                   avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo),
                                    bench::kCacheComeProgramma, Codice());
         },
         [&] { avanti = !avanti; },
         [&] {
             bench::ScritturaGrezza(st, copiaPavimento,
-                                   {avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo)},
+                                   avanti ? grezza(gruppo, nuovo) : grezza(nuovo, gruppo),
                                    bench::kCachePavimentoMB, Codice());
         });
     QFile::remove(copia);
@@ -275,7 +277,7 @@ void EliminaRisorsa(benchmark::State& st) {
         [&] {
             Programma([&] {
                 Variazione v;
-                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.elimina = true;
                 v.dove = QStringLiteral("RisorsaID=") + QString::number(risorsa);
                 v.totali = true;
                 v.risorsaGiroconti = risorsa;

@@ -131,38 +131,87 @@ void RigheNegliAppunti() {
         win::Interfaccia::Corrente().ImpostaAppunti(DatiMovimentiCopiati(testo));
 }
 
-// A buffered ID kept when its row still exists in the table, else Null.
-QVariant SeEsiste(const jet::RecordsetPtr& rs, const QVariant& id) {
-    if (id.isNull() || NzNum(id).toDouble() == 0) return QVariant();
-    return TrovaID(rs, id) ? id : QVariant();
+// The master rows a paste names, each looked up once: the buffered rows
+// name the same few again and again, and nothing removes one meanwhile.
+class Riferimenti {
+public:
+    // A buffered ID kept when its row still exists in the table, else Null.
+    QVariant SeEsiste(const jet::RecordsetPtr& rs, const QVariant& id) {
+        if (id.isNull() || NzNum(id).toDouble() == 0) return QVariant();
+        QHash<qint64, bool>& noti = esistenti_[rs.get()];
+        auto it = noti.find(id.toLongLong());
+        if (it == noti.end()) it = noti.insert(id.toLongLong(), TrovaID(rs, id));
+        return *it ? id : QVariant();
+    }
+    // A buffered payment mode kept when it still exists and belongs to the
+    // account: another account's is not kept.
+    QVariant Modalita(const QVariant& id, const QVariant& risorsa) {
+        jet::RecordsetPtr& modalita = DatiArchivio().rsModalita;
+        if (SeEsiste(modalita, id).isNull()) return QVariant();
+        auto it = risorsaModalita_.find(id.toLongLong());
+        if (it == risorsaModalita_.end()) {
+            TrovaID(modalita, id);
+            it = risorsaModalita_.insert(id.toLongLong(),
+                                         NzNum(modalita->Fields("RisorsaID").Value()).toLongLong());
+        }
+        return *it == NzNum(risorsa).toLongLong() ? id : QVariant();
+    }
+
+private:
+    QHash<const jet::Recordset*, QHash<qint64, bool>> esistenti_;
+    QHash<qint64, qint64> risorsaModalita_;
+};
+
+// What a pasted row takes from each column of the buffer: the value as it
+// is, the account given, or an ID kept only while its row exists.
+enum class Colonna { Valore, Risorsa, Sottogruppo, Destinazione, Soggetto, Modalita };
+
+QVector<Colonna> ColonneBuffer(jet::Recordset& buffer) {
+    QVector<Colonna> colonne(buffer.FieldCount(), Colonna::Valore);
+    for (int i = 1; i < buffer.FieldCount(); ++i) {
+        const QString nome = buffer.Fields(i).Name().toUpper();
+        if (nome == QLatin1String(ChiaviGriglia::RisorsaID))
+            colonne[i] = Colonna::Risorsa;
+        else if (nome == QLatin1String(ChiaviGriglia::SottogruppoID))
+            colonne[i] = Colonna::Sottogruppo;
+        else if (nome == QLatin1String(ChiaviGriglia::DestinazioneID))
+            colonne[i] = Colonna::Destinazione;
+        else if (nome == QLatin1String(ChiaviGriglia::SoggettoID))
+            colonne[i] = Colonna::Soggetto;
+        else if (nome == QLatin1String(ChiaviGriglia::ModalitaID))
+            colonne[i] = Colonna::Modalita;
+    }
+    return colonne;
 }
 
 // The new record of a pasted row: the buffered row's fields, its account
 // (the shown one, when one is shown) and the IDs still in the archive, on
 // its day of the shown month.
-void CompilaDalBuffer(jet::Recordset& mov, jet::Recordset& buffer, const QVariant& risorsa,
-                      short ultimo) {
+void CompilaDalBuffer(jet::Recordset& mov, jet::Recordset& buffer, const QVector<Colonna>& colonne,
+                      Riferimenti& riferimenti, const QVariant& risorsa, short ultimo) {
     TDatiArchivio& d = DatiArchivio();
     for (int i = 1; i < buffer.FieldCount(); ++i) {
-        const QString nome = buffer.Fields(i).Name().toUpper();
         const QVariant v = buffer.Fields(i).Value();
-        QVariant valore = v;
-        if (nome == QLatin1String(ChiaviGriglia::RisorsaID)) {
-            valore = risorsa;
-        } else if (nome == QLatin1String(ChiaviGriglia::SottogruppoID)) {
-            valore = SeEsiste(d.rsSottogruppi, v);
-        } else if (nome == QLatin1String(ChiaviGriglia::DestinazioneID)) {
-            valore = SeEsiste(d.rsDestinazioni, v);
-        } else if (nome == QLatin1String(ChiaviGriglia::SoggettoID)) {
-            valore = SeEsiste(d.rsSoggetti, v);
-        } else if (nome == QLatin1String(ChiaviGriglia::ModalitaID)) {
-            // A payment mode belongs to one account: another account's is not kept.
-            valore = SeEsiste(d.rsModalita, v);
-            if (!valore.isNull() && NzNum(d.rsModalita->Fields("RisorsaID").Value()).toLongLong() !=
-                                        NzNum(risorsa).toLongLong())
-                valore = QVariant();
+        switch (colonne[i]) {
+            case Colonna::Valore:
+                mov.Fields(i) = v;
+                break;
+            case Colonna::Risorsa:
+                mov.Fields(i) = risorsa;
+                break;
+            case Colonna::Sottogruppo:
+                mov.Fields(i) = riferimenti.SeEsiste(d.rsSottogruppi, v);
+                break;
+            case Colonna::Destinazione:
+                mov.Fields(i) = riferimenti.SeEsiste(d.rsDestinazioni, v);
+                break;
+            case Colonna::Soggetto:
+                mov.Fields(i) = riferimenti.SeEsiste(d.rsSoggetti, v);
+                break;
+            case Colonna::Modalita:
+                mov.Fields(i) = riferimenti.Modalita(v, risorsa);
+                break;
         }
-        mov.Fields(i) = valore;
     }
     const QVariant dataBuffer = buffer.Fields("dtA").Value();
     const QDate giorno = dataBuffer.toDateTime().date();
@@ -249,11 +298,14 @@ void mnuModificaIncolla_Click() {
             jet::RecordsetPtr buffer = d.DbArchivio->OpenRecordset(
                 QStringLiteral("SELECT * FROM T_MovBuffer ORDER BY MovID"), jet::dbOpenSnapshot);
             jet::Recordset& mov = *d.rsMov;
+            const QVector<Colonna> colonne = ColonneBuffer(*buffer);
+            Riferimenti riferimenti;
+            QVector<qint32> mostrati;  // appended to the sheet once all are written
             while (!buffer->Eof()) {
                 const QVariant risorsaBuffer = buffer->Fields("RisorsaID").Value();
                 const QVariant gruppo = buffer->Fields("GruppoID").Value();
-                if (SeEsiste(d.rsRisorse, risorsaBuffer).isNull() ||
-                    SeEsiste(d.rsGruppi, gruppo).isNull()) {
+                if (riferimenti.SeEsiste(d.rsRisorse, risorsaBuffer).isNull() ||
+                    riferimenti.SeEsiste(d.rsGruppi, gruppo).isNull()) {
                     ++saltati;
                     buffer->MoveNext();
                     continue;
@@ -261,17 +313,16 @@ void mnuModificaIncolla_Click() {
                 const QVariant risorsa =
                     Mostrato().Risorsa() != 0 ? QVariant(Mostrato().Risorsa()) : risorsaBuffer;
                 const qint32 movID = scrittura.Aggiungi([&](jet::Recordset& nuovo) {
-                    CompilaDalBuffer(nuovo, *buffer, risorsa, ultimo);
+                    CompilaDalBuffer(nuovo, *buffer, colonne, riferimenti, risorsa, ultimo);
                 });
                 const qint32 risorsaMov = NzNum(mov["RisorsaID"].Value()).toInt();
                 ++incollati;
-                if (Mostrato().Risorsa() == 0 || Mostrato().Risorsa() == risorsaMov) {
-                    short riga = short(NrRigheMese + 1);
-                    Mov2Grid(riga, movID);
-                }
+                if (Mostrato().Risorsa() == 0 || Mostrato().Risorsa() == risorsaMov)
+                    mostrati << movID;
                 buffer->MoveNext();
             }
             buffer->Close();
+            AccodaMov2Grid(mostrati);
             scrittura.Commit();
         }
         if (incollati > 0 && NrRigheMese >= primaRiga) {

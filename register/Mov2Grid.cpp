@@ -1,8 +1,12 @@
-// One transaction into a row of the register grid, whatever the sort order.
+// One transaction into a row of the register grid, whatever the sort order;
+// many appended at once.
+#include "register/Mov2Grid.h"
+
+#include <QHash>
+
 #include "platform/grid/F1Book.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
-#include "register/Mov2Grid.h"
 #include "register/MovimentoSaldato.h"
 #include "register/StatoRegistro.h"
 #include "register/StiliRegistro.h"
@@ -51,5 +55,39 @@ void Mov2Grid(short& riga, qint32 movID) {
         AutoLarghezzaColonnaGrd(g, -1);
     } catch (...) {
         GestioneErrore(QStringLiteral("Mov2Grid!Mov2Grid"));
+    }
+}
+
+void AccodaMov2Grid(const QVector<qint32>& movID) {
+    if (movID.isEmpty()) return;
+    try {
+        F1Book* g = frmMain::Istanza().grd;
+        // The rows appended first, the new-transaction line's marker moved
+        // once to the new last line.
+        QHash<qint32, int> righe;
+        qint32 primo = movID.first(), ultimo = movID.first();
+        for (qint32 id : movID) {
+            righe.insert(id, NrRigheMese + 1 + int(righe.size()));
+            primo = std::min(primo, id);
+            ultimo = std::max(ultimo, id);
+        }
+        ScriviNuovoMov(false);
+        NrRigheMese = short(NrRigheMese + righe.size());
+        g->UltimaRiga(NrRigheMese + 1);
+        ScriviNuovoMov(true);
+        // One statement for all of them: the view's seven joins are
+        // prepared once, not once a row.
+        jet::RecordsetPtr rs = DatiArchivio().DbArchivio->OpenRecordset(
+            QStringLiteral("SELECT * FROM [Q_Mov] WHERE MovID BETWEEN ? AND ?"),
+            jet::dbOpenSnapshot, {primo, ultimo});
+        const int campoID = rs->IndiceCampo(QStringLiteral("MovID"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto riga = righe.constFind(rs->Fields(campoID).Value().toInt());
+            if (riga != righe.constEnd()) Rec2Grid(*rs, *riga);
+        }
+        rs->Close();
+        AutoLarghezzaColonnaGrd(g, -1);
+    } catch (...) {
+        GestioneErrore(QStringLiteral("modMov!Mov2Grid"));
     }
 }

@@ -64,6 +64,60 @@ void RisorseDi(jet::Database& db, const QString& sql, const QVariantList& valori
     rs->Close();
 }
 
+// The statements of a change, each with its values. A field set to the
+// value it holds costs the engine the rewrite of that field's index entry
+// all the same (a Null sub-category set again on 113,936 rows: a fifth of
+// the category change), so each row is given only the fields it changes,
+// as far as the condition tells them without reading the rows again: a
+// field whose source ID the condition names differs on every row or on
+// none; one whose source is 0 and whose target Null differs on the rows
+// holding 0 (found through the field's index), and is left out on the
+// others; a field the condition says nothing of is set on every row. One
+// statement for each set of fields, each row meeting exactly one of them
+// before and after the others run.
+QVector<QPair<QString, QVariantList>> IstruzioniCambio(const Variazione& v) {
+    QList<const Variazione::Assegnazione*> sempre, divisi;
+    for (const Variazione::Assegnazione& a : v.assegna) {
+        const bool nullo = jet::IsNull(a.valore);
+        if (a.da && *a.da != 0 && !nullo && a.valore.toLongLong() == *a.da) continue;
+        if (a.da && *a.da == 0 && nullo)
+            divisi << &a;
+        else
+            sempre << &a;
+    }
+    QVector<QPair<QString, QVariantList>> istruzioni;
+    for (int insieme = (1 << divisi.size()) - 1; insieme >= 0; --insieme) {
+        QList<const Variazione::Assegnazione*> campi = sempre;
+        QString righe;
+        for (int i = 0; i < divisi.size(); ++i) {
+            const QLatin1String campo(divisi[i]->campo);
+            if (insieme & (1 << i)) {
+                campi << divisi[i];
+                righe += QStringLiteral(" AND ") + campo + QStringLiteral("=0");
+            } else {
+                // "+": the condition's own index finds these rows.
+                righe += QStringLiteral(" AND +") + campo + QStringLiteral(" IS NULL");
+            }
+        }
+        if (campi.isEmpty()) continue;
+        QStringList assegna;
+        QVariantList valori;
+        for (const Variazione::Assegnazione* a : campi) {
+            assegna << QLatin1String(a->campo) + QStringLiteral("=?");
+            valori << a->valore;
+        }
+        // The rows in MovID order, as the table holds them: found through
+        // an index they came in its order, scattered over the file (a
+        // quarter slower).
+        istruzioni.push_back(
+            {QStringLiteral("UPDATE T_Mov SET ") + assegna.join(QLatin1Char(',')) +
+                 QStringLiteral(" WHERE MovID IN (SELECT MovID FROM T_Mov WHERE (") + v.dove +
+                 QLatin1Char(')') + righe + QLatin1Char(')'),
+             valori});
+    }
+    return istruzioni;
+}
+
 // The balances and T_Totali of the accounts rebuilt from their transactions
 // as the reorganisation rebuilds every account's; the bar goes from da to 1
 // meanwhile.
@@ -133,28 +187,22 @@ bool EseguiVariazione(const Variazione& v) {
                 db.Execute(QStringLiteral("DELETE FROM T_Mov WHERE ") + giroconti,
                            {v.risorsaGiroconti});
             }
-            if (v.istruzione.startsWith(QLatin1String("DELETE"))) {
+            if (v.elimina) {
                 // A deletion a stretch of MovIDs at a time, so that the bar
                 // moves through its seconds: the same rows as at once. A
                 // change runs at once: in stretches the engine took twice as
                 // long over it.
                 const auto [primo, ultimo] = IntervalloMovimenti(db);
-                const QString sql = v.istruzione +
-                                    QStringLiteral(" WHERE MovID BETWEEN ? AND ? AND (") + v.dove +
-                                    QLatin1Char(')');
+                const QString sql =
+                    QStringLiteral("DELETE FROM T_Mov WHERE MovID BETWEEN ? AND ? AND (") + v.dove +
+                    QLatin1Char(')');
                 for (qint64 id = primo; id <= ultimo; id += kTrattoVariazione) {
                     db.Execute(sql, {id, id + kTrattoVariazione - 1});
                     barra.Quota(quotaIstruzione * double(id + kTrattoVariazione - primo) /
                                 double(ultimo - primo + 1));
                 }
             } else {
-                // The rows in MovID order, as the table holds them: found
-                // through an index they came in its order, scattered over
-                // the file (a quarter slower).
-                db.Execute(v.istruzione +
-                               QStringLiteral(" WHERE MovID IN (SELECT MovID FROM T_Mov WHERE ") +
-                               v.dove + QLatin1Char(')'),
-                           v.valori);
+                for (const auto& [sql, valori] : IstruzioniCambio(v)) db.Execute(sql, valori);
             }
         } catch (...) {
             errore = ErroreCorrente();

@@ -6,13 +6,22 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 // A statement of the bulk changes.
 struct Variazione {
-    // "UPDATE T_Mov SET ..." (its values in valori) or "DELETE FROM T_Mov",
-    // without its condition.
-    QString istruzione;
-    QVariantList valori;
+    // A deletion of the rows, or (false) a change of the fields in assegna.
+    bool elimina = false;
+    // A field a change gives the rows.
+    struct Assegnazione {
+        const char* campo;
+        QVariant valore;  // Null writes Null
+        // What the condition says of the field on the rows it takes: the
+        // ID they all hold; 0 when they hold 0 or Null (a source of 0);
+        // nothing when it says nothing.
+        std::optional<qint64> da;
+    };
+    QList<Assegnazione> assegna;
     // The rows it changes: a condition on T_Mov, without bound values.
     QString dove;
     // The master rows the changed rows are given (table, key, ID; an ID of 0
@@ -35,7 +44,9 @@ struct Variazione {
 
 // Runs the change in one transaction: the transfers' legs, the statement
 // (with the relations' checks off: its targets are checked first, and no
-// table refers to T_Mov), then the balances and T_Totali of every account
+// table refers to T_Mov; a change gives each row only the fields whose
+// value it changes, so that the engine rewrites no index entry for
+// nothing), then the balances and T_Totali of every account
 // whose rows it deleted, moved or received rebuilt from their transactions
 // as the reorganisation rebuilds them; commits and refreshes the shown
 // totals once; true then. The windows are repainted first, so the question

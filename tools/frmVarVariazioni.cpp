@@ -287,10 +287,11 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
     switch (indice) {
         case 0: {
             const qint32 da = LeggiID(cboDaGruppo);
+            const qint32 sottogruppoDa = LeggiID(cboDaSottogruppo);
             v.dove = QStringLiteral("GruppoID=") + numero(da) + QStringLiteral(" AND") +
-                     CondizioneID(QStringLiteral("SottogruppoID"), LeggiID(cboDaSottogruppo));
+                     CondizioneID(QStringLiteral("SottogruppoID"), sottogruppoDa);
             if (optGruppoEli->isChecked()) {
-                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.elimina = true;
                 v.totali = true;
                 return true;
             }
@@ -307,10 +308,10 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
                                    "tipologia (entrata/uscita)."));
                 return false;
             }
-            v.istruzione = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?");
-            v.valori = {a, bersaglio(LeggiID(cboASottogruppo))};
-            v.bersagli = {{"T_Gruppi", "GruppoID", v.valori[0]},
-                          {"T_Sottogruppi", "SottogruppoID", v.valori[1]}};
+            const QVariant sottogruppo = bersaglio(LeggiID(cboASottogruppo));
+            v.assegna = {{"GruppoID", a, da}, {"SottogruppoID", sottogruppo, sottogruppoDa}};
+            v.bersagli = {{"T_Gruppi", "GruppoID", a},
+                          {"T_Sottogruppi", "SottogruppoID", sottogruppo}};
             return true;
         }
         case 1: {
@@ -326,7 +327,7 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
                         TipoMessaggio::Domanda) != RispostaMessaggio::Si)
                     return false;
                 v.risorsaGiroconti = da;
-                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.elimina = true;
                 return true;
             }
             const qint32 a = LeggiID(cboARisorsa);
@@ -336,8 +337,7 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
                 return false;
             }
             // Payment modes belong to an account.
-            v.istruzione = QStringLiteral("UPDATE T_Mov SET ModalitaID=Null, RisorsaID=?");
-            v.valori = {a};
+            v.assegna = {{"ModalitaID", QVariant()}, {"RisorsaID", a, da}};
             v.bersagli = {{"T_Risorse", "RisorsaID", a}};
             v.risorsaBersaglio = a;
             return true;
@@ -345,18 +345,17 @@ bool frmVarVariazioni::Istruzione(int indice, Variazione& v) {
         case 2:
         case 3: {
             const bool destinazioni = indice == 2;
-            const QString campo =
-                destinazioni ? QStringLiteral("DestinazioneID") : QStringLiteral("SoggettoID");
-            v.dove = CondizioneID(campo, LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto));
+            const char* campo = destinazioni ? "DestinazioneID" : "SoggettoID";
+            const qint32 da = LeggiID(destinazioni ? cboDaDestinazione : cboDaSoggetto);
+            v.dove = CondizioneID(QLatin1String(campo), da);
             if ((destinazioni ? optDestinazioneEli : optSoggettoEli)->isChecked()) {
-                v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+                v.elimina = true;
                 v.totali = true;
                 return true;
             }
-            v.istruzione = QStringLiteral("UPDATE T_Mov SET ") + campo + QStringLiteral("=?");
-            v.valori = {bersaglio(LeggiID(destinazioni ? cboADestinazione : cboASoggetto))};
-            v.bersagli = {{destinazioni ? "T_Destinazioni" : "T_Soggetti",
-                           destinazioni ? "DestinazioneID" : "SoggettoID", v.valori[0]}};
+            const QVariant a = bersaglio(LeggiID(destinazioni ? cboADestinazione : cboASoggetto));
+            v.assegna = {{campo, a, da}};
+            v.bersagli = {{destinazioni ? "T_Destinazioni" : "T_Soggetti", campo, a}};
             return true;
         }
     }

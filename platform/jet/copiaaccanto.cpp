@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <cstring>
 
 #include "platform/ErroriSistema.h"
 #include "platform/FileSostitutivo.h"
@@ -29,13 +31,145 @@ namespace {
     SollevaGuasto(g, nominato == file ? archivio : nominato);
 }
 
+// The share of a copy written: its size against the pages in use of the
+// source (atteso bytes), 0 to about 1.
+double QuotaScritta(const QString& file, double atteso) {
+    struct stat st {};
+    if (atteso <= 0 || ::stat(QFile::encodeName(file).constData(), &st) != 0) return 0.0;
+    return double(st.st_size) / atteso;
+}
+
+double BytePagineInUso(Connessione& c) {
+    return double(ValorePragma(c, "PRAGMA page_count") - ValorePragma(c, "PRAGMA freelist_count")) *
+           double(ValorePragma(c, "PRAGMA page_size"));
+}
+
+// A failed copy of the archive of c into file (the engine's result code
+// rc) as the archive's error: its disk full, its disk failing, its pages
+// damaged.
+[[noreturn]] void SollevaCopia(Connessione& c, int rc, const QString& file) {
+    const int base = rc & 0xff;
+    if (base == SQLITE_FULL) SollevaGuasto(GuastoSistema::DiscoPieno, c.percorso);
+    if (base == SQLITE_IOERR) {
+        // The archive named, or its folder, whatever the copy's name.
+        QString nominato;
+        const GuastoSistema g =
+            GuastoMotore(SQLITE_IOERR, sqlite3_system_errno(c.db), file, &nominato);
+        if (g != GuastoSistema::Nessuno) SollevaGuasto(g, nominato == file ? c.percorso : nominato);
+        Solleva(err::ErroreDisco);
+    }
+    if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
+    if (base == SQLITE_NOTADB) Solleva(err::NonUnDatabase);
+    if (base == SQLITE_NOMEM) Solleva(err::MemoriaEsaurita);
+    Solleva(err::ErroreDisco);
+}
+
+// Whether the file open as fd is the one at path (no other put there).
+bool StessoFile(int fd, const QString& path) {
+    struct stat fatto {
+    }, ora{};
+    return ::fstat(fd, &fatto) == 0 && ::lstat(QFile::encodeName(path).constData(), &ora) == 0 &&
+           S_ISREG(ora.st_mode) && ora.st_dev == fatto.st_dev && ora.st_ino == fatto.st_ino;
+}
+
+// Whether a coded copy's first bytes are not the plain format's header.
+bool InizioCifrato(int fd) {
+    static const char kIntestazione[] = "SQLite format 3";
+    char inizio[sizeof kIntestazione] = {};
+    return ::pread(fd, inizio, sizeof inizio, 0) == ssize_t(sizeof inizio) &&
+           std::memcmp(inizio, kIntestazione, sizeof inizio) != 0;
+}
+
+constexpr int kCacheCopiaKB = -2000;  // the engine's default: 2 MB
+
+// An archive copied under its own code (or none) by the engine's own
+// compacting copy (VACUUM INTO), which moves each table's and index's
+// records as they are, in order: about half the work of the copy through
+// INSERT ... SELECT, the rows the same, and the counters, views, triggers
+// and user version with them, in the archive's page size and reserve. The
+// engine opens the private file made here by its name: the layer's VFS
+// takes it only while the name still holds the file made here, and gives
+// it the code before its first page (AperturaAttesa); a coded copy that
+// did not get it is refused. It is written without syncs of the engine's
+// (the main file's setting is the copy's), then synced here before it is
+// told complete.
+void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avanzamento) {
+    const double atteso = BytePagineInUso(c);
+    const int fd = CreaNominato(file);
+    if (fd < 0) SollevaAccanto(-fd, file, c.percorso);
+    const auto togli = [&] {
+        ::close(fd);
+        RimuoviNominato(file);
+    };
+    int rc = SQLITE_OK;
+    bool preso = false;
+    try {
+        if (!AperturaAttesa(file, fd, c.cifrato ? c.codice : QByteArray()))
+            Solleva(err::AccessoNegato, file);
+        // The archive's own settings back in every outcome: its next write
+        // is synced as always.
+        const QByteArray prima = QByteArrayLiteral("PRAGMA main.synchronous=") +
+                                 QByteArray::number(ValorePragma(c, "PRAGMA main.synchronous")) +
+                                 QByteArrayLiteral("; PRAGMA main.cache_size=") +
+                                 QByteArray::number(ValorePragma(c, "PRAGMA main.cache_size"));
+        const auto ripristino = qScopeGuard([&] {
+            preso = FineAperturaAttesa();
+            sqlite3_exec(c.db, prima.constData(), nullptr, nullptr, nullptr);
+        });
+        // The copy's page cache is the archive's: reading each table and
+        // index once, in order, and writing each page once, the copy goes
+        // as fast with the engine's own small one (measured: 1.2-1.6 s of
+        // CPU either way), which keeps 14 MB fewer in memory.
+        c.esegui(QStringLiteral("PRAGMA main.synchronous=OFF"));
+        c.esegui(QStringLiteral("PRAGMA main.cache_size=") + QString::number(kCacheCopiaKB));
+        ConAvanzamento a(c.db, avanzamento, [&] { return QuotaScritta(file, atteso); });
+        Istruzione s = c.prepara(QStringLiteral("VACUUM main INTO ?"), false);
+        s.lega(1, file);
+        rc = sqlite3_step(s.get());
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(c.db);
+    } catch (...) {
+        togli();
+        throw;
+    }
+    // Not the file made here: nothing more of it is touched.
+    if (!StessoFile(fd, file)) {
+        ::close(fd);
+        Solleva(err::AccessoNegato, file);
+    }
+    if (rc != SQLITE_OK) {
+        togli();
+        SollevaCopia(c, rc, file);
+    }
+    if (c.cifrato && (!preso || !InizioCifrato(fd))) {
+        togli();
+        Solleva(err::ErroreDisco, file);
+    }
+    // A copy that may not be on the disk replaces nothing: a failed sync is
+    // a failed write, of the archive the copy stands for.
+    if (const int e = SincronizzaEChiudi(fd)) {
+        RimuoviNominato(file);
+        SollevaAccanto(e, file, c.percorso);
+    }
+}
+
+// Whether the archive holds the statistics a tool's ANALYZE leaves, which
+// the engine's own copy would carry over and the copy through
+// CopiaArchivio leaves behind.
+bool ConStatistiche(Connessione& c) {
+    Istruzione s = c.prepara(
+        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name LIKE 'sqlite\\_stat%' "
+                       "ESCAPE '\\'"),
+        false);
+    return s.passo();
+}
+
 }  // namespace
 
 CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteArray& codice,
                                const char* schema)
     : c_(c), file_(file), schema_(schema) {
-    atteso_ = double(ValorePragma(c, "PRAGMA page_count") - ValorePragma(c, "PRAGMA freelist_count")) *
-              double(ValorePragma(c, "PRAGMA page_size"));
+    atteso_ = BytePagineInUso(c);
     // The connection may not create files: ATTACH opens an empty one, made
     // here, private, and never through a link or over a file already there.
     // The descriptor stays open until the copy is synced: a write of the
@@ -108,38 +242,20 @@ void CopiaAttaccata::Concludi() {
     conclusa_ = true;
 }
 
-double CopiaAttaccata::Fatto() const {
-    struct stat st {};
-    if (atteso_ <= 0 || ::stat(QFile::encodeName(file_).constData(), &st) != 0) return 0.0;
-    return double(st.st_size) / atteso_;
-}
+double CopiaAttaccata::Fatto() const { return QuotaScritta(file_, atteso_); }
 
 // The share done is the copy's size against the pages in use of the source.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
              const Avanzamento& avanzamento) {
+    if ((c.cifrato ? codice == c.codice : codice.isEmpty()) && !ConStatistiche(c))
+        return CompattaInFile(c, file, avanzamento);
     int rc;
     CopiaAttaccata copia(c, file, codice, "zoq_copia");
     {
         ConAvanzamento a(c.db, avanzamento, [&copia] { return copia.Fatto(); });
         rc = CopiaArchivio(c, "zoq_copia");
     }
-    if (rc != SQLITE_OK) {
-        const int base = rc & 0xff;
-        if (base == SQLITE_FULL) SollevaGuasto(GuastoSistema::DiscoPieno, c.percorso);
-        if (base == SQLITE_IOERR) {
-            // The archive named, or its folder, whatever the copy's name.
-            QString nominato;
-            const GuastoSistema g =
-                GuastoMotore(SQLITE_IOERR, sqlite3_system_errno(c.db), file, &nominato);
-            if (g != GuastoSistema::Nessuno)
-                SollevaGuasto(g, nominato == file ? c.percorso : nominato);
-            Solleva(err::ErroreDisco);
-        }
-        if (base == SQLITE_CORRUPT) Solleva(err::Danneggiato);
-        if (base == SQLITE_NOTADB) Solleva(err::NonUnDatabase);
-        if (base == SQLITE_NOMEM) Solleva(err::MemoriaEsaurita);
-        Solleva(err::ErroreDisco);
-    }
+    if (rc != SQLITE_OK) SollevaCopia(c, rc, file);
     copia.Concludi();
 }
 

@@ -321,8 +321,9 @@ private:
 };
 
 // A copy of the open database c written into file, keyed with codice (""
-// = none), through CopiaArchivio; counters keep their values. Synced
-// before it returns; removed on failure.
+// = none): of a plain archive into a plain file by the engine's own
+// compacting copy, else through CopiaArchivio; counters keep their values.
+// Synced before it returns; removed on failure.
 void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
              const Avanzamento& avanzamento = {});
 // The archive of c copied into the empty file attached as schema: its

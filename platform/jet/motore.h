@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QString>
 #include <string>
 
 namespace jet {
@@ -43,6 +44,17 @@ int ApriMotore(const QByteArray& file, int flag, sqlite3** db);
 // under the code (another code), SQLITE_CORRUPT when only the page after
 // it does (the code is right, page 1 is damaged).
 int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice);
+
+// A private file (open as fd) that the engine is to open itself by its
+// name (the copy of VACUUM INTO): the opening of that name takes it only
+// while the name still holds that very file, and refuses another put there
+// meanwhile before any page is written into it; the file takes the access
+// code codice ("" none) before any page of it is read or written. For one
+// opening. False when the file cannot be named so.
+bool AperturaAttesa(const QString& file, int fd, const QByteArray& codice);
+// Withdrawn, the layer's copy of the code wiped: whether the file was
+// opened as awaited.
+bool FineAperturaAttesa();
 
 // What the layer's VFS saw on a handle's database file since it was last
 // asked: a read of the file or of its journal that the disk failed, and the

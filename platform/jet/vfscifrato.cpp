@@ -49,6 +49,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -538,6 +539,45 @@ int GiudicaGiornale(File* db, sqlite3_file* giornale, const char* nome) {
     return SQLITE_CANTOPEN;
 }
 
+// The private file the engine is to open itself (AperturaAttesa).
+struct AperturaInAttesa {
+    std::mutex m;
+    std::string nome;  // as the engine names it: its path, links resolved
+    dev_t dev = 0;
+    ino_t ino = 0;
+    QByteArray codice;
+    bool presa = false;
+    void Togli() {
+        if (!codice.isEmpty()) OPENSSL_cleanse(codice.data(), size_t(codice.size()));
+        codice.clear();
+        nome.clear();
+    }
+};
+
+AperturaInAttesa& InAttesa() {
+    static AperturaInAttesa a;
+    return a;
+}
+
+// The database file just opened under nome: the private file awaited under
+// that name takes its code; another file found under it (put there
+// meanwhile) is refused before the engine writes a page into it.
+int ApertoComeAtteso(File* f, const char* nome) {
+    AperturaInAttesa& a = InAttesa();
+    std::lock_guard<std::mutex> l(a.m);
+    if (a.nome.empty() || a.nome != nome) return SQLITE_OK;
+    struct stat st {};
+    int rc = SQLITE_CANTOPEN;
+    if (::lstat(nome, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == a.dev &&
+        st.st_ino == a.ino) {
+        Codice c{a.codice.constData(), int(a.codice.size()), false};
+        rc = a.codice.isEmpty() ? SQLITE_OK : ImpostaChiave(f, &c);
+        a.presa = rc == SQLITE_OK;
+    }
+    a.Togli();
+    return rc;
+}
+
 int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flagUscita) {
     File* f = F(file);
     std::memset(f, 0, sizeof *f);
@@ -579,6 +619,7 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
     if (f->database) {
         f->vigila = new (std::nothrow) Vigilanza;
         if (f->vigila && nome) f->vigila->giornale = std::string(nome) + "-journal";
+        if (rc == SQLITE_OK && nome) return ApertoComeAtteso(f, nome);
     }
     return rc;
 }
@@ -642,6 +683,35 @@ int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice) {
     if (r != SQLITE_OK) return r;
     int riserva = cifra::kRiserva;
     return sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &riserva);
+}
+
+bool AperturaAttesa(const QString& file, int fd, const QByteArray& codice) {
+    AperturaInAttesa& a = InAttesa();
+    std::lock_guard<std::mutex> l(a.m);
+    a.Togli();
+    a.presa = false;
+    // Named as the engine will name it when it opens it.
+    sqlite3_vfs* v = Sotto();
+    std::string pieno(size_t(v->mxPathname) + 1, '\0');
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 ||
+        (v->xFullPathname(v, QFile::encodeName(file).constData(), v->mxPathname + 1, pieno.data()) &
+         0xff) != SQLITE_OK)
+        return false;
+    a.nome = pieno.c_str();
+    a.dev = st.st_dev;
+    a.ino = st.st_ino;
+    a.codice = QByteArray(codice.constData(), codice.size());
+    return true;
+}
+
+bool FineAperturaAttesa() {
+    AperturaInAttesa& a = InAttesa();
+    std::lock_guard<std::mutex> l(a.m);
+    a.Togli();
+    const bool presa = a.presa;
+    a.presa = false;
+    return presa;
 }
 
 void AccantonaGiornaliEstranei(sqlite3* db, TrattaIncerto incerto) {

@@ -2,14 +2,20 @@
 // archives' file format: the tool reads and checks every archive the
 // program writes, the program reads every archive the tool writes, and a
 // journal either of them leaves is rolled back by the other. No page of a
-// coded archive reaches the disk in clear. Every connection is defensive.
+// coded archive reaches the disk in clear, nor the engine's own copy a file
+// put in the place of the one made for it. Every connection is defensive.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <functional>
 
 #include "platform/jet/jet.h"
+#include "platform/jet/motore.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/errore.h"
 #include "tests/support/interrotto.h"
@@ -125,6 +131,49 @@ private slots:
                      QString("ok\n510"));
             QVERIFY2(Contenuto(p).startsWith("SQLite format 3") == c.codice.isEmpty(), c.nome);
             if (!c.codice.isEmpty()) QVERIFY2(!Contenuto(p).contains("segreto di pagina"), c.nome);
+        }
+    }
+
+    // The engine's own copy into a private file made beforehand: another
+    // file put under its name meanwhile gets nothing, the copy is refused;
+    // under its name still, the file takes the code before its first page.
+    void copiaNelFileAtteso() {
+        for (const QString& codice : {QString(), QString("SEGRETO")}) {
+            const QString sorgente = zoqtest::CopiaMaster();
+            if (!codice.isEmpty()) OpenDatabase(sorgente, true)->NewPassword("", codice);
+            ScriviNote(sorgente, codice, 50);
+            for (const bool sostituito : {true, false}) {
+                const QString copia = zoqtest::NuovoPercorso();
+                const int fd = ::open(QFile::encodeName(copia).constData(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                QVERIFY(fd >= 0);
+                QVERIFY(AperturaAttesa(copia, fd, codice.toUtf8()));
+                if (sostituito) {
+                    const QString altro = zoqtest::NuovoPercorso();
+                    QVERIFY(QFile(altro).open(QIODevice::WriteOnly));
+                    QVERIFY(::rename(QFile::encodeName(altro), QFile::encodeName(copia)) == 0);
+                }
+                sqlite3* db = nullptr;
+                QCOMPARE(ApriMotore(QFile::encodeName(sorgente), SQLITE_OPEN_READWRITE, &db),
+                         SQLITE_OK);
+                if (!codice.isEmpty())
+                    QCOMPARE(ImpostaCodice(db, "main", codice.toUtf8()), SQLITE_OK);
+                const QByteArray vacuum = "VACUUM INTO '" + QFile::encodeName(copia) + "'";
+                const int rc = sqlite3_exec(db, vacuum.constData(), nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                QCOMPARE(FineAperturaAttesa(), !sostituito);
+                ::close(fd);
+                if (sostituito) {
+                    QVERIFY(rc != SQLITE_OK);
+                    QCOMPARE(QFileInfo(copia).size(), 0);
+                    continue;
+                }
+                QCOMPARE(rc, SQLITE_OK);
+                QCOMPARE(Contenuto(copia).contains("segreto di pagina"), codice.isEmpty());
+                QCOMPARE(Strumento(copia, codice,
+                                   "PRAGMA integrity_check; SELECT count(*) FROM T_Agenda;"),
+                         QString("ok\n50"));
+            }
         }
     }
 

@@ -321,6 +321,31 @@ private slots:
         QCOMPARE(NrRigheMese, short(1));
     }
 
+    // One payment mode on rows of two accounts, all accounts shown: each
+    // pasted row keeps it only when it is its own account's.
+    void stessaModalitaDueConti() {
+        Fixture f;
+        Copione c;
+        f.archivio.db().Execute("INSERT INTO T_Modalita (Desc, RisorsaID) VALUES ('Bonifico', ?)",
+                                {f.banca});
+        const int modo = f.archivio.Valore("SELECT max(ModalitaID) FROM T_Modalita").toInt();
+        QGuiApplication::clipboard()->setMimeData(DatiMovimentiCopiati(QString()));
+        f.archivio.db().Execute(
+            "INSERT INTO T_MovBuffer (dtA, RisorsaID, GruppoID, ModalitaID, Ent, Usc, Giroconto, "
+            "Desc) VALUES (?,?,?,?,1,0,0,'a'), (?,?,?,?,2,0,0,'b'), (?,?,?,?,3,0,0,'c')",
+            {k31Gen, f.banca, f.gruppo, modo, k31Gen, f.cassa, f.gruppo, modo, k31Gen, f.banca,
+             f.gruppo, modo});
+        f.Vedi(2, 2005, 0);
+        comandi::Esegui("mnuModificaIncolla");
+        QCOMPARE(f.archivio
+                     .Valore("SELECT group_concat(Desc || ':' || ifnull(ModalitaID, '-'), ' ') "
+                             "FROM (SELECT * FROM T_Mov ORDER BY MovID)")
+                     .toString(),
+                 QString("a:%1 b:- c:%1").arg(modo));
+        QCOMPARE(NrRigheMese, short(3));
+        QCOMPARE(f.Testo(2, "DESCRIZIONE"), QString("b"));
+    }
+
     void scadenze() {
         Fixture f;
         Copione c;

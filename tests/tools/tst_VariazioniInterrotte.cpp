@@ -51,15 +51,15 @@ bool Cambia(Registro& r, int cambio) {
     Variazione v;
     if (cambio == 0) {
         const int banca = ID(r, "T_Risorse", "RisorsaID", "Banca");
-        v.istruzione = QStringLiteral("DELETE FROM T_Mov");
+        v.elimina = true;
         v.dove = QStringLiteral("RisorsaID=") + QString::number(banca);
         v.totali = true;
         v.risorsaGiroconti = banca;
     } else {
         const int casa = ID(r, "T_Gruppi", "GruppoID", "Casa");
-        v.istruzione = QStringLiteral("UPDATE T_Mov SET GruppoID=?, SottogruppoID=?");
-        v.valori = {casa, QVariant()};
-        v.dove = QStringLiteral("GruppoID=") + QString::number(ID(r, "T_Gruppi", "GruppoID", "Spesa")) +
+        const int spesa = ID(r, "T_Gruppi", "GruppoID", "Spesa");
+        v.assegna = {{"GruppoID", casa, spesa}, {"SottogruppoID", QVariant(), 0}};
+        v.dove = QStringLiteral("GruppoID=") + QString::number(spesa) +
                  QStringLiteral(" AND (SottogruppoID=0 or SottogruppoID is null)");
         v.bersagli = {{"T_Gruppi", "GruppoID", casa}};
     }

@@ -16,9 +16,11 @@
 #include "register/TotaliCorrenti.h"
 #include "register/frmMain.h"
 #include "startup/DatiArchivio.h"
+#include "startup/modUtil.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 #include "tests/support/registromov.h"
+#include "tools/VariazioniAutomatiche.h"
 #include "tools/frmVarVariazioni.h"
 
 using namespace zoqtest;
@@ -101,6 +103,19 @@ struct Variazioni {
         return righe;
     }
     QStringList Righe() { return RighePerID().values(); }
+
+    // T_Mov's rows with a category, in ID order: description, category,
+    // sub-category by name, "0" when 0 and "-" when Null.
+    QStringList Gruppi() {
+        QStringList righe;
+        const auto rs = r.archivio.db().OpenRecordset(
+            "SELECT m.Desc || ' ' || g.Desc || ' ' || coalesce(s.Desc, CAST(m.SottogruppoID AS "
+            "TEXT), '-') FROM T_Mov AS m JOIN T_Gruppi AS g ON g.GruppoID=m.GruppoID LEFT JOIN "
+            "T_Sottogruppi AS s ON s.SottogruppoID=m.SottogruppoID ORDER BY m.MovID",
+            jet::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) righe << rs->Fields(0).Value().toString();
+        return righe;
+    }
 
     // A list's entry by name: "" the blank item, "nessuno" no selection.
     void Scegli(QComboBox* c, const QString& nome) {
@@ -249,6 +264,67 @@ private slots:
         QCOMPARE(diverse, cambiate);
         QVERIFY(f.isVisible());
         v.ComeRiorganizzato();
+    }
+
+    // A change of category over rows whose sub-category differs (a name,
+    // Null, 0): each row ends with the target's category and sub-category,
+    // whichever fields it had to change; the other rows stay.
+    void sottogruppiDiversi_data() {
+        QTest::addColumn<bool>("senzaSottogruppo");  // the source's rows without one only
+        QTest::addColumn<QString>("gruppo");
+        QTest::addColumn<QString>("sottogruppo");  // "" Null
+        QTest::addColumn<QStringList>("righe");
+        QTest::newRow("in un altro, senza")
+            << false << "Diverse"
+            << ""
+            << QStringList{"r1 Diverse -", "r2 Diverse -", "r3 Stipendio -", "r4 Diverse -",
+                           "r5 Diverse -"};
+        QTest::newRow("in un altro, con quello di una riga")
+            << false << "Diverse"
+            << "Bollo"
+            << QStringList{"r1 Diverse Bollo", "r2 Diverse Bollo", "r3 Stipendio -",
+                           "r4 Diverse Bollo", "r5 Diverse Bollo"};
+        QTest::newRow("nello stesso, senza")
+            << false << "Auto"
+            << ""
+            << QStringList{"r1 Auto -", "r2 Auto -", "r3 Stipendio -", "r4 Auto -", "r5 Auto -"};
+        QTest::newRow("senza sottogruppo, Null e 0")
+            << true << "Diverse"
+            << ""
+            << QStringList{"r1 Auto Benzina", "r2 Diverse -", "r3 Stipendio -", "r4 Auto Bollo",
+                           "r5 Diverse -"};
+        QTest::newRow("senza sottogruppo, nello stesso")
+            << true << "Auto"
+            << "Benzina"
+            << QStringList{"r1 Auto Benzina", "r2 Auto Benzina", "r3 Stipendio -", "r4 Auto Bollo",
+                           "r5 Auto Benzina"};
+    }
+    void sottogruppiDiversi() {
+        QFETCH(bool, senzaSottogruppo);
+        QFETCH(QString, gruppo);
+        QFETCH(QString, sottogruppo);
+        QFETCH(QStringList, righe);
+        Variazioni v;
+        {
+            // A sub-category of 0: the relations refuse it, the condition
+            // on a source of 0 takes it.
+            jet::SenzaRelazioni senzaRelazioni(v.r.archivio.db());
+            v.Inserisci(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Desc, Ent, Usc, GruppoID, "
+                "SottogruppoID, sal, Giroconto) VALUES (?, ?, 'r5', 0, 5, ?, 0, '*', 0)",
+                {QDate(2005, 3, 11), v.id["Cassa"], v.id["Auto"]});
+        }
+        Variazione c;
+        c.dove = "GruppoID=" + QString::number(v.id["Auto"]) +
+                 (senzaSottogruppo ? " AND" + CondizioneID("SottogruppoID", 0) : QString());
+        const QVariant nuovo = sottogruppo.isEmpty() ? QVariant() : QVariant(v.id[sottogruppo]);
+        c.assegna = {
+            {"GruppoID", v.id[gruppo], v.id["Auto"]},
+            {"SottogruppoID", nuovo, senzaSottogruppo ? std::optional<qint64>(0) : std::nullopt}};
+        c.bersagli = {{"T_Gruppi", "GruppoID", v.id[gruppo]},
+                      {"T_Sottogruppi", "SottogruppoID", nuovo}};
+        QVERIFY(EseguiVariazione(c));
+        QCOMPARE(v.Gruppi(), righe);
     }
 
     // An account's rows deleted with every leg of its transfers; No to

@@ -161,13 +161,15 @@ bool Cifrario::Hmac(const unsigned char* pagina, quint32 pgno, unsigned char* us
     const int da = Inizio(pgno);
     unsigned char interno[kHmac];
     unsigned int n = 0, m = 0;
-    return EVP_MD_CTX_copy_ex(lavoro_, interno_) == 1 &&
-           EVP_DigestUpdate(lavoro_, pagina + da, size_t(kDati + kVettore - da)) == 1 &&
-           EVP_DigestUpdate(lavoro_, numero, sizeof numero) == 1 &&
-           EVP_DigestFinal_ex(lavoro_, interno, &n) == 1 && n == unsigned(kHmac) &&
-           EVP_MD_CTX_copy_ex(lavoro_, esterno_) == 1 &&
-           EVP_DigestUpdate(lavoro_, interno, n) == 1 &&
-           EVP_DigestFinal_ex(lavoro_, uscita, &m) == 1 && m == unsigned(kHmac);
+    const bool ok = EVP_MD_CTX_copy_ex(lavoro_, interno_) == 1 &&
+                    EVP_DigestUpdate(lavoro_, pagina + da, size_t(kDati + kVettore - da)) == 1 &&
+                    EVP_DigestUpdate(lavoro_, numero, sizeof numero) == 1 &&
+                    EVP_DigestFinal_ex(lavoro_, interno, &n) == 1 && n == unsigned(kHmac) &&
+                    EVP_MD_CTX_copy_ex(lavoro_, esterno_) == 1 &&
+                    EVP_DigestUpdate(lavoro_, interno, n) == 1 &&
+                    EVP_DigestFinal_ex(lavoro_, uscita, &m) == 1 && m == unsigned(kHmac);
+    OPENSSL_cleanse(interno, sizeof interno);
+    return ok;
 }
 
 bool Cifrario::Cifra(const unsigned char* chiaro, unsigned char* cifrato, quint32 pgno) {

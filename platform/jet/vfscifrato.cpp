@@ -10,7 +10,9 @@
 // then tells "not a database", the answer to a wrong code) or when the file
 // holds only zeros there past the pages page 1 counts (a page never
 // written, as the format has it), and as damaged (SQLITE_CORRUPT)
-// otherwise: a page of zeros among the archive's own is a page lost.
+// otherwise: a page of zeros among the archive's own is a page lost. Pages
+// the engine reads one after the other are read from the disk many at a
+// time (LeggiAvanti), each still decrypted and checked at its own read.
 //
 // Every archive, plain or coded. A read the disk fails is marked on the
 // file (LetturaFallita), and told to the engine as a failed read, never as

@@ -2,11 +2,12 @@
 
 #include "platform/jet/cifrario.h"
 
-#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <pthread.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace jet::cifra {
@@ -18,6 +19,13 @@ constexpr int kVettore = 16;
 constexpr int kHmac = 20;
 constexpr unsigned char kMascheraSale = 0x3a;
 constexpr char kIntestazione[kSale] = "SQLite format 3";  // and its NUL
+constexpr int kBloccoSha1 = 64;
+constexpr unsigned char kPadInterno = 0x36, kPadEsterno = 0x5c;
+
+// The forks of this process: a child never gives out the random bytes its
+// parent drew before the fork (both would use them).
+std::atomic<unsigned> forche{0};
+void Biforcato() { forche.fetch_add(1, std::memory_order_relaxed); }
 
 // Where the encrypted part of page pgno begins.
 int Inizio(quint32 pgno) { return pgno == 1 ? kSale : 0; }
@@ -65,7 +73,54 @@ bool ChiaveGrezza(const char* codice, int n, unsigned char* chiave, unsigned cha
 Cifrario::~Cifrario() {
     EVP_CIPHER_CTX_free(cifra_);
     EVP_CIPHER_CTX_free(decifra_);
-    EVP_MAC_CTX_free(hmac_);
+    EVP_MD_CTX_free(interno_);
+    EVP_MD_CTX_free(esterno_);
+    EVP_MD_CTX_free(lavoro_);
+    OPENSSL_cleanse(scorta_, sizeof scorta_);
+}
+
+// The HMAC-SHA1 key (n bytes, at most a block) as the digest states of its
+// inner and outer pads.
+bool Cifrario::ChiaviHmac(const unsigned char* chiave, int n) {
+    if (!interno_) interno_ = EVP_MD_CTX_new();
+    if (!esterno_) esterno_ = EVP_MD_CTX_new();
+    if (!lavoro_) lavoro_ = EVP_MD_CTX_new();
+    if (!interno_ || !esterno_ || !lavoro_ || n > kBloccoSha1) return false;
+    unsigned char dentro[kBloccoSha1], fuori[kBloccoSha1];
+    for (int i = 0; i < kBloccoSha1; ++i) {
+        const unsigned char k = i < n ? chiave[i] : 0;
+        dentro[i] = k ^ kPadInterno;
+        fuori[i] = k ^ kPadEsterno;
+    }
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    const bool ok = sha1 && EVP_DigestInit_ex(interno_, sha1, nullptr) == 1 &&
+                    EVP_DigestUpdate(interno_, dentro, sizeof dentro) == 1 &&
+                    EVP_DigestInit_ex(esterno_, sha1, nullptr) == 1 &&
+                    EVP_DigestUpdate(esterno_, fuori, sizeof fuori) == 1;
+    EVP_MD_free(sha1);
+    OPENSSL_cleanse(dentro, sizeof dentro);
+    OPENSSL_cleanse(fuori, sizeof fuori);
+    return ok;
+}
+
+// A page's reserved random bytes, from the stock drawn for many pages (a
+// draw costs as much for one page as for all of them); each used once and
+// wiped from the stock.
+bool Cifrario::Casuali(unsigned char* uscita) {
+    static const bool seguite = pthread_atfork(nullptr, nullptr, Biforcato) == 0;
+    const unsigned ora = forche.load(std::memory_order_relaxed);
+    if (!seguite || usate_ == kScortaPagine || forche_ != ora) {
+        if (RAND_bytes(scorta_, sizeof scorta_) != 1) {
+            usate_ = kScortaPagine;
+            return false;
+        }
+        usate_ = 0;
+        forche_ = ora;
+    }
+    unsigned char* p = scorta_ + usate_++ * kRiserva;
+    std::memcpy(uscita, p, kRiserva);
+    OPENSSL_cleanse(p, kRiserva);
+    return true;
 }
 
 bool Cifrario::Imposta(const char* codice, int n, const unsigned char* sale) {
@@ -85,20 +140,12 @@ bool Cifrario::Imposta(const char* codice, int n, const unsigned char* sale) {
     if (ok) {
         if (!cifra_) cifra_ = EVP_CIPHER_CTX_new();
         if (!decifra_) decifra_ = EVP_CIPHER_CTX_new();
-        if (!hmac_) {
-            EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-            hmac_ = mac ? EVP_MAC_CTX_new(mac) : nullptr;
-            EVP_MAC_free(mac);
-        }
-        char sha1[] = "SHA1";
-        const OSSL_PARAM parametri[] = {
-            OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, sha1, 0), OSSL_PARAM_END};
-        ok = cifra_ && decifra_ && hmac_ &&
+        ok = cifra_ && decifra_ &&
              EVP_EncryptInit_ex(cifra_, EVP_aes_256_cbc(), nullptr, chiave, nullptr) == 1 &&
              EVP_DecryptInit_ex(decifra_, EVP_aes_256_cbc(), nullptr, chiave, nullptr) == 1 &&
              EVP_CIPHER_CTX_set_padding(cifra_, 0) == 1 &&
              EVP_CIPHER_CTX_set_padding(decifra_, 0) == 1 &&
-             EVP_MAC_init(hmac_, chiaveHmac, sizeof chiaveHmac, parametri) == 1;
+             ChiaviHmac(chiaveHmac, sizeof chiaveHmac);
     }
     OPENSSL_cleanse(chiave, sizeof chiave);
     OPENSSL_cleanse(chiaveHmac, sizeof chiaveHmac);
@@ -112,12 +159,17 @@ bool Cifrario::Hmac(const unsigned char* pagina, quint32 pgno, unsigned char* us
     const unsigned char numero[4] = {quint8(pgno), quint8(pgno >> 8), quint8(pgno >> 16),
                                      quint8(pgno >> 24)};
     const int da = Inizio(pgno);
-    size_t n = 0;
-    // No key given: the one set by Imposta is used again.
-    return EVP_MAC_init(hmac_, nullptr, 0, nullptr) == 1 &&
-           EVP_MAC_update(hmac_, pagina + da, size_t(kDati + kVettore - da)) == 1 &&
-           EVP_MAC_update(hmac_, numero, sizeof numero) == 1 &&
-           EVP_MAC_final(hmac_, uscita, &n, kHmac) == 1 && n == size_t(kHmac);
+    unsigned char interno[kHmac];
+    unsigned int n = 0, m = 0;
+    const bool ok = EVP_MD_CTX_copy_ex(lavoro_, interno_) == 1 &&
+                    EVP_DigestUpdate(lavoro_, pagina + da, size_t(kDati + kVettore - da)) == 1 &&
+                    EVP_DigestUpdate(lavoro_, numero, sizeof numero) == 1 &&
+                    EVP_DigestFinal_ex(lavoro_, interno, &n) == 1 && n == unsigned(kHmac) &&
+                    EVP_MD_CTX_copy_ex(lavoro_, esterno_) == 1 &&
+                    EVP_DigestUpdate(lavoro_, interno, n) == 1 &&
+                    EVP_DigestFinal_ex(lavoro_, uscita, &m) == 1 && m == unsigned(kHmac);
+    OPENSSL_cleanse(interno, sizeof interno);
+    return ok;
 }
 
 bool Cifrario::Cifra(const unsigned char* chiaro, unsigned char* cifrato, quint32 pgno) {
@@ -125,7 +177,7 @@ bool Cifrario::Cifra(const unsigned char* chiaro, unsigned char* cifrato, quint3
     const int da = Inizio(pgno);
     unsigned char* riserva = cifrato + kDati;
     // The vector first, and random bytes after the HMAC.
-    if (RAND_bytes(riserva, kRiserva) != 1) return false;
+    if (!Casuali(riserva)) return false;
     if (pgno == 1) std::memcpy(cifrato, sale_, kSale);
     int n = 0, fine = 0;
     if (EVP_EncryptInit_ex(cifra_, nullptr, nullptr, nullptr, riserva) != 1 ||

@@ -22,13 +22,17 @@
 //   4 bytes, least significant first.
 //
 // The keys live in OpenSSL's contexts only: the derived bytes are wiped as
-// soon as the contexts hold them.
+// soon as the contexts hold them. The HMAC key lives as the two digest states
+// it gives (the key XOR the inner and the outer pad, hashed once), so a
+// page's HMAC starts from a copy of them instead of hashing the key again.
+// The pages' random bytes are drawn for many pages at once and each used
+// once, then wiped.
 
 #include <QtGlobal>
 #include <cstddef>
 
 struct evp_cipher_ctx_st;
-struct evp_mac_ctx_st;
+struct evp_md_ctx_st;
 
 namespace jet::cifra {
 
@@ -64,12 +68,22 @@ public:
     // Whether page pgno's HMAC matches, the page untouched.
     bool Autentica(const unsigned char* pagina, quint32 pgno);
 
+    // Pages whose reserved random bytes are drawn in one go.
+    static constexpr int kScortaPagine = 64;
+
 private:
     bool Hmac(const unsigned char* pagina, quint32 pgno, unsigned char* uscita);
+    bool ChiaviHmac(const unsigned char* chiave, int n);
+    bool Casuali(unsigned char* uscita);
     evp_cipher_ctx_st* cifra_ = nullptr;
     evp_cipher_ctx_st* decifra_ = nullptr;
-    evp_mac_ctx_st* hmac_ = nullptr;
+    evp_md_ctx_st* interno_ = nullptr;  // SHA-1 over the key XOR the inner pad
+    evp_md_ctx_st* esterno_ = nullptr;  // and over the key XOR the outer pad
+    evp_md_ctx_st* lavoro_ = nullptr;   // a page's HMAC, from a copy of them
     unsigned char sale_[kSale] = {};
+    unsigned char scorta_[kScortaPagine * kRiserva] = {};
+    int usate_ = kScortaPagine;  // the pages of scorta_ already given out
+    unsigned forche_ = 0;        // the process's forks when scorta_ was drawn
     bool pronto_ = false;
 };
 

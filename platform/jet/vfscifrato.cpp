@@ -10,7 +10,9 @@
 // then tells "not a database", the answer to a wrong code) or when the file
 // holds only zeros there past the pages page 1 counts (a page never
 // written, as the format has it), and as damaged (SQLITE_CORRUPT)
-// otherwise: a page of zeros among the archive's own is a page lost.
+// otherwise: a page of zeros among the archive's own is a page lost. Pages
+// the engine reads one after the other are read from the disk many at a
+// time (LeggiAvanti), each still decrypted and checked at its own read.
 //
 // Every archive, plain or coded. A read the disk fails is marked on the
 // file (LetturaFallita), and told to the engine as a failed read, never as
@@ -83,12 +85,24 @@ struct Codice {
     bool nuovo;  // out: the file was empty
 };
 
+// Pages read in one read of the disk when the engine goes through the file
+// page after page (a pass over a table).
+constexpr int kPagineAvanti = 32;
+
 // The cipher of a coded database file, a page's room, and the pages its
 // first page counts (0 until it is read, or when its writer kept no count).
+// The pages read ahead stay as the disk has them, still encrypted: each is
+// decrypted, its HMAC checked, when the engine reads it. They hold only
+// while the file's lock does (no other writer can change them then) and
+// until the handle writes or truncates the file.
 struct Stato {
     cifra::Cifrario cifrario;
     unsigned char pagina[kPagina];
     quint32 pagine = 0;
+    unsigned char avanti[kPagineAvanti * kPagina];
+    quint32 avantiDa = 0, avantiQuante = 0;  // the pages avanti holds
+    quint32 ultima = 0;                      // the page read last
+    int blocco = SQLITE_LOCK_NONE;           // the file's lock
     ~Stato() { OPENSSL_cleanse(pagina, sizeof pagina); }
 };
 
@@ -182,8 +196,43 @@ bool IntestazioneGiornale(const void* p) {
 
 // --- the database file ---------------------------------------------------------
 
-int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
+// Pages from pgno on read ahead into st->avanti, as many as the file holds
+// up to kPagineAvanti; false when there are not two of them or the disk
+// fails that read (the page's own read then tells what the disk says).
+bool LeggiAvanti(sqlite3_file* s, Stato* st, quint32 pgno) {
+    st->avantiQuante = 0;
+    sqlite3_int64 dimensione = 0;
+    if (s->pMethods->xFileSize(s, &dimensione) != SQLITE_OK) return false;
+    const sqlite3_int64 quante =
+        std::min<sqlite3_int64>(kPagineAvanti, dimensione / kPagina - (pgno - 1));
+    if (quante < 2 || s->pMethods->xRead(s, st->avanti, int(quante * kPagina),
+                                         sqlite3_int64(pgno - 1) * kPagina) != SQLITE_OK)
+        return false;
+    st->avantiDa = pgno;
+    st->avantiQuante = quint32(quante);
+    return true;
+}
+
+// Page pgno as the disk has it, into b: from the pages read ahead, or read
+// ahead with the pages after it when it follows the page read last.
+int LeggiPagina(File* f, Stato* st, unsigned char* b, quint32 pgno) {
     sqlite3_file* s = f->sotto;
+    const bool seguente =
+        st->ultima != 0 && pgno == st->ultima + 1 && st->blocco >= SQLITE_LOCK_SHARED;
+    st->ultima = pgno;
+    if (pgno - st->avantiDa >= st->avantiQuante && seguente) LeggiAvanti(s, st, pgno);
+    if (pgno - st->avantiDa < st->avantiQuante) {
+        std::memcpy(b, st->avanti + size_t(pgno - st->avantiDa) * kPagina, kPagina);
+        return SQLITE_OK;
+    }
+    return Letto(f, s->pMethods->xRead(s, b, kPagina, sqlite3_int64(pgno - 1) * kPagina));
+}
+
+void LasciaAvanti(File* f) {
+    if (f->stato) f->stato->avantiQuante = 0;
+}
+
+int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
     Stato* st = f->stato;
     auto* uscita = static_cast<unsigned char*>(p);
     int esito = SQLITE_OK;
@@ -195,7 +244,7 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
         unsigned char* qui = uscita + (pos - da);
         // A whole page is decrypted where the engine wants it.
         unsigned char* b = quanti == kPagina ? qui : st->pagina;
-        const int rc = Letto(f, s->pMethods->xRead(s, b, kPagina, inizio));
+        const int rc = LeggiPagina(f, st, b, pgno);
         if (rc == SQLITE_IOERR_SHORT_READ) {
             std::memset(qui, 0, size_t(quanti));
             esito = rc;
@@ -224,6 +273,7 @@ int ScriviDatabase(File* f, const void* p, int n, sqlite3_int64 da) {
     // The engine writes whole pages of the coded size only.
     if (da % kPagina != 0 || n % kPagina != 0) return SQLITE_IOERR_WRITE;
     const auto* chiaro = static_cast<const unsigned char*>(p);
+    LasciaAvanti(f);
     for (int k = 0; k < n; k += kPagina) {
         const auto pgno = quint32((da + k) / kPagina + 1);
         if (pgno == 1) st->pagine = PagineContate(chiaro + k);
@@ -402,7 +452,24 @@ int Scrivi(sqlite3_file* file, const void* dati, int n, sqlite3_int64 da) {
 
 int Tronca(sqlite3_file* f, sqlite3_int64 d) {
     F(f)->numeroDa = F(f)->sommaDa = -1;
+    LasciaAvanti(F(f));
     return Inoltro::Tronca(f, d);
+}
+
+int Blocca(sqlite3_file* file, int livello) {
+    const int rc = Inoltro::Blocca(file, livello);
+    if (rc == SQLITE_OK && F(file)->stato) F(file)->stato->blocco = livello;
+    return rc;
+}
+
+// Without the lock another writer may change the file: the pages read
+// ahead go.
+int Sblocca(sqlite3_file* file, int livello) {
+    if (Stato* st = F(file)->stato) {
+        st->blocco = std::min(st->blocco, livello);
+        if (livello < SQLITE_LOCK_SHARED) st->avantiQuante = 0;
+    }
+    return Inoltro::Sblocca(file, livello);
 }
 
 // A pragma that would put the file in the write-ahead mode.
@@ -461,6 +528,8 @@ const sqlite3_io_methods kMetodi = [] {
     m.xRead = Leggi;
     m.xWrite = Scrivi;
     m.xTruncate = Tronca;
+    m.xLock = Blocca;
+    m.xUnlock = Sblocca;
     m.xFileControl = Controllo;
     m.xShmMap = ShmRifiutata;
     m.xShmLock = ShmBloccoRifiutato;

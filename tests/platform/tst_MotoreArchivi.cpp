@@ -8,12 +8,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
+#include <cstring>
 #include <functional>
 
+#include "platform/jet/cifrario.h"
 #include "platform/jet/jet.h"
 #include "platform/jet/motore.h"
 #include "tests/support/ambiente.h"
@@ -252,6 +258,90 @@ private slots:
                  }),
                  err::Danneggiato);
         QCOMPARE(NumeroErrore([&] { OpenDatabase(p, false, false, ";pwd=K"); }), err::CodiceErrato);
+    }
+
+    // A pass over a coded table: what the tool changed after it reads as it
+    // now is on the handle that made the pass, kept open; a damaged page in
+    // the middle of a table is damage however the pages before it were read.
+    void passaggioSullaTabella() {
+        const QString piccolo = zoqtest::CartellaProva() + "piccolo.db";
+        QCOMPARE(Strumento(piccolo, "k",
+                           "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < 500) INSERT INTO t SELECT 'vecchia ' "
+                           "|| printf('%040d', i) FROM n;"),
+                 QString());
+        sqlite3* db = nullptr;
+        QCOMPARE(ApriMotore(QFile::encodeName(piccolo), SQLITE_OPEN_READONLY, &db), SQLITE_OK);
+        QCOMPARE(ImpostaCodice(db, "main", "k"), SQLITE_OK);
+        const auto recenti = [db] {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM t WHERE x LIKE 'recente %'", -1, &s,
+                               nullptr);
+            const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+            sqlite3_finalize(s);
+            return n;
+        };
+        QCOMPARE(recenti(), 0);
+        QCOMPARE(Strumento(piccolo, "k", "UPDATE t SET x = 'recente' || substr(x, 8);"), QString());
+        QCOMPARE(recenti(), 500);
+        sqlite3_close(db);
+
+        const QString p = zoqtest::CopiaMaster();
+        ScriviNote(p, QString(), 3000);
+        OpenDatabase(p, true)->NewPassword("", "k");
+        const QString conta = "SELECT count(*) FROM T_Agenda NOT INDEXED WHERE Note <> ''";
+        const qint64 foglia =
+            Uno(p, "k",
+                "SELECT pageno FROM dbstat WHERE name='T_Agenda' AND pagetype='leaf' "
+                "ORDER BY pageno LIMIT 1 OFFSET 40")
+                .toLongLong();
+        QVERIFY(foglia > 1);
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek((foglia - 1) * cifra::kPagina + 300));
+        const char b = char(f.peek(1).at(0) ^ 0x01);
+        f.write(&b, 1);
+        f.close();
+        QCOMPARE(NumeroErrore([&] { Uno(p, "k", conta); }), err::Danneggiato);
+    }
+
+    // Every page encrypted has a vector of its own: none repeats among the
+    // pages of a file, nor between a process and the child it forks after
+    // it has encrypted.
+    void unVettorePerPagina() {
+        const QString p = zoqtest::CopiaMaster();
+        ScriviNote(p, QString(), 2000);
+        OpenDatabase(p, true)->NewPassword("", "k");
+        ScriviNote(p, "k", 200, 3000);
+        const QByteArray file = Contenuto(p);
+        QSet<QByteArray> vettori;
+        const int pagine = int(file.size() / cifra::kPagina);
+        QVERIFY(pagine > 3 * cifra::Cifrario::kScortaPagine);
+        for (int i = 0; i < pagine; ++i)
+            vettori.insert(file.mid(qsizetype(i + 1) * cifra::kPagina - cifra::kRiserva, 16));
+        QCOMPARE(vettori.size(), pagine);
+
+        cifra::Cifrario c;
+        const char chiave[] = "X'000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f'";
+        unsigned char sale[cifra::kSale] = {}, chiaro[cifra::kPagina] = {}, cifrato[cifra::kPagina];
+        QVERIFY(c.Imposta(chiave, int(sizeof chiave - 1), sale) && c.Cifra(chiaro, cifrato, 2));
+        int tubo[2];
+        QVERIFY(::pipe(tubo) == 0);
+        const pid_t figlio = ::fork();
+        QVERIFY(figlio >= 0);
+        if (figlio == 0) {
+            const bool ok = c.Cifra(chiaro, cifrato, 2) &&
+                            ::write(tubo[1], cifrato + cifra::kPagina - cifra::kRiserva, 16) == 16;
+            _exit(ok ? 0 : 1);
+        }
+        ::close(tubo[1]);
+        QVERIFY(c.Cifra(chiaro, cifrato, 2));
+        char delFiglio[16] = {};
+        const bool letto = ::read(tubo[0], delFiglio, sizeof delFiglio) == 16;
+        ::close(tubo[0]);
+        int stato = 0;
+        ::waitpid(figlio, &stato, 0);
+        QVERIFY(letto && WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+        QVERIFY(std::memcmp(delFiglio, cifrato + cifra::kPagina - cifra::kRiserva, 16) != 0);
     }
 
     // A schema the engine of old crashed on when it read it (a table's

@@ -167,12 +167,10 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
             percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::ArchivioEstraneo:
-            AvvisoArchivio(parole);
-            percorso.clear();
-            return DopoErrore::Riprova;
+        // The disk failing under the archive: told with the file named; no
+        // repair mends it.
         case jet::err::ErroreDisco:
-            // The disk failing under the archive: told with the file
-            // named; no repair mends it.
+        case jet::err::GiornaleNonFile:
             AvvisoArchivio(parole);
             percorso.clear();
             return DopoErrore::Riprova;
@@ -181,10 +179,6 @@ DopoErrore ErroreApertura(long numero, const QString& parole, QString& percorso,
             return DopoErrore::Riprova;
         case jet::err::GiornaleIncerto:
             DecidiGiornaleIncerto(percorso, parole, codice);
-            return DopoErrore::Riprova;
-        case jet::err::GiornaleNonFile:
-            AvvisoArchivio(parole);
-            percorso.clear();
             return DopoErrore::Riprova;
         case jet::err::SupportoSolaLettura:
             // Not a damaged file: the recovery window would not mend it.

@@ -78,10 +78,18 @@ QString DescrizioneErrore(long n) {
     return testi.value(n, QStringLiteral("Errore del motore di database."));
 }
 
+namespace {
+
+// The error's description with what it names in brackets.
+QString DescrizioneCon(long numero, const QString& nome) {
+    return DescrizioneErrore(numero) + QStringLiteral(" (") + nome + QLatin1Char(')');
+}
+
+}  // namespace
+
 void Solleva(long numero, const QString& dettaglio) {
-    QString d = DescrizioneErrore(numero);
-    if (!dettaglio.isEmpty()) d += QStringLiteral(" (") + dettaglio + QStringLiteral(")");
-    throw Errore(numero, d);
+    throw Errore(numero,
+                 dettaglio.isEmpty() ? DescrizioneErrore(numero) : DescrizioneCon(numero, dettaglio));
 }
 
 void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString& dettaglio) {
@@ -115,8 +123,7 @@ void SollevaGuasto(GuastoSistema guasto, const QString& percorso, const QString&
 ArchivioAltrui::ArchivioAltrui(Forma come, const QString& percorso, QVector<VoceEstranea> voci,
                                bool ricostruibile)
     : Errore(err::ArchivioEstraneo,
-             DescrizioneErrore(err::ArchivioEstraneo) + QStringLiteral(" (") + percorso +
-                 QLatin1Char(')'),
+             DescrizioneCon(err::ArchivioEstraneo, percorso),
              GuastoSistema::Nessuno, percorso),
       Come(come),
       Voci(std::move(voci)),
@@ -124,16 +131,14 @@ ArchivioAltrui::ArchivioAltrui(Forma come, const QString& percorso, QVector<Voce
 
 GiornaleIncerto::GiornaleIncerto(const QString& percorso, const QString& giornale)
     : Errore(err::GiornaleIncerto,
-             DescrizioneErrore(err::GiornaleIncerto) + QStringLiteral(" (") + giornale +
-                 QLatin1Char(')'),
+             DescrizioneCon(err::GiornaleIncerto, giornale),
              GuastoSistema::Nessuno, percorso),
       Giornale(giornale) {}
 
 GiornaleNonFile::GiornaleNonFile(const QString& percorso, const QString& giornale,
                                  const QString& cosa)
     : Errore(err::GiornaleNonFile,
-             DescrizioneErrore(err::GiornaleNonFile) + QStringLiteral(" (") + giornale +
-                 QLatin1Char(')'),
+             DescrizioneCon(err::GiornaleNonFile, giornale),
              GuastoSistema::Nessuno, percorso),
       Giornale(giornale),
       Cosa(cosa) {}
@@ -141,8 +146,7 @@ GiornaleNonFile::GiornaleNonFile(const QString& percorso, const QString& giornal
 GiornaleAccantonato::GiornaleAccantonato(const QString& percorso, const QString& giornale,
                                          const QString& accantonato)
     : Errore(err::GiornaleEstraneo,
-             DescrizioneErrore(err::GiornaleEstraneo) + QStringLiteral(" (") + accantonato +
-                 QLatin1Char(')'),
+             DescrizioneCon(err::GiornaleEstraneo, accantonato),
              GuastoSistema::Nessuno, percorso),
       Giornale(giornale),
       Accantonato(accantonato) {}

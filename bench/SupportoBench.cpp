@@ -138,6 +138,15 @@ void ChiudiCopia() {
     QFile::remove(p);
 }
 
+void ApriMilione(bool cifrato, const std::function<void()>& primaDiAprire) {
+    static int aperto = -1;  // the archive open now: 0 plain, 1 coded
+    if (aperto == int(cifrato)) return;
+    primaDiAprire();
+    const ArchivioGenerato a = ArchivioCifratoSe(1000000, cifrato);
+    ApriArchivio(a.percorso, true, a.codice);
+    aperto = int(cifrato);
+}
+
 void ApriArchivio(const QString& percorso, bool esclusivo, const QString& codice) {
     TDatiArchivio& d = DatiArchivio();
     if (d.DbArchivio) d.DbArchivio->Close();

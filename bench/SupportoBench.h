@@ -185,6 +185,11 @@ void ChiudiCopia();
 void ApriArchivio(const QString& percorso, bool esclusivo = true,
                   const QString& codice = QString());
 
+// The 1M archive, plain or coded, as the open archive, unless it is the one
+// open already; `primaDiAprire` runs before another is opened (the window
+// that shows the old one goes).
+void ApriMilione(bool cifrato, const std::function<void()>& primaDiAprire);
+
 // The program as a benchmark runs it: a throw-away user's settings and
 // runtime folders, an Italian locale, the program folder build/bin, no box
 // waiting for a person; `fine` runs after the benchmarks, before the

@@ -32,15 +32,10 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_grafici");
 
-int aperto = -1;  // the archive open now: 0 plain, 1 coded
-
 frmAnaGrafici& Finestra(int tipo, const QString& da, const QString& a, bool cifrato = false) {
-    if (aperto != int(cifrato)) {
+    bench::ApriMilione(cifrato, [] {
         if (frmAnaGrafici::Caricata()) delete &frmAnaGrafici::Istanza();
-        const bench::ArchivioGenerato g = bench::ArchivioCifratoSe(1000000, cifrato);
-        bench::ApriArchivio(g.percorso, true, g.codice);
-        aperto = int(cifrato);
-    }
+    });
     frmAnaGrafici& f = frmAnaGrafici::Istanza();
     f.cboTipo->setCurrentIndex(f.cboTipo->findData(tipo));
     f.cboRisorsa->setCurrentIndex(0);

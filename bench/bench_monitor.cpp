@@ -28,15 +28,10 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_monitor");
 
-int aperto = -1;  // the archive open now: 0 plain, 1 coded
-
 frmAnaMonitorStat& Finestra(bool cifrato) {
-    if (aperto != int(cifrato)) {
+    bench::ApriMilione(cifrato, [] {
         if (frmAnaMonitorStat::Caricata()) delete &frmAnaMonitorStat::Istanza();
-        const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
-        bench::ApriArchivio(a.percorso, true, a.codice);
-        aperto = int(cifrato);
-    }
+    });
     Mostrato().ImpostaAnno(2005);
     frmAnaMonitorStat& f = frmAnaMonitorStat::Istanza();
     f.resize(1000, 700);

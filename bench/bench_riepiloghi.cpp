@@ -23,15 +23,10 @@ namespace {
 
 bench::SenzaFinestre interfaccia("bench_riepiloghi");
 
-int aperto = -1;  // the archive open now: 0 plain, 1 coded
-
 frmAnaRiepiloghi& Finestra(bool cifrato) {
-    if (aperto != int(cifrato)) {
+    bench::ApriMilione(cifrato, [] {
         if (frmAnaRiepiloghi::Caricata()) delete &frmAnaRiepiloghi::Istanza();
-        const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
-        bench::ApriArchivio(a.percorso, true, a.codice);
-        aperto = int(cifrato);
-    }
+    });
     Mostrato().ImpostaMese(3);
     Mostrato().ImpostaAnno(2005);
     frmAnaRiepiloghi& f = frmAnaRiepiloghi::Istanza();

@@ -20,12 +20,26 @@ namespace {
 
 constexpr uid_t kNessuno = 65534;
 
+// Whether another user can reach the program through every folder above it
+// (a build inside a private folder, as mktemp -d makes, cannot be).
+bool RaggiungibileDaAltri(const QString& cartella) {
+    for (QDir d(cartella);; ) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 ||
+            !(st.st_mode & S_IXOTH))
+            return false;
+        if (d.isRoot() || !d.cdUp()) return true;
+    }
+}
+
 }  // namespace
 
 class tst_ProcessoProtetto : public QObject {
     Q_OBJECT
 private slots:
     void nonSiPuoCopiareLaMemoria() {
+        if (!RaggiungibileDaAltri(QStringLiteral(ZOQ_BIN_DIR)))
+            QSKIP("the build folder cannot be reached by another user: zoq5 cannot run as one");
         const QString casa = zoqtest::CartellaProva() + "utente/";
         QVERIFY(QDir().mkpath(casa));
         QVERIFY(::chown(QFile::encodeName(casa).constData(), kNessuno, kNessuno) == 0);

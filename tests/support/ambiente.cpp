@@ -30,6 +30,12 @@ static QString CartellaProgrammaPrivata(const QString& base) {
     QDir().mkpath(dest);
     for (const QFileInfo& f : QDir(bin).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         const QString qui = dest + "/" + f.fileName();
+        // A journal of a program another test runs from build/bin itself is
+        // that program's, never this one's.
+        if (f.fileName().endsWith(QLatin1String("-journal")) ||
+            f.fileName().endsWith(QLatin1String("-wal")) ||
+            f.fileName().endsWith(QLatin1String("-shm")))
+            continue;
         if (f.fileName() == QLatin1String("SIN.SIN")) {
             QFile::copy(f.absoluteFilePath(), qui);
             QFile::setPermissions(qui, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

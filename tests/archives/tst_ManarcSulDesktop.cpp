@@ -17,6 +17,7 @@
 #include "archives/frmManarc.h"
 #include "tests/archives/Prove.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/attese.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
@@ -62,7 +63,7 @@ private slots:
         ManArcConfig().DirCorrente = cartella;
         frmManarc& f = frmManarc::Istanza();
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         f.lstFile->setCurrentRow(1);
         for (int i = 0; i < 20 && QApplication::focusWidget() != f.cmdEliminare; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -88,8 +89,8 @@ private slots:
         });
         risposta.start();
         xdotool.start("xdotool", {"keydown", "Return", "sleep", "1", "keyup", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(rilasciato, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(risposto, 5000);
+        QTRY_VERIFY_DESKTOP(rilasciato);
+        QTRY_VERIFY_DESKTOP(risposto);
         QVERIFY2(p.Viste > 1, "the X server repeated no key");
         QCOMPARE(fuoco, QString("Sì"));
         QCOMPARE(c.Conta("MsgBox"), 1);

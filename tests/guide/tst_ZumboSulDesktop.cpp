@@ -23,14 +23,15 @@
 #include "guide/frmZumboMain.h"
 #include "masterdata/AperturaEditori.h"
 #include "platform/win/Cartelle.h"
-#include "platform/win/Volumi.h"
 #include "platform/win/CasellaMascherata.h"
+#include "platform/win/Volumi.h"
 #include "register/Aperture.h"
 #include "register/ComandiFinestre.h"
 #include "register/frmMain.h"
 #include "startup/modIni.h"
 #include "tests/guide/Guida.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/attese.h"
 #include "tests/support/registro.h"
 
 using namespace zoqtest;
@@ -82,10 +83,10 @@ void RispondiSulDesktop(Guida& g, const char* tasto, QString& testo) {
     g.modali.Quando(QString(), [&testo, tasto](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         QVERIFY(box);
-        QTRY_VERIFY(box->isActiveWindow());
+        QTRY_VERIFY_DESKTOP(box->isActiveWindow());
         testo = box->text();
         Tasto(tasto);
-        QTRY_VERIFY(!box->isVisible());
+        QTRY_VERIFY_DESKTOP(!box->isVisible());
     });
 }
 
@@ -113,22 +114,22 @@ private slots:
         frmMain::Istanza().show();
         mnuSimple_click();
         frmZumboMain& z = *frmZumboMain::Attuale();
-        QVERIFY(QTest::qWaitForWindowActive(&z));
+        QVERIFY(AttivaSulDesktop(&z));
         z.cmd[0]->setFocus(Qt::TabFocusReason);
         int aperture = 0;
         for (int i = 0; i < 2; ++i) g.Entrata([&](frmZumboInsMov&) { ++aperture; });
         Tasto("Return");
-        QTRY_COMPARE(aperture, 1);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&z));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));
+        QTRY_COMPARE_DESKTOP(aperture, 1);
+        QTRY_COMPARE_DESKTOP(QApplication::activeWindow(), static_cast<QWidget*>(&z));
+        QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));
         // Its focus is seen: the button is drawn otherwise than without it.
         const QImage conFuoco = z.cmd[0]->grab().toImage();
         z.cmd[4]->setFocus();
         QVERIFY(z.cmd[0]->grab().toImage() != conFuoco);
         z.cmd[0]->setFocus();
         Tasto("Return");
-        QTRY_COMPARE(aperture, 2);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));
+        QTRY_COMPARE_DESKTOP(aperture, 2);
+        QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(z.cmd[0]));
         QCOMPARE(g.modali.Rimaste(), 0);
     }
 
@@ -138,10 +139,10 @@ private slots:
         Guida g;
         QStringList visti;
         g.Esegui([&](frmZumboInsMov& f) {
-            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QVERIFY(AttivaSulDesktop(&f));
             Guida::FinoA(f, 2, 7);
             f.cboDaRisGcn->setFocus(Qt::TabFocusReason);
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.cboDaRisGcn));
+            QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(f.cboDaRisGcn));
             for (int i = 0; i < 8; ++i) {
                 QWidget* w = DopoTab();
                 visti << w->objectName();
@@ -159,7 +160,7 @@ private slots:
         CartellaLezioni c("", "NumFiles=0\n");
         frmMain& m = frmMain::Istanza();
         m.show();
-        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QVERIFY(AttivaSulDesktop(&m));
         QString testo;
         RispondiSulDesktop(g, "Escape", testo);
         frmGuidaVideo::Mostra(0);
@@ -167,7 +168,7 @@ private slots:
                  qPrintable(testo));
         QCOMPARE(g.copione.Conta("MsgBox"), 1);
         QVERIFY(!frmGuidaVideo::Attuale());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&m));
+        QTRY_COMPARE_DESKTOP(QApplication::activeWindow(), static_cast<QWidget*>(&m));
         QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &m);
     }
 
@@ -183,18 +184,18 @@ private slots:
         film.close();
         frmMain& m = frmMain::Istanza();
         m.show();
-        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QVERIFY(AttivaSulDesktop(&m));
         QString testo;
         RispondiSulDesktop(g, "Return", testo);
         frmGuidaVideo::Mostra(0);
         QVERIFY2(testo.startsWith("Inserire il CD-Rom originale 'VOBRA'"), qPrintable(testo));
         frmGuidaVideo* f = frmGuidaVideo::Attuale();
         QVERIFY(f && f->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f));
-        QTRY_VERIFY(f->cboFiles->view()->isVisible());
+        QTRY_COMPARE_DESKTOP(QApplication::activeWindow(), static_cast<QWidget*>(f));
+        QTRY_VERIFY_DESKTOP(f->cboFiles->view()->isVisible());
         Tasto("Escape");
-        QTRY_VERIFY(!f->cboFiles->view()->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->cboFiles));
+        QTRY_VERIFY_DESKTOP(!f->cboFiles->view()->isVisible());
+        QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(f->cboFiles));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "masterdata/frmTabGruppiBudget.h"
 #include "platform/win/CasellaMascherata.h"
 #include "tests/masterdata/Gruppi.h"
+#include "tests/support/attese.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
 
@@ -50,15 +51,15 @@ private slots:
         frmTabGruppiBudget& f = frmTabGruppiBudget::Istanza();
         f.Prepara(a.autom);
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         f.cmdVaria->click();
         CasellaMascherata* novembre = f.txtBudget[11];
         novembre->setFocus();
         novembre->selectAll();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(novembre));
+        QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(novembre));
         AltO visti(novembre);
         QCOMPARE(QProcess::execute("xdotool", {"key", "alt+o"}), 0);
-        QTRY_COMPARE(visti.Visti, 1);
+        QTRY_COMPARE_DESKTOP(visti.Visti, 1);
         QCOMPARE(novembre->text(), QString("-200"));
         QTest::keyClick(novembre, Qt::Key_Tab);
         QCOMPARE(f.panAnno->text(), QString("-200"));

@@ -16,6 +16,7 @@
 #include "platform/win/CasellaMascherata.h"
 #include "startup/DatiArchivio.h"
 #include "tests/support/archivio.h"
+#include "tests/support/attese.h"
 #include "tests/support/copione.h"
 #include "tests/support/impostazioni.h"
 #include "tests/support/registro.h"
@@ -33,8 +34,8 @@ private slots:
         guida.Quando([](QWidget*) {});  // kept open for the test
         frmZumboImpostazioni& f = frmZumboImpostazioni::Istanza();
         f.show();
-        QTRY_COMPARE(guida.Viste, 1);
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTRY_COMPARE_DESKTOP(guida.Viste, 1);
+        QVERIFY(AttivaSulDesktop(&f));
         f.cmdContinua->click();
         f.cmdContinua->click();
         QCOMPARE(f.Pagina(), 2);
@@ -56,7 +57,7 @@ private slots:
         frmTabRisorse& f = frmTabRisorse::Istanza();
         f.Prepara(0);
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         f.cmdCrea->click();
         f.txt_sCod->setText("Banca");
         SostituisciSulDesktop(f.txtSaldoIni, "1.000", "1,000");
@@ -79,7 +80,7 @@ private slots:
         Copione c;
         frmStrCalcoloRendimenti& f = frmStrCalcoloRendimenti::Istanza();
         f.Carica(0);
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         f.cmdCrea->click();
         f.txt_sCod->setText("Btp");
         SostituisciSulDesktop(f.txtCapitaleIni, "10.250", "10,250");

@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include "platform/win/Clessidra.h"
+#include "tests/support/attese.h"
+
+using zoqtest::AttivaSulDesktop;
 
 namespace {
 
@@ -62,7 +65,7 @@ private slots:
     void premutiDuranteIlLavoro() {
         FinestraAlLavoro f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         const QPoint su = f.esci->mapToGlobal(f.esci->rect().center());
         {
             win::Clessidra c;
@@ -80,12 +83,12 @@ private slots:
 
         // Afterwards the keys act.
         QVERIFY(XdotoolFino({"key", "Escape"}));
-        QTRY_VERIFY(!f.isVisible());
+        QTRY_VERIFY_DESKTOP(!f.isVisible());
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         QVERIFY(XdotoolFino(
             {"mousemove", QString::number(su.x()), QString::number(su.y()), "click", "1"}));
-        QTRY_VERIFY(!f.isVisible());
+        QTRY_VERIFY_DESKTOP(!f.isVisible());
     }
 
     // A click dropped during the work and one just after it are no double
@@ -93,7 +96,7 @@ private slots:
     void doppioClicDopoIlLavoro() {
         Superficie f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         const QPoint centro = f.mapToGlobal(f.rect().center());
         QVERIFY(XdotoolFino(
             {"mousemove", QString::number(centro.x()), QString::number(centro.y())}));
@@ -103,7 +106,7 @@ private slots:
             QThread::msleep(100);
         }
         QVERIFY(XdotoolFino({"click", "1"}));
-        QTRY_COMPARE(f.pressioni, 1);
+        QTRY_COMPARE_DESKTOP(f.pressioni, 1);
         QTest::qWait(300);
         QCOMPARE(f.doppi, 0);
         QCOMPARE(f.pressioni, 1);
@@ -114,7 +117,7 @@ private slots:
     void annidate() {
         FinestraAlLavoro f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         win::InizioAttesa();
         { win::Clessidra interna; }
         QVERIFY(XdotoolFino({"key", "Escape"}));
@@ -124,7 +127,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(f.isVisible());
         QVERIFY(XdotoolFino({"key", "Escape"}));
-        QTRY_VERIFY(!f.isVisible());
+        QTRY_VERIFY_DESKTOP(!f.isVisible());
     }
 
     // A box shown by the work, hourglass and all, answers the keyboard;
@@ -132,14 +135,14 @@ private slots:
     void boxDuranteIlLavoro() {
         FinestraAlLavoro f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         win::Clessidra c;
         QMessageBox box(QMessageBox::Question, QStringLiteral("Prova"),
                         QStringLiteral("Continuare?"), QMessageBox::Yes | QMessageBox::No, &f);
         box.setDefaultButton(QMessageBox::Yes);
         QProcess tasti;
         QTimer::singleShot(0, &box, [&] {
-            QVERIFY(QTest::qWaitForWindowActive(&box));
+            QVERIFY(AttivaSulDesktop(&box));
             // The window manager's keyboard settled on the box first.
             QTest::qWait(200);
             QVERIFY(box.isActiveWindow());

@@ -25,6 +25,7 @@
 #include "startup/modGenerale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
+#include "tests/support/attese.h"
 #include "tests/support/copione.h"
 #include "tests/support/pila.h"
 #include "tests/support/registro.h"
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, finestra);
         ArchivioAperto archivio;
         Calcolatrice calcolatrice;
-        QTRY_VERIFY_WITH_TIMEOUT(calcolatrice.Finestra() != 0, 20000);
+        QTRY_VERIFY_DESKTOP(calcolatrice.Finestra() != 0);
         const WId calc = calcolatrice.Finestra();
         QVERIFY(Xprop({"-id", QString::number(calc), "_NET_WM_STATE"})
                     .contains("_NET_WM_STATE_ABOVE"));
@@ -110,7 +111,7 @@ private slots:
             frmTabDestinazioni& f = frmTabDestinazioni::Istanza();
             f.Prepara(0);
             f.show();
-            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QVERIFY(AttivaSulDesktop(&f));
             c.Rispondi("MsgBox", Copione::FinestraVera());
             mostra = [&f] { f.cmdCancella->click(); };
         } else if (finestra == "nome") {
@@ -144,12 +145,12 @@ private slots:
         sopra.resize(600, 400);
         sopra.move(QApplication::primaryScreen()->geometry().center() - QPoint(300, 200));
         sopra.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sopra));
-        QTRY_VERIFY(Pila().contains(sopra.winId()));
+        QVERIFY(EspostaSulDesktop(&sopra));
+        QTRY_VERIFY_DESKTOP(Pila().contains(sopra.winId()));
 
         Calcolatrice calcolatrice("[Impostazioni]\nx=" + QByteArray(70000, 'a') + "\n");
         // Its box comes before its own window.
-        QTRY_VERIFY_WITH_TIMEOUT(calcolatrice.Finestra() != 0, 20000);
+        QTRY_VERIFY_DESKTOP(calcolatrice.Finestra() != 0);
         const WId box = calcolatrice.Finestra();
         QVERIFY(Xprop({"-id", QString::number(box), "_NET_WM_WINDOW_TYPE"})
                     .contains("_NET_WM_WINDOW_TYPE_DIALOG"));

@@ -17,9 +17,9 @@
 #include "platform/grid/F1Book.h"
 #include "register/StatoRegistro.h"
 #include "register/frmLST.h"
-#include "register/StatoRegistro.h"
 #include "register/frmMain.h"
 #include "tests/register/Editore.h"
+#include "tests/support/attese.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
@@ -81,7 +81,7 @@ private slots:
         e.Mov(e.banca, QDate(2005, 3, 10), 0, 20, true, 0, "Pane", e.spesa);
         e.Vedi(3, 2005, e.banca);
         frmMain& f = frmMain::Istanza();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         e.Vai(1, chiave.constData());
         Digita(digitato);
         QVERIFY(e.InModifica());
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(c.Conta("MsgBox"), 1);
 
         // The main window takes the keyboard back, in the editor.
-        QTRY_VERIFY(f.isActiveWindow());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd->Editor()));
+        QTRY_VERIFY_DESKTOP(f.isActiveWindow());
+        QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(e.grd->Editor()));
         QCOMPARE(e.grd->Editor()->selectedText(), e.grd->Editor()->text());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(e.TestoEditor(), QString());
@@ -124,7 +124,7 @@ private slots:
         const int latte = e.Mov(e.banca, QDate(2005, 3, 12), 0, 30, true, 0, "Latte", e.spesa);
         e.Vedi(3, 2005, e.banca);
         frmMain& f = frmMain::Istanza();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         // The first row's heading clicked through the X server, at a point
         // of the window itself wherever the window manager has put it; not
         // so soon after the previous row's click at the same point that the
@@ -140,13 +140,13 @@ private slots:
                                     QString::number(titolo.x()), QString::number(titolo.y()),
                                     "click", "1"}),
                  0);
-        QTRY_VERIFY(e.grd->LeggiStatoSelezione().area.righeIntere());
+        QTRY_VERIFY_DESKTOP(e.grd->LeggiStatoSelezione().area.righeIntere());
         QCOMPARE(e.grd->RigaAttiva(), 1);
 
         c.Rispondi("MsgBox", conferma ? win::Pulsante::Si : win::Pulsante::No);
         QProcess* tasti = DigitaSulDesktop(QString(), 0, {"Delete"});
-        QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-        QTRY_COMPARE(c.Conta("MsgBox"), 1);
+        QTRY_VERIFY_DESKTOP(Finito(tasti));
+        QTRY_COMPARE_DESKTOP(c.Conta("MsgBox"), 1);
         QCOMPARE(c.Ultima("MsgBox").Argomenti["testo"].toString(),
                  QString("Vuoi cancellare le righe selezionate?"));
         QCOMPARE(RigaInModifica, short(0));
@@ -181,15 +181,15 @@ private slots:
         frmLST& lista = frmLST::Istanza();
         e.Vedi(3, 2005, 0);
         frmMain& f = frmMain::Istanza();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         e.Vai(1, chiave.constData());
         QProcess* tasti = DigitaSulDesktop(digitato, ritardo, {"Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-        QTRY_VERIFY(!lista.SceltaInCorso());
+        QTRY_VERIFY_DESKTOP(Finito(tasti));
+        QTRY_VERIFY_DESKTOP(!lista.SceltaInCorso());
         QCOMPARE(e.Testo(1, chiave.constData()), scelto);
         QCOMPARE(e.grd->RigaAttiva(), 1);
         // The keyboard back in the register's grid.
-        QTRY_VERIFY(f.isActiveWindow());
+        QTRY_VERIFY_DESKTOP(f.isActiveWindow());
         QCOMPARE(c.Conta("MsgBox"), 0);
     }
 
@@ -202,15 +202,15 @@ private slots:
         e.Mov(e.banca, QDate(2005, 3, 3), 0, 5, true, 0, "Pane");
         e.Vedi(3, 2005, e.banca);
         frmMain& f = frmMain::Istanza();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         for (int mese : {4, 4}) {
             CliccaSulDesktop(f.cmdMese[mese]);
-            QTRY_COMPARE(Mostrato().Mese(), short(mese));
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
+            QTRY_COMPARE_DESKTOP(Mostrato().Mese(), short(mese));
+            QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(e.grd));
             const int riga = e.grd->RigaAttiva();
             QProcess* tasti = DigitaSulDesktop(QString(), 20, {"Down"});
-            QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-            QTRY_COMPARE(e.grd->RigaAttiva(), riga + 1);
+            QTRY_VERIFY_DESKTOP(Finito(tasti));
+            QTRY_COMPARE_DESKTOP(e.grd->RigaAttiva(), riga + 1);
         }
     }
 
@@ -219,14 +219,14 @@ private slots:
         Copione c;
         e.Vedi(3, 2005, 0);
         frmMain& f = frmMain::Istanza();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         e.Vai(1, "SOGGETTO");
         QRect cella, lista;
         QString azioni;
         Comparse p;
         p.Quando("frmLST", [&](QWidget* w) {
             // The frame is the window manager's, drawn once the list is up.
-            QTRY_VERIFY(w->frameGeometry().top() < w->geometry().top());
+            QTRY_VERIFY_DESKTOP(w->frameGeometry().top() < w->geometry().top());
             const QRect r = e.grd->RettangoloCella(1, e.grd->ColonnaAttiva());
             cella = QRect(e.grd->mapToGlobal(r.topLeft()), r.size());
             lista = w->frameGeometry();

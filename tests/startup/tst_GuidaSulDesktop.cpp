@@ -15,6 +15,7 @@
 #include "platform/win/Cartelle.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/archivio.h"
+#include "tests/support/attese.h"
 #include "tests/support/copione.h"
 #include "tests/support/pila.h"
 #include "tests/support/registro.h"
@@ -45,15 +46,15 @@ private slots:
         f.Prepara(0);
         f.setWindowModality(Qt::ApplicationModal);
         f.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
 
         QCOMPARE(QProcess::execute("xdotool", {"key", "F1"}), 0);
-        QTRY_VERIFY(GuidaHtml().Finestra() && GuidaHtml().Finestra()->isVisible());
+        QTRY_VERIFY_DESKTOP(GuidaHtml().Finestra() && GuidaHtml().Finestra()->isVisible());
         QWidget* guida = GuidaHtml().Finestra();
         QCOMPARE(QFileInfo(GuidaHtml().Browser()->source().toLocalFile()).fileName(),
                  QString("26.html"));
-        QTRY_COMPARE(QApplication::activeWindow(), guida);
-        QTRY_COMPARE(FinestraAttiva(), guida->winId());
+        QTRY_COMPARE_DESKTOP(QApplication::activeWindow(), guida);
+        QTRY_COMPARE_DESKTOP(FinestraAttiva(), guida->winId());
         QVERIFY(f.isVisible());
         QVERIFY(Sopra(guida->winId(), f.winId()));
 
@@ -61,14 +62,14 @@ private slots:
         // closes it.
         QTextBrowser* b = GuidaHtml().Browser();
         guida->resize(400, 200);  // a page longer than the window
-        QTRY_VERIFY(b->verticalScrollBar()->maximum() > 0);
+        QTRY_VERIFY_DESKTOP(b->verticalScrollBar()->maximum() > 0);
         QCOMPARE(b->verticalScrollBar()->value(), 0);
         QCOMPARE(QProcess::execute("xdotool", {"key", "End"}), 0);
-        QTRY_COMPARE(b->verticalScrollBar()->value(), b->verticalScrollBar()->maximum());
+        QTRY_COMPARE_DESKTOP(b->verticalScrollBar()->value(), b->verticalScrollBar()->maximum());
         QCOMPARE(QProcess::execute("xdotool", {"key", "Escape"}), 0);
-        QTRY_VERIFY(!guida->isVisible());
+        QTRY_VERIFY_DESKTOP(!guida->isVisible());
         QVERIFY(f.isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+        QTRY_COMPARE_DESKTOP(QApplication::activeWindow(), static_cast<QWidget*>(&f));
         f.close();
     }
 };

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/attese.h"
+
 namespace zoqtest {
 
 void Digita(QWidget* w, const QString& testo) {
@@ -56,7 +58,7 @@ void CliccaSulDesktop(QWidget* w) {
             {"mousemove", QString::number(punto.x()), QString::number(punto.y()), "click", "1"});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
-    QTRY_VERIFY(rilascio.visto);
+    QTRY_VERIFY_DESKTOP(rilascio.visto);
     QCoreApplication::processEvents();
 }
 
@@ -66,10 +68,10 @@ void SostituisciSulDesktop(QLineEdit* casella, const QString& testo, const QStri
     // unselected, on the way back.
     casella->setFocus();
     casella->clear();
-    QTRY_VERIFY(casella->window()->isActiveWindow());
+    QTRY_VERIFY_DESKTOP(casella->window()->isActiveWindow());
     QProcess* tasti = DigitaSulDesktop(testo, 60);
-    QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-    QTRY_COMPARE(casella->text(), atteso.isNull() ? testo : atteso);
+    QTRY_VERIFY_DESKTOP(Finito(tasti));
+    QTRY_COMPARE_DESKTOP(casella->text(), atteso.isNull() ? testo : atteso);
 }
 
 void CorreggiSulDesktop(QLineEdit* casella, const std::function<void()>& conferma,
@@ -89,16 +91,16 @@ void CorreggiSulDesktop(QLineEdit* casella, const std::function<void()>& conferm
     conferma();
     risposta.stop();
     QCOMPARE(mostrato, messaggio);
-    QTRY_VERIFY(casella->window()->isActiveWindow());
+    QTRY_VERIFY_DESKTOP(casella->window()->isActiveWindow());
     // Under load the window manager may still move the keyboard for a
     // moment after the box has gone: the keys wait until it has settled.
     QTest::qWait(200);
-    QTRY_VERIFY(casella->window()->isActiveWindow());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(casella));
+    QTRY_VERIFY_DESKTOP(casella->window()->isActiveWindow());
+    QTRY_COMPARE_DESKTOP(QApplication::focusWidget(), static_cast<QWidget*>(casella));
     QCOMPARE(casella->selectedText(), casella->text());
     QProcess* tasti = DigitaSulDesktop(corretto, 60);
-    QTRY_VERIFY_WITH_TIMEOUT(Finito(tasti), 10000);
-    QTRY_COMPARE(casella->text(), corretto);
+    QTRY_VERIFY_DESKTOP(Finito(tasti));
+    QTRY_COMPARE_DESKTOP(casella->text(), corretto);
 }
 
 }  // namespace zoqtest

@@ -13,6 +13,7 @@
 #include "register/frmMain.h"
 #include "startup/CasellaData.h"
 #include "startup/DatiArchivio.h"
+#include "tests/support/attese.h"
 #include "tests/support/comparse.h"
 #include "tests/support/copione.h"
 #include "tests/support/registro.h"
@@ -26,7 +27,7 @@ class tst_GirocontiSulDesktop : public QObject {
     Q_OBJECT
 
     void importoEData(frmGirocontiEdit& f, Copione& c, int banca, int cassa) {
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(AttivaSulDesktop(&f));
         f.cboRis[0]->setCurrentIndex(f.cboRis[0]->findData(banca));
         f.cboRis[1]->setCurrentIndex(f.cboRis[1]->findData(cassa));
         f.txtImp[0]->setText("100");

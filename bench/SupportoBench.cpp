@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 
 #include "archives/ManArcConfig.h"
@@ -190,10 +192,12 @@ int ApriGrezzo(const QString& percorso, int flag, const QString& codice, sqlite3
     return rc == SQLITE_OK ? jet::ImpostaCodice(*db, "main", codice.toUtf8()) : rc;
 }
 
-LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice)
+LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice,
+                             int cacheMB)
     : st_(st) {
+    const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(qint64(cacheMB) * 1000);
     if (ApriGrezzo(percorso, SQLITE_OPEN_READONLY, codice, &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, cache.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         st_.SkipWithError(sqlite3_errmsg(db_));
 }
 
@@ -233,6 +237,100 @@ int LetturaGrezza::Leggi(const QByteArray& sql, const QList<double>& valori,
     return righe;
 }
 
+void LetturaGrezza::CopiaCompatta(const QString& file, const QString& codice) {
+    QFile::remove(file);
+    QByteArray nome = QFile::encodeName(file);
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        st_.SkipWithError("copia compatta: impossibile creare il file");
+        return;
+    }
+    // A coded copy takes its code when the engine opens it, before its
+    // first page; the copy is written unsynced and synced once, at its end.
+    const bool cifrata = !codice.isEmpty();
+    if (cifrata) jet::AperturaAttesa(file, fd, codice.toUtf8());
+    const QByteArray sql = "PRAGMA main.synchronous=OFF; VACUUM main INTO '" +
+                           nome.replace('\'', "''") + "'";
+    const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    const bool presa = cifrata && jet::FineAperturaAttesa();
+    if (rc != SQLITE_OK)
+        st_.SkipWithError(sqlite3_errmsg(db_));
+    else if (cifrata && !presa)
+        st_.SkipWithError("copia compatta: il file non ha preso il codice");
+    else if (::fsync(fd) != 0)
+        st_.SkipWithError("copia compatta: sincronizzazione non riuscita");
+    ::close(fd);
+}
+
+qint64 LetturaGrezza::PagineLette() {
+    int lette = 0, massimo = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &lette, &massimo, 0);
+    return lette;
+}
+
+PavimentoLettura::PavimentoLettura(benchmark::State& st, const QString& percorso,
+                                   const QString& codice, Istruzioni istruzioni)
+    : st_(st),
+      istruzioni_(std::move(istruzioni)),
+      lettura_(std::make_unique<LetturaGrezza>(st, percorso, codice, kCachePavimentoMB)) {
+    istruzioni_(*lettura_);
+}
+
+PavimentoLettura::~PavimentoLettura() = default;
+
+double PavimentoLettura::Misura() {
+    const qint64 prima = lettura_->PagineLette();
+    QElapsedTimer t;
+    t.start();
+    istruzioni_(*lettura_);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (lettura_->PagineLette() != prima)
+        st_.SkipWithError("pavimento: pagine lette dal file con la cache piena");
+    return ms;
+}
+
+namespace {
+
+void RiportaPavimento(benchmark::State& st, double programmaMs, double pavimentoMs) {
+    st.counters["pavimento_ms"] = pavimentoMs;
+    st.counters["rapporto_pavimento"] = pavimentoMs > 0 ? programmaMs / pavimentoMs : 0;
+}
+
+double Millisecondi(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+void GrezzoEPavimento(benchmark::State& st, double programmaMs, const QString& percorso,
+                      const QString& codice, const Istruzioni& istruzioni, bool conGrezzo,
+                      int giri) {
+    giri = Giri(giri);
+    if (conGrezzo) {
+        std::vector<double> tempi;
+        LetturaGrezza lettura(st, percorso, codice);
+        for (int i = 0; i < giri; ++i) tempi.push_back(Millisecondi([&] { istruzioni(lettura); }));
+        const double g = Mediana(tempi);
+        st.counters["grezzo_ms"] = g;
+        st.counters["rapporto"] = g > 0 ? programmaMs / g : 0;
+    }
+    std::vector<double> tempi;
+    PavimentoLettura pavimento(st, percorso, codice, istruzioni);
+    for (int i = 0; i < giri; ++i) tempi.push_back(pavimento.Misura());
+    RiportaPavimento(st, programmaMs, Mediana(tempi));
+}
+
+double CicloMs(benchmark::State& st, const std::function<void()>& lavoro) {
+    std::vector<double> tempi;
+    for (auto _ : st) tempi.push_back(Millisecondi(lavoro));
+    const double m = Mediana(tempi);
+    st.counters["programma_ms"] = m;
+    return m;
+}
+
 struct ArchivioAccanto::Dati {
     TDatiArchivio d;
 };
@@ -269,12 +367,7 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
                             const std::function<void()>& pavimento) {
     std::vector<double> tempi[3];
     bool programmaPrima = false;
-    const auto misura = [](const std::function<void()>& f) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        return double(t.nsecsElapsed()) / 1e6;
-    };
+    const auto misura = Millisecondi;
     for (auto _ : st) {
         if (prepara) prepara();
         programmaPrima = !programmaPrima;
@@ -290,10 +383,7 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
     st.counters["programma_ms"] = p;
     st.counters["grezzo_ms"] = g;
     st.counters["rapporto"] = g > 0 ? p / g : 0;
-    if (!pavimento) return;
-    const double f = Mediana(tempi[2]);
-    st.counters["pavimento_ms"] = f;
-    st.counters["rapporto_pavimento"] = f > 0 ? p / f : 0;
+    if (pavimento) RiportaPavimento(st, p, Mediana(tempi[2]));
 }
 
 void ScritturaGrezza(benchmark::State& st, const QString& percorso,

@@ -73,13 +73,20 @@ int ApriGrezzo(const QString& percorso, int flag, const QString& codice, sqlite3
 // whole-archive command is read beside in the same run.
 void AggregatoTMov(benchmark::State& st);
 
+// The page cache of the program's connections, in MB.
+constexpr int kCacheConnessioneMB = 16;
+// A page cache that holds every page of any generated archive: the raw
+// statements at the engine's own floor, no page read or written twice.
+constexpr int kCachePavimentoMB = 2048;
+
 // A plain SQLite connection to the file at `percorso`, read-only, with the
-// page cache the program's own connections have: what the reads alone cost
-// beside a window that makes them. Each statement is prepared once. A
-// failure ends the benchmark with the engine's message.
+// page cache the program's own connections have (or cacheMB): what the
+// reads alone cost beside a window that makes them. Each statement is
+// prepared once. A failure ends the benchmark with the engine's message.
 class LetturaGrezza {
 public:
-    LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice = QString());
+    LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice = QString(),
+                  int cacheMB = kCacheConnessioneMB);
     ~LetturaGrezza();
     LetturaGrezza(const LetturaGrezza&) = delete;
     LetturaGrezza& operator=(const LetturaGrezza&) = delete;
@@ -87,6 +94,12 @@ public:
     // stored; `riga`, when given, gets each row's columns as numbers. The rows.
     int Leggi(const QByteArray& sql, const QList<double>& valori = {},
               const std::function<void(const std::function<double(int)>&)>& riga = {});
+    // The engine's own compacting copy of the file into `file` (a new file,
+    // coded with codice when it is not ""), synced, as the program's
+    // compaction makes it.
+    void CopiaCompatta(const QString& file, const QString& codice);
+    // The pages read from the file since the connection opened.
+    qint64 PagineLette();
 
 private:
     benchmark::State& st_;
@@ -127,8 +140,6 @@ void ProgrammaAccantoGrezzo(benchmark::State& st, const std::function<void()>& p
                             const std::function<void()>& prepara = {},
                             const std::function<void()>& pavimento = {});
 
-// The page cache of the program's connections, in MB.
-constexpr int kCacheConnessioneMB = 16;
 // Statements run straight through SQLite on the file at `percorso` (coded
 // with codice when it is not ""), in one transaction committed to disk,
 // with a page cache of cacheMB (the program's usual one by default): the
@@ -140,9 +151,45 @@ void ScritturaGrezza(benchmark::State& st, const QString& percorso,
 // ScritturaGrezza's cache as the program takes it for a bulk change
 // (jet::CachePagine: sized to the file's pages, bounded).
 constexpr int kCacheComeProgramma = 0;
-// A page cache that holds every page of any generated archive: the raw
-// statements at the engine's own floor, no page read or written twice.
-constexpr int kCachePavimentoMB = 2048;
+// The raw statements of a read: run on the LetturaGrezza given.
+using Istruzioni = std::function<void(LetturaGrezza&)>;
+
+// The engine's own floor of a read: the raw statements on a connection to
+// a copy of the archive (`percorso`, coded with codice when not "") whose
+// page cache holds the whole file, filled by one untimed run of them, so
+// that no page is read from the file, nor decrypted, while they are timed.
+// A page read in a timed run ends the benchmark with an error: that figure
+// would be no floor.
+class PavimentoLettura {
+public:
+    PavimentoLettura(benchmark::State& st, const QString& percorso, const QString& codice,
+                     Istruzioni istruzioni);
+    ~PavimentoLettura();
+    PavimentoLettura(const PavimentoLettura&) = delete;
+    PavimentoLettura& operator=(const PavimentoLettura&) = delete;
+    // One timed run of the statements: its milliseconds.
+    double Misura();
+
+private:
+    benchmark::State& st_;
+    Istruzioni istruzioni_;
+    std::unique_ptr<LetturaGrezza> lettura_;
+};
+
+// Beside a program's figure (programmaMs, the median of its iterations),
+// measured after it in the same run so that its peak memory holds neither
+// cache: the raw statements timed giri times with the program's page cache
+// (counters grezzo_ms and rapporto, programmaMs over it; left out when
+// conGrezzo is false, the figure having its raw side already), then giri
+// times at the engine's floor (PavimentoLettura: pavimento_ms and
+// rapporto_pavimento). Medians; one run each in a trial run.
+void GrezzoEPavimento(benchmark::State& st, double programmaMs, const QString& percorso,
+                      const QString& codice, const Istruzioni& istruzioni, bool conGrezzo = true,
+                      int giri = 5);
+
+// The benchmark's loop over `lavoro`, each iteration timed: the median of
+// their milliseconds, also the counter programma_ms.
+double CicloMs(benchmark::State& st, const std::function<void()>& lavoro);
 
 // The median of the values (0 for none).
 double Mediana(std::vector<double> valori);

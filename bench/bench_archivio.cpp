@@ -1,6 +1,7 @@
 // The database layer on archives of 10 thousand and 1 million transactions:
 // the register's month, key lookups, a walk of all transactions against a
-// plain SQLite loop, and the opening of a coded archive.
+// plain SQLite loop (and beside the table read raw and at the engine's
+// floor, its pages all in a warm cache), and the opening of a coded archive.
 
 #include "bench/GeneraArchivio.h"
 #include "bench/SupportoBench.h"
@@ -75,7 +76,7 @@ void CamminataTMov(benchmark::State& st) {
     const bench::ArchivioGenerato a = bench::Archivio(st.range(0));
     jet::DatabasePtr db = jet::OpenDatabase(a.percorso, true);
     double somma = 0;
-    for (auto _ : st) {
+    const double ms = bench::CicloMs(st, [&] {
         auto rs = db->OpenRecordset("T_Mov", jet::dbOpenTable);
         rs->setIndex("00i");
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -84,9 +85,15 @@ void CamminataTMov(benchmark::State& st) {
             somma += rs->Fields("Ent").Value().toDouble() - rs->Fields("Usc").Value().toDouble();
             benchmark::DoNotOptimize(rs->Fields("sal").Value());
         }
-    }
+    });
     benchmark::DoNotOptimize(somma);
     st.counters["memoria_MB"] = MemoriaMassimaMB();
+    // The table's rows in order read raw, every column, and at the engine's
+    // floor.
+    bench::GrezzoEPavimento(st, ms, bench::CopiaPerLetturaGrezza(a), {},
+                            [](bench::LetturaGrezza& l) {
+                                l.Leggi("SELECT rowid,* FROM T_Mov ORDER BY rowid");
+                            }, true, 3);
 }
 
 // The same five fields read straight from SQLite, as the baseline.

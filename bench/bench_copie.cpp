@@ -2,7 +2,8 @@
 // `zip -6` of the same file, the restore of that backup through the archive
 // manager, and the statistics window on the archive; each with its peak
 // memory. The backup and the statistics on the coded archive too (argument
-// 1), beside the plain one.
+// 1), beside the plain one; the statistics beside their reads raw and at the
+// engine's floor (the pages they read all in a warm cache).
 
 #include <benchmark/benchmark.h>
 
@@ -155,14 +156,24 @@ void Statistiche(benchmark::State& st) {
     ApriTabelleArchivio();
     bench::AzzeraPicco();
     double movimenti = 0;
-    for (auto _ : st) {
+    const double ms = bench::CicloMs(st, [&] {
         frmFileStat f;
         movimenti = f.grd->NumeroCella(4, 2);
-    }
+    });
     st.counters["memoria_MB"] = bench::PiccoMB();
     st.counters["movimenti"] = movimenti;
     d.DbArchivio->Close();
     d = TDatiArchivio();
+    // The window's reads over T_Mov (the small tables' counts left out),
+    // raw and at the engine's floor, on the archive it read.
+    bench::GrezzoEPavimento(st, ms, p, Codice(st), [](bench::LetturaGrezza& l) {
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM (SELECT MovID FROM T_Mov WHERE IFNULL(Giroconto,0)=0)",
+              "SELECT COUNT(*) FROM (SELECT Giroconto FROM T_Mov WHERE Giroconto<>0 GROUP BY "
+              "Giroconto)",
+              "SELECT MIN(dtA) FROM T_Mov", "SELECT MAX(dtA) FROM T_Mov"})
+            l.Leggi(sql);
+    });
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // year's unsettled rows and of every unsettled row up to its end; the
 // months' rows read straight from SQLite on both archives; peak memory of
 // each. The 1 million cases and the trends on the coded archives too (the
-// last argument 1), beside the plain ones.
+// last argument 1), beside the plain ones; the trends beside their raw
+// statements at the engine's floor (the pages they read all in a warm
+// cache).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -74,6 +76,24 @@ void Mese(benchmark::State& st) {
 void DispGiornaliera(benchmark::State& st) { Mese<frmAnaDispGiornaliera>(st); }
 void Proiezione(benchmark::State& st) { Mese<frmAnaProiezione>(st); }
 
+QByteArray Seriale(const QDate& d) { return QByteArray::number(jet::SerialeDaData(d)); }
+
+// What the trend in projection reads at the least: every unsettled
+// ordinary row up to the end of 2005 (the balance before the period and the
+// year's months), converted and summed in one pass through the table.
+QByteArray SqlAndamentoGrezzo() {
+    return "SELECT count(*), sum(ifnull(M.Ent,0) * ifnull(V.cambio,0)), "
+           "sum(ifnull(M.Usc,0) * ifnull(V.cambio,0)) FROM T_Mov AS M "
+           "LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
+           "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID "
+           "WHERE " +
+           SqlMovimentoNonSaldato("M").toUtf8() + " AND +M.dtA BETWEEN " +
+           Seriale(QDate(1980, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
+           " AND ifnull(+M.Giroconto, 0) = 0";
+}
+
+// The trend of 2005 over all accounts in projection, beside its one pass
+// over the table raw and at the engine's floor.
 void AndamentoProiezione(benchmark::State& st) {
     Apri(1000000, st.range(0) != 0);
     frmAnaSaldi& f = frmAnaSaldi::Istanza();
@@ -86,10 +106,13 @@ void AndamentoProiezione(benchmark::State& st) {
     f.Ricalcola();
     malloc_trim(0);
     bench::AzzeraPicco();
-    for (auto _ : st) f.Ricalcola();
+    const double ms = bench::CicloMs(st, [&] { f.Ricalcola(); });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
     st.counters["righe"] = f.grd->UltimaRiga();
     st.counters["memoria_MB"] = bench::PiccoMB();
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, st.range(0) != 0);
+    bench::GrezzoEPavimento(st, ms, bench::CopiaPerLetturaGrezza(a), a.codice,
+                            [](bench::LetturaGrezza& l) { l.Leggi(SqlAndamentoGrezzo()); });
 }
 
 // The grid's figures: for each row from "Saldo precedente" on, its income,
@@ -159,29 +182,46 @@ std::vector<double> StessaDomandaAndamento(bool proiezione) {
     return v;
 }
 
+// A statement of the trend's sums and its period, from da up to before a.
+struct SommaPeriodo {
+    QString sql;
+    QDate da, a;
+};
+
 // The trend's sums at the engine's pace: the month rows of T_Totali in the
 // period, converted, and in projection one pass over T_Mov adding up the
 // converted unsettled ordinary rows up to the period's end by month.
-void AndamentoGrezzo(bool proiezione) {
-    jet::Database& db = *DatiArchivio().DbArchivio;
+QList<SommaPeriodo> SommeAndamento(bool proiezione) {
     const QString cambi =
         " AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID LEFT JOIN T_Valute AS V ON "
         "V.ValutaID = R.ValutaID ";
-    QStringList sql{"SELECT M.dtA, sum(M.Ent * V.cambio), sum(M.Usc * V.cambio) FROM T_Totali" +
-                    cambi + "WHERE M.dtA >= ? AND M.dtA < ? GROUP BY M.dtA"};
+    QList<SommaPeriodo> somme{
+        {"SELECT M.dtA, sum(M.Ent * V.cambio), sum(M.Usc * V.cambio) FROM T_Totali" + cambi +
+             "WHERE M.dtA >= ? AND M.dtA < ? GROUP BY M.dtA",
+         QDate(2005, 1, 1), QDate(2025, 1, 1)}};
     if (proiezione)
-        sql << "SELECT CAST(strftime('%Y%m', M.dtA + 2415018.5) AS INTEGER) AS m, "
-               "sum(ifnull(M.Ent, 0) * V.cambio), sum(ifnull(M.Usc, 0) * V.cambio) FROM T_Mov" +
-                   cambi +
-                   "WHERE " + SqlMovimentoNonSaldato("M") + " AND ifnull(M.Giroconto, 0) = 0 AND "
-                   "+M.dtA >= ? AND +M.dtA < ? GROUP BY m";
-    for (const QString& q : sql) {
-        jet::RecordsetPtr rs = db.OpenRecordset(
-            q, jet::dbOpenSnapshot,
-            {q.contains("T_Totali") ? QDate(2005, 1, 1) : QDate(1800, 1, 1), QDate(2025, 1, 1)});
+        somme.append(
+            {"SELECT CAST(strftime('%Y%m', M.dtA + 2415018.5) AS INTEGER) AS m, "
+             "sum(ifnull(M.Ent, 0) * V.cambio), sum(ifnull(M.Usc, 0) * V.cambio) FROM T_Mov" +
+                 cambi + "WHERE " + SqlMovimentoNonSaldato("M") +
+                 " AND ifnull(M.Giroconto, 0) = 0 AND +M.dtA >= ? AND +M.dtA < ? GROUP BY m",
+             QDate(1800, 1, 1), QDate(2025, 1, 1)});
+    return somme;
+}
+
+void AndamentoGrezzo(bool proiezione) {
+    jet::Database& db = *DatiArchivio().DbArchivio;
+    for (const SommaPeriodo& q : SommeAndamento(proiezione)) {
+        jet::RecordsetPtr rs = db.OpenRecordset(q.sql, jet::dbOpenSnapshot, {q.da, q.a});
         for (; !rs->Eof(); rs->MoveNext()) benchmark::DoNotOptimize(rs->Fields(1).Value());
         rs->Close();
     }
+}
+
+// The same sums straight through SQLite.
+void AndamentoGrezzo(bench::LetturaGrezza& l, bool proiezione) {
+    for (const SommaPeriodo& q : SommeAndamento(proiezione))
+        l.Leggi(q.sql.toUtf8(), {jet::SerialeDaData(q.da), jet::SerialeDaData(q.a)});
 }
 
 // The trend of 2005 to 2024 over all accounts, real (range(0) 0) or in
@@ -246,6 +286,10 @@ void Andamento20Anni(benchmark::State& st) {
     }
     diecimila.Usa(false);
     st.counters["mesi"] = f.grd->UltimaRiga() - 3;
+    bench::GrezzoEPavimento(
+        st, st.counters["calcolo_1M_us"].value / 1e3, bench::CopiaPerLetturaGrezza(generati[1]),
+        generati[1].codice,
+        [&](bench::LetturaGrezza& l) { AndamentoGrezzo(l, st.range(0) != 0); }, false);
 }
 
 // A count and converted sums straight from SQLite on the 1 million archive.
@@ -260,8 +304,6 @@ void SommaGrezza(benchmark::State& st, const QByteArray& sql) {
     st.counters["movimenti"] = righe;
 }
 
-QByteArray Seriale(const QDate& d) { return QByteArray::number(jet::SerialeDaData(d)); }
-
 // The baseline: the converted sums of 2005's unsettled ordinary rows.
 void NonSaldatiGrezzo(benchmark::State& st) {
     SommaGrezza(st,
@@ -271,19 +313,7 @@ void NonSaldatiGrezzo(benchmark::State& st) {
                     " AND " + SqlMovimentoNonSaldato().toUtf8() + " AND IFNULL(Giroconto, 0) = 0");
 }
 
-// What the trend in projection reads at the least: every unsettled
-// ordinary row up to the end of 2005 (the balance before the period and the
-// year's months), converted and summed in one pass through the table.
-void AndamentoGrezzo(benchmark::State& st) {
-    SommaGrezza(st,
-                "SELECT count(*), sum(ifnull(M.Ent,0) * ifnull(V.cambio,0)), "
-                "sum(ifnull(M.Usc,0) * ifnull(V.cambio,0)) FROM T_Mov AS M "
-                "LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
-                "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID "
-                "WHERE " + SqlMovimentoNonSaldato("M").toUtf8() + " AND +M.dtA BETWEEN " +
-                    Seriale(QDate(1980, 1, 1)) + " AND " + Seriale(QDate(2005, 12, 31)) +
-                    " AND ifnull(+M.Giroconto, 0) = 0");
-}
+void AndamentoGrezzo(benchmark::State& st) { SommaGrezza(st, SqlAndamentoGrezzo()); }
 
 // One aggregate over every row of T_Mov: what a pass over the table costs.
 void TuttoGrezzo(benchmark::State& st) {

@@ -6,7 +6,9 @@
 // archive (1990 to 2025) on the 10 thousand and the 1 million archive side
 // by side, against one raw aggregate over T_Mov, each result checked against
 // the same question put to plain SQLite. The availability over every row
-// on the coded archive too (argument 1), beside the plain one.
+// on the coded archive too (argument 1), beside the plain one. Each
+// whole-archive figure beside its raw statement at the engine's floor (the
+// pages it reads all in a warm cache).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -88,17 +90,18 @@ void DisponibilitaTutta(benchmark::State& st) {
     bench::AzzeraPicco();
     f.Ricalcola();
     const double memoriaTutta = bench::PiccoMB();
-    bench::LetturaGrezza grezza(st, copia, a.codice);
     double righe = 0;
+    const bench::Istruzioni passata = [&](bench::LetturaGrezza& l) {
+        l.Leggi("SELECT count(*), sum((ifnull(M.Ent, 0) - ifnull(M.Usc, 0)) * V.cambio) "
+                "FROM T_Mov AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
+                "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID WHERE " +
+                    SqlMovimentoSaldato("M").toUtf8(),
+                {}, [&](const auto& colonna) { righe = colonna(0); });
+    };
+    bench::LetturaGrezza grezza(st, copia, a.codice);
+    bench::PavimentoLettura pavimento(st, copia, a.codice, passata);
     bench::ProgrammaAccantoGrezzo(
-        st, [&] { f.Ricalcola(); },
-        [&] {
-            grezza.Leggi("SELECT count(*), sum((ifnull(M.Ent, 0) - ifnull(M.Usc, 0)) * V.cambio) "
-                         "FROM T_Mov AS M LEFT JOIN T_Risorse AS R ON R.RisorsaID = M.RisorsaID "
-                         "LEFT JOIN T_Valute AS V ON V.ValutaID = R.ValutaID WHERE " +
-                             SqlMovimentoSaldato("M").toUtf8(),
-                         {}, [&](const auto& colonna) { righe = colonna(0); });
-        });
+        st, [&] { f.Ricalcola(); }, [&] { passata(grezza); }, {}, [&] { pavimento.Misura(); });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
     st.counters["righe"] = righe;
     st.counters["punti"] = f.grf->NumRigheGrafico();
@@ -221,6 +224,9 @@ void TuttoSuDiecimila(benchmark::State& st, const Tutto& t) {
     }
     diecimila.Usa(false);
     st.counters["voci"] = fette[1].size();
+    bench::GrezzoEPavimento(
+        st, st.counters["calcolo_1M_us"].value / 1e3, bench::CopiaPerLetturaGrezza(generati[1]), {},
+        [&](bench::LetturaGrezza& l) { l.Leggi(StessaDomandaGrezza(t).toUtf8()); }, false);
 }
 
 void GruppiTutto(benchmark::State& st) { TuttoSuDiecimila(st, {frmAnaGrafici::Gruppi, 0, 0}); }

@@ -4,7 +4,8 @@
 // the whole archive (1990 to 2025) by "Gruppo"; with peak memory; against a
 // plain SQLite GROUP BY on Q_Mov computing the same counts and sums over the
 // same rows. The whole archive on the coded archive too (argument 1),
-// beside the plain one.
+// beside the plain one, and beside its GROUP BY raw and at the engine's
+// floor (the pages it reads all in a warm cache).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -43,8 +44,25 @@ frmAnaMonitorStat& Finestra(bool cifrato) {
 const QDate kDal(2005, 1, 1), kAl(2005, 12, 31);
 const QDate kPrimoGiorno(1990, 1, 1), kUltimoGiorno(2025, 12, 31);
 
+// Per key, the income and expense counts and sums over the rows of the
+// period, as one GROUP BY over Q_Mov.
+QByteArray SqlGrezzo(const bench::ArchivioGenerato& a, const QByteArray& chiave,
+                     bool contoCorrente, QDate dal, QDate al) {
+    const QByteArray valore = contoCorrente ? "(Ent - Usc)" : "(Ent - Usc) * cambio";
+    const QByteArray filtro = contoCorrente
+                                  ? "RisorsaID = " + QByteArray::number(a.risorsaMese)
+                                  : QByteArray("IFNULL(Giroconto,0) = 0");
+    return "SELECT k, sum(v > 0), sum(CASE WHEN v > 0 THEN v END), sum(v < 0), "
+           "sum(CASE WHEN v < 0 THEN v END) FROM (SELECT " + chiave + " AS k, " + valore +
+           " AS v FROM Q_Mov WHERE dtA BETWEEN " + QByteArray::number(jet::SerialeDaData(dal)) +
+           " AND " + QByteArray::number(jet::SerialeDaData(al)) + " AND " +
+           SqlMovimentoSaldato().toUtf8() + " AND " + filtro + ") GROUP BY k";
+}
+
+// The monitor's figure (programma_ms); with chiave, for a whole-archive
+// figure, beside that key's GROUP BY raw and at the engine's floor.
 void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente, QDate dal = kDal,
-             QDate al = kAl, bool cifrato = false) {
+             QDate al = kAl, bool cifrato = false, const QByteArray& chiave = {}) {
     frmAnaMonitorStat& f = Finestra(cifrato);
     f.cmdRag[raggruppamento]->setChecked(true);
     f.txt_Da->ImpostaData(dal);
@@ -53,10 +71,15 @@ void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente, QDate
     f.cmdRicalcola_Click();
     malloc_trim(0);
     bench::AzzeraPicco();
-    for (auto _ : st) f.cmdRicalcola_Click();
+    const double ms = bench::CicloMs(st, [&] { f.cmdRicalcola_Click(); });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il calcolo");
     st.counters["righe"] = f.grd->UltimaRiga();
     st.counters["memoria_MB"] = bench::PiccoMB();
+    if (chiave.isEmpty()) return;
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
+    const QByteArray sql = SqlGrezzo(a, chiave, contoCorrente, dal, al);
+    bench::GrezzoEPavimento(st, ms, bench::CopiaPerLetturaGrezza(a), a.codice,
+                            [&](bench::LetturaGrezza& l) { l.Leggi(sql); });
 }
 
 void Gruppo(benchmark::State& st) { Monitor(st, statistiche::Gruppo, false); }
@@ -66,7 +89,8 @@ void Mese(benchmark::State& st) { Monitor(st, statistiche::Mese, false); }
 void Valore(benchmark::State& st) { Monitor(st, statistiche::Valore, false); }
 void GruppoContoCorrente(benchmark::State& st) { Monitor(st, statistiche::Gruppo, true); }
 void GruppoTuttoArchivio(benchmark::State& st) {
-    Monitor(st, statistiche::Gruppo, false, kPrimoGiorno, kUltimoGiorno, st.range(0) != 0);
+    Monitor(st, statistiche::Gruppo, false, kPrimoGiorno, kUltimoGiorno, st.range(0) != 0,
+            "Gruppo");
 }
 
 // The baseline: per key, the income and expense counts and sums straight
@@ -74,17 +98,7 @@ void GruppoTuttoArchivio(benchmark::State& st) {
 void Grezzo(benchmark::State& st, const QByteArray& chiave, bool contoCorrente, QDate dal = kDal,
             QDate al = kAl, bool cifrato = false) {
     const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
-    const QByteArray valore = contoCorrente ? "(Ent - Usc)" : "(Ent - Usc) * cambio";
-    const QByteArray filtro = contoCorrente
-                                  ? "RisorsaID = " + QByteArray::number(a.risorsaMese)
-                                  : QByteArray("IFNULL(Giroconto,0) = 0");
-    const QByteArray sql =
-        "SELECT k, sum(v > 0), sum(CASE WHEN v > 0 THEN v END), sum(v < 0), "
-        "sum(CASE WHEN v < 0 THEN v END) FROM (SELECT " + chiave + " AS k, " + valore +
-        " AS v FROM Q_Mov WHERE dtA BETWEEN " +
-        QByteArray::number(jet::SerialeDaData(dal)) + " AND " +
-        QByteArray::number(jet::SerialeDaData(al)) + " AND " + SqlMovimentoSaldato().toUtf8() + " AND " +
-        filtro + ") GROUP BY k";
+    const QByteArray sql = SqlGrezzo(a, chiave, contoCorrente, dal, al);
     double somma = 0;
     const int gruppi = bench::InterrogazioneGrezza(st, a.percorso, sql, [&](const auto& colonna) {
         somma += colonna(2) + colonna(4);

@@ -3,8 +3,9 @@
 // transactions, and a month of all accounts on the 1 million one, with the
 // window shown (the final yield paints the grid) and peak memory, beside the
 // register's own statement for the month read raw through SQLite on a copy
-// (every column of every row); the two 1 million cases on the coded archive
-// too. The generated archives are only read.
+// (every column of every row), and beside the same statement at the
+// engine's floor (its pages all in a warm cache); the two 1 million cases on
+// the coded archive too. The generated archives are only read.
 
 #include <benchmark/benchmark.h>
 
@@ -69,10 +70,14 @@ void FiltraLettura(benchmark::State& st) {
     }
     sql += " ORDER BY " + OrdinamentoColonna(DatiArchivio().ColonnaOrdine).toUtf8() +
            ",dta,MovID LIMIT " + QByteArray::number(MaxRigheMese + 1);
-    bench::LetturaGrezza grezza(st, bench::CopiaPerLetturaGrezza(a), a.codice);
+    const QString copia = bench::CopiaPerLetturaGrezza(a);
+    bench::LetturaGrezza grezza(st, copia, a.codice);
+    bench::PavimentoLettura pavimento(st, copia, a.codice,
+                                      [&](bench::LetturaGrezza& l) { l.Leggi(sql, valori); });
     int righe = 0;
     bench::ProgrammaAccantoGrezzo(
-        st, [&] { f.FiltraLettura(); }, [&] { righe = grezza.Leggi(sql, valori); });
+        st, [&] { f.FiltraLettura(); }, [&] { righe = grezza.Leggi(sql, valori); }, {},
+        [&] { pavimento.Misura(); });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante la lettura");
     if (std::min(righe, MaxRigheMese) != NrRigheMese) st.SkipWithError("la lettura grezza ha altre righe");
     st.counters["righe"] = NrRigheMese;

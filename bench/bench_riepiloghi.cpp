@@ -1,8 +1,10 @@
 // The summaries ("Visualizza riepilogo") over all accounts on the 1 million
 // archive, which it only reads: the twelve months of 2005 by "Sottogruppo"
 // and the three four-month periods of 2005 by "Soggetto", with peak memory;
-// against a plain SQLite GROUP BY of the same items and periods. Each on the
-// plain archive and on the coded one (argument 1), side by side.
+// against a plain SQLite GROUP BY of the same items and periods, also
+// printed beside each summary with that GROUP BY at the engine's floor (the
+// pages it reads all in a warm cache). Each on the plain archive and on the
+// coded one (argument 1), side by side.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -35,6 +37,21 @@ frmAnaRiepiloghi& Finestra(bool cifrato) {
     return f;
 }
 
+// The month of a day number: 1 to 12.
+const QByteArray kMese = "CAST(strftime('%m', dtA + 2415018.5) AS INTEGER)";
+const QByteArray kVociMesi = "Gruppo, Sottogruppo", kVociQuadrimestri = "Soggetto";
+const QByteArray kQuadrimestre = "(" + kMese + " - 1) / 4";
+
+// The settled sums by item and period of 2005, as one GROUP BY over Q_Mov.
+QByteArray SqlGrezzo(const QByteArray& voci, const QByteArray& periodo) {
+    return "SELECT " + voci + ", " + periodo + " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE " +
+           SqlMovimentoSaldato().toUtf8() + " AND dtA BETWEEN " +
+           QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
+           QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
+           " AND IFNULL(Giroconto, 0) = 0 GROUP BY " + voci + ", p";
+}
+
+// The summary, beside its GROUP BY raw and at the engine's floor.
 void Riepilogo(benchmark::State& st, bool dodiciMesi) {
     frmAnaRiepiloghi& f = Finestra(st.range(0) != 0);
     if (dodiciMesi) {
@@ -54,10 +71,15 @@ void Riepilogo(benchmark::State& st, bool dodiciMesi) {
     f.cmdRicalcola_Click();
     malloc_trim(0);
     bench::AzzeraPicco();
-    for (auto _ : st) f.cmdRicalcola_Click();
+    const double ms = bench::CicloMs(st, [&] { f.cmdRicalcola_Click(); });
     if (interfaccia.Messaggi) st.SkipWithError("messaggio durante il riepilogo");
     st.counters["righe"] = f.grd->UltimaRiga();
     st.counters["memoria_MB"] = bench::PiccoMB();
+    const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, st.range(0) != 0);
+    const QByteArray sql = dodiciMesi ? SqlGrezzo(kVociMesi, kMese)
+                                      : SqlGrezzo(kVociQuadrimestri, kQuadrimestre);
+    bench::GrezzoEPavimento(st, ms, bench::CopiaPerLetturaGrezza(a), a.codice,
+                            [&](bench::LetturaGrezza& l) { l.Leggi(sql); });
 }
 
 void DodiciMesi(benchmark::State& st) { Riepilogo(st, true); }
@@ -67,25 +89,16 @@ void Quadrimestri(benchmark::State& st) { Riepilogo(st, false); }
 // on the same rows.
 void Grezzo(benchmark::State& st, const QByteArray& voci, const QByteArray& periodo) {
     const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, st.range(0) != 0);
-    const QString p = a.percorso;
-    const QByteArray sql = "SELECT " + voci + ", " + periodo +
-                           " AS p, sum((Ent - Usc) * cambio) FROM Q_Mov WHERE " +
-                           SqlMovimentoSaldato().toUtf8() + " AND dtA BETWEEN " +
-                           QByteArray::number(jet::SerialeDaData(QDate(2005, 1, 1))) + " AND " +
-                           QByteArray::number(jet::SerialeDaData(QDate(2005, 12, 31))) +
-                           " AND IFNULL(Giroconto, 0) = 0 GROUP BY " + voci + ", p";
     double somma = 0;
     const int gruppi = bench::InterrogazioneGrezza(
-        st, p, sql, [&](const auto& colonna) { somma += colonna(2); }, false, a.codice);
+        st, a.percorso, SqlGrezzo(voci, periodo),
+        [&](const auto& colonna) { somma += colonna(2); }, false, a.codice);
     benchmark::DoNotOptimize(somma);
     st.counters["gruppi"] = gruppi;
 }
 
-// The month of a day number: 1 to 12.
-const QByteArray kMese = "CAST(strftime('%m', dtA + 2415018.5) AS INTEGER)";
-
-void GrezzoDodiciMesi(benchmark::State& st) { Grezzo(st, "Gruppo, Sottogruppo", kMese); }
-void GrezzoQuadrimestri(benchmark::State& st) { Grezzo(st, "Soggetto", "(" + kMese + " - 1) / 4"); }
+void GrezzoDodiciMesi(benchmark::State& st) { Grezzo(st, kVociMesi, kMese); }
+void GrezzoQuadrimestri(benchmark::State& st) { Grezzo(st, kVociQuadrimestri, kQuadrimestre); }
 
 }  // namespace
 

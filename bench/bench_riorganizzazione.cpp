@@ -2,7 +2,9 @@
 // reorganisation against a plain SQLite sum of the same rows, repair and
 // compaction in place, and the first access code; each with its peak memory.
 // The reorganisation, its sum and the compaction on the coded archive too
-// (argument 1 or "cifrato"), beside the plain one.
+// (argument 1 or "cifrato"), beside the plain one; the reorganisation and
+// the compaction beside their raw statements at the engine's floor (the
+// pages they read all in a warm cache).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -41,6 +43,13 @@ QString Codice(const benchmark::State& st) {
     return st.range(0) ? bench::kCodiceProva : QString();
 }
 
+// The settled sums per account, as one GROUP BY over T_Mov.
+QByteArray SqlSommeGrezze() {
+    return "SELECT RisorsaID, SUM(Ent), SUM(Usc) FROM T_Mov WHERE " +
+           SqlMovimentoSaldato().toUtf8() + " GROUP BY RisorsaID";
+}
+
+// The reorganisation, beside its sums raw and at the engine's floor.
 void Riorganizzazione(benchmark::State& st) {
     const QString p = CopiaRiorganizzazione(st.range(0) != 0);
     TDatiArchivio& d = DatiArchivio();
@@ -49,15 +58,18 @@ void Riorganizzazione(benchmark::State& st) {
     ApriTabelleArchivio();
     bench::AzzeraPicco();
     long massimo = 0;
-    for (auto _ : st) {
+    const double ms = bench::CicloMs(st, [&] {
         AvanzamentoRiorganizzazione a;
         a.Inizio = [&](long m) { massimo = m; };
         RiorganizzaArchivio(false, a);
-    }
+    });
     st.counters["memoria_MB"] = bench::PiccoMB();
     st.counters["righe"] = double(massimo - 1);
     d.DbArchivio->Close();
     d = TDatiArchivio();
+    bench::GrezzoEPavimento(
+        st, ms, p, Codice(st),
+        [](bench::LetturaGrezza& l) { l.Leggi(SqlSommeGrezze()); }, true, 3);
 }
 
 // The baseline: the settled sums per account, straight from SQLite.
@@ -66,8 +78,7 @@ void SommaGrezza(benchmark::State& st) {
     sqlite3* db = nullptr;
     bench::ApriGrezzo(p, SQLITE_OPEN_READONLY, Codice(st), &db);
     sqlite3_exec(db, "PRAGMA cache_size=-16000", nullptr, nullptr, nullptr);
-    const QByteArray sql = "SELECT RisorsaID, SUM(Ent), SUM(Usc) FROM T_Mov WHERE " +
-                           SqlMovimentoSaldato().toUtf8() + " GROUP BY RisorsaID";
+    const QByteArray sql = SqlSommeGrezze();
     double somma = 0;
     for (auto _ : st) {
         sqlite3_stmt* s = nullptr;
@@ -79,15 +90,26 @@ void SommaGrezza(benchmark::State& st) {
     sqlite3_close(db);
 }
 
-// Repair and compaction, as after an unclean close, with its progress window.
+// Repair and compaction, as after an unclean close, with its progress
+// window; beside the engine's check of the file and its compacting copy,
+// raw and at the engine's floor, on the compacted archive.
 void Compattazione(benchmark::State& st, bool cifrato) {
     const bench::ArchivioGenerato a =
         bench::Archivio(1000000, cifrato ? QStringLiteral("Codice di prova") : QString());
     const QString p = bench::CopiaDiLavoro(a, QStringLiteral("compattazione.zoq"));
     const QString connect = cifrato ? QStringLiteral(";pwd=") + a.codice : QString();
     bench::AzzeraPicco();
-    for (auto _ : st) ComprimiRipara(p, false, connect);
+    const double ms = bench::CicloMs(st, [&] { ComprimiRipara(p, false, connect); });
     st.counters["memoria_MB"] = bench::PiccoMB();
+    const QString copia = p + QStringLiteral("-grezza");
+    bench::GrezzoEPavimento(
+        st, ms, p, a.codice,
+        [&](bench::LetturaGrezza& l) {
+            l.Leggi("PRAGMA quick_check");
+            l.CopiaCompatta(copia, a.codice);
+        },
+        true, 2);
+    QFile::remove(copia);
     QFile::remove(p);
 }
 

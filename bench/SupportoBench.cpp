@@ -193,10 +193,11 @@ int ApriGrezzo(const QString& percorso, int flag, const QString& codice, sqlite3
 }
 
 LetturaGrezza::LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice,
-                             int cacheMB)
+                             int cacheMB, bool scrivibile)
     : st_(st) {
     const QByteArray cache = "PRAGMA cache_size=-" + QByteArray::number(qint64(cacheMB) * 1000);
-    if (ApriGrezzo(percorso, SQLITE_OPEN_READONLY, codice, &db_) != SQLITE_OK ||
+    if (ApriGrezzo(percorso, scrivibile ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, codice,
+                   &db_) != SQLITE_OK ||
         sqlite3_exec(db_, cache.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         st_.SkipWithError(sqlite3_errmsg(db_));
 }
@@ -269,10 +270,11 @@ qint64 LetturaGrezza::PagineLette() {
 }
 
 PavimentoLettura::PavimentoLettura(benchmark::State& st, const QString& percorso,
-                                   const QString& codice, Istruzioni istruzioni)
+                                   const QString& codice, Istruzioni istruzioni, bool scrivibile)
     : st_(st),
       istruzioni_(std::move(istruzioni)),
-      lettura_(std::make_unique<LetturaGrezza>(st, percorso, codice, kCachePavimentoMB)) {
+      lettura_(std::make_unique<LetturaGrezza>(st, percorso, codice, kCachePavimentoMB,
+                                               scrivibile)) {
     istruzioni_(*lettura_);
 }
 
@@ -307,18 +309,18 @@ double Millisecondi(const std::function<void()>& f) {
 
 void GrezzoEPavimento(benchmark::State& st, double programmaMs, const QString& percorso,
                       const QString& codice, const Istruzioni& istruzioni, bool conGrezzo,
-                      int giri) {
+                      int giri, bool scrivibile) {
     giri = Giri(giri);
     if (conGrezzo) {
         std::vector<double> tempi;
-        LetturaGrezza lettura(st, percorso, codice);
+        LetturaGrezza lettura(st, percorso, codice, kCacheConnessioneMB, scrivibile);
         for (int i = 0; i < giri; ++i) tempi.push_back(Millisecondi([&] { istruzioni(lettura); }));
         const double g = Mediana(tempi);
         st.counters["grezzo_ms"] = g;
         st.counters["rapporto"] = g > 0 ? programmaMs / g : 0;
     }
     std::vector<double> tempi;
-    PavimentoLettura pavimento(st, percorso, codice, istruzioni);
+    PavimentoLettura pavimento(st, percorso, codice, istruzioni, scrivibile);
     for (int i = 0; i < giri; ++i) tempi.push_back(pavimento.Misura());
     RiportaPavimento(st, programmaMs, Mediana(tempi));
 }

@@ -79,14 +79,16 @@ constexpr int kCacheConnessioneMB = 16;
 // statements at the engine's own floor, no page read or written twice.
 constexpr int kCachePavimentoMB = 2048;
 
-// A plain SQLite connection to the file at `percorso`, read-only, with the
-// page cache the program's own connections have (or cacheMB): what the
-// reads alone cost beside a window that makes them. Each statement is
-// prepared once. A failure ends the benchmark with the engine's message.
+// A plain SQLite connection to the file at `percorso`, read-only (or, with
+// scrivibile, read and written: the engine's compacting copy from a
+// read-only connection takes many times as long), with the page cache the
+// program's own connections have (or cacheMB): what the reads alone cost
+// beside a window that makes them. Each statement is prepared once. A
+// failure ends the benchmark with the engine's message.
 class LetturaGrezza {
 public:
     LetturaGrezza(benchmark::State& st, const QString& percorso, const QString& codice = QString(),
-                  int cacheMB = kCacheConnessioneMB);
+                  int cacheMB = kCacheConnessioneMB, bool scrivibile = false);
     ~LetturaGrezza();
     LetturaGrezza(const LetturaGrezza&) = delete;
     LetturaGrezza& operator=(const LetturaGrezza&) = delete;
@@ -96,7 +98,7 @@ public:
               const std::function<void(const std::function<double(int)>&)>& riga = {});
     // The engine's own compacting copy of the file into `file` (a new file,
     // coded with codice when it is not ""), synced, as the program's
-    // compaction makes it.
+    // compaction makes it; on a connection that is scrivibile.
     void CopiaCompatta(const QString& file, const QString& codice);
     // The pages read from the file since the connection opened.
     qint64 PagineLette();
@@ -163,7 +165,7 @@ using Istruzioni = std::function<void(LetturaGrezza&)>;
 class PavimentoLettura {
 public:
     PavimentoLettura(benchmark::State& st, const QString& percorso, const QString& codice,
-                     Istruzioni istruzioni);
+                     Istruzioni istruzioni, bool scrivibile = false);
     ~PavimentoLettura();
     PavimentoLettura(const PavimentoLettura&) = delete;
     PavimentoLettura& operator=(const PavimentoLettura&) = delete;
@@ -182,10 +184,11 @@ private:
 // (counters grezzo_ms and rapporto, programmaMs over it; left out when
 // conGrezzo is false, the figure having its raw side already), then giri
 // times at the engine's floor (PavimentoLettura: pavimento_ms and
-// rapporto_pavimento). Medians; one run each in a trial run.
+// rapporto_pavimento). Medians; one run each in a trial run. Both
+// connections are scrivibile as LetturaGrezza's when that is given.
 void GrezzoEPavimento(benchmark::State& st, double programmaMs, const QString& percorso,
                       const QString& codice, const Istruzioni& istruzioni, bool conGrezzo = true,
-                      int giri = 5);
+                      int giri = 5, bool scrivibile = false);
 
 // The benchmark's loop over `lavoro`, each iteration timed: the median of
 // their milliseconds, also the counter programma_ms.

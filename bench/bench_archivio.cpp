@@ -88,11 +88,12 @@ void CamminataTMov(benchmark::State& st) {
     });
     benchmark::DoNotOptimize(somma);
     st.counters["memoria_MB"] = MemoriaMassimaMB();
-    // The table's rows in order read raw, every column, and at the engine's
-    // floor.
+    // The same fields of the table's rows in order read raw, and at the
+    // engine's floor.
     bench::GrezzoEPavimento(st, ms, bench::CopiaPerLetturaGrezza(a), {},
                             [](bench::LetturaGrezza& l) {
-                                l.Leggi("SELECT rowid,* FROM T_Mov ORDER BY rowid");
+                                l.Leggi("SELECT dtA, RisorsaID, Ent, Usc, sal FROM T_Mov ORDER "
+                                        "BY rowid");
                             }, true, 3);
 }
 

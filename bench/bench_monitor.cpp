@@ -79,7 +79,7 @@ void Monitor(benchmark::State& st, int raggruppamento, bool contoCorrente, QDate
     const bench::ArchivioGenerato a = bench::ArchivioCifratoSe(1000000, cifrato);
     const QByteArray sql = SqlGrezzo(a, chiave, contoCorrente, dal, al);
     bench::GrezzoEPavimento(st, ms, bench::CopiaPerLetturaGrezza(a), a.codice,
-                            [&](bench::LetturaGrezza& l) { l.Leggi(sql); });
+                            [&](bench::LetturaGrezza& l) { l.Leggi(sql); }, true, 3);
 }
 
 void Gruppo(benchmark::State& st) { Monitor(st, statistiche::Gruppo, false); }

@@ -108,7 +108,7 @@ void Compattazione(benchmark::State& st, bool cifrato) {
             l.Leggi("PRAGMA quick_check");
             l.CopiaCompatta(copia, a.codice);
         },
-        true, 2);
+        true, 2, true);
     QFile::remove(copia);
     QFile::remove(p);
 }

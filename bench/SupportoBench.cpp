@@ -311,18 +311,25 @@ void GrezzoEPavimento(benchmark::State& st, double programmaMs, const QString& p
                       const QString& codice, const Istruzioni& istruzioni, bool conGrezzo,
                       int giri, bool scrivibile) {
     giri = Giri(giri);
-    if (conGrezzo) {
-        std::vector<double> tempi;
-        LetturaGrezza lettura(st, percorso, codice, kCacheConnessioneMB, scrivibile);
-        for (int i = 0; i < giri; ++i) tempi.push_back(Millisecondi([&] { istruzioni(lettura); }));
-        const double g = Mediana(tempi);
+    // Raw and floor in turns, which first alternating: their ratio holds
+    // when the machine's load moves.
+    std::unique_ptr<LetturaGrezza> grezza;
+    if (conGrezzo)
+        grezza = std::make_unique<LetturaGrezza>(st, percorso, codice, kCacheConnessioneMB,
+                                                 scrivibile);
+    PavimentoLettura pavimento(st, percorso, codice, istruzioni, scrivibile);
+    std::vector<double> tempi[2];
+    for (int i = 0; i < giri; ++i)
+        for (int k : {i % 2, 1 - i % 2}) {
+            if (k == 0 && grezza) tempi[0].push_back(Millisecondi([&] { istruzioni(*grezza); }));
+            if (k == 1) tempi[1].push_back(pavimento.Misura());
+        }
+    if (grezza) {
+        const double g = Mediana(tempi[0]);
         st.counters["grezzo_ms"] = g;
         st.counters["rapporto"] = g > 0 ? programmaMs / g : 0;
     }
-    std::vector<double> tempi;
-    PavimentoLettura pavimento(st, percorso, codice, istruzioni, scrivibile);
-    for (int i = 0; i < giri; ++i) tempi.push_back(pavimento.Misura());
-    RiportaPavimento(st, programmaMs, Mediana(tempi));
+    RiportaPavimento(st, programmaMs, Mediana(tempi[1]));
 }
 
 double CicloMs(benchmark::State& st, const std::function<void()>& lavoro) {

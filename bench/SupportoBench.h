@@ -180,10 +180,10 @@ private:
 
 // Beside a program's figure (programmaMs, the median of its iterations),
 // measured after it in the same run so that its peak memory holds neither
-// cache: the raw statements timed giri times with the program's page cache
-// (counters grezzo_ms and rapporto, programmaMs over it; left out when
-// conGrezzo is false, the figure having its raw side already), then giri
-// times at the engine's floor (PavimentoLettura: pavimento_ms and
+// cache, in turns giri times: the raw statements with the program's page
+// cache (counters grezzo_ms and rapporto, programmaMs over it; left out
+// when conGrezzo is false, the figure having its raw side already), and
+// the same at the engine's floor (PavimentoLettura: pavimento_ms and
 // rapporto_pavimento). Medians; one run each in a trial run. Both
 // connections are scrivibile as LetturaGrezza's when that is given.
 void GrezzoEPavimento(benchmark::State& st, double programmaMs, const QString& percorso,

@@ -115,8 +115,8 @@ TestoDisposto DisponiTesto(const Foglio& f, int r, int c, double larghezza, doub
         return d;
     }
     const double serve = f.larghezzaTesto(fm, t);  // its widest line
-    if (!fm.aCapo && serve <= dentro) {
-        d.linee = t.split('\n');
+    if (serve <= dentro) {
+        d.linee = t.split('\n');  // every line fits, wrapped or not
     } else if (!fm.aCapo && libero > 0 && serve <= dentro + libero) {
         d.linee = t.split('\n');
         d.oltre = serve - dentro;

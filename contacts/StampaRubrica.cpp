@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <utility>
 
@@ -121,8 +122,13 @@ void Minirubrica(Stampa& f, const Voce& v, qint32& riga) {
     f.Testo(riga, 2, telefoni.join('\n'));
 }
 
-// The matching entries by name, in the list's order.
-std::vector<Voce> Voci(const FiltroRubrica& filtro) {
+// The matching entries, and the same in the list's order.
+struct Voci {
+    std::deque<Voce> lette;
+    std::vector<const Voce*> perNome;
+};
+
+Voci VociPerNome(const FiltroRubrica& filtro) {
     QStringList condizioni;
     QVariantList valori;
     if (filtro.soggettoID != 0) {
@@ -145,9 +151,9 @@ std::vector<Voce> Voci(const FiltroRubrica& filtro) {
         DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
     std::vector<int> indici;
     for (const auto& campo : kCampi) indici.push_back(rs->IndiceCampo(QString::fromLatin1(campo.first)));
-    std::vector<Voce> voci;
+    Voci voci;
     for (; !rs->Eof(); rs->MoveNext()) {
-        Voce& v = voci.emplace_back();
+        Voce& v = voci.lette.emplace_back();
         for (size_t i = 0; i < indici.size(); ++i)
             v.*kCampi[i].second = NzStr(rs->Fields(indici[i]).Value());
     }
@@ -156,16 +162,14 @@ std::vector<Voce> Voci(const FiltroRubrica& filtro) {
     // two names' texts at every step of the sort, a key is made once a name.
     const QCollator ordine = jet::OrdineItaliano();
     std::vector<QCollatorSortKey> chiavi;
-    chiavi.reserve(voci.size());
-    for (const Voce& v : voci) chiavi.push_back(ordine.sortKey(v.nome));
-    std::vector<size_t> posti(voci.size());
+    chiavi.reserve(voci.lette.size());
+    for (const Voce& v : voci.lette) chiavi.push_back(ordine.sortKey(v.nome));
+    std::vector<size_t> posti(voci.lette.size());
     std::iota(posti.begin(), posti.end(), size_t(0));
     std::stable_sort(posti.begin(), posti.end(),
                      [&](size_t a, size_t b) { return chiavi[a].compare(chiavi[b]) < 0; });
-    std::vector<Voce> ordinate;
-    ordinate.reserve(voci.size());
-    for (size_t i : posti) ordinate.push_back(std::move(voci[i]));
-    return ordinate;
+    for (size_t i : posti) voci.perNome.push_back(&voci.lette[i]);
+    return voci;
 }
 
 }  // namespace
@@ -182,7 +186,9 @@ int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubric
     Stampa f(grd);
     qint32 riga = 0;
     if (legate) legate->clear();
-    for (const Voce& v : Voci(filtro)) {
+    const Voci voci = VociPerNome(filtro);
+    for (const Voce* voce : voci.perNome) {
+        const Voce& v = *voce;
         const qint32 prima = riga + 1;
         switch (modello) {
             case ModelloRubrica::Completa:

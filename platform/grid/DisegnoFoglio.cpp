@@ -93,6 +93,7 @@ int VerticaleInRiga(int verticale, double altezza, double riga) {
 }
 
 QString righeUnix(QString t) {
+    if (!t.contains('\r')) return t;  // most texts: no copy
     return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
 }
 

@@ -55,19 +55,17 @@ public:
 
 // The fields of one entry, each read once from its row, Null as "".
 struct Voce {
-    QString nome, ind, cap, cit, prv, nazione, piva, tel1, dsc1, tel2, dsc2, tel3, dsc3, fax,
-        email, web, rif, libero, note;
-    QString citta() const {
-        return cap + ' ' + cit + ' ' + prv + QStringLiteral("    ") + nazione;
-    }
+    QString nome, ind, cap, cit, prv, nazione, piva, tel1, dsc1, tel2, dsc2, tel3, dsc3, fax, email,
+        web, rif, libero, note;
+    QString citta() const { return cap + ' ' + cit + ' ' + prv + QStringLiteral("    ") + nazione; }
 };
 const std::pair<const char*, QString Voce::*> kCampi[] = {
-    {"Desc", &Voce::nome},   {"Ind", &Voce::ind},     {"cap", &Voce::cap},
-    {"Cit", &Voce::cit},     {"Prv", &Voce::prv},     {"Nazione", &Voce::nazione},
-    {"piva", &Voce::piva},   {"tel1", &Voce::tel1},   {"dsc1", &Voce::dsc1},
-    {"tel2", &Voce::tel2},   {"dsc2", &Voce::dsc2},   {"tel3", &Voce::tel3},
-    {"dsc3", &Voce::dsc3},   {"Fax", &Voce::fax},     {"email", &Voce::email},
-    {"web", &Voce::web},     {"Rif", &Voce::rif},     {"Lib", &Voce::libero},
+    {"Desc", &Voce::nome}, {"Ind", &Voce::ind},   {"cap", &Voce::cap},
+    {"Cit", &Voce::cit},   {"Prv", &Voce::prv},   {"Nazione", &Voce::nazione},
+    {"piva", &Voce::piva}, {"tel1", &Voce::tel1}, {"dsc1", &Voce::dsc1},
+    {"tel2", &Voce::tel2}, {"dsc2", &Voce::dsc2}, {"tel3", &Voce::tel3},
+    {"dsc3", &Voce::dsc3}, {"Fax", &Voce::fax},   {"email", &Voce::email},
+    {"web", &Voce::web},   {"Rif", &Voce::rif},   {"Lib", &Voce::libero},
     {"nte", &Voce::note}};
 // The three telephones with their descriptions.
 const std::pair<QString Voce::*, QString Voce::*> kTelefoni[] = {
@@ -122,13 +120,8 @@ void Minirubrica(Stampa& f, const Voce& v, qint32& riga) {
     f.Testo(riga, 2, telefoni.join('\n'));
 }
 
-// The matching entries, and the same in the list's order.
-struct Voci {
-    std::deque<Voce> lette;
-    std::vector<const Voce*> perNome;
-};
-
-Voci VociPerNome(const FiltroRubrica& filtro) {
+// The matching entries, as the statement gives them.
+std::deque<Voce> LeggiVoci(const FiltroRubrica& filtro) {
     QStringList condizioni;
     QVariantList valori;
     if (filtro.soggettoID != 0) {
@@ -150,26 +143,34 @@ Voci VociPerNome(const FiltroRubrica& filtro) {
     jet::RecordsetPtr rs =
         DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
     std::vector<int> indici;
-    for (const auto& campo : kCampi) indici.push_back(rs->IndiceCampo(QString::fromLatin1(campo.first)));
-    Voci voci;
+    for (const auto& campo : kCampi)
+        indici.push_back(rs->IndiceCampo(QString::fromLatin1(campo.first)));
+    std::deque<Voce> voci;
     for (; !rs->Eof(); rs->MoveNext()) {
-        Voce& v = voci.lette.emplace_back();
+        Voce& v = voci.emplace_back();
         for (size_t i = 0; i < indici.size(); ++i)
             v.*kCampi[i].second = NzStr(rs->Fields(indici[i]).Value());
     }
     rs->Close();
-    // Sorted here rather than by the statement: its collation would compare
-    // two names' texts at every step of the sort, a key is made once a name.
+    return voci;
+}
+
+// The entries in the list's order, sorted here rather than by the
+// statement: its collation compares two names' texts at every step of the
+// sort, while a name's key is made once.
+std::vector<const Voce*> PerNome(const std::deque<Voce>& voci) {
     const QCollator ordine = jet::OrdineItaliano();
     std::vector<QCollatorSortKey> chiavi;
-    chiavi.reserve(voci.lette.size());
-    for (const Voce& v : voci.lette) chiavi.push_back(ordine.sortKey(v.nome));
-    std::vector<size_t> posti(voci.lette.size());
+    chiavi.reserve(voci.size());
+    for (const Voce& v : voci) chiavi.push_back(ordine.sortKey(v.nome));
+    std::vector<size_t> posti(voci.size());
     std::iota(posti.begin(), posti.end(), size_t(0));
     std::stable_sort(posti.begin(), posti.end(),
                      [&](size_t a, size_t b) { return chiavi[a].compare(chiavi[b]) < 0; });
-    for (size_t i : posti) voci.perNome.push_back(&voci.lette[i]);
-    return voci;
+    std::vector<const Voce*> ordinate;
+    ordinate.reserve(voci.size());
+    for (size_t i : posti) ordinate.push_back(&voci[i]);
+    return ordinate;
 }
 
 }  // namespace
@@ -186,8 +187,8 @@ int CompilaStampaRubrica(F1Book* grd, ModelloRubrica modello, const FiltroRubric
     Stampa f(grd);
     qint32 riga = 0;
     if (legate) legate->clear();
-    const Voci voci = VociPerNome(filtro);
-    for (const Voce* voce : voci.perNome) {
+    const std::deque<Voce> voci = LeggiVoci(filtro);
+    for (const Voce* voce : PerNome(voci)) {
         const Voce& v = *voce;
         const qint32 prima = riga + 1;
         switch (modello) {

@@ -75,7 +75,9 @@ void VociVarie(Rubrica& r) {
 // format, then each page's texts and lines with their places in twips.
 QString Descrizione(const F1Book& g, const std::vector<zoqtest::PaginaStampata>& pagine) {
     QString s;
-    const auto bordo = [](const grid::Bordo& b) { return QString("%1/%2").arg(b.stile).arg(b.colore); };
+    const auto bordo = [](const grid::Bordo& b) {
+        return QString("%1/%2").arg(b.stile).arg(b.colore);
+    };
     for (int r = 1; r <= g.UltimaRiga(); ++r) {
         s += QString("riga %1 h%2").arg(r).arg(g.AltezzaRiga(r));
         for (int c = 1; c <= g.UltimaColonna(); ++c) {

@@ -93,6 +93,7 @@ int VerticaleInRiga(int verticale, double altezza, double riga) {
 }
 
 QString righeUnix(QString t) {
+    if (!t.contains('\r')) return t;  // most texts: no copy
     return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
 }
 
@@ -115,8 +116,8 @@ TestoDisposto DisponiTesto(const Foglio& f, int r, int c, double larghezza, doub
         return d;
     }
     const double serve = f.larghezzaTesto(fm, t);  // its widest line
-    if (!fm.aCapo && serve <= dentro) {
-        d.linee = t.split('\n');
+    if (serve <= dentro) {
+        d.linee = t.split('\n');  // every line fits, wrapped or not
     } else if (!fm.aCapo && libero > 0 && serve <= dentro + libero) {
         d.linee = t.split('\n');
         d.oltre = serve - dentro;

@@ -414,14 +414,20 @@ const std::vector<float>& Foglio::tabellaCaratteri(uint32_t indice) const {
 }
 
 const std::vector<float>& Foglio::tabellaCaratteri(const Formato& f) const {
-    // Cells one after the other are mostly in one font: its table is at
-    // hand without making its key. (A copied sheet has tables of its own.)
-    UltimaTabella& u = ultimaTabella_;
-    if (u.di == this && u.dimensione == f.dimensione && u.grassetto == f.grassetto &&
-        u.corsivo == f.corsivo && u.carattere == f.carattere)
-        return *u.tabella;
+    // Cells one after the other are mostly in a few fonts: their tables are
+    // at hand without making their keys. (A copied sheet has tables of its
+    // own.)
+    UltimaTabella* u = ultimeTabelle_;
+    for (int i = 0; i < kTabelleRecenti; ++i) {
+        if (u[i].di == this && u[i].dimensione == f.dimensione && u[i].grassetto == f.grassetto &&
+            u[i].corsivo == f.corsivo && u[i].carattere == f.carattere) {
+            if (i > 0) std::rotate(u, u + i, u + i + 1);
+            return *u[0].tabella;
+        }
+    }
     const std::vector<float>& tab = tabellaDelCarattere(f);
-    u = {this, f.carattere, f.dimensione, f.grassetto, f.corsivo, &tab};
+    std::rotate(u, u + kTabelleRecenti - 1, u + kTabelleRecenti);
+    u[0] = {this, f.carattere, f.dimensione, f.grassetto, f.corsivo, &tab};
     return tab;
 }
 
@@ -444,7 +450,7 @@ double Foglio::larghezzaTesto(const Formato& f, const QString& t) const {
 }
 
 double Foglio::larghezzaTesto(const Formato& f, const std::vector<float>& tab,
-                              const QString& t) const {
+                              QStringView t) const {
     double w = 0, riga = 0;
     for (QChar ch : t) {
         const ushort u = ch.unicode();
@@ -463,7 +469,22 @@ double Foglio::larghezzaTesto(const Formato& f, const std::vector<float>& tab,
 int Foglio::lineeACapo(const Formato& f, const QString& t, double larghezza) const {
     // A little narrower than the cell: a screen font's hinted letters can be
     // wider than the measure, and a line more is better than one cut.
-    return int(righeACapo(f, t, std::max(1.0, larghezza * 0.95)).size());
+    larghezza = std::max(1.0, larghezza * 0.95);
+    // Each of the text's own lines (ended by CR LF, CR or LF) is one line
+    // when it fits, as most do; only the others are broken.
+    const std::vector<float>& tab = tabellaCaratteri(f);
+    const qsizetype n = t.size();
+    int linee = 0;
+    for (qsizetype da = 0;;) {
+        qsizetype a = da;
+        while (a < n && t[a] != '\r' && t[a] != '\n') ++a;
+        const QStringView paragrafo = QStringView(t).mid(da, a - da);
+        linee += larghezzaTesto(f, tab, paragrafo) <= larghezza
+                     ? 1
+                     : int(righeACapo(f, paragrafo.toString(), larghezza).size());
+        if (a == n) return linee;
+        da = a + (t[a] == '\r' && a + 1 < n && t[a + 1] == '\n' ? 2 : 1);
+    }
 }
 
 QStringList Foglio::righeACapo(const Formato& f, const QString& t, double larghezza) const {
@@ -479,9 +500,7 @@ QStringList Foglio::righeACapo(const Formato& f, const QString& t, double larghe
     QStringList righe;
     for (QStringView paragrafo : QStringView(testo).split('\n')) {
         // A paragraph that fits is its own line (most texts are).
-        double tutto = 0;
-        for (QChar ch : paragrafo) tutto += misura(ch);
-        if (tutto <= larghezza) {
+        if (larghezzaTesto(f, tab, paragrafo) <= larghezza) {
             righe << (paragrafo.size() == testo.size() ? testo : paragrafo.toString());
             continue;
         }

@@ -161,7 +161,7 @@ public:
     double larghezzaTesto(const Formato& f, const QString& t) const;  // twips
     const std::vector<float>& tabellaCaratteri(const Formato& f) const;
     const std::vector<float>& tabellaCaratteri(uint32_t indiceFormato) const;
-    double larghezzaTesto(const Formato& f, const std::vector<float>& tab, const QString& t) const;
+    double larghezzaTesto(const Formato& f, const std::vector<float>& tab, QStringView t) const;
     double altezzaCarattere(const Formato& f) const;  // twips
     // The lines a text takes with word wrap in a width of larghezza twips:
     // each of its own lines wrapped at blanks as the drawing wraps it.
@@ -205,7 +205,8 @@ private:
     };
     mutable TabellePerFormato tabellePerFormato_;
     const std::vector<float>& tabellaDelCarattere(const Formato& f) const;
-    // The font last asked for, and its table.
+    // The fonts last asked for, the latest first, and their tables: a print
+    // goes from a bold name to plain values and italic labels row by row.
     struct UltimaTabella {
         const Foglio* di = nullptr;
         QString carattere;
@@ -213,7 +214,8 @@ private:
         bool grassetto = false, corsivo = false;
         const std::vector<float>* tabella = nullptr;
     };
-    mutable UltimaTabella ultimaTabella_;
+    static constexpr int kTabelleRecenti = 4;
+    mutable UltimaTabella ultimeTabelle_[kTabelleRecenti];
 };
 
 }  // namespace grid

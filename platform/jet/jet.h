@@ -25,6 +25,8 @@
 
 #include "platform/errore.h"
 
+class QCollator;
+
 namespace jet {
 
 // Field types, as Field::Type() reports them. Byte, Currency, Single, Binary,
@@ -218,6 +220,11 @@ struct SommaPer {
     bool conValore = false;  // some value was not Null
 };
 QVector<SommaPer> SommePer(const QVariant& risultato);
+
+// The order of the collation ITALIANO, which every connection registers:
+// the Italian alphabet, letter case ignored. Names sorted apart from SQL
+// (by its sort keys, each made once) come in the order ORDER BY gives them.
+QCollator OrdineItaliano();
 
 struct FieldInfo {
     QString Name;

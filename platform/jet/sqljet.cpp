@@ -534,10 +534,15 @@ QVector<SommaPer> SommePer(const QVariant& risultato) {
     return r;
 }
 
+QCollator OrdineItaliano() {
+    QCollator c(QLocale(QLocale::Italian, QLocale::Italy));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(false);
+    return c;
+}
+
 void RegistraFunzioni(Connessione& c) {
-    c.collatore = QCollator(QLocale(QLocale::Italian, QLocale::Italy));
-    c.collatore.setCaseSensitivity(Qt::CaseInsensitive);
-    c.collatore.setNumericMode(false);
+    c.collatore = OrdineItaliano();
     // Innocuous: the program's own saved queries (views) may use them on a
     // connection that does not trust the archive's schema.
     const int flag = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

@@ -2,6 +2,7 @@
 // from its grid after the print service was shown (and closed at once), the
 // name range and payee filters, and the print types.
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -29,6 +30,92 @@ const QVariantMap kCompleta = {{"Ind", "-5"},       {"Nazione", "Italia"},  {"ca
                                {"dsc3", "cell"},    {"Fax", "0299"},        {"piva", "01234567897"},
                                {"email", "a@b.it"}, {"web", "w.it"},        {"Rif", "00123"},
                                {"Lib", "libero"},   {"nte", "due\r\nrighe"}};
+
+// A book of 40 entries of every kind: only a name, every field, long and
+// accented names, notes of one line, of two and long ones; a few pages in
+// each layout.
+void VociVarie(Rubrica& r) {
+    const QString cognomi[] = {"Rossi", "Èrba", "Bianchi", "d'Amico", "Verdi", "Zanetti"};
+    for (int i = 0; i < 40; ++i) {
+        QString nome = cognomi[i % 6] + QString(" %1").arg(i, 2, 10, QChar('0'));
+        if (i % 11 == 3) nome += " amministrazione condominiale del complesso residenziale Tigli";
+        if (i % 13 == 7) nome = "Senzaspazi" + QString(70, 'x') + QString::number(i);
+        QVariantMap campi;
+        if (i % 7 == 0) {
+            r.Voce(nome);
+            continue;
+        }
+        campi["Ind"] = QString("Via dei Mille %1").arg(i * 3);
+        campi["cap"] = QString("%1").arg(i * 1013 % 100000, 5, 10, QChar('0'));
+        campi["Cit"] = i % 2 ? "Milano" : "Reggio nell'Emilia";
+        campi["Prv"] = i % 2 ? "MI" : "RE";
+        campi["Nazione"] = "Italia";
+        campi["tel1"] = QString("02%1").arg(i * 7919);
+        if (i % 3) campi["dsc1"] = "ufficio";
+        if (i % 2) campi["tel2"] = QString("333%1").arg(i * 104729);
+        if (i % 4 == 1) campi["dsc2"] = "cellulare di servizio";
+        if (i % 5 == 2) campi["tel3"] = "0000";
+        if (i % 3 == 2) campi["Fax"] = QString("06%1").arg(i);
+        if (i % 4 == 3) campi["piva"] = "01234567897";
+        if (i % 2 == 0) campi["email"] = QString("voce%1@esempio.it").arg(i);
+        if (i % 5 == 4) campi["web"] = "www.esempio.it";
+        if (i % 3 == 1) campi["Rif"] = QString("00%1").arg(i);
+        if (i % 6 == 5) campi["Lib"] = "libero";
+        if (i % 4 == 2) campi["nte"] = "due\r\nrighe";
+        if (i % 5 == 1) {
+            QString note;
+            for (int k = 0; k < 30 + i; ++k) note += QString("parola%1 ").arg(k);
+            campi["nte"] = note;
+        }
+        r.Voce(nome, campi);
+    }
+}
+
+// The sheet and its pages as text: each row's height, each cell's text and
+// format, then each page's texts and lines with their places in twips.
+QString Descrizione(const F1Book& g, const std::vector<zoqtest::PaginaStampata>& pagine) {
+    QString s;
+    const auto bordo = [](const grid::Bordo& b) {
+        return QString("%1/%2").arg(b.stile).arg(b.colore);
+    };
+    for (int r = 1; r <= g.UltimaRiga(); ++r) {
+        s += QString("riga %1 h%2").arg(r).arg(g.AltezzaRiga(r));
+        for (int c = 1; c <= g.UltimaColonna(); ++c) {
+            const grid::Formato& f = g.Foglio().formatoCella(r, c);
+            const grid::Cella* x = g.Foglio().cella(r, c);
+            s += QString(" | t%1 %2 %3%4 c%5 o%6 v%7 a%8 %9 %10 %11 %12 \"%13\"")
+                     .arg(x ? int(x->tipo) : 0)
+                     .arg(f.carattere + QString::number(f.dimensione))
+                     .arg(f.grassetto ? "G" : "", f.corsivo ? "C" : "")
+                     .arg(f.colore)
+                     .arg(f.orizzontale)
+                     .arg(f.verticale)
+                     .arg(int(f.aCapo))
+                     .arg(bordo(f.sopra), bordo(f.sotto), bordo(f.sinistro), bordo(f.destro))
+                     .arg(QString(g.TestoCella(r, c)).replace("\r", "\\r").replace("\n", "\\n"));
+        }
+        s += '\n';
+    }
+    for (int c = 1; c <= g.UltimaColonna(); ++c)
+        s += QString("colonna %1 w%2\n").arg(c).arg(g.LarghezzaColonnaTwip(c));
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        s += QString("pagina %1\n").arg(i + 1);
+        for (const zoqtest::TestoStampato& t : pagine[i].testi)
+            s += QString("  %1 %2 %3 %4 \"%5\"\n")
+                     .arg(qRound(t.dove.left()))
+                     .arg(qRound(t.dove.top()))
+                     .arg(qRound(t.dove.width()))
+                     .arg(int(t.intero))
+                     .arg(t.testo);
+        for (const QLineF& l : pagine[i].linee)
+            s += QString("  linea %1 %2 %3 %4\n")
+                     .arg(qRound(l.x1()))
+                     .arg(qRound(l.y1()))
+                     .arg(qRound(l.x2()))
+                     .arg(qRound(l.y2()));
+    }
+    return s;
+}
 
 }  // namespace
 
@@ -307,6 +394,40 @@ private slots:
             // The last name's street on its page.
             QVERIFY(testi.value(testi.lastIndexOf(QRegularExpression("Voce \\d+")) + 1)
                         .startsWith("Via"));
+        }
+    }
+
+    // Each layout of a varied book prints as it always has: the sheet (texts,
+    // formats, heights, widths) and every page's texts and lines, as
+    // recorded in tests/contacts/stampe/. A difference leaves the new
+    // description beside the test program and names it.
+    void stampaInvariata_data() {
+        QTest::addColumn<int>("modello");
+        QTest::newRow("completa") << 1;
+        QTest::newRow("ridotta") << 2;
+        QTest::newRow("minirubrica") << 3;
+    }
+    void stampaInvariata() {
+        QFETCH(int, modello);
+        c->Ora = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
+        VociVarie(*r);
+        Dialogo();
+        (modello == 1   ? d->optRubComp
+         : modello == 2 ? d->optRubRid
+                        : d->optMiniRub)
+            ->setChecked(true);
+        zoqtest::Modali m;
+        const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
+        QVERIFY(pagine.size() > 1);
+        const QString letta = Descrizione(*d->grd, pagine);
+        QFile atteso(zoqtest::CartellaSorgenti() + "tests/contacts/stampe/" +
+                     QTest::currentDataTag() + ".txt");
+        if (!atteso.open(QIODevice::ReadOnly) || QString::fromUtf8(atteso.readAll()) != letta) {
+            QFile nuovo(QCoreApplication::applicationDirPath() + "/stampa-rubrica-" +
+                        QTest::currentDataTag() + ".txt");
+            QVERIFY(nuovo.open(QIODevice::WriteOnly));
+            nuovo.write(letta.toUtf8());
+            QFAIL(qPrintable("stampa diversa da " + atteso.fileName() + ": " + nuovo.fileName()));
         }
     }
 

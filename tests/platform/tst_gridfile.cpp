@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "platform/grid/DisegnoFoglio.h"
 #include "platform/grid/F1Book.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/paginestampate.h"
@@ -388,6 +389,52 @@ private slots:
         const QString t = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
         QCOMPARE(g.Foglio().righeACapo(f, t, 1.0),
                  QStringList({t.left(2), t.mid(2)}));
+    }
+
+    // The lines a text takes are counted as they are broken: its own lines
+    // ended by CR LF, CR or LF, a last one after a final break, an empty
+    // text one line; the screen's count (lineeACapo) and the paper's layout
+    // (DisponiTesto, wrapped or not) both, in a narrow and a wide cell.
+    void lineeComeSpezzate_data() {
+        QTest::addColumn<QString>("testo");
+        QString lungo;
+        for (int i = 0; i < 40; ++i) lungo += QString("parola%1 ").arg(i);
+        QTest::newRow("vuoto") << "";
+        QTest::newRow("corto") << "corto";
+        QTest::newRow("CR LF in fondo") << "corto\r\n";
+        QTest::newRow("CR LF") << "a\r\nb";
+        QTest::newRow("CR") << "a\rb";
+        QTest::newRow("LF e LF in fondo") << "a\nb\n";
+        QTest::newRow("solo ritorni") << "\r\n\r\r\n\n";
+        QTest::newRow("lungo") << lungo;
+        QTest::newRow("lungo e corto") << lungo + "\r\ncorto\rultimo " + lungo;
+        QTest::newRow("senza spazi") << QString(300, 'x') + "\n" + QString(30, 'y');
+    }
+    void lineeComeSpezzate() {
+        QFETCH(QString, testo);
+        QString righe = testo;
+        righe.replace("\r\n", "\n").replace('\r', '\n');
+        F1Book g;
+        g.UltimaColonna(2);
+        g.LarghezzaColonnaTwip(1, 1500);
+        g.LarghezzaColonnaTwip(2, 9000);
+        for (int c = 1; c <= 2; ++c) {
+            g.TestoCella(1, c, testo);
+            g.TestoCella(2, c, testo);
+        }
+        g.SelezionaArea(2, 1, 2, 2);
+        g.ImpostaAllineamento(2, true, 1, 0);
+        const grid::Foglio& f = g.Foglio();
+        for (int c = 1; c <= 2; ++c) {
+            const double w = f.larghezza(c);
+            const grid::Formato& fm = f.formatoCella(2, c);
+            QCOMPARE(f.lineeACapo(fm, testo, w), int(f.righeACapo(fm, testo, w * 0.95).size()));
+            const double dentro = w - 2 * grid::MargineCella;
+            const QStringList attese = f.righeACapo(fm, righe, dentro);
+            if (!testo.isEmpty()) QCOMPARE(grid::DisponiTesto(f, 2, c, w, 0).linee, attese);
+            if (!testo.isEmpty() && f.larghezzaTesto(fm, righe) <= dentro)
+                QCOMPARE(grid::DisponiTesto(f, 1, c, w, 0).linee, attese);
+        }
     }
 
     void testiACapo() {

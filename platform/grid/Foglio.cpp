@@ -83,6 +83,19 @@ Cella& Foglio::cellaScrivibile(int r, int c) {
     return riga[c - 1];
 }
 
+void Foglio::sostituisciRighe(int r, std::vector<std::vector<Cella>>&& righe) {
+    if (righe.empty()) return;
+    size_t larghezza = 0;
+    for (const auto& riga : righe) larghezza = std::max(larghezza, riga.size());
+    const int ultima = r + int(righe.size()) - 1;
+    allarga(ultima, int(larghezza));
+    if (int(celle_.size()) < ultima) celle_.resize(size_t(ultima));
+    // Within the sheet's columns, as a write of each cell would leave them.
+    for (auto& riga : righe)
+        if (riga.size() > colonne_.size()) riga.resize(colonne_.size());
+    std::move(righe.begin(), righe.end(), celle_.begin() + (r - 1));
+}
+
 void Foglio::scriviTesto(int r, int c, const QString& t) {
     Cella& x = cellaScrivibile(r, c);
     if (t.isEmpty()) {

@@ -186,7 +186,7 @@ void Rec2Celle(jet::Recordset& rs, const PostiMese& p, const NomiMese& nomi, int
     }
 }
 
-void MatriceInGriglia() {
+void CelleInGriglia() {
     F1Book* g = frmMain::Istanza().grd;
     g->Ridisegno(false);
     g->UltimaRiga(NrRigheMese + 1);
@@ -372,7 +372,7 @@ bool GrdRefresh() {
         rsMese->Close();
 
         PulisciFoglio();
-        MatriceInGriglia();
+        CelleInGriglia();
         g->Ridisegno(false);
         ScriviNuovoMov(true);
         AutoLarghezzaColonnaGrd(g, -1);

@@ -1,7 +1,7 @@
 // Loading the shown month into the register grid: one query on T_Mov, its
-// names from the master tables held in memory, the rows into MatriceMese,
-// one block write with repaint off, styles per unsettled or transfer row and
-// formats per column.
+// names from the master tables held in memory, each value straight into its
+// cell, the rows moved into the sheet at once with repaint off, styles per
+// unsettled or transfer row and formats per column.
 #include "register/GrdRefresh.h"
 
 #include <QRegularExpression>
@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/grid/F1Book.h"
+#include "platform/jet/jet.h"
 #include "register/ChiaviGriglia.h"
 #include "register/ColonneGriglia.h"
 #include "register/GrigliaMese.h"
@@ -28,12 +29,12 @@
 
 namespace {
 
-using Matrice = QVector<QVector<QVariant>>;
+using RigaCelle = std::vector<grid::Cella>;
 
 // The month's rows as the grid takes them, by grid row and grid column both
 // from 0 (grid row and column 1), as wide as the grid; and each row's style.
-// Filled afresh at each load.
-Matrice MatriceMese;
+// Filled afresh at each load, then moved into the sheet.
+std::vector<RigaCelle> CelleMese;
 struct StileRiga {
     bool saldata = true, giroconto = false;
 };
@@ -54,7 +55,6 @@ struct Posto {
 struct PostiMese {
     QVector<int> campi;  // the statement's fields read, each once a row
     QVector<Posto> posti;
-    QVector<short> vuote;              // the grid columns no descriptor fills
     short saldo = -1, giroconto = -1;  // the grid columns that set a row's style
     short gruppo = -1;                 // the grid column a transfer names
     int campoGiroconto = -1;           // in campi
@@ -69,9 +69,8 @@ int CampoLetto(PostiMese& p, int campo) {
 
 // The recordset position of each descriptor's Field, or of the key of the
 // name it is: a field Q_Mov lacks fails the load as the layer does.
-PostiMese Posti(const jet::Recordset& rs, int colonne) {
+PostiMese Posti(const jet::Recordset& rs) {
     PostiMese p;
-    QVector<bool> piena(colonne + 1, false);
     for (short i = 0; i <= NrColonne; ++i) {
         const ColonnaGriglia& c = ColonneGriglia[i];
         if (c.Column < 1 || c.Column > MaxColonneMese)
@@ -82,10 +81,7 @@ PostiMese Posti(const jet::Recordset& rs, int colonne) {
         if (nome) campo = rs.IndiceCampo(ChiaveNome(*nome));
         if (campo < 0) jet::Solleva(jet::err::ElementoNonTrovato, c.Field);
         p.posti.push_back({CampoLetto(p, campo), c.Column, Numerica(c), nome});
-        if (c.Column <= colonne) piena[c.Column] = true;
     }
-    for (short c = 1; c <= colonne; ++c)
-        if (!piena[c]) p.vuote.push_back(c);
     p.saldo = NumColonna(ChiaviGriglia::Saldo);
     p.giroconto = NumColonna(ChiaviGriglia::Giroconto);
     p.gruppo = NumColonna(ChiaviGriglia::Gruppo);
@@ -97,51 +93,108 @@ PostiMese Posti(const jet::Recordset& rs, int colonne) {
     return p;
 }
 
-// A number as the grid shows it: Null as 0.
-void InNumero(QVariant& v) {
-    if (v.typeId() != QMetaType::Double) v = NzNum(v).toDouble();
+void NumeroInCella(grid::Cella& x, double n) {
+    x.tipo = grid::Cella::Numero;
+    x.numero = n;
 }
 
-// A text as the grid shows it, never read as a formula.
-void InTesto(QVariant& v) {
-    if (v.typeId() == QMetaType::QString &&
-        !static_cast<const QString*>(v.constData())->startsWith(QLatin1Char('=')))
-        return;
-    v = TestoFormulaSicuro(NzStr(v));
+// A text as the grid shows it, never read as a formula; an empty one
+// leaves the cell empty.
+void TestoInCella(grid::Cella& x, const QString& t) {
+    if (t.isEmpty()) return;
+    x.tipo = grid::Cella::Testo;
+    x.testo = t.startsWith(QLatin1Char('=')) ? TestoFormulaSicuro(t) : t;
+}
+
+// A value into its empty cell as the grid shows it: a number column holds
+// a number (Null as 0), a text column a text.
+void InCella(grid::Cella& x, const QVariant& v, bool numerica) {
+    if (numerica)
+        NumeroInCella(x, v.typeId() == QMetaType::Double ? v.toDouble() : NzNum(v).toDouble());
+    else if (v.typeId() == QMetaType::QString)
+        TestoInCella(x, *static_cast<const QString*>(v.constData()));
+    else
+        TestoInCella(x, NzStr(v));
+}
+
+// The same for a field as the engine holds it: a whole number or a real
+// into a number column and a text into a text column go straight in, as
+// their QVariant would; the rest is read as a QVariant.
+void InCella(grid::Cella& x, const jet::ValoreGrezzo& v, bool numerica, jet::Recordset& rs,
+             int campo) {
+    using G = jet::ValoreGrezzo;
+    if (numerica && (v.tipo == G::Intero || v.tipo == G::Reale || v.tipo == G::Nullo)) {
+        NumeroInCella(x, v.tipo == G::Intero ? double(v.intero) : v.tipo == G::Reale ? v.reale : 0);
+    } else if (!numerica && v.tipo == G::Testo) {
+        TestoInCella(x, v.testo);
+    } else if (!numerica && v.tipo == G::Nullo) {
+        // Null text: the cell stays empty.
+    } else {
+        InCella(x, rs.Fields(campo).Value(), numerica);
+    }
+}
+
+// A cell's value as the register's style rules read it.
+QVariant ValoreCella(const grid::Cella& x) {
+    return x.tipo == grid::Cella::Numero ? QVariant(x.numero) : QVariant(x.testo);
+}
+
+// A field read as a number, Null as 0.
+double NumeroLetto(const jet::ValoreGrezzo& v, jet::Recordset& rs, int campo) {
+    switch (v.tipo) {
+        case jet::ValoreGrezzo::Intero:
+            return double(v.intero);
+        case jet::ValoreGrezzo::Reale:
+            return v.reale;
+        case jet::ValoreGrezzo::Nullo:
+            return 0;
+        default:
+            return NzNum(rs.Fields(campo).Value()).toDouble();
+    }
 }
 
 // The current row of rs as the grid's row riga (from 0), colonne wide, its
-// names from nomi: each value copied once, into its cell, and converted
-// there.
-void Rec2Matrice(jet::Recordset& rs, const PostiMese& p, const NomiMese& nomi, int riga,
-                 int colonne) {
-    QVarLengthArray<QVariant, 32> letti(p.campi.size());
-    for (qsizetype i = 0; i < p.campi.size(); ++i) letti[i] = rs.Fields(p.campi[i]).Value();
-    QVector<QVariant>& r = MatriceMese[riga];
-    if (r.size() != colonne) r.resize(colonne);
-    for (short c : p.vuote) r[c - 1] = QVariant();
+// names from nomi: each field read once, straight into its cell.
+void Rec2Celle(jet::Recordset& rs, const PostiMese& p, const NomiMese& nomi, int riga,
+               int colonne) {
+    QVarLengthArray<jet::ValoreGrezzo, 32> letti(p.campi.size());
+    rs.Grezzi(p.campi.constData(), int(p.campi.size()), letti.data());
+    RigaCelle& r = CelleMese[riga];
+    r.assign(size_t(colonne), grid::Cella());
     StileRiga& stile = StiliMese[riga];
     stile = {};
-    QVariant fuori;  // a descriptor beyond the grid's columns, for the row's style
+    grid::Cella fuori;  // a descriptor beyond the grid's columns, for the row's style
     for (const Posto& posto : p.posti) {
-        QVariant& v = posto.colonna <= colonne ? r[posto.colonna - 1] : fuori;
-        v = posto.nome ? nomi.Valore(*posto.nome, letti[posto.valore]) : letti[posto.valore];
-        posto.numerica ? InNumero(v) : InTesto(v);
-        if (posto.colonna == p.saldo) stile.saldata = MovimentoSaldato(v);
-        if (posto.colonna == p.giroconto) stile.giroconto = v.toDouble() != 0;
+        grid::Cella& x = posto.colonna <= colonne ? r[size_t(posto.colonna - 1)] : fuori;
+        x = grid::Cella();
+        const jet::ValoreGrezzo& v = letti[posto.valore];
+        if (!posto.nome)
+            InCella(x, v, posto.numerica, rs, p.campi[posto.valore]);
+        else if (v.tipo != jet::ValoreGrezzo::Altro)
+            InCella(x, nomi.Valore(*posto.nome, v), posto.numerica);
+        else
+            InCella(x, nomi.Valore(*posto.nome, rs.Fields(p.campi[posto.valore]).Value()),
+                    posto.numerica);
+        if (posto.colonna == p.saldo) stile.saldata = MovimentoSaldato(ValoreCella(x));
+        if (posto.colonna == p.giroconto) stile.giroconto = ValoreCella(x).toDouble() != 0;
     }
-    if (p.gruppo >= 1 && p.gruppo <= colonne && NzNum(letti[p.campoGiroconto]).toDouble() != 0)
-        r[p.gruppo - 1] = QStringLiteral("< Giroconto >");
+    if (p.gruppo >= 1 && p.gruppo <= colonne &&
+        NumeroLetto(letti[p.campoGiroconto], rs, p.campi[p.campoGiroconto]) != 0) {
+        grid::Cella& x = r[size_t(p.gruppo - 1)];
+        x.tipo = grid::Cella::Testo;
+        x.testo = QStringLiteral("< Giroconto >");
+    }
 }
 
-void MatriceInGriglia() {
+void CelleInGriglia() {
     F1Book* g = frmMain::Istanza().grd;
     g->Ridisegno(false);
     g->UltimaRiga(NrRigheMese + 1);
     if (NrRigheMese == 0) return;
 
-    MatriceMese.resize(NrRigheMese);
-    g->ScriviBlocco(1, 1, MatriceMese);
+    CelleMese.resize(size_t(NrRigheMese));
+    g->SostituisciRighe(1, std::move(CelleMese));
+    CelleMese.clear();
     for (int r = 1; r <= NrRigheMese; ++r) {
         const StileRiga& stile = StiliMese[r - 1];
         if (!stile.saldata) ColoraRigaSaldata(false, r);
@@ -216,7 +269,11 @@ jet::RecordsetPtr RigheMese(const QString& sorgente, const QDate& mese, qint32 r
     QVariantList valori;
     QString sql = QStringLiteral("SELECT * FROM ") + sorgente + QStringLiteral(" WHERE ") +
                   CondizioneMese(mese, risorsa, valori);
-    sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(",dta,MovID");
+    // Sorted by the day, the day again as a tie-break would have the engine
+    // sort the index's rows once more.
+    sql += QStringLiteral(" ORDER BY ") + ordine +
+           (ordine == QLatin1String("[dta]") ? QStringLiteral(",MovID")
+                                             : QStringLiteral(",dta,MovID"));
     if (limite > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limite);
     return DatiArchivio().DbArchivio->OpenRecordset(sql, jet::dbOpenSnapshot, valori);
 }
@@ -298,9 +355,9 @@ bool GrdRefresh() {
         jet::RecordsetPtr rsMese =
             RigheMeseGriglia(Mostrato().Primo(), Mostrato().Risorsa(), ordine, MaxRigheMese + 1);
         const int colonne = std::min(g->UltimaColonna(), int(MaxColonneMese));
-        const PostiMese posti = Posti(*rsMese, colonne);
+        const PostiMese posti = Posti(*rsMese);
         const NomiMese& nomi = NomiMese::Di(DatiArchivio().DbArchivio);
-        MatriceMese.resize(MaxRigheMese);
+        CelleMese.resize(MaxRigheMese);
         StiliMese.resize(MaxRigheMese);
         bool troppi = false;
         while (!rsMese->Eof() && !rsMese->Bof()) {
@@ -308,14 +365,14 @@ bool GrdRefresh() {
                 troppi = true;
                 break;
             }
-            Rec2Matrice(*rsMese, posti, nomi, NrRigheMese, colonne);
+            Rec2Celle(*rsMese, posti, nomi, NrRigheMese, colonne);
             ++NrRigheMese;
             rsMese->MoveNext();
         }
         rsMese->Close();
 
         PulisciFoglio();
-        MatriceInGriglia();
+        CelleInGriglia();
         g->Ridisegno(false);
         ScriviNuovoMov(true);
         AutoLarghezzaColonnaGrd(g, -1);

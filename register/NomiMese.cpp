@@ -96,13 +96,30 @@ QStringList JoinNome(NomeChiave n) {
     }
 }
 
-QVariant NomiMese::Valore(NomeChiave n, const QVariant& chiave) const {
-    const std::optional<qint64> k = Chiave(chiave);
-    if (!k) return QVariant();
+const QVariant& NomiMese::PerChiave(NomeChiave n, std::optional<qint64> k) const {
+    static const QVariant nessuno;
+    if (!k) return nessuno;
     const std::vector<QVariant>& v = perChiave_[int(n)];
     if (*k >= 0 && *k < qint64(v.size())) return v[size_t(*k)];
-    if (soloPerChiave_[int(n)]) return QVariant();
-    return valori_[int(n)].value(*k);
+    if (soloPerChiave_[int(n)]) return nessuno;
+    const auto it = valori_[int(n)].constFind(*k);
+    return it == valori_[int(n)].constEnd() ? nessuno : *it;
+}
+
+QVariant NomiMese::Valore(NomeChiave n, const QVariant& chiave) const {
+    return PerChiave(n, Chiave(chiave));
+}
+
+const QVariant& NomiMese::Valore(NomeChiave n, const jet::ValoreGrezzo& chiave) const {
+    switch (chiave.tipo) {
+        case jet::ValoreGrezzo::Intero:
+            return PerChiave(n, chiave.intero);
+        case jet::ValoreGrezzo::Reale:
+            return PerChiave(n, Chiave(QVariant(chiave.reale)));
+        default:
+            // Null or a text: no key, as the join finds none.
+            return PerChiave(n, std::nullopt);
+    }
 }
 
 // A table's keys go in a vector when they are no larger than this, and the

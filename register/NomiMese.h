@@ -14,6 +14,7 @@
 
 namespace jet {
 class Database;
+struct ValoreGrezzo;
 }
 
 // Q_Mov's columns that are names looked up by a key of T_Mov, as the view
@@ -44,6 +45,9 @@ public:
     // The name for a row whose key column holds chiave, as the view's LEFT
     // JOIN gives it: Null when no row of the master table has that key.
     QVariant Valore(NomeChiave n, const QVariant& chiave) const;
+    // The same for a key as the engine holds it (never Altro: that one is
+    // read as a QVariant).
+    const QVariant& Valore(NomeChiave n, const jet::ValoreGrezzo& chiave) const;
 
     // The names of db's archive, read again when it changed since the last
     // reading (or a transaction was open then).
@@ -57,4 +61,5 @@ private:
     std::vector<QVariant> perChiave_[kNomi];
     bool soloPerChiave_[kNomi] = {};
     void Indicizza();
+    const QVariant& PerChiave(NomeChiave n, std::optional<qint64> chiave) const;
 };

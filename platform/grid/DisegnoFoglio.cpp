@@ -210,14 +210,33 @@ double CorsaSuCarta(const GeometriaCelle& g, size_t j, const TestoDisposto& d) {
     return g.xs[fine];
 }
 
+// The painter's font for a cell's format, made again only when the format
+// is not the one of the cell before.
+class CarattereCelle {
+public:
+    void imposta(QPainter& p, const Formato& fm, double k) {
+        if (&fm == formato_ && k == k_) return;
+        p.setFont(fontDi(fm, p, k));
+        formato_ = &fm;
+        k_ = k;
+    }
+
+private:
+    const Formato* formato_ = nullptr;
+    double k_ = 0;
+};
+
 // On screen, over the empty cells listed after it as far as its widest line
-// needs, then over the sheet's up to column limiteColonna.
-double CorsaSulloSchermo(QPainter& p, const Foglio& f, const GeometriaCelle& g, size_t i, size_t j,
-                         int limiteColonna) {
+// needs, then over the sheet's up to column limiteColonna. A text whose
+// next cell is filled stays in its own cell whatever its width: it is not
+// measured.
+double CorsaSulloSchermo(QPainter& p, CarattereCelle& carattere, const Foglio& f,
+                         const GeometriaCelle& g, size_t i, size_t j, int limiteColonna) {
     const int r = g.righe[i].indice, c = g.colonne[j].indice;
     if (!correOltre(f, r, c)) return 0;
+    if (j + 1 < g.colonne.size() && !vuota(f, r, g.colonne[j + 1].indice)) return 0;
     const QString t = righeUnix(f.testoMostrato(r, c, nullptr));
-    p.setFont(fontDi(f.formatoCella(r, c), p, g.k));
+    carattere.imposta(p, f.formatoCella(r, c), g.k);
     double serve = 0;  // the widest of its lines
     for (QStringView linea : QStringView(t).split('\n'))
         serve = std::max(serve, double(p.fontMetrics().horizontalAdvance(linea.toString())));
@@ -245,12 +264,13 @@ TestiDisposti DisponiTesti(QPainter& p, const Foglio& f, const GeometriaCelle& g
     const size_t celle = g.righe.size() * g.colonne.size();
     TestiDisposti t{std::vector<TestoDisposto>(o.carta ? celle : 0),
                     std::vector<double>(celle, 0)};
+    CarattereCelle carattere;
     for (size_t i = 0; i < g.righe.size(); ++i)
         for (size_t j = 0; j < g.colonne.size(); ++j) {
             if (!g.mostrata(i, j)) continue;
             const size_t x = g.posto(i, j);
             if (!o.carta) {
-                t.corsa[x] = CorsaSulloSchermo(p, f, g, i, j, limiteColonna);
+                t.corsa[x] = CorsaSulloSchermo(p, carattere, f, g, i, j, limiteColonna);
                 continue;
             }
             const int r = g.righe[i].indice;
@@ -361,6 +381,7 @@ void TestoSulloSchermo(QPainter& p, const Foglio& f, const TestoInCella& t,
 void DisegnaTesti(QPainter& p, const Foglio& f, const GeometriaCelle& g, const TestiDisposti& t,
                   const OpzioniDisegno& o) {
     const QRectF pagina(g.tutto.left(), g.tutto.top(), 1e9, g.tutto.height());
+    CarattereCelle carattere;
     for (size_t i = 0; i < g.righe.size(); ++i)
         for (size_t j = 0; j < g.colonne.size(); ++j) {
             const int r = g.righe[i].indice, c = g.colonne[j].indice;
@@ -371,7 +392,7 @@ void DisegnaTesti(QPainter& p, const Foglio& f, const GeometriaCelle& g, const T
             TestoInCella testo{r, c, fm, f.testoMostrato(r, c, &coloreNumero), g.cella(i, j),
                                g.cella(i, j), g.ys[i], g.ys[i + 1], fm.orizzontale, 0};
             if (testo.orizzontale == 1) testo.orizzontale = x->tipo == Cella::Numero ? 4 : 2;
-            p.setFont(fontDi(fm, p, g.k));
+            carattere.imposta(p, fm, g.k);
             if (const double destra = t.corsa[g.posto(i, j)]; destra > 0)
                 testo.clip.setRight(destra);  // run over the empty cells to the right
             testo.flags = testo.orizzontale == 3   ? Qt::AlignHCenter

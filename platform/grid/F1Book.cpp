@@ -40,6 +40,8 @@ F1Book::F1Book(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(false);
     viewport()->installEventFilter(this);
+    // paintEvent fills the whole viewport: nothing under it is painted first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     foglio_.impostaColonne(1);
@@ -79,7 +81,10 @@ void F1Book::geometriaCambiata() {
 void F1Book::Ridisegno(bool b) {
     if (b == ridisegno_) return;
     ridisegno_ = b;
-    setUpdatesEnabled(b);  // enabling repaints the whole control once
+    // Only the cells wait: the scroll bars and the frame repaint when they
+    // change, not because the cells were rewritten. Enabling repaints the
+    // cells once.
+    viewport()->setUpdatesEnabled(b);
     if (b) {
         if (geometriaInSospeso_) {
             geometriaInSospeso_ = false;
@@ -315,6 +320,18 @@ void F1Book::ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>
     geometriaCambiata();
     cambiato();
     celleCambiate(riga, colonna, riga + int(valori.size()) - 1, colonna + larghezza - 1);
+}
+
+void F1Book::SostituisciRighe(int riga, std::vector<std::vector<Cella>> righe) {
+    if (riga < 1 || riga + int(righe.size()) - 1 > grid::Foglio::MaxRighe) valoreNonValido();
+    if (righe.empty()) return;
+    int larghezza = 0;
+    for (const auto& r : righe) larghezza = std::max(larghezza, int(r.size()));
+    const int ultima = riga + int(righe.size()) - 1;
+    foglio_.sostituisciRighe(riga, std::move(righe));
+    geometriaCambiata();
+    cambiato();
+    celleCambiate(riga, 1, ultima, std::max(larghezza, 1));
 }
 
 int F1Book::UltimaRiga() const { return foglio_.righe(); }

@@ -43,6 +43,9 @@ public:
     // Block write: valori[i][j] goes to (riga + i, colonna + j); a number
     // becomes a number cell, anything else its text; Null empties the cell.
     void ScriviBlocco(int riga, int colonna, const QVector<QVector<QVariant>>& valori);
+    // Whole rows moved in: righe[i] becomes row riga + i from column 1, as
+    // wide as it is, its cells' formats with it; what those rows held goes.
+    void SostituisciRighe(int riga, std::vector<std::vector<grid::Cella>> righe);
 
     // Formula cells: only "sum(C1:C9999)" (any letter case; one column, two
     // rows), else error 380; an empty text takes the formula away. The value

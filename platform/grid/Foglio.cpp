@@ -83,6 +83,19 @@ Cella& Foglio::cellaScrivibile(int r, int c) {
     return riga[c - 1];
 }
 
+void Foglio::sostituisciRighe(int r, std::vector<std::vector<Cella>>&& righe) {
+    if (righe.empty()) return;
+    size_t larghezza = 0;
+    for (const auto& riga : righe) larghezza = std::max(larghezza, riga.size());
+    const int ultima = r + int(righe.size()) - 1;
+    allarga(ultima, int(larghezza));
+    if (int(celle_.size()) < ultima) celle_.resize(size_t(ultima));
+    // Within the sheet's columns, as a write of each cell would leave them.
+    for (auto& riga : righe)
+        if (riga.size() > colonne_.size()) riga.resize(colonne_.size());
+    std::move(righe.begin(), righe.end(), celle_.begin() + (r - 1));
+}
+
 void Foglio::scriviTesto(int r, int c, const QString& t) {
     Cella& x = cellaScrivibile(r, c);
     if (t.isEmpty()) {
@@ -555,15 +568,23 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& et
     for (int r : etichette)
         if (r >= r1 && r <= r2) etichetta[size_t(r - r1)] = true;
     // Each distinct number is measured once in its format, by its bits (a
-    // negative zero is not a zero); a text the cell before holds too (the
-    // same name down a column shares its characters) has its width.
+    // negative zero is not a zero); so is each text whose characters other
+    // cells share (a name down a column, every cell holding the one string
+    // of the names in memory), by where those characters lie: the sheet
+    // does not change while it is measured.
     QHash<std::pair<uint32_t, quint64>, double> numeri;
-    struct {
-        uint32_t formato = UINT32_MAX;
-        const QChar* dati = nullptr;
-        qsizetype lunghezza = 0;
-        double larghezza = 0;
-    } testo;
+    struct Condiviso {
+        uint32_t formato;
+        const QChar* dati;
+        qsizetype lunghezza;
+        bool operator==(const Condiviso&) const = default;
+    };
+    struct HashCondiviso {
+        size_t operator()(const Condiviso& k) const {
+            return std::hash<const void*>()(k.dati) ^ (size_t(k.lunghezza) << 20) ^ k.formato;
+        }
+    };
+    std::unordered_map<Condiviso, double, HashCondiviso> condivisi;
     for (int r = r1; r <= r2; ++r) {
         const auto& riga = celle_[r - 1];
         if (c > int(riga.size())) continue;
@@ -577,10 +598,14 @@ int Foglio::larghezzaContenuto(int c, int r1, int r2, const std::vector<int>& et
             ultimo = i;
         }
         if (x.tipo == Cella::Testo) {
-            if (testo.formato != i || testo.dati != x.testo.constData() ||
-                testo.lunghezza != x.testo.size())
-                testo = {i, x.testo.constData(), x.testo.size(), larghezzaTesto(f, *tab, x.testo)};
-            w = std::max(w, testo.larghezza);
+            if (x.testo.isDetached()) {
+                w = std::max(w, larghezzaTesto(f, *tab, x.testo));
+                continue;
+            }
+            const auto [n, nuovo] =
+                condivisi.try_emplace(Condiviso{i, x.testo.constData(), x.testo.size()}, 0.0);
+            if (nuovo) n->second = larghezzaTesto(f, *tab, x.testo);
+            w = std::max(w, n->second);
         } else {
             const std::pair chiave(i, std::bit_cast<quint64>(x.numero));
             auto n = numeri.constFind(chiave);

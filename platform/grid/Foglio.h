@@ -99,6 +99,8 @@ public:
     // Cells. A write beyond the extent widens it.
     const Cella* cella(int r, int c) const;
     Cella& cellaScrivibile(int r, int c);
+    // Rows r, r + 1, ... replaced whole by those given, which are moved.
+    void sostituisciRighe(int r, std::vector<std::vector<Cella>>&& righe);
     void scriviTesto(int r, int c, const QString& t);
     void scriviNumero(int r, int c, double v);
     // The cell as shown: within the row count a formula's value stands in

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -216,6 +217,48 @@ const Separatori& separatori() {
     return s;
 }
 
+// The text of applica for a value v >= 0 whose scaled form n (v times p,
+// p = 10^d, rounded) is known: the same characters, written into one string
+// rather than through a string for each part.
+QString applicaScalato(long long n, long long p, int d, const Sezione& z) {
+    char cifre[24];
+    int ni = 0;
+    for (long long ip = n / p;;) {
+        cifre[ni++] = char('0' + ip % 10);
+        ip /= 10;
+        if (!ip) break;
+    }
+    std::reverse(cifre, cifre + ni);
+    // d decimals, the zeros at their end dropped down to decimaliMin.
+    char dec[10];
+    long long fp = n % p;
+    for (int k = d - 1; k >= 0; --k) {
+        dec[k] = char('0' + fp % 10);
+        fp /= 10;
+    }
+    int nd = d;
+    while (nd > z.decimaliMin && dec[nd - 1] == '0') --nd;
+    if (ni == 1 && cifre[0] == '0' && z.cifreMinime == 0) ni = 0;
+    const int zeri = std::max(0, z.cifreMinime - ni);
+    const int tot = ni + zeri;
+    const bool gruppi = z.migliaia && tot > 3;
+    const int primo = tot % 3;
+    const Separatori& sep = separatori();
+    QString r;
+    r.reserve(z.prima.size() + tot + tot / 3 + 1 + nd + z.dopo.size());
+    r += z.prima;
+    for (int i = 0; i < tot; ++i) {
+        if (gruppi && i && (i - primo) % 3 == 0) r += sep.migliaia;
+        r += i < zeri ? QLatin1Char('0') : QLatin1Char(cifre[i - zeri]);
+    }
+    if (d > 0) {
+        r += sep.decimale;
+        for (int k = 0; k < nd; ++k) r += QLatin1Char(dec[k]);
+    }
+    r += z.dopo;
+    return r;
+}
+
 QString applica(double v, const Sezione& z) {
     if (!z.numero) return z.prima + z.dopo;
     if (z.percento) v *= 100;
@@ -228,6 +271,7 @@ QString applica(double v, const Sezione& z) {
         x += std::fabs(x) * 4e-16;
         const long long n = std::llround(std::floor(x + 0.5));
         const long long p = (long long)potenze[d];
+        if (n >= 0) return applicaScalato(n, p, d, z);
         intera = QString::number(n / p);
         if (d > 0) dec = QString::number(n % p).rightJustified(d, '0');
     } else {

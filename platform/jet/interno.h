@@ -476,6 +476,8 @@ public:
     virtual long conteggio() = 0;
     virtual bool rigaCorrente() const = 0;  // positioned on a row that exists
     virtual QVariant valore(int i) = 0;     // current row, field type applied
+    // Current row, as the engine holds it; every one Altro by default.
+    virtual void grezzi(const int* campi, int n, ValoreGrezzo* valori);
     virtual qint64 segnalibro() const = 0;
     virtual void vaiA(qint64 s) = 0;
     virtual void riesegui() = 0;

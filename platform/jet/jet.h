@@ -254,6 +254,19 @@ private:
 class RecordsetImpl;
 class Connessione;
 
+// A field of the current row as the engine holds it, for a reader of many
+// rows that turns each value into its own form without a QVariant between.
+// Altro where the field's type would change the value (a date, a yes/no
+// field, a blob) or the row is not read straight from the engine: the
+// reader takes Field::Value then.
+struct ValoreGrezzo {
+    enum Tipo : unsigned char { Altro, Nullo, Intero, Reale, Testo };
+    Tipo tipo = Altro;
+    qint64 intero = 0;
+    double reale = 0;
+    QString testo;
+};
+
 class Recordset {
 public:
     ~Recordset();
@@ -301,6 +314,8 @@ public:
     Field operator[](const QString& nome) { return Fields(nome); }
     const QVector<FieldInfo>& FieldInfos() const;
     int IndiceCampo(const QString& nome) const;  // -1 when absent
+    // The fields campi[0..n) of the current row into valori[0..n).
+    void Grezzi(const int* campi, int n, ValoreGrezzo* valori);
 
     // Writing.
     void AddNew();

@@ -343,6 +343,23 @@ qint64 Recordset::LastModified() const {
 
 // --- Field -------------------------------------------------------------------------
 
+void RecordsetImpl::grezzi(const int*, int n, ValoreGrezzo* valori) {
+    for (int k = 0; k < n; ++k) valori[k].tipo = ValoreGrezzo::Altro;
+}
+
+void Recordset::Grezzi(const int* campi, int n, ValoreGrezzo* valori) {
+    d_->verificaAperto();
+    for (int k = 0; k < n; ++k)
+        if (campi[k] < 0 || campi[k] >= d_->campi.size())
+            Solleva(err::ElementoNonTrovato, QString::number(campi[k]));
+    if (d_->modo != dbEditNone) {
+        // The row being written is in the buffer.
+        for (int k = 0; k < n; ++k) valori[k].tipo = ValoreGrezzo::Altro;
+        return;
+    }
+    d_->grezzi(campi, n, valori);
+}
+
 QVariant Field::Value() const { return rs_->d_->leggi(i_); }
 Field& Field::operator=(const QVariant& v) {
     rs_->d_->scrivi(i_, v);

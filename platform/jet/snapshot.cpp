@@ -14,9 +14,12 @@ class Snapshot : public RecordsetImpl {
 public:
     Snapshot(std::shared_ptr<Connessione> c, const QString& sql, const QVariantList& valori)
         : RecordsetImpl(std::move(c), dbOpenSnapshot, sql), sql_(sql), valori_(valori) {
-        Istruzione s = conn->prepara(sql_, false);
-        impostaColonne(ColonneRisultato(*conn, s.get()));
-        primo();
+        // The statement that describes the columns also gives the first
+        // pass: the text is compiled once per opening, not twice.
+        s_ = conn->prepara(sql_);
+        impostaColonne(ColonneRisultato(*conn, s_.get()));
+        s_.lega(valori_);
+        dalPrimo();
     }
 
     void primo() override {
@@ -28,10 +31,7 @@ public:
             return;
         }
         riapri();
-        pos_ = -1;
-        vuoto_ = false;
-        passo();
-        if (pos_ >= n_ && n_ == 0) vuoto_ = true;
+        dalPrimo();
     }
 
     // Only counts: the last row is read when a value of it is asked for, so
@@ -93,6 +93,42 @@ public:
         return blocco_[pos_ - inizioBlocco_][i];
     }
 
+    void grezzi(const int* campi, int n, ValoreGrezzo* valori) override {
+        if (!rigaCorrente()) Solleva(err::NessunRecordCorrente);
+        if (!(sullaRiga_ && s_)) return RecordsetImpl::grezzi(campi, n, valori);
+        sqlite3_stmt* s = s_.get();
+        for (int k = 0; k < n; ++k) {
+            const int i = campi[k];
+            ValoreGrezzo& v = valori[k];
+            const int tipoCampo = this->campi[i].Type;
+            if (tipoCampo == dbDate || tipoCampo == dbBoolean) {
+                v.tipo = ValoreGrezzo::Altro;
+                continue;
+            }
+            switch (sqlite3_column_type(s, i)) {
+                case SQLITE_NULL:
+                    v.tipo = ValoreGrezzo::Nullo;
+                    break;
+                case SQLITE_INTEGER:
+                    v.tipo = ValoreGrezzo::Intero;
+                    v.intero = sqlite3_column_int64(s, i);
+                    break;
+                case SQLITE_FLOAT:
+                    v.tipo = ValoreGrezzo::Reale;
+                    v.reale = sqlite3_column_double(s, i);
+                    break;
+                case SQLITE_TEXT:
+                    v.tipo = ValoreGrezzo::Testo;
+                    v.testo = QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                        sqlite3_column_bytes(s, i));
+                    break;
+                default:
+                    v.tipo = ValoreGrezzo::Altro;
+            }
+        }
+    }
+
     qint64 segnalibro() const override { return pos_; }
     void vaiA(qint64 s) override {
         if (s < 0 || s >= conteggio()) Solleva(err::SegnalibroNonValido);
@@ -150,10 +186,22 @@ private:
     QVariantList valoriCriterio_;
     QVector<bool> esito_;
 
+    // A statement of the connection's cache when free: a snapshot opened
+    // again on the same text (the register's month at each reload) finds it
+    // compiled.
     void riapri() {
-        s_ = conn->prepara(sql_, false);
+        s_ = conn->prepara(sql_);
         s_.lega(valori_);
         sullaRiga_ = false;
+    }
+
+    // The first row read from s_, bound and not yet stepped.
+    void dalPrimo() {
+        pos_ = -1;
+        vuoto_ = false;
+        sullaRiga_ = false;
+        passo();
+        if (pos_ >= n_ && n_ == 0) vuoto_ = true;
     }
 
     void passo() {

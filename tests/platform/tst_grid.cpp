@@ -95,6 +95,34 @@ private slots:
         QCOMPARE(copia.larghezzaContenuto(1, 1, 2), prima);
     }
 
+    // One string held by many cells (a name down a column) is measured once
+    // per format: in a bold row it is as wide as bold, whatever the rows
+    // before it measured; rows moved in whole replace what the rows held.
+    void testoCondiviso() {
+        F1Book g;
+        const QString nome = QStringLiteral("Supermercato Centrale");
+        std::vector<std::vector<grid::Cella>> righe(3, std::vector<grid::Cella>(2));
+        for (auto& r : righe) {
+            r[0].tipo = grid::Cella::Testo;
+            r[0].testo = nome;  // the same characters, shared
+        }
+        g.NumeroCella(4, 2, 7);
+        g.TestoCella(2, 2, "vecchio");
+        g.SostituisciRighe(1, righe);
+        QCOMPARE(g.UltimaRiga(), 4);
+        QCOMPARE(g.TestoCella(2, 1), nome);
+        QCOMPARE(g.TestoCella(2, 2), QString());
+        QCOMPARE(g.NumeroCella(4, 2), 7.0);
+        const grid::Foglio& f = g.Foglio();
+        const int normale = f.larghezzaContenuto(1, 1, 3);
+        g.SelezionaArea(3, 1, 3, 1);
+        g.Grassetto(true);
+        QVERIFY(f.larghezzaContenuto(1, 1, 3) > normale);
+        grid::Foglio solo = f;
+        solo.eliminaRighe(1, 2);
+        QCOMPARE(f.larghezzaContenuto(1, 1, 3), solo.larghezzaContenuto(1, 1, 1));
+    }
+
     void formatiNumerici_data() {
         QTest::addColumn<double>("valore");
         QTest::addColumn<QString>("formato");
@@ -106,6 +134,13 @@ private slots:
         QTest::newRow("arrotonda") << 2.345 << "0.0" << "2,3";
         QTest::newRow("zero senza cifre") << 0.0 << "#,##0" << "0";
         QTest::newRow("meno zero") << -0.001 << "#,##0.00" << "0,00";
+        QTest::newRow("decimali facoltativi") << 1.5 << "#,##0.0#" << "1,5";
+        QTest::newRow("decimali facoltativi pieni") << 1.25 << "#,##0.0#" << "1,25";
+        QTest::newRow("intero facoltativo") << 0.5 << "#.00" << ",50";
+        QTest::newRow("zeri in testa") << 42.0 << "00000" << "00042";
+        QTest::newRow("testo intorno") << 12.3 << "0.00 \"EUR\"" << "12,30 EUR";
+        QTest::newRow("percento") << 0.125 << "0.0%" << "12,5%";
+        QTest::newRow("miliardi") << 1234567890.125 << "#,##0.00" << "1.234.567.890,13";
         QTest::newRow("generale") << 0.1 + 0.2 << "" << "0,3";
         QTest::newRow("generale grande") << 123456789012.0 << "" << "123456789012";
     }

@@ -432,6 +432,70 @@ private slots:
         QCOMPARE(vuoto->RecordCount(), 0L);
     }
 
+    // A snapshot's fields as the engine holds them: a whole number, a real,
+    // a text, Null; Altro where the field's type changes the value (a date,
+    // yes/no), for a blob, for a row not read from the statement (after
+    // MoveLast) and for any other kind of recordset; no row, no value.
+    void grezziDelloSnapshot() {
+        DatabasePtr db = ArchivioDiProva();
+        db->Execute(
+            "INSERT INTO T_Mov (dtA, Ent, Desc, Giroconto, RisorsaID) VALUES (38412.5, 12.5, 'ciao', "
+            "3, 1)");
+        db->Execute("INSERT INTO T_Mov (dtA, Desc) VALUES (38413, 'dopo')");
+        const char* sql =
+            "SELECT T_Mov.MovID, dtA, Ent, T_Mov.Desc, sal, Giroconto, X'41' AS b, R.InUso "
+            "FROM T_Mov LEFT JOIN T_Risorse AS R ON R.RisorsaID = T_Mov.RisorsaID ORDER BY dtA";
+        using G = ValoreGrezzo;
+        const int campi[] = {0, 1, 2, 3, 4, 5, 6, 7};
+        const G::Tipo attesi[] = {G::Intero, G::Altro, G::Reale, G::Testo,
+                                  G::Nullo,  G::Intero, G::Altro, G::Altro};
+        ValoreGrezzo v[8];
+        auto rs = db->OpenRecordset(sql, dbOpenSnapshot);
+        rs->Grezzi(campi, 8, v);
+        for (int i = 0; i < 8; ++i) QCOMPARE(int(v[i].tipo), int(attesi[i]));
+        QCOMPARE(v[0].intero, rs->Fields(0).Value().toLongLong());
+        QCOMPARE(v[2].reale, 12.5);
+        QCOMPARE(v[3].testo, QString("ciao"));
+        QCOMPARE(v[5].intero, 3LL);
+        rs->MoveLast();
+        rs->Grezzi(campi, 8, v);
+        QCOMPARE(int(v[3].tipo), int(G::Altro));
+        QCOMPARE(rs->Fields(3).Value().toString(), QString("dopo"));
+        rs->MoveNext();
+        QCOMPARE(NumeroErrore([&] { rs->Grezzi(campi, 1, v); }), err::NessunRecordCorrente);
+        const int fuori = 8;
+        QCOMPARE(NumeroErrore([&] { db->OpenRecordset(sql, dbOpenSnapshot)->Grezzi(&fuori, 1, v); }),
+                 err::ElementoNonTrovato);
+        for (int tipo : {int(dbOpenTable), int(dbOpenDynaset)}) {
+            auto altro = db->OpenRecordset(tipo == dbOpenTable ? "T_Mov" : "SELECT * FROM T_Mov", tipo);
+            altro->Grezzi(campi, 1, v);
+            QCOMPARE(int(v[0].tipo), int(G::Altro));
+        }
+    }
+
+    // A snapshot opened again on the same text takes the statement the
+    // connection keeps compiled: it reads the rows as they are now, after a
+    // write or a change of schema, also while another one on that text is
+    // still open.
+    void snapshotRiapertoSullaStessaIstruzione() {
+        DatabasePtr db = ArchivioDiProva();
+        const QString sql = "SELECT Desc FROM T_Soggetti WHERE SoggettoID >= ? ORDER BY SoggettoID";
+        const auto nomi = [&](const RecordsetPtr& rs) {
+            QStringList n;
+            for (; !rs->Eof(); rs->MoveNext()) n << rs->Fields(0).Value().toString();
+            return n;
+        };
+        QCOMPARE(nomi(db->OpenRecordset(sql, dbOpenSnapshot, {1})), QStringList{"Rossi"});
+        db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Verdi')");
+        auto aperto = db->OpenRecordset(sql, dbOpenSnapshot, {1});
+        QCOMPARE(aperto->Fields(0).Value().toString(), QString("Rossi"));
+        QCOMPARE(nomi(db->OpenRecordset(sql, dbOpenSnapshot, {2})), QStringList{"Verdi"});
+        QCOMPARE(nomi(aperto), (QStringList{"Rossi", "Verdi"}));
+        db->Execute("CREATE TABLE T_Prova (x INTEGER)");
+        db->Execute("UPDATE T_Soggetti SET Desc='Bianchi' WHERE Desc='Rossi'");
+        QCOMPARE(nomi(db->OpenRecordset(sql, dbOpenSnapshot, {1})), (QStringList{"Bianchi", "Verdi"}));
+    }
+
     // Sizing a walk (MoveLast, RecordCount, MoveFirst) and then walking it,
     // as the progress bars do: every row once, in order, and a count that
     // the statement's ORDER BY, LIMIT, parameters or UNION leave exact.

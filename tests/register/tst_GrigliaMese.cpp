@@ -52,6 +52,38 @@ QDate Marzo(int giorno) { return QDate(2005, 3, giorno); }
 // Sorts the register by the column with that key, as its menu item does.
 void OrdinaPer(const char* chiave) { frmMain::Istanza().mnuColonna(NumColonna(chiave))->trigger(); }
 
+// Checks that the grid shows the month of March 2005 of that account (0:
+// all) as its statement over Q_Mov reads it, every column of every row, in
+// the sort by the descriptor ordine; the rows it read.
+int ComeLaVista(Mese& m, int risorsa, short ordine, const QString& dove) {
+    const jet::RecordsetPtr vista = RigheMeseRegistro(kMarzo, risorsa, OrdinamentoColonna(ordine));
+    int r = 0;
+    for (; !vista->Eof(); vista->MoveNext()) {
+        ++r;
+        for (short i = 0; i <= NrColonne; ++i) {
+            const ColonnaGriglia& col = ColonneGriglia[i];
+            const QVariant v = vista->Fields(col.Field).Value();
+            const QString qui = dove + QString(", riga %1, %2").arg(r).arg(col.name);
+            if (col.type == "NUM") {
+                [&] {
+                    QVERIFY2(m.grd->NumeroCella(r, col.Column) == NzNum(v).toDouble(),
+                             qPrintable(qui));
+                }();
+            } else {
+                const bool giroconto = col.name == "GRUPPO" &&
+                                       NzNum(vista->Fields("Giroconto").Value()).toDouble() != 0;
+                [&] {
+                    QVERIFY2(m.grd->TestoCella(r, col.Column) ==
+                                 (giroconto ? "< Giroconto >" : NzStr(v)),
+                             qPrintable(qui));
+                }();
+            }
+            if (QTest::currentTestFailed()) return r;
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 class tst_GrigliaMese : public QObject {
@@ -187,28 +219,8 @@ private slots:
                 m.Vedi(3, 2005, risorsa);
                 const QString dove =
                     QString("%1, conto %2").arg(ColonneGriglia[ordine].name).arg(risorsa);
-                const jet::RecordsetPtr vista =
-                    RigheMeseRegistro(kMarzo, risorsa, OrdinamentoColonna(ordine));
-                int r = 0;
-                for (; !vista->Eof(); vista->MoveNext()) {
-                    ++r;
-                    for (short i = 0; i <= NrColonne; ++i) {
-                        const ColonnaGriglia& col = ColonneGriglia[i];
-                        const QVariant v = vista->Fields(col.Field).Value();
-                        const QString qui = dove + QString(", riga %1, %2").arg(r).arg(col.name);
-                        if (col.type == "NUM") {
-                            QVERIFY2(m.grd->NumeroCella(r, col.Column) == NzNum(v).toDouble(),
-                                     qPrintable(qui));
-                        } else {
-                            const bool giroconto =
-                                col.name == "GRUPPO" &&
-                                NzNum(vista->Fields("Giroconto").Value()).toDouble() != 0;
-                            QVERIFY2(m.grd->TestoCella(r, col.Column) ==
-                                         (giroconto ? "< Giroconto >" : NzStr(v)),
-                                     qPrintable(qui));
-                        }
-                    }
-                }
+                const int r = ComeLaVista(m, risorsa, ordine, dove);
+                if (QTest::currentTestFailed()) return;
                 QCOMPARE(int(NrRigheMese), r);
                 QCOMPARE(r, risorsa ? 18 : 25);
             }
@@ -246,6 +258,32 @@ private slots:
         db.Rollback();
         m.Vedi(3, 2005, banca);
         QCOMPARE(m.Testo(1, "SOGGETTO"), "Verdi");
+        QCOMPARE(c.Chiamate().size(), 0);
+    }
+
+    // Values no program of ours writes, from another tool: a text in an
+    // amount ("inf", a number to Qt, none to the engine), a blob and a
+    // number in text columns, keys that are not whole numbers or are texts;
+    // the grid shows them as the view reads them.
+    void valoriInsoliti() {
+        Mese m;
+        Copione c;
+        jet::Database& db = m.archivio.db();
+        const int banca = m.Risorsa("Banca");
+        {
+            jet::SenzaRelazioni senza(db);
+            db.Execute(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Usc, Desc, Rif, GruppoID, SoggettoID, sal) "
+                "VALUES (?, ?, 'inf', 3, X'41', 7, 2.5, 'uno', 1)",
+                {Marzo(2), banca});
+            db.Execute(
+                "INSERT INTO T_Mov (dtA, RisorsaID, Ent, Desc, Rif, GruppoID) "
+                "VALUES (?, ?, 4.75, '', '', 1.0)",
+                {Marzo(3), banca});
+        }
+        m.Vedi(3, 2005, banca);
+        QCOMPARE(ComeLaVista(m, banca, DatiArchivio().ColonnaOrdine, "insoliti"), 2);
+        QCOMPARE(int(NrRigheMese), 2);
         QCOMPARE(c.Chiamate().size(), 0);
     }
 

@@ -11,10 +11,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/SistemaFile.h"
@@ -147,6 +151,47 @@ int SincronizzaEChiudi(int fd) {
     const int e = Sincronizza(fd);
     const int c = ChiudiFile(fd);
     return e ? e : c;
+}
+
+// Often enough for the disk to keep up with a copy written at memory speed,
+// seldom enough to cost nothing beside it.
+constexpr auto kIntervalloScrittura = std::chrono::milliseconds(50);
+
+struct ScritturaAnticipata::Stato {
+    int fd;
+    std::mutex m;
+    std::condition_variable cv;
+    bool fine = false;
+    std::thread t;
+
+    void esegui() {
+        std::unique_lock<std::mutex> l(m);
+        while (!cv.wait_for(l, kIntervalloScrittura, [this] { return fine; })) {
+            l.unlock();
+            // The writing out started, nothing waited for: a failure is
+            // the concluding sync's to tell.
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            l.lock();
+        }
+    }
+};
+
+ScritturaAnticipata::ScritturaAnticipata(int fd) : s_(std::make_unique<Stato>()) {
+    s_->fd = fd;
+    try {
+        s_->t = std::thread([s = s_.get()] { s->esegui(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the concluding sync does it all.
+    }
+}
+
+ScritturaAnticipata::~ScritturaAnticipata() {
+    {
+        std::lock_guard<std::mutex> l(s_->m);
+        s_->fine = true;
+    }
+    s_->cv.notify_all();
+    if (s_->t.joinable()) s_->t.join();
 }
 
 int SincronizzaFile(const QString& percorso) {

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class FileSostitutivo {
 public:
@@ -117,6 +118,22 @@ mode_t ModoFileUtente(const QString& destinazione);
 
 // Syncs the open file and closes it (closed in every outcome).
 int SincronizzaEChiudi(int fd);
+// While it lives, the pages written into the open file fd (by this process,
+// through any descriptor) are handed to the disk every little while, so
+// that the sync that concludes a large file finds little left to wait for.
+// It only starts their writing out, which takes no failure from the file's
+// record: the concluding sync still tells every write the disk refused.
+class ScritturaAnticipata {
+public:
+    explicit ScritturaAnticipata(int fd);
+    ~ScritturaAnticipata();
+    ScritturaAnticipata(const ScritturaAnticipata&) = delete;
+    ScritturaAnticipata& operator=(const ScritturaAnticipata&) = delete;
+
+private:
+    struct Stato;
+    std::unique_ptr<Stato> s_;
+};
 // Closes the file: a close that reports a failed write is one (EINTR leaves
 // it closed on Linux).
 int ChiudiFile(int fd);

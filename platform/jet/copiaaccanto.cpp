@@ -91,8 +91,9 @@ constexpr int kCacheCopiaKB = -2000;  // the engine's default: 2 MB
 // takes it only while the name still holds the file made here, and gives
 // it the code before its first page (AperturaAttesa); a coded copy that
 // did not get it is refused. It is written without syncs of the engine's
-// (the main file's setting is the copy's), then synced here before it is
-// told complete.
+// (the main file's setting is the copy's), its pages handed to the disk as
+// it goes (ScritturaAnticipata), then synced here before it is told
+// complete.
 void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avanzamento) {
     const double atteso = BytePagineInUso(c);
     const int fd = CreaNominato(file);
@@ -125,6 +126,7 @@ void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avan
         ConAvanzamento a(c.db, avanzamento, [&] { return QuotaScritta(file, atteso); });
         Istruzione s = c.prepara(QStringLiteral("VACUUM main INTO ?"), false);
         s.lega(1, file);
+        const ScritturaAnticipata anticipata(fd);
         rc = sqlite3_step(s.get());
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(c.db);
@@ -215,6 +217,7 @@ CopiaAttaccata::CopiaAttaccata(Connessione& c, const QString& file, const QByteA
                               QByteArrayLiteral(".synchronous=OFF");
     sqlite3_exec(c.db, pragma.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    anticipata_ = std::make_unique<ScritturaAnticipata>(fd_);
 }
 
 CopiaAttaccata::~CopiaAttaccata() {
@@ -227,6 +230,7 @@ CopiaAttaccata::~CopiaAttaccata() {
 void CopiaAttaccata::Stacca() {
     if (staccata_) return;
     staccata_ = true;
+    anticipata_.reset();
     sqlite3_exec(c_.db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_.toUtf8();
     sqlite3_exec(c_.db, detach.constData(), nullptr, nullptr, nullptr);

@@ -7,12 +7,18 @@
 #include <QCollator>
 #include <QHash>
 #include <QList>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/jet/blocchi.h"
 #include "platform/jet/jet.h"
 #include "platform/jet/motore.h"
+
+class ScritturaAnticipata;  // platform/FileSostitutivo.h
 
 namespace jet {
 
@@ -312,6 +318,7 @@ public:
 private:
     void Stacca();
     Connessione& c_;
+    std::unique_ptr<ScritturaAnticipata> anticipata_;
     QString file_;
     QString schema_;
     double atteso_ = 0;
@@ -363,6 +370,46 @@ QVector<IndiceSemplice> IndiciSempliciDi(Connessione& c, const QString& tabella)
 QString LetturaIndice(const QString& tabella, const IndiceSemplice& ix);
 // The archive's own tables (not the engine's), in the order they were made.
 QStringList TabelleDi(Connessione& c);
+
+// The check that every index of the archive's tables holds exactly its
+// table's rows (verificaindici.cpp), in pieces that several handles on the
+// same file, each on a thread of its own, take one at a time: each index's
+// scan, and each table's rows in ranges of rowids.
+class ControlloIndici {
+public:
+    ControlloIndici();
+    ~ControlloIndici();
+    ControlloIndici(const ControlloIndici&) = delete;
+    ControlloIndici& operator=(const ControlloIndici&) = delete;
+
+    // Runs pieces on c, a handle on the file, until none is left or the
+    // check has failed; the first handle at work plans them. A read that
+    // fails is kept for Conformi and stops the other handles.
+    void Lavora(Connessione& c);
+    // The others stop at their next row: a handle could not be had.
+    void Interrompi();
+    // Once every handle's Lavora has returned: whether every index held
+    // exactly its table's rows (false when interrupted); a read that failed
+    // is thrown again.
+    bool Conformi() const;
+
+private:
+    struct Tabella;
+    struct Pezzo;
+    void Pianifica(Connessione& c);
+    void Esegui(Connessione& c, Pezzo& p);
+    void Fallisci(std::exception_ptr e);
+
+    std::vector<Tabella> tabelle_;
+    std::vector<Pezzo> pezzi_;
+    std::once_flag pianificato_;
+    std::atomic<size_t> prossimo_{0};
+    std::atomic<bool> fallito_{false};
+    std::mutex m_;
+    std::exception_ptr errore_;
+};
+// The same check on one handle.
+bool IndiciConformi(Connessione& c);
 
 // The rows of c's tables that the indexes still list and the tables' own
 // pages no longer give, table by table in the order of the catalogue. A

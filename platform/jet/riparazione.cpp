@@ -3,12 +3,7 @@
 //
 // The check is the engine's check of the structure (every page, the page
 // lists, the records and the constraints) and then a check that every index
-// holds exactly its table's rows: an order-free sum of the hashes of the
-// entries (key values and rowid), once from a scan of the table and once
-// from a scan of the index. It finds what the engine's full integrity check
-// finds about indexes (an entry missing, left over or holding other values)
-// with two sequential reads of the file instead of a lookup in every index
-// for every row.
+// holds exactly its table's rows (verificaindici.cpp).
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,159 +70,6 @@ qint64 ValorePragma(Connessione& c, const char* pragma) {
 }
 
 namespace {
-
-// --- index contents ------------------------------------------------------------
-
-quint64 Mescola(quint64 x) {
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
-
-// A value as a table or an index gives it back. Numbers count by their value,
-// whether stored as integer or real.
-quint64 ImprontaValore(sqlite3_stmt* s, int i) {
-    switch (sqlite3_column_type(s, i)) {
-        case SQLITE_NULL:
-            return 0x5a0f;
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: {
-            double d = sqlite3_column_double(s, i);
-            if (d == 0) d = 0;  // -0 is 0
-            quint64 b = 0;
-            std::memcpy(&b, &d, sizeof b);
-            return Mescola(b ^ 0x1);
-        }
-        default: {
-            const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-            const auto n = size_t(sqlite3_column_bytes(s, i));
-            return Mescola(std::hash<std::string_view>{}(std::string_view(p ? p : "", n)) ^ 0x2);
-        }
-    }
-}
-
-struct IndiceDaVerificare {
-    IndiceSemplice indice;
-    QVector<int> posizioni;  // in the table scan's columns
-    quint64 sommaTabella = 0;
-};
-
-// One entry: the hashes of its key values in order, then its rowid.
-quint64 ImprontaVoce(const quint64* valori, const QVector<int>& posizioni, qint64 rowid) {
-    quint64 h = 0x1d;
-    for (int p : posizioni) h = Mescola(h ^ valori[p]);
-    return Mescola(h ^ quint64(rowid));
-}
-
-}  // namespace
-
-// (Partial indexes and indexes on expressions do not occur in archives.)
-QVector<IndiceSemplice> IndiciSempliciDi(Connessione& c, const QString& tabella) {
-    QVector<IndiceSemplice> indici;
-    Istruzione l = c.prepara(QStringLiteral("PRAGMA index_list(") + Citato(tabella) + ")", false);
-    const int colonnaParziale = l.colonne() >= 5 ? 4 : -1;
-    while (l.passo()) {
-        if (colonnaParziale >= 0 && l.valore(colonnaParziale).toInt() != 0) continue;
-        IndiceSemplice ix;
-        ix.nome = l.valore(1).toString();
-        ix.unico = l.valore(2).toInt() != 0;
-        indici.push_back(ix);
-    }
-    for (int k = int(indici.size()) - 1; k >= 0; --k) {
-        // seqno, cid, name, desc, coll, key; the rowid closes the key.
-        Istruzione i =
-            c.prepara(QStringLiteral("PRAGMA index_xinfo(") + Citato(indici[k].nome) + ")", false);
-        bool semplice = true;
-        while (i.passo()) {
-            if (i.valore(5).toInt() == 0) continue;
-            if (i.valore(1).toInt() < 0) semplice = false;
-            const QString nome = i.valore(2).toString();
-            indici[k].colonne << nome;
-            indici[k].ordine << Citato(nome) + QStringLiteral(" COLLATE ") +
-                                    i.valore(4).toString() +
-                                    (i.valore(3).toInt() ? QStringLiteral(" DESC") : QString());
-        }
-        if (!semplice || indici[k].colonne.isEmpty()) indici.remove(k);
-    }
-    return indici;
-}
-
-QString LetturaIndice(const QString& tabella, const IndiceSemplice& ix) {
-    QStringList chiave;
-    for (const QString& n : ix.colonne) chiave << Citato(n);
-    // In the index's own order: the engine then reads the index alone.
-    return QStringLiteral("SELECT ") + chiave.join(',') + QStringLiteral(",rowid FROM main.") +
-           Citato(tabella) + QStringLiteral(" INDEXED BY ") + Citato(ix.nome) +
-           QStringLiteral(" ORDER BY ") + ix.ordine.join(',');
-}
-
-QStringList TabelleDi(Connessione& c) {
-    QStringList tabelle;
-    Istruzione s =
-        c.prepara(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
-                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
-                  false);
-    while (s.passo()) tabelle << s.valore(0).toString();
-    return tabelle;
-}
-
-namespace {
-
-// Whether every index of the table holds exactly the table's rows.
-bool IndiciConformiDi(Connessione& c, const QString& tabella) {
-    QVector<IndiceDaVerificare> indici;
-    for (IndiceSemplice& ix : IndiciSempliciDi(c, tabella))
-        indici.push_back({std::move(ix), {}, 0});
-    if (indici.isEmpty()) return true;
-    QStringList colonne;  // the columns of every index, each once
-    for (IndiceDaVerificare& ix : indici)
-        for (const QString& n : ix.indice.colonne) {
-            int p = int(colonne.indexOf(n));
-            if (p < 0) {
-                colonne << n;
-                p = int(colonne.size()) - 1;
-            }
-            ix.posizioni << p;
-        }
-    QStringList citate;
-    for (const QString& n : colonne) citate << Citato(n);
-    // Each value's hash once per row, whatever the indexes it is part of.
-    QVector<quint64> valori(colonne.size());
-    {
-        Istruzione t = c.prepara(QStringLiteral("SELECT ") + citate.join(',') +
-                                     QStringLiteral(",rowid FROM ") + Citato(tabella) +
-                                     QStringLiteral(" NOT INDEXED"),
-                                 false);
-        const int rowid = int(colonne.size());
-        while (t.passo()) {
-            for (int k = 0; k < rowid; ++k) valori[k] = ImprontaValore(t.get(), k);
-            const qint64 r = sqlite3_column_int64(t.get(), rowid);
-            for (IndiceDaVerificare& ix : indici)
-                ix.sommaTabella += ImprontaVoce(valori.constData(), ix.posizioni, r);
-        }
-    }
-    for (const IndiceDaVerificare& ix : indici) {
-        QVector<int> posizioni;
-        for (int k = 0; k < ix.indice.colonne.size(); ++k) posizioni << k;
-        Istruzione s = c.prepara(LetturaIndice(tabella, ix.indice), false);
-        const int rowid = int(posizioni.size());
-        quint64 somma = 0;
-        while (s.passo()) {
-            for (int k = 0; k < rowid; ++k) valori[k] = ImprontaValore(s.get(), k);
-            somma +=
-                ImprontaVoce(valori.constData(), posizioni, sqlite3_column_int64(s.get(), rowid));
-        }
-        if (somma != ix.sommaTabella) return false;
-    }
-    return true;
-}
-
-bool IndiciConformi(Connessione& c) {
-    for (const QString& t : TabelleDi(c))
-        if (!IndiciConformiDi(c, t)) return false;
-    return true;
-}
 
 bool StrutturaIntegra(Connessione& c) {
     Istruzione s = c.prepara(QStringLiteral("PRAGMA quick_check"), false);
@@ -385,91 +227,158 @@ Avanzamento Meta(const Avanzamento& avanzamento, bool seconda) {
     return [&avanzamento, seconda](double x) { avanzamento((seconda ? 0.5 : 0.0) + x / 2); };
 }
 
-// One of the two checks of a file, on a read-only handle of its own and on
-// a thread of its own, while the caller's connection copies the same file:
+// The handles the index check reads the file with: the cores left beside
+// the copy and the structure's check, at least one and at most
+// kLettoriIndiciMassimi (beyond that the file's pages, read by every
+// handle of its own, no longer come faster).
+constexpr int kLettoriIndiciMassimi = 4;
+constexpr int kCoreAltrui = 2;  // the copy's and the structure check's
+
+int LettoriIndici() {
+    const int core = int(std::thread::hardware_concurrency());
+    return std::clamp(core - kCoreAltrui, 1, kLettoriIndiciMassimi);
+}
+
+// A check handle reads each page once, in order: the engine's own small
+// page cache (2 MB) serves it as well as a large one, and keeps memory
+// down with several handles at work.
+constexpr int kCacheVerificaKB = -2000;
+
+// One of the two checks of a file, on read-only handles of its own and on
+// threads of their own, while the caller's connection copies the same file:
 // each reads (and decrypts) the file on a core of its own. The caller's
-// connection keeps every other writer out meanwhile.
+// connection keeps every other writer out meanwhile. The structure's check
+// is the engine's, on one handle; the index check shares its pieces
+// between several (ControlloIndici).
 class VerificaAccanto {
 public:
     enum class Tipo { Struttura, Indici };
 
     VerificaAccanto(const Connessione& c, Tipo tipo, double pagine)
-        : tipo_(tipo), pagine_(pagine), percorso_(c.percorso) {
+        : tipo_(tipo),
+          pagine_(pagine),
+          percorso_(c.percorso),
+          lettori_(tipo == Tipo::Indici ? LettoriIndici() : 1),
+          lette_(new std::atomic<double>[size_t(lettori_)]) {
+        for (int k = 0; k < lettori_; ++k) lette_[k] = 0;
         // A copy of its own, wiped when the check is over.
         if (c.cifrato) codice_ = QByteArray(c.codice.constData(), c.codice.size());
-        try {
-            t_ = std::thread([this] { esegui(); });
-        } catch (const std::system_error&) {
-            esegui();  // no thread to be had: here and now
+        inCorso_ = lettori_;
+        for (int k = 0; k < lettori_; ++k) {
+            try {
+                t_.emplace_back([this, k] { esegui(k); });
+            } catch (const std::system_error&) {
+                // No more threads to be had: the pieces left go to the
+                // handles at work, or, with none, are done here and now.
+                {
+                    std::lock_guard<std::mutex> l(m_);
+                    inCorso_ -= lettori_ - k - (k == 0 ? 1 : 0);
+                }
+                if (k == 0) esegui(0);
+                break;
+            }
         }
     }
     ~VerificaAccanto() {
-        if (t_.joinable()) t_.join();
+        for (std::thread& t : t_)
+            if (t.joinable()) t.join();
+        codice_.fill('\0');
     }
     VerificaAccanto(const VerificaAccanto&) = delete;
     VerificaAccanto& operator=(const VerificaAccanto&) = delete;
 
     // The share done, 0 to 1; any thread.
-    double Fatto() const { return pagine_ > 0 ? std::min(1.0, lette_.load() / pagine_) : 0.0; }
+    double Fatto() const {
+        if (inCorso_ == 0) return 1.0;
+        double lette = 0;
+        for (int k = 0; k < lettori_; ++k) lette += lette_[k].load();
+        return pagine_ > 0 ? std::min(1.0, lette / pagine_) : 0.0;
+    }
 
     // Whether the file passed, once the check is over; attesa is called now
     // and then meanwhile.
     bool Esito(const std::function<void()>& attesa) {
-        std::unique_lock<std::mutex> l(m_);
-        while (!finito_) {
-            l.unlock();
-            attesa();
-            l.lock();
-            finito_cv_.wait_for(l, std::chrono::milliseconds(40), [this] { return finito_; });
+        {
+            std::unique_lock<std::mutex> l(m_);
+            while (inCorso_ > 0) {
+                l.unlock();
+                attesa();
+                l.lock();
+                finito_cv_.wait_for(l, std::chrono::milliseconds(40),
+                                    [this] { return inCorso_ == 0; });
+            }
         }
-        return esito_;
+        for (std::thread& t : t_)
+            if (t.joinable()) t.join();
+        if (!esito_) return false;
+        if (tipo_ == Tipo::Struttura) return true;
+        try {
+            return indici_.Conformi();
+        } catch (...) {
+            return false;
+        }
     }
 
 private:
-    void esegui() {
+    struct Lettore {
+        VerificaAccanto* verifica;
+        sqlite3* db;
+        int k;
+    };
+
+    void esegui(int k) {
         bool ok = false;
         try {
             Connessione c;
             if (ApriHandle(c, percorso_, true, codice_, false) == SQLITE_OK) {
                 PreparaConnessione(c);
-                lettore_ = c.db;
-                sqlite3_progress_handler(c.db, kPassiAvanzamento, &VerificaAccanto::letture, this);
-                ok = tipo_ == Tipo::Struttura ? StrutturaIntegra(c) : IndiciConformi(c);
+                c.esegui(QStringLiteral("PRAGMA cache_size=") + QString::number(kCacheVerificaKB));
+                Lettore lettore{this, c.db, k};
+                sqlite3_progress_handler(c.db, kPassiAvanzamento, &VerificaAccanto::letture,
+                                         &lettore);
+                if (tipo_ == Tipo::Struttura) {
+                    ok = StrutturaIntegra(c);
+                } else {
+                    indici_.Lavora(c);  // its failures are told by Conformi
+                    ok = true;
+                }
                 sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
             }
         } catch (...) {
             ok = false;
         }
-        codice_.fill('\0');
-        lette_ = pagine_;
+        // A handle that could not be had fails the check: the others need
+        // not go on.
+        if (!ok && tipo_ == Tipo::Indici) indici_.Interrompi();
         {
             std::lock_guard<std::mutex> l(m_);
-            esito_ = ok;
-            finito_ = true;
+            esito_ = esito_ && ok;
+            --inCorso_;
         }
         finito_cv_.notify_all();
     }
 
-    // On the check's own thread, from inside the engine.
+    // On a check's own thread, from inside the engine.
     static int letture(void* p) {
-        auto* self = static_cast<VerificaAccanto*>(p);
+        auto* l = static_cast<Lettore*>(p);
         int n = 0, m = 0;
-        sqlite3_db_status(self->lettore_, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
-        self->lette_ = n;
+        sqlite3_db_status(l->db, SQLITE_DBSTATUS_CACHE_MISS, &n, &m, 0);
+        l->verifica->lette_[l->k] = n;
         return 0;
     }
 
     const Tipo tipo_;
     const double pagine_;
     const QString percorso_;
+    const int lettori_;
+    std::unique_ptr<std::atomic<double>[]> lette_;  // pages read, per handle
     QByteArray codice_;
-    std::atomic<double> lette_{0};
-    sqlite3* lettore_ = nullptr;  // the check's own handle, on its thread only
-    std::thread t_;
+    ControlloIndici indici_;
+    std::vector<std::thread> t_;
     std::mutex m_;
     std::condition_variable finito_cv_;
-    bool finito_ = false;
-    bool esito_ = false;
+    std::atomic<int> inCorso_{0};  // handles at work; changed under m_
+    bool esito_ = true;
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "platform/jet/cachepagine.h"
 #include "platform/jet/jet.h"
@@ -38,6 +40,44 @@ DatabasePtr ArchivioDiProva() {
     db->Execute("INSERT INTO T_Sottogruppi (Desc, GruppoID) VALUES ('Affitto',1)");
     db->Execute("INSERT INTO T_Soggetti (Desc) VALUES ('Rossi')");
     return db;
+}
+
+// The index check of a repair on the closed archive p, its pieces shared
+// by that many read-only handles, each on a thread of its own.
+bool IndiciConformiSu(const QString& p, int maniglie) {
+    std::vector<DatabasePtr> db;
+    for (int k = 0; k < maniglie; ++k) db.push_back(OpenDatabase(p, false, true));
+    ControlloIndici controllo;
+    std::vector<std::thread> lettori;
+    for (const DatabasePtr& d : db)
+        lettori.emplace_back([&controllo, c = d->connessione()] { controllo.Lavora(*c); });
+    for (std::thread& t : lettori) t.join();
+    return controllo.Conformi();
+}
+
+// Statements on the closed plain archive p through a handle of the engine
+// that is not defensive, one handle each: the catalogue written takes
+// effect on the next.
+void SenzaDifese(const QString& p, const QStringList& istruzioni) {
+    for (const QString& sql : istruzioni) {
+        sqlite3* db = nullptr;
+        QCOMPARE(
+            sqlite3_open_v2(QFile::encodeName(p).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+}
+
+// The entry of T_Mov's index on dtA for the row movID left as it was while
+// the row changes: the index made partial on nothing meanwhile.
+void VoceDifforme(const QString& p, qint64 movID) {
+    SenzaDifese(p, {"PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql=sql||' WHERE 0' "
+                    "WHERE name='T_Mov__x_dtA'",
+                    "UPDATE T_Mov SET dtA=dtA+1000 WHERE MovID=" + QString::number(movID),
+                    "PRAGMA writable_schema=ON; UPDATE sqlite_master SET "
+                    "sql=substr(sql,1,length(sql)-8) WHERE name='T_Mov__x_dtA'"});
 }
 
 // The event loop runs until it has waited for events once: the program idle.
@@ -316,6 +356,45 @@ private slots:
         QVERIFY(contenuto(insieme).size() < prima.size());
         QVERIFY(contenuto(insieme) == contenuto(inSequenza));
         QCOMPARE(NumeroErrore([&] { RiparaECompatta(origine, insieme); }), err::DatabaseEsistente);
+    }
+
+    // The index check reads each table's rows in ranges of rowids and its
+    // indexes whole, on several handles at once: every row is counted once
+    // (a dense table, whose every range meets the next at a row), an entry
+    // that disagrees with its row is found whatever range the row falls in
+    // (the first and the last, open to the least and the greatest rowid,
+    // included), and a sound archive passes, on one handle or three.
+    void indiciVerificatiPerIntervalli() {
+        const QString dense =
+            "WITH RECURSIVE n(r) AS (SELECT 1 UNION ALL SELECT r+1 FROM n WHERE r<120000) "
+            "SELECT r FROM n";
+        const QString estreme =
+            "SELECT column1 AS r FROM (VALUES (-5),(1),(2),(3000000000000000000),"
+            "(6000000000000000000),(9223372036854775807))";
+        struct Caso {
+            const char* nome;
+            QString righe;  // a statement of their rowids, as r
+            qint64 difforme;
+        };
+        const Caso casi[] = {
+            {"righe dense", dense, 100001},
+            {"primo intervallo, rowid negativo", estreme, -5},
+            {"intervallo di mezzo", estreme, 3000000000000000000},
+            {"ultimo intervallo, rowid massimo", estreme, std::numeric_limits<qint64>::max()},
+        };
+        for (const Caso& caso : casi) {
+            DatabasePtr db = ArchivioDiProva();
+            db->Execute("INSERT INTO T_Mov (MovID, dtA, RisorsaID, GruppoID, Desc, Usc) "
+                        "SELECT r, 38353 + abs(r % 400), 1, 1, 'Riga ' || r, 1 FROM (" +
+                        caso.righe + ")");
+            const QString p = db->Name();
+            db->Close();
+            QVERIFY2(IndiciConformiSu(p, 1), caso.nome);
+            QVERIFY2(IndiciConformiSu(p, 3), caso.nome);
+            VoceDifforme(p, caso.difforme);
+            QVERIFY2(!IndiciConformiSu(p, 1), caso.nome);
+            QVERIFY2(!IndiciConformiSu(p, 3), caso.nome);
+        }
     }
 
     void camminataDopoScritture() {

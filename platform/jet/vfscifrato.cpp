@@ -36,11 +36,14 @@
 // the checksum is corrected to cover the encrypted bytes, as the format has
 // it. A page the engine journals as it was read lately (the same bytes in
 // clear) is journaled as the disk holds it, which is such an encryption
-// already, rather than encrypted anew. So a handle without the code rolls a journal back byte for byte, and
-// the sqlcipher tool's journals roll back here. Reading, the engine gets the
-// page decrypted and its checksum corrected back; a record that does not
-// decrypt is a read error (SQLITE_IOERR_DATA): the journal stays, and nothing
-// of it is written into the file under another code.
+// already, rather than encrypted anew. The engine writes a record in three
+// writes; it goes to the disk in one, before anything else is done with the
+// journal or the database file. So a handle without the code rolls a
+// journal back byte for byte, and the sqlcipher tool's journals roll back
+// here. Reading, the engine gets the page decrypted and its checksum
+// corrected back; a record that does not decrypt is a read error
+// (SQLITE_IOERR_DATA): the journal stays, and nothing of it is written into
+// the file under another code.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -124,9 +127,12 @@ struct Stato {
     }
 };
 
+struct File;
+
 // What a database file's handle keeps of its journal and its reads.
 struct Vigilanza {
     std::string giornale;  // its journal's name
+    File* aperto = nullptr;  // its journal while open
     bool accantona = false;
     TrattaIncerto incerto = TrattaIncerto::Rifiuta;
     quint32 marca = 0;  // the mark of the write transaction begun, for its journal
@@ -148,8 +154,17 @@ struct File {
     quint32 numero;
     sqlite3_int64 sommaDa;
     quint32 correzione;
-    unsigned char* pagina;  // a journal's page's room
+    // A coded journal's record (page number, page, checksum) as the engine
+    // writes it in three writes: kept here from the page number on and
+    // written in one when its checksum comes; whatever else the engine
+    // does with the journal, or with its database file, writes it first.
+    unsigned char* record;
+    sqlite3_int64 recordDa;  // where it goes
+    int recordN;             // the bytes it holds (0: none waits)
 };
+
+// A journal's record: the page number, the page, its checksum.
+constexpr int kRecord = 4 + kPagina + 4;
 
 sqlite3_vfs* vfsIniziale = nullptr;  // the default one when ours was registered
 sqlite3_vfs* nostro = nullptr;       // ours, once registered
@@ -389,38 +404,75 @@ int ImpostaChiave(File* f, Codice* c) {
 
 // --- the journal -----------------------------------------------------------------
 
+// The record waiting in a coded journal written out.
+int ScriviRecord(File* g) {
+    if (g->recordN == 0) return SQLITE_OK;
+    const int n = g->recordN;
+    g->recordN = 0;
+    return g->sotto->pMethods->xWrite(g->sotto, g->record, n, g->recordDa);
+}
+
+// The record waiting in f's journal (f a journal, or a database file)
+// written out.
+int ScriviRecordDi(File* f) {
+    File* g = f->database ? (f->vigila ? f->vigila->aperto : nullptr) : f;
+    return g ? ScriviRecord(g) : SQLITE_OK;
+}
+
 int ScriviGiornale(File* f, Stato* st, const void* p, int n, sqlite3_int64 da) {
     sqlite3_file* s = f->sotto;
+    if (!f->record) f->record = static_cast<unsigned char*>(sqlite3_malloc(kRecord));
+    if (!f->record) return SQLITE_IOERR_NOMEM;
+    // The record's checksum, after the page number and the page it follows.
     if (n == 4 && da == f->sommaDa) {
-        unsigned char b[4];
-        Scrivi32(b, Intero32(p) + f->correzione);
         f->sommaDa = -1;
-        return s->pMethods->xWrite(s, b, 4, da);
+        const quint32 somma = Intero32(p) + f->correzione;
+        if (f->recordN == kRecord - 4 && f->recordDa + kRecord - 4 == da) {
+            Scrivi32(f->record + kRecord - 4, somma);
+            f->recordN = kRecord;
+            return ScriviRecord(f);
+        }
+        unsigned char b[4];
+        Scrivi32(b, somma);
+        const int rc = ScriviRecord(f);
+        return rc != SQLITE_OK ? rc : s->pMethods->xWrite(s, b, 4, da);
     }
+    // The record's page, after its page number.
     if (n == kPagina && da == f->numeroDa + 4 && !IntestazioneGiornale(p)) {
         f->numeroDa = -1;
-        if (!f->pagina) f->pagina = static_cast<unsigned char*>(sqlite3_malloc(kPagina));
-        if (!f->pagina) return SQLITE_IOERR_NOMEM;
         const auto* chiaro = static_cast<const unsigned char*>(p);
-        const unsigned char* cifrato = ComeSulDisco(st, f->numero, chiaro);
-        if (!cifrato) {
-            if (!st->cifrario.Cifra(chiaro, f->pagina, f->numero)) return SQLITE_IOERR_WRITE;
-            cifrato = f->pagina;
-        }
+        unsigned char* cifrato = f->record + 4;
+        if (const unsigned char* sulDisco = ComeSulDisco(st, f->numero, chiaro))
+            std::memcpy(cifrato, sulDisco, kPagina);
+        else if (!st->cifrario.Cifra(chiaro, cifrato, f->numero))
+            return SQLITE_IOERR_WRITE;
         f->correzione = Campioni(cifrato) - Campioni(chiaro);
         f->sommaDa = da + kPagina;
-        return s->pMethods->xWrite(s, cifrato, kPagina, da);
+        if (f->recordN == 4 && f->recordDa + 4 == da) {
+            f->recordN = kRecord - 4;
+            return SQLITE_OK;
+        }
+        const int rc = ScriviRecord(f);
+        return rc != SQLITE_OK ? rc : s->pMethods->xWrite(s, cifrato, kPagina, da);
     }
+    const int rc = ScriviRecord(f);
+    if (rc != SQLITE_OK) return rc;
     f->numeroDa = -1;
+    // A page number, perhaps: it waits for its page.
     if (n == 4) {
         f->numeroDa = da;
         f->numero = Intero32(p);
+        std::memcpy(f->record, p, 4);
+        f->recordDa = da;
+        f->recordN = 4;
+        return SQLITE_OK;
     }
     return s->pMethods->xWrite(s, p, n, da);
 }
 
 int LeggiGiornale(File* f, Stato* st, void* p, int n, sqlite3_int64 da) {
     sqlite3_file* s = f->sotto;
+    if (const int rc = ScriviRecord(f); rc != SQLITE_OK) return rc;
     const bool pagina = n == kPagina && da == f->numeroDa + 4;
     const bool somma = n == 4 && da == f->sommaDa;
     f->numeroDa = -1;
@@ -451,16 +503,20 @@ using Inoltro = inoltro::File<S>;
 
 int Chiudi(sqlite3_file* file) {
     File* f = F(file);
-    const int rc = f->sotto->pMethods->xClose(f->sotto);
+    const int scritto = ScriviRecordDi(f);
+    if (f->db && f->db->vigila && f->db->vigila->aperto == f) f->db->vigila->aperto = nullptr;
+    if (f->vigila && f->vigila->aperto) f->vigila->aperto->db = nullptr;
+    const int chiuso = f->sotto->pMethods->xClose(f->sotto);
+    const int rc = scritto != SQLITE_OK ? scritto : chiuso;
     sqlite3_free(f->sotto);
     f->sotto = nullptr;
     delete f->stato;
     f->stato = nullptr;
     delete f->vigila;
     f->vigila = nullptr;
-    if (f->pagina) OPENSSL_cleanse(f->pagina, kPagina);
-    sqlite3_free(f->pagina);
-    f->pagina = nullptr;
+    if (f->record) OPENSSL_cleanse(f->record, kRecord);
+    sqlite3_free(f->record);
+    f->record = nullptr;
     return rc;
 }
 
@@ -500,16 +556,29 @@ int Scrivi(sqlite3_file* file, const void* dati, int n, sqlite3_int64 da) {
     std::string legato;
     const void* p = Legato(f, dati, n, da, &legato) ? legato.data() : dati;
     if (Stato* st = StatoDi(f)) {
-        if (f->database) return ScriviDatabase(f, p, n, da);
-        return ScriviGiornale(f, st, p, n, da);
+        if (!f->database) return ScriviGiornale(f, st, p, n, da);
+        // The journal's record before any page it keeps the old image of.
+        const int rc = ScriviRecordDi(f);
+        return rc != SQLITE_OK ? rc : ScriviDatabase(f, p, n, da);
     }
     return Inoltro::Scrivi(file, p, n, da);
 }
 
 int Tronca(sqlite3_file* f, sqlite3_int64 d) {
+    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
     F(f)->numeroDa = F(f)->sommaDa = -1;
     LasciaAvanti(F(f));
     return Inoltro::Tronca(f, d);
+}
+
+int Sincronizza(sqlite3_file* f, int modo) {
+    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    return Inoltro::Sincronizza(f, modo);
+}
+
+int Dimensione(sqlite3_file* f, sqlite3_int64* d) {
+    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    return Inoltro::Dimensione(f, d);
 }
 
 int Blocca(sqlite3_file* file, int livello) {
@@ -584,6 +653,8 @@ const sqlite3_io_methods kMetodi = [] {
     m.xRead = Leggi;
     m.xWrite = Scrivi;
     m.xTruncate = Tronca;
+    m.xSync = Sincronizza;
+    m.xFileSize = Dimensione;
     m.xLock = Blocca;
     m.xUnlock = Sblocca;
     m.xFileControl = Controllo;
@@ -740,6 +811,7 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
     }
     f->base.pMethods = &kMetodi;
     f->vfs = sotto;
+    if (f->db && f->db->vigila) f->db->vigila->aperto = f;
     f->database = (flag & SQLITE_OPEN_MAIN_DB) != 0;
     if (f->database) {
         f->vigila = new (std::nothrow) Vigilanza;

@@ -193,8 +193,7 @@ PagineAvanti::Pagina PagineAvanti::Prendi(sqlite3_file* s, quint32 pgno, unsigne
     // for the helper to decrypt while the engine goes through this one.
     Lotto& altro = d.lotti[1 - n];
     const quint32 dopo = l.da + l.quante;
-    if (l.quante == kPagineLotto && !(altro.quante != 0 && altro.da == dopo) &&
-        d.tentata != dopo) {
+    if (l.quante == kPagineLotto && !(altro.quante != 0 && altro.da == dopo) && d.tentata != dopo) {
         d.tentata = dopo;
         if (d.Leggi(s, altro, dopo)) d.Affida(altro);
     }

@@ -256,7 +256,8 @@ int LeggiEDecifra(File* f, Stato* st, unsigned char* b, quint32 pgno, bool* chia
     Letta* l = st->lette ? &st->lette[pgno % kLette] : nullptr;
     unsigned char* letta = l ? l->cifrata : b;
     if (l) l->pgno = 0;
-    const int rc = Letto(f, s->pMethods->xRead(s, letta, kPagina, sqlite3_int64(pgno - 1) * kPagina));
+    const int rc =
+        Letto(f, s->pMethods->xRead(s, letta, kPagina, sqlite3_int64(pgno - 1) * kPagina));
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
     *chiara = rc == SQLITE_OK && st->cifrario.Decifra(letta, b, pgno);
     if (!l) return rc;

@@ -332,7 +332,8 @@ private slots:
         };
         QVERIFY(esegui("PRAGMA cache_size=5") && esegui("BEGIN"));
         for (const char* glob : {"RIGA *", "riga *", "RIGA *"}) {
-            QVERIFY(esegui(glob[0] == 'R' ? "UPDATE t SET x = upper(x)" : "UPDATE t SET x = lower(x)"));
+            QVERIFY(esegui(glob[0] == 'R' ? "UPDATE t SET x = upper(x)"
+                                          : "UPDATE t SET x = lower(x)"));
             QCOMPARE(conta(glob), 600);
         }
         QVERIFY(esegui("COMMIT") && esegui("BEGIN") && esegui("UPDATE t SET x = lower(x)"));

@@ -1,14 +1,22 @@
 // The page cipher of coded archives (cifrario.h), on OpenSSL's libcrypto.
 
+// A page's HMAC runs on SHA-1's own functions, which OpenSSL 3 marks as
+// old: a copy of a kept state there is a plain copy of a structure, where
+// the digest interface's copy allocates and frees a context of its
+// provider twice a page (a third of the HMAC's time).
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "platform/jet/cifrario.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 #include <pthread.h>
 
 #include <atomic>
 #include <cstring>
+#include <new>
 
 namespace jet::cifra {
 
@@ -70,34 +78,33 @@ bool ChiaveGrezza(const char* codice, int n, unsigned char* chiave, unsigned cha
 
 }  // namespace
 
+struct Cifrario::Pad {
+    SHA_CTX interno, esterno;
+};
+
 Cifrario::~Cifrario() {
     EVP_CIPHER_CTX_free(cifra_);
     EVP_CIPHER_CTX_free(decifra_);
-    EVP_MD_CTX_free(interno_);
-    EVP_MD_CTX_free(esterno_);
-    EVP_MD_CTX_free(lavoro_);
+    if (pad_) OPENSSL_cleanse(pad_, sizeof *pad_);
+    delete pad_;
     OPENSSL_cleanse(scorta_, sizeof scorta_);
 }
 
 // The HMAC-SHA1 key (n bytes, at most a block) as the digest states of its
 // inner and outer pads.
 bool Cifrario::ChiaviHmac(const unsigned char* chiave, int n) {
-    if (!interno_) interno_ = EVP_MD_CTX_new();
-    if (!esterno_) esterno_ = EVP_MD_CTX_new();
-    if (!lavoro_) lavoro_ = EVP_MD_CTX_new();
-    if (!interno_ || !esterno_ || !lavoro_ || n > kBloccoSha1) return false;
+    if (!pad_) pad_ = new (std::nothrow) Pad;
+    if (!pad_ || n > kBloccoSha1) return false;
     unsigned char dentro[kBloccoSha1], fuori[kBloccoSha1];
     for (int i = 0; i < kBloccoSha1; ++i) {
         const unsigned char k = i < n ? chiave[i] : 0;
         dentro[i] = k ^ kPadInterno;
         fuori[i] = k ^ kPadEsterno;
     }
-    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    const bool ok = sha1 && EVP_DigestInit_ex(interno_, sha1, nullptr) == 1 &&
-                    EVP_DigestUpdate(interno_, dentro, sizeof dentro) == 1 &&
-                    EVP_DigestInit_ex(esterno_, sha1, nullptr) == 1 &&
-                    EVP_DigestUpdate(esterno_, fuori, sizeof fuori) == 1;
-    EVP_MD_free(sha1);
+    const bool ok = SHA1_Init(&pad_->interno) == 1 &&
+                    SHA1_Update(&pad_->interno, dentro, sizeof dentro) == 1 &&
+                    SHA1_Init(&pad_->esterno) == 1 &&
+                    SHA1_Update(&pad_->esterno, fuori, sizeof fuori) == 1;
     OPENSSL_cleanse(dentro, sizeof dentro);
     OPENSSL_cleanse(fuori, sizeof fuori);
     return ok;
@@ -154,20 +161,36 @@ bool Cifrario::Imposta(const char* codice, int n, const unsigned char* sale) {
     return ok;
 }
 
+bool Cifrario::ImpostaCome(const Cifrario& altro) {
+    pronto_ = false;
+    if (!altro.pronto_) return false;
+    std::memcpy(sale_, altro.sale_, kSale);
+    if (!cifra_) cifra_ = EVP_CIPHER_CTX_new();
+    if (!decifra_) decifra_ = EVP_CIPHER_CTX_new();
+    if (!pad_) pad_ = new (std::nothrow) Pad;
+    if (!cifra_ || !decifra_ || !pad_ || EVP_CIPHER_CTX_copy(cifra_, altro.cifra_) != 1 ||
+        EVP_CIPHER_CTX_copy(decifra_, altro.decifra_) != 1)
+        return false;
+    *pad_ = *altro.pad_;
+    usate_ = kScortaPagine;
+    pronto_ = true;
+    return true;
+}
+
 // The HMAC of the encrypted data and vector of a page, and its number.
 bool Cifrario::Hmac(const unsigned char* pagina, quint32 pgno, unsigned char* uscita) {
     const unsigned char numero[4] = {quint8(pgno), quint8(pgno >> 8), quint8(pgno >> 16),
                                      quint8(pgno >> 24)};
     const int da = Inizio(pgno);
+    static_assert(SHA_DIGEST_LENGTH == kHmac);
     unsigned char interno[kHmac];
-    unsigned int n = 0, m = 0;
-    const bool ok = EVP_MD_CTX_copy_ex(lavoro_, interno_) == 1 &&
-                    EVP_DigestUpdate(lavoro_, pagina + da, size_t(kDati + kVettore - da)) == 1 &&
-                    EVP_DigestUpdate(lavoro_, numero, sizeof numero) == 1 &&
-                    EVP_DigestFinal_ex(lavoro_, interno, &n) == 1 && n == unsigned(kHmac) &&
-                    EVP_MD_CTX_copy_ex(lavoro_, esterno_) == 1 &&
-                    EVP_DigestUpdate(lavoro_, interno, n) == 1 &&
-                    EVP_DigestFinal_ex(lavoro_, uscita, &m) == 1 && m == unsigned(kHmac);
+    SHA_CTX lavoro = pad_->interno;
+    bool ok = SHA1_Update(&lavoro, pagina + da, size_t(kDati + kVettore - da)) == 1 &&
+              SHA1_Update(&lavoro, numero, sizeof numero) == 1 && SHA1_Final(interno, &lavoro) == 1;
+    lavoro = pad_->esterno;
+    ok = ok && SHA1_Update(&lavoro, interno, sizeof interno) == 1 &&
+         SHA1_Final(uscita, &lavoro) == 1;
+    OPENSSL_cleanse(&lavoro, sizeof lavoro);
     OPENSSL_cleanse(interno, sizeof interno);
     return ok;
 }
@@ -195,15 +218,20 @@ bool Cifrario::Autentica(const unsigned char* pagina, quint32 pgno) {
 }
 
 bool Cifrario::Decifra(unsigned char* pagina, quint32 pgno) {
-    if (!Autentica(pagina, pgno)) return false;
+    return Decifra(pagina, pagina, pgno);
+}
+
+bool Cifrario::Decifra(const unsigned char* cifrata, unsigned char* chiara, quint32 pgno) {
+    if (!Autentica(cifrata, pgno)) return false;
     const int da = Inizio(pgno);
     int n = 0, fine = 0;
-    // In place: the vector lies in the reserved bytes, which stay as they are.
-    if (EVP_DecryptInit_ex(decifra_, nullptr, nullptr, nullptr, pagina + kDati) != 1 ||
-        EVP_DecryptUpdate(decifra_, pagina + da, &n, pagina + da, kDati - da) != 1 ||
-        EVP_DecryptFinal_ex(decifra_, pagina + da + n, &fine) != 1 || n + fine != kDati - da)
+    // The vector lies in the reserved bytes, which the data never covers.
+    if (cifrata != chiara) std::memcpy(chiara + kDati, cifrata + kDati, kRiserva);
+    if (EVP_DecryptInit_ex(decifra_, nullptr, nullptr, nullptr, cifrata + kDati) != 1 ||
+        EVP_DecryptUpdate(decifra_, chiara + da, &n, cifrata + da, kDati - da) != 1 ||
+        EVP_DecryptFinal_ex(decifra_, chiara + da + n, &fine) != 1 || n + fine != kDati - da)
         return false;
-    if (pgno == 1) std::memcpy(pagina, kIntestazione, kSale);
+    if (pgno == 1) std::memcpy(chiara, kIntestazione, kSale);
     return true;
 }
 

@@ -32,7 +32,6 @@
 #include <cstddef>
 
 struct evp_cipher_ctx_st;
-struct evp_md_ctx_st;
 
 namespace jet::cifra {
 
@@ -55,6 +54,10 @@ public:
     // gives its own salt: over that one, which Sale() then is); false when
     // OpenSSL refuses (no memory, no AES or HMAC).
     bool Imposta(const char* codice, int n, const unsigned char* sale);
+    // The keys and salt of altro, without deriving them again (a cipher for
+    // another thread: OpenSSL's contexts are one thread's at a time); the
+    // random bytes are drawn anew.
+    bool ImpostaCome(const Cifrario& altro);
     bool Pronto() const { return pronto_; }
     const unsigned char* Sale() const { return sale_; }
 
@@ -65,6 +68,10 @@ public:
     // HMAC does not match (another code, or a damaged page). Page 1 then
     // begins with the engine's header string.
     bool Decifra(unsigned char* pagina, quint32 pgno);
+    // Page pgno decrypted from cifrata into chiara (or in place, the same
+    // buffer), its reserved bytes with it; false when its HMAC does not
+    // match, and chiara then holds nothing of it.
+    bool Decifra(const unsigned char* cifrata, unsigned char* chiara, quint32 pgno);
     // Whether page pgno's HMAC matches, the page untouched.
     bool Autentica(const unsigned char* pagina, quint32 pgno);
 
@@ -77,9 +84,8 @@ private:
     bool Casuali(unsigned char* uscita);
     evp_cipher_ctx_st* cifra_ = nullptr;
     evp_cipher_ctx_st* decifra_ = nullptr;
-    evp_md_ctx_st* interno_ = nullptr;  // SHA-1 over the key XOR the inner pad
-    evp_md_ctx_st* esterno_ = nullptr;  // and over the key XOR the outer pad
-    evp_md_ctx_st* lavoro_ = nullptr;   // a page's HMAC, from a copy of them
+    struct Pad;
+    Pad* pad_ = nullptr;  // SHA-1 over the key XOR the inner and the outer pad
     unsigned char sale_[kSale] = {};
     unsigned char scorta_[kScortaPagine * kRiserva] = {};
     int usate_ = kScortaPagine;  // the pages of scorta_ already given out

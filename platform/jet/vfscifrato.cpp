@@ -12,7 +12,8 @@
 // written, as the format has it), and as damaged (SQLITE_CORRUPT)
 // otherwise: a page of zeros among the archive's own is a page lost. Pages
 // the engine reads one after the other are read from the disk many at a
-// time (LeggiAvanti), each still decrypted and checked at its own read.
+// time and decrypted by a thread of their own (pagineavanti.h), each
+// authenticated before the engine has it.
 //
 // Every archive, plain or coded. A read the disk fails is marked on the
 // file (LetturaFallita), and told to the engine as a failed read, never as
@@ -33,11 +34,16 @@
 // computes over what it wrote. The page is encrypted as the database's page
 // of that number (a new vector): the journal holds what the file held, and
 // the checksum is corrected to cover the encrypted bytes, as the format has
-// it. So a handle without the code rolls a journal back byte for byte, and
-// the sqlcipher tool's journals roll back here. Reading, the engine gets the
-// page decrypted and its checksum corrected back; a record that does not
-// decrypt is a read error (SQLITE_IOERR_DATA): the journal stays, and nothing
-// of it is written into the file under another code.
+// it. A page the engine journals as it was read lately (the same bytes in
+// clear) is journaled as the disk holds it, which is such an encryption
+// already, rather than encrypted anew. The engine writes a record in three
+// writes; it goes to the disk in one, before anything else is done with the
+// journal or the database file. So a handle without the code rolls a
+// journal back byte for byte, and the sqlcipher tool's journals roll back
+// here. Reading, the engine gets the page decrypted and its checksum
+// corrected back; a record that does not decrypt is a read error
+// (SQLITE_IOERR_DATA): the journal stays, and nothing of it is written into
+// the file under another code.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -51,6 +57,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -61,6 +68,7 @@
 #include "platform/jet/giornale.h"
 #include "platform/jet/jet.h"
 #include "platform/jet/motore.h"
+#include "platform/jet/pagineavanti.h"
 #include "platform/jet/vfsinoltro.h"
 
 namespace jet {
@@ -85,30 +93,46 @@ struct Codice {
     bool nuovo;  // out: the file was empty
 };
 
-// Pages read in one read of the disk when the engine goes through the file
-// page after page (a pass over a table).
-constexpr int kPagineAvanti = 32;
+// A page read lately on its own, as the disk has it and in clear; kLette
+// of them, page pgno in place pgno % kLette.
+struct Letta {
+    quint32 pgno = 0;  // 0: none
+    unsigned char cifrata[kPagina];
+    unsigned char chiara[kPagina];
+};
+constexpr int kLette = 64;
 
 // The cipher of a coded database file, a page's room, and the pages its
 // first page counts (0 until it is read, or when its writer kept no count).
-// The pages read ahead stay as the disk has them, still encrypted: each is
-// decrypted, its HMAC checked, when the engine reads it. They hold only
-// while the file's lock does (no other writer can change them then) and
-// until the handle writes or truncates the file.
+// The pages read ahead hold only while the file's lock does (no other
+// writer can change them then).
 struct Stato {
     cifra::Cifrario cifrario;
     unsigned char pagina[kPagina];
     quint32 pagine = 0;
-    unsigned char avanti[kPagineAvanti * kPagina];
-    quint32 avantiDa = 0, avantiQuante = 0;  // the pages avanti holds
-    quint32 ultima = 0;                      // the page read last
-    int blocco = SQLITE_LOCK_NONE;           // the file's lock
-    ~Stato() { OPENSSL_cleanse(pagina, sizeof pagina); }
+    std::unique_ptr<PagineAvanti> avanti;  // made at the first pass
+    std::unique_ptr<Letta[]> lette;        // made at the first page read
+    quint32 ultima = 0;                    // the page read last
+    int blocco = SQLITE_LOCK_NONE;         // the file's lock
+    ~Stato() {
+        avanti.reset();
+        OPENSSL_cleanse(pagina, sizeof pagina);
+        if (lette) OPENSSL_cleanse(lette.get(), sizeof(Letta) * kLette);
+    }
+    // The pages read ahead and read lately dropped.
+    void Lascia() {
+        if (avanti) avanti->Lascia();
+        if (lette)
+            for (int i = 0; i < kLette; ++i) lette[i].pgno = 0;
+    }
 };
+
+struct File;
 
 // What a database file's handle keeps of its journal and its reads.
 struct Vigilanza {
     std::string giornale;  // its journal's name
+    File* aperto = nullptr;  // its journal while open
     bool accantona = false;
     TrattaIncerto incerto = TrattaIncerto::Rifiuta;
     quint32 marca = 0;  // the mark of the write transaction begun, for its journal
@@ -130,8 +154,17 @@ struct File {
     quint32 numero;
     sqlite3_int64 sommaDa;
     quint32 correzione;
-    unsigned char* pagina;  // a journal's page's room
+    // A coded journal's record (page number, page, checksum) as the engine
+    // writes it in three writes: kept here from the page number on and
+    // written in one when its checksum comes; whatever else the engine
+    // does with the journal, or with its database file, writes it first.
+    unsigned char* record;
+    sqlite3_int64 recordDa;  // where it goes
+    int recordN;             // the bytes it holds (0: none waits)
 };
+
+// A journal's record: the page number, the page, its checksum.
+constexpr int kRecord = 4 + kPagina + 4;
 
 sqlite3_vfs* vfsIniziale = nullptr;  // the default one when ours was registered
 sqlite3_vfs* nostro = nullptr;       // ours, once registered
@@ -196,40 +229,72 @@ bool IntestazioneGiornale(const void* p) {
 
 // --- the database file ---------------------------------------------------------
 
-// Pages from pgno on read ahead into st->avanti, as many as the file holds
-// up to kPagineAvanti; false when there are not two of them or the disk
-// fails that read (the page's own read then tells what the disk says).
-bool LeggiAvanti(sqlite3_file* s, Stato* st, quint32 pgno) {
-    st->avantiQuante = 0;
-    sqlite3_int64 dimensione = 0;
-    if (s->pMethods->xFileSize(s, &dimensione) != SQLITE_OK) return false;
-    const sqlite3_int64 quante =
-        std::min<sqlite3_int64>(kPagineAvanti, dimensione / kPagina - (pgno - 1));
-    if (quante < 2 || s->pMethods->xRead(s, st->avanti, int(quante * kPagina),
-                                         sqlite3_int64(pgno - 1) * kPagina) != SQLITE_OK)
-        return false;
-    st->avantiDa = pgno;
-    st->avantiQuante = quint32(quante);
-    return true;
-}
-
-// Page pgno as the disk has it, into b: from the pages read ahead, or read
-// ahead with the pages after it when it follows the page read last.
-int LeggiPagina(File* f, Stato* st, unsigned char* b, quint32 pgno) {
+// Page pgno from the pages read ahead into b, or read ahead with the pages
+// after it when it follows the page read last: Assente when neither.
+PagineAvanti::Pagina LeggiAvanti(File* f, Stato* st, unsigned char* b, quint32 pgno) {
     sqlite3_file* s = f->sotto;
     const bool seguente =
         st->ultima != 0 && pgno == st->ultima + 1 && st->blocco >= SQLITE_LOCK_SHARED;
     st->ultima = pgno;
-    if (pgno - st->avantiDa >= st->avantiQuante && seguente) LeggiAvanti(s, st, pgno);
-    if (pgno - st->avantiDa < st->avantiQuante) {
-        std::memcpy(b, st->avanti + size_t(pgno - st->avantiDa) * kPagina, kPagina);
-        return SQLITE_OK;
+    PagineAvanti::Pagina p =
+        st->avanti ? st->avanti->Prendi(s, pgno, b) : PagineAvanti::Pagina::Assente;
+    if (p != PagineAvanti::Pagina::Assente || !seguente) return p;
+    try {
+        if (!st->avanti) st->avanti = std::make_unique<PagineAvanti>(st->cifrario);
+    } catch (const std::bad_alloc&) {
+        return p;  // the page's own read, as without the pages ahead
     }
-    return Letto(f, s->pMethods->xRead(s, b, kPagina, sqlite3_int64(pgno - 1) * kPagina));
+    return st->avanti->LeggiDa(s, pgno) ? st->avanti->Prendi(s, pgno, b) : p;
+}
+
+// Page pgno read from the disk on its own and decrypted into b (a page's
+// room), kept among those read lately (*chiara); b holds it as the disk has
+// it when its HMAC does not match.
+int LeggiEDecifra(File* f, Stato* st, unsigned char* b, quint32 pgno, bool* chiara) {
+    sqlite3_file* s = f->sotto;
+    if (!st->lette) st->lette.reset(new (std::nothrow) Letta[kLette]);
+    Letta* l = st->lette ? &st->lette[pgno % kLette] : nullptr;
+    unsigned char* letta = l ? l->cifrata : b;
+    if (l) l->pgno = 0;
+    const int rc =
+        Letto(f, s->pMethods->xRead(s, letta, kPagina, sqlite3_int64(pgno - 1) * kPagina));
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+    *chiara = rc == SQLITE_OK && st->cifrario.Decifra(letta, b, pgno);
+    if (!l) return rc;
+    if (!*chiara) {
+        std::memcpy(b, l->cifrata, kPagina);
+    } else {
+        std::memcpy(l->chiara, b, kPagina);
+        l->pgno = pgno;
+    }
+    return rc;
+}
+
+// Page pgno into b: decrypted (*chiara), or as the disk has it when its HMAC
+// does not match.
+int LeggiPagina(File* f, Stato* st, unsigned char* b, quint32 pgno, bool* chiara) {
+    const PagineAvanti::Pagina p = LeggiAvanti(f, st, b, pgno);
+    *chiara = p == PagineAvanti::Pagina::Chiara;
+    if (p != PagineAvanti::Pagina::Assente) return SQLITE_OK;
+    return LeggiEDecifra(f, st, b, pgno, chiara);
+}
+
+// The bytes that page pgno holding chiaro has on the disk when it was read
+// lately (a copy of them: an encryption of chiaro for pgno), else nullptr.
+const unsigned char* ComeSulDisco(Stato* st, quint32 pgno, const unsigned char* chiaro) {
+    if (st->lette) {
+        const Letta& l = st->lette[pgno % kLette];
+        if (l.pgno == pgno && std::memcmp(l.chiara, chiaro, kPagina) == 0) return l.cifrata;
+    }
+    const unsigned char *cifrata = nullptr, *chiara = nullptr;
+    if (st->avanti && st->avanti->Coppia(pgno, &cifrata, &chiara) &&
+        std::memcmp(chiara, chiaro, kPagina) == 0)
+        return cifrata;
+    return nullptr;
 }
 
 void LasciaAvanti(File* f) {
-    if (f->stato) f->stato->avantiQuante = 0;
+    if (f->stato) f->stato->Lascia();
 }
 
 int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
@@ -244,7 +309,8 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
         unsigned char* qui = uscita + (pos - da);
         // A whole page is decrypted where the engine wants it.
         unsigned char* b = quanti == kPagina ? qui : st->pagina;
-        const int rc = LeggiPagina(f, st, b, pgno);
+        bool chiara = false;
+        const int rc = LeggiPagina(f, st, b, pgno, &chiara);
         if (rc == SQLITE_IOERR_SHORT_READ) {
             std::memset(qui, 0, size_t(quanti));
             esito = rc;
@@ -253,7 +319,7 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
         } else {
             // A read from the file's start is the engine's page 1 at the
             // page size it assumes until page 1 tells it the real one.
-            if (!st->cifrario.Decifra(b, pgno)) {
+            if (!chiara) {
                 const bool maiScritta = st->pagine > 0 && pgno > st->pagine && SoloZeri(b, kPagina);
                 if (da != 0 && !maiScritta) return SQLITE_CORRUPT;
                 std::memset(b, 0, kPagina);
@@ -273,9 +339,11 @@ int ScriviDatabase(File* f, const void* p, int n, sqlite3_int64 da) {
     // The engine writes whole pages of the coded size only.
     if (da % kPagina != 0 || n % kPagina != 0) return SQLITE_IOERR_WRITE;
     const auto* chiaro = static_cast<const unsigned char*>(p);
-    LasciaAvanti(f);
     for (int k = 0; k < n; k += kPagina) {
         const auto pgno = quint32((da + k) / kPagina + 1);
+        // The page read ahead or lately is no longer the file's.
+        if (st->avanti) st->avanti->Scritta(pgno);
+        if (st->lette && st->lette[pgno % kLette].pgno == pgno) st->lette[pgno % kLette].pgno = 0;
         if (pgno == 1) st->pagine = PagineContate(chiaro + k);
         if (!st->cifrario.Cifra(chiaro + k, st->pagina, pgno)) return SQLITE_IOERR_WRITE;
         const int rc = s->pMethods->xWrite(s, st->pagina, kPagina, da + k);
@@ -337,34 +405,75 @@ int ImpostaChiave(File* f, Codice* c) {
 
 // --- the journal -----------------------------------------------------------------
 
+// The record waiting in a coded journal written out.
+int ScriviRecord(File* g) {
+    if (g->recordN == 0) return SQLITE_OK;
+    const int n = g->recordN;
+    g->recordN = 0;
+    return g->sotto->pMethods->xWrite(g->sotto, g->record, n, g->recordDa);
+}
+
+// The record waiting in f's journal (f a journal, or a database file)
+// written out.
+int ScriviRecordDi(File* f) {
+    File* g = f->database ? (f->vigila ? f->vigila->aperto : nullptr) : f;
+    return g ? ScriviRecord(g) : SQLITE_OK;
+}
+
 int ScriviGiornale(File* f, Stato* st, const void* p, int n, sqlite3_int64 da) {
     sqlite3_file* s = f->sotto;
+    if (!f->record) f->record = static_cast<unsigned char*>(sqlite3_malloc(kRecord));
+    if (!f->record) return SQLITE_IOERR_NOMEM;
+    // The record's checksum, after the page number and the page it follows.
     if (n == 4 && da == f->sommaDa) {
-        unsigned char b[4];
-        Scrivi32(b, Intero32(p) + f->correzione);
         f->sommaDa = -1;
-        return s->pMethods->xWrite(s, b, 4, da);
+        const quint32 somma = Intero32(p) + f->correzione;
+        if (f->recordN == kRecord - 4 && f->recordDa + kRecord - 4 == da) {
+            Scrivi32(f->record + kRecord - 4, somma);
+            f->recordN = kRecord;
+            return ScriviRecord(f);
+        }
+        unsigned char b[4];
+        Scrivi32(b, somma);
+        const int rc = ScriviRecord(f);
+        return rc != SQLITE_OK ? rc : s->pMethods->xWrite(s, b, 4, da);
     }
+    // The record's page, after its page number.
     if (n == kPagina && da == f->numeroDa + 4 && !IntestazioneGiornale(p)) {
         f->numeroDa = -1;
-        if (!f->pagina) f->pagina = static_cast<unsigned char*>(sqlite3_malloc(kPagina));
-        if (!f->pagina) return SQLITE_IOERR_NOMEM;
         const auto* chiaro = static_cast<const unsigned char*>(p);
-        if (!st->cifrario.Cifra(chiaro, f->pagina, f->numero)) return SQLITE_IOERR_WRITE;
-        f->correzione = Campioni(f->pagina) - Campioni(chiaro);
+        unsigned char* cifrato = f->record + 4;
+        if (const unsigned char* sulDisco = ComeSulDisco(st, f->numero, chiaro))
+            std::memcpy(cifrato, sulDisco, kPagina);
+        else if (!st->cifrario.Cifra(chiaro, cifrato, f->numero))
+            return SQLITE_IOERR_WRITE;
+        f->correzione = Campioni(cifrato) - Campioni(chiaro);
         f->sommaDa = da + kPagina;
-        return s->pMethods->xWrite(s, f->pagina, kPagina, da);
+        if (f->recordN == 4 && f->recordDa + 4 == da) {
+            f->recordN = kRecord - 4;
+            return SQLITE_OK;
+        }
+        const int rc = ScriviRecord(f);
+        return rc != SQLITE_OK ? rc : s->pMethods->xWrite(s, cifrato, kPagina, da);
     }
+    const int rc = ScriviRecord(f);
+    if (rc != SQLITE_OK) return rc;
     f->numeroDa = -1;
+    // A page number, perhaps: it waits for its page.
     if (n == 4) {
         f->numeroDa = da;
         f->numero = Intero32(p);
+        std::memcpy(f->record, p, 4);
+        f->recordDa = da;
+        f->recordN = 4;
+        return SQLITE_OK;
     }
     return s->pMethods->xWrite(s, p, n, da);
 }
 
 int LeggiGiornale(File* f, Stato* st, void* p, int n, sqlite3_int64 da) {
     sqlite3_file* s = f->sotto;
+    if (const int rc = ScriviRecord(f); rc != SQLITE_OK) return rc;
     const bool pagina = n == kPagina && da == f->numeroDa + 4;
     const bool somma = n == 4 && da == f->sommaDa;
     f->numeroDa = -1;
@@ -395,16 +504,20 @@ using Inoltro = inoltro::File<S>;
 
 int Chiudi(sqlite3_file* file) {
     File* f = F(file);
-    const int rc = f->sotto->pMethods->xClose(f->sotto);
+    const int scritto = ScriviRecordDi(f);
+    if (f->db && f->db->vigila && f->db->vigila->aperto == f) f->db->vigila->aperto = nullptr;
+    if (f->vigila && f->vigila->aperto) f->vigila->aperto->db = nullptr;
+    const int chiuso = f->sotto->pMethods->xClose(f->sotto);
+    const int rc = scritto != SQLITE_OK ? scritto : chiuso;
     sqlite3_free(f->sotto);
     f->sotto = nullptr;
     delete f->stato;
     f->stato = nullptr;
     delete f->vigila;
     f->vigila = nullptr;
-    if (f->pagina) OPENSSL_cleanse(f->pagina, kPagina);
-    sqlite3_free(f->pagina);
-    f->pagina = nullptr;
+    if (f->record) OPENSSL_cleanse(f->record, kRecord);
+    sqlite3_free(f->record);
+    f->record = nullptr;
     return rc;
 }
 
@@ -444,16 +557,29 @@ int Scrivi(sqlite3_file* file, const void* dati, int n, sqlite3_int64 da) {
     std::string legato;
     const void* p = Legato(f, dati, n, da, &legato) ? legato.data() : dati;
     if (Stato* st = StatoDi(f)) {
-        if (f->database) return ScriviDatabase(f, p, n, da);
-        return ScriviGiornale(f, st, p, n, da);
+        if (!f->database) return ScriviGiornale(f, st, p, n, da);
+        // The journal's record before any page it keeps the old image of.
+        const int rc = ScriviRecordDi(f);
+        return rc != SQLITE_OK ? rc : ScriviDatabase(f, p, n, da);
     }
     return Inoltro::Scrivi(file, p, n, da);
 }
 
 int Tronca(sqlite3_file* f, sqlite3_int64 d) {
+    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
     F(f)->numeroDa = F(f)->sommaDa = -1;
     LasciaAvanti(F(f));
     return Inoltro::Tronca(f, d);
+}
+
+int Sincronizza(sqlite3_file* f, int modo) {
+    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    return Inoltro::Sincronizza(f, modo);
+}
+
+int Dimensione(sqlite3_file* f, sqlite3_int64* d) {
+    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    return Inoltro::Dimensione(f, d);
 }
 
 int Blocca(sqlite3_file* file, int livello) {
@@ -467,7 +593,7 @@ int Blocca(sqlite3_file* file, int livello) {
 int Sblocca(sqlite3_file* file, int livello) {
     if (Stato* st = F(file)->stato) {
         st->blocco = std::min(st->blocco, livello);
-        if (livello < SQLITE_LOCK_SHARED) st->avantiQuante = 0;
+        if (livello < SQLITE_LOCK_SHARED) st->Lascia();
     }
     return Inoltro::Sblocca(file, livello);
 }
@@ -528,6 +654,8 @@ const sqlite3_io_methods kMetodi = [] {
     m.xRead = Leggi;
     m.xWrite = Scrivi;
     m.xTruncate = Tronca;
+    m.xSync = Sincronizza;
+    m.xFileSize = Dimensione;
     m.xLock = Blocca;
     m.xUnlock = Sblocca;
     m.xFileControl = Controllo;
@@ -684,6 +812,7 @@ int Apri(sqlite3_vfs*, const char* nome, sqlite3_file* file, int flag, int* flag
     }
     f->base.pMethods = &kMetodi;
     f->vfs = sotto;
+    if (f->db && f->db->vigila) f->db->vigila->aperto = f;
     f->database = (flag & SQLITE_OPEN_MAIN_DB) != 0;
     if (f->database) {
         f->vigila = new (std::nothrow) Vigilanza;

@@ -272,6 +272,40 @@ private slots:
         QCOMPARE(zoqtest::Integrita(p, codice), QString("ok"));
     }
 
+    // A coded archive's write that spills into the file through a cache of
+    // a few pages, on a disk that fills at any point of it (inside a
+    // journal record too): the failure is told, and the archive opened
+    // again is as it was before the write, every page its journal holds
+    // back.
+    void discoPienoNelGiornale_data() {
+        QTest::addColumn<qint64>("byte");
+        for (const qint64 byte : {0, 600, 1030, 1034, 3000, 40000, 120000})
+            QTest::newRow(qPrintable(QString::number(byte))) << byte;
+    }
+    void discoPienoNelGiornale() {
+        QFETCH(qint64, byte);
+        const QString p = ArchivioDiNote("ABC");
+        {
+            zoqtest::VfsGuasto disco;
+            DatabasePtr db = OpenDatabase(p, true, false, ConnectCon("ABC"));
+            db->Execute("PRAGMA cache_size=5");
+            db->BeginTrans();
+            disco.Concedi(byte);
+            int numero = 0;
+            try {
+                db->Execute("UPDATE T_Agenda SET Note = upper(Note)");
+                db->CommitTrans();
+            } catch (const Errore& e) {
+                numero = e.Number;
+            }
+            QCOMPARE(numero, err::DiscoPieno);
+            if (db->LivelloTransazione() > 0) db->Rollback();
+            disco.SenzaLimiti();
+        }
+        QCOMPARE(Maiuscole(p, "ABC"), QString("3000 3000 0"));
+        QCOMPARE(IntegritaStrumento(p, "ABC"), QString("ok"));
+    }
+
     // The first page of a coded archive left half written by the writer
     // that died: its journal, whose image of that page reads under the
     // code, puts it back.

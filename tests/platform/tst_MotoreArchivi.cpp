@@ -304,6 +304,50 @@ private slots:
         QCOMPARE(NumeroErrore([&] { Uno(p, "k", conta); }), err::Danneggiato);
     }
 
+    // Passes over a coded table that write its pages as they go, in one
+    // transaction, with a cache of a few pages (each change spilled into
+    // the file while the pages read ahead still hold it): every pass reads
+    // the rows as the one before left them, and the journal of the write,
+    // left as a killed writer leaves it, rolls back to the last commit.
+    void passaggiCheScrivono() {
+        const QString p = zoqtest::CartellaProva() + "passaggi.db";
+        QCOMPARE(Strumento(p, "k",
+                           "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < 600) INSERT INTO t SELECT 'riga ' "
+                           "|| printf('%040d', i) FROM n;"),
+                 QString());
+        sqlite3* db = nullptr;
+        QCOMPARE(ApriMotore(QFile::encodeName(p), SQLITE_OPEN_READWRITE, &db), SQLITE_OK);
+        QCOMPARE(ImpostaCodice(db, "main", "k"), SQLITE_OK);
+        const auto esegui = [db](const char* sql) {
+            return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        const auto conta = [db](const char* glob) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM t WHERE x GLOB ?", -1, &s, nullptr);
+            sqlite3_bind_text(s, 1, glob, -1, SQLITE_STATIC);
+            const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+            sqlite3_finalize(s);
+            return n;
+        };
+        QVERIFY(esegui("PRAGMA cache_size=5") && esegui("BEGIN"));
+        for (const char* glob : {"RIGA *", "riga *", "RIGA *"}) {
+            QVERIFY(esegui(glob[0] == 'R' ? "UPDATE t SET x = upper(x)"
+                                          : "UPDATE t SET x = lower(x)"));
+            QCOMPARE(conta(glob), 600);
+        }
+        QVERIFY(esegui("COMMIT") && esegui("BEGIN") && esegui("UPDATE t SET x = lower(x)"));
+        QCOMPARE(conta("riga *"), 600);
+        const QString morto = zoqtest::NuovoPercorso();
+        QVERIFY(QFile::copy(p + "-journal", morto + "-journal"));
+        QVERIFY(QFile::copy(p, morto));
+        QVERIFY(esegui("ROLLBACK"));
+        sqlite3_close(db);
+        QCOMPARE(Strumento(morto, "k",
+                           "PRAGMA integrity_check; SELECT count(*) FROM t WHERE x GLOB 'RIGA *';"),
+                 QString("ok\n600"));
+    }
+
     // Every page encrypted has a vector of its own: none repeats among the
     // pages of a file, nor between a process and the child it forks after
     // it has encrypted.

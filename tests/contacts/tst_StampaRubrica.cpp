@@ -157,6 +157,10 @@ class tst_StampaRubrica : public QObject {
     }
     // The dialog anew, as each opening makes it.
     void Dialogo() { d = std::make_unique<frmStrRubricaStampa>(); }
+    // The dialog's choice of layout: 1 the whole book, 2 the short one, 3 the mini one.
+    QRadioButton* Modello(int modello) const {
+        return modello == 1 ? d->optRubComp : modello == 2 ? d->optRubRid : d->optMiniRub;
+    }
 
 private slots:
     void init() {
@@ -359,10 +363,7 @@ private slots:
         r->Voce(nome, {{"tel1", "0212345678"}, {"dsc1", "ufficio"}, {"tel2", "3331234567"}});
         r->Voce("Bruno", {{"tel1", "0298765432"}});
         Dialogo();
-        (modello == 1   ? d->optRubComp
-         : modello == 2 ? d->optRubRid
-                        : d->optMiniRub)
-            ->setChecked(true);
+        Modello(modello)->setChecked(true);
         zoqtest::Modali m;
         const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
         QCOMPARE(int(pagine.size()), 1);
@@ -412,10 +413,7 @@ private slots:
         c->Ora = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
         VociVarie(*r);
         Dialogo();
-        (modello == 1   ? d->optRubComp
-         : modello == 2 ? d->optRubRid
-                        : d->optMiniRub)
-            ->setChecked(true);
+        Modello(modello)->setChecked(true);
         zoqtest::Modali m;
         const auto pagine = zoqtest::PagineDellaStampa(m, *d->grd, [&] { d->cmdStampe->click(); });
         QVERIFY(pagine.size() > 1);

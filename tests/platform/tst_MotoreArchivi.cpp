@@ -35,6 +35,16 @@ namespace {
 
 QString Connect(const QString& codice) { return codice.isEmpty() ? QString() : ";pwd=" + codice; }
 
+// The tool's script that makes table t of n rows, each the prefix and its
+// number in 40 digits.
+QString TabellaDiRighe(int n, const QString& prefisso) {
+    return QString(
+               "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+               "FROM n WHERE i < %1) INSERT INTO t SELECT '%2' || printf('%040d', i) FROM n;")
+        .arg(n)
+        .arg(prefisso);
+}
+
 // A script run by the sqlcipher tool on a closed archive, the code given
 // first: its output, its error output after a "!".
 QString Strumento(const QString& percorso, const QString& codice, const QString& sql) {
@@ -265,11 +275,7 @@ private slots:
     // the middle of a table is damage however the pages before it were read.
     void passaggioSullaTabella() {
         const QString piccolo = zoqtest::CartellaProva() + "piccolo.db";
-        QCOMPARE(Strumento(piccolo, "k",
-                           "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                           "SELECT i + 1 FROM n WHERE i < 500) INSERT INTO t SELECT 'vecchia ' "
-                           "|| printf('%040d', i) FROM n;"),
-                 QString());
+        QCOMPARE(Strumento(piccolo, "k", TabellaDiRighe(500, "vecchia ")), QString());
         sqlite3* db = nullptr;
         QCOMPARE(ApriMotore(QFile::encodeName(piccolo), SQLITE_OPEN_READONLY, &db), SQLITE_OK);
         QCOMPARE(ImpostaCodice(db, "main", "k"), SQLITE_OK);
@@ -311,11 +317,7 @@ private slots:
     // left as a killed writer leaves it, rolls back to the last commit.
     void passaggiCheScrivono() {
         const QString p = zoqtest::CartellaProva() + "passaggi.db";
-        QCOMPARE(Strumento(p, "k",
-                           "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                           "SELECT i + 1 FROM n WHERE i < 600) INSERT INTO t SELECT 'riga ' "
-                           "|| printf('%040d', i) FROM n;"),
-                 QString());
+        QCOMPARE(Strumento(p, "k", TabellaDiRighe(600, "riga ")), QString());
         sqlite3* db = nullptr;
         QCOMPARE(ApriMotore(QFile::encodeName(p), SQLITE_OPEN_READWRITE, &db), SQLITE_OK);
         QCOMPARE(ImpostaCodice(db, "main", "k"), SQLITE_OK);

@@ -155,6 +155,9 @@ void frmZumboMain::cmd_Click(int i) {
         GestioneErrore(QStringLiteral("frmZumboMain!cmd_Click"));
     }
     if (!pulsante || !isVisible()) return;
+    // As the modal window goes, the window manager may hand the keyboard to
+    // another window or to none: the menu takes it back.
+    if (!isActiveWindow()) activateWindow();
     setAttribute(Qt::WA_KeyboardFocusChange);  // the style frames the focus after keys only
     pulsante->setFocus(Qt::OtherFocusReason);
 }

@@ -711,6 +711,8 @@ int Controllo(sqlite3_file* file, int op, void* a) {
         static_cast<char**>(a)[0] = sqlite3_mprintf("gli archivi non usano la modalit\u00e0 WAL");
         return SQLITE_ERROR;
     }
+    // A copy's run on the disk before the file below is asked anything.
+    if (const int rc = Svuota(f); rc != SQLITE_OK) return rc;
     return Inoltro::Controllo(file, op, a);
 }
 

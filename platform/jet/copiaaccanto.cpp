@@ -45,16 +45,16 @@ double BytePagineInUso(Connessione& c) {
 }
 
 // A failed copy of the archive of c into file (the engine's result code
-// rc) as the archive's error: its disk full, its disk failing, its pages
-// damaged.
-[[noreturn]] void SollevaCopia(Connessione& c, int rc, const QString& file) {
+// rc, the system's errno sistema) as the archive's error: its disk full,
+// its disk failing, its pages damaged.
+[[noreturn]] void SollevaCopia(Connessione& c, int rc, const QString& file, int sistema) {
     const int base = rc & 0xff;
     if (base == SQLITE_FULL) SollevaGuasto(GuastoSistema::DiscoPieno, c.percorso);
     if (base == SQLITE_IOERR) {
         // The archive named, or its folder, whatever the copy's name.
         QString nominato;
         const GuastoSistema g =
-            GuastoMotore(SQLITE_IOERR, sqlite3_system_errno(c.db), file, &nominato);
+            GuastoMotore(SQLITE_IOERR, sistema, file, &nominato);
         if (g != GuastoSistema::Nessuno) SollevaGuasto(g, nominato == file ? c.percorso : nominato);
         Solleva(err::ErroreDisco);
     }
@@ -93,16 +93,21 @@ constexpr int kCacheCopiaKB = -2000;  // the engine's default: 2 MB
 // did not get it is refused. It is written without syncs of the engine's
 // (the main file's setting is the copy's), its pages handed to the disk as
 // it goes (ScritturaAnticipata), then synced here before it is told
-// complete.
+// complete. A coded copy's pages go to the disk in runs, the last of them
+// perhaps when the engine closes the file, where it hears no failure: a
+// write of the copy that failed, whenever, fails the copy.
 void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avanzamento) {
     const double atteso = BytePagineInUso(c);
     const int fd = CreaNominato(file);
     if (fd < 0) SollevaAccanto(-fd, file, c.percorso);
+    // A copy the engine gave up part way keeps the journal it opened for
+    // it (hot, after a failed write): it goes with the copy.
     const auto togli = [&] {
         ::close(fd);
         RimuoviNominato(file);
+        ::unlink(QFile::encodeName(file + QStringLiteral("-journal")).constData());
     };
-    int rc = SQLITE_OK;
+    int rc = SQLITE_OK, sistema = 0, fallita = SQLITE_OK, errore = 0;
     bool preso = false;
     try {
         if (!AperturaAttesa(file, fd, c.cifrato ? c.codice : QByteArray()))
@@ -114,7 +119,7 @@ void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avan
                                  QByteArrayLiteral("; PRAGMA main.cache_size=") +
                                  QByteArray::number(ValorePragma(c, "PRAGMA main.cache_size"));
         const auto ripristino = qScopeGuard([&] {
-            preso = FineAperturaAttesa();
+            preso = FineAperturaAttesa(&fallita, &errore);
             sqlite3_exec(c.db, prima.constData(), nullptr, nullptr, nullptr);
         });
         // The copy's page cache is the archive's: reading each table and
@@ -129,7 +134,10 @@ void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avan
         const ScritturaAnticipata anticipata(fd);
         rc = sqlite3_step(s.get());
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(c.db);
+        if (rc != SQLITE_OK) {
+            rc = sqlite3_extended_errcode(c.db);
+            sistema = sqlite3_system_errno(c.db);
+        }
     } catch (...) {
         togli();
         throw;
@@ -139,9 +147,15 @@ void CompattaInFile(Connessione& c, const QString& file, const Avanzamento& avan
         ::close(fd);
         Solleva(err::AccessoNegato, file);
     }
+    // The copy's own write that failed is the cause of what the engine
+    // told, or the failure it could not hear.
+    if (fallita != SQLITE_OK) {
+        rc = fallita;
+        sistema = errore;
+    }
     if (rc != SQLITE_OK) {
         togli();
-        SollevaCopia(c, rc, file);
+        SollevaCopia(c, rc, file, sistema);
     }
     if (c.cifrato && (!preso || !InizioCifrato(fd))) {
         togli();
@@ -259,7 +273,7 @@ void Esporta(Connessione& c, const QString& file, const QByteArray& codice,
         ConAvanzamento a(c.db, avanzamento, [&copia] { return copia.Fatto(); });
         rc = CopiaArchivio(c, "zoq_copia");
     }
-    if (rc != SQLITE_OK) SollevaCopia(c, rc, file);
+    if (rc != SQLITE_OK) SollevaCopia(c, rc, file, sqlite3_system_errno(c.db));
     copia.Concludi();
 }
 

@@ -52,9 +52,15 @@ int ImpostaCodice(sqlite3* db, const char* schema, const QByteArray& codice);
 // code codice ("" none) before any page of it is read or written. For one
 // opening. False when the file cannot be named so.
 bool AperturaAttesa(const QString& file, int fd, const QByteArray& codice);
+// A coded file opened so has its pages written in runs (many pages to a
+// call), so a write the disk refuses may come after the engine's last call
+// that could hear of it (its closing): such a failure fails every later
+// write of the file and is kept for FineAperturaAttesa.
 // Withdrawn, the layer's copy of the code wiped: whether the file was
-// opened as awaited.
-bool FineAperturaAttesa();
+// opened as awaited; *scritturaFallita (when given) the engine's result
+// code of its first write that failed (SQLITE_OK: none), *errore the
+// system's errno of that failure.
+bool FineAperturaAttesa(int* scritturaFallita = nullptr, int* errore = nullptr);
 
 // What the layer's VFS saw on a handle's database file since it was last
 // asked: a read of the file or of its journal that the disk failed, and the

@@ -102,6 +102,25 @@ struct Letta {
 };
 constexpr int kLette = 64;
 
+// The pages of a copy the engine writes into a private file (AperturaAttesa)
+// gathered into runs: consecutive pages encrypted into one buffer and
+// written in one call when the run breaks, when it is full, or before
+// anything else is done with the file (a page a call was most of a coded
+// copy's time in the kernel). A run written after the engine's last write
+// may fail where the engine no longer hears of it (at its closing): the
+// first failure is kept, fails every later write of the file and is handed
+// to FineAperturaAttesa when the file closes.
+struct Fila {
+    // 64 KB a call: the engine's own VFS writes less than 128 KB in one
+    // (it masks a larger count to 17 bits).
+    static constexpr int kPagine = 64;
+    unsigned char dati[kPagine * kPagina];
+    sqlite3_int64 da = 0;  // where the run begins in the file
+    int pagine = 0;        // the pages it holds
+    int fallita = SQLITE_OK;
+    int errore = 0;  // the system's errno of that failure
+};
+
 // The cipher of a coded database file, a page's room, and the pages its
 // first page counts (0 until it is read, or when its writer kept no count).
 // The pages read ahead hold only while the file's lock does (no other
@@ -112,6 +131,7 @@ struct Stato {
     quint32 pagine = 0;
     std::unique_ptr<PagineAvanti> avanti;  // made at the first pass
     std::unique_ptr<Letta[]> lette;        // made at the first page read
+    std::unique_ptr<Fila> fila;            // a copy's pages in runs
     quint32 ultima = 0;                    // the page read last
     int blocco = SQLITE_LOCK_NONE;         // the file's lock
     ~Stato() {
@@ -333,11 +353,49 @@ int LeggiDatabase(File* f, void* p, int n, sqlite3_int64 da) {
     return esito;
 }
 
+// The run waiting in a copy written out. Its failure, kept, is told again
+// with the system's errno it had, where the engine asks for it.
+int Svuota(File* f) {
+    Fila* l = f->database && f->stato ? f->stato->fila.get() : nullptr;
+    if (!l) return SQLITE_OK;
+    if (l->fallita == SQLITE_OK && l->pagine > 0) {
+        sqlite3_file* s = f->sotto;
+        const int n = l->pagine;
+        l->pagine = 0;
+        errno = 0;
+        const int rc = s->pMethods->xWrite(s, l->dati, n * kPagina, l->da);
+        if (rc != SQLITE_OK) {
+            l->fallita = rc;
+            l->errore = errno;
+        }
+    }
+    if (l->fallita != SQLITE_OK) errno = l->errore;
+    return l->fallita;
+}
+
+// Page pgno (chiaro) encrypted into the run of a copy, where the file has
+// byte pos: after the run's pages when it goes on from them, else in a new
+// run once the one waiting is written.
+int Accoda(File* f, Fila* l, const unsigned char* chiaro, quint32 pgno, sqlite3_int64 pos) {
+    const bool segue = pos == l->da + sqlite3_int64(l->pagine) * kPagina;
+    if (l->pagine > 0 && (!segue || l->pagine == Fila::kPagine))
+        if (const int rc = Svuota(f); rc != SQLITE_OK) return rc;
+    if (l->pagine == 0) l->da = pos;
+    if (!f->stato->cifrario.Cifra(chiaro, l->dati + l->pagine * kPagina, pgno)) {
+        l->fallita = SQLITE_IOERR_WRITE;
+        l->errore = 0;
+        return l->fallita;
+    }
+    ++l->pagine;
+    return SQLITE_OK;
+}
+
 int ScriviDatabase(File* f, const void* p, int n, sqlite3_int64 da) {
     sqlite3_file* s = f->sotto;
     Stato* st = f->stato;
     // The engine writes whole pages of the coded size only.
     if (da % kPagina != 0 || n % kPagina != 0) return SQLITE_IOERR_WRITE;
+    if (st->fila && st->fila->fallita != SQLITE_OK) return Svuota(f);
     const auto* chiaro = static_cast<const unsigned char*>(p);
     for (int k = 0; k < n; k += kPagina) {
         const auto pgno = quint32((da + k) / kPagina + 1);
@@ -345,6 +403,11 @@ int ScriviDatabase(File* f, const void* p, int n, sqlite3_int64 da) {
         if (st->avanti) st->avanti->Scritta(pgno);
         if (st->lette && st->lette[pgno % kLette].pgno == pgno) st->lette[pgno % kLette].pgno = 0;
         if (pgno == 1) st->pagine = PagineContate(chiaro + k);
+        if (st->fila) {
+            if (const int rc = Accoda(f, st->fila.get(), chiaro + k, pgno, da + k); rc != SQLITE_OK)
+                return rc;
+            continue;
+        }
         if (!st->cifrario.Cifra(chiaro + k, st->pagina, pgno)) return SQLITE_IOERR_WRITE;
         const int rc = s->pMethods->xWrite(s, st->pagina, kPagina, da + k);
         if (rc != SQLITE_OK) return rc;
@@ -502,9 +565,15 @@ int LeggiGiornale(File* f, Stato* st, void* p, int n, sqlite3_int64 da) {
 
 using Inoltro = inoltro::File<S>;
 
+void TieniFallita(int rc, int errore);
+
 int Chiudi(sqlite3_file* file) {
     File* f = F(file);
-    const int scritto = ScriviRecordDi(f);
+    int scritto = ScriviRecordDi(f);
+    if (const int rc = Svuota(f); rc != SQLITE_OK) {
+        TieniFallita(rc, f->stato->fila->errore);
+        scritto = rc;
+    }
     if (f->db && f->db->vigila && f->db->vigila->aperto == f) f->db->vigila->aperto = nullptr;
     if (f->vigila && f->vigila->aperto) f->vigila->aperto->db = nullptr;
     const int chiuso = f->sotto->pMethods->xClose(f->sotto);
@@ -524,7 +593,11 @@ int Chiudi(sqlite3_file* file) {
 int Leggi(sqlite3_file* file, void* p, int n, sqlite3_int64 da) {
     File* f = F(file);
     if (Stato* st = StatoDi(f)) {
-        if (f->database) return LeggiDatabase(f, p, n, da);
+        if (f->database) {
+            // The engine reads back what it wrote.
+            if (const int rc = Svuota(f); rc != SQLITE_OK) return rc;
+            return LeggiDatabase(f, p, n, da);
+        }
         return LeggiGiornale(f, st, p, n, da);
     }
     return Letto(f, Inoltro::Leggi(file, p, n, da));
@@ -539,6 +612,7 @@ bool Legato(File* f, const void* p, int n, sqlite3_int64 da, std::string* legato
     const auto* h = static_cast<const unsigned char*>(p);
     if (!f->db || da != 0 || !giornale::IntestazioneDaLegare(h, n, &pagina)) return false;
     sqlite3_file* s = f->db->sotto;
+    if (Svuota(f->db) != SQLITE_OK) return false;
     const int n1 = f->db->stato ? kPagina : int(pagina);
     std::string prima(size_t(n1), '\0');
     const int rc = s->pMethods->xRead(s, prima.data(), n1, 0);
@@ -565,20 +639,27 @@ int Scrivi(sqlite3_file* file, const void* dati, int n, sqlite3_int64 da) {
     return Inoltro::Scrivi(file, p, n, da);
 }
 
+// The journal's record, or the copy's run, before whatever else is done
+// with the file.
+int Scritti(File* f) {
+    const int rc = ScriviRecordDi(f);
+    return rc != SQLITE_OK ? rc : Svuota(f);
+}
+
 int Tronca(sqlite3_file* f, sqlite3_int64 d) {
-    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    if (const int rc = Scritti(F(f)); rc != SQLITE_OK) return rc;
     F(f)->numeroDa = F(f)->sommaDa = -1;
     LasciaAvanti(F(f));
     return Inoltro::Tronca(f, d);
 }
 
 int Sincronizza(sqlite3_file* f, int modo) {
-    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    if (const int rc = Scritti(F(f)); rc != SQLITE_OK) return rc;
     return Inoltro::Sincronizza(f, modo);
 }
 
 int Dimensione(sqlite3_file* f, sqlite3_int64* d) {
-    if (const int rc = ScriviRecordDi(F(f)); rc != SQLITE_OK) return rc;
+    if (const int rc = Scritti(F(f)); rc != SQLITE_OK) return rc;
     return Inoltro::Dimensione(f, d);
 }
 
@@ -591,6 +672,8 @@ int Blocca(sqlite3_file* file, int livello) {
 // Without the lock another writer may change the file: the pages read
 // ahead go.
 int Sblocca(sqlite3_file* file, int livello) {
+    // A run's failure stays kept for the file's closing.
+    Svuota(F(file));
     if (Stato* st = F(file)->stato) {
         st->blocco = std::min(st->blocco, livello);
         if (livello < SQLITE_LOCK_SHARED) st->Lascia();
@@ -628,6 +711,8 @@ int Controllo(sqlite3_file* file, int op, void* a) {
         static_cast<char**>(a)[0] = sqlite3_mprintf("gli archivi non usano la modalit\u00e0 WAL");
         return SQLITE_ERROR;
     }
+    // A copy's run on the disk before the file below is asked anything.
+    if (const int rc = Svuota(f); rc != SQLITE_OK) return rc;
     return Inoltro::Controllo(file, op, a);
 }
 
@@ -744,6 +829,8 @@ struct AperturaInAttesa {
     ino_t ino = 0;
     QByteArray codice;
     bool presa = false;
+    int fallita = SQLITE_OK;  // the first write of the file that failed
+    int errore = 0;
     void Togli() {
         if (!codice.isEmpty()) OPENSSL_cleanse(codice.data(), size_t(codice.size()));
         codice.clear();
@@ -754,6 +841,15 @@ struct AperturaInAttesa {
 AperturaInAttesa& InAttesa() {
     static AperturaInAttesa a;
     return a;
+}
+
+// A run of the awaited file's that failed, kept for FineAperturaAttesa.
+void TieniFallita(int rc, int errore) {
+    AperturaInAttesa& a = InAttesa();
+    std::lock_guard<std::mutex> l(a.m);
+    if (a.fallita != SQLITE_OK) return;
+    a.fallita = rc;
+    a.errore = errore;
 }
 
 // The database file just opened under nome: the private file awaited under
@@ -770,6 +866,8 @@ int ApertoComeAtteso(File* f, const char* nome) {
         Codice c{a.codice.constData(), int(a.codice.size()), false};
         rc = a.codice.isEmpty() ? SQLITE_OK : ImpostaChiave(f, &c);
         a.presa = rc == SQLITE_OK;
+        // Without the room for a run, page by page.
+        if (a.presa && f->stato) f->stato->fila.reset(new (std::nothrow) Fila);
     }
     a.Togli();
     return rc;
@@ -888,6 +986,8 @@ bool AperturaAttesa(const QString& file, int fd, const QByteArray& codice) {
     std::lock_guard<std::mutex> l(a.m);
     a.Togli();
     a.presa = false;
+    a.fallita = SQLITE_OK;
+    a.errore = 0;
     // Named as the engine will name it when it opens it.
     sqlite3_vfs* v = Sotto();
     std::string pieno(size_t(v->mxPathname) + 1, '\0');
@@ -903,12 +1003,16 @@ bool AperturaAttesa(const QString& file, int fd, const QByteArray& codice) {
     return true;
 }
 
-bool FineAperturaAttesa() {
+bool FineAperturaAttesa(int* scritturaFallita, int* errore) {
     AperturaInAttesa& a = InAttesa();
     std::lock_guard<std::mutex> l(a.m);
     a.Togli();
     const bool presa = a.presa;
     a.presa = false;
+    if (scritturaFallita) *scritturaFallita = a.fallita;
+    if (errore) *errore = a.errore;
+    a.fallita = SQLITE_OK;
+    a.errore = 0;
     return presa;
 }
 

@@ -203,6 +203,67 @@ private slots:
                  QStringList());
     }
 
+    // A coded copy goes to the disk many pages to a write, its last ones
+    // perhaps only when the engine closes it: a write refused part way
+    // through or at the very end fails the compaction with its cause, the
+    // archive stays byte for byte as it was and no copy is left; with room
+    // again the same compaction goes through.
+    void copiaCifrataRifiutataAPezzi() {
+        const QString archivio = zoqtest::CopiaMaster();
+        OpenDatabase(archivio, true)->NewPassword(QString(), "ABC");
+        {
+            DatabasePtr db = jet::OpenDatabase(archivio, true, false, ";pwd=ABC");
+            Transazione t(*db);
+            for (int i = 0; i < 6000; ++i) Aggiungi(*db, QString("Soggetto %1 di prova").arg(i));
+            t.Commit();
+        }
+        const QString misura = zoqtest::NuovoPercorso();
+        CompactDatabase(archivio, misura, ";pwd=ABC");
+        const qint64 copia = QFileInfo(misura).size();
+        QVERIFY(copia > 4 * 64 * 1024);
+        QFile f(archivio);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+        const struct {
+            const char* nome;
+            qint64 budget;
+            VfsGuasto::Guasto guasto;
+            GuastoSistema atteso;
+        } casi[] = {
+            {"disco pieno a metà", copia / 2 + 100, VfsGuasto::Guasto::Pieno,
+             GuastoSistema::DiscoPieno},
+            {"disco pieno all'ultima pagina", copia - 100, VfsGuasto::Guasto::Pieno,
+             GuastoSistema::DiscoPieno},
+            {"errore di I/O all'ultima pagina", copia - 100, VfsGuasto::Guasto::ErroreIO,
+             GuastoSistema::ScritturaFallita},
+        };
+        for (const auto& c : casi) {
+            VfsGuasto disco;
+            disco.Concedi(c.budget, c.guasto);
+            try {
+                RiparaECompatta(archivio, archivio, ";pwd=ABC");
+                QFAIL(c.nome);
+            } catch (const Errore& e) {
+                QVERIFY2(e.Guasto == c.atteso, c.nome);
+                QCOMPARE(e.Percorso, archivio);
+            }
+            QVERIFY2(disco.Rifiuti() > 0, c.nome);
+            disco.SenzaLimiti();
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(f.readAll() == prima, c.nome);
+            f.close();
+            const QStringList rimasti = QDir(QFileInfo(archivio).absolutePath())
+                                            .entryList({"*.zoqtmp*"}, QDir::Files | QDir::Hidden);
+            QVERIFY2(rimasti.isEmpty(), qPrintable(c.nome + (": " + rimasti.join(' '))));
+        }
+        RiparaECompatta(archivio, archivio, ";pwd=ABC");
+        DatabasePtr db = jet::OpenDatabase(archivio, false, false, ";pwd=ABC");
+        QCOMPARE(Primo(*db, "PRAGMA integrity_check").toString(), "ok");
+        QCOMPARE(Primo(*db, "SELECT count(*) FROM T_Soggetti WHERE Desc LIKE 'Soggetto %'").toInt(),
+                 6000);
+    }
+
     // A failure that leaves the engine's transaction open (a constraint: the
     // engine undoes the statement alone) keeps the level, and the caller's
     // rollback is a real one.
